@@ -1,0 +1,28 @@
+#include "core/Program.h"
+
+#include "core/Logon.h"
+#include "core/UDataDef.h"
+#include "platform/text/NorDate.h"
+
+#include <QApplication>
+#include <QSettings>
+
+int KjorProgram(QApplication& app) {
+    // Two-digit years follow the 92-year window of parseNorwegianDate; dates and numbers are
+    // formatted with fixed Norwegian rules from here on, whatever the workstation uses.
+    useNorwegianFormats();
+
+    ProgNavn = QString::fromLatin1(kProgNavn);
+    ProgVersjon = QString::fromLatin1(kProgVersjon);
+    ProgDato = QString::fromLatin1(kProgDato);
+    QApplication::setApplicationDisplayName(ProgNavn);
+
+    {
+        QSettings brukerNokkel(QStringLiteral("ORV"), QStringLiteral("Skole"));
+        TskjLogon skjLogon(QApplication::applicationFilePath(), &brukerNokkel);
+        skjLogon.exec();
+    }
+    if (!StartOK)
+        return 0;
+    return app.exec();
+}

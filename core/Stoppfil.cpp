@@ -1,0 +1,19 @@
+#include "core/Stoppfil.h"
+
+#include "core/UDataDef.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+bool StoppfilFinnes() {
+    QString mappe = DataMappeSti;
+    if (!mappe.endsWith(u'/'))
+        mappe += u'/';
+    return QFileInfo::exists(mappe + QLatin1String(kStoppfil));
+}
+
+void StartStoppProgram() {
+    const QString program = ExeMappe + QStringLiteral("Stopp");
+    if (QFileInfo(program).isExecutable())
+        QProcess::startDetached(program, {}, ExeMappe);
+}

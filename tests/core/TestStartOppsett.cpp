@@ -1,0 +1,161 @@
+#include "TestStartOppsett.h"
+
+#include "TestFiles.h"
+#include "core/StartOppsett.h"
+#include "core/UDataDef.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(ServerKind)
+
+namespace {
+
+constexpr auto kNoFile = "<ingen fil>";
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString exeMappe() const { return dir.filePath(QStringLiteral("prog")); }
+    QString programFil() const { return exeMappe() + QStringLiteral("/Skole"); }
+    QString nokkelFil() const { return dir.filePath(QStringLiteral("nokkel.ini")); }
+    QString expand(QString s) const {
+        return s.replace(QStringLiteral("<exe>"), exeMappe())
+            .replace(QStringLiteral("<tmp>"), dir.path());
+    }
+};
+
+} // namespace
+
+void TestStartOppsett::settings_data() {
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("nokkelData");
+    QTest::addColumn<QString>("dataMappe");
+    QTest::addColumn<ServerKind>("server");
+    QTest::addColumn<int>("niva");
+    QTest::addColumn<bool>("pause");
+
+    const auto L = ServerKind::Local, R = ServerKind::Remote, U = ServerKind::Unsettled;
+    QTest::newRow("relative Mappe") << "[Data]\nMappe=Data\n" << "" << "<exe>/Data" << U << 1
+                                    << false;
+    QTest::newRow("absolute Mappe") << "[Data]\nMappe=<tmp>/skoledata\n" << ""
+                                    << "<tmp>/skoledata" << U << 1 << false;
+    QTest::newRow("trailing separator dropped")
+        << "[Data]\nMappe=<tmp>/skoledata/\n" << "" << "<tmp>/skoledata" << U << 1 << false;
+    QTest::newRow("no Mappe key: program folder") << "[Logg]\nNiva=3\n" << "<tmp>/fra-nokkel"
+                                                  << "<exe>" << U << 3 << false;
+    QTest::newRow("no settings file: key") << kNoFile << "<tmp>/fra-nokkel" << "<tmp>/fra-nokkel"
+                                           << U << 0 << false;
+    QTest::newRow("no settings file, no key: default")
+        << kNoFile << "" << "<exe>/Data" << U << 0 << false;
+    QTest::newRow("remote in lower case") << "[Server]\nType=remote\n" << "" << "<exe>" << R << 1
+                                          << false;
+    QTest::newRow("LOCAL") << "[Server]\nType=LOCAL\n" << "" << "<exe>" << L << 1 << false;
+    QTest::newRow("misspelt type left to detection")
+        << "[Server]\nType=LOKAL\n" << "" << "<exe>" << U << 1 << false;
+    QTest::newRow("Niva not a number") << "[Logg]\nNiva=mye\n" << "" << "<exe>" << U << 1
+                                       << false;
+    QTest::newRow("Niva 0") << "[Logg]\nNiva=0\n" << "" << "<exe>" << U << 0 << false;
+    QTest::newRow("Deaktivert TRUE") << "[MadExcept]\nDeaktivert=TRUE\n" << "" << "<exe>" << U
+                                     << 1 << true;
+    QTest::newRow("Deaktivert true") << "[MadExcept]\nDeaktivert=true\n" << "" << "<exe>" << U
+                                     << 1 << true;
+    QTest::newRow("Deaktivert 1") << "[MadExcept]\nDeaktivert=1\n" << "" << "<exe>" << U << 1
+                                  << true;
+    QTest::newRow("Deaktivert Ja") << "[MadExcept]\nDeaktivert=Ja\n" << "" << "<exe>" << U << 1
+                                   << false;
+    QTest::newRow("Deaktivert 0") << "[MadExcept]\nDeaktivert=0\n" << "" << "<exe>" << U << 1
+                                  << false;
+    QTest::newRow("malformed file") << "\x01\x02[[[\n=\n[Data\nMappe" << "<tmp>/fra-nokkel"
+                                    << "<exe>" << U << 1 << false;
+}
+
+void TestStartOppsett::settings() {
+    QFETCH(QString, ini);
+    QFETCH(QString, nokkelData);
+    QFETCH(QString, dataMappe);
+    QFETCH(ServerKind, server);
+    QFETCH(int, niva);
+    QFETCH(bool, pause);
+
+    Fixture f;
+    QVERIFY(f.dir.isValid());
+    if (ini != QLatin1String(kNoFile))
+        QVERIFY(TestFiles::write(f.exeMappe() + QStringLiteral("/OrvSkole.ini"),
+                                 f.expand(ini).toUtf8()));
+    else
+        QVERIFY(QDir().mkpath(f.exeMappe()));
+    QSettings nokkel(f.nokkelFil(), QSettings::IniFormat);
+    if (!nokkelData.isEmpty())
+        nokkel.setValue(QStringLiteral("DataMappe"), f.expand(nokkelData));
+
+    const StartInnstillinger inn = LesStartInnstillinger(f.programFil(), nokkel);
+    QCOMPARE(inn.exeMappe, f.exeMappe() + u'/');
+    QCOMPARE(inn.exeFil, QStringLiteral("Skole"));
+    QCOMPARE(inn.dataMappeSti, f.expand(dataMappe));
+    QCOMPARE(inn.serverType, server);
+    QCOMPARE(inn.loggNiva, niva);
+    QCOMPARE(inn.krasjrapportPause, pause);
+}
+
+void TestStartOppsett::writesFoldersBack() {
+    Fixture f;
+    QVERIFY(TestFiles::write(f.exeMappe() + QStringLiteral("/OrvSkole.ini"),
+                             f.expand(QStringLiteral("[Data]\nMappe=<tmp>/d/\n")).toUtf8()));
+    {
+        QSettings nokkel(f.nokkelFil(), QSettings::IniFormat);
+        LesStartInnstillinger(f.programFil(), nokkel);
+    }
+    QSettings lest(f.nokkelFil(), QSettings::IniFormat);
+    QCOMPARE(lest.value(QStringLiteral("DataMappe")).toString(), f.dir.path() + QStringLiteral("/d"));
+    QCOMPARE(lest.value(QStringLiteral("Mappe")).toString(), f.exeMappe() + u'/');
+}
+
+void TestStartOppsett::rememberedSchool_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("absent") << QVariant() << 0;
+    QTest::newRow("number") << QVariant(QStringLiteral("7")) << 7;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("sju")) << 0;
+}
+
+void TestStartOppsett::rememberedSchool() {
+    QFETCH(QVariant, stored);
+    QFETCH(int, expected);
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.exeMappe()));
+    QSettings nokkel(f.nokkelFil(), QSettings::IniFormat);
+    if (stored.isValid())
+        nokkel.setValue(QStringLiteral("SkoleId"), stored);
+    QCOMPARE(LesStartInnstillinger(f.programFil(), nokkel).huskSkoleId, expected);
+}
+
+void TestStartOppsett::unreadableFileCountsAsEmpty() {
+    if (geteuid() == 0)
+        QSKIP("root reads every file");
+    Fixture f;
+    const QString ini = f.exeMappe() + QStringLiteral("/OrvSkole.ini");
+    QVERIFY(TestFiles::write(ini, "[Data]\nMappe=/annet\n[Logg]\nNiva=4\n"));
+    QFile::setPermissions(ini, QFileDevice::Permissions());
+    QSettings nokkel(f.nokkelFil(), QSettings::IniFormat);
+    const StartInnstillinger inn = LesStartInnstillinger(f.programFil(), nokkel);
+    QCOMPARE(inn.dataMappeSti, f.exeMappe());
+    QCOMPARE(inn.loggNiva, 1);
+}
+
+void TestStartOppsett::builtInDefaultsAreSettings() {
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.exeMappe()));
+    ExeMappe = f.exeMappe() + u'/';
+    QCOMPARE(DatabasePassord(), QStringLiteral("k7TmQ4xv"));
+    QCOMPARE(StandardPassord(), QStringLiteral("Qøv"));
+    QVERIFY(TestFiles::write(ExeMappe + QStringLiteral("OrvSkole.ini"),
+                             "[Server]\nPassord=annet\n[Bruker]\nStandardPassord=Hemmelig1\n"));
+    QCOMPARE(DatabasePassord(), QStringLiteral("annet"));
+    QCOMPARE(StandardPassord(), QStringLiteral("Hemmelig1"));
+    NullstillGlobaleData();
+}

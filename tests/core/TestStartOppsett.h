@@ -1,0 +1,14 @@
+#pragma once
+#include <QObject>
+
+class TestStartOppsett : public QObject {
+    Q_OBJECT
+private slots:
+    void settings_data();
+    void settings();
+    void writesFoldersBack();
+    void rememberedSchool_data();
+    void rememberedSchool();
+    void unreadableFileCountsAsEmpty();
+    void builtInDefaultsAreSettings();
+};

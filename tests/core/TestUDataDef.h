@@ -1,0 +1,12 @@
+#pragma once
+#include <QObject>
+
+class TestUDataDef : public QObject {
+    Q_OBJECT
+private slots:
+    void colours_data();
+    void colours();
+    void logLevels_data();
+    void logLevels();
+    void logLineFormat();
+};

@@ -32,8 +32,8 @@ QLabel* tittel(const QString& tekst, QWidget* parent) {
 } // namespace
 
 TskjLogon::TskjLogon(const QString& programFil, QSettings* brukerNokkel, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_programFil(programFil), m_brukerNokkel(brukerNokkel) {
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_programFil(programFil),
+      m_brukerNokkel(brukerNokkel) {
     setObjectName(QStringLiteral("skjLogon"));
     setWindowTitle(QStringLiteral("Orv Skole"));
     resize(548, 192);

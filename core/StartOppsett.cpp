@@ -74,8 +74,9 @@ StartInnstillinger LesStartInnstillinger(const QString& programFil, QSettings& b
     }
 
     if (data.isEmpty())
-        data = brukerNokkel.value(QStringLiteral("DataMappe"), inn.exeMappe + QStringLiteral("Data"))
-                   .toString();
+        data =
+            brukerNokkel.value(QStringLiteral("DataMappe"), inn.exeMappe + QStringLiteral("Data"))
+                .toString();
     bool ok = false;
     inn.huskSkoleId = brukerNokkel.value(QStringLiteral("SkoleId"), QStringLiteral("0"))
                           .toString()

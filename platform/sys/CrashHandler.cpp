@@ -25,12 +25,11 @@ void writeReport(int sig) {
     tm t{};
     ::localtime_r(&tv.tv_sec, &t);
     char line[160];
-    const int n = std::snprintf(line, sizeof line,
-                                "%02d.%02d.%02d %02d.%02d.%02d:%03d Programfeil: signal %d\n",
-                                t.tm_mday, t.tm_mon + 1, t.tm_year % 100, t.tm_hour, t.tm_min,
-                                t.tm_sec, int(tv.tv_usec / 1000), sig);
-    if (n > 0)
-        [[maybe_unused]] auto w = ::write(fd, line, size_t(n));
+    const int n = std::snprintf(
+        line, sizeof line, "%02d.%02d.%02d %02d.%02d.%02d:%03d Programfeil: signal %d\n", t.tm_mday,
+        t.tm_mon + 1, t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec, int(tv.tv_usec / 1000), sig);
+    if (n > 0) [[maybe_unused]]
+        auto w = ::write(fd, line, size_t(n));
     void* frames[64];
     const int count = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, count, fd);
@@ -57,8 +56,12 @@ void install(const QString& logFile) {
         std::signal(sig, onFatalSignal);
 }
 
-void pause() { g_paused.store(true); }
+void pause() {
+    g_paused.store(true);
+}
 
-bool isPaused() { return g_paused.load(); }
+bool isPaused() {
+    return g_paused.load();
+}
 
 } // namespace CrashHandler

@@ -4,6 +4,7 @@
 #include "core/Logon.h"
 #include "core/UDataDef.h"
 
+#include "TestMain.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -11,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+SKOLE_TEST(TestProgram);
 
 void TestProgram::endsAtOnceOnStopFile() {
     const QString program = qEnvironmentVariable("SKOLE_PROGRAM");
@@ -34,8 +37,7 @@ void TestProgram::endsAtOnceOnStopFile() {
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     // The start step wrote the folders back to the per-user key.
-    QSettings nokkel(dir.filePath(QStringLiteral("config/ORV/Skole.conf")),
-                     QSettings::IniFormat);
+    QSettings nokkel(dir.filePath(QStringLiteral("config/ORV/Skole.conf")), QSettings::IniFormat);
     QCOMPARE(nokkel.value(QStringLiteral("DataMappe")).toString(),
              dir.filePath(QStringLiteral("prog/Data")));
 }

@@ -4,11 +4,14 @@
 #include "core/StartOppsett.h"
 #include "core/UDataDef.h"
 
+#include "TestMain.h"
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+SKOLE_TEST(TestStartOppsett);
 
 #include <unistd.h>
 
@@ -40,37 +43,54 @@ void TestStartOppsett::settings_data() {
     QTest::addColumn<bool>("pause");
 
     const auto L = ServerKind::Local, R = ServerKind::Remote, U = ServerKind::Unsettled;
-    QTest::newRow("relative Mappe") << "[Data]\nMappe=Data\n" << "" << "<exe>/Data" << U << 1
-                                    << false;
-    QTest::newRow("absolute Mappe") << "[Data]\nMappe=<tmp>/skoledata\n" << ""
+    QTest::newRow("relative Mappe") << "[Data]\nMappe=Data\n"
+                                    << ""
+                                    << "<exe>/Data" << U << 1 << false;
+    QTest::newRow("absolute Mappe") << "[Data]\nMappe=<tmp>/skoledata\n"
+                                    << ""
                                     << "<tmp>/skoledata" << U << 1 << false;
-    QTest::newRow("trailing separator dropped")
-        << "[Data]\nMappe=<tmp>/skoledata/\n" << "" << "<tmp>/skoledata" << U << 1 << false;
-    QTest::newRow("no Mappe key: program folder") << "[Logg]\nNiva=3\n" << "<tmp>/fra-nokkel"
+    QTest::newRow("trailing separator dropped") << "[Data]\nMappe=<tmp>/skoledata/\n"
+                                                << ""
+                                                << "<tmp>/skoledata" << U << 1 << false;
+    QTest::newRow("no Mappe key: program folder") << "[Logg]\nNiva=3\n"
+                                                  << "<tmp>/fra-nokkel"
                                                   << "<exe>" << U << 3 << false;
-    QTest::newRow("no settings file: key") << kNoFile << "<tmp>/fra-nokkel" << "<tmp>/fra-nokkel"
-                                           << U << 0 << false;
-    QTest::newRow("no settings file, no key: default")
-        << kNoFile << "" << "<exe>/Data" << U << 0 << false;
-    QTest::newRow("remote in lower case") << "[Server]\nType=remote\n" << "" << "<exe>" << R << 1
-                                          << false;
-    QTest::newRow("LOCAL") << "[Server]\nType=LOCAL\n" << "" << "<exe>" << L << 1 << false;
-    QTest::newRow("misspelt type left to detection")
-        << "[Server]\nType=LOKAL\n" << "" << "<exe>" << U << 1 << false;
-    QTest::newRow("Niva not a number") << "[Logg]\nNiva=mye\n" << "" << "<exe>" << U << 1
-                                       << false;
-    QTest::newRow("Niva 0") << "[Logg]\nNiva=0\n" << "" << "<exe>" << U << 0 << false;
-    QTest::newRow("Deaktivert TRUE") << "[MadExcept]\nDeaktivert=TRUE\n" << "" << "<exe>" << U
-                                     << 1 << true;
-    QTest::newRow("Deaktivert true") << "[MadExcept]\nDeaktivert=true\n" << "" << "<exe>" << U
-                                     << 1 << true;
-    QTest::newRow("Deaktivert 1") << "[MadExcept]\nDeaktivert=1\n" << "" << "<exe>" << U << 1
-                                  << true;
-    QTest::newRow("Deaktivert Ja") << "[MadExcept]\nDeaktivert=Ja\n" << "" << "<exe>" << U << 1
-                                   << false;
-    QTest::newRow("Deaktivert 0") << "[MadExcept]\nDeaktivert=0\n" << "" << "<exe>" << U << 1
-                                  << false;
-    QTest::newRow("malformed file") << "\x01\x02[[[\n=\n[Data\nMappe" << "<tmp>/fra-nokkel"
+    QTest::newRow("no settings file: key") << kNoFile << "<tmp>/fra-nokkel"
+                                           << "<tmp>/fra-nokkel" << U << 0 << false;
+    QTest::newRow("no settings file, no key: default") << kNoFile << ""
+                                                       << "<exe>/Data" << U << 0 << false;
+    QTest::newRow("remote in lower case") << "[Server]\nType=remote\n"
+                                          << ""
+                                          << "<exe>" << R << 1 << false;
+    QTest::newRow("LOCAL") << "[Server]\nType=LOCAL\n"
+                           << ""
+                           << "<exe>" << L << 1 << false;
+    QTest::newRow("misspelt type left to detection") << "[Server]\nType=LOKAL\n"
+                                                     << ""
+                                                     << "<exe>" << U << 1 << false;
+    QTest::newRow("Niva not a number") << "[Logg]\nNiva=mye\n"
+                                       << ""
+                                       << "<exe>" << U << 1 << false;
+    QTest::newRow("Niva 0") << "[Logg]\nNiva=0\n"
+                            << ""
+                            << "<exe>" << U << 0 << false;
+    QTest::newRow("Deaktivert TRUE") << "[MadExcept]\nDeaktivert=TRUE\n"
+                                     << ""
+                                     << "<exe>" << U << 1 << true;
+    QTest::newRow("Deaktivert true") << "[MadExcept]\nDeaktivert=true\n"
+                                     << ""
+                                     << "<exe>" << U << 1 << true;
+    QTest::newRow("Deaktivert 1") << "[MadExcept]\nDeaktivert=1\n"
+                                  << ""
+                                  << "<exe>" << U << 1 << true;
+    QTest::newRow("Deaktivert Ja") << "[MadExcept]\nDeaktivert=Ja\n"
+                                   << ""
+                                   << "<exe>" << U << 1 << false;
+    QTest::newRow("Deaktivert 0") << "[MadExcept]\nDeaktivert=0\n"
+                                  << ""
+                                  << "<exe>" << U << 1 << false;
+    QTest::newRow("malformed file") << "\x01\x02[[[\n=\n[Data\nMappe"
+                                    << "<tmp>/fra-nokkel"
                                     << "<exe>" << U << 1 << false;
 }
 
@@ -111,7 +131,8 @@ void TestStartOppsett::writesFoldersBack() {
         LesStartInnstillinger(f.programFil(), nokkel);
     }
     QSettings lest(f.nokkelFil(), QSettings::IniFormat);
-    QCOMPARE(lest.value(QStringLiteral("DataMappe")).toString(), f.dir.path() + QStringLiteral("/d"));
+    QCOMPARE(lest.value(QStringLiteral("DataMappe")).toString(),
+             f.dir.path() + QStringLiteral("/d"));
     QCOMPARE(lest.value(QStringLiteral("Mappe")).toString(), f.exeMappe() + u'/');
 }
 

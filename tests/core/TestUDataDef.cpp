@@ -4,9 +4,12 @@
 #include "core/UDataDef.h"
 #include "core/UProgKode1.h"
 
+#include "TestMain.h"
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+SKOLE_TEST(TestUDataDef);
 
 void TestUDataDef::colours_data() {
     QTest::addColumn<int>("bits");
@@ -62,8 +65,8 @@ void TestUDataDef::logLineFormat() {
     LoggNiva = 1;
     SkrivLogg(QStringLiteral("første"), 1);
     SkrivLogg(QStringLiteral("andre"), 1);
-    const QStringList linjer = QString::fromUtf8(TestFiles::read(ExeMappe + "Skole.log"))
-                                   .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList linjer =
+        QString::fromUtf8(TestFiles::read(ExeMappe + "Skole.log")).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(linjer.size(), 2);
     static const QRegularExpression re(
         QStringLiteral(R"(^\d\d\.\d\d\.\d\d \d\d\.\d\d\.\d\d:\d\d\d første$)"));

@@ -2,7 +2,10 @@
 
 #include "platform/text/NorDate.h"
 
+#include "TestMain.h"
 #include <QTest>
+
+SKOLE_TEST(TestNorDate);
 
 void TestNorDate::twoDigitYearWindow_data() {
     QTest::addColumn<int>("yy");

@@ -1,7 +1,26 @@
 #include "TestMain.h"
 
-int runTestObject(QObject* test, const QStringList& args) {
-    const QString prefix = QString::fromLatin1(test->metaObject()->className()) + "::";
+#include <QApplication>
+#include <QTest>
+
+#include <map>
+
+namespace TestRegistry {
+
+static std::map<QString, Factory>& registry() {
+    static std::map<QString, Factory> r;
+    return r;
+}
+
+bool add(const char* name, Factory factory) {
+    registry()[QString::fromLatin1(name)] = std::move(factory);
+    return true;
+}
+
+} // namespace TestRegistry
+
+static int runTestObject(QObject* test, const QString& name, const QStringList& args) {
+    const QString prefix = name + QStringLiteral("::");
     QStringList own{args.value(0)};
     bool anySelected = false;
     bool mine = false;
@@ -9,7 +28,8 @@ int runTestObject(QObject* test, const QStringList& args) {
         if (a.contains(QStringLiteral("::"))) {
             anySelected = true;
             if (a.startsWith(prefix)) {
-                own << a.mid(prefix.size());
+                if (a.size() > prefix.size())
+                    own << a.mid(prefix.size());
                 mine = true;
             }
         } else {
@@ -19,4 +39,15 @@ int runTestObject(QObject* test, const QStringList& args) {
     if (anySelected && !mine)
         return 0;
     return QTest::qExec(test, own) != 0 ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    int failed = 0;
+    for (const auto& [name, factory] : TestRegistry::registry()) {
+        std::unique_ptr<QObject> test = factory();
+        failed += runTestObject(test.get(), name, args);
+    }
+    return failed;
 }

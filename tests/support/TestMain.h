@@ -1,23 +1,19 @@
 #pragma once
 
-// Runs several QtTest classes in one program; the exit code counts the failed classes.
-// Arguments "Class::function" select functions of that class only; other classes are skipped.
+// Each test program runs every QtTest class registered in it with SKOLE_TEST(Class), in name
+// order. Arguments "Class::function" select functions of that class only; other classes are
+// skipped. The exit code counts the failed classes.
 
-#include <QApplication>
-#include <QTest>
+#include <QObject>
 
+#include <functional>
 #include <memory>
 
-int runTestObject(QObject* test, const QStringList& args);
+namespace TestRegistry {
+using Factory = std::function<std::unique_ptr<QObject>()>;
+bool add(const char* name, Factory factory);
+} // namespace TestRegistry
 
-template <typename... Tests>
-int runTests(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    int failed = 0;
-    ((failed += runTestObject(std::make_unique<Tests>().get(), args)), ...);
-    return failed;
-}
-
-#define SKOLE_TEST_MAIN(...)                                                                     \
-    int main(int argc, char** argv) { return runTests<__VA_ARGS__>(argc, argv); }
+#define SKOLE_TEST(Class)                                                                          \
+    static const bool skole_registered_##Class =                                                   \
+        TestRegistry::add(#Class, [] { return std::unique_ptr<QObject>(new Class); })

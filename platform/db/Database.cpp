@@ -1,0 +1,325 @@
+#include "platform/db/Database.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+QString newConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("skole-db-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+QString ConnectionParams::sqliteFile() const {
+    return QDir(dataFolder).filePath(QLatin1String(kSqliteFile));
+}
+
+Database::Database() : m_name(newConnectionName()) {}
+
+Database::~Database() {
+    close();
+}
+
+const SqlDialect& Database::dialect() const {
+    if (!m_dialect)
+        throw DbError(QStringLiteral("Databasen er ikke åpnet."), DbError::Kind::NotOpen);
+    return *m_dialect;
+}
+
+QSqlDatabase Database::connection() const {
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Database::isOpen() const {
+    return QSqlDatabase::contains(m_name) && connection().isOpen();
+}
+
+void Database::open(const ConnectionParams& params) {
+    close();
+    m_params = params;
+    if (m_params.kind == ServerKind::Unsettled)
+        m_params.kind = ServerKind::Local;
+    m_dialect = SqlDialect::create(m_params.kind);
+    if (m_params.kind == ServerKind::Local)
+        openSqlite();
+    else
+        openPostgres();
+    m_dialect->configureConnection(*this);
+}
+
+void Database::openSqlite() {
+    if (!QFileInfo(m_params.dataFolder).isDir())
+        throw DbError(QStringLiteral("Kan ikke finne datamappen: %1").arg(m_params.dataFolder),
+                      DbError::Kind::NotOpen);
+    const QString file = m_params.sqliteFile();
+    if (!m_params.createIfMissing && !QFileInfo(file).isFile())
+        throw DbError(QStringLiteral("Finner ikke databasen %1").arg(file), DbError::Kind::NotOpen);
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(QStringLiteral("Kan ikke åpne databasen %1").arg(file),
+                      DbError::Kind::NotOpen, e.text());
+    }
+}
+
+void Database::openPostgres() {
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+    db.setHostName(m_params.host);
+    db.setPort(m_params.port);
+    db.setDatabaseName(m_params.database);
+    db.setUserName(m_params.user);
+    db.setPassword(m_params.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(QStringLiteral("Får ikke kontakt med databasen %1 på %2")
+                          .arg(m_params.database, m_params.host),
+                      DbError::Kind::NotOpen, e.text());
+    }
+}
+
+void Database::close() {
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (m_depth > 0 && db.isOpen())
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    m_depth = 0;
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Database::reconnect() {
+    const ConnectionParams p = m_params;
+    open(p);
+}
+
+void Database::fail(const QSqlError& error, const QString& sql) const {
+    throw dialect().translateError(error, sql);
+}
+
+QSqlQuery Database::newQuery() {
+    if (!isOpen())
+        throw DbError(QStringLiteral("Databasen er ikke åpnet."), DbError::Kind::NotOpen);
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    return q;
+}
+
+QSqlQuery Database::prepare(const QString& sql) {
+    QSqlQuery q = newQuery();
+    if (!q.prepare(sql))
+        fail(q.lastError(), sql);
+    return q;
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+    if (params.isEmpty()) {
+        // Run as it stands: PostgreSQL can't prepare every kind of statement (SET, VACUUM).
+        QSqlQuery q = newQuery();
+        if (!q.exec(sql))
+            fail(q.lastError(), sql);
+        return q;
+    }
+    QSqlQuery q = prepare(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec())
+        fail(q.lastError(), sql);
+    return q;
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) {
+    QSqlQuery q = prepare(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+    if (!q.exec())
+        fail(q.lastError(), sql);
+    return q;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    QSqlQuery q = exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 Database::insertReturningId(const QString& insertSql, const QVariantList& params) {
+    QSqlQuery q = exec(insertSql, params);
+    if (!q.next())
+        throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, insertSql);
+    return q.value(0).toLongLong();
+}
+
+void Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
+    QSqlQuery q = prepare(sql);
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < row.size(); ++i)
+            q.bindValue(i, row[i]);
+        if (!q.exec())
+            fail(q.lastError(), sql);
+    }
+}
+
+void Database::runScript(const QString& script) {
+    for (const QString& statement : splitSqlScript(script))
+        exec(statement);
+}
+
+QStringList Database::tables() {
+    return dialect().tables(*this);
+}
+
+bool Database::hasTable(const QString& table) {
+    for (const QString& t : tables())
+        if (t.compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool Database::hasColumn(const QString& table, const QString& column) {
+    return describeTable(table).field(column) != nullptr;
+}
+
+TableDef Database::describeTable(const QString& table) {
+    SqlDialect::requireValidName(table);
+    return dialect().describeTable(*this, table);
+}
+
+void Database::createTable(const TableDef& table) {
+    for (const FieldDef& f : table.fields)
+        dialect().prepareColumnType(*this, f);
+    Transaction t(*this);
+    for (const QString& statement : dialect().createTableStatements(table))
+        exec(statement);
+    t.commit();
+}
+
+void Database::createIndex(const QString& table, const IndexDef& index) {
+    exec(dialect().createIndexStatement(table, index));
+}
+
+void Database::dropIndex(const QString& table, const QString& tag) {
+    SqlDialect::requireValidName(table);
+    SqlDialect::requireValidName(tag);
+    exec(QStringLiteral("DROP INDEX IF EXISTS %1_%2").arg(table, tag));
+}
+
+void Database::pack(const QString& table) {
+    SqlDialect::requireValidName(table);
+    if (m_depth > 0)
+        throw DbError(QStringLiteral("Tabeller kan ikke pakkes midt i en transaksjon."));
+    for (const QString& statement : dialect().packStatements(table))
+        exec(statement);
+}
+
+void Database::begin() {
+    if (m_depth == 0)
+        exec(dialect().beginStatement());
+    else
+        exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Database::commit() {
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0)
+        exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
+}
+
+void Database::rollback() {
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    if (m_depth == 0) {
+        exec(QStringLiteral("ROLLBACK"));
+    } else {
+        exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(m_depth));
+        exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
+    }
+}
+
+Transaction::~Transaction() {
+    if (m_done)
+        return;
+    try {
+        m_db.rollback();
+    } catch (const DbError&) {
+        // The connection is gone; the engine has rolled back on its own.
+    }
+}
+
+void Transaction::commit() {
+    m_done = true;
+    m_db.commit();
+}
+
+QStringList splitSqlScript(const QString& script) {
+    QStringList statements;
+    QString current;
+    enum class State { Normal, Single, Double, LineComment, BlockComment } state = State::Normal;
+    const qsizetype n = script.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = script[i];
+        const QChar next = i + 1 < n ? script[i + 1] : QChar();
+        switch (state) {
+        case State::Normal:
+            if (c == u';') {
+                if (!current.trimmed().isEmpty())
+                    statements << current.trimmed();
+                current.clear();
+                continue;
+            }
+            if (c == u'\'')
+                state = State::Single;
+            else if (c == u'"')
+                state = State::Double;
+            else if (c == u'-' && next == u'-')
+                state = State::LineComment;
+            else if (c == u'/' && next == u'*')
+                state = State::BlockComment;
+            break;
+        case State::Single:
+            if (c == u'\'')
+                state = State::Normal; // a doubled quote re-enters at once
+            break;
+        case State::Double:
+            if (c == u'"')
+                state = State::Normal;
+            break;
+        case State::LineComment:
+            if (c == u'\n')
+                state = State::Normal;
+            break;
+        case State::BlockComment:
+            if (c == u'*' && next == u'/') {
+                current += c;
+                current += next;
+                ++i;
+                state = State::Normal;
+                continue;
+            }
+            break;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}

@@ -1,0 +1,90 @@
+#include "platform/db/Dialect.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+
+#include <QRegularExpression>
+
+std::unique_ptr<SqlDialect> createSqliteDialect();
+std::unique_ptr<SqlDialect> createPostgresDialect();
+
+std::unique_ptr<SqlDialect> SqlDialect::create(ServerKind kind) {
+    return kind == ServerKind::Remote ? createPostgresDialect() : createSqliteDialect();
+}
+
+bool SqlDialect::isValidName(const QString& name) {
+    if (name.isEmpty() || name.size() > 60 || name.front().isDigit())
+        return false;
+    for (QChar c : name)
+        if (!c.isLetterOrNumber() && c != u'_')
+            return false;
+    return true;
+}
+
+void SqlDialect::requireValidName(const QString& name) {
+    if (!isValidName(name))
+        throw DbError(QStringLiteral("Ugyldig navn på tabell eller felt: «%1»").arg(name),
+                      DbError::Kind::BadName);
+}
+
+QStringList SqlDialect::tables(Database& db) const {
+    QStringList names;
+    QSqlQuery q = db.exec(tableListSql());
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QStringList SqlDialect::createTableStatements(const TableDef& table) const {
+    requireValidName(table.name);
+    QStringList columns;
+    for (const FieldDef& f : table.fields) {
+        requireValidName(f.name);
+        columns << columnDefinition(f);
+    }
+    QStringList statements{
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")))};
+    for (const IndexDef& i : table.indexes)
+        statements << createIndexStatement(table.name, i);
+    return statements;
+}
+
+QString SqlDialect::createIndexStatement(const QString& table, const IndexDef& index) const {
+    requireValidName(table);
+    requireValidName(index.tag);
+    for (const QString& k : index.keys)
+        requireValidName(k);
+    return QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), table, index.tag,
+             index.keys.join(QStringLiteral(", ")));
+}
+
+DbError SqlDialect::translateError(const QSqlError& error, const QString& statement) const {
+    const QString text = error.text();
+    const QString detail = text + QStringLiteral(" [") + statement + u']';
+    if (text.contains(QStringLiteral("no such table"), Qt::CaseInsensitive) ||
+        (text.contains(QStringLiteral("relation"), Qt::CaseInsensitive) &&
+         text.contains(QStringLiteral("does not exist"), Qt::CaseInsensitive)))
+        return DbError(QStringLiteral("Tabellen finnes ikke."), DbError::Kind::NoSuchTable, detail);
+    if (text.contains(QStringLiteral("no such column"), Qt::CaseInsensitive) ||
+        (text.contains(QStringLiteral("column"), Qt::CaseInsensitive) &&
+         text.contains(QStringLiteral("does not exist"), Qt::CaseInsensitive)))
+        return DbError(QStringLiteral("Feltet finnes ikke."), DbError::Kind::NoSuchColumn, detail);
+    static const QRegularExpression tooLong(QStringLiteral(R"(lengde_(\w+))"));
+    if (const auto m = tooLong.match(text); m.hasMatch()) {
+        // SQLite names the field in the constraint, PostgreSQL only the width.
+        const QString what = m.captured(1);
+        bool isWidth = false;
+        const int width = what.toInt(&isWidth);
+        return DbError(
+            isWidth ? QStringLiteral("Teksten er for lang: feltet tar høyst %1 tegn.").arg(width)
+                    : QStringLiteral("Teksten er for lang for feltet %1.").arg(what),
+            DbError::Kind::TooLong, detail);
+    }
+    if (text.contains(QStringLiteral("database is locked"), Qt::CaseInsensitive) ||
+        text.contains(QStringLiteral("lock timeout"), Qt::CaseInsensitive))
+        return DbError(QStringLiteral("Databasen er opptatt av en annen bruker. Prøv igjen."),
+                       DbError::Kind::Busy, detail);
+    return DbError(QStringLiteral("Feil fra databasen: %1").arg(error.databaseText()),
+                   DbError::Kind::General, detail);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// Everything the two engines do not share lives in one dialect object per engine: column
+// types, the Norwegian collation, connection set-up, packing, altering a column,
+// introspection and the translation of engine errors into Norwegian texts.
+
+#include "platform/db/ServerKind.h"
+#include "platform/db/TableDef.h"
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Database;
+class DbError;
+class QSqlDatabase;
+
+class SqlDialect {
+public:
+    virtual ~SqlDialect() = default;
+
+    static std::unique_ptr<SqlDialect> create(ServerKind kind);
+
+    virtual ServerKind kind() const = 0;
+    virtual QString driverName() const = 0;
+
+    // Called right after the connection opened: collation, functions, session settings.
+    virtual void configureConnection(Database& db) const = 0;
+
+    // "<name> <type and constraints>" for CREATE TABLE and ADD COLUMN.
+    virtual QString columnDefinition(const FieldDef& field) const = 0;
+    // Statements that must run before a column of this type can be created (PostgreSQL creates
+    // one text domain per width). Each is safe to run again.
+    virtual void prepareColumnType(Database& db, const FieldDef& field) const = 0;
+
+    QStringList createTableStatements(const TableDef& table) const;
+    QString createIndexStatement(const QString& table, const IndexDef& index) const;
+
+    virtual QStringList packStatements(const QString& table) const = 0;
+    virtual QString beginStatement() const { return QStringLiteral("BEGIN"); }
+    // One column: the names of the tables, in order.
+    virtual QString tableListSql() const = 0;
+
+    // Introspection. Unknown table: an empty description (no fields).
+    QStringList tables(Database& db) const;
+    virtual TableDef describeTable(Database& db, const QString& table) const = 0;
+
+    // Changes one column's type or width, keeping every row and index.
+    virtual void alterColumn(Database& db, const QString& table, const FieldDef& column) const = 0;
+    virtual void dropColumn(Database& db, const QString& table, const QString& column) const = 0;
+    // After rows were inserted with explicit ids: the next engine-assigned id follows them.
+    virtual void resetIdentity(Database& db, const TableDef& table) const = 0;
+
+    virtual DbError translateError(const QSqlError& error, const QString& statement) const;
+
+    // Names come from the schema catalogue or the code; they are still checked, because they
+    // are written into statement text: letters (any alphabet), digits and '_', no leading digit.
+    static bool isValidName(const QString& name);
+    static void requireValidName(const QString& name);
+};

@@ -1,0 +1,215 @@
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// PostgreSQL folds unquoted names to lower case, ASCII letters only.
+QString folded(const QString& name) {
+    QString out = name;
+    for (QChar& c : out)
+        if (c.unicode() < 128)
+            c = c.toLower();
+    return out;
+}
+
+QString textDomain(int width) {
+    return QStringLiteral("tekst%1").arg(width);
+}
+
+bool typeExists(Database& db, const QString& name) {
+    return !db.scalar(QStringLiteral("SELECT 1 FROM pg_type WHERE typname = ?"), {name}).isNull();
+}
+
+// Runs a statement that creates a shared object; another client may have created it at the
+// same moment, which is fine as long as it exists afterwards.
+void createShared(Database& db, const QString& statement, const QString& typeName = QString()) {
+    try {
+        db.exec(statement);
+    } catch (const DbError&) {
+        if (typeName.isEmpty() || !typeExists(db, typeName))
+            throw;
+    }
+}
+
+class PostgresDialect final : public SqlDialect {
+public:
+    ServerKind kind() const override { return ServerKind::Remote; }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+
+    // Text columns are citext (case-insensitive equality and LIKE) in the ICU collation of
+    // Greenlandic, which orders æ, ø, å after z like Norwegian but, unlike the Norwegian and
+    // Danish ones, does not read "aa" as "å". One domain per width enforces the width.
+    void configureConnection(Database& db) const override {
+        db.exec(QStringLiteral("SET client_min_messages = warning"));
+        db.exec(QStringLiteral("SET lock_timeout = '5s'"));
+        if (!typeExists(db, QStringLiteral("citext")))
+            createShared(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
+                         QStringLiteral("citext"));
+        if (db.scalar(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'norsk'"))
+                .isNull())
+            createShared(db, QStringLiteral("CREATE COLLATION IF NOT EXISTS norsk "
+                                            "(provider = icu, locale = 'kl')"));
+        if (!typeExists(db, QStringLiteral("memo")))
+            createShared(db, QStringLiteral("CREATE DOMAIN memo AS citext COLLATE norsk"),
+                         QStringLiteral("memo"));
+    }
+
+    QString columnDefinition(const FieldDef& f) const override {
+        return f.name + u' ' + sqlType(f);
+    }
+
+    void prepareColumnType(Database& db, const FieldDef& f) const override {
+        if (!f.isText() || typeExists(db, textDomain(f.width)))
+            return;
+        createShared(db,
+                     QStringLiteral("CREATE DOMAIN %1 AS citext COLLATE norsk CONSTRAINT "
+                                    "lengde_%2 CHECK (char_length(VALUE) <= %2)")
+                         .arg(textDomain(f.width))
+                         .arg(f.width),
+                     textDomain(f.width));
+    }
+
+    QStringList packStatements(const QString& table) const override {
+        return {QStringLiteral("VACUUM FULL %1").arg(table),
+                QStringLiteral("REINDEX TABLE %1").arg(table)};
+    }
+
+    QString tableListSql() const override {
+        return QStringLiteral(
+            "SELECT table_name FROM information_schema.tables WHERE table_schema = "
+            "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name");
+    }
+
+    TableDef describeTable(Database& db, const QString& table) const override {
+        TableDef t;
+        QSqlQuery cols =
+            db.exec(QStringLiteral("SELECT column_name, data_type, domain_name, is_identity, "
+                                   "character_maximum_length FROM information_schema.columns WHERE "
+                                   "table_schema = current_schema() AND table_name = ? ORDER BY "
+                                   "ordinal_position"),
+                    {folded(table)});
+        while (cols.next())
+            t.fields << fieldFrom(cols);
+        if (t.fields.isEmpty())
+            return t;
+        t.name = folded(table);
+        readIndexes(db, t);
+        return t;
+    }
+
+    void alterColumn(Database& db, const QString& table, const FieldDef& column) const override {
+        requireValidName(table);
+        requireValidName(column.name);
+        prepareColumnType(db, column);
+        const QString type = sqlType(column);
+        db.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%3")
+                    .arg(table, column.name, type));
+    }
+
+    void dropColumn(Database& db, const QString& table, const QString& column) const override {
+        requireValidName(table);
+        requireValidName(column);
+        db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column));
+    }
+
+    void resetIdentity(Database& db, const TableDef& table) const override {
+        for (const FieldDef& f : table.fields) {
+            if (f.type != FieldType::AutoInc)
+                continue;
+            db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                                   "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+                        .arg(table.name, f.name),
+                    {folded(table.name), folded(f.name)});
+        }
+    }
+
+private:
+    static QString sqlType(const FieldDef& f) {
+        switch (f.type) {
+        case FieldType::AutoInc:
+            return QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+        case FieldType::Integer:
+            return QStringLiteral("INTEGER");
+        case FieldType::ShortInt:
+            return QStringLiteral("SMALLINT");
+        case FieldType::Double:
+            return QStringLiteral("DOUBLE PRECISION");
+        case FieldType::Logical:
+            return QStringLiteral("BOOLEAN");
+        case FieldType::Date:
+            return QStringLiteral("DATE");
+        case FieldType::Time:
+            return QStringLiteral("TIME");
+        case FieldType::Memo:
+            return QStringLiteral("memo");
+        case FieldType::Binary:
+            return QStringLiteral("BYTEA");
+        case FieldType::Character:
+        case FieldType::CiString:
+            return textDomain(f.width);
+        }
+        return {};
+    }
+
+    static FieldDef fieldFrom(const QSqlQuery& q) {
+        FieldDef f{q.value(0).toString(), FieldType::Memo, 0, {}};
+        const QString type = q.value(1).toString();
+        const QString domain = q.value(2).toString();
+        if (domain.startsWith(QStringLiteral("tekst"))) {
+            f.type = FieldType::Character;
+            f.width = domain.mid(5).toInt();
+        } else if (domain == u"memo" || type == u"text" || type == u"USER-DEFINED") {
+            f.type = FieldType::Memo;
+        } else if (type == u"character varying" || type == u"character") {
+            f.type = FieldType::Character;
+            f.width = q.value(4).toInt();
+        } else if (type == u"integer" || type == u"bigint") {
+            f.type = q.value(3).toString() == u"YES" ? FieldType::AutoInc : FieldType::Integer;
+        } else if (type == u"smallint") {
+            f.type = FieldType::ShortInt;
+        } else if (type == u"double precision" || type == u"real" || type == u"numeric") {
+            f.type = FieldType::Double;
+        } else if (type == u"boolean") {
+            f.type = FieldType::Logical;
+        } else if (type == u"date") {
+            f.type = FieldType::Date;
+        } else if (type.startsWith(QStringLiteral("time"))) {
+            f.type = FieldType::Time;
+        } else if (type == u"bytea") {
+            f.type = FieldType::Binary;
+        }
+        return f;
+    }
+
+    static void readIndexes(Database& db, TableDef& t) {
+        QSqlQuery q = db.exec(
+            QStringLiteral(
+                "SELECT i.relname, ix.indisunique, a.attname FROM pg_index ix "
+                "JOIN pg_class c ON c.oid = ix.indrelid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                "JOIN pg_class i ON i.oid = ix.indexrelid "
+                "CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
+                "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = k.attnum "
+                "WHERE c.relname = ? AND n.nspname = current_schema() AND NOT ix.indisprimary "
+                "ORDER BY i.relname, k.ord"),
+            {t.name});
+        const QString prefix = t.name + u'_';
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            const QString tag =
+                name.startsWith(prefix, Qt::CaseInsensitive) ? name.mid(prefix.size()) : name;
+            if (t.indexes.isEmpty() || t.indexes.back().tag != tag)
+                t.indexes << IndexDef{tag, {}, q.value(1).toBool(), {}};
+            t.indexes.back().keys << q.value(2).toString();
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SqlDialect> createPostgresDialect() {
+    return std::make_unique<PostgresDialect>();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// The school database's tables as data: every table's fields in order with type and width,
+// its index tags, its kind (user, reference or work table) and the schema version that added
+// a field where it came after the template.
+
+#include "platform/db/TableDef.h"
+
+#include <QString>
+#include <QVector>
+
+namespace Schema {
+
+// The version the template database is written at, and the current schema version.
+inline constexpr const char* kTemplateVersion = "2022.4";
+inline constexpr const char* kCurrentVersion = "2025.1";
+
+class Catalogue {
+public:
+    // The catalogue built into the program.
+    static const Catalogue& instance();
+    // Parses catalogue text; throws std::runtime_error naming the line on bad input.
+    static Catalogue parse(const QString& text);
+
+    const QVector<TableDef>& tables() const { return m_tables; }
+    // Case-insensitive; nullptr for an unknown table.
+    const TableDef* table(const QString& name) const;
+
+private:
+    QVector<TableDef> m_tables;
+};
+
+} // namespace Schema

@@ -1,0 +1,324 @@
+#include "TestDatabase.h"
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "platform/db/ColumnTools.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+SKOLE_TEST(TestDatabase);
+
+namespace {
+
+TableDef personTable() {
+    return TableDef{QStringLiteral("Person"),
+                    TableKind::User,
+                    {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+                     {QStringLiteral("Navn"), FieldType::Character, 10, {}},
+                     {QStringLiteral("Merknad"), FieldType::Memo, 0, {}},
+                     {QStringLiteral("KlasseId"), FieldType::Double, 0, {}}},
+                    {{QStringLiteral("ID"), {QStringLiteral("Id")}, true, {}},
+                     {QStringLiteral("NAVN"), {QStringLiteral("Navn")}, false, {}}}};
+}
+
+void insertNames(Database& db, const QStringList& names) {
+    QVector<QVariantList> rows;
+    for (const QString& n : names)
+        rows << QVariantList{n};
+    db.execMany(QStringLiteral("INSERT INTO Person (Navn) VALUES (?)"), rows);
+}
+
+QStringList column(QSqlQuery q) {
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+int count(Database& db, const QString& table) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+} // namespace
+
+void TestDatabase::norwegianOrderAndSearch_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::norwegianOrderAndSearch() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    insertNames(db, {"Zahl", "Ærø", "Øvre", "Åse", "Aase", "anne", "Anne", "System"});
+
+    QStringList order = column(db.exec(QStringLiteral("SELECT Navn FROM Person ORDER BY Navn")));
+    // "anne" and "Anne" are equal: either order is right.
+    QCOMPARE(order.mid(1, 2).join(u',').toLower(), QStringLiteral("anne,anne"));
+    order.removeAt(2);
+    order.removeAt(1);
+    QCOMPARE(order, (QStringList{"Aase", "System", "Zahl", "Ærø", "Øvre", "Åse"}));
+
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person WHERE Navn = 'system'"))),
+             QStringList{"System"});
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person WHERE Navn = ?"),
+                            {QStringLiteral("SYSTEM")})),
+             QStringList{"System"});
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person WHERE Navn = ?"),
+                            {QStringLiteral("åse")})),
+             QStringList{"Åse"});
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person WHERE Navn LIKE ? "
+                                           "ORDER BY Navn"),
+                            {QStringLiteral("%ø%")})),
+             (QStringList{"Ærø", "Øvre"}));
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person WHERE Navn LIKE 'sys%'"))),
+             QStringList{"System"});
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT upper(Navn) FROM Person WHERE Navn = 'ærø'")).toString(),
+        QStringLiteral("ÆRØ"));
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT lower(Navn) FROM Person WHERE Navn = 'ØVRE'")).toString(),
+        QStringLiteral("øvre"));
+    // An expression keeps the order when it names the collation.
+    QCOMPARE(column(db.exec(QStringLiteral(
+                 "SELECT Navn FROM Person WHERE Navn IN ('Åse', 'Zahl', 'Ærø') ORDER BY "
+                 "lower(Navn) COLLATE norsk"))),
+             (QStringList{"Zahl", "Ærø", "Åse"}));
+}
+
+void TestDatabase::overWidthIsRefused_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::overWidthIsRefused() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    s.db().createTable(personTable());
+    insertNames(s.db(), {"ØØØØØØØØØØ"}); // ten letters fit, whatever their bytes
+    try {
+        insertNames(s.db(), {"Elleve tegn"});
+        QFAIL("an over-long value was stored");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::TooLong);
+        QVERIFY(e.message().contains(QStringLiteral("for lang")));
+    }
+    QCOMPARE(count(s.db(), QStringLiteral("Person")), 1);
+}
+
+void TestDatabase::transactionRollsBackUnlessCommitted_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::transactionRollsBackUnlessCommitted() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    {
+        Transaction outer(db);
+        insertNames(db, {"Per"});
+        {
+            Transaction inner(db);
+            insertNames(db, {"Pål"});
+        } // not committed: only the inner insert goes
+        outer.commit();
+    }
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person"))), QStringList{"Per"});
+    {
+        Transaction t(db);
+        insertNames(db, {"Espen"});
+    }
+    QCOMPARE(count(db, QStringLiteral("Person")), 1);
+    QCOMPARE(db.transactionDepth(), 0);
+}
+
+void TestDatabase::scriptRunsEveryStatement_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::scriptRunsEveryStatement() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    db.runScript(QStringLiteral("INSERT INTO Person (Navn) VALUES ('a;b');\n"
+                                "-- a comment; with a semicolon\n"
+                                "INSERT INTO Person (Navn) VALUES ('it''s');\n"
+                                "UPDATE Person SET KlasseId = 1;"));
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person ORDER BY Id"))),
+             (QStringList{"a;b", "it's"}));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(KlasseId) FROM Person")).toInt(), 2);
+    // A failing statement stops the script; those before it stay.
+    QVERIFY(!ColumnTools::runSql(db, QStringLiteral("DELETE FROM Person WHERE Id = 1; "
+                                                    "INSERT INTO Ukjent VALUES (1)")));
+    QCOMPARE(count(db, QStringLiteral("Person")), 1);
+    QVERIFY(ColumnTools::runSql(db, QStringLiteral("DELETE FROM Person")));
+    QVERIFY(db.isOpen());
+    QCOMPARE(count(db, QStringLiteral("Person")), 0);
+}
+
+void TestDatabase::newRowIdAndNumericJoin_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::newRowIdAndNumericJoin() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    db.createTable(TableDef{QStringLiteral("Klasse"),
+                            TableKind::User,
+                            {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+                             {QStringLiteral("KlasseNavn"), FieldType::Character, 25, {}}},
+                            {}});
+    const qint64 k1 = db.insertReturningId(
+        QStringLiteral("INSERT INTO Klasse (KlasseNavn) VALUES (?) RETURNING Id"), {"1A"});
+    const qint64 k2 = db.insertReturningId(
+        QStringLiteral("INSERT INTO Klasse (KlasseNavn) VALUES (?) RETURNING Id"), {"1B"});
+    QVERIFY(k1 > 0);
+    QCOMPARE(k2, k1 + 1);
+    // A double reference holding a whole number joins an integer id.
+    db.exec(QStringLiteral("INSERT INTO Person (Navn, KlasseId) VALUES (?, ?)"),
+            {"Kari", double(k2)});
+    db.exec(QStringLiteral("INSERT INTO Person (Navn, KlasseId) VALUES (?, ?)"), {"Ola", 0.0});
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT k.KlasseNavn FROM Person p JOIN Klasse k ON "
+                                           "k.Id = p.KlasseId"))),
+             QStringList{"1B"});
+    // Explicit ids are kept and the next engine-assigned id follows them.
+    db.exec(QStringLiteral("INSERT INTO Klasse (Id, KlasseNavn) VALUES (40, '9C')"));
+    db.dialect().resetIdentity(db, db.describeTable(QStringLiteral("Klasse")));
+    QCOMPARE(db.insertReturningId(
+                 QStringLiteral("INSERT INTO Klasse (KlasseNavn) VALUES ('10A') RETURNING Id")),
+             qint64(41));
+}
+
+void TestDatabase::addColumnIsIdempotent_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::addColumnIsIdempotent() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    insertNames(db, {"Kari"});
+    const FieldDef epost{QStringLiteral("Epost"), FieldType::Character, 100, {}};
+    QVERIFY(ColumnTools::addColumn(db, QStringLiteral("Person"), epost, true));
+    const TableDef after = db.describeTable(QStringLiteral("Person"));
+    QCOMPARE(after.fields.size(), 5);
+    QVERIFY(after.field(QStringLiteral("EPOST")));
+    QCOMPARE(after.field(QStringLiteral("Epost"))->width, 100);
+    QVERIFY(after.index(QStringLiteral("EPOST")));
+
+    // Again, in another letter case and with other settings: nothing changes.
+    const FieldDef again{QStringLiteral("EPOST"), FieldType::Memo, 0, {}};
+    QVERIFY(!ColumnTools::addColumn(db, QStringLiteral("person"), again, true, true));
+    const TableDef second = db.describeTable(QStringLiteral("Person"));
+    QCOMPARE(second.fields.size(), after.fields.size());
+    QCOMPARE(second.indexes.size(), after.indexes.size());
+    QCOMPARE(second.field(QStringLiteral("Epost"))->type, FieldType::Character);
+    QCOMPARE(count(db, QStringLiteral("Person")), 1);
+}
+
+void TestDatabase::widenKeepsRowsAndIndexes_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::widenKeepsRowsAndIndexes() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    insertNames(db, {"Kari", "Åse", "Ola"});
+    db.exec(QStringLiteral("DELETE FROM Person WHERE Navn = 'Ola'"));
+    const TableDef before = db.describeTable(QStringLiteral("Person"));
+
+    ColumnTools::changeColumn(db, QStringLiteral("Person"),
+                              {QStringLiteral("Navn"), FieldType::Character, 45, {}});
+    const TableDef after = db.describeTable(QStringLiteral("Person"));
+    QCOMPARE(after.field(QStringLiteral("Navn"))->width, 45);
+    QCOMPARE(after.fields.size(), before.fields.size());
+    QCOMPARE(after.indexes.size(), before.indexes.size());
+    QVERIFY(after.index(QStringLiteral("NAVN")));
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person ORDER BY Navn"))),
+             (QStringList{"Kari", "Åse"}));
+    insertNames(db, {QString(45, u'x')});
+    QVERIFY_THROWS_EXCEPTION(DbError, insertNames(db, {QString(46, u'x')}));
+    // Ids go on after the highest ever given, also the deleted one.
+    QCOMPARE(db.insertReturningId(
+                 QStringLiteral("INSERT INTO Person (Navn) VALUES ('Ny') RETURNING Id")),
+             qint64(5));
+
+    // Narrowing below a stored value fails as a whole and keeps the table as it was.
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, ColumnTools::changeColumn(db, QStringLiteral("Person"),
+                                           {QStringLiteral("Navn"), FieldType::Character, 3, {}}));
+    QCOMPARE(db.describeTable(QStringLiteral("Person")).field(QStringLiteral("Navn"))->width, 45);
+    QCOMPARE(count(db, QStringLiteral("Person")), 4);
+}
+
+void TestDatabase::dropColumn_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::dropColumn() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    insertNames(db, {"Kari"});
+    ColumnTools::dropColumn(db, QStringLiteral("Person"), QStringLiteral("navn"));
+    const TableDef after = db.describeTable(QStringLiteral("Person"));
+    QVERIFY(!after.field(QStringLiteral("Navn")));
+    QVERIFY(!after.index(QStringLiteral("NAVN")));
+    QVERIFY(after.index(QStringLiteral("ID")));
+    QCOMPARE(count(db, QStringLiteral("Person")), 1);
+}
+
+void TestDatabase::missingTableAndBadNames_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::missingTableAndBadNames() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    try {
+        ColumnTools::addColumn(db, QStringLiteral("Finnesikke"),
+                               {QStringLiteral("Felt"), FieldType::Integer, 0, {}});
+        QFAIL("no error for a missing table");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Har ikke tilgang til tabell: Finnesikke"));
+    }
+    db.createTable(personTable());
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, ColumnTools::addColumn(
+                     db, QStringLiteral("Person"),
+                     {QStringLiteral("Navn; DROP TABLE Person"), FieldType::Integer, 0, {}}));
+    QVERIFY_THROWS_EXCEPTION(DbError, db.describeTable(QStringLiteral("Person x")));
+    QVERIFY(!ColumnTools::runUpdate(db, QStringLiteral("UPDATE Person SET Ukjent = 1")));
+    QVERIFY(db.hasTable(QStringLiteral("PERSON")));
+    QCOMPARE(db.describeTable(QStringLiteral("Person")).fields.size(), 4);
+}
+
+void TestDatabase::missingDataFolder() {
+    Database db;
+    ConnectionParams p;
+    p.kind = ServerKind::Local;
+    p.dataFolder = QStringLiteral("/nonexistent/skoledata");
+    p.createIfMissing = true;
+    try {
+        db.open(p);
+        QFAIL("opened a missing folder");
+    } catch (const DbError& e) {
+        QVERIFY(e.message().startsWith(QStringLiteral("Kan ikke finne datamappen")));
+    }
+    QVERIFY(!QFileInfo::exists(p.dataFolder));
+    // An existing folder without a database is not given a new, empty one.
+    QTemporaryDir dir;
+    p.dataFolder = dir.path();
+    p.createIfMissing = false;
+    QVERIFY_THROWS_EXCEPTION(DbError, db.open(p));
+    QVERIFY(!QFileInfo::exists(p.sqliteFile()));
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QObject>
+
+// The database layer on each engine: Norwegian text order and case-insensitive search, width
+// enforcement, transactions, scripts, ids and the column tools.
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void norwegianOrderAndSearch_data();
+    void norwegianOrderAndSearch();
+    void overWidthIsRefused_data();
+    void overWidthIsRefused();
+    void transactionRollsBackUnlessCommitted_data();
+    void transactionRollsBackUnlessCommitted();
+    void scriptRunsEveryStatement_data();
+    void scriptRunsEveryStatement();
+    void newRowIdAndNumericJoin_data();
+    void newRowIdAndNumericJoin();
+    void addColumnIsIdempotent_data();
+    void addColumnIsIdempotent();
+    void widenKeepsRowsAndIndexes_data();
+    void widenKeepsRowsAndIndexes();
+    void dropColumn_data();
+    void dropColumn();
+    void missingTableAndBadNames_data();
+    void missingTableAndBadNames();
+    void missingDataFolder();
+};

@@ -1,0 +1,120 @@
+#include "TestDb.h"
+
+#include "schema/TemplateData.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace TestDb {
+
+namespace {
+
+QHash<QString, QString> pgSettings() {
+    QHash<QString, QString> s;
+    const QString spec = qEnvironmentVariable("SKOLE_TEST_PG");
+    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq > 0)
+            s.insert(part.left(eq), part.mid(eq + 1));
+    }
+    return s;
+}
+
+ConnectionParams pgParams(const QString& database) {
+    const auto s = pgSettings();
+    ConnectionParams p;
+    p.kind = ServerKind::Remote;
+    p.host = s.value(QStringLiteral("host"), QStringLiteral("localhost"));
+    p.port = s.value(QStringLiteral("port"), QStringLiteral("5432")).toInt();
+    p.user = s.value(QStringLiteral("user"), QStringLiteral("postgres"));
+    p.password = s.value(QStringLiteral("password"));
+    p.database = database;
+    return p;
+}
+
+// Runs one statement on the server's maintenance database.
+void adminExec(const QString& sql) {
+    const QString name = QStringLiteral("skole-test-admin");
+    {
+        QSqlDatabase admin = QSqlDatabase::contains(name)
+                                 ? QSqlDatabase::database(name)
+                                 : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        const ConnectionParams p = pgParams(QStringLiteral("postgres"));
+        admin.setHostName(p.host);
+        admin.setPort(p.port);
+        admin.setUserName(p.user);
+        admin.setPassword(p.password);
+        admin.setDatabaseName(p.database);
+        if (!admin.isOpen() && !admin.open())
+            qFatal("PostgreSQL: %s", qPrintable(admin.lastError().text()));
+        QSqlQuery q(admin);
+        if (!q.exec(sql))
+            qFatal("PostgreSQL: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+}
+
+QString newPgName() {
+    static QAtomicInt counter;
+    return QStringLiteral("skole_test_%1_%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+bool postgresConfigured() {
+    return !qEnvironmentVariableIsEmpty("SKOLE_TEST_PG");
+}
+
+void addEngineColumn() {
+    QTest::addColumn<ServerKind>("engine");
+}
+
+void addEngineRow(const char* name, ServerKind kind) {
+    if (kind == ServerKind::Remote && !postgresConfigured())
+        return;
+    QTest::newRow(name) << kind;
+}
+
+void addEngineRows() {
+    addEngineColumn();
+    addEngineRow("sqlite", ServerKind::Local);
+    addEngineRow("postgresql", ServerKind::Remote);
+}
+
+QString templateFile() {
+    return qEnvironmentVariable("SKOLE_TEMPLATE");
+}
+
+Scratch::Scratch(ServerKind kind, Content content) : m_db(std::make_unique<Database>()) {
+    if (kind == ServerKind::Remote) {
+        m_pgName = newPgName();
+        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                 "LOCALE 'C.UTF-8'")
+                      .arg(m_pgName));
+        m_params = pgParams(m_pgName);
+    } else {
+        m_params.kind = ServerKind::Local;
+        m_params.dataFolder = m_dir.path();
+        m_params.createIfMissing = content == Content::Empty;
+        if (content == Content::Template && !QFile::copy(templateFile(), m_params.sqliteFile()))
+            qFatal("Finner ikke maldatabasen %s", qPrintable(templateFile()));
+    }
+    m_db->open(m_params);
+    if (kind == ServerKind::Remote && content == Content::Template)
+        Schema::writeTemplate(*m_db, QStringLiteral(SKOLE_SOURCE_DIR "/schema/reference"),
+                              QStringLiteral(SKOLE_REFERENCE_DIR));
+}
+
+Scratch::~Scratch() {
+    m_db.reset();
+    if (!m_pgName.isEmpty())
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+}
+
+} // namespace TestDb

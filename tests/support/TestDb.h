@@ -1,0 +1,44 @@
+#pragma once
+
+// Databases for tests: SQLite always; PostgreSQL as well when SKOLE_TEST_PG names a server
+// ("host=<socket folder or host> port=<port> user=<user>", set by scripts/test).
+
+#include "platform/db/Database.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(ServerKind)
+
+namespace TestDb {
+
+bool postgresConfigured();
+// Adds the column "engine" and one row per engine, each row name prefixed by `prefix`.
+void addEngineColumn();
+void addEngineRow(const char* name, ServerKind kind);
+void addEngineRows();
+
+// One fresh database of its own, removed again at the end of the test.
+class Scratch {
+public:
+    enum class Content { Empty, Template };
+    explicit Scratch(ServerKind kind, Content content = Content::Empty);
+    ~Scratch();
+
+    Database& db() { return *m_db; }
+    const ConnectionParams& params() const { return m_params; }
+    // The data folder of a LOCAL database (also made for REMOTE, for files beside it).
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    ConnectionParams m_params;
+    std::unique_ptr<Database> m_db;
+    QString m_pgName;
+};
+
+// The template database written by the build.
+QString templateFile();
+
+} // namespace TestDb

@@ -1,6 +1,7 @@
 #include "schema/ReferenceRegisters.h"
 
 #include "platform/text/Csv.h"
+#include "schema/Catalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +9,13 @@
 
 namespace {
 
+// A file column and the table column it fills; width and uniqueness come from the catalogue.
 struct Column {
     QString fileColumn;
     QString tableColumn;
-    int width;
 };
 
-// One register file and the table it fills. The first column is the table's unique key.
+// One register file and the table it fills.
 struct Register {
     QString file;
     QString table;
@@ -25,28 +26,35 @@ const QVector<Register>& registers() {
     static const QVector<Register> list = {
         {QStringLiteral("poststed.tsv"),
          QStringLiteral("Poststed"),
-         {{QStringLiteral("Postnr"), QStringLiteral("Postnr"), 4},
-          {QStringLiteral("Poststed"), QStringLiteral("Poststed"), 40},
-          {QStringLiteral("KommuneNr"), QStringLiteral("KommuneNr"), 4},
-          {QStringLiteral("FylkeNr"), QStringLiteral("FylkeNr"), 2}}},
+         {{QStringLiteral("Postnr"), QStringLiteral("Postnr")},
+          {QStringLiteral("Poststed"), QStringLiteral("Poststed")},
+          {QStringLiteral("KommuneNr"), QStringLiteral("KommuneNr")},
+          {QStringLiteral("FylkeNr"), QStringLiteral("FylkeNr")}}},
         // The register also gives the Sami/Kven name and Posten's upper-case spelling; the
         // table keeps the Norwegian name only.
         {QStringLiteral("kommune.tsv"),
          QStringLiteral("Kommune"),
-         {{QStringLiteral("KommuneNr"), QStringLiteral("KommuneNr"), 4},
-          {QStringLiteral("KommuneNavn"), QStringLiteral("KommuneNavn"), 50},
-          {QStringLiteral("FylkeNr"), QStringLiteral("FylkeNr"), 2}}},
+         {{QStringLiteral("KommuneNr"), QStringLiteral("KommuneNr")},
+          {QStringLiteral("KommuneNavn"), QStringLiteral("KommuneNavn")},
+          {QStringLiteral("FylkeNr"), QStringLiteral("FylkeNr")}}},
         {QStringLiteral("fylke.tsv"),
          QStringLiteral("Fylke"),
-         {{QStringLiteral("FylkeNr"), QStringLiteral("FylkeNr"), 2},
-          {QStringLiteral("FylkeNavn"), QStringLiteral("FylkeNavn"), 30}}},
+         {{QStringLiteral("FylkeNr"), QStringLiteral("FylkeNr")},
+          {QStringLiteral("FylkeNavn"), QStringLiteral("FylkeNavn")}}},
         {QStringLiteral("retningsnummer.tsv"),
          QStringLiteral("Retningsnummer"),
-         {{QStringLiteral("Land"), QStringLiteral("Land"), 120},
-          {QStringLiteral("Kode"), QStringLiteral("Kode"), 15}}},
+         {{QStringLiteral("Land"), QStringLiteral("Land")},
+          {QStringLiteral("Kode"), QStringLiteral("Kode")}}},
     };
     return list;
 }
+
+// A unique index of the table, as positions in a register row.
+struct UniqueKey {
+    QStringList names;
+    QVector<qsizetype> positions;
+    QHash<QString, int> seen; // case-folded key → line
+};
 
 // Reads one register into rows; `error` names the file and line of the first fault.
 class RegisterReader {
@@ -55,23 +63,26 @@ public:
     bool read(TableRows& rows, QString& error);
 
 private:
+    bool prepare(QString& error);
+    void addUniqueKey(const IndexDef& index);
     bool load(CsvData& data, QString& error) const;
     bool findColumns(const QStringList& header, QString& error);
     bool takeRow(const QVariantList& cells, int line, QVariantList& row, QString& error);
-    bool takeValue(const Column& column, const QVariant& cell, int line, QVariant& value,
+    bool takeValue(qsizetype column, const QVariant& cell, int line, QVariant& value,
                    QString& error) const;
-    bool checkKey(const QVariant& key, int line, QString& error);
+    bool checkKey(UniqueKey& key, const QVariantList& row, int line, QString& error);
     QString atLine(int line, const QString& what) const;
 
     QString m_folder;
     const Register& m_reg;
-    QVector<int> m_positions;   // file column of each table column
-    QHash<QString, int> m_keys; // case-folded key → line
+    QVector<const FieldDef*> m_fields; // catalogue field of each table column
+    QVector<UniqueKey> m_keys;
+    QVector<int> m_positions; // file column of each table column
 };
 
 bool RegisterReader::read(TableRows& rows, QString& error) {
     CsvData data;
-    if (!load(data, error) || !findColumns(data.header, error))
+    if (!prepare(error) || !load(data, error) || !findColumns(data.header, error))
         return false;
     rows.table = m_reg.table;
     for (const Column& column : m_reg.columns)
@@ -85,6 +96,54 @@ bool RegisterReader::read(TableRows& rows, QString& error) {
         rows.rows.append(row);
     }
     return true;
+}
+
+// Finds the table's text fields and unique indexes; a register the catalogue does not match is
+// a fault of the program, reported rather than read without its limits.
+bool RegisterReader::prepare(QString& error) {
+    const TableDef* table = Schema::Catalogue::instance().table(m_reg.table);
+    if (!table) {
+        error = QStringLiteral("%1: tabellen %2 finnes ikke.").arg(m_reg.file, m_reg.table);
+        return false;
+    }
+    for (const Column& column : m_reg.columns) {
+        const FieldDef* field = table->field(column.tableColumn);
+        if (!field || !field->isText()) {
+            error = QStringLiteral("%1: %2 har ingen tekstkolonne %3.")
+                        .arg(m_reg.file, m_reg.table, column.tableColumn);
+            return false;
+        }
+        m_fields.append(field);
+    }
+    for (const IndexDef& index : table->indexes) {
+        if (index.unique)
+            addUniqueKey(index);
+    }
+    return true;
+}
+
+qsizetype indexOfName(const QStringList& names, const QString& name) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void RegisterReader::addUniqueKey(const IndexDef& index) {
+    QStringList columns;
+    for (const Column& column : m_reg.columns)
+        columns.append(column.tableColumn);
+    UniqueKey key;
+    for (const QString& name : index.keys) {
+        const qsizetype pos = indexOfName(columns, name);
+        // A key the register does not fill stays NULL in every row and can't be checked here.
+        if (pos < 0)
+            return;
+        key.names.append(columns[pos]);
+        key.positions.append(pos);
+    }
+    m_keys.append(key);
 }
 
 bool RegisterReader::load(CsvData& data, QString& error) const {
@@ -107,14 +166,6 @@ bool RegisterReader::load(CsvData& data, QString& error) const {
     return true;
 }
 
-qsizetype indexOfName(const QStringList& names, const QString& name) {
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 bool RegisterReader::findColumns(const QStringList& header, QString& error) {
     for (const Column& column : m_reg.columns) {
         const qsizetype pos = indexOfName(header, column.fileColumn);
@@ -132,11 +183,15 @@ bool RegisterReader::takeRow(const QVariantList& cells, int line, QVariantList& 
                              QString& error) {
     for (qsizetype c = 0; c < m_reg.columns.size(); ++c) {
         QVariant value;
-        if (!takeValue(m_reg.columns[c], cells[m_positions[c]], line, value, error))
+        if (!takeValue(c, cells[m_positions[c]], line, value, error))
             return false;
         row.append(value);
     }
-    return checkKey(row.front(), line, error);
+    for (UniqueKey& key : m_keys) {
+        if (!checkKey(key, row, line, error))
+            return false;
+    }
+    return true;
 }
 
 QString withoutTrailingBlanks(QString text) {
@@ -147,8 +202,8 @@ QString withoutTrailingBlanks(QString text) {
     return text;
 }
 
-bool RegisterReader::takeValue(const Column& column, const QVariant& cell, int line,
-                               QVariant& value, QString& error) const {
+bool RegisterReader::takeValue(qsizetype column, const QVariant& cell, int line, QVariant& value,
+                               QString& error) const {
     const QString text = withoutTrailingBlanks(cell.toString());
     if (text.isEmpty()) {
         value = QVariant();
@@ -156,33 +211,40 @@ bool RegisterReader::takeValue(const Column& column, const QVariant& cell, int l
     }
     // Widths count characters, not UTF-16 units.
     const qsizetype length = text.toUcs4().size();
-    if (length > column.width) {
+    const int width = m_fields[column]->width;
+    if (length > width) {
         error = atLine(line, QStringLiteral("verdien «%1» er for lang for kolonnen %2 "
                                             "(%3 tegn, høyst %4).")
-                                 .arg(text, column.tableColumn)
+                                 .arg(text, m_reg.columns[column].tableColumn)
                                  .arg(length)
-                                 .arg(column.width));
+                                 .arg(width));
         return false;
     }
     value = text;
     return true;
 }
 
-bool RegisterReader::checkKey(const QVariant& key, int line, QString& error) {
-    const QString& name = m_reg.columns.front().tableColumn;
-    if (key.isNull()) {
-        error = atLine(line, QStringLiteral("%1 mangler.").arg(name));
-        return false;
+bool RegisterReader::checkKey(UniqueKey& key, const QVariantList& row, int line,
+                              QString& error) {
+    QStringList values;
+    for (qsizetype i = 0; i < key.positions.size(); ++i) {
+        const QVariant& value = row[key.positions[i]];
+        if (value.isNull()) {
+            error = atLine(line, QStringLiteral("%1 mangler.").arg(key.names[i]));
+            return false;
+        }
+        values.append(value.toString());
     }
-    const QString folded = key.toString().toCaseFolded();
-    const auto earlier = m_keys.constFind(folded);
-    if (earlier != m_keys.constEnd()) {
+    const QString shown = values.join(u'+');
+    const QString folded = values.join(u'\x1f').toCaseFolded();
+    const auto earlier = key.seen.constFind(folded);
+    if (earlier != key.seen.constEnd()) {
         error = atLine(line, QStringLiteral("%1 «%2» finnes allerede på linje %3.")
-                                 .arg(name, key.toString())
+                                 .arg(key.names.join(u'+'), shown)
                                  .arg(earlier.value()));
         return false;
     }
-    m_keys.insert(folded, line);
+    key.seen.insert(folded, line);
     return true;
 }
 

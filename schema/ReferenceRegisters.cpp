@@ -224,8 +224,7 @@ bool RegisterReader::takeValue(qsizetype column, const QVariant& cell, int line,
     return true;
 }
 
-bool RegisterReader::checkKey(UniqueKey& key, const QVariantList& row, int line,
-                              QString& error) {
+bool RegisterReader::checkKey(UniqueKey& key, const QVariantList& row, int line, QString& error) {
     QStringList values;
     for (qsizetype i = 0; i < key.positions.size(); ++i) {
         const QVariant& value = row[key.positions[i]];

@@ -322,3 +322,24 @@ void TestDatabase::missingDataFolder() {
     QVERIFY_THROWS_EXCEPTION(DbError, db.open(p));
     QVERIFY(!QFileInfo::exists(p.sqliteFile()));
 }
+
+void TestDatabase::packKeepsRows_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::packKeepsRows() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    insertNames(db, {"Kari", "Ola", "Åse"});
+    db.exec(QStringLiteral("DELETE FROM Person WHERE Navn = 'Ola'"));
+    db.pack(QStringLiteral("Person"));
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person ORDER BY Navn"))),
+             (QStringList{"Kari", "Åse"}));
+    QVERIFY(db.describeTable(QStringLiteral("Person")).index(QStringLiteral("NAVN")));
+    {
+        Transaction t(db);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.pack(QStringLiteral("Person")));
+    }
+}

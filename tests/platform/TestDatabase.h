@@ -25,4 +25,6 @@ private slots:
     void missingTableAndBadNames_data();
     void missingTableAndBadNames();
     void missingDataFolder();
+    void packKeepsRows_data();
+    void packKeepsRows();
 };

@@ -1,7 +1,8 @@
 #include "TestReferenceRegisters.h"
 
-#include "TestTablesTxt.h"
+#include "schema/Catalogue.h"
 #include "schema/ReferenceRegisters.h"
+#include "schema/TemplateWriter.h"
 
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -93,28 +94,27 @@ void TestReferenceRegisters::realRegisters() {
 }
 
 void TestReferenceRegisters::realRegistersFitTheSchema() {
-#ifdef SKOLE_SOURCE_DIR
-    const auto catalogue = TablesTxt::read(QStringLiteral(SKOLE_SOURCE_DIR "/schema/tables.txt"));
-    QVERIFY(!catalogue.isEmpty());
     QVector<TableRows> tables;
     QString error;
     QVERIFY2(readReferenceRegisters(QStringLiteral(SKOLE_REFERENCE_DIR), tables, &error),
              qPrintable(error));
     for (const TableRows& t : tables) {
-        const auto table = catalogue.constFind(t.table.toCaseFolded());
-        QVERIFY2(table != catalogue.constEnd(), qPrintable(t.table));
+        const TableDef* table = Schema::Catalogue::instance().table(t.table);
+        QVERIFY2(table, qPrintable(t.table));
         for (qsizetype c = 0; c < t.columns.size(); ++c) {
-            const TablesTxt::Column* column = table->column(t.columns[c]);
-            QVERIFY2(column && column->type == u"character",
+            const FieldDef* column = table->field(t.columns[c]);
+            QVERIFY2(column && column->type == FieldType::Character,
                      qPrintable(t.table + u'.' + t.columns[c]));
-            for (const QVariantList& row : t.rows)
-                QVERIFY2(row[c].toString().size() <= column->width,
-                         qPrintable(t.table + u'.' + t.columns[c] + u' ' + row[c].toString()));
+            // The rows must load as they are: the loader's own conversion checks the width.
+            for (const QVariantList& row : t.rows) {
+                QVariant value;
+                QString why;
+                QVERIFY2(Schema::convertValue(*column, row[c], &value, &why),
+                         qPrintable(t.table + u'.' + t.columns[c] + u' ' + why));
+                QCOMPARE(value, row[c]);
+            }
         }
     }
-#else
-    QSKIP("the source folder is not known to this build");
-#endif
 }
 
 void TestReferenceRegisters::cleansAndKeepsWithinLimits() {

@@ -1,11 +1,11 @@
 #include "TestTemplateRows.h"
 
-#include "TestTablesTxt.h"
 #include "platform/text/Csv.h"
+#include "schema/Catalogue.h"
+#include "schema/TemplateWriter.h"
 
 #include "TestFiles.h"
 #include "TestMain.h"
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -15,25 +15,17 @@ SKOLE_TEST(TestTemplateRows);
 
 namespace {
 
-// The version the template database is written at: its rows may only use columns it has.
-const QString TemplateVersion = QStringLiteral("2022.4");
-
-// Empty when `text` is a valid value of the column, else what is wrong.
-QString checkValue(const TablesTxt::Column& column, const QString& text) {
-    const QString& type = column.type;
-    if (type == u"character" || type == u"cistring") {
-        if (text.toUcs4().size() > column.width)
-            return QStringLiteral("longer than %1").arg(column.width);
-        if (text.endsWith(u' '))
-            return QStringLiteral("trailing blank");
-    } else if (type == u"logical") {
-        if (text != u"true" && text != u"false")
-            return QStringLiteral("not true/false");
-    } else if (type == u"date") {
-        if (!QDate::fromString(text, Qt::ISODate).isValid())
-            return QStringLiteral("not yyyy-mm-dd");
-    } else if (type == u"autoinc" || type == u"integer" || type == u"shortint" ||
-               type == u"double") {
+// The loader forgives some spellings; the template rows keep to one, so what is reviewed in the
+// files is what ends up in the database. Empty when `text` is spelled that way, else what isn't.
+QString spellingFault(const FieldDef& column, const QString& text) {
+    if (column.isText())
+        return text.endsWith(u' ') ? QStringLiteral("trailing blank") : QString();
+    if (text != text.trimmed())
+        return QStringLiteral("surrounding blanks");
+    if (column.type == FieldType::Logical && text != u"true" && text != u"false")
+        return QStringLiteral("not true/false");
+    if (column.type == FieldType::Double) {
+        // Double columns of the template hold ids and counts.
         bool ok = false;
         text.toLongLong(&ok);
         if (!ok)
@@ -42,8 +34,17 @@ QString checkValue(const TablesTxt::Column& column, const QString& text) {
     return QString();
 }
 
+// Empty when `text` is a valid value of the column, else what is wrong.
+QString checkValue(const FieldDef& column, const QString& text) {
+    QVariant value;
+    QString why;
+    if (!Schema::convertValue(column, text, &value, &why))
+        return why;
+    return spellingFault(column, text);
+}
+
 // Key tuples of a unique index must not repeat (text compares without regard to case).
-QString checkUnique(const TablesTxt::Index& index, const CsvData& data) {
+QString checkUnique(const IndexDef& index, const CsvData& data) {
     QVector<qsizetype> positions;
     for (const QString& key : index.keys) {
         const auto it = std::find_if(data.header.cbegin(), data.header.cend(), [&](auto& name) {
@@ -85,20 +86,20 @@ void TestTemplateRows::fitTheirTable() {
 #ifdef SKOLE_SOURCE_DIR
     QFETCH(QString, path);
     QVERIFY2(!path.isEmpty(), "schema/reference has no CSV files");
-    const auto catalogue = TablesTxt::read(QStringLiteral(SKOLE_SOURCE_DIR "/schema/tables.txt"));
-    const auto table = catalogue.constFind(QFileInfo(path).baseName().toCaseFolded());
-    QVERIFY2(table != catalogue.constEnd(), "the file is not named after a table");
+    const TableDef* table = Schema::Catalogue::instance().table(QFileInfo(path).baseName());
+    QVERIFY2(table, "the file is not named after a table");
 
     CsvData data;
     QString error;
     QVERIFY2(parseCsv(TestFiles::read(path), data, &error), qPrintable(error));
     QVERIFY(!data.rows.isEmpty());
-    QVector<const TablesTxt::Column*> columns;
+    const QString templateVersion = QString::fromLatin1(Schema::kTemplateVersion);
+    QVector<const FieldDef*> columns;
     QSet<QString> names;
     for (const QString& name : std::as_const(data.header)) {
-        const TablesTxt::Column* column = table->column(name);
+        const FieldDef* column = table->field(name);
         QVERIFY2(column, qPrintable(QStringLiteral("no column ") + name));
-        QVERIFY2(column->step.isEmpty() || column->step <= TemplateVersion,
+        QVERIFY2(column->sinceStep.isEmpty() || column->sinceStep <= templateVersion,
                  qPrintable(name + QStringLiteral(" is newer than the template")));
         QVERIFY2(!names.contains(name.toCaseFolded()),
                  qPrintable(QStringLiteral("twice: ") + name));
@@ -118,7 +119,7 @@ void TestTemplateRows::fitTheirTable() {
                                     .arg(data.header[c], row[c].toString(), fault)));
         }
     }
-    for (const TablesTxt::Index& index : table->indexes) {
+    for (const IndexDef& index : table->indexes) {
         if (index.unique) {
             const QString fault = checkUnique(index, data);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));

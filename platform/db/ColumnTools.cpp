@@ -19,6 +19,7 @@ bool addColumn(Database& db, const QString& table, const FieldDef& column, bool 
         if (current.field(column.name))
             return false;
         db.dialect().prepareColumnType(db, column);
+        db.forgetTableInfo();
         Transaction tx(db);
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                     .arg(table, db.dialect().columnDefinition(column)));
@@ -36,12 +37,14 @@ bool addColumn(Database& db, const QString& table, const FieldDef& column, bool 
 void changeColumn(Database& db, const QString& table, const FieldDef& column) {
     SqlDialect::requireValidName(table);
     SqlDialect::requireValidName(column.name);
+    db.forgetTableInfo();
     db.dialect().alterColumn(db, table, column);
 }
 
 void dropColumn(Database& db, const QString& table, const QString& column) {
     SqlDialect::requireValidName(table);
     SqlDialect::requireValidName(column);
+    db.forgetTableInfo();
     db.dialect().dropColumn(db, table, column);
 }
 

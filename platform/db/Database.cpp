@@ -41,6 +41,7 @@ bool Database::isOpen() const {
 
 void Database::open(const ConnectionParams& params) {
     close();
+    forgetTableInfo();
     m_params = params;
     if (m_params.kind == ServerKind::Unsettled)
         m_params.kind = ServerKind::Local;
@@ -115,7 +116,9 @@ QSqlQuery Database::newQuery() {
     if (!isOpen())
         throw DbError(QStringLiteral("Databasen er ikke åpnet."), DbError::Kind::NotOpen);
     QSqlQuery q(connection());
-    q.setForwardOnly(true);
+    // Qt reads a forward-only PostgreSQL result row by row from the server, and any other
+    // statement on the connection before the last row drops the rest; fetch it whole there.
+    q.setForwardOnly(m_params.kind == ServerKind::Local);
     return q;
 }
 
@@ -174,6 +177,7 @@ void Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
 }
 
 void Database::runScript(const QString& script) {
+    forgetTableInfo();
     for (const QString& statement : splitSqlScript(script))
         exec(statement);
 }
@@ -198,7 +202,20 @@ TableDef Database::describeTable(const QString& table) {
     return dialect().describeTable(*this, table);
 }
 
+const TableDef& Database::tableInfo(const QString& table) {
+    const QString key = table.toLower();
+    auto it = m_tableInfo.find(key);
+    if (it == m_tableInfo.end())
+        it = m_tableInfo.insert(key, describeTable(table));
+    return *it;
+}
+
+void Database::forgetTableInfo() {
+    m_tableInfo.clear();
+}
+
 void Database::createTable(const TableDef& table) {
+    forgetTableInfo();
     for (const FieldDef& f : table.fields)
         dialect().prepareColumnType(*this, f);
     Transaction t(*this);
@@ -208,10 +225,12 @@ void Database::createTable(const TableDef& table) {
 }
 
 void Database::createIndex(const QString& table, const IndexDef& index) {
+    forgetTableInfo();
     exec(dialect().createIndexStatement(table, index));
 }
 
 void Database::dropIndex(const QString& table, const QString& tag) {
+    forgetTableInfo();
     SqlDialect::requireValidName(table);
     SqlDialect::requireValidName(tag);
     exec(QStringLiteral("DROP INDEX IF EXISTS %1_%2").arg(table, tag));

@@ -8,6 +8,7 @@
 #include "platform/db/ServerKind.h"
 #include "platform/db/TableDef.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -68,6 +69,10 @@ public:
     bool hasTable(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
     TableDef describeTable(const QString& table);
+    // The same, remembered until the structure may have changed (cheap for datasets that ask
+    // at every open). An unknown table gives an empty description.
+    const TableDef& tableInfo(const QString& table);
+    void forgetTableInfo();
     void createTable(const TableDef& table);
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& tag);
@@ -90,6 +95,7 @@ private:
     ConnectionParams m_params;
     std::unique_ptr<SqlDialect> m_dialect;
     int m_depth = 0;
+    QHash<QString, TableDef> m_tableInfo;
 };
 
 // Rolls back unless committed.

@@ -1,0 +1,244 @@
+#include "platform/data/DataWidgets.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/text/NorDate.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
+
+namespace DataWidgets {
+
+namespace {
+std::function<void(const QString&)>& handler() {
+    static std::function<void(const QString&)> h;
+    return h;
+}
+QColor& readOnly() {
+    static QColor c(255, 196, 136);
+    return c;
+}
+} // namespace
+
+void setErrorHandler(std::function<void(const QString&)> h) {
+    handler() = std::move(h);
+}
+
+void reportError(const QString& message) {
+    if (handler())
+        handler()(message);
+    else
+        qWarning().noquote() << message;
+}
+
+void setReadOnlyColour(const QColor& colour) {
+    readOnly() = colour;
+}
+
+QColor readOnlyColour() {
+    return readOnly();
+}
+
+} // namespace DataWidgets
+
+// ---- DataLink -----------------------------------------------------------------------------
+
+DataLink::DataLink(QWidget* control, Show show, Read read, bool asText)
+    : QObject(control), m_control(control), m_show(std::move(show)), m_read(std::move(read)),
+      m_asText(asText) {
+    control->installEventFilter(this);
+}
+
+void DataLink::bind(Dataset* dataset, const QString& field) {
+    if (m_dataset)
+        disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = dataset;
+    m_field = field;
+    if (dataset) {
+        connect(dataset, &Dataset::currentRowChanged, this, &DataLink::refresh);
+        connect(dataset, &Dataset::rowsChanged, this, &DataLink::refresh);
+        connect(dataset, &Dataset::stateChanged, this, &DataLink::refresh);
+        connect(dataset, &Dataset::valueChanged, this, [this](const QString& f) {
+            if (f.compare(m_field, Qt::CaseInsensitive) == 0)
+                refresh();
+        });
+    }
+    refresh();
+}
+
+bool DataLink::isReadOnly() const {
+    return m_forcedReadOnly || !m_dataset || m_dataset->isReadOnly() || !m_dataset->isOpen() ||
+           (m_dataset->hasField(m_field) && m_dataset->field(m_field).calculated);
+}
+
+void DataLink::setForcedReadOnly(bool readOnly) {
+    m_forcedReadOnly = readOnly;
+    applyReadOnly();
+}
+
+void DataLink::applyReadOnly() {
+    const bool ro = isReadOnly();
+    if (auto* e = qobject_cast<QLineEdit*>(m_control))
+        e->setReadOnly(ro);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(m_control))
+        p->setReadOnly(ro);
+    else if (auto* t = qobject_cast<QTextEdit*>(m_control))
+        t->setReadOnly(ro);
+    else if (!qobject_cast<QLabel*>(m_control)) // an image stays bright
+        m_control->setEnabled(!ro);
+    QPalette pal = m_control->palette();
+    pal.setColor(QPalette::Base, ro ? DataWidgets::readOnlyColour()
+                                    : QApplication::palette().color(QPalette::Base));
+    m_control->setPalette(pal);
+}
+
+void DataLink::refresh() {
+    m_showing = true;
+    const bool has = m_dataset && m_dataset->isOpen() && m_dataset->hasField(m_field);
+    m_show(has ? m_dataset->value(m_field) : QVariant());
+    m_showing = false;
+    applyReadOnly();
+}
+
+bool DataLink::commit() {
+    if (m_showing || isReadOnly() || !m_dataset || m_dataset->currentRow() < 0)
+        return true;
+    const QVariant now = m_read();
+    const QVariant stored = m_dataset->value(m_field);
+    const bool same = m_asText ? now.toString() == m_dataset->value(m_field).toString() ||
+                                     (stored.metaType().id() == QMetaType::QDate &&
+                                      now.toString() == formatNorwegianDate(stored.toDate()))
+                               : now == stored || (now.isNull() && stored.isNull());
+    if (same)
+        return true;
+    try {
+        if (m_asText)
+            m_dataset->setText(m_field, now.toString());
+        else
+            m_dataset->setValue(m_field, now);
+        return true;
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+        refresh();
+        return false;
+    }
+}
+
+bool DataLink::commitAndPost() {
+    if (!commit())
+        return false;
+    try {
+        if (m_dataset)
+            m_dataset->post();
+        return true;
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+        return false;
+    }
+}
+
+bool DataLink::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_control && event->type() == QEvent::FocusOut)
+        commitAndPost();
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Controls -----------------------------------------------------------------------------
+
+DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
+    m_link = new DataLink(
+        this, [this](const QVariant& v) { setText(v.toString()); },
+        [this] { return QVariant(text()); }, true);
+    connect(this, &QLineEdit::returnPressed, m_link, &DataLink::commitAndPost);
+}
+
+void DbEdit::bind(Dataset* dataset, const QString& field) {
+    m_link->bind(dataset, field);
+    if (dataset && dataset->hasField(field) && dataset->field(field).width > 0)
+        setMaxLength(dataset->field(field).width);
+}
+
+DbDateEdit::DbDateEdit(QWidget* parent) : QLineEdit(parent) {
+    m_link = new DataLink(
+        this, [this](const QVariant& v) { setText(formatNorwegianDate(v.toDate())); },
+        [this] { return QVariant(text()); }, true);
+    connect(this, &QLineEdit::returnPressed, m_link, &DataLink::commitAndPost);
+}
+
+DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    m_link = new DataLink(
+        this, [this](const QVariant& v) { setPlainText(v.toString()); },
+        [this] { return QVariant(toPlainText()); }, true);
+}
+
+DbRichEdit::DbRichEdit(QWidget* parent) : QTextEdit(parent) {
+    m_link = new DataLink(
+        this,
+        [this](const QVariant& v) {
+            setHtml(v.toString());
+            document()->setModified(false);
+        },
+        [this]() -> QVariant {
+            // Unchanged text keeps the stored HTML as it is (Qt would rewrite its markup).
+            if (!document()->isModified() && m_link->dataset())
+                return m_link->dataset()->value(m_link->fieldName());
+            return toHtml();
+        },
+        false);
+}
+
+DbCheckBox::DbCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+    m_link = new DataLink(
+        this, [this](const QVariant& v) { setChecked(v.toBool()); },
+        [this] { return QVariant(isChecked()); }, false);
+    connect(this, &QCheckBox::clicked, m_link, &DataLink::commitAndPost);
+}
+
+DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent) {
+    m_link = new DataLink(
+        this,
+        [this](const QVariant& v) {
+            int i = -1;
+            for (int k = 0; k < count() && !v.isNull(); ++k)
+                if (itemData(k).toString().compare(v.toString(), Qt::CaseInsensitive) == 0)
+                    i = k;
+            setCurrentIndex(i);
+        },
+        [this] { return currentIndex() < 0 ? QVariant() : currentData(); }, false);
+    connect(this, &QComboBox::activated, m_link, &DataLink::commitAndPost);
+}
+
+void DbComboBox::fillFrom(Dataset& source, const QString& keyField, const QString& textField) {
+    clear();
+    for (int r = 0; r < source.rowCount(); ++r)
+        addItem(source.valueAt(r, textField).toString(), source.valueAt(r, keyField));
+    m_link->refresh();
+}
+
+void DbComboBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && !m_link->isReadOnly()) {
+        setCurrentIndex(-1);
+        m_link->commitAndPost();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+DbImage::DbImage(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    m_link = new DataLink(
+        this,
+        [this](const QVariant& v) {
+            QPixmap pix;
+            if (v.metaType().id() == QMetaType::QByteArray)
+                pix.loadFromData(v.toByteArray());
+            else if (!v.toString().isEmpty() && QFile::exists(v.toString()))
+                pix.load(v.toString());
+            setPixmap(pix.isNull()
+                          ? QPixmap()
+                          : pix.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        },
+        [] { return QVariant(); }, false);
+    m_link->setForcedReadOnly(true);
+}

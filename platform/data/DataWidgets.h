@@ -1,0 +1,148 @@
+#pragma once
+
+// Controls bound to one field of a Dataset: each shows the field of the current row, writes
+// its value back and posts when the control is left, and turns read-only (with the read-only
+// colour) when the dataset or the form is read-only.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include <functional>
+
+class Dataset;
+
+namespace DataWidgets {
+// Errors of posts that a control starts on its own (nobody up the stack to catch them).
+void setErrorHandler(std::function<void(const QString&)> handler);
+void reportError(const QString& message);
+// The background of read-only controls.
+void setReadOnlyColour(const QColor& colour);
+QColor readOnlyColour();
+} // namespace DataWidgets
+
+// The link between one control and one field.
+class DataLink : public QObject {
+    Q_OBJECT
+public:
+    using Show = std::function<void(const QVariant&)>;
+    using Read = std::function<QVariant()>;
+
+    DataLink(QWidget* control, Show show, Read read, bool asText);
+    void bind(Dataset* dataset, const QString& field);
+    Dataset* dataset() const { return m_dataset; }
+    const QString& fieldName() const { return m_field; }
+    // Writes the control's value into the dataset when it differs; false when refused.
+    bool commit();
+    // Commit, then post the dataset's pending edit.
+    bool commitAndPost();
+    void refresh();
+    void setForcedReadOnly(bool readOnly);
+    bool isReadOnly() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyReadOnly();
+    QWidget* m_control;
+    Show m_show;
+    Read m_read;
+    bool m_asText;
+    QPointer<Dataset> m_dataset;
+    QString m_field;
+    bool m_forcedReadOnly = false;
+    bool m_showing = false;
+};
+
+class DbEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DbEdit(QWidget* parent = nullptr);
+    DataLink& link() { return *m_link; }
+    void bind(Dataset* dataset, const QString& field); // max length from the column width
+private:
+    DataLink* m_link;
+};
+
+// A date typed leniently ("0101", "1.2.25", "01-02-2025") and shown as dd.mm.yyyy.
+class DbDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DbDateEdit(QWidget* parent = nullptr);
+    DataLink& link() { return *m_link; }
+    void bind(Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
+
+private:
+    DataLink* m_link;
+};
+
+class DbMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DbMemo(QWidget* parent = nullptr);
+    DataLink& link() { return *m_link; }
+    void bind(Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
+
+private:
+    DataLink* m_link;
+};
+
+// Rich text stored as Qt HTML.
+class DbRichEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit DbRichEdit(QWidget* parent = nullptr);
+    DataLink& link() { return *m_link; }
+    void bind(Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
+
+private:
+    DataLink* m_link;
+};
+
+// Null shows unticked.
+class DbCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DbCheckBox(const QString& text = QString(), QWidget* parent = nullptr);
+    DataLink& link() { return *m_link; }
+    void bind(Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
+
+private:
+    DataLink* m_link;
+};
+
+// Items with a stored value each (item data); fixed lists or key/text lookups. Delete on the
+// closed list clears the field.
+class DbComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DbComboBox(QWidget* parent = nullptr);
+    DataLink& link() { return *m_link; }
+    void bind(Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
+    void addValue(const QString& text, const QVariant& value) { addItem(text, value); }
+    // Fills the items from a dataset: `textField` shown, `keyField` stored.
+    void fillFrom(Dataset& source, const QString& keyField, const QString& textField);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    DataLink* m_link;
+};
+
+// An image kept as bytes in the field, or named by a file path in a text field.
+class DbImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit DbImage(QWidget* parent = nullptr);
+    DataLink& link() { return *m_link; }
+    void bind(Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
+
+private:
+    DataLink* m_link;
+};

@@ -1,0 +1,681 @@
+#include "platform/data/Dataset.h"
+
+#include "platform/db/Database.h"
+#include "platform/text/NorDate.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QVariant normalised(FieldType type, const QVariant& v) {
+    if (v.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::Logical:
+        return v.toBool();
+    case FieldType::Date:
+        return v.metaType().id() == QMetaType::QDate
+                   ? v
+                   : QVariant(QDate::fromString(v.toString().left(10), Qt::ISODate));
+    case FieldType::Time:
+        return v.metaType().id() == QMetaType::QTime
+                   ? v
+                   : QVariant(QTime::fromString(v.toString(), Qt::ISODate));
+    case FieldType::Double:
+        return v.toDouble();
+    case FieldType::AutoInc:
+    case FieldType::Integer:
+    case FieldType::ShortInt:
+        return v.toInt();
+    case FieldType::Character:
+    case FieldType::CiString:
+    case FieldType::Memo:
+        return v.toString();
+    case FieldType::Binary:
+        return v.toByteArray();
+    }
+    return v;
+}
+
+FieldType typeFromMeta(const QMetaType& t) {
+    switch (t.id()) {
+    case QMetaType::Bool:
+        return FieldType::Logical;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Double;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QByteArray:
+        return FieldType::Binary;
+    default:
+        return FieldType::Memo;
+    }
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+QString trimmedRight(QString s) {
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    return s;
+}
+
+DbError validationError(const QString& why) {
+    return DbError(why, DbError::Kind::Validation);
+}
+
+} // namespace
+
+Dataset::Dataset(const QString& name, QObject* parent) : QObject(parent), m_name(name) {
+    setObjectName(name);
+}
+
+Dataset::~Dataset() = default;
+
+// ---- Source -------------------------------------------------------------------------------
+
+void Dataset::setDatabase(Database* db) {
+    m_db = db;
+}
+
+void Dataset::setSql(const QString& sql, const QVariantList& params) {
+    m_sql = sql;
+    m_params = params;
+}
+
+void Dataset::setParams(const QVariantList& params) {
+    m_params = params;
+}
+
+void Dataset::setBaseTable(const QString& table) {
+    m_baseTable = table;
+}
+
+void Dataset::setReadOnly(bool readOnly) {
+    if (readOnly && isEditing())
+        post();
+    m_readOnly = readOnly;
+}
+
+bool Dataset::isReadOnly() const {
+    return m_readOnly || (!m_memory && m_baseTable.isEmpty());
+}
+
+void Dataset::defineFields(const QVector<FieldDef>& fields) {
+    close();
+    m_memory = true;
+    m_fields.clear();
+    for (const FieldDef& f : fields)
+        m_fields << Field{f.name, f.type, f.width, false, false};
+}
+
+// ---- Open and close ---------------------------------------------------------------------
+
+void Dataset::requireOpen() const {
+    if (!isOpen())
+        throw DbError(QStringLiteral("Datasettet %1 er ikke åpnet.").arg(m_name),
+                      DbError::Kind::NotOpen);
+}
+
+void Dataset::open() {
+    if (isOpen())
+        close();
+    m_rows.clear();
+    if (!m_memory)
+        load();
+    m_state = State::Browse;
+    rebuildVisible();
+    m_current = m_visible.isEmpty() ? -1 : 0;
+    emit opened();
+    emit stateChanged();
+    notifyRows();
+    notifyCurrent();
+}
+
+void Dataset::load() {
+    if (!m_db)
+        throw DbError(QStringLiteral("Datasettet %1 har ingen database.").arg(m_name),
+                      DbError::Kind::NotOpen);
+    QSqlQuery q = m_db->exec(m_sql, m_params);
+    loadFields(q.record());
+    const int stored = q.record().count();
+    while (q.next()) {
+        QVector<QVariant> row(m_fields.size());
+        for (int c = 0; c < stored; ++c)
+            row[c] = normalised(m_fields[c].type, q.value(c));
+        m_rows << row;
+    }
+}
+
+void Dataset::loadFields(const QSqlRecord& record) {
+    // Keep calculated fields (defined once by the form) after the stored ones.
+    QVector<Field> calculated;
+    QHash<int, Calculation> calcs;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].calculated) {
+            if (m_calculations.contains(i))
+                calcs.insert(int(calculated.size()), m_calculations.value(i));
+            calculated << m_fields[i];
+        }
+    m_fields.clear();
+    const TableDef* base = m_baseTable.isEmpty() ? nullptr : &m_db->tableInfo(m_baseTable);
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField sf = record.field(i);
+        Field f{sf.name(), typeFromMeta(sf.metaType()), 0, false, false};
+        const TableDef* source = base;
+        if (!sf.tableName().isEmpty() &&
+            (!base || sf.tableName().compare(m_baseTable, Qt::CaseInsensitive) != 0))
+            source = &m_db->tableInfo(sf.tableName());
+        if (source)
+            if (const FieldDef* def = source->field(f.name)) {
+                f.type = def->type == FieldType::CiString ? FieldType::Character : def->type;
+                f.width = def->width;
+                f.inBaseTable = source == base &&
+                                (sf.tableName().isEmpty() ||
+                                 sf.tableName().compare(m_baseTable, Qt::CaseInsensitive) == 0);
+            }
+        m_fields << f;
+    }
+    m_calculations.clear();
+    for (auto it = calcs.cbegin(); it != calcs.cend(); ++it)
+        m_calculations.insert(int(m_fields.size()) + it.key(), it.value());
+    m_fields << calculated;
+}
+
+void Dataset::close() {
+    if (!isOpen())
+        return;
+    if (isEditing())
+        post();
+    m_state = State::Inactive;
+    m_rows.clear();
+    m_visible.clear();
+    m_current = -1;
+    emit closed();
+    emit stateChanged();
+    notifyRows();
+}
+
+void Dataset::refresh() {
+    const int keyColumn = fieldIndex(m_keyField);
+    const QVariant key = keyColumn >= 0 && m_current >= 0 ? value(m_keyField) : QVariant();
+    const int position = m_current;
+    disableControls();
+    open();
+    if (!(key.isValid() && locate(m_keyField, key)) && position >= 0)
+        setCurrentRow(qMin(position, rowCount() - 1));
+    enableControls();
+}
+
+// ---- Rows -----------------------------------------------------------------------------------
+
+void Dataset::rebuildVisible() {
+    m_visible.clear();
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (!m_filter || m_filter(*this, r))
+            m_visible << r;
+}
+
+int Dataset::rawCurrent() const {
+    return m_current >= 0 && m_current < m_visible.size() ? m_visible[m_current] : -1;
+}
+
+bool Dataset::setCurrentRow(int row) {
+    requireOpen();
+    if (row < 0 || row >= rowCount())
+        return false;
+    if (row == m_current)
+        return true;
+    if (isEditing())
+        post();
+    m_current = row;
+    notifyCurrent();
+    return true;
+}
+
+bool Dataset::locate(const QString& name, const QVariant& wanted) {
+    const int column = fieldIndex(name);
+    if (column < 0 || !isOpen())
+        return false;
+    for (int v = 0; v < m_visible.size(); ++v) {
+        const QVariant have = rawValue(m_visible[v], column);
+        const bool match =
+            have.metaType().id() == QMetaType::QString
+                ? have.toString().compare(wanted.toString(), Qt::CaseInsensitive) == 0
+                : sameValue(have, normalised(m_fields[column].type, wanted));
+        if (match)
+            return setCurrentRow(v);
+    }
+    return false;
+}
+
+// ---- Fields ---------------------------------------------------------------------------------
+
+int Dataset::fieldIndex(const QString& name) const {
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+const Dataset::Field& Dataset::field(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("%1 har ikke feltet %2").arg(m_name, name),
+                      DbError::Kind::NoSuchColumn);
+    return m_fields[i];
+}
+
+QVariant Dataset::rawValue(int rawRow, int column) const {
+    if (rawRow < 0 || rawRow >= m_rows.size() || column < 0)
+        return {};
+    if (m_fields[column].calculated) {
+        const auto calc = m_calculations.find(column);
+        return calc != m_calculations.end() ? (*calc)(*this, rawRow) : QVariant();
+    }
+    return m_rows[rawRow].value(column);
+}
+
+QVariant Dataset::value(const QString& name) const {
+    return rawValue(rawCurrent(), fieldIndex(name));
+}
+
+QVariant Dataset::valueAt(int row, const QString& name) const {
+    if (row < 0 || row >= m_visible.size())
+        return {};
+    return rawValue(m_visible[row], fieldIndex(name));
+}
+
+QVariant Dataset::oldValue(const QString& name) const {
+    const int column = fieldIndex(name);
+    if (!isEditing() || column < 0)
+        return value(name);
+    return m_original.value(column);
+}
+
+void Dataset::setValue(const QString& name, const QVariant& v) {
+    requireOpen();
+    const int column = fieldIndex(name);
+    const Field& f = field(name);
+    if (f.calculated)
+        throw validationError(QStringLiteral("Feltet %1 kan ikke endres.").arg(f.name));
+    if (rawCurrent() < 0)
+        throw validationError(QStringLiteral("Det er ingen rad å endre."));
+    const QVariant value = normalised(f.type, v);
+    if (!m_loading) {
+        const auto hook = m_validate.find(f.name.toLower());
+        QString why;
+        if (hook != m_validate.end() && !(*hook)(value, &why))
+            throw validationError(why);
+    }
+    if (!isEditing())
+        edit();
+    applyValue(column, value);
+}
+
+void Dataset::applyValue(int column, const QVariant& value) {
+    const int raw = rawCurrent();
+    if (sameValue(m_rows[raw][column], value))
+        return;
+    m_rows[raw][column] = value;
+    if (m_disabled == 0) {
+        emit valueChanged(m_fields[column].name);
+        emit rowDataChanged(m_current);
+    } else {
+        m_pendingNotify = true;
+    }
+}
+
+void Dataset::setText(const QString& name, const QString& text) {
+    const Field& f = field(name);
+    const auto hook = m_setText.find(f.name.toLower());
+    if (hook != m_setText.end() && !m_loading) {
+        (*hook)(*this, f.name, text);
+        return;
+    }
+    setValue(f.name, convertText(f, text));
+}
+
+QVariant Dataset::convertText(const Field& f, const QString& text) const {
+    const QString t = text.trimmed();
+    if (t.isEmpty() && f.type != FieldType::Character && f.type != FieldType::Memo)
+        return QVariant();
+    bool ok = true;
+    QVariant v;
+    switch (f.type) {
+    case FieldType::Date:
+        v = parseNorwegianDate(t);
+        ok = v.toDate().isValid();
+        break;
+    case FieldType::Double:
+        v = QString(t).replace(u',', u'.').toDouble(&ok);
+        break;
+    case FieldType::AutoInc:
+    case FieldType::Integer:
+    case FieldType::ShortInt:
+        v = t.toInt(&ok);
+        break;
+    case FieldType::Logical:
+        v = t.compare(u"true", Qt::CaseInsensitive) == 0 || t == u"1" ||
+            t.compare(u"ja", Qt::CaseInsensitive) == 0;
+        break;
+    default:
+        v = text;
+    }
+    if (!ok)
+        throw validationError(QStringLiteral("Ugyldig verdi for %1: «%2»").arg(f.name, text));
+    return v;
+}
+
+void Dataset::addCalculatedField(const QString& name, Calculation calc) {
+    int column = fieldIndex(name);
+    if (column < 0) {
+        column = int(m_fields.size());
+        m_fields << Field{name, FieldType::Memo, 0, false, true};
+        for (auto& row : m_rows)
+            row.resize(m_fields.size());
+    }
+    m_calculations.insert(column, std::move(calc));
+}
+
+void Dataset::addLookupField(const QString& name, const QString& keyField, Dataset* source,
+                             const QString& sourceKey, const QString& resultField) {
+    QPointer<Dataset> src(source);
+    addCalculatedField(name, [=](const Dataset& ds, int rawRow) -> QVariant {
+        if (!src || !src->isOpen())
+            return {};
+        const QVariant key = ds.rawValue(rawRow, ds.fieldIndex(keyField));
+        if (key.isNull())
+            return {};
+        const int keyColumn = src->fieldIndex(sourceKey);
+        const int resultColumn = src->fieldIndex(resultField);
+        for (int r = 0; r < src->totalRowCount(); ++r) {
+            const QVariant k = src->rawValue(r, keyColumn);
+            if (k.toString().compare(key.toString(), Qt::CaseInsensitive) == 0)
+                return src->rawValue(r, resultColumn);
+        }
+        return {};
+    });
+}
+
+void Dataset::setSetTextHook(const QString& fieldName, SetTextHook hook) {
+    m_setText.insert(fieldName.toLower(), std::move(hook));
+}
+
+void Dataset::setValidateHook(const QString& fieldName, ValidateHook hook) {
+    m_validate.insert(fieldName.toLower(), std::move(hook));
+}
+
+// ---- Editing ------------------------------------------------------------------------------
+
+void Dataset::edit() {
+    requireOpen();
+    if (isEditing())
+        return;
+    if (isReadOnly())
+        throw validationError(QStringLiteral("Dataene kan ikke endres her."));
+    if (rawCurrent() < 0)
+        throw validationError(QStringLiteral("Det er ingen rad å endre."));
+    m_original = m_rows[rawCurrent()];
+    m_state = State::Edit;
+    emit stateChanged();
+}
+
+void Dataset::insert() {
+    requireOpen();
+    if (isEditing())
+        post();
+    if (isReadOnly())
+        throw validationError(QStringLiteral("Dataene kan ikke endres her."));
+    m_rows << QVector<QVariant>(m_fields.size());
+    m_insertedRaw = int(m_rows.size()) - 1;
+    m_visible << m_insertedRaw; // a new row stays visible until posted
+    m_current = int(m_visible.size()) - 1;
+    m_original = m_rows.back();
+    m_state = State::Insert;
+    emit stateChanged();
+    notifyRows();
+    if (m_afterInsert && !m_loading)
+        m_afterInsert(*this);
+    notifyCurrent();
+}
+
+void Dataset::post() {
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    if (!m_loading) {
+        try {
+            if (m_beforePost)
+                m_beforePost(*this);
+        } catch (const DbError&) {
+            if (m_memory && m_reload) {
+                // The write elsewhere failed: drop the edit and show what is really stored.
+                cancel();
+                m_reload(*this);
+            }
+            throw;
+        }
+        checkWidths();
+        if (!m_memory)
+            writeBack();
+    }
+    m_state = State::Browse;
+    m_original.clear();
+    m_insertedRaw = -1;
+    emit stateChanged();
+    if (inserting && m_filter) {
+        const int raw = rawCurrent();
+        rebuildVisible();
+        m_current = int(m_visible.indexOf(raw));
+        notifyRows();
+        notifyCurrent();
+    }
+    if (m_afterPost && !m_loading)
+        m_afterPost(*this);
+}
+
+void Dataset::checkWidths() const {
+    const int raw = rawCurrent();
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const Field& f = m_fields[c];
+        if (f.width <= 0 || f.calculated)
+            continue;
+        const QString s = trimmedRight(m_rows[raw][c].toString());
+        if (s.size() > f.width)
+            throw DbError(QStringLiteral("Teksten i feltet %1 er for lang: høyst %2 tegn.")
+                              .arg(f.name)
+                              .arg(f.width),
+                          DbError::Kind::TooLong);
+    }
+}
+
+void Dataset::writeBack() {
+    if (m_baseTable.isEmpty())
+        return;
+    Transaction tx(*m_db);
+    if (m_state == State::Insert)
+        insertRow();
+    else
+        updateRow();
+    tx.commit();
+}
+
+void Dataset::insertRow() {
+    const int raw = rawCurrent();
+    QStringList names, marks;
+    QVariantList values;
+    const int key = fieldIndex(m_keyField);
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const Field& f = m_fields[c];
+        if (!f.inBaseTable || c == key || m_rows[raw][c].isNull())
+            continue;
+        names << f.name;
+        marks << QStringLiteral("?");
+        values << (f.width > 0 ? QVariant(trimmedRight(m_rows[raw][c].toString()))
+                               : m_rows[raw][c]);
+    }
+    QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_baseTable)
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(m_baseTable, names.join(QStringLiteral(", ")),
+                                             marks.join(QStringLiteral(", ")));
+    if (key >= 0) {
+        const qint64 id = m_db->insertReturningId(
+            sql + QStringLiteral(" RETURNING ") + m_fields[key].name, values);
+        m_rows[raw][key] = normalised(m_fields[key].type, id);
+    } else {
+        m_db->exec(sql, values);
+    }
+}
+
+void Dataset::updateRow() {
+    const int raw = rawCurrent();
+    const int key = fieldIndex(m_keyField);
+    if (key < 0)
+        throw DbError(QStringLiteral("%1 mangler nøkkelfeltet %2").arg(m_name, m_keyField));
+    QStringList sets;
+    QVariantList values;
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const Field& f = m_fields[c];
+        if (!f.inBaseTable || c == key || sameValue(m_rows[raw][c], m_original.value(c)))
+            continue;
+        sets << f.name + QStringLiteral(" = ?");
+        values << (f.width > 0 && !m_rows[raw][c].isNull()
+                       ? QVariant(trimmedRight(m_rows[raw][c].toString()))
+                       : m_rows[raw][c]);
+    }
+    if (sets.isEmpty())
+        return;
+    values << m_original.value(key);
+    m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                   .arg(m_baseTable, sets.join(QStringLiteral(", ")), m_fields[key].name),
+               values);
+}
+
+void Dataset::cancel() {
+    if (!isEditing())
+        return;
+    const int raw = rawCurrent();
+    if (m_state == State::Insert) {
+        m_rows.removeAt(raw);
+        rebuildVisible();
+        m_current = qMin(m_current, int(m_visible.size()) - 1);
+    } else {
+        m_rows[raw] = m_original;
+    }
+    m_state = State::Browse;
+    m_original.clear();
+    m_insertedRaw = -1;
+    emit stateChanged();
+    notifyRows();
+    notifyCurrent();
+}
+
+void Dataset::remove() {
+    requireOpen();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    const int raw = rawCurrent();
+    if (raw < 0)
+        return;
+    if (isReadOnly())
+        throw validationError(QStringLiteral("Dataene kan ikke endres her."));
+    if (isEditing())
+        cancel();
+    if (m_beforeDelete && !m_loading)
+        m_beforeDelete(*this);
+    if (!m_memory && !m_baseTable.isEmpty()) {
+        const int key = fieldIndex(m_keyField);
+        m_db->exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_baseTable, m_fields[key].name),
+            {m_rows[raw][key]});
+    }
+    m_rows.removeAt(raw);
+    rebuildVisible();
+    m_current = qMin(m_current, int(m_visible.size()) - 1);
+    notifyRows();
+    notifyCurrent();
+}
+
+// ---- Filter, master, controls -------------------------------------------------------------
+
+void Dataset::setFilter(RowPredicate predicate) {
+    if (isEditing())
+        post();
+    const int raw = rawCurrent();
+    m_filter = std::move(predicate);
+    if (!isOpen())
+        return;
+    rebuildVisible();
+    const int keep = int(m_visible.indexOf(raw));
+    m_current = keep >= 0 ? keep : (m_visible.isEmpty() ? -1 : 0);
+    notifyRows();
+    notifyCurrent();
+}
+
+void Dataset::setMaster(Dataset* master, MasterParams params) {
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    m_masterParams = std::move(params);
+    if (!master)
+        return;
+    connect(master, &Dataset::currentRowChanged, this, &Dataset::runMasterChange);
+    connect(master, &Dataset::opened, this, &Dataset::runMasterChange);
+    connect(master, &Dataset::closed, this, [this] { close(); });
+}
+
+void Dataset::runMasterChange() {
+    if (!m_master || !m_master->isOpen())
+        return;
+    setParams(m_masterParams(*m_master));
+    open();
+}
+
+void Dataset::disableControls() {
+    ++m_disabled;
+}
+
+void Dataset::enableControls() {
+    if (m_disabled == 0 || --m_disabled > 0)
+        return;
+    if (m_pendingNotify) {
+        m_pendingNotify = false;
+        emit rowsChanged();
+        emit currentRowChanged(m_current);
+    }
+}
+
+void Dataset::notifyRows() {
+    if (m_disabled > 0) {
+        m_pendingNotify = true;
+        return;
+    }
+    emit rowsChanged();
+}
+
+void Dataset::notifyCurrent() {
+    if (m_disabled > 0) {
+        m_pendingNotify = true;
+    } else {
+        emit currentRowChanged(m_current);
+    }
+    if (m_afterScroll && !m_loading && isOpen())
+        m_afterScroll(*this);
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+// A query with a current row that forms show and edit in place. One class serves every kind
+// the forms need:
+//  - live: rows of one base table (or a query on it); edit/insert/post/remove write back to that
+//    table by its key "Id";
+//  - read-only result sets (no base table, or switched read-only);
+//  - in-memory tables (`defineFields`): rows kept here only; a before-post hook may write them
+//    elsewhere, and a failure cancels the edit and reloads through the reload hook;
+//  - detail sets that reopen when their master's current row changes.
+// Field names are compared without regard to case. Database failures throw DbError; a refused
+// validation throws DbError of kind Validation and leaves the edit open.
+
+#include "platform/db/DbError.h"
+#include "platform/db/TableDef.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+class Database;
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    struct Field {
+        QString name;
+        FieldType type = FieldType::Memo;
+        int width = 0;            // text fields of the base table: the column width
+        bool inBaseTable = false; // written back on post
+        bool calculated = false;  // calculated and lookup fields are never written
+    };
+
+    using RowPredicate = std::function<bool(const Dataset&, int rawRow)>;
+    using Calculation = std::function<QVariant(const Dataset&, int rawRow)>;
+    using SetTextHook = std::function<void(Dataset&, const QString& field, const QString& text)>;
+    using ValidateHook = std::function<bool(const QVariant& value, QString* why)>;
+    using Hook = std::function<void(Dataset&)>;
+    using BeforePostHook = std::function<void(Dataset&)>; // throw DbError to refuse
+    using ReloadHook = std::function<void(Dataset&)>;
+    using MasterParams = std::function<QVariantList(const Dataset& master)>;
+
+    explicit Dataset(const QString& name = QString(), QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // ---- Source -------------------------------------------------------------------------
+    void setDatabase(Database* db);
+    Database* database() const { return m_db; }
+    void setSql(const QString& sql, const QVariantList& params = {});
+    void setParams(const QVariantList& params);
+    const QString& sql() const { return m_sql; }
+    // The table that edits are written to; empty = read-only result set.
+    void setBaseTable(const QString& table);
+    const QString& baseTable() const { return m_baseTable; }
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
+    // An in-memory table with these fields (no SQL); opens empty.
+    void defineFields(const QVector<FieldDef>& fields);
+    bool isMemoryTable() const { return m_memory; }
+
+    // ---- Open and close -----------------------------------------------------------------
+    void open();
+    void close(); // posts a pending edit first
+    // Reopens and goes back to the row with the same key (or the same position).
+    void refresh();
+    bool isOpen() const { return m_state != State::Inactive; }
+
+    // ---- Rows (visible rows: those the filter lets through) ----------------------------
+    int rowCount() const { return int(m_visible.size()); }
+    int totalRowCount() const { return int(m_rows.size()); }
+    int currentRow() const { return m_current; }
+    bool isEmpty() const { return m_visible.isEmpty(); }
+    // Moving posts a pending edit first (a refused post keeps the row).
+    bool setCurrentRow(int row);
+    bool first() { return setCurrentRow(0); }
+    bool last() { return setCurrentRow(rowCount() - 1); }
+    bool next() { return setCurrentRow(m_current + 1); }
+    bool prior() { return setCurrentRow(m_current - 1); }
+    bool locate(const QString& field, const QVariant& value);
+    bool locateId(qint64 id) { return locate(m_keyField, id); }
+
+    // ---- Fields -------------------------------------------------------------------------
+    const QVector<Field>& fields() const { return m_fields; }
+    int fieldIndex(const QString& name) const; // -1 when unknown
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    const Field& field(const QString& name) const; // throws on an unknown name
+    QVariant value(const QString& name) const;     // current row; null when empty
+    QVariant valueAt(int row, const QString& name) const;
+    // By the row's place among all rows, filtered or not (what filter predicates get).
+    QVariant rawRowValue(int rawRow, const QString& name) const {
+        return rawValue(rawRow, fieldIndex(name));
+    }
+    QString text(const QString& name) const { return value(name).toString(); }
+    int asInt(const QString& name) const { return value(name).toInt(); }
+    bool asBool(const QString& name) const { return value(name).toBool(); }
+    QDate asDate(const QString& name) const { return value(name).toDate(); }
+    QVariant oldValue(const QString& name) const; // before the pending edit
+    // Sets a field of the current row; starts an edit when browsing. Runs the field's
+    // validate hook (throws DbError Validation when refused; the value is not taken).
+    void setValue(const QString& name, const QVariant& value);
+    // Text typed into a field: through the field's set-text hook when there is one, else
+    // converted by the field's type (lenient Norwegian dates, numbers with ',' or '.').
+    void setText(const QString& name, const QString& text);
+
+    // Calculated fields are computed per row; lookup fields show `resultField` of the row of
+    // `source` whose `sourceKey` equals this row's `keyField`.
+    void addCalculatedField(const QString& name, Calculation calc);
+    void addLookupField(const QString& name, const QString& keyField, Dataset* source,
+                        const QString& sourceKey, const QString& resultField);
+
+    // ---- Editing ------------------------------------------------------------------------
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    void edit();
+    void insert(); // appends a new row and makes it current; runs the after-insert hook
+    void post();   // no-op when not editing
+    void cancel();
+    void remove(); // deletes the current row (from the base table too)
+
+    // ---- Hooks --------------------------------------------------------------------------
+    void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
+    void setAfterPost(Hook hook) { m_afterPost = std::move(hook); }
+    void setAfterInsert(Hook hook) { m_afterInsert = std::move(hook); }
+    void setAfterScroll(Hook hook) { m_afterScroll = std::move(hook); }
+    void setBeforeDelete(BeforePostHook hook) { m_beforeDelete = std::move(hook); }
+    void setReload(ReloadHook hook) { m_reload = std::move(hook); }
+    void setSetTextHook(const QString& field, SetTextHook hook);
+    void setValidateHook(const QString& field, ValidateHook hook);
+    // While loading, hooks are not run (a memory table being filled by code).
+    void setLoading(bool loading) { m_loading = loading; }
+    bool isLoading() const { return m_loading; }
+
+    // ---- Filter -------------------------------------------------------------------------
+    void setFilter(RowPredicate predicate);
+    void clearFilter() { setFilter({}); }
+    bool isFiltered() const { return bool(m_filter); }
+
+    // ---- Master and detail --------------------------------------------------------------
+    // Reopens this set with `params(master)` each time the master's current row changes.
+    void setMaster(Dataset* master, MasterParams params);
+
+    // ---- Bound controls -----------------------------------------------------------------
+    // While disabled, controls are not told of changes (fills of many rows stay fast); enabling
+    // tells them once. Calls nest.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+signals:
+    void opened();
+    void closed();
+    void rowsChanged();                      // the set of rows changed (open, filter, insert, ...)
+    void currentRowChanged(int row);         // the current row moved
+    void valueChanged(const QString& field); // a field of the current row changed
+    void stateChanged();
+    void rowDataChanged(int row); // a visible row's values changed
+
+private:
+    void load();
+    void loadFields(const class QSqlRecord& record);
+    void rebuildVisible();
+    QVariant rawValue(int rawRow, int column) const;
+    int rawCurrent() const;
+    void applyValue(int column, const QVariant& value);
+    void writeBack();
+    void insertRow();
+    void updateRow();
+    void checkWidths() const;
+    QVariant convertText(const Field& f, const QString& text) const;
+    void notifyRows();
+    void notifyCurrent();
+    void requireOpen() const;
+    void runMasterChange();
+
+    QString m_name;
+    Database* m_db = nullptr;
+    QString m_sql;
+    QVariantList m_params;
+    QString m_baseTable;
+    QString m_keyField = QStringLiteral("Id");
+    bool m_readOnly = false;
+    bool m_memory = false;
+    bool m_loading = false;
+    State m_state = State::Inactive;
+
+    QVector<Field> m_fields;
+    QVector<QVector<QVariant>> m_rows;
+    QVector<int> m_visible;       // raw row of each visible row
+    int m_current = -1;           // visible row
+    QVector<QVariant> m_original; // the current row before the pending edit
+    int m_insertedRaw = -1;
+
+    QHash<int, Calculation> m_calculations;
+    QHash<QString, SetTextHook> m_setText;
+    QHash<QString, ValidateHook> m_validate;
+    BeforePostHook m_beforePost;
+    BeforePostHook m_beforeDelete;
+    Hook m_afterPost;
+    Hook m_afterInsert;
+    Hook m_afterScroll;
+    ReloadHook m_reload;
+    RowPredicate m_filter;
+
+    QPointer<Dataset> m_master;
+    MasterParams m_masterParams;
+    int m_disabled = 0;
+    bool m_pendingNotify = false;
+};

@@ -1,0 +1,319 @@
+#include "TestDataset.h"
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/DatasetModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+SKOLE_TEST(TestDataset);
+
+namespace {
+
+void makeTables(Database& db) {
+    db.createTable(TableDef{QStringLiteral("Elev"),
+                            TableKind::User,
+                            {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+                             {QStringLiteral("Fornavn"), FieldType::Character, 10, {}},
+                             {QStringLiteral("Født"), FieldType::Date, 0, {}},
+                             {QStringLiteral("Sluttet"), FieldType::Logical, 0, {}},
+                             {QStringLiteral("KlasseId"), FieldType::Double, 0, {}}},
+                            {}});
+    db.createTable(TableDef{QStringLiteral("Klasse"),
+                            TableKind::User,
+                            {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+                             {QStringLiteral("KlasseNavn"), FieldType::Character, 25, {}}},
+                            {}});
+    db.runScript(QStringLiteral(
+        "INSERT INTO Klasse (KlasseNavn) VALUES ('1A'); INSERT INTO Klasse (KlasseNavn) VALUES "
+        "('1B'); INSERT INTO Elev (Fornavn, Født, Sluttet, KlasseId) VALUES ('Kari', "
+        "'2015-03-01', FALSE, 1); INSERT INTO Elev (Fornavn, Sluttet, KlasseId) VALUES ('Ola', "
+        "TRUE, 1); INSERT INTO Elev (Fornavn, Sluttet, KlasseId) VALUES ('Åse', FALSE, 2)"));
+}
+
+void openPupils(Dataset& ds, Database& db) {
+    ds.setDatabase(&db);
+    ds.setSql(QStringLiteral("SELECT * FROM Elev ORDER BY Fornavn"));
+    ds.setBaseTable(QStringLiteral("Elev"));
+    ds.open();
+}
+
+QString stored(Database& db, int id) {
+    return db.scalar(QStringLiteral("SELECT Fornavn FROM Elev WHERE Id = ?"), {id}).toString();
+}
+
+} // namespace
+
+void TestDataset::editPostWritesRow_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDataset::editPostWritesRow() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    makeTables(s.db());
+    Dataset ds(QStringLiteral("sqlElev"));
+    openPupils(ds, s.db());
+    QCOMPARE(ds.rowCount(), 3);
+    QCOMPARE(ds.text(QStringLiteral("fornavn")), QStringLiteral("Kari"));
+    // Types come out the same on both engines.
+    QCOMPARE(ds.value(QStringLiteral("Født")), QVariant(QDate(2015, 3, 1)));
+    QCOMPARE(ds.value(QStringLiteral("Sluttet")), QVariant(false));
+    QCOMPARE(ds.value(QStringLiteral("Id")).metaType().id(), QMetaType::Int);
+
+    ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Karianne  "));
+    QVERIFY(ds.isEditing());
+    QCOMPARE(stored(s.db(), 1), QStringLiteral("Kari")); // nothing written before the post
+    ds.setText(QStringLiteral("Født"), QStringLiteral("2.3.15"));
+    ds.next(); // moving posts
+    QVERIFY(!ds.isEditing());
+    QCOMPARE(stored(s.db(), 1), QStringLiteral("Karianne")); // trailing blanks are not stored
+    QCOMPARE(s.db().scalar(QStringLiteral("SELECT Født FROM Elev WHERE Id = 1")).toDate(),
+             QDate(2015, 3, 2));
+    // Cancel puts the old values back.
+    ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Endret"));
+    ds.cancel();
+    QCOMPARE(ds.text(QStringLiteral("Fornavn")), QStringLiteral("Ola"));
+    QCOMPARE(stored(s.db(), 2), QStringLiteral("Ola"));
+}
+
+void TestDataset::refusedValidationKeepsEdit_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDataset::refusedValidationKeepsEdit() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    makeTables(s.db());
+    Dataset ds;
+    ds.setValidateHook(QStringLiteral("Fornavn"), [](const QVariant& v, QString* why) {
+        if (v.toString().isEmpty()) {
+            *why = QStringLiteral("Fornavn må fylles ut");
+            return false;
+        }
+        return true;
+    });
+    bool before = true;
+    ds.setBeforePost([&](Dataset& d) {
+        if (!before && d.text(QStringLiteral("Fornavn")) == u"Nei")
+            throw DbError(QStringLiteral("Avvist"), DbError::Kind::Validation);
+    });
+    openPupils(ds, s.db());
+    ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Kaja"));
+    try {
+        ds.setValue(QStringLiteral("Fornavn"), QString());
+        QFAIL("an empty name was taken");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Fornavn må fylles ut"));
+    }
+    QVERIFY(ds.isEditing());
+    QCOMPARE(ds.text(QStringLiteral("Fornavn")), QStringLiteral("Kaja"));
+    // A refused post keeps the edit open and the row where it was; nothing is written.
+    before = false;
+    ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Nei"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.next());
+    QVERIFY(ds.isEditing());
+    QCOMPARE(ds.currentRow(), 0);
+    QCOMPARE(stored(s.db(), 1), QStringLiteral("Kari"));
+}
+
+void TestDataset::insertRemoveAndWidth_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDataset::insertRemoveAndWidth() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    makeTables(s.db());
+    Dataset ds;
+    ds.setAfterInsert([](Dataset& d) { d.setValue(QStringLiteral("Sluttet"), false); });
+    openPupils(ds, s.db());
+    ds.insert();
+    QCOMPARE(ds.state(), Dataset::State::Insert);
+    QCOMPARE(ds.value(QStringLiteral("Sluttet")), QVariant(false));
+    ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Elleve tegn"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.post()); // over the width of 10
+    QVERIFY(ds.isEditing());
+    ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Nils"));
+    ds.post();
+    const int id = ds.asInt(QStringLiteral("Id"));
+    QCOMPARE(id, 4);
+    QCOMPARE(stored(s.db(), id), QStringLiteral("Nils"));
+    QCOMPARE(s.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Elev")).toInt(), 4);
+    ds.remove();
+    QCOMPARE(s.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Elev WHERE Id = 4")).toInt(), 0);
+    QCOMPARE(ds.rowCount(), 3);
+    // A read-only result set refuses edits.
+    Dataset ro;
+    ro.setDatabase(&s.db());
+    ro.setSql(QStringLiteral("SELECT Fornavn FROM Elev"));
+    ro.open();
+    QVERIFY(ro.isReadOnly());
+    QVERIFY_THROWS_EXCEPTION(DbError, ro.setValue(QStringLiteral("Fornavn"), QStringLiteral("x")));
+}
+
+void TestDataset::filterLocateAndRefresh_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDataset::filterLocateAndRefresh() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    makeTables(s.db());
+    Dataset ds;
+    openPupils(ds, s.db());
+    QVERIFY(ds.locateId(3));
+    QCOMPARE(ds.text(QStringLiteral("Fornavn")), QStringLiteral("Åse"));
+    ds.setFilter([](const Dataset& d, int raw) {
+        return !d.rawRowValue(raw, QStringLiteral("Sluttet")).toBool();
+    });
+    QCOMPARE(ds.rowCount(), 2);
+    QCOMPARE(ds.totalRowCount(), 3);
+    QCOMPARE(ds.text(QStringLiteral("Fornavn")), QStringLiteral("Åse")); // stays on its row
+    QVERIFY(!ds.locate(QStringLiteral("Fornavn"), QStringLiteral("Ola")));
+    ds.clearFilter();
+    QVERIFY(ds.locate(QStringLiteral("fornavn"), QStringLiteral("OLA")));
+
+    // A refresh sees other writers' rows and comes back to the same row.
+    s.db().exec(QStringLiteral("INSERT INTO Elev (Fornavn) VALUES ('Anne')"));
+    ds.refresh();
+    QCOMPARE(ds.rowCount(), 4);
+    QCOMPARE(ds.text(QStringLiteral("Fornavn")), QStringLiteral("Ola"));
+    QCOMPARE(ds.valueAt(0, QStringLiteral("Fornavn")).toString(), QStringLiteral("Anne"));
+}
+
+void TestDataset::memoryTableBeforePostFailure() {
+    Dataset mem(QStringLiteral("memListe"));
+    mem.defineFields({{QStringLiteral("Kode"), FieldType::Integer, 0, {}},
+                      {QStringLiteral("Tekst"), FieldType::Character, 20, {}}});
+    int reloads = 0;
+    QStringList written;
+    mem.setBeforePost([&](Dataset& d) {
+        if (d.text(QStringLiteral("Tekst")) == u"feil")
+            throw DbError(QStringLiteral("Kunne ikke lagre"));
+        written << d.text(QStringLiteral("Tekst"));
+    });
+    auto fill = [&](Dataset& d) {
+        ++reloads;
+        d.setLoading(true);
+        d.open();
+        for (const char* t : {"en", "to"}) {
+            d.insert();
+            d.setValue(QStringLiteral("Tekst"), QString::fromLatin1(t));
+            d.post();
+        }
+        d.setLoading(false);
+    };
+    mem.setReload(fill);
+    fill(mem);
+    QVERIFY(written.isEmpty()); // loading runs no hooks
+    QCOMPARE(mem.rowCount(), 2);
+    mem.first();
+    mem.setValue(QStringLiteral("Tekst"), QStringLiteral("ny"));
+    mem.post();
+    QCOMPARE(written, QStringList{"ny"});
+    mem.setValue(QStringLiteral("Tekst"), QStringLiteral("feil"));
+    QVERIFY_THROWS_EXCEPTION(DbError, mem.post());
+    QVERIFY(!mem.isEditing());
+    QCOMPARE(reloads, 2);
+    QCOMPARE(mem.valueAt(0, QStringLiteral("Tekst")).toString(), QStringLiteral("en"));
+}
+
+void TestDataset::calculatedLookupAndMaster_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDataset::calculatedLookupAndMaster() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    makeTables(s.db());
+    Dataset klasser;
+    klasser.setDatabase(&s.db());
+    klasser.setSql(QStringLiteral("SELECT * FROM Klasse ORDER BY KlasseNavn"));
+    klasser.setBaseTable(QStringLiteral("Klasse"));
+    klasser.open();
+
+    Dataset elever;
+    elever.setDatabase(&s.db());
+    elever.setSql(QStringLiteral("SELECT * FROM Elev WHERE KlasseId = ? ORDER BY Fornavn"));
+    elever.setBaseTable(QStringLiteral("Elev"));
+    elever.addLookupField(QStringLiteral("Klasse"), QStringLiteral("KlasseId"), &klasser,
+                          QStringLiteral("Id"), QStringLiteral("KlasseNavn"));
+    elever.addCalculatedField(QStringLiteral("Stor"), [](const Dataset& d, int raw) {
+        Q_UNUSED(raw);
+        Q_UNUSED(d);
+        return QVariant();
+    });
+    elever.setMaster(&klasser,
+                     [](const Dataset& m) { return QVariantList{m.value(QStringLiteral("Id"))}; });
+    klasser.first();
+    elever.setParams({klasser.value(QStringLiteral("Id"))});
+    elever.open();
+    QCOMPARE(elever.rowCount(), 2);
+    QCOMPARE(elever.text(QStringLiteral("Klasse")), QStringLiteral("1A"));
+    QVERIFY(elever.field(QStringLiteral("Klasse")).calculated);
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             elever.setValue(QStringLiteral("Klasse"), QStringLiteral("x")));
+    klasser.next();
+    QCOMPARE(elever.rowCount(), 1);
+    QCOMPARE(elever.text(QStringLiteral("Fornavn")), QStringLiteral("Åse"));
+    QCOMPARE(elever.text(QStringLiteral("Klasse")), QStringLiteral("1B"));
+
+    DatasetModel model(&elever);
+    model.setColumns({QStringLiteral("Fornavn"), QStringLiteral("Sluttet"),
+                      QStringLiteral("Klasse"), QStringLiteral("Født")});
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.data(model.index(0, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!(model.flags(model.index(0, 2)) & Qt::ItemIsEditable));
+    QVERIFY(model.setData(model.index(0, 0), QStringLiteral("Åsa")));
+    elever.post();
+    QCOMPARE(stored(s.db(), 3), QStringLiteral("Åsa"));
+    // Views can't catch exceptions: a refused edit comes back as false with the message.
+    QVERIFY(!model.setData(model.index(0, 3), QStringLiteral("31.02.2020")));
+    QVERIFY(model.lastError().startsWith(QStringLiteral("Ugyldig verdi")));
+}
+
+void TestDataset::boundControls() {
+    Dataset mem;
+    mem.defineFields({{QStringLiteral("Navn"), FieldType::Character, 5, {}},
+                      {QStringLiteral("Født"), FieldType::Date, 0, {}},
+                      {QStringLiteral("Aktiv"), FieldType::Logical, 0, {}}});
+    mem.open();
+    mem.insert();
+    mem.setValue(QStringLiteral("Navn"), QStringLiteral("Per"));
+    mem.post();
+
+    QStringList errors;
+    DataWidgets::setErrorHandler([&](const QString& m) { errors << m; });
+    QWidget form;
+    auto* navn = new DbEdit(&form);
+    auto* fodt = new DbDateEdit(&form);
+    auto* aktiv = new DbCheckBox(QStringLiteral("Aktiv"), &form);
+    navn->bind(&mem, QStringLiteral("Navn"));
+    fodt->bind(&mem, QStringLiteral("Født"));
+    aktiv->bind(&mem, QStringLiteral("Aktiv"));
+    QCOMPARE(navn->text(), QStringLiteral("Per"));
+    QCOMPARE(navn->maxLength(), 5);
+    QVERIFY(!aktiv->isChecked()); // null shows unticked
+
+    fodt->setText(QStringLiteral("24.2.25"));
+    QVERIFY(fodt->link().commitAndPost());
+    QCOMPARE(mem.asDate(QStringLiteral("Født")), QDate(2025, 2, 24));
+    QCOMPARE(fodt->text(), QStringLiteral("24.02.2025"));
+    fodt->setText(QStringLiteral("31.02.2020"));
+    QVERIFY(!fodt->link().commitAndPost());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(mem.asDate(QStringLiteral("Født")), QDate(2025, 2, 24));
+
+    aktiv->click();
+    QCOMPARE(mem.value(QStringLiteral("Aktiv")), QVariant(true));
+    QVERIFY(!mem.isEditing());
+
+    mem.setReadOnly(true);
+    navn->link().refresh();
+    QVERIFY(navn->isReadOnly());
+    DataWidgets::setErrorHandler({});
+}

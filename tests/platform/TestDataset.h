@@ -1,0 +1,19 @@
+#pragma once
+#include <QObject>
+
+class TestDataset : public QObject {
+    Q_OBJECT
+private slots:
+    void editPostWritesRow_data();
+    void editPostWritesRow();
+    void refusedValidationKeepsEdit_data();
+    void refusedValidationKeepsEdit();
+    void insertRemoveAndWidth_data();
+    void insertRemoveAndWidth();
+    void filterLocateAndRefresh_data();
+    void filterLocateAndRefresh();
+    void memoryTableBeforePostFailure();
+    void calculatedLookupAndMaster_data();
+    void calculatedLookupAndMaster();
+    void boundControls();
+};

@@ -14,12 +14,13 @@ int expandTwoDigitYear(int twoDigitYear, int currentYear, int window) {
 
 QDate parseNorwegianDate(const QString& text, const QDate& today) {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})\s*$)"));
+        QStringLiteral(R"(^\s*(\d{1,2})[./-](\d{1,2})(?:[./-](\d{2}|\d{4}))?\s*$)"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return {};
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
+    const QString yearText = m.captured(3);
+    int year = yearText.isEmpty() ? today.year() : yearText.toInt();
+    if (yearText.size() == 2)
         year = expandTwoDigitYear(year, today.year());
     return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
 }

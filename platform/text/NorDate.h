@@ -10,7 +10,8 @@
 constexpr int kTwoDigitYearWindow = 92;
 int expandTwoDigitYear(int twoDigitYear, int currentYear, int window = kTwoDigitYearWindow);
 
-// Reads "d.m.yy" or "d.m.yyyy" (also with '/' or '-' as separator). Invalid → null date.
+// Reads "d.m.yy", "d.m.yyyy" or "d.m" (the year of `today`), also with '/' or '-' as
+// separator. Invalid → null date.
 QDate parseNorwegianDate(const QString& text, const QDate& today = QDate::currentDate());
 
 // "dd.MM.yyyy"; a null date gives the empty text.

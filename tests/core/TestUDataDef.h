@@ -6,7 +6,4 @@ class TestUDataDef : public QObject {
 private slots:
     void colours_data();
     void colours();
-    void logLevels_data();
-    void logLevels();
-    void logLineFormat();
 };

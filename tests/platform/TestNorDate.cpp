@@ -38,6 +38,8 @@ void TestNorDate::parse_data() {
     QTest::newRow("01.01.33 in 2025") << "01.01.33" << in2025 << QDate(1933, 1, 1);
     QTest::newRow("four digits") << "24.02.2025" << in2025 << QDate(2025, 2, 24);
     QTest::newRow("short parts") << "1.2.2025" << in2025 << QDate(2025, 2, 1);
+    QTest::newRow("no year: this year") << "5.12" << in2025 << QDate(2025, 12, 5);
+    QTest::newRow("no year, 29 February") << "29.2" << in2025 << QDate();
     QTest::newRow("31 February") << "31.02.2025" << in2025 << QDate();
     QTest::newRow("not a date") << "i morgen" << in2025 << QDate();
     QTest::newRow("three-digit year") << "01.01.205" << in2025 << QDate();

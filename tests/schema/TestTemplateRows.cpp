@@ -20,6 +20,9 @@ namespace {
 QString spellingFault(const FieldDef& column, const QString& text) {
     if (column.isText())
         return text.endsWith(u' ') ? QStringLiteral("trailing blank") : QString();
+    // Free text keeps its layout, blank lines included.
+    if (column.type == FieldType::Memo || column.type == FieldType::Binary)
+        return QString();
     if (text != text.trimmed())
         return QStringLiteral("surrounding blanks");
     if (column.type == FieldType::Logical && text != u"true" && text != u"false")

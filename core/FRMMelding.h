@@ -3,11 +3,23 @@
 // The program's message dialog and the standard message box; every message to the user goes
 // through these two.
 
+#include <QDialog>
 #include <QString>
 
+class QPushButton;
+class QTextEdit;
+class QTimer;
+
 // Modal results, as the rest of the program compares them.
-enum ModalResultat { mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-                     mrNo = 7 };
+enum ModalResultat {
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7
+};
 
 // Shows the message dialog with button set `type` (0-5) and the default button named by
 // `standardKnapp` ("IDYes", "IDNo", "IDCancel", "IDRetry", "IDIgnore", ...); when `timeout`
@@ -20,3 +32,48 @@ int VisMelding(int timeout, const QString& tittel, const QString& tekst, int typ
 // 4 Yes/No, ...) and the default button (0 first, 256 second, 512 third). Returns the result.
 int VisMeldingBoks(const QString& tekst, const QString& tittel, int stil1 = 0, int stil2 = 0,
                    int stil3 = 0);
+
+// The message dialog behind VisMelding. Tests may create it directly, call Forbered, show it
+// without blocking and drive the countdown through Tikk.
+class TFRM_Melding : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFRM_Melding(QWidget* parent = nullptr);
+
+    // Caption, text, the buttons of set `type` and the default button; the countdown of
+    // `timeout` seconds starts when the dialog is shown.
+    void Forbered(int timeout, const QString& tittel, const QString& tekst, int type,
+                  const QString& standardKnapp);
+    QPushButton* Standardknapp() const { return m_standard; }
+
+    // One tick of the countdown: shows the seconds left on the default button and presses it
+    // when none are left.
+    void Tikk();
+
+    // Length of one countdown tick in ms for dialogs created afterwards (1000 unless a test
+    // shortens it).
+    static void SettTikkLengde(int ms);
+    static int TikkLengde();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int resultat) override;
+    void reject() override;
+
+private:
+    void byggSkjema();
+    QPushButton* lagKnapp(const char* navn);
+    void visKnapp(QPushButton* knapp, const QString& tekst, int resultat);
+    QPushButton* visKnappesett(int type, const QString& standardKnapp);
+
+    QTextEdit* memMelding = nullptr;
+    QPushButton* btnFirst = nullptr;
+    QPushButton* btnSecond = nullptr;
+    QPushButton* btnThird = nullptr;
+    QTimer* timAutoResp = nullptr;
+
+    int m_timeout = 0;
+    int m_tikk = 0;
+    QPushButton* m_standard = nullptr;
+    QString m_standardTekst;
+};

@@ -14,10 +14,12 @@ class QDialog;
 namespace Dialogs {
 
 struct Question {
-    QString kind;    // "melding", "meldingsboks", "dialog", ...
-    QString caption; // window caption
-    QString text;    // the message, or the dialog's objectName for "dialog"
-    int buttons = 0; // button set or style value, as the caller gave it
+    QString kind;          // "melding", "meldingsboks", "dialog", ...
+    QString caption;       // window caption
+    QString text;          // the message, or the dialog's objectName for "dialog"
+    int buttons = 0;       // button set or style value, as the caller gave it
+    QString defaultButton; // id of the default button, where the caller names one
+    int timeout = 0;       // seconds until the default button answers itself; 0 = never
 };
 
 using Answerer = std::function<int(const Question&)>;
@@ -25,11 +27,27 @@ using Answerer = std::function<int(const Question&)>;
 // Installs (or, with an empty function, removes) the answerer.
 void setAnswerer(Answerer answerer);
 bool hasAnswerer();
-// Asks the answerer; only to be called when hasAnswerer().
+// Asks the answerer; only to be called when hasAnswerer() (returns 0 otherwise).
 int answer(const Question& question);
 
+// The one gate every modal question passes: asks the answerer when one is installed, else runs
+// `show`, which opens the real box or dialog modally and returns its result.
+int ask(const Question& question, const std::function<int()>& show);
+
 // Shows `dialog` modally, or asks the answerer (kind "dialog", text = objectName) and returns
-// its value without showing the dialog.
+// its value without showing the dialog; either way the value is also the dialog's result().
 int execModal(QDialog& dialog);
+
+// Installs an answerer for the lifetime of the object and restores the previous one after.
+class ScopedAnswerer {
+public:
+    explicit ScopedAnswerer(Answerer answerer);
+    ~ScopedAnswerer();
+    ScopedAnswerer(const ScopedAnswerer&) = delete;
+    ScopedAnswerer& operator=(const ScopedAnswerer&) = delete;
+
+private:
+    Answerer m_previous;
+};
 
 } // namespace Dialogs

@@ -1,0 +1,22 @@
+#pragma once
+
+// The progress window that long work shows while it runs; the caller sets its texts and
+// position and hides it again. It has no behaviour of its own.
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+class TFRM_Progress : public QDialog {
+    Q_OBJECT
+public:
+    // `parent` is the main window, over which the window is centred.
+    explicit TFRM_Progress(QWidget* parent = nullptr);
+
+    QLabel* Info = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+};
+
+// Created by the logon and kept until the program ends; nullptr before that.
+extern TFRM_Progress* FRM_Progress;

@@ -1,0 +1,10 @@
+#pragma once
+#include <QObject>
+
+class TestDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void scopedAnswererRestoresPrevious();
+    void execModal_data();
+    void execModal();
+};

@@ -1,10 +1,18 @@
 #pragma once
 
-// The logon form: the first window of every run. It runs the one-shot start step (start-up
-// settings, stop file, database check) and ends the program when the database can't be used.
+// The logon form: the first window of every run. Its one-shot start step reads the start-up
+// settings, ends the program when a stop file is present, checks and upgrades the database and
+// fills the school choice; a successful logon fills the user context, creates the long-lived
+// forms in their fixed order, shows the main window and closes the logon form.
 
 #include <QDialog>
+#include <QStringList>
 
+#include <memory>
+
+class Heartbeat;
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -12,42 +20,91 @@ class QPushButton;
 class QSettings;
 class QStackedWidget;
 class QTimer;
+class TFRM_OppgraderDb;
+
+// The heartbeat file of this client (started once the data folder is known).
+Heartbeat& KlientHjerteslag();
 
 class TskjLogon : public QDialog {
     Q_OBJECT
 public:
-    // `programFil` is the running program's file; `brukerNokkel` the per-user key. Both are
-    // parameters so that tests can run the start step against a folder of their own.
-    TskjLogon(const QString& programFil, QSettings* brukerNokkel, QWidget* parent = nullptr);
+    // `programFil` is the running program's file, `brukerNokkel` the per-user key and
+    // `argumenter` the command line without the program; parameters so tests can run the start
+    // step against folders of their own.
+    TskjLogon(const QString& programFil, QSettings* brukerNokkel,
+              const QStringList& argumenter = {}, QWidget* parent = nullptr);
     ~TskjLogon() override;
 
     // The start step; runs once, from the start timer.
     void StartSteg();
+    // "OK" on the logon page.
+    void Logg_Inn();
+    // "Avbryt", and "OK" on the database page.
+    void Avbryt();
+
+    const QString& Malform() const { return m_malform; }
+
+    // Starts the stop program; replaceable so tests can see it happen.
+    static void setStoppProgramStarter(std::function<void()> starter);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void byggSkjema();
-    void visDatabaseProblem(const QString& problem);
+    QWidget* byggFramdrift();
+    QWidget* byggDatabase();
+    QWidget* byggBruker();
+    void SettNynorsk();
     bool sjekkDatabase();
+    bool sjekkTilkobling();
+    bool sjekkTabeller(QString* versjon);
+    bool sjekkOppgradering(const QString& versjon);
+    void visDatabaseProblem(const QString& problem);
+    void fyllSkolevalg();
+    void forhandsvelgSkole();
+    bool finnBruker(int skoleId, bool* funnet);
+    bool fyllBrukerTilgang(int skoleId, bool* funnet);
+    void huskSkolevalg();
+    void oppstart();
+    void advarsler();
+    void opprettSkjemaer();
+    void status(const QString& tekst);
+    void frigiOppgradering();
     void sjekkStoppfil();
+    QString tekst(const char* bokmal, const char* nynorsk) const;
 
     QString m_programFil;
     QSettings* m_brukerNokkel;
+    QStringList m_argumenter;
     bool m_startKjort = false;
+    QString m_malform = QStringLiteral("BM");
+    std::unique_ptr<TFRM_OppgraderDb> m_oppgrader;
 
     QStackedWidget* tab = nullptr;
     QWidget* tabsFramdrift = nullptr;
     QWidget* tabsDatabase = nullptr;
+    QWidget* tabsBruker = nullptr;
     QLabel* lblStartTittel = nullptr;
     QProgressBar* pbFramdrift = nullptr;
     QLabel* lblOppstartInfo = nullptr;
     QLabel* lblProgVersjon = nullptr;
     QLabel* lblProgDatert = nullptr;
+    QLabel* lblDatabaseTekst = nullptr;
+    QLabel* lblMappe = nullptr;
     QPushButton* btnDataBaseOk = nullptr;
     QLineEdit* txtDataBaseFil = nullptr;
     QLabel* lblDataBaseProblem = nullptr;
+    QLabel* lblLoggInnTekst = nullptr;
+    QLabel* lblSkole = nullptr;
+    QComboBox* cbSkole = nullptr;
+    QLabel* lblBrukernavn = nullptr;
+    QLineEdit* txtBrukernavn = nullptr;
+    QLineEdit* txtPassord = nullptr;
+    QCheckBox* chkHuskSkolevalg = nullptr;
+    QPushButton* btnBrukerOK = nullptr;
+    QPushButton* btnBrukerAvbryt = nullptr;
+    QLabel* lblBrukerProblem = nullptr;
     QTimer* Timer = nullptr;
     QTimer* TimerStoppfil = nullptr;
 };

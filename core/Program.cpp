@@ -1,6 +1,9 @@
 #include "core/Program.h"
 
+#include "core/DMSkjema.h"
 #include "core/Logon.h"
+#include "core/Skjemaregister.h"
+#include "platform/sys/Heartbeat.h"
 #include "core/UDataDef.h"
 #include "platform/text/NorDate.h"
 
@@ -19,10 +22,15 @@ int KjorProgram(QApplication& app) {
 
     {
         QSettings brukerNokkel(QStringLiteral("ORV"), QStringLiteral("Skole"));
-        TskjLogon skjLogon(QApplication::applicationFilePath(), &brukerNokkel);
+        TskjLogon skjLogon(QApplication::applicationFilePath(), &brukerNokkel,
+                           QApplication::arguments().mid(1));
         skjLogon.exec();
     }
-    if (!StartOK)
-        return 0;
-    return app.exec();
+    int resultat = 0;
+    if (StartOK)
+        resultat = app.exec();
+    FrigiSkjemaer();
+    delete DM_Skjema;
+    KlientHjerteslag().stop();
+    return resultat;
 }

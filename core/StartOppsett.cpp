@@ -1,6 +1,7 @@
 #include "core/StartOppsett.h"
 
 #include "core/UDataDef.h"
+#include "core/UProgKode1.h"
 #include "platform/sys/CrashHandler.h"
 #include "platform/sys/IniFile.h"
 
@@ -99,7 +100,7 @@ void BrukStartInnstillinger(const StartInnstillinger& inn) {
     ServerType = inn.serverType;
     LoggNiva = inn.loggNiva;
     BrukerTilgang.SkoleId = inn.huskSkoleId;
-    CrashHandler::install(LoggNiva > 0 ? ExeMappe + QStringLiteral("Skole.log") : QString());
+    CrashHandler::install(LoggNiva > 0 ? LoggFil() : QString());
     if (inn.krasjrapportPause)
         CrashHandler::pause();
 }

@@ -1,5 +1,9 @@
 #include "core/UDataDef.h"
 
+#include "platform/db/Database.h"
+
+#include <QSqlQuery>
+
 QString ProgNavn;
 QString ProgVersjon;
 QString ProgDato;
@@ -71,6 +75,25 @@ void SettFarger(int bitsPerPixel) {
     FargeSkrivebeskyttet = fraBgr(fattig ? 0x00FFFF : 0x88C4FF);
     FargeMerknad = fraBgr(fattig ? 0x00FF00 : 0x80FF80);
     FargeFeil = fraBgr(0x0000FF);
+}
+
+void InitGlobaleData(Database& db) {
+    SorterNorsk = db.scalar(QStringLiteral("SELECT NorskSortering FROM Skole WHERE Id = ?"),
+                            {BrukerTilgang.SkoleId})
+                      .toBool();
+    TilgangKlasseFag.clear();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT SkoleAr, KlasseId, FagId FROM LererAr WHERE "
+                                         "LererId = ? ORDER BY SkoleAr, KlasseId, FagId"),
+                          {BrukerTilgang.BrukerId});
+    while (q.next())
+        TilgangKlasseFag.append({q.value(0).toString().left(9), qRound(q.value(1).toDouble()),
+                                 qRound(q.value(2).toDouble())});
+    LumoInnListe.clear();
+    LumoUtListe.clear();
+    StoppfilListe.clear();
+    KlasselisteFeltListe.clear();
+    OppsettTekstListe.clear();
+    EgenStoppfil = false;
 }
 
 void NullstillGlobaleData() {

@@ -11,8 +11,9 @@
 #include <QStringList>
 #include <QVector>
 
-class QWidget;
+class Database;
 class GridView;
+class QWidget;
 
 struct TSkole {
     int Id = 0;
@@ -157,6 +158,11 @@ inline constexpr const char* kProgDato = "24.02.2025";
 
 // Chooses the four shared field colours by the screen's colour depth (bits per pixel).
 void SettFarger(int bitsPerPixel);
+
+// After a successful logon: the school's name-order setting, the user's teaching assignments
+// in every school and year, the empty shared lists, EgenStoppfil cleared. Reads through `db`
+// (the upgrade form's connection; the data module does not exist yet).
+void InitGlobaleData(Database& db);
 
 // Puts every process-wide value back to its program-start state (zero or empty).
 void NullstillGlobaleData();

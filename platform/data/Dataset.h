@@ -60,6 +60,8 @@ public:
     const QString& sql() const { return m_sql; }
     // The table that edits are written to; empty = read-only result set.
     void setBaseTable(const QString& table);
+    // The field that identifies a row of the base table ("Id" unless set).
+    void setKeyField(const QString& field) { m_keyField = field; }
     const QString& baseTable() const { return m_baseTable; }
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;

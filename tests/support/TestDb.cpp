@@ -65,6 +65,40 @@ QString newPgName() {
         .arg(counter.fetchAndAddRelaxed(1));
 }
 
+// The template is written once per test program into a database of its own, which then serves
+// as PostgreSQL's template for every scratch database that wants one.
+class PgTemplate {
+public:
+    const QString& name() {
+        if (m_name.isEmpty()) {
+            const QString name = newPgName() + QStringLiteral("_mal");
+            adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                     "LOCALE 'C.UTF-8'")
+                          .arg(name));
+            {
+                Database db;
+                db.open(pgParams(name));
+                Schema::writeTemplate(db, QStringLiteral(SKOLE_SOURCE_DIR "/schema/reference"),
+                                      QStringLiteral(SKOLE_REFERENCE_DIR));
+            }
+            m_name = name;
+        }
+        return m_name;
+    }
+    ~PgTemplate() {
+        if (!m_name.isEmpty())
+            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+    }
+
+private:
+    QString m_name;
+};
+
+PgTemplate& pgTemplate() {
+    static PgTemplate t;
+    return t;
+}
+
 } // namespace
 
 bool postgresConfigured() {
@@ -94,9 +128,11 @@ QString templateFile() {
 Scratch::Scratch(ServerKind kind, Content content) : m_db(std::make_unique<Database>()) {
     if (kind == ServerKind::Remote) {
         m_pgName = newPgName();
-        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+        const QString source = content == Content::Template ? pgTemplate().name()
+                                                            : QStringLiteral("template0");
+        adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8' "
                                  "LOCALE 'C.UTF-8'")
-                      .arg(m_pgName));
+                      .arg(m_pgName, source));
         m_params = pgParams(m_pgName);
     } else {
         m_params.kind = ServerKind::Local;
@@ -106,9 +142,6 @@ Scratch::Scratch(ServerKind kind, Content content) : m_db(std::make_unique<Datab
             qFatal("Finner ikke maldatabasen %s", qPrintable(templateFile()));
     }
     m_db->open(m_params);
-    if (kind == ServerKind::Remote && content == Content::Template)
-        Schema::writeTemplate(*m_db, QStringLiteral(SKOLE_SOURCE_DIR "/schema/reference"),
-                              QStringLiteral(SKOLE_REFERENCE_DIR));
 }
 
 Scratch::~Scratch() {

@@ -1,0 +1,45 @@
+#pragma once
+
+// The password prompt: before a sensitive change the logged-on user types the own password
+// once more. The answer is compared in memory with the password typed at logon (or last
+// changed); nothing is read from or written to the database.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// True when the prompt was last answered with the right password, false when it was cancelled.
+extern bool PassordBekreftet;
+
+// The width of the password entry fields: that of the staff table's password column.
+int PassordBredde();
+
+// The text of the password dialogs that follow the written form: Nynorsk for "NN".
+QString PassordTekst(const QString& malform, const char* bokmal, const char* nynorsk);
+
+class TFRM_Passord : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFRM_Passord(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* hendelse) override;
+    void keyPressEvent(QKeyEvent* hendelse) override;
+    void reject() override;
+
+private:
+    void ok();
+
+    QLineEdit* F_Passord = nullptr;
+    QPushButton* BtnOK = nullptr;
+    QPushButton* BtnAvbryt = nullptr;
+};
+
+// Registers the long-lived prompt FRM_Passord with the form register; call once at start,
+// before the logon creates the long-lived forms.
+void RegistrerPassordSkjema();
+
+// Shows FRM_Passord modally (creating it when the logon has not) and returns
+// PassordBekreftet.
+bool BekreftPassord();

@@ -1,0 +1,28 @@
+#pragma once
+
+// One client upgrades at a time. Every unit of upgrade work (a step of the version chain, a
+// section of the data upgrade) runs in a transaction that holds the database's upgrade lock:
+// on SQLite the write lock that BEGIN IMMEDIATE takes, on PostgreSQL a transaction-level
+// advisory lock. A second client waits for the lock and then re-reads what is left to do.
+
+class Database;
+
+class OppgraderingsTransaksjon {
+public:
+    // Begins the transaction and takes the lock, waiting while another client holds it (for at
+    // most a few minutes; then the engine's "busy" error is raised). Inside a transaction that
+    // already holds the lock it only sets a savepoint.
+    explicit OppgraderingsTransaksjon(Database& db);
+    // Rolls back unless committed.
+    ~OppgraderingsTransaksjon();
+    OppgraderingsTransaksjon(const OppgraderingsTransaksjon&) = delete;
+    OppgraderingsTransaksjon& operator=(const OppgraderingsTransaksjon&) = delete;
+
+    void commit();
+
+private:
+    void begynnMedLas();
+
+    Database& m_db;
+    bool m_ferdig = false;
+};

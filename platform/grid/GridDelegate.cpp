@@ -1,0 +1,175 @@
+#include "platform/grid/GridDelegate.h"
+
+#include "platform/grid/GridModel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// The value an editor started with; a commit of the same value is skipped.
+constexpr const char* kInitial = "gridInitial";
+
+QIcon ellipsisIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("…"));
+    return QIcon(pixmap);
+}
+
+void showMenuOn(QWidget* editor, QMenu* menu) {
+    if (!menu)
+        return;
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(editor, &QWidget::customContextMenuRequested, editor,
+                     [editor, menu](const QPoint& pos) { menu->popup(editor->mapToGlobal(pos)); });
+}
+
+} // namespace
+
+GridDelegate::GridDelegate(GridModel* model, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+    QWidget* editor = nullptr;
+    switch (m_model->editorOf(index.column())) {
+    case GridEditor::Check:
+        return nullptr; // ticked in the cell itself
+    case GridEditor::Combo:
+        editor = comboEditor(parent, index);
+        break;
+    case GridEditor::Memo: {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true);
+        editor = memo;
+        break;
+    }
+    default:
+        editor = lineEditor(parent, index);
+        break;
+    }
+    editor->setObjectName(QStringLiteral("gridEditor"));
+    showMenuOn(editor, m_menu);
+    return editor;
+}
+
+QWidget* GridDelegate::lineEditor(QWidget* parent, const QModelIndex& index) const {
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    const int column = index.column();
+    const int maxLength = m_model->maxLengthOf(column);
+    switch (m_model->editorOf(column)) {
+    case GridEditor::Integer:
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("-?\\d{0,10}")), edit));
+        break;
+    case GridEditor::Date:
+        edit->setMaxLength(10);
+        break;
+    case GridEditor::Password:
+        edit->setEchoMode(QLineEdit::Password);
+        break;
+    case GridEditor::Button: {
+        QAction* button = edit->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
+        button->setObjectName(QStringLiteral("gridEditorButton"));
+        const QPersistentModelIndex at(index);
+        connect(button, &QAction::triggered, this, [this, at] {
+            if (at.isValid())
+                emit const_cast<GridDelegate*>(this)->buttonClicked(at);
+        });
+        break;
+    }
+    default:
+        break;
+    }
+    if (maxLength > 0 && m_model->editorOf(column) != GridEditor::Date)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QWidget* GridDelegate::comboEditor(QWidget* parent, const QModelIndex& index) const {
+    auto* combo = new QComboBox(parent);
+    for (const GridChoice& choice : m_model->choicesOf(index.column()))
+        combo->addItem(choice.text, choice.value);
+    return combo;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const int row = m_model->datasetRow(index.row());
+    const QVariant value = m_model->value(row, index.column());
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        int found = -1;
+        for (int i = 0; i < combo->count() && found < 0 && !value.isNull(); ++i)
+            if (combo->itemData(i).toString().compare(value.toString(), Qt::CaseInsensitive) == 0)
+                found = i;
+        combo->setCurrentIndex(found);
+        editor->setProperty(kInitial, found >= 0 ? combo->itemData(found) : QVariant());
+        return;
+    }
+    const bool masked = m_model->editorOf(index.column()) == GridEditor::Password;
+    const QString text = masked ? value.toString() : m_model->displayText(row, index.column());
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+        memo->setPlainText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setText(text);
+    editor->setProperty(kInitial, text);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                const QModelIndex& index) const {
+    QVariant value;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        value = combo->currentIndex() >= 0 ? combo->currentData() : QVariant();
+        const QVariant initial = editor->property(kInitial);
+        if (value.isNull() == initial.isNull() && value.toString() == initial.toString())
+            return;
+    } else {
+        QString text;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+            text = memo->toPlainText();
+        else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            text = edit->text();
+        if (text == editor->property(kInitial).toString())
+            return;
+        value = text;
+    }
+    commit(model, index, value);
+}
+
+void GridDelegate::commit(QAbstractItemModel* model, const QModelIndex& index,
+                          const QVariant& value) const {
+    m_committing = true;
+    m_commitFailed = !model->setData(index, value, Qt::EditRole);
+    m_committing = false;
+}
+
+bool GridDelegate::takeCommitFailed() {
+    const bool failed = m_commitFailed;
+    m_commitFailed = false;
+    return failed;
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && m_keyHook) {
+        if (m_keyHook(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* combo = qobject_cast<QComboBox*>(object);
+        // Delete on the closed list clears the value, as in the program's other lists.
+        if (combo && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            combo->setCurrentIndex(-1);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}

@@ -1,0 +1,265 @@
+#include "platform/grid/GridTable.h"
+
+#include "platform/grid/GridDelegate.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+namespace {
+constexpr int kGroupIndent = 16;
+}
+
+GridTable::GridTable(GridView* grid, GridModel* model, GridDelegate* delegate, bool fixedPart,
+                     QWidget* parent)
+    : QTableView(parent), m_grid(grid), m_model(model), m_delegate(delegate),
+      m_fixedPart(fixedPart) {
+    setObjectName(fixedPart ? QStringLiteral("gridFaste") : QStringLiteral("gridTabell"));
+    setItemDelegate(delegate);
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+// ---- Editing ------------------------------------------------------------------------------
+
+void GridTable::commitData(QWidget* editor) {
+    if (!m_reporting)
+        QTableView::commitData(editor);
+}
+
+void GridTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (m_reporting || keepRefusedEditor(editor, hint))
+        return;
+    const bool tabbing = hint == QAbstractItemDelegate::EditNextItem ||
+                         hint == QAbstractItemDelegate::EditPreviousItem;
+    if (tabbing && !m_grid->tabMovesToNextCell()) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    if (hint == QAbstractItemDelegate::SubmitModelCache && m_grid->enterMovesToNextCell()) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        moveToNextCell();
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+// A value the dataset refused leaves the editor open with the text the user typed, so that it
+// can be corrected or given up with Escape.
+bool GridTable::keepRefusedEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool failed = m_delegate->takeCommitFailed();
+    if (!failed || hint == QAbstractItemDelegate::RevertModelCache)
+        return false;
+    {
+        // The message may take the focus away, which would commit the same value again.
+        const QScopedValueRollback<bool> quiet(m_reporting, true);
+        m_grid->reportEditError(m_model->lastError());
+    }
+    if (editor) {
+        editor->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->selectAll();
+    }
+    return true;
+}
+
+bool GridTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!index.isValid() || m_model->isGroupRow(index.row()) ||
+        !m_grid->isFocusableColumn(index.column()))
+        return false;
+    const bool fixedColumn = index.column() < m_grid->fixedColumnCount();
+    if (m_partner && fixedColumn != m_fixedPart) {
+        // The cell lies under (or beside) the other part; its editor belongs there.
+        m_partner->setFocus();
+        return m_partner->edit(index, trigger, event);
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+// ---- Moving -------------------------------------------------------------------------------
+
+QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return QTableView::moveCursor(action, modifiers);
+    switch (action) {
+    case MoveNext:
+    case MovePrevious:
+        return m_grid->nextCell(current, action == MoveNext, true);
+    case MoveRight:
+    case MoveLeft: {
+        const QModelIndex next = m_grid->nextCell(current, action == MoveRight, false);
+        return next.isValid() ? next : current;
+    }
+    default:
+        return QTableView::moveCursor(action, modifiers);
+    }
+}
+
+void GridTable::moveToNextCell() {
+    const QModelIndex next = m_grid->nextCell(currentIndex(), true, true);
+    if (next.isValid())
+        selectionModel()->setCurrentIndex(next, m_grid->isMultiSelect()
+                                                    ? QItemSelectionModel::NoUpdate
+                                                    : QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+}
+
+void GridTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const int fixedWidth = m_partner && !m_fixedPart ? m_partner->width() : 0;
+    const int horizontal = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    // Only the main table scrolls sideways, and never for a fixed column.
+    if (m_fixedPart || index.column() < m_grid->fixedColumnCount()) {
+        horizontalScrollBar()->setValue(horizontal);
+        return;
+    }
+    const int covered = fixedWidth - visualRect(index).left();
+    if (fixedWidth > 0 && covered > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - covered);
+}
+
+// ---- Keys and mouse -----------------------------------------------------------------------
+
+void GridTable::keyPressEvent(QKeyEvent* event) {
+    if (m_grid->keyHook() && m_grid->keyHook()(event)) {
+        event->accept();
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && m_model->isGroupRow(current.row())) {
+        const int key = event->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Minus || key == Qt::Key_Right ||
+            key == Qt::Key_Plus) {
+            m_model->setGroupExpanded(current.row(), key == Qt::Key_Right || key == Qt::Key_Plus);
+            event->accept();
+            return;
+        }
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_grid->enterMovesToNextCell() && state() != EditingState) {
+        moveToNextCell();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool GridTable::onExpander(const QModelIndex& index, const QPoint& pos) const {
+    if (!index.isValid() || !m_model->isGroupRow(index.row()))
+        return false;
+    const int level = m_model->groupOf(index.row()).level;
+    return pos.x() < (level + 1) * kGroupIndent + 4;
+}
+
+void GridTable::toggleGroup(int viewRow) {
+    m_model->setGroupExpanded(viewRow, !m_model->groupOf(viewRow).expanded);
+}
+
+void GridTable::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex at = indexAt(pos);
+    if (onExpander(at, pos)) {
+        toggleGroup(at.row());
+        event->accept();
+        return;
+    }
+    const int previousColumn = currentIndex().column();
+    QTableView::mousePressEvent(event);
+    if (!at.isValid() || m_model->isGroupRow(at.row()) || m_grid->isFocusableColumn(at.column()))
+        return;
+    // A column that takes no focus leaves the focused cell in the column it was in.
+    const QModelIndex keep = m_grid->isFocusableColumn(previousColumn)
+                                 ? m_model->index(at.row(), previousColumn)
+                                 : m_grid->firstCell(at.row());
+    if (keep.isValid())
+        selectionModel()->setCurrentIndex(keep, QItemSelectionModel::NoUpdate);
+}
+
+void GridTable::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && m_model->isGroupRow(at.row())) {
+        toggleGroup(at.row());
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void GridTable::contextMenuEvent(QContextMenuEvent* event) {
+    if (QMenu* menu = m_grid->popupMenu()) {
+        menu->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(event);
+}
+
+// ---- Painting -----------------------------------------------------------------------------
+
+void GridTable::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    QPainter painter(viewport());
+    paintGroupRows(painter);
+    if (!m_fixedPart)
+        paintEmptyText(painter);
+}
+
+// Group rows are drawn across the whole width, over the empty cells the model gives them.
+void GridTable::paintGroupRows(QPainter& painter) const {
+    const int first = rowAt(0);
+    if (first < 0)
+        return;
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = m_model->rowCount() - 1;
+    const int current = currentIndex().row();
+    for (int row = first; row <= last; ++row) {
+        if (!m_model->isGroupRow(row))
+            continue;
+        const GridModel::Group& group = m_model->groupOf(row);
+        const QRect line(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+        const bool focused = row == current;
+        painter.fillRect(line, focused ? palette().highlight() : palette().button());
+        painter.setPen(focused ? palette().highlightedText().color()
+                               : palette().buttonText().color());
+        const int indent = group.level * kGroupIndent;
+        painter.drawText(QRect(indent + 4, line.top(), kGroupIndent, line.height()),
+                         Qt::AlignCenter,
+                         group.expanded ? QStringLiteral("−") : QStringLiteral("+"));
+        painter.drawText(line.adjusted(indent + kGroupIndent + 6, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_model->groupText(group));
+    }
+}
+
+void GridTable::paintEmptyText(QPainter& painter) const {
+    const QString& text = m_grid->emptyText();
+    if (text.isEmpty() || m_model->rowCount() > 0)
+        return;
+    const QPoint at = m_grid->emptyTextPosition();
+    painter.setPen(palette().placeholderText().color());
+    if (at.x() >= 0)
+        painter.drawText(at + QPoint(0, fontMetrics().ascent()), text);
+    else
+        painter.drawText(viewport()->rect().adjusted(4, 8, -4, 0),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+}
+
+void GridTable::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (!m_fixedPart)
+        m_grid->layoutFixedPart();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The drawing surface of a GridView: the table the user clicks, types into and scrolls. A view
+// with columns fixed at the left has two: the main table and, laid over its left edge, a
+// second one showing only the fixed columns; both share the model and the selection.
+
+#include <QTableView>
+
+class GridDelegate;
+class GridModel;
+class GridView;
+
+class GridTable : public QTableView {
+    Q_OBJECT
+public:
+    GridTable(GridView* grid, GridModel* model, GridDelegate* delegate, bool fixedPart,
+              QWidget* parent);
+
+    using QTableView::edit;
+
+    GridView* grid() const { return m_grid; }
+    bool isFixedPart() const { return m_fixedPart; }
+    void setPartner(GridTable* partner) { m_partner = partner; }
+    void moveToNextCell();
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void paintGroupRows(QPainter& painter) const;
+    void paintEmptyText(QPainter& painter) const;
+    bool onExpander(const QModelIndex& index, const QPoint& pos) const;
+    void toggleGroup(int viewRow);
+    bool keepRefusedEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+
+    GridView* m_grid;
+    GridModel* m_model;
+    GridDelegate* m_delegate;
+    bool m_fixedPart;
+    GridTable* m_partner = nullptr;
+    bool m_reporting = false;
+};

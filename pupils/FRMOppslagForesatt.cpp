@@ -1,0 +1,218 @@
+#include "pupils/FRMOppslagForesatt.h"
+
+#include "core/DMSkjema.h"
+#include "core/FRMMelding.h"
+#include "core/UDataDef.h"
+#include "core/UProgKode1.h"
+#include "platform/grid/GridView.h"
+#include "platform/text/NorwegianText.h"
+#include "platform/ui/Dialogs.h"
+#include "pupils/Oppslagsliste.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPointer<TFRM_OppslagForesatt> FRM_OppslagForesatt;
+
+namespace {
+
+// The new-guardian line sorts first by its own key, whatever the collation makes of blanks.
+const char* const kNyLinje =
+    "SELECT 0 AS Id, ' <- Ny -> ' COLLATE norsk AS Navn, CAST(NULL AS DATE) AS FodtDato, "
+    "'' AS PostNrSted, '' AS Adresse, 0 AS Sortering FROM Sys_Union";
+
+const char* const kForesatte =
+    " UNION ALL SELECT Foresatt.Id, (CASE "
+    "WHEN COALESCE(Foresatt.Etternavn, '') = '' AND COALESCE(Foresatt.Fornavn, '') = '' "
+    "THEN '<blank>' "
+    "WHEN COALESCE(Foresatt.Fornavn, '') = '' THEN RTRIM(Foresatt.Etternavn) "
+    "ELSE RTRIM(COALESCE(Foresatt.Etternavn, '')) || ', ' || RTRIM(Foresatt.Fornavn) "
+    "END) COLLATE norsk, Foresatt.Født, "
+    "COALESCE(Foresatt.PostNr, '') || ' ' || COALESCE(Poststed.Poststed, ''), "
+    "Foresatt.Adresse, 1 FROM Foresatt LEFT JOIN Poststed ON Poststed.Postnr = Foresatt.PostNr "
+    "WHERE Foresatt.SkoleId = ?";
+
+const char* const kOrden = " ORDER BY Sortering, Navn";
+
+// Only used to append new guardians; it never needs to hold rows.
+const char* const kNyKontakt =
+    "SELECT Id, Navn, Fornavn, Etternavn, SkoleId FROM Foresatt WHERE FALSE";
+
+QString inneholder(const QString& tekst) {
+    return u'%' + NorwegianText::escapeLike(tekst) + u'%';
+}
+
+QString likt(const char* felt) {
+    return QStringLiteral("Foresatt.%1 LIKE ? ESCAPE '\\'").arg(QLatin1String(felt));
+}
+
+QString datoTekst(const QVariant& verdi) {
+    const QDate dato = verdi.metaType().id() == QMetaType::QDate
+                           ? verdi.toDate()
+                           : QDate::fromString(verdi.toString().left(10), Qt::ISODate);
+    return dato.isValid() ? dato.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+} // namespace
+
+TFRM_OppslagForesatt::Sok TFRM_OppslagForesatt::LagSok(const QString& sokeNavn, int skoleId) {
+    Sok sok{QString::fromLatin1(kNyLinje) + QString::fromUtf8(kForesatte), {skoleId}};
+    if (!sokeNavn.trimmed().isEmpty()) {
+        const QString etternavn = HentEtternavn(sokeNavn);
+        const QString fornavn = HentFornavn(sokeNavn);
+        if (fornavn.isEmpty()) {
+            sok.sql += QStringLiteral(" AND (%1 OR %2)").arg(likt("Etternavn"), likt("Fornavn"));
+            sok.verdier << inneholder(etternavn) << inneholder(etternavn);
+        } else {
+            // A double first name typed before the last name is found too.
+            sok.sql +=
+                QStringLiteral(" AND ((%1 AND %2) OR %2)").arg(likt("Etternavn"), likt("Fornavn"));
+            sok.verdier << inneholder(etternavn) << inneholder(fornavn)
+                        << inneholder(fornavn + u' ' + etternavn);
+        }
+    }
+    sok.sql += QLatin1String(kOrden);
+    return sok;
+}
+
+TFRM_OppslagForesatt::TFRM_OppslagForesatt(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRM_OppslagForesatt"));
+    setWindowTitle(QStringLiteral("Oppslag kontakt"));
+    sql.setDatabase(&DM_Skjema->dbData);
+    sql.addCalculatedField(QStringLiteral("Født"), [](const Dataset& ds, int rad) -> QVariant {
+        return datoTekst(ds.rawRowValue(rad, QStringLiteral("FodtDato")));
+    });
+    sqlNyKontakt.setDatabase(&DM_Skjema->dbData);
+    sqlNyKontakt.setSql(QString::fromLatin1(kNyKontakt));
+    sqlNyKontakt.setBaseTable(QStringLiteral("Foresatt"));
+    sqlNyKontakt.open();
+    byggSkjema();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* ny) { fokusEndret(ny); });
+}
+
+void TFRM_OppslagForesatt::byggSkjema() {
+    lblSokeNavn = new QLabel(QStringLiteral("Angi navn:"), this);
+    txtSokeNavn = new QLineEdit(this);
+    txtSokeNavn->setObjectName(QStringLiteral("txtSokeNavn"));
+    lblSokeNavn->setBuddy(txtSokeNavn);
+    btnSok = new QPushButton(QStringLiteral("Søk"), this);
+    btnSok->setObjectName(QStringLiteral("btnSok"));
+    byggListe();
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
+    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    connect(btnSok, &QPushButton::clicked, this, &TFRM_OppslagForesatt::btnSokClick);
+    connect(btnOk, &QPushButton::clicked, this, &TFRM_OppslagForesatt::btnOKClick);
+    connect(btnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* sok = new QHBoxLayout;
+    sok->addWidget(lblSokeNavn);
+    sok->addWidget(txtSokeNavn, 1);
+    sok->addWidget(btnSok);
+    auto* knapper = new QHBoxLayout;
+    knapper->addStretch();
+    knapper->addWidget(btnOk);
+    knapper->addWidget(btnAvbryt);
+    auto* oppsett = new QVBoxLayout(this);
+    oppsett->addLayout(sok);
+    oppsett->addWidget(dbgListe);
+    oppsett->addLayout(knapper);
+    resize(560, 400);
+}
+
+void TFRM_OppslagForesatt::byggListe() {
+    dbgListe = new GridView(this);
+    dbgListe->setObjectName(QStringLiteral("dbgListe"));
+    dbgListe->setDataset(&sql);
+    dbgListe->setColumns({{QStringLiteral("Id")},
+                          {QStringLiteral("Navn"), QStringLiteral("Navn")},
+                          {QStringLiteral("Født"), QStringLiteral("Født")},
+                          {QStringLiteral("PostNrSted"), QStringLiteral("Postadresse")}});
+    dbgListe->setColumnVisible(QStringLiteral("Id"), false);
+    SettOppslagsliste(dbgListe);
+    dbgListe->setEmptyText(QStringLiteral("ingen foresatte funnet"));
+    connect(dbgListe, &GridView::cellDoubleClicked, this, &TFRM_OppslagForesatt::btnOKClick);
+}
+
+int TFRM_OppslagForesatt::Vis(const QString& sokeNavn) {
+    {
+        const Timeglass timeglass;
+        if (!FRM_OppslagForesatt)
+            FRM_OppslagForesatt = new TFRM_OppslagForesatt(OppslagEier());
+        FRM_OppslagForesatt->txtSokeNavn->setText(sokeNavn);
+        FRM_OppslagForesatt->btnSokClick();
+    }
+    FRM_OppslagForesatt->FormShow();
+    return Dialogs::execModal(*FRM_OppslagForesatt);
+}
+
+void TFRM_OppslagForesatt::btnSokClick() {
+    const Sok sok = LagSok(txtSokeNavn->text(), BrukerTilgang.SkoleId);
+    if (!sql.isOpen() || sok.sql != m_vist.sql || sok.verdier != m_vist.verdier) {
+        sql.close();
+        sql.setSql(sok.sql, sok.verdier);
+        sql.open();
+        m_vist = sok;
+    }
+    dbgListe->setFocus();
+}
+
+void TFRM_OppslagForesatt::FormShow() {
+    if (txtSokeNavn->text().isEmpty())
+        txtSokeNavn->setFocus();
+    else
+        dbgListe->setFocus();
+    m_venter = true;
+}
+
+void TFRM_OppslagForesatt::fokusEndret(QWidget* ny) {
+    // Enter searches while the search edit has the focus and chooses while the list has it.
+    if (ny == txtSokeNavn) {
+        btnOk->setDefault(false);
+        btnSok->setDefault(true);
+    } else if (ny && dbgListe->isAncestorOf(ny)) {
+        btnSok->setDefault(false);
+        btnOk->setDefault(true);
+    }
+}
+
+int TFRM_OppslagForesatt::nyForesatt() {
+    const QString navn = txtSokeNavn->text();
+    sqlNyKontakt.insert();
+    try {
+        sqlNyKontakt.setValue(QStringLiteral("Navn"), navn);
+        sqlNyKontakt.setValue(QStringLiteral("Etternavn"), HentEtternavn(navn));
+        sqlNyKontakt.setValue(QStringLiteral("Fornavn"), HentFornavn(navn));
+        sqlNyKontakt.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
+        sqlNyKontakt.post();
+    } catch (...) {
+        sqlNyKontakt.cancel();
+        throw;
+    }
+    return sqlNyKontakt.asInt(QStringLiteral("Id"));
+}
+
+void TFRM_OppslagForesatt::btnOKClick() {
+    int id = sql.asInt(QStringLiteral("Id"));
+    if (id == 0) {
+        try {
+            id = nyForesatt();
+        } catch (const DbError& feil) {
+            // The list stays open, still pending, so that closing it later answers -1.
+            VisMeldingBoks(feil.message(), ProgNavn, 16);
+            return;
+        }
+    }
+    m_venter = false;
+    done(id);
+}
+
+void TFRM_OppslagForesatt::done(int resultat) {
+    QDialog::done(m_venter ? -1 : resultat);
+}

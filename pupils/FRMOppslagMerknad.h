@@ -1,0 +1,37 @@
+#pragma once
+
+// The remark-code pick list: the diploma remark codes of the data module's remark list, from
+// which the pupil-remark dialog takes one. Opened through VisOppslagMerknad; created on first
+// use and kept until the program ends. Its modal result is the chosen remark's id, or -1.
+
+#include <QDialog>
+#include <QPointer>
+
+class GridView;
+class QPushButton;
+
+class TFRM_OppslagMerknad : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFRM_OppslagMerknad(QWidget* parent = nullptr);
+
+    // Creates the list on first use and shows it modally; returns its modal result.
+    static int Vis();
+
+    GridView* dbgOppslagMerknad = nullptr;
+    QPushButton* btnOk = nullptr;
+    QPushButton* btnAvbryt = nullptr;
+
+public slots:
+    // The focused row's id (-1 when the list is empty).
+    void btnOkClick();
+    void btnAvbrytClick();
+
+protected:
+    void reject() override;
+
+private:
+    void byggSkjema();
+};
+
+extern QPointer<TFRM_OppslagMerknad> FRM_OppslagMerknad;

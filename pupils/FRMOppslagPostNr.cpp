@@ -1,0 +1,113 @@
+#include "pupils/FRMOppslagPostNr.h"
+
+#include "core/DMSkjema.h"
+#include "core/FRMMelding.h"
+#include "core/UDataDef.h"
+#include "core/UProgKode1.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/Dialogs.h"
+#include "pupils/Oppslagsliste.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPointer<TFRM_OppslagPostNrSted> FRM_OppslagPostNrSted;
+
+namespace {
+
+constexpr int kTips = 1049;
+
+// A municipality without a county, or a post place without a municipality, is listed all the
+// same, with empty names.
+const char* const kSql =
+    "SELECT Poststed.PostNr, Poststed.Poststed, Poststed.KommuneNr, Kommune.KommuneNavn, "
+    "Fylke.FylkeNavn FROM Poststed "
+    "LEFT JOIN Kommune ON Kommune.KommuneNr = Poststed.KommuneNr "
+    "LEFT JOIN Fylke ON Fylke.FylkeNr = Kommune.FylkeNr ORDER BY PostNr";
+
+} // namespace
+
+TFRM_OppslagPostNrSted::TFRM_OppslagPostNrSted(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRM_OppslagPostNrSted"));
+    setWindowTitle(QStringLiteral("Oppslag PostNr / Sted"));
+    sql.setDatabase(&DM_Skjema->dbData);
+    sql.setSql(QString::fromLatin1(kSql));
+    byggSkjema();
+    SettNorskSortering(dbgListe);
+    SettTips(this, kTips);
+}
+
+void TFRM_OppslagPostNrSted::byggSkjema() {
+    dbgListe = new GridView(this);
+    dbgListe->setObjectName(QStringLiteral("dbgListe"));
+    dbgListe->setDataset(&sql);
+    dbgListe->setColumns({{QStringLiteral("PostNr"), QStringLiteral("PostNr")},
+                          {QStringLiteral("PostSted"), QStringLiteral("Poststed")},
+                          {QStringLiteral("KommuneNavn"), QStringLiteral("Kommune")},
+                          {QStringLiteral("FylkeNavn"), QStringLiteral("Fylke")}});
+    SettOppslagsliste(dbgListe);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
+    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    connect(btnOK, &QPushButton::clicked, this, &TFRM_OppslagPostNrSted::btnOKClick);
+    connect(btnAvbryt, &QPushButton::clicked, this, &TFRM_OppslagPostNrSted::btnAvbrytClick);
+    connect(dbgListe, &GridView::cellDoubleClicked, this, &TFRM_OppslagPostNrSted::btnOKClick);
+
+    auto* knapper = new QHBoxLayout;
+    knapper->addStretch();
+    knapper->addWidget(btnOK);
+    knapper->addWidget(btnAvbryt);
+    auto* oppsett = new QVBoxLayout(this);
+    oppsett->addWidget(dbgListe);
+    oppsett->addLayout(knapper);
+    resize(620, 420);
+}
+
+void TFRM_OppslagPostNrSted::Vis() {
+    if (!FRM_OppslagPostNrSted)
+        FRM_OppslagPostNrSted = new TFRM_OppslagPostNrSted(OppslagEier());
+    FRM_OppslagPostNrSted->FormShow();
+    Dialogs::execModal(*FRM_OppslagPostNrSted);
+}
+
+void TFRM_OppslagPostNrSted::SettSprak(const QString& malform) {
+    dbgListe->setColumnCaption(QStringLiteral("PostSted"), malform == u"NN"
+                                                               ? QStringLiteral("Poststad")
+                                                               : QStringLiteral("Poststed"));
+}
+
+void TFRM_OppslagPostNrSted::FormShow() {
+    SettSprak(AktivMalform);
+    // The search text is matched as it stands: a plain containment test, never part of an
+    // expression.
+    const QString utvalg = ValgtPostNr.Utvalg;
+    const bool tall = !utvalg.isEmpty() && BareSiffer(utvalg);
+    const QString felt = tall ? QStringLiteral("PostNr") : QStringLiteral("PostSted");
+    sql.setFilter([felt, utvalg](const Dataset& ds, int rad) {
+        return ds.rawRowValue(rad, felt).toString().contains(utvalg, Qt::CaseInsensitive);
+    });
+    if (!sql.isOpen())
+        sql.open();
+    dbgListe->setFocus();
+}
+
+void TFRM_OppslagPostNrSted::btnOKClick() {
+    ValgtPostNr.PostNr = sql.text(QStringLiteral("PostNr"));
+    ValgtPostNr.PostSted = sql.text(QStringLiteral("PostSted"));
+    ValgtPostNr.KommuneNr = sql.text(QStringLiteral("KommuneNr"));
+    done(mrOk);
+}
+
+void TFRM_OppslagPostNrSted::btnAvbrytClick() {
+    // Place and municipality go too: callers store them, and they would belong to an earlier
+    // lookup.
+    ValgtPostNr = TPostNr{{}, {}, {}, ValgtPostNr.Utvalg};
+    done(mrCancel);
+}
+
+void TFRM_OppslagPostNrSted::reject() {
+    btnAvbrytClick();
+}

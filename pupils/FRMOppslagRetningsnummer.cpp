@@ -1,0 +1,142 @@
+#include "pupils/FRMOppslagRetningsnummer.h"
+
+#include "core/DMSkjema.h"
+#include "core/FRMMelding.h"
+#include "core/UDataDef.h"
+#include "core/UProgKode1.h"
+#include "platform/grid/GridView.h"
+#include "platform/text/NorwegianText.h"
+#include "platform/ui/Dialogs.h"
+#include "pupils/Oppslagsliste.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPointer<TFRM_OppslagRetningsnummer> FRM_OppslagRetningsnummer;
+
+namespace {
+
+constexpr int kTips = 1049;
+
+} // namespace
+
+TFRM_OppslagRetningsnummer::TFRM_OppslagRetningsnummer(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRM_OppslagRetningsnummer"));
+    setWindowTitle(QStringLiteral("Oppslag Retningsnummer"));
+    sql.setDatabase(&DM_Skjema->dbData);
+    sql.setSql(QStringLiteral("SELECT * FROM Retningsnummer"));
+    byggSkjema();
+    SettNorskSortering(dbgListe);
+    SettTips(this, kTips);
+    sql.open();
+    // Enter in the search edit searches; elsewhere it chooses.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* gammel, QWidget* ny) {
+        if (gammel == txtSok || ny == txtSok)
+            btnOK->setDefault(ny != txtSok);
+    });
+}
+
+void TFRM_OppslagRetningsnummer::byggSkjema() {
+    lblSok = new QLabel(QStringLiteral("Søk:"), this);
+    txtSok = new QLineEdit(this);
+    txtSok->setObjectName(QStringLiteral("txtSok"));
+    lblSok->setBuddy(txtSok);
+    btnSok = new QPushButton(QStringLiteral("Søk"), this);
+    btnSok->setObjectName(QStringLiteral("btnSok"));
+    btnSok->setAutoDefault(false);
+    byggListe();
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
+    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    txtSok->installEventFilter(this);
+    connect(btnSok, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnSokClick);
+    connect(btnOK, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnOKClick);
+    connect(btnAvbryt, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnAvbrytClick);
+
+    auto* sok = new QHBoxLayout;
+    sok->addWidget(lblSok);
+    sok->addWidget(txtSok, 1);
+    sok->addWidget(btnSok);
+    auto* knapper = new QHBoxLayout;
+    knapper->addStretch();
+    knapper->addWidget(btnOK);
+    knapper->addWidget(btnAvbryt);
+    auto* oppsett = new QVBoxLayout(this);
+    oppsett->addLayout(sok);
+    oppsett->addWidget(dbgListe);
+    oppsett->addLayout(knapper);
+    resize(420, 460);
+}
+
+void TFRM_OppslagRetningsnummer::byggListe() {
+    dbgListe = new GridView(this);
+    dbgListe->setObjectName(QStringLiteral("dbgListe"));
+    dbgListe->setDataset(&sql);
+    dbgListe->setColumns({{QStringLiteral("Land"), QStringLiteral("Land")},
+                          {QStringLiteral("Kode"), QStringLiteral("Kode")}});
+    SettOppslagsliste(dbgListe);
+    connect(dbgListe, &GridView::cellDoubleClicked, this, &TFRM_OppslagRetningsnummer::btnOKClick);
+}
+
+void TFRM_OppslagRetningsnummer::Vis() {
+    TFRM_OppslagRetningsnummer skjema(OppslagEier());
+    FRM_OppslagRetningsnummer = &skjema;
+    skjema.FormShow();
+    Dialogs::execModal(skjema);
+}
+
+void TFRM_OppslagRetningsnummer::FormShow() {
+    if (!sql.isOpen())
+        sql.open();
+    txtSok->setFocus();
+}
+
+void TFRM_OppslagRetningsnummer::btnSokClick() {
+    QString utsagn = QStringLiteral("SELECT * FROM Retningsnummer");
+    QVariantList verdier;
+    if (!txtSok->text().isEmpty()) {
+        utsagn += QStringLiteral(" WHERE Land LIKE ? ESCAPE '\\'");
+        verdier << NorwegianText::escapeLike(txtSok->text()) + u'%';
+    }
+    sql.close();
+    sql.setSql(utsagn + QStringLiteral(" ORDER BY Land"), verdier);
+    sql.open();
+    if (!sql.isEmpty())
+        btnOK->setFocus();
+}
+
+void TFRM_OppslagRetningsnummer::lukk(const QString& kode, int resultat) {
+    ValgtRetningsnummer = kode;
+    sql.close();
+    done(resultat);
+}
+
+void TFRM_OppslagRetningsnummer::btnOKClick() {
+    lukk(sql.isEmpty() ? QString() : sql.text(QStringLiteral("Kode")), mrOk);
+}
+
+void TFRM_OppslagRetningsnummer::btnAvbrytClick() {
+    lukk(QString(), mrCancel);
+}
+
+void TFRM_OppslagRetningsnummer::reject() {
+    btnAvbrytClick();
+}
+
+bool TFRM_OppslagRetningsnummer::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (objekt == txtSok && hendelse->type() == QEvent::KeyPress) {
+        const int tast = static_cast<QKeyEvent*>(hendelse)->key();
+        if (tast == Qt::Key_Return || tast == Qt::Key_Enter) {
+            btnSokClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, hendelse);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The dialling-code pick list: the countries of table Retningsnummer, searched by the start
+// of the country's name, from which the user takes a dialling code into ValgtRetningsnummer.
+// Created for one use by VisOppslagRetningsnummer.
+
+#include "platform/data/Dataset.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class GridView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFRM_OppslagRetningsnummer : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFRM_OppslagRetningsnummer(QWidget* parent = nullptr);
+
+    // Creates the list, shows it modally and frees it; the choice is in ValgtRetningsnummer
+    // (empty when there is none).
+    static void Vis();
+
+    Dataset sql{QStringLiteral("sql")};
+    QLabel* lblSok = nullptr;
+    QLineEdit* txtSok = nullptr;
+    QPushButton* btnSok = nullptr;
+    GridView* dbgListe = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnAvbryt = nullptr;
+
+public slots:
+    // The list opened (all countries in table order at first); the search edit focused.
+    void FormShow();
+    // The countries whose name begins with the search text, ordered by name.
+    void btnSokClick();
+    void btnOKClick();
+    void btnAvbrytClick();
+
+protected:
+    void reject() override;
+    // Enter in the search edit searches, and goes no further.
+    bool eventFilter(QObject* objekt, QEvent* hendelse) override;
+
+private:
+    void byggSkjema();
+    void byggListe();
+    void lukk(const QString& kode, int resultat);
+};
+
+// The list while it is shown, else null.
+extern QPointer<TFRM_OppslagRetningsnummer> FRM_OppslagRetningsnummer;

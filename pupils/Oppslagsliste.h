@@ -1,0 +1,26 @@
+#pragma once
+
+// What the pick lists share: a grid the user can only scroll and choose from, the hint number
+// of the tips panel on every control, the window they are centred on, and the hour-glass.
+
+#include <QApplication>
+
+class GridView;
+class QWidget;
+
+// Read-only, whole rows, no grid lines; no sorting, filtering, grouping or moving of columns
+// by the user.
+void SettOppslagsliste(GridView* liste);
+// Gives the form and each of its controls the hint number `tips`.
+void SettTips(QWidget* skjema, int tips);
+// The window pick lists are centred on: the main window when there is one.
+QWidget* OppslagEier();
+
+// The hour-glass cursor for the lifetime of the object.
+class Timeglass {
+public:
+    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Timeglass() { QApplication::restoreOverrideCursor(); }
+    Timeglass(const Timeglass&) = delete;
+    Timeglass& operator=(const Timeglass&) = delete;
+};

@@ -1,0 +1,21 @@
+#include "pupils/RegistrerOppslag.h"
+
+#include "core/Oppslag.h"
+#include "pupils/FRMOppslagForesatt.h"
+#include "pupils/FRMOppslagMerknad.h"
+#include "pupils/FRMOppslagPostNr.h"
+#include "pupils/FRMOppslagRetningsnummer.h"
+
+void RegistrerOppslag() {
+    TOppslagFunksjoner& oppslag = Oppslag();
+    oppslag.PostNrSted = &TFRM_OppslagPostNrSted::Vis;
+    oppslag.Foresatt = &TFRM_OppslagForesatt::Vis;
+    oppslag.Merknad = &TFRM_OppslagMerknad::Vis;
+    oppslag.Retningsnummer = &TFRM_OppslagRetningsnummer::Vis;
+}
+
+void FrigiOppslag() {
+    delete FRM_OppslagPostNrSted.data();
+    delete FRM_OppslagForesatt.data();
+    delete FRM_OppslagMerknad.data();
+}

@@ -1,0 +1,136 @@
+#include "TestDMSkjema.h"
+
+#include "TestDb.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "core/DMSkjema.h"
+#include "core/UDataDef.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QTest>
+
+SKOLE_TEST(TestDMSkjema);
+
+namespace {
+
+// Points the user context at the scratch database, as the start-up settings would.
+void pekPaa(const TestDb::Scratch& s) {
+    ExeMappe = s.folder() + u'/';
+    DataMappeSti = s.folder();
+    ServerType = s.params().kind;
+    if (ServerType == ServerKind::Remote)
+        TestFiles::write(ExeMappe + QStringLiteral("OrvSkole.ini"),
+                         QStringLiteral("[Server]\nHost=%1\nPort=%2\nDatabase=%3\nUser=%4\n"
+                                        "Passord=%5\n")
+                             .arg(s.params().host)
+                             .arg(s.params().port)
+                             .arg(s.params().database, s.params().user, s.params().password)
+                             .toUtf8());
+}
+
+void leggTilSkole2(Database& db) {
+    db.runScript(QStringLiteral(
+        "INSERT INTO Skole (Id, SkoleNavn, SkoleNavnNytt, PostNr) VALUES (2, 'Nordby', "
+        "'Nordby skole', '0010');"
+        "INSERT INTO Lerer (Etternavn, Fornavn, SkoleId, Sluttet) VALUES ('Berg', 'Anne', 2, "
+        "FALSE);"
+        "INSERT INTO Lerer (Etternavn, Fornavn, SkoleId, Sluttet) VALUES ('Aas', 'Per', 2, "
+        "TRUE);"
+        "INSERT INTO Lerer (Etternavn, Fornavn, SkoleId) VALUES ('Dahl', 'Eva', 2);"
+        "INSERT INTO SkoleAr (SkoleAr, SkoleId) VALUES ('2024-2025', 2)"));
+}
+
+QStringList kolonne(const Dataset& ds, const QString& felt) {
+    QStringList ut;
+    for (int r = 0; r < ds.rowCount(); ++r)
+        ut << ds.valueAt(r, felt).toString();
+    return ut;
+}
+
+} // namespace
+
+void TestDMSkjema::perSchoolSets_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDMSkjema::perSchoolSets() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    leggTilSkole2(s.db());
+    pekPaa(s);
+    BrukerTilgang.SkoleId = 1;
+    TDM_Skjema dm;
+    dm.Opprett();
+    QCOMPARE(dm.TSkole.asInt(QStringLiteral("Id")), 1);
+    QCOMPARE(dm.sqlSkoleAr.rowCount(), 17);
+    QCOMPARE(kolonne(dm.sqlMalform, QStringLiteral("Malform")),
+             (QStringList{"Bokmål", "Nynorsk"}));
+    QCOMPARE(kolonne(dm.sqlLov, QStringLiteral("Kode")), (QStringList{"O", "P", "F", "V"}));
+    QCOMPARE(kolonne(dm.sqlLMS, QStringLiteral("LMS")),
+             (QStringList{"<Andre>", "ClassFronter", "Its learning"}));
+    QCOMPARE(kolonne(dm.sqlPedagogikk, QStringLiteral("Kode")), (QStringList{"g", "m"}));
+    QCOMPARE(kolonne(dm.memBildeNavn, QStringLiteral("TekstNN")),
+             (QStringList{"Fornamn Etternamn", "Etternamn Fornamn", "Id-*", "Idkortnr"}));
+    QCOMPARE(dm.memBildeNavn.currentRow(), 0);
+    const int referanser = dm.sqlPoststed.rowCount();
+    QVERIFY(referanser > 5000);
+
+    BrukerTilgang.SkoleId = 2;
+    dm.InitGlobalSql();
+    QCOMPARE(dm.TSkole.text(QStringLiteral("SkoleNavnNytt")), QStringLiteral("Nordby skole"));
+    QCOMPARE(dm.TSkole.text(QStringLiteral("Poststed")), QStringLiteral("OSLO"));
+    // Left staff are not in the list but stay in the table.
+    QCOMPARE(kolonne(dm.TLerer, QStringLiteral("Etternavn")), (QStringList{"Berg", "Dahl"}));
+    QCOMPARE(s.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE SkoleId = 2")).toInt(),
+             3);
+    QCOMPARE(kolonne(dm.sqlSkoleAr, QStringLiteral("SkoleAr")), QStringList{"2024-2025"});
+    QCOMPARE(dm.sqlLov.rowCount(), 4);
+    QCOMPARE(dm.sqlPoststed.rowCount(), referanser);
+
+    // A school that doesn't exist has no constant rows either.
+    BrukerTilgang.SkoleId = 99;
+    dm.InitGlobalSql();
+    QVERIFY(dm.TSkole.isEmpty());
+    QVERIFY(dm.sqlMalform.isEmpty());
+    NullstillGlobaleData();
+}
+
+void TestDMSkjema::staffFieldRules_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDMSkjema::staffFieldRules() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    leggTilSkole2(s.db());
+    pekPaa(s);
+    BrukerTilgang.SkoleId = 2;
+    QStringList meldinger;
+    Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
+        meldinger << q.text;
+        return 1;
+    });
+    TDM_Skjema dm;
+    dm.Opprett();
+    Dataset& lerer = dm.TLerer;
+    lerer.first();
+    lerer.setText(QStringLiteral("Født"), QStringLiteral("0101"));
+    QCOMPARE(lerer.asDate(QStringLiteral("Født")), QDate(QDate::currentDate().year(), 1, 1));
+    QVERIFY(meldinger.isEmpty());
+    lerer.setText(QStringLiteral("Født"), QStringLiteral("31.02.2020"));
+    QCOMPARE(meldinger, QStringList{"Ugyldig dato!"});
+    QVERIFY(lerer.value(QStringLiteral("Født")).isNull());
+    lerer.setText(QStringLiteral("Født"), QStringLiteral("24.02.1980"));
+
+    lerer.setValue(QStringLiteral("Epost"), QStringLiteral("anne berg@skole.no"));
+    lerer.post();
+    QCOMPARE(meldinger.size(), 2);
+    QVERIFY(meldinger[1].startsWith(QStringLiteral("anne berg@skole.no: Ugyldig epostadresse!\n")));
+    QCOMPARE(s.db().scalar(QStringLiteral("SELECT Epost FROM Lerer WHERE Etternavn = 'Berg'"))
+                 .toString(),
+             QStringLiteral("anne berg@skole.no"));
+    QCOMPARE(s.db().scalar(QStringLiteral("SELECT Født FROM Lerer WHERE Etternavn = 'Berg'"))
+                 .toDate(),
+             QDate(1980, 2, 24));
+    NullstillGlobaleData();
+}

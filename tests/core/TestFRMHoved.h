@@ -1,0 +1,32 @@
+#pragma once
+#include <QObject>
+#include <QWidget>
+
+class TestFRMHoved : public QObject {
+    Q_OBJECT
+private slots:
+    void visning_data();
+    void visning();
+    void rettigheter_data();
+    void rettigheter();
+    void velgerRekkefolge();
+    void eksport_data();
+    void eksport();
+    void dokking();
+    void skolebytte_data();
+    void skolebytte();
+    void terminbytte();
+    void skrivebeskyttet();
+    void menyDialoger();
+};
+
+// Stands in for the school base data: its show handler decides read-only the way that form
+// does and switches through the shared procedure; its hook applies the form's list.
+class TestGrunnlagsdata : public QWidget {
+    Q_OBJECT
+public:
+    TestGrunnlagsdata();
+public slots:
+    void FormShow();
+    void SettLesemodus(bool skrivebeskyttet);
+};

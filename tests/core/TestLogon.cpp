@@ -1,0 +1,335 @@
+#include "TestLogon.h"
+
+#include "TestDb.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "core/DMSkjema.h"
+#include "core/Logon.h"
+#include "core/Skjemaregister.h"
+#include "core/UDataDef.h"
+#include "platform/sys/Heartbeat.h"
+#include "platform/sys/PasswordHash.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+SKOLE_TEST(TestLogon);
+
+namespace {
+
+// A program folder with its settings file pointing at a scratch database, and a per-user key.
+struct Oppsett {
+    explicit Oppsett(ServerKind engine = ServerKind::Local)
+        : db(engine, TestDb::Scratch::Content::Template),
+          nokkel(prog.filePath(QStringLiteral("nokkel.ini")), QSettings::IniFormat) {
+        skrivIni(db.folder());
+    }
+    void skrivIni(const QString& dataMappe) {
+        QString ini = QStringLiteral("[Data]\nMappe=%1\n").arg(dataMappe);
+        const ConnectionParams& p = db.params();
+        if (p.kind == ServerKind::Remote)
+            ini += QStringLiteral("[Server]\nType=REMOTE\nHost=%1\nPort=%2\nDatabase=%3\n"
+                                  "User=%4\nPassord=%5\n")
+                       .arg(p.host)
+                       .arg(p.port)
+                       .arg(p.database, p.user, p.password);
+        else
+            ini += QStringLiteral("[Server]\nType=LOCAL\n");
+        TestFiles::write(prog.filePath(QStringLiteral("OrvSkole.ini")), ini.toUtf8());
+    }
+    std::unique_ptr<TskjLogon> logon(const QStringList& args = {}) {
+        auto l = std::make_unique<TskjLogon>(prog.filePath(QStringLiteral("Skole")), &nokkel, args);
+        l->StartSteg();
+        return l;
+    }
+    QTemporaryDir prog;
+    TestDb::Scratch db;
+    QSettings nokkel;
+};
+
+template <typename T> T* finn(QObject& o, const char* navn) {
+    T* w = o.findChild<T*>(QLatin1String(navn));
+    if (!w)
+        qFatal("Finner ikke %s", navn);
+    return w;
+}
+
+QString side(TskjLogon& l) {
+    return finn<QStackedWidget>(l, "tab")->currentWidget()->objectName();
+}
+
+void loggInn(TskjLogon& l, const QString& bruker, const QString& passord) {
+    finn<QLineEdit>(l, "txtBrukernavn")->setText(bruker);
+    finn<QLineEdit>(l, "txtPassord")->setText(passord);
+    l.Logg_Inn();
+}
+
+QString problem(TskjLogon& l) {
+    return finn<QLabel>(l, "lblBrukerProblem")->text();
+}
+
+void leggTilSkoler(Database& db) {
+    db.runScript(QStringLiteral(
+        "INSERT INTO Skole (Id, SkoleNavn, SkoleNavnNytt, Malform) VALUES (12, 'Berg', 'Berg "
+        "skole', 'BM');"
+        "INSERT INTO Skole (Id, SkoleNavn, SkoleNavnNytt, Malform) VALUES (13, 'Dal', 'Dal "
+        "skole', 'BM')"));
+}
+
+void leggTilBruker(Database& db, const QString& etternavn, int skole, const QString& bruker,
+                   const QString& passord, bool sluttet = false) {
+    db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, Fornavn, SkoleId, Brukernavn, "
+                           "PassordHash, Sluttet, Karakter) VALUES (?, 'Test', ?, ?, ?, ?, TRUE)"),
+            {etternavn, skole, bruker, PasswordHash::hash(passord), sluttet});
+}
+
+} // namespace
+
+void TestLogon::cleanup() {
+    FrigiSkjemaer();
+    delete DM_Skjema;
+    KlientHjerteslag().stop();
+    TskjLogon::setStoppProgramStarter({});
+    NullstillGlobaleData();
+}
+
+void TestLogon::databaseCheckFailures_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no folder") << "folder" << "Kan ikke finne datamappen";
+    QTest::newRow("no database file") << "file" << "Finner ikke data i mappen";
+    QTest::newRow("no version row") << "DELETE FROM System" << "Ingen tilgang til sjekktabell";
+    QTest::newRow("no school table") << "DROP TABLE Skole" << "Korrupt eller feil database";
+    QTest::newRow("no verification table") << "DROP TABLE Verifiser"
+                                           << "Ingen tilgang til sjekktabell";
+    QTest::newRow("empty verification") << "DELETE FROM Verifiser" << "Feil systembase";
+    QTest::newRow("wrong verification") << "UPDATE Verifiser SET Kode = 'Annet'"
+                                        << "Feil systembase";
+}
+
+void TestLogon::databaseCheckFailures() {
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    Oppsett o;
+    QString mappe = o.db.folder();
+    if (fault == u"folder") {
+        mappe += QStringLiteral("/finnes-ikke");
+        o.skrivIni(mappe);
+    } else if (fault == u"file") {
+        mappe = o.prog.filePath(QStringLiteral("tom"));
+        QDir().mkpath(mappe);
+        o.skrivIni(mappe);
+    } else {
+        o.db.db().exec(fault);
+    }
+    auto l = o.logon();
+    QCOMPARE(side(*l), QStringLiteral("tabsDatabase"));
+    QCOMPARE(finn<QLabel>(*l, "lblDataBaseProblem")->text(), message);
+    QCOMPARE(finn<QLineEdit>(*l, "txtDataBaseFil")->text(), mappe);
+    finn<QPushButton>(*l, "btnDataBaseOk")->click();
+    QCOMPARE(l->result(), int(QDialog::Rejected));
+    QVERIFY(!StartOK);
+}
+
+void TestLogon::schoolChoice_data() {
+    QTest::addColumn<int>("schools"); // 1 or 3
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("remembered");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("one school hides the choice") << 1 << QStringList{} << 0 << "Min skole" << false
+                                                 << false;
+    QTest::newRow("argument 12") << 3 << QStringList{"12"} << 13 << "Berg skole" << true << false;
+    QTest::newRow("argument not a number") << 3 << QStringList{"tolv"} << 13 << "Dal skole"
+                                           << true << true;
+    QTest::newRow("argument 0") << 3 << QStringList{"0"} << 13 << "Dal skole" << true << true;
+    QTest::newRow("remembered school gone") << 3 << QStringList{} << 77 << "<Velg skole>" << true
+                                            << false;
+}
+
+void TestLogon::schoolChoice() {
+    QFETCH(int, schools);
+    QFETCH(QStringList, args);
+    QFETCH(int, remembered);
+    QFETCH(QString, shown);
+    QFETCH(bool, visible);
+    QFETCH(bool, ticked);
+    Oppsett o;
+    if (schools == 3)
+        leggTilSkoler(o.db.db());
+    if (remembered)
+        o.nokkel.setValue(QStringLiteral("SkoleId"), remembered);
+    auto l = o.logon(args);
+    QCOMPARE(side(*l), QStringLiteral("tabsBruker"));
+    auto* cb = finn<QComboBox>(*l, "cbSkole");
+    QCOMPARE(cb->currentText(), shown);
+    QCOMPARE(cb->isVisibleTo(l.get()), visible);
+    QCOMPARE(finn<QCheckBox>(*l, "chkHuskSkolevalg")->isVisibleTo(l.get()), visible);
+    QCOMPARE(finn<QCheckBox>(*l, "chkHuskSkolevalg")->isChecked(), ticked);
+    if (shown == u"<Velg skole>") {
+        loggInn(*l, QStringLiteral("Admin"), QStringLiteral("Qøv"));
+        QVERIFY(!StartOK);
+        QVERIFY(problem(*l).isEmpty());
+    }
+}
+
+void TestLogon::userLookup_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("super");
+    const QString feil = QStringLiteral("Feil brukernavn/passord!");
+    // The administrator has the System right in a database with one school: a super user.
+    QTest::newRow("other case") << "ADMIN" << "Qøv" << true << "" << true;
+    QTest::newRow("wrong password") << "Admin" << "qøv" << false << feil << false;
+    QTest::newRow("password with a blank") << "Admin" << "Qøv " << false << feil << false;
+    QTest::newRow("blanks only") << "Admin" << "   " << false << "" << false;
+    QTest::newRow("school user shadows all-schools user")
+        << "felles" << "alle123" << false << feil << false;
+    QTest::newRow("school user") << "felles" << "skole123" << true << "" << false;
+    QTest::newRow("all-schools user") << "sentral" << "sentral1" << true << "" << true;
+    QTest::newRow("left staff") << "sluttet" << "borte123" << false << feil << false;
+    QTest::newRow("unknown user") << "ukjent" << "Qøv" << false << feil << false;
+}
+
+void TestLogon::userLookup() {
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, ok);
+    QFETCH(QString, message);
+    QFETCH(bool, super);
+    Oppsett o;
+    Database& db = o.db.db();
+    leggTilBruker(db, QStringLiteral("Skolebruker"), 1, QStringLiteral("felles"),
+                  QStringLiteral("skole123"));
+    leggTilBruker(db, QStringLiteral("Fellesbruker"), 0, QStringLiteral("Felles"),
+                  QStringLiteral("alle123"));
+    leggTilBruker(db, QStringLiteral("Sentral"), 0, QStringLiteral("sentral"),
+                  QStringLiteral("sentral1"));
+    leggTilBruker(db, QStringLiteral("Borte"), 1, QStringLiteral("sluttet"),
+                  QStringLiteral("borte123"), true);
+    QStringList meldinger;
+    Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
+        meldinger << q.text;
+        return 1;
+    });
+    auto l = o.logon();
+    QCOMPARE(side(*l), QStringLiteral("tabsBruker"));
+    loggInn(*l, user, password);
+    QCOMPARE(StartOK, ok);
+    QCOMPARE(problem(*l), message);
+    if (password.trimmed().isEmpty())
+        QVERIFY(finn<QLineEdit>(*l, "txtPassord")->text().isEmpty());
+    if (ok) {
+        QCOMPARE(BrukerTilgang.BrukerNavn, user);
+        QCOMPARE(BrukerTilgang.Superbruker, super);
+        QCOMPARE(BrukerTilgang.arSkole.size(), 1);
+    }
+    // Only the administrator of the template still has the default password.
+    QCOMPARE(meldinger.filter(QStringLiteral("ADVARSEL")).size(),
+             ok && password == u"Qøv" ? 1 : 0);
+}
+
+void TestLogon::clearPasswordIsHashedOnce() {
+    Oppsett o;
+    Database& db = o.db.db();
+    db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, SkoleId, Brukernavn, Passord) VALUES "
+                           "('Gammel', 1, 'gammel', 'Hemmelig')"));
+    Dialogs::ScopedAnswerer svar([](const Dialogs::Question&) { return 1; });
+    {
+        auto l = o.logon();
+        loggInn(*l, QStringLiteral("gammel"), QStringLiteral("hemmelig"));
+        QVERIFY(!StartOK); // case counts
+        loggInn(*l, QStringLiteral("gammel"), QStringLiteral("Hemmelig"));
+        QVERIFY(StartOK);
+    }
+    cleanup();
+    QVERIFY(db.scalar(QStringLiteral("SELECT Passord FROM Lerer WHERE Brukernavn = 'gammel'"))
+                .isNull());
+    const QString hash =
+        db.scalar(QStringLiteral("SELECT PassordHash FROM Lerer WHERE Brukernavn = 'gammel'"))
+            .toString();
+    QVERIFY(PasswordHash::verify(QStringLiteral("Hemmelig"), hash));
+    auto l = o.logon();
+    loggInn(*l, QStringLiteral("gammel"), QStringLiteral("Hemmelig"));
+    QVERIFY(StartOK);
+}
+
+void TestLogon::nynorskTexts() {
+    Oppsett o;
+    o.db.db().exec(QStringLiteral("UPDATE Skole SET Malform = 'NN'"));
+    auto l = o.logon();
+    QCOMPARE(l->Malform(), QStringLiteral("NN"));
+    QCOMPARE(finn<QLabel>(*l, "lblBrukernavn")->text(), QStringLiteral("Brukarnamn:"));
+    loggInn(*l, QStringLiteral("Admin"), QStringLiteral("feil"));
+    QCOMPARE(problem(*l), QStringLiteral("Feil brukarnamn/passord!"));
+}
+
+void TestLogon::stopFile() {
+    Oppsett o;
+    int startet = 0;
+    TskjLogon::setStoppProgramStarter([&] { ++startet; });
+    TestFiles::write(o.db.folder() + QStringLiteral("/Stoppfil.txt"), "[Info]\r\n");
+    auto l = o.logon();
+    QCOMPARE(startet, 1);
+    QCOMPARE(l->result(), int(QDialog::Rejected));
+    QFile::remove(o.db.folder() + QStringLiteral("/Stoppfil.txt"));
+    cleanup();
+
+    // Written while the logon page is shown: the 2-second check ends the program quietly.
+    TskjLogon::setStoppProgramStarter([&] { ++startet; });
+    auto l2 = o.logon();
+    QCOMPARE(side(*l2), QStringLiteral("tabsBruker"));
+    TestFiles::write(o.db.folder() + QStringLiteral("/Stoppfil.txt"), "[Info]\r\n");
+    emit finn<QTimer>(*l2, "TimerStoppfil")->timeout({});
+    QCOMPARE(l2->result(), int(QDialog::Rejected));
+    QCOMPARE(startet, 1);
+    QVERIFY(!StartOK);
+}
+
+void TestLogon::successCreatesForms_data() {
+    TestDb::addEngineRows();
+}
+
+void TestLogon::successCreatesForms() {
+    QFETCH(ServerKind, engine);
+    Oppsett o(engine);
+    leggTilSkoler(o.db.db());
+    Dialogs::ScopedAnswerer svar([](const Dialogs::Question&) { return 1; });
+    auto l = o.logon({QStringLiteral("12")});
+    QCOMPARE(side(*l), QStringLiteral("tabsBruker"));
+    const QString hjerte = KlientHjerteslag().file();
+    QVERIFY(QFile::exists(hjerte));
+    finn<QCheckBox>(*l, "chkHuskSkolevalg")->setChecked(true);
+    // Admin belongs to school 1; at school 12 there is no such user.
+    loggInn(*l, QStringLiteral("Admin"), QStringLiteral("Qøv"));
+    QVERIFY(!StartOK);
+    auto* cb = finn<QComboBox>(*l, "cbSkole");
+    cb->setCurrentIndex(cb->findData(1));
+    loggInn(*l, QStringLiteral("Admin"), QStringLiteral("Qøv"));
+    QVERIFY(StartOK);
+    QCOMPARE(l->result(), int(QDialog::Accepted));
+    QCOMPARE(o.nokkel.value(QStringLiteral("SkoleId")).toString(), QStringLiteral("1"));
+    QCOMPARE(OpprettedeSkjemaer(),
+             (QStringList{"FRM_Hoved", "FRM_Grunnlagsdata", "FRM_Passord", "FRM_Karakter",
+                          "FRM_Progress", "FRM_System", "FRM_KarakterMerknad", "FRM_ElevMerknad",
+                          "FRM_Utskrifter", "FRM_ElevKartotek", "FRM_Oppsett", "FRM_Pas",
+                          "FRM_Pas2", "FRM_LMS"}));
+    QVERIFY(DM_Skjema);
+    QCOMPARE(DM_Skjema->TSkole.asInt(QStringLiteral("Id")), 1);
+    QCOMPARE(BrukerTilgang.arSkole.size(), 1);
+    QVERIFY(!BrukerTilgang.Superbruker); // a school user in a database with three schools
+    QVERIFY(QFile::exists(hjerte));
+    cleanup();
+    QVERIFY(!QFile::exists(hjerte));
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QObject>
+
+class TestLogon : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void databaseCheckFailures_data();
+    void databaseCheckFailures();
+    void schoolChoice_data();
+    void schoolChoice();
+    void userLookup_data();
+    void userLookup();
+    void clearPasswordIsHashedOnce();
+    void nynorskTexts();
+    void stopFile();
+    void successCreatesForms_data();
+    void successCreatesForms();
+};

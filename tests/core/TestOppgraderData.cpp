@@ -1,0 +1,155 @@
+#include "TestOppgraderData.h"
+
+#include "OldDatabase.h"
+#include "TestDb.h"
+#include "TestMain.h"
+#include "TestOppgraderHjelp.h"
+#include "core/FRMOppgraderDb.h"
+
+#include <QTest>
+
+SKOLE_TEST(TestOppgraderData);
+
+using OldDatabase::insert;
+using OppgraderTest::linjer;
+using OppgraderTest::tell;
+using TestDb::Scratch;
+
+namespace {
+
+// A template database brought to the current schema, with the form connected to it.
+struct Oppgradert {
+    explicit Oppgradert(ServerKind engine) : scratch(engine, Scratch::Content::Template) {
+        form.KobleTil(scratch.params());
+        OppgraderTest::oppgraderHelt(form);
+    }
+    Database& db() { return scratch.db(); }
+    Scratch scratch;
+    TFRM_OppgraderDb form;
+};
+
+} // namespace
+
+void TestOppgraderData::init() {
+    OppgraderTest::brukProgramversjon();
+}
+
+void TestOppgraderData::cleanup() {
+    NullstillGlobaleData();
+}
+
+void TestOppgraderData::tomSkoletabell_data() {
+    TestDb::addEngineRows();
+}
+
+void TestOppgraderData::tomSkoletabell() {
+    QFETCH(ServerKind, engine);
+    Oppgradert o(engine);
+    for (const char* tabell : {"Skole", "SkoleAr", "Lerer"})
+        o.db().exec(QStringLiteral("DELETE FROM %1").arg(tabell));
+    QCOMPARE(o.form.OppgraderData(), QString());
+
+    const QString skole = o.db().scalar("SELECT Id FROM Skole").toString();
+    QCOMPARE(linjer(o.db(), "SELECT SkoleNavnNytt, SkoleAr, Termin, SkoleType, Malform, "
+                            "ProgramVersjon FROM Skole"),
+             QStringList{"Min skole|2006-2007|H|GR|BM|2025.1"});
+    QCOMPARE(tell(o.db(), "SELECT COUNT(*) FROM SkoleAr WHERE SkoleId = ?", {skole}), 20);
+    QCOMPARE(linjer(o.db(), "SELECT Etternavn, Brukernavn, Passord, SkoleId FROM Lerer WHERE "
+                            "System = TRUE AND Oppsett = TRUE AND GrunnlagsdataRediger = TRUE"),
+             QStringList{"Administrator|Admin||" + skole});
+}
+
+void TestOppgraderData::toSkoler_data() {
+    TestDb::addEngineRows();
+}
+
+// An ordinary and a Montessori school without staff, and subject visibility of which only
+// subjects 65 and 87 are known (at the first school).
+void TestOppgraderData::toSkoler() {
+    QFETCH(ServerKind, engine);
+    Oppgradert o(engine);
+    Database& db = o.db();
+    const QVariant ordinaer = db.scalar("SELECT Id FROM Skole");
+    const qint64 montessori =
+        insert(db, "Skole", {{"SkoleNavnNytt", "Montessoriskolen"}, {"Pedagogikk", "m"}});
+    for (const char* tabell : {"Lerer", "FagVis", "LererAr"})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(tabell));
+    insert(db, "FagVis", {{"FagId", 65}, {"Vis", true}, {"SkoleId", ordinaer}});
+    insert(db, "FagVis", {{"FagId", 87}, {"Vis", true}, {"SkoleId", ordinaer}});
+    for (const QVariant& skole : {ordinaer, QVariant(montessori)}) {
+        insert(db, "LererAr", {{"FagId", 80}, {"SkoleAr", "2015-2016"}, {"SkoleId", skole}});
+        const qint64 elevAr = insert(db, "ElevAr", {{"SkoleAr", "2015-2016"}, {"SkoleId", skole}});
+        insert(db, "ElevKarakter", {{"ElevArId", elevAr}, {"KarakterId", 135}, {"SkoleId", skole}});
+    }
+    insert(db, "LererAr", {{"FagId", 87}, {"SkoleAr", "2015-2016"}, {"SkoleId", montessori}});
+    QCOMPARE(o.form.OppgraderData(), QString());
+
+    QCOMPARE(linjer(db, "SELECT SkoleId FROM Lerer WHERE Brukernavn = 'Admin' ORDER BY SkoleId"),
+             (QStringList{ordinaer.toString(), QString::number(montessori)}));
+    // The group of subject 65 is not given again, so subject 60 stays missing.
+    QCOMPARE(tell(db, "SELECT COUNT(*) FROM FagVis WHERE FagId = 60"), 0);
+    const QString vis = "SELECT FagId, Vis FROM FagVis WHERE FagId IN (94, 95, 96) AND SkoleId = ? "
+                        "ORDER BY FagId";
+    const auto synlig = [&](const QVariant& skole) {
+        QStringList ut;
+        for (const QString& l : linjer(db, vis, {skole}))
+            ut << l.section(u'|', 0, 0) + (QVariant(l.section(u'|', 1)).toBool() ? "+" : "-");
+        return ut;
+    };
+    // Subject 96 goes only to the school that had subject 87, with its visibility.
+    QCOMPARE(synlig(ordinaer), (QStringList{"94+", "95-", "96+"}));
+    QCOMPARE(synlig(montessori), (QStringList{"94-", "95+"}));
+    QCOMPARE(linjer(db, "SELECT FagId FROM LererAr ORDER BY SkoleId, FagId"),
+             (QStringList{"94", "95", "96"}));
+    QCOMPARE(linjer(db, "SELECT KarakterId FROM ElevKarakter WHERE KarakterId > 135 ORDER BY "
+                        "SkoleId"),
+             (QStringList{"162", "164"}));
+}
+
+void TestOppgraderData::gamleRader_data() {
+    TestDb::addEngineRows();
+}
+
+void TestOppgraderData::gamleRader() {
+    QFETCH(ServerKind, engine);
+    Oppgradert o(engine);
+    Database& db = o.db();
+    const QVariant skole1 = db.scalar("SELECT Id FROM Skole");
+    const qint64 skole2 = insert(db, "Skole", {{"SkoleNavnNytt", "Skole 2"}});
+    const qint64 lerer = insert(db, "Lerer", {{"Etternavn", "Lærer"}, {"SkoleId", skole2}});
+    const qint64 klasse = insert(
+        db, "Klasse", {{"SkoleAr", "2007-2008"}, {"SkoleId", skole2}, {"KlasseStyrerId2", lerer}});
+    const qint64 elevAr =
+        insert(db, "ElevAr", {{"SkoleAr", "2007-2008"}, {"KlasseId", klasse}, {"SkoleId", skole1}});
+    insert(db, "ElevKarakter",
+           {{"ElevArId", elevAr}, {"KarakterId", 87}, {"Karakter", "G"}, {"SkoleId", skole2}});
+    insert(db, "ElevKarakter",
+           {{"ElevArId", elevAr}, {"KarakterId", 121}, {"Karakter", "M"}, {"SkoleId", skole2}});
+    const qint64 utenSkole = insert(db, "Rom", {{"Kode", "A1"}});
+    db.exec("DELETE FROM KontaktLerer");
+    QCOMPARE(o.form.OppgraderData(), QString());
+
+    // The pupil year follows its class to school 2; the grade of field 121 is kept.
+    QCOMPARE(db.scalar("SELECT SkoleId FROM ElevAr WHERE Id = ?", {elevAr}).toInt(), skole2);
+    QCOMPARE(
+        linjer(db, "SELECT KarakterId, Karakter FROM ElevKarakter WHERE ElevArId = ?", {elevAr}),
+        QStringList{"121|M"});
+    QCOMPARE(linjer(db, "SELECT KlasseId, LererId, SkoleId FROM KontaktLerer"),
+             QStringList{QStringLiteral("%1|%2|%3").arg(klasse).arg(lerer).arg(skole2)});
+    QCOMPARE(db.scalar("SELECT SkoleId FROM Rom WHERE Id = ?", {utenSkole}), skole1);
+}
+
+void TestOppgraderData::nyereVersjonBeholdes_data() {
+    TestDb::addEngineRows();
+}
+
+// An older program that logs on to a database a newer one has upgraded leaves its versions.
+void TestOppgraderData::nyereVersjonBeholdes() {
+    QFETCH(ServerKind, engine);
+    Oppgradert o(engine);
+    o.db().exec("UPDATE System SET ProgramVersjon = '2026.1'");
+    o.db().exec("UPDATE Skole SET ProgramVersjon = '2026.1'");
+    QCOMPARE(o.form.OppgraderData(), QString());
+    QCOMPARE(o.form.LagretVersjon(), QString("2026.1"));
+    QCOMPARE(linjer(o.db(), "SELECT DISTINCT ProgramVersjon FROM Skole"), QStringList{"2026.1"});
+}

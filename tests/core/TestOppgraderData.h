@@ -1,0 +1,17 @@
+#pragma once
+#include <QObject>
+
+class TestOppgraderData : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tomSkoletabell_data();
+    void tomSkoletabell();
+    void toSkoler_data();
+    void toSkoler();
+    void gamleRader_data();
+    void gamleRader();
+    void nyereVersjonBeholdes_data();
+    void nyereVersjonBeholdes();
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+// Small helpers shared by the upgrade tests.
+
+#include "core/FRMOppgraderDb.h"
+#include "core/UDataDef.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+namespace OppgraderTest {
+
+// Records every message box instead of showing it.
+class Meldinger {
+public:
+    Meldinger()
+        : m_svarer(std::make_unique<Dialogs::ScopedAnswerer>([this](const Dialogs::Question& q) {
+              m_tekster << q.text;
+              return 1;
+          })) {}
+    const QStringList& tekster() const { return m_tekster; }
+
+private:
+    QStringList m_tekster;
+    std::unique_ptr<Dialogs::ScopedAnswerer> m_svarer;
+};
+
+inline int tell(Database& db, const QString& sql, const QVariantList& verdier = {}) {
+    return db.scalar(sql, verdier).toInt();
+}
+
+// Every row of a query as its values joined by '|' (NULL as empty).
+inline QStringList linjer(Database& db, const QString& sql, const QVariantList& verdier = {}) {
+    QStringList ut;
+    QSqlQuery q = db.exec(sql, verdier);
+    while (q.next()) {
+        QStringList verdi;
+        for (int i = 0; i < q.record().count(); ++i)
+            verdi << q.value(i).toString();
+        ut << verdi.join(u'|');
+    }
+    return ut;
+}
+
+// Runs the chain from the stored version and then the data upgrade, as the logon does.
+inline void oppgraderHelt(TFRM_OppgraderDb& form) {
+    form.Oppgrader(form.LagretVersjon());
+    QCOMPARE(form.OppgraderData(), QString());
+}
+
+inline void brukProgramversjon() {
+    ProgVersjon = QString::fromLatin1(kProgVersjon);
+}
+
+} // namespace OppgraderTest

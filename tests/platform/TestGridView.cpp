@@ -1,0 +1,717 @@
+#include "TestGridView.h"
+
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/data/Dataset.h"
+#include "platform/grid/GridExport.h"
+#include "platform/grid/GridHeader.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridParts.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QXmlStreamReader>
+
+#include <memory>
+#include <zlib.h> // comes with libxlsxwriter, which the platform library links
+
+SKOLE_TEST(TestGridView);
+
+namespace {
+
+void addRow(Dataset& ds, const QVariantList& values) {
+    ds.setLoading(true);
+    ds.insert();
+    for (int i = 0; i < values.size(); ++i)
+        ds.setValue(ds.fields()[i].name, values[i]);
+    ds.post();
+    ds.setLoading(false);
+}
+
+// A small form: a grid of pupils with a class lookup, and a plain edit beside it.
+struct Form {
+    Dataset classes{QStringLiteral("memKlasse")};
+    Dataset pupils{QStringLiteral("memElev")};
+    QWidget window;
+    GridView* grid = new GridView(&window);
+    QStringList errors;
+
+    Form() {
+        classes.defineFields({{QStringLiteral("Id"), FieldType::Integer, 0, {}},
+                              {QStringLiteral("KlasseNavn"), FieldType::Character, 10, {}}});
+        classes.open();
+        addRow(classes, {1, QStringLiteral("1A")});
+        addRow(classes, {2, QStringLiteral("1B")});
+        pupils.defineFields({{QStringLiteral("Id"), FieldType::Integer, 0, {}},
+                             {QStringLiteral("Nr"), FieldType::Integer, 0, {}},
+                             {QStringLiteral("Navn"), FieldType::Character, 10, {}},
+                             {QStringLiteral("Født"), FieldType::Date, 0, {}},
+                             {QStringLiteral("Aktiv"), FieldType::Logical, 0, {}},
+                             {QStringLiteral("KlasseId"), FieldType::Integer, 0, {}},
+                             {QStringLiteral("Passord"), FieldType::Character, 8, {}}});
+        pupils.open();
+        addRow(pupils, {1, 1, QStringLiteral("Kari"), QDate(2015, 3, 1), true, 1,
+                        QStringLiteral("hemmelig")});
+        addRow(pupils,
+               {2, 2, QStringLiteral("Ola"), QDate(2014, 12, 24), QVariant(), 2, QVariant()});
+        addRow(pupils, {3, 3, QStringLiteral("Åse"), QVariant(), false, 1, QStringLiteral("x")});
+        pupils.first();
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(grid);
+        layout->addWidget(new QLineEdit(&window));
+        grid->setDataset(&pupils);
+        grid->setColumns(columns());
+        window.resize(700, 300);
+        window.show();
+        DataWidgets::setErrorHandler([this](const QString& m) { errors << m; });
+    }
+    ~Form() { DataWidgets::setErrorHandler({}); }
+
+    QVector<GridColumn> columns(const QVector<int>& bands = {}) {
+        GridColumn id(QStringLiteral("Id"));
+        id.visible = false;
+        GridColumn klasse(QStringLiteral("KlasseId"), QStringLiteral("Klasse"));
+        klasse.editor = GridEditor::Combo;
+        klasse.lookup = &classes;
+        klasse.lookupKey = QStringLiteral("Id");
+        klasse.lookupText = QStringLiteral("KlasseNavn");
+        GridColumn passord(QStringLiteral("Passord"), QStringLiteral("Passord"));
+        passord.editor = GridEditor::Password;
+        QVector<GridColumn> all{id,
+                                {QStringLiteral("Nr"), QStringLiteral("Nr"), 40},
+                                {QStringLiteral("Navn"), QStringLiteral("Navn"), 120},
+                                {QStringLiteral("Født"), QStringLiteral("Født")},
+                                {QStringLiteral("Aktiv"), QStringLiteral("Aktiv")},
+                                klasse,
+                                passord};
+        for (int i = 0; i < bands.size() && i < all.size(); ++i)
+            all[i].band = bands[i];
+        return all;
+    }
+
+    GridModel& model() const { return *grid->model(); }
+    GridTable& table() const { return *grid->table(); }
+    QModelIndex cell(int row, const QString& column) const {
+        return model().index(model().viewRow(row), grid->columnIndex(column));
+    }
+    void setCurrent(int row, const QString& column) {
+        table().setFocus();
+        table().selectionModel()->setCurrentIndex(cell(row, column),
+                                                  QItemSelectionModel::ClearAndSelect);
+    }
+    // The open editor of the current cell.
+    QWidget* editor(const GridTable* in = nullptr) const {
+        const GridTable* part = in ? in : &table();
+        return part->indexWidget(part->currentIndex());
+    }
+    QString display(int row, const QString& column) const {
+        return model().data(cell(row, column)).toString();
+    }
+    QStringList namesInViewOrder() const {
+        QStringList names;
+        for (int row : grid->rowsInViewOrder())
+            names << pupils.valueAt(row, QStringLiteral("Navn")).toString();
+        return names;
+    }
+};
+
+// ---- Reading an .xlsx back: its members are deflated XML in a ZIP archive ------------------
+
+QByteArray inflateRaw(const QByteArray& packed, int size) {
+    QByteArray out(size, '\0');
+    z_stream s{};
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    s.avail_in = uInt(packed.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = uInt(size);
+    inflateInit2(&s, -MAX_WBITS);
+    const int result = inflate(&s, Z_FINISH);
+    inflateEnd(&s);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+QByteArray zipMember(const QByteArray& zip, const QByteArray& name) {
+    const auto u16 = [&zip](qsizetype at) {
+        return quint32(uchar(zip[at])) | quint32(uchar(zip[at + 1])) << 8;
+    };
+    const auto u32 = [&u16](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+    const qsizetype end = zip.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return {};
+    qsizetype at = u32(end + 16);
+    for (quint32 i = 0; i < u16(end + 10); ++i) {
+        const quint32 nameLength = u16(at + 28);
+        if (zip.mid(at + 46, nameLength) == name) {
+            const qsizetype local = u32(at + 42);
+            const QByteArray packed =
+                zip.mid(local + 30 + u16(local + 26) + u16(local + 28), u32(at + 20));
+            return u16(at + 10) == 0 ? packed : inflateRaw(packed, int(u32(at + 24)));
+        }
+        at += 46 + nameLength + u16(at + 30) + u16(at + 32);
+    }
+    return {};
+}
+
+// Cell reference ("B3") -> the shared string, number or boolean it holds.
+QHash<QString, QString> xlsxCells(const QString& path) {
+    const QByteArray zip = TestFiles::read(path);
+    QStringList shared;
+    QXmlStreamReader strings(zipMember(zip, "xl/sharedStrings.xml"));
+    while (!strings.atEnd())
+        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == u"t")
+            shared << strings.readElementText();
+    QHash<QString, QString> cells;
+    QXmlStreamReader sheet(zipMember(zip, "xl/worksheets/sheet1.xml"));
+    QString ref, type;
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (sheet.name() == u"c") {
+            ref = sheet.attributes().value(QStringLiteral("r")).toString();
+            type = sheet.attributes().value(QStringLiteral("t")).toString();
+        } else if (sheet.name() == u"v") {
+            const QString v = sheet.readElementText();
+            cells[ref] = type == u"s" ? shared.value(v.toInt()) : v;
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+void TestGridView::cleanup() {
+    GridStyles::setSource({});
+}
+
+// ---- Editing ------------------------------------------------------------------------------
+
+void TestGridView::editorsWriteThroughDataset_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text, limited by the field's width")
+        << "Navn"
+        << "Kari Anne" << 10 << QVariant(QStringLiteral("Kari Anne")) << "Kari Anne";
+    QTest::newRow("integer") << "Nr"
+                             << "42" << 32767 << QVariant(42) << "42";
+    QTest::newRow("date typed short")
+        << "Født"
+        << "1.2.15" << 10 << QVariant(QDate(2015, 2, 1)) << "01.02.2015";
+    QTest::newRow("date cleared") << "Født"
+                                  << "" << 10 << QVariant() << "";
+    QTest::newRow("password shows masked")
+        << "Passord"
+        << "abc" << 8 << QVariant(QStringLiteral("abc")) << "***";
+    QTest::newRow("lookup stores the key, shows the text") << "KlasseId"
+                                                           << "1B" << -1 << QVariant(2) << "1B";
+}
+
+void TestGridView::editorsWriteThroughDataset() {
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(int, maxLength);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QCOMPARE(f.display(0, QStringLiteral("KlasseId")), QStringLiteral("1A"));
+    f.grid->editCell(0, column);
+    QWidget* editor = f.editor();
+    QVERIFY(editor);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(combo->findText(typed));
+        QTest::keyClick(combo, Qt::Key_Tab);
+    } else {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        QVERIFY(line);
+        QCOMPARE(line->maxLength(), maxLength);
+        line->setText(typed);
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    QTRY_VERIFY(!f.editor());
+    QCOMPARE(f.pupils.valueAt(0, column), stored);
+    QCOMPARE(f.display(0, column), shown);
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TestGridView::checkBoxTogglesAndNullIsUnticked() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    const QModelIndex ola = f.cell(1, QStringLiteral("Aktiv"));
+    QCOMPARE(f.model().data(ola, Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    QVERIFY(f.model().data(ola).isNull()); // no text beside the box
+    f.setCurrent(1, QStringLiteral("Aktiv"));
+    QTest::keyClick(&f.table(), Qt::Key_Space);
+    QCOMPARE(f.pupils.valueAt(1, QStringLiteral("Aktiv")), QVariant(true));
+    f.setCurrent(0, QStringLiteral("Aktiv"));
+    QTest::keyClick(&f.table(), Qt::Key_Space);
+    QCOMPARE(f.pupils.valueAt(0, QStringLiteral("Aktiv")), QVariant(false));
+    // A read-only column keeps its value.
+    f.grid->setColumnReadOnly(QStringLiteral("Aktiv"), true);
+    QTest::keyClick(&f.table(), Qt::Key_Space);
+    QCOMPARE(f.pupils.valueAt(0, QStringLiteral("Aktiv")), QVariant(false));
+}
+
+void TestGridView::refusedValueKeepsEditorOpen() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.pupils.setValidateHook(QStringLiteral("Navn"), [](const QVariant& v, QString* why) {
+        if (v.toString() != QStringLiteral("X"))
+            return true;
+        *why = QStringLiteral("Ugyldig navn");
+        return false;
+    });
+    QSignalSpy failed(f.grid, &GridView::editFailed);
+    f.grid->editCell(0, QStringLiteral("Navn"));
+    auto* line = qobject_cast<QLineEdit*>(f.editor());
+    QVERIFY(line);
+    line->setText(QStringLiteral("X"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_COMPARE(failed.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.editor(), line); // still open with the refused text
+    QCOMPARE(line->text(), QStringLiteral("X"));
+    QCOMPARE(f.errors, QStringList{QStringLiteral("Ugyldig navn")}); // told once
+    QCOMPARE(f.pupils.valueAt(0, QStringLiteral("Navn")), QVariant(QStringLiteral("Kari")));
+    // A correction goes through; Escape would have given up instead.
+    line->setText(QStringLiteral("Kari B"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_VERIFY(!f.editor());
+    QCOMPARE(f.pupils.valueAt(0, QStringLiteral("Navn")), QVariant(QStringLiteral("Kari B")));
+}
+
+void TestGridView::enterAndTabMoveToNextCell_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("enter") << int(Qt::Key_Return);
+    QTest::newRow("tab") << int(Qt::Key_Tab);
+}
+
+void TestGridView::enterAndTabMoveToNextCell() {
+    QFETCH(int, key);
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVector<GridColumn> columns = f.columns();
+    columns[3].focusable = false; // Født
+    f.grid->setColumns(columns);
+    f.grid->setEnterMovesToNextCell(true);
+    f.grid->setTabMovesToNextCell(true);
+    f.setCurrent(0, QStringLiteral("Nr"));
+    QTest::keyClick(&f.table(), Qt::Key(key));
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Navn"));
+    QTest::keyClick(&f.table(), Qt::Key(key)); // past the column that takes no focus
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Aktiv"));
+    // From the last cell to the next row's first, past the hidden Id.
+    f.setCurrent(0, QStringLiteral("Passord"));
+    QTest::keyClick(&f.table(), Qt::Key(key));
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Nr"));
+    QCOMPARE(f.pupils.currentRow(), 1);
+    // Leaving an editor moves on as well.
+    f.grid->editCell(1, QStringLiteral("Navn"));
+    QVERIFY(f.editor());
+    QTest::keyClick(f.editor(), Qt::Key(key));
+    QTRY_VERIFY(!f.editor());
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Aktiv"));
+}
+
+void TestGridView::newRowStartsAtFirstCell() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.grid->sortBy(QStringLiteral("Navn"));
+    f.setCurrent(0, QStringLiteral("Passord"));
+    f.pupils.insert();
+    const QModelIndex current = f.table().currentIndex();
+    QCOMPARE(current.row(), f.model().rowCount() - 1); // at the bottom until posted
+    QCOMPARE(f.model().datasetRow(current.row()), f.pupils.currentRow());
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Nr"));
+    // Posted, it takes its place in the order.
+    f.pupils.setValue(QStringLiteral("Navn"), QStringLiteral("Anne"));
+    f.pupils.post();
+    QCOMPARE(f.namesInViewOrder(), QStringList({"Anne", "Kari", "Ola", "Åse"}));
+}
+
+// ---- Columns and bands --------------------------------------------------------------------
+
+void TestGridView::columnsAtRunTime() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.grid->setColumnCaption(QStringLiteral("Navn"), QStringLiteral("Namn"));
+    QCOMPARE(f.model().headerData(f.grid->columnIndex(QStringLiteral("Navn")), Qt::Horizontal),
+             QVariant(QStringLiteral("Namn")));
+    f.grid->setColumnVisible(QStringLiteral("Født"), false);
+    QVERIFY(f.table().isColumnHidden(f.grid->columnIndex(QStringLiteral("Født"))));
+    f.grid->setColumnReadOnly(QStringLiteral("Navn"), true);
+    f.grid->editCell(0, QStringLiteral("Navn"));
+    QVERIFY(!f.editor());
+
+    // The chooser offers the columns that may be offered and shows or hides them.
+    QVector<GridColumn> columns = f.columns();
+    columns[6].inChooser = false; // Passord
+    f.grid->setColumns(columns);
+    f.grid->showColumnChooser(QPoint(10, 10), QSize(200, 300));
+    auto* list = f.grid->columnChooser()->findChild<QListWidget*>(QStringLiteral("lstKolonner"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 6);
+    QCOMPARE(list->item(0)->checkState(), Qt::Unchecked); // Id, hidden
+    list->item(2)->setCheckState(Qt::Unchecked);          // Navn
+    QVERIFY(!f.grid->isColumnShown(f.grid->columnIndex(QStringLiteral("Navn"))));
+    QVERIFY(f.table().isColumnHidden(f.grid->columnIndex(QStringLiteral("Navn"))));
+
+    f.grid->setColumnsFromFields();
+    QCOMPARE(f.grid->columns().size(), f.pupils.fields().size());
+    QCOMPARE(f.model().headerData(2, Qt::Horizontal), QVariant(QStringLiteral("Navn")));
+}
+
+void TestGridView::bandsRebuiltAtRunTime() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    const int plainHeight = f.grid->header()->sizeHint().height();
+    const QVector<GridBand> bands{{QStringLiteral("Elev"), true, true},
+                                  {QStringLiteral("Fag"), false, true},
+                                  {QString(), false, true}};
+    // Given out of order; placed band by band.
+    f.grid->setColumns(f.columns({0, 0, 0, 1, 2, 1, 2}), bands);
+    QStringList order;
+    for (const GridColumn& c : f.grid->columns())
+        order << c.field;
+    QCOMPARE(order, QStringList({"Id", "Nr", "Navn", "Født", "KlasseId", "Aktiv", "Passord"}));
+    QVERIFY(f.grid->header()->hasBands());
+    QCOMPARE(f.grid->header()->sizeHint().height(), 2 * plainHeight);
+
+    // The fixed band's columns stay at the left in a part of their own, where they are edited.
+    GridTable* fixed = f.grid->fixedTable();
+    QVERIFY(fixed);
+    QCOMPARE(f.grid->fixedColumnCount(), 3);
+    QVERIFY(!fixed->isColumnHidden(1) && !fixed->isColumnHidden(2));
+    QVERIFY(fixed->isColumnHidden(0) && fixed->isColumnHidden(3));
+    QCOMPARE(fixed->width(), 40 + 120);
+    f.grid->editCell(0, QStringLiteral("Navn"));
+    QVERIFY(f.editor(fixed));
+
+    f.grid->setBandVisible(1, false);
+    QVERIFY(f.table().isColumnHidden(f.grid->columnIndex(QStringLiteral("Født"))));
+    f.grid->setBandCaption(2, QStringLiteral("Annet"));
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("b.html"));
+    QVERIFY(GridExport::toHtml(*f.grid, page, nullptr));
+    const QString html = QString::fromUtf8(TestFiles::read(page));
+    QVERIFY(
+        html.contains(QStringLiteral("<th colspan=\"2\">Elev</th><th colspan=\"2\">Annet</th>")));
+
+    // Rebuilt without bands, and with them again.
+    f.grid->setColumns(f.columns());
+    QVERIFY(!f.grid->fixedTable());
+    QVERIFY(!f.grid->header()->hasBands());
+    QCOMPARE(f.grid->header()->sizeHint().height(), plainHeight);
+    f.grid->setColumns(f.columns({0, 0, 0, 1, 1, 1, 1}), bands);
+    QVERIFY(f.grid->fixedTable());
+}
+
+// ---- Selection and looks ------------------------------------------------------------------
+
+void TestGridView::multiSelectKeepsClickOrder() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.grid->setMultiSelect(true);
+    const auto click = [&f](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = f.table().visualRect(f.cell(row, QStringLiteral("Nr")));
+        QTest::mouseClick(f.table().viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+    click(2, Qt::NoModifier);
+    click(0, Qt::ControlModifier);
+    click(1, Qt::ControlModifier);
+    QCOMPARE(f.grid->selectedRows(), QVector<int>({2, 0, 1}));
+    click(0, Qt::ControlModifier); // off again
+    QCOMPARE(f.grid->selectedOrCurrentRows(), QVector<int>({2, 1}));
+    // Sorting keeps the selection and its order.
+    f.grid->sortBy(QStringLiteral("Navn"), Qt::DescendingOrder);
+    QCOMPARE(f.grid->selectedRows(), QVector<int>({2, 1}));
+    QVERIFY(f.table().selectionModel()->isRowSelected(f.model().viewRow(1), {}));
+    // Fewer than two selected: the current row.
+    f.grid->setMultiSelect(false);
+    QCOMPARE(f.grid->selectedOrCurrentRows(), QVector<int>{f.pupils.currentRow()});
+}
+
+void TestGridView::cellsPaintedByRuleAndStyle() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    GridStyles::setSource([](const QString& name) {
+        GridCellStyle s;
+        if (name == QStringLiteral("Sperret")) {
+            s.background = Qt::yellow;
+            s.bold = true;
+        }
+        return s;
+    });
+    GridCellStyle red;
+    red.background = Qt::red;
+    f.grid->addStyleRule(
+        QStringLiteral("Navn"), [](const Dataset&, int row, const QString&) { return row == 1; },
+        red);
+    f.grid->addStyleRule(
+        QString(),
+        [](const Dataset& ds, int row, const QString& field) {
+            return field == QStringLiteral("Nr") && ds.valueAt(row, field).toInt() == 3;
+        },
+        QStringLiteral("Sperret"));
+    GridCellStyle grey;
+    grey.background = Qt::lightGray;
+    f.grid->setContentStyle(grey);
+    const auto background = [&f](int row, const QString& column) {
+        return f.model().data(f.cell(row, column), Qt::BackgroundRole).value<QColor>();
+    };
+    QCOMPARE(background(1, QStringLiteral("Navn")), QColor(Qt::red));
+    QCOMPARE(background(2, QStringLiteral("Nr")), QColor(Qt::yellow));
+    QVERIFY(f.model().data(f.cell(2, QStringLiteral("Nr")), Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(background(0, QStringLiteral("Navn")), QColor(Qt::lightGray));
+    // And the cell is really drawn so (row 1 is not the current, selected one).
+    const QRect cell = f.table().visualRect(f.cell(1, QStringLiteral("Navn")));
+    const QImage image = f.table().viewport()->grab().toImage();
+    QCOMPARE(image.pixelColor(cell.right() - 3, cell.center().y()), QColor(Qt::red));
+}
+
+void TestGridView::emptyTextAndFooterCount() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.grid->setColumnFooter(QStringLiteral("Navn"), QStringLiteral("I listen: #"));
+    const int navn = f.grid->columnIndex(QStringLiteral("Navn"));
+    QVERIFY(f.grid->footer()->isVisible());
+    QCOMPARE(f.grid->footer()->textOf(navn), QStringLiteral("I listen: 3"));
+    f.grid->setColumnFilter(QStringLiteral("Navn"), GridFilter::value(QStringLiteral("ola")));
+    QCOMPARE(f.grid->footer()->textOf(navn), QStringLiteral("I listen: 1"));
+    f.grid->clearColumnFilters();
+
+    f.pupils.setFilter([](const Dataset&, int) { return false; });
+    QCOMPARE(f.grid->footer()->textOf(navn), QStringLiteral("I listen: 0"));
+    const QImage blank = f.table().viewport()->grab().toImage();
+    f.grid->setEmptyText(QStringLiteral("Ingen elever i klassen"));
+    QVERIFY(f.table().viewport()->grab().toImage() != blank);
+}
+
+// ---- Order, groups, filters ---------------------------------------------------------------
+
+void TestGridView::norwegianSort_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("aaAsAring");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("plain Norwegian: Aase under A")
+        << "Navn" << false << false
+        << QStringList({"Aase", "berit", "Zakarias", "Ærlig", "Øyvind", "Åse"});
+    QTest::newRow("aa as å: Aase with Åse")
+        << "Navn" << true << false
+        << QStringList({"berit", "Zakarias", "Ærlig", "Øyvind", "Åse", "Aase"});
+    QTest::newRow("descending") << "Navn" << false << true
+                                << QStringList(
+                                       {"Åse", "Øyvind", "Ærlig", "Zakarias", "berit", "Aase"});
+    QTest::newRow("numbers by value")
+        << "Nr" << false << false
+        << QStringList({"Zakarias", "Øyvind", "Aase", "Åse", "Ærlig", "berit"});
+    QTest::newRow("dataset order")
+        << "" << false << false
+        << QStringList({"Åse", "Aase", "berit", "Zakarias", "Øyvind", "Ærlig"});
+}
+
+void TestGridView::norwegianSort() {
+    QFETCH(QString, column);
+    QFETCH(bool, aaAsAring);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, expected);
+    Dataset ds;
+    ds.defineFields({{QStringLiteral("Nr"), FieldType::Integer, 0, {}},
+                     {QStringLiteral("Navn"), FieldType::Character, 10, {}}});
+    ds.open();
+    const QList<std::pair<int, QString>> rows{{10, "Åse"},     {9, "Aase"},   {100, "berit"},
+                                              {1, "Zakarias"}, {2, "Øyvind"}, {20, "Ærlig"}};
+    for (const auto& [nr, navn] : rows)
+        addRow(ds, {nr, navn});
+    GridView grid;
+    grid.setDataset(&ds);
+    grid.setColumnsFromFields();
+    grid.setAaAsAa(aaAsAring);
+    grid.sortBy(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QStringList names;
+    for (int row : grid.rowsInViewOrder())
+        names << ds.valueAt(row, QStringLiteral("Navn")).toString();
+    QCOMPARE(names, expected);
+}
+
+void TestGridView::groupingAndColumnFilter() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    GridModel& m = f.model();
+    f.grid->setGroupingAllowed(true);
+    // A caption dropped on the group-by box groups by its column.
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(GridHeader::kColumnMime),
+                  QByteArray::number(f.grid->columnIndex(QStringLiteral("KlasseId"))));
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(f.grid->groupByBox())->event(&drop); // as a drag would deliver it
+    delete mime;
+    QCOMPARE(f.grid->groupedColumns(), QStringList{"KlasseId"});
+    QCOMPARE(m.rowCount(), 5);
+    QVERIFY(m.isGroupRow(0) && m.isGroupRow(3));
+    QCOMPARE(m.groupText(m.groupOf(0)), QStringLiteral("Klasse: 1A (2)"));
+    QCOMPARE(f.namesInViewOrder(), QStringList({"Kari", "Åse", "Ola"}));
+    m.setGroupExpanded(0, false);
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(f.grid->rowsInViewOrder().size(), 3); // closed groups still count
+    f.grid->setGroupsExpanded(true);
+    QCOMPARE(m.rowCount(), 5);
+
+    // Filters by the shown text, without regard to case, together with the groups.
+    f.grid->setFilteringAllowed(true);
+    QCOMPARE(m.distinctTexts(f.grid->columnIndex(QStringLiteral("KlasseId"))),
+             QStringList({"1A", "1B"}));
+    f.grid->setColumnFilter(QStringLiteral("KlasseId"), GridFilter::value(QStringLiteral("1b")));
+    QCOMPARE(f.namesInViewOrder(), QStringList{"Ola"});
+    QVERIFY(f.grid->filterBar()->isVisibleTo(&f.window));
+    QCOMPARE(f.grid->filterBar()->text(), QStringLiteral("Klasse = 1b"));
+    f.grid->clearColumnFilters();
+    f.grid->setColumnFilter(QStringLiteral("Passord"), GridFilter::nonBlanks());
+    QCOMPARE(f.namesInViewOrder(), QStringList({"Kari", "Åse"}));
+    f.grid->setColumnFilter(QStringLiteral("Passord"), GridFilter::blanks());
+    QCOMPARE(f.namesInViewOrder(), QStringList{"Ola"});
+
+    // Switching the tools off takes their effect away.
+    f.grid->setFilteringAllowed(false);
+    QCOMPARE(f.grid->rowsInViewOrder().size(), 3);
+    auto* chip = f.grid->groupByBox()->findChild<QToolButton*>(QStringLiteral("gruppe_KlasseId"));
+    QVERIFY(chip);
+    chip->click();
+    QVERIFY(f.grid->groupedColumns().isEmpty());
+    f.grid->groupBy({QStringLiteral("KlasseId")});
+    f.grid->setGroupingAllowed(false);
+    QVERIFY(f.grid->groupedColumns().isEmpty());
+    QCOMPARE(m.rowCount(), 3);
+}
+
+void TestGridView::keyHookClicksAndCellButton() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QList<int> keys;
+    f.grid->setKeyHook([&keys](QKeyEvent* e) {
+        keys << e->key();
+        return e->key() == Qt::Key_Insert || e->key() == Qt::Key_F10;
+    });
+    QTest::keyClick(&f.table(), Qt::Key_Insert);
+    QCOMPARE(f.pupils.rowCount(), 3);
+    QSignalSpy doubleClicked(f.grid, &GridView::cellDoubleClicked);
+    const QRect cell = f.table().visualRect(f.cell(1, QStringLiteral("Født")));
+    QTest::mouseClick(f.table().viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(f.table().viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(doubleClicked.count(), 1);
+    QCOMPARE(doubleClicked[0], QVariantList({1, QStringLiteral("Født")}));
+
+    QVector<GridColumn> columns = f.columns();
+    columns[2].editor = GridEditor::Button; // Navn
+    f.grid->setColumns(columns);
+    QSignalSpy button(f.grid, &GridView::buttonClicked);
+    f.grid->editCell(2, QStringLiteral("Navn"));
+    QVERIFY(f.editor());
+    QTest::keyClick(f.editor(), Qt::Key_F10); // the editors' keys pass the hook too
+    QCOMPARE(keys.last(), int(Qt::Key_F10));
+    auto* dots = f.editor()->findChild<QAction*>(QStringLiteral("gridEditorButton"));
+    QVERIFY(dots);
+    dots->trigger();
+    QCOMPARE(button.count(), 1);
+    QCOMPARE(button[0], QVariantList({2, QStringLiteral("Navn")}));
+}
+
+// ---- Copy and exports ---------------------------------------------------------------------
+
+void TestGridView::copyAllText() {
+    Form f;
+    f.grid->sortBy(QStringLiteral("Navn"), Qt::DescendingOrder);
+    GridExport::copyAll(*f.grid);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Nr\tNavn\tFødt\tAktiv\tKlasse\tPassord\n"
+                            "3\tÅse\t\tNei\t1A\t*\n"
+                            "2\tOla\t24.12.2014\t\t1B\t\n"
+                            "1\tKari\t01.03.2015\tJa\t1A\t********\n"));
+}
+
+void TestGridView::exports_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("xlsx") << "xlsx";
+    QTest::newRow("html") << "html";
+    QTest::newRow("txt") << "txt";
+}
+
+// Every row with the groups open, even the groups the user closed.
+void TestGridView::exports() {
+    QFETCH(QString, kind);
+    Form f;
+    f.grid->groupBy({QStringLiteral("KlasseId")});
+    f.grid->setGroupsExpanded(false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.") + kind);
+    QString error;
+    if (kind == QStringLiteral("xlsx")) {
+        QVERIFY2(GridExport::toXlsx(*f.grid, path, &error), qPrintable(error));
+        const QHash<QString, QString> cells = xlsxCells(path);
+        QCOMPARE(cells.value(QStringLiteral("B1")), QStringLiteral("Navn"));
+        QCOMPARE(cells.value(QStringLiteral("F1")), QStringLiteral("Passord"));
+        QCOMPARE(cells.value(QStringLiteral("A2")), QStringLiteral("Klasse: 1A (2)"));
+        QCOMPARE(cells.value(QStringLiteral("A3")), QStringLiteral("1"));
+        QCOMPARE(cells.value(QStringLiteral("B3")), QStringLiteral("Kari"));
+        QCOMPARE(cells.value(QStringLiteral("C3")), QStringLiteral("42064")); // 01.03.2015
+        QCOMPARE(cells.value(QStringLiteral("D3")), QStringLiteral("1"));
+        QCOMPARE(cells.value(QStringLiteral("E3")), QStringLiteral("1A"));
+        QCOMPARE(cells.value(QStringLiteral("F3")), QStringLiteral("********"));
+        QCOMPARE(cells.value(QStringLiteral("B4")), QStringLiteral("Åse"));
+        QCOMPARE(cells.value(QStringLiteral("A5")), QStringLiteral("Klasse: 1B (1)"));
+        QCOMPARE(cells.value(QStringLiteral("B6")), QStringLiteral("Ola"));
+        QVERIFY(!cells.contains(QStringLiteral("D6"))); // null stays empty
+    } else if (kind == QStringLiteral("html")) {
+        QVERIFY2(GridExport::toHtml(*f.grid, path, &error), qPrintable(error));
+        const QString html = QString::fromUtf8(TestFiles::read(path));
+        QVERIFY(html.contains(QStringLiteral("<th>Nr</th><th>Navn</th><th>Født</th>")));
+        QVERIFY(html.contains(
+            QStringLiteral("<td class=\"gruppe\" colspan=\"6\">Klasse: 1A (2)</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td align=\"right\">1</td><td>Kari</td>"
+                                             "<td>01.03.2015</td><td>Ja</td><td>1A</td>"
+                                             "<td>********</td>")));
+        QVERIFY(!html.contains(QStringLiteral("hemmelig")));
+    } else {
+        QVERIFY2(GridExport::toText(*f.grid, path, &error), qPrintable(error));
+        QCOMPARE(QString::fromUtf8(TestFiles::read(path)),
+                 QStringLiteral("Nr Navn Født       Aktiv Klasse Passord\n"
+                                "Klasse: 1A (2)\n"
+                                "1  Kari 01.03.2015 Ja    1A     ********\n"
+                                "3  Åse             Nei   1A     *\n"
+                                "Klasse: 1B (1)\n"
+                                "2  Ola  24.12.2014       1B\n"));
+    }
+}
+
+void TestGridView::failedExportLeavesNoFile() {
+    Form f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mangler/liste.txt"));
+    for (const auto write : {&GridExport::toXlsx, &GridExport::toHtml, &GridExport::toText}) {
+        QString error;
+        QVERIFY(!write(*f.grid, path, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(GridExport::withExtension(QStringLiteral("/a.b/liste.htm"), QStringLiteral("html")),
+             QStringLiteral("/a.b/liste.html"));
+    QCOMPARE(GridExport::withExtension(QStringLiteral("/a.b/liste"), QStringLiteral("xlsx")),
+             QStringLiteral("/a.b/liste.xlsx"));
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QObject>
+
+class TestGridView : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void editorsWriteThroughDataset_data();
+    void editorsWriteThroughDataset();
+    void checkBoxTogglesAndNullIsUnticked();
+    void refusedValueKeepsEditorOpen();
+    void enterAndTabMoveToNextCell_data();
+    void enterAndTabMoveToNextCell();
+    void newRowStartsAtFirstCell();
+    void columnsAtRunTime();
+    void bandsRebuiltAtRunTime();
+    void multiSelectKeepsClickOrder();
+    void cellsPaintedByRuleAndStyle();
+    void emptyTextAndFooterCount();
+    void norwegianSort_data();
+    void norwegianSort();
+    void groupingAndColumnFilter();
+    void keyHookClicksAndCellButton();
+    void copyAllText();
+    void exports_data();
+    void exports();
+    void failedExportLeavesNoFile();
+};

@@ -298,7 +298,6 @@ void TestOppgraderKjede::heleKjeden_data() {
 // failing, and ends at the catalogue's layout.
 void TestOppgraderKjede::heleKjeden() {
     QFETCH(ServerKind, engine);
-    QSKIP("The fixture's old layout still drops a column the test inserts into; open work.");
     Scratch s(engine);
     Database& db = s.db();
     OldDatabase::write(db, "13",

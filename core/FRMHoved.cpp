@@ -1,8 +1,13 @@
 #include "core/FRMHoved.h"
 
 #include "core/DMSkjema.h"
+#include "core/FRMEndrePassord.h"
 #include "core/FRMMelding.h"
+#include "core/FRMOm.h"
 #include "core/FRMStoppfil.h"
+#include "core/FRMVeiviser.h"
+#include "core/GridValg.h"
+#include "core/Hjelp.h"
 #include "core/Hovedbilder.h"
 #include "core/Hovedvalg.h"
 #include "core/Inaktivitet.h"
@@ -15,6 +20,7 @@
 #include "core/Stoppfil.h"
 #include "core/UDataDef.h"
 #include "core/UProgKode1.h"
+#include "core/Webhjelp.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/sys/Heartbeat.h"
 
@@ -168,6 +174,7 @@ TFRM_Hoved::TFRM_Hoved(QWidget* parent) : QMainWindow(parent) {
     m_menyBilder = LagMenyBilder(fattig);
     m_skoleord = QStringLiteral("Skolen");
     byggSkjema();
+    byggGridValg();
     HovedKlar = false;
     m_aktivtSkjema = this;
     if (FargeSkrivebeskyttet.isValid())
@@ -211,7 +218,19 @@ void TFRM_Hoved::byggSkjema() {
     lay->addWidget(byggTips());
     setCentralWidget(midt);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] { HjelpTast(this); });
+    connect(f1, &QShortcut::activated, this, [this] {
+        int tast = Qt::Key_F1;
+        Hjelp::HjelpTast(this, tast, {});
+    });
+}
+
+void TFRM_Hoved::byggGridValg() {
+    gridValg = new GridValg(btnGridValg, this);
+    // The hint of the focused control; none until the window has read its school.
+    connect(gridValg, &GridValg::VisTips, this, [this](int tipsId) {
+        if (HovedKlar)
+            VisTips(tipsId);
+    });
 }
 
 QToolButton* TFRM_Hoved::lagKnapp(const char* navn, const QString& tekst, const QString& hint) {
@@ -276,7 +295,7 @@ QWidget* TFRM_Hoved::byggToppLinje() {
     linje->addSeparator();
     btnHjelp = lagKnapp("btnHjelp", QStringLiteral("Hjelp"), QStringLiteral("Hjelp"));
     btnHjelp->setIcon(VerktoyBilde(Verktoy::Hjelp));
-    connect(btnHjelp, &QToolButton::clicked, this, [] { VisWebhjelp(); });
+    connect(btnHjelp, &QToolButton::clicked, this, [] { Hjelp::AapneWebhjelp(); });
     linje->addWidget(btnHjelp);
     btnRediger = lagKnapp("btnRediger", QStringLiteral("Skrivebeskyttet"),
                           QStringLiteral("Skrivebeskytte data (ingen endringer)"));
@@ -401,7 +420,7 @@ void TFRM_Hoved::byggProgramMeny() {
     connect(lagValg(m, "mnuKommunestatistikk", QStringLiteral("Kommunestatistikk")),
             &QAction::triggered, this, dialog(HovedDialog::EksportNy));
     connect(lagValg(m, "mnuProgramEndrePassord", QStringLiteral("Endre passord ..")),
-            &QAction::triggered, this, [] { VisEndrePassord(); });
+            &QAction::triggered, this, [this] { EndrePassord(this); });
     m->addSeparator();
     m->addAction(QStringLiteral("Lagre / avslutt .."))->setEnabled(false);
     m->addAction(QStringLiteral("Skriveroppsett .."))->setEnabled(false);
@@ -461,17 +480,17 @@ void TFRM_Hoved::byggHjelpMeny() {
     QMenu* m = menuBar()->addMenu(QStringLiteral("Hjelp"));
     m->setObjectName(QStringLiteral("mnuHjelp"));
     connect(lagValg(m, "Webhjelp1", QStringLiteral("Hjelp")), &QAction::triggered, this,
-            [] { VisWebhjelp(); });
+            [] { Hjelp::AapneWebhjelp(); });
     connect(lagValg(m, "mnuHjelpSkrivDok", QStringLiteral("Skrive ut dokumentasjon")),
-            &QAction::triggered, this, [] { SkrivUtDokumentasjon(); });
+            &QAction::triggered, this, [] { Hjelp::SkrivUtDokumentasjon(); });
     connect(
         lagValg(m, "mnuVeiviserFjernhjelp", QStringLiteral("Veiviser for fjernhjelp i Orv Skole")),
-        &QAction::triggered, this, [] { VisFjernhjelp(); });
+        &QAction::triggered, this, [this] { Hjelp::VisFjernhjelpVeiviser(this); });
     connect(lagValg(m, "mnuHjelpHjelp", QStringLiteral("Hjelp (windows)")), &QAction::triggered,
-            this, [] { VisHjelpEmne(0); });
+            this, [] { Hjelp::VisHjelpEmne(0); });
     m->addSeparator();
     mnuHjelpOm = lagValg(m, "mnuHjelpOm", QStringLiteral("Om Orv Skole .."));
-    connect(mnuHjelpOm, &QAction::triggered, this, [] { VisOmProgrammet(); });
+    connect(mnuHjelpOm, &QAction::triggered, this, [this] { Hjelp::VisOmOrvSkole(this); });
 }
 
 void TFRM_Hoved::byggSkjemaMeny() {
@@ -676,6 +695,7 @@ void TFRM_Hoved::closeEvent(QCloseEvent* event) {
     timerStoppfil->stop();
     timInaktiv->stop();
     Timer1->stop();
+    gridValg->Stopp();
     lukkDokket();
     event->accept();
     if (programSlutt())
@@ -690,8 +710,7 @@ bool TFRM_Hoved::spor_lukk() {
 
 void TFRM_Hoved::startHjelp() {
     Timer1->stop();
-    if (DM_Skjema && DM_Skjema->TSkole.asBool(QStringLiteral("StartHjelp")))
-        VisHjelpEmne(0);
+    Hjelp::VisHjelpVedOppstart();
 }
 
 // ---- School, school year and term -----------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+class GridValg;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -83,6 +84,8 @@ public:
     // Hook for the grid-action component: the button "Valg for aktiv tabell" is disabled until
     // it attaches its menu and follows the focused grid.
     QToolButton* btnGridValg = nullptr;
+    // The actions behind btnGridValg on the grid that had the focus last.
+    GridValg* gridValg = nullptr;
 
 public slots:
     // The show handler: runs each time the window is shown.
@@ -95,6 +98,7 @@ protected:
 
 private:
     void byggSkjema();
+    void byggGridValg();
     QWidget* byggToppLinje();
     QWidget* byggKlient();
     QWidget* byggTips();

@@ -26,34 +26,6 @@ QString IkkeFerdigTekst() {
     return QStringLiteral("Denne delen av programmet er ikke ferdig ennå.");
 }
 
-void VisHjelpEmne(int) {
-    visIkkeFerdig();
-}
-
-void HjelpTast(QWidget*) {
-    visIkkeFerdig();
-}
-
-void VisWebhjelp() {
-    visIkkeFerdig();
-}
-
-void VisFjernhjelp() {
-    visIkkeFerdig();
-}
-
-void VisOmProgrammet() {
-    visIkkeFerdig();
-}
-
-void VisEndrePassord() {
-    visIkkeFerdig();
-}
-
-void SkrivUtDokumentasjon() {
-    visIkkeFerdig();
-}
-
 void RegistrerDialog(const QString& klasse, DialogFabrikk fabrikk) {
     if (fabrikk)
         dialogFabrikker().insert(klasse, std::move(fabrikk));

@@ -1,10 +1,7 @@
 #pragma once
 
-// What the main window's menus open beyond its own docking: the help, about, password and
-// documentation windows of the core, and the modal dialogs of later subsystems.
-//
-// The core windows are stand-ins until they are built; their bodies are replaced in place,
-// callers stay as they are. The dialogs of the subsystems above the core (import, export,
+// What the main window's menus open beyond its own docking and the core's windows: the modal
+// dialogs of later subsystems. The dialogs of the subsystems above the core (import, export,
 // municipal statistics, copying pupils) can't be named from here, so each subsystem registers a
 // factory under the dialog's class name and the main window opens it by that name.
 
@@ -14,23 +11,6 @@
 
 class QDialog;
 class QWidget;
-
-// ---- Core windows (stand-ins) ------------------------------------------------------------
-
-// The local help window at a topic; 0 keeps the topic shown last (the first one when new).
-void VisHjelpEmne(int emne);
-// The F1 step of every form's key handler: the help of the focused control of `skjema`.
-void HjelpTast(QWidget* skjema);
-// The product's web help page, kept open beside the work.
-void VisWebhjelp();
-// The remote-help page, shown modally.
-void VisFjernhjelp();
-// The about window.
-void VisOmProgrammet();
-// The change-password dialog.
-void VisEndrePassord();
-// Prints the help topics as the documentation report.
-void SkrivUtDokumentasjon();
 
 // The text every unfinished part shows.
 QString IkkeFerdigTekst();

@@ -3,6 +3,7 @@
 #include "core/DMSkjema.h"
 #include "core/FRMMelding.h"
 #include "core/FRMOppgraderDb.h"
+#include "core/FRMPassord.h"
 #include "core/Skjemaregister.h"
 #include "core/StartOppsett.h"
 #include "core/Stoppfil.h"
@@ -89,8 +90,8 @@ void TskjLogon::setStoppProgramStarter(std::function<void()> starter) {
 
 TskjLogon::TskjLogon(const QString& programFil, QSettings* brukerNokkel,
                      const QStringList& argumenter, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_programFil(programFil), m_brukerNokkel(brukerNokkel), m_argumenter(argumenter) {
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_programFil(programFil),
+      m_brukerNokkel(brukerNokkel), m_argumenter(argumenter) {
     setObjectName(QStringLiteral("skjLogon"));
     setWindowTitle(QStringLiteral("Orv Skole"));
     resize(548, 192);
@@ -142,8 +143,8 @@ QWidget* TskjLogon::byggFramdrift() {
     side->setObjectName(QStringLiteral("tabsFramdrift"));
     side->setWindowTitle(QStringLiteral("Framdrift"));
     auto* lay = new QVBoxLayout(side);
-    lblStartTittel = navngitt(tittel(QStringLiteral("Starter opp Orv Skole .."), side),
-                              "lblStartTittel");
+    lblStartTittel =
+        navngitt(tittel(QStringLiteral("Starter opp Orv Skole .."), side), "lblStartTittel");
     pbFramdrift = new QProgressBar(side);
     pbFramdrift->setObjectName(QStringLiteral("pbFramdrift"));
     lblOppstartInfo = navngitt(new QLabel(side), "lblOppstartInfo");
@@ -207,6 +208,7 @@ QWidget* TskjLogon::byggBruker() {
     txtPassord = new QLineEdit(side);
     txtPassord->setObjectName(QStringLiteral("txtPassord"));
     txtPassord->setEchoMode(QLineEdit::Password);
+    txtPassord->setMaxLength(PassordBredde());
     chkHuskSkolevalg = new QCheckBox(QStringLiteral("Husk skolevalg"), side);
     chkHuskSkolevalg->setObjectName(QStringLiteral("chkHuskSkolevalg"));
     btnBrukerOK = new QPushButton(QStringLiteral("OK"), side);
@@ -337,7 +339,8 @@ bool TskjLogon::sjekkTabeller(QString* versjon) {
         QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM System"));
         if (!q.next())
             throw DbError(QStringLiteral("Ingen versjonsrad"));
-        *versjon = q.value(q.record().indexOf(QStringLiteral("ProgramVersjon"))).toString().trimmed();
+        *versjon =
+            q.value(q.record().indexOf(QStringLiteral("ProgramVersjon"))).toString().trimmed();
     } catch (const DbError&) {
         visDatabaseProblem(QStringLiteral("Ingen tilgang til sjekktabell"));
         return false;
@@ -345,9 +348,8 @@ bool TskjLogon::sjekkTabeller(QString* versjon) {
     try {
         QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Skole"));
         if (q.next()) {
-            const QString malform = q.value(q.record().indexOf(QStringLiteral("Malform")))
-                                        .toString()
-                                        .trimmed();
+            const QString malform =
+                q.value(q.record().indexOf(QStringLiteral("Malform"))).toString().trimmed();
             m_malform = malform == u"NN" ? QStringLiteral("NN") : QStringLiteral("BM");
         }
     } catch (const DbError&) {
@@ -375,7 +377,8 @@ bool TskjLogon::sjekkOppgradering(const QString& versjon) {
         m_oppgrader->Oppgrader(versjon);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Oppgradering: ") + e.message() + u' ' + e.detail(), 1);
-        visDatabaseProblem(tekst("Får ikke oppgradert databasen", "Får ikkje oppgradert databasen"));
+        visDatabaseProblem(
+            tekst("Får ikke oppgradert databasen", "Får ikkje oppgradert databasen"));
         return false;
     }
     const QString feil = m_oppgrader->OppgraderData();
@@ -558,11 +561,11 @@ void TskjLogon::advarsler() {
                              "brukarar grunnet sikkerhet. Dette kan endrast under Oppsett."),
                        ProgNavn, 48);
     QStringList klasser;
-    QSqlQuery q = db.exec(
-        QStringLiteral("SELECT KlasseNavn FROM Klasse WHERE SkoleId = ? AND SkoleAr >= "
-                       "'2008-2009' AND KlasseTrinn >= 8 AND Læreplan = 'L97' ORDER BY "
-                       "KlasseTrinn, KlasseNavn"),
-        {BrukerTilgang.SkoleId});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT KlasseNavn FROM Klasse WHERE SkoleId = ? AND SkoleAr >= "
+                               "'2008-2009' AND KlasseTrinn >= 8 AND Læreplan = 'L97' ORDER BY "
+                               "KlasseTrinn, KlasseNavn"),
+                {BrukerTilgang.SkoleId});
     while (q.next())
         klasser << q.value(0).toString().trimmed();
     if (!klasser.isEmpty())
@@ -623,6 +626,9 @@ void TskjLogon::opprettSkjemaer() {
         DM_Skjema = new TDM_Skjema(qApp);
         DM_Skjema->Opprett();
     }
+    // The core's own long-lived forms; later subsystems register theirs before the logon.
+    if (!HarFabrikk(QStringLiteral("FRM_Passord")))
+        RegistrerPassordSkjema();
     for (const SkjemaSteg& steg : skjemaSteg()) {
         status(QString::fromUtf8(steg.status));
         if (steg.navn.front() == u"FRM_Oppsett")

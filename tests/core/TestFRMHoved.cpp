@@ -4,19 +4,26 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "core/DMSkjema.h"
+#include "core/FRMHjelp.h"
 #include "core/FRMHoved.h"
+#include "core/GridValg.h"
+#include "core/Hjelp.h"
 #include "core/Hovedvalg.h"
 #include "core/Rettigheter.h"
 #include "core/Skjemaregister.h"
 #include "core/Skjemavelger.h"
 #include "core/UDataDef.h"
+#include "core/Webhjelp.h"
 #include "platform/data/DataWidgets.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -469,4 +476,74 @@ void TestFRMHoved::menyDialoger() {
     valg(hoved, QStringLiteral("mnuProgramEksporter"))->trigger();
     QCOMPARE(sporsmal.size(), 2);
     QCOMPARE(sporsmal[1].text, IkkeFerdigTekst());
+}
+
+// ---- Help, about and password windows -------------------------------------------------------
+
+void TestFRMHoved::hjelpOgPassord() {
+    Innlogget inn(ServerKind::Local);
+    // The school asks for the help at start: the window opens it a second after it shows.
+    inn.loggPaa();
+    DM_Skjema->TSkole.setValue(QStringLiteral("StartHjelp"), true);
+    DM_Skjema->TSkole.post();
+    TFRM_Hoved& hoved = inn.hovedvindu();
+    QTRY_VERIFY_WITH_TIMEOUT(Hjelp::Hjelpevindu() && Hjelp::Hjelpevindu()->isVisible(), 5000);
+    Hjelp::FrigiHjelpevinduer();
+
+    QList<Dialogs::Question> sporsmal;
+    Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
+        sporsmal << q;
+        return 0;
+    });
+    QList<QUrl> apnet;
+    Hjelp::SettNettleser([&](const QUrl& adresse) {
+        apnet << adresse;
+        return true;
+    });
+    for (const char* navn : {"mnuHjelpOm", "mnuProgramEndrePassord", "mnuVeiviserFjernhjelp"})
+        valg(hoved, QString::fromLatin1(navn))->trigger();
+    QStringList dialoger;
+    for (const Dialogs::Question& q : std::as_const(sporsmal))
+        dialoger << q.kind + u':' + q.text;
+    QCOMPARE(dialoger, (QStringList{QStringLiteral("dialog:FRM_Om"),
+                                    QStringLiteral("dialog:FRM_EndrePassord"),
+                                    QStringLiteral("dialog:FRM_Veiviser")}));
+
+    valg(hoved, QStringLiteral("Webhjelp1"))->trigger();
+    finn<QToolButton>(hoved, "btnHjelp")->click();
+    Hjelp::SettNettleser({});
+    QCOMPARE(apnet, (QList<QUrl>{Hjelp::WebhjelpAdresse(), Hjelp::WebhjelpAdresse()}));
+
+    valg(hoved, QStringLiteral("mnuHjelpHjelp"))->trigger();
+    QVERIFY(Hjelp::Hjelpevindu() && Hjelp::Hjelpevindu()->isVisible());
+    Hjelp::FrigiHjelpevinduer();
+}
+
+// ---- Grid actions ---------------------------------------------------------------------------
+
+void TestFRMHoved::gridValg() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Hoved& hoved = inn.hovedvindu();
+    QApplication::setActiveWindow(&hoved);
+    QVERIFY(QTest::qWaitForWindowActive(&hoved));
+    auto* knapp = finn<QToolButton>(hoved, "btnGridValg");
+    QVERIFY(knapp->menu());
+    QVERIFY(!knapp->isEnabled());
+
+    auto* grid = new GridView(hoved.centralWidget());
+    grid->setDataset(&DM_Skjema->TSkole);
+    grid->setColumnsFromFields();
+    grid->show();
+    grid->table()->setFocus();
+    QCOMPARE(AktivtGridView, grid);
+    QVERIFY(knapp->isEnabled());
+
+    auto* felt = new QLineEdit(hoved.centralWidget());
+    felt->show();
+    felt->setFocus();
+    QCOMPARE(AktivtGridView, nullptr);
+    QVERIFY(!knapp->isEnabled());
+    delete grid;
+    delete felt;
 }

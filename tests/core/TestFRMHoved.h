@@ -18,6 +18,8 @@ private slots:
     void terminbytte();
     void skrivebeskyttet();
     void menyDialoger();
+    void hjelpOgPassord();
+    void gridValg();
 };
 
 // Stands in for the school base data: its show handler decides read-only the way that form

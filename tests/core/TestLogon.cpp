@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "core/DMSkjema.h"
+#include "core/FRMPassord.h"
 #include "core/Logon.h"
 #include "core/Skjemaregister.h"
 #include "core/UDataDef.h"
@@ -325,6 +326,8 @@ void TestLogon::successCreatesForms() {
                           "FRM_Progress", "FRM_System", "FRM_KarakterMerknad", "FRM_ElevMerknad",
                           "FRM_Utskrifter", "FRM_ElevKartotek", "FRM_Oppsett", "FRM_Pas",
                           "FRM_Pas2", "FRM_LMS"}));
+    QVERIFY(qobject_cast<TFRM_Passord*>(Skjema(QStringLiteral("FRM_Passord"))));
+    QCOMPARE(finn<QLineEdit>(*l, "txtPassord")->maxLength(), PassordBredde());
     QVERIFY(DM_Skjema);
     QCOMPARE(DM_Skjema->TSkole.asInt(QStringLiteral("Id")), 1);
     QCOMPARE(BrukerTilgang.arSkole.size(), 1);

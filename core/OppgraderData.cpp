@@ -5,8 +5,10 @@
 #include "core/OppgraderSteg.h"
 #include "core/OppgraderTabeller.h"
 #include "core/OppgraderVersjon.h"
+#include "core/StartOppsett.h"
 #include "core/UDataDef.h"
 #include "core/UProgKode1.h"
+#include "platform/sys/PasswordHash.h"
 #include "schema/Catalogue.h"
 
 #include <optional>
@@ -109,18 +111,18 @@ void leggTilSkolear(Form& f, const QVariant& skole) {
                         nye);
 }
 
-// A school without any staff row gets its administrator. No password is stored in clear text:
-// Passord stays empty until the administrator's password is set.
+// A school without any staff row gets its administrator, who logs on with the default staff
+// password. The password is kept as its hash only; Passord stays empty.
 void leggTilAdministrator(Form& f, const QVariant& skole) {
     if (f.dbSystem.scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE SkoleId = ?"), {skole})
             .toInt() > 0)
         return;
     f.dbSystem.exec(
-        QStringLiteral("INSERT INTO Lerer (Etternavn, Brukernavn, Utskrifter, Karakter, "
-                       "Grunnlagsdata, Oppsett, System, KlasseAlleRediger, "
-                       "GrunnlagsdataRediger, SkoleId) VALUES ('Administrator', "
-                       "'Admin', TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, ?)"),
-        {skole});
+        QStringLiteral("INSERT INTO Lerer (Etternavn, Brukernavn, PassordHash, Utskrifter, "
+                       "Karakter, Grunnlagsdata, Oppsett, System, KlasseAlleRediger, "
+                       "GrunnlagsdataRediger, SkoleId) VALUES ('Administrator', 'Admin', ?, "
+                       "TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, ?)"),
+        {PasswordHash::hash(StandardPassord()), skole});
 }
 
 QString skolearOgAdministrator(Form& f) {

@@ -105,13 +105,18 @@ void TestLogon::cleanup() {
 void TestLogon::databaseCheckFailures_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no folder") << "folder" << "Kan ikke finne datamappen";
-    QTest::newRow("no database file") << "file" << "Finner ikke data i mappen";
-    QTest::newRow("no version row") << "DELETE FROM System" << "Ingen tilgang til sjekktabell";
-    QTest::newRow("no school table") << "DROP TABLE Skole" << "Korrupt eller feil database";
+    QTest::newRow("no folder") << "folder"
+                               << "Kan ikke finne datamappen";
+    QTest::newRow("no database file") << "file"
+                                      << "Finner ikke data i mappen";
+    QTest::newRow("no version row") << "DELETE FROM System"
+                                    << "Ingen tilgang til sjekktabell";
+    QTest::newRow("no school table") << "DROP TABLE Skole"
+                                     << "Korrupt eller feil database";
     QTest::newRow("no verification table") << "DROP TABLE Verifiser"
                                            << "Ingen tilgang til sjekktabell";
-    QTest::newRow("empty verification") << "DELETE FROM Verifiser" << "Feil systembase";
+    QTest::newRow("empty verification") << "DELETE FROM Verifiser"
+                                        << "Feil systembase";
     QTest::newRow("wrong verification") << "UPDATE Verifiser SET Kode = 'Annet'"
                                         << "Feil systembase";
 }
@@ -147,14 +152,14 @@ void TestLogon::schoolChoice_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<bool>("ticked");
-    QTest::newRow("one school hides the choice") << 1 << QStringList{} << 0 << "Min skole" << false
-                                                 << false;
+    QTest::newRow("one school hides the choice")
+        << 1 << QStringList{} << 0 << "Min skole" << false << false;
     QTest::newRow("argument 12") << 3 << QStringList{"12"} << 13 << "Berg skole" << true << false;
-    QTest::newRow("argument not a number") << 3 << QStringList{"tolv"} << 13 << "Dal skole"
-                                           << true << true;
+    QTest::newRow("argument not a number")
+        << 3 << QStringList{"tolv"} << 13 << "Dal skole" << true << true;
     QTest::newRow("argument 0") << 3 << QStringList{"0"} << 13 << "Dal skole" << true << true;
-    QTest::newRow("remembered school gone") << 3 << QStringList{} << 77 << "<Velg skole>" << true
-                                            << false;
+    QTest::newRow("remembered school gone")
+        << 3 << QStringList{} << 77 << "<Velg skole>" << true << false;
 }
 
 void TestLogon::schoolChoice() {
@@ -191,16 +196,24 @@ void TestLogon::userLookup_data() {
     QTest::addColumn<bool>("super");
     const QString feil = QStringLiteral("Feil brukernavn/passord!");
     // The administrator has the System right in a database with one school: a super user.
-    QTest::newRow("other case") << "ADMIN" << "Qøv" << true << "" << true;
-    QTest::newRow("wrong password") << "Admin" << "qøv" << false << feil << false;
-    QTest::newRow("password with a blank") << "Admin" << "Qøv " << false << feil << false;
-    QTest::newRow("blanks only") << "Admin" << "   " << false << "" << false;
-    QTest::newRow("school user shadows all-schools user")
-        << "felles" << "alle123" << false << feil << false;
-    QTest::newRow("school user") << "felles" << "skole123" << true << "" << false;
-    QTest::newRow("all-schools user") << "sentral" << "sentral1" << true << "" << true;
-    QTest::newRow("left staff") << "sluttet" << "borte123" << false << feil << false;
-    QTest::newRow("unknown user") << "ukjent" << "Qøv" << false << feil << false;
+    QTest::newRow("other case") << "ADMIN"
+                                << "Qøv" << true << "" << true;
+    QTest::newRow("wrong password") << "Admin"
+                                    << "qøv" << false << feil << false;
+    QTest::newRow("password with a blank") << "Admin"
+                                           << "Qøv " << false << feil << false;
+    QTest::newRow("blanks only") << "Admin"
+                                 << "   " << false << "" << false;
+    QTest::newRow("school user shadows all-schools user") << "felles"
+                                                          << "alle123" << false << feil << false;
+    QTest::newRow("school user") << "felles"
+                                 << "skole123" << true << "" << false;
+    QTest::newRow("all-schools user") << "sentral"
+                                      << "sentral1" << true << "" << true;
+    QTest::newRow("left staff") << "sluttet"
+                                << "borte123" << false << feil << false;
+    QTest::newRow("unknown user") << "ukjent"
+                                  << "Qøv" << false << feil << false;
 }
 
 void TestLogon::userLookup() {
@@ -237,8 +250,7 @@ void TestLogon::userLookup() {
         QCOMPARE(BrukerTilgang.arSkole.size(), 1);
     }
     // Only the administrator of the template still has the default password.
-    QCOMPARE(meldinger.filter(QStringLiteral("ADVARSEL")).size(),
-             ok && password == u"Qøv" ? 1 : 0);
+    QCOMPARE(meldinger.filter(QStringLiteral("ADVARSEL")).size(), ok && password == u"Qøv" ? 1 : 0);
 }
 
 void TestLogon::clearPasswordIsHashedOnce() {
@@ -306,6 +318,9 @@ void TestLogon::successCreatesForms() {
     QFETCH(ServerKind, engine);
     Oppsett o(engine);
     leggTilSkoler(o.db.db());
+    // School 12 has staff, so it gets no administrator of its own.
+    leggTilBruker(o.db.db(), QStringLiteral("Berg"), 12, QStringLiteral("berg"),
+                  QStringLiteral("x"));
     Dialogs::ScopedAnswerer svar([](const Dialogs::Question&) { return 1; });
     auto l = o.logon({QStringLiteral("12")});
     QCOMPARE(side(*l), QStringLiteral("tabsBruker"));

@@ -5,6 +5,8 @@
 #include "TestMain.h"
 #include "TestOppgraderHjelp.h"
 #include "core/FRMOppgraderDb.h"
+#include "core/StartOppsett.h"
+#include "platform/sys/PasswordHash.h"
 
 #include <QTest>
 
@@ -57,6 +59,10 @@ void TestOppgraderData::tomSkoletabell() {
     QCOMPARE(linjer(o.db(), "SELECT Etternavn, Brukernavn, Passord, SkoleId FROM Lerer WHERE "
                             "System = TRUE AND Oppsett = TRUE AND GrunnlagsdataRediger = TRUE"),
              QStringList{"Administrator|Admin||" + skole});
+    // The administrator logs on with the default staff password, kept as its hash only.
+    QVERIFY(PasswordHash::verify(
+        StandardPassord(),
+        o.db().scalar("SELECT PassordHash FROM Lerer WHERE Brukernavn = 'Admin'").toString()));
 }
 
 void TestOppgraderData::toSkoler_data() {

@@ -1,0 +1,24 @@
+#pragma once
+#include <QObject>
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void paginatesWithPageNofM();
+    void skipsRecordsOfADataset();
+    void groupsStartNewPagesAndNumberPerGroup();
+    void keepTogetherMovesGroup();
+    void twoPassKnowsPageCount();
+    void richTextStretchesOverPageBreak();
+    void stretchingTextPushesItemsDown();
+    void labelColumns_data();
+    void labelColumns();
+    void subReportPerMasterRow();
+    void beforePrintHidesBandAndChangesText();
+    void missingFieldPrintsNothing();
+    void imageKeepsAspect();
+    void pdfHasPagesAndMetadata();
+    void pdfFailureLeavesNoFile();
+    void printGoesThroughDialog();
+    void previewPagingAndZoom();
+};

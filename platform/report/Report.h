@@ -165,6 +165,11 @@ public:
     Report* createSubReport();
     bool keepTogether() const { return m_keepTogether; }
     void setKeepTogether(bool keep) { m_keepTogether = keep; }
+    // A section sub-report is printed on pages of its own (after the current page), with its
+    // own margins, page header and footer and its own page numbering, on the main report's
+    // paper; the main report goes on on a new page after it.
+    bool isSection() const { return m_section; }
+    void setSection(bool section) { m_section = section; }
 
     // Runs before the item is placed: may hide it, change its text, size or image.
     void setBeforePrint(Callback callback) { m_beforePrint = std::move(callback); }
@@ -199,6 +204,7 @@ private:
     SystemValue m_system = SystemValue::PageNumber;
     std::unique_ptr<Report> m_subReport;
     bool m_keepTogether = false;
+    bool m_section = false;
     Callback m_beforePrint;
 };
 

@@ -85,10 +85,20 @@ struct Slab {
 };
 
 struct Entry {
-    enum Kind { SlabEntry, PageBreak, RestartNumbering, GroupOpen, GroupClose, KeepBegin, KeepEnd };
+    enum Kind {
+        SlabEntry,
+        PageBreak,
+        RestartNumbering,
+        GroupOpen,
+        GroupClose,
+        KeepBegin,
+        KeepEnd,
+        Section
+    };
     Kind kind = SlabEntry;
     Slab slab;
     ReportGroup* group = nullptr;
+    Report* section = nullptr;
 };
 
 using Emit = std::function<void(Entry)>;
@@ -128,6 +138,18 @@ std::shared_ptr<QTextDocument> makeDocument(const ReportItem& item, double width
     return doc;
 }
 
+// Whether a plain text fits its designed rectangle, so it needs no document to grow.
+bool fitsAsIs(const Element& e) {
+    if (e.text.isEmpty())
+        return true;
+    const QFontMetricsF metrics(unitFont(e.font));
+    const QRectF box(0, 0, e.rect.width() * Unit, 1e9);
+    const QRectF needed = metrics.boundingRect(
+        box, Qt::AlignLeft | Qt::AlignTop | (e.wordWrap ? Qt::TextWordWrap : 0), e.text);
+    return needed.height() <= e.rect.height() * Unit + 0.5 &&
+           (e.wordWrap || needed.width() <= e.rect.width() * Unit + 0.5);
+}
+
 class Generator;
 
 // Places the stream of slabs of the root report on pages.
@@ -155,11 +177,13 @@ private:
     void endCells();
     void emitAt(const Slab& slab, double dx, double y);
     void flushKeep();
+    void placeSection(Report& section);
     bool pageHasBody() const { return m_y > m_bodyTop + Eps || m_cellsUsed; }
     bool split(const Slab& slab, double available, Slab* first, Slab* rest) const;
 
     Generator& m_gen;
     Report& m_report;
+    int m_pageOffset = 0;   // pages before this paginator's first (sections)
     QVector<int> m_earlier; // page numbering of the first pass, in the second
     QRectF m_printable;
     double m_y = 0;
@@ -167,6 +191,8 @@ private:
     double m_bottom = 0;
     bool m_pageOpen = false;
     int m_numberingId = 0;
+    int m_ownCounter = 0;
+    int* m_counter = &m_ownCounter; // numbering ids, shared with sections
     bool m_pendingRestart = false;
     QVector<ReportGroup*> m_openGroups;
     // columns
@@ -240,7 +266,9 @@ Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) 
     }
     const bool textual = e.kind == ItemKind::Text || e.kind == ItemKind::DataText ||
                          e.kind == ItemKind::CalcText || e.kind == ItemKind::RichText;
-    // Rich text always goes through a document; plain text only when it stretches.
+    // Rich text always goes through a document; plain text only when it has to grow.
+    if (textual && e.kind != ItemKind::RichText && item->stretches() && fitsAsIs(e))
+        return e;
     if (textual && (item->stretches() || e.kind == ItemKind::RichText)) {
         e.doc = makeDocument(*item, e.rect.width());
         if (item->stretches()) {
@@ -270,6 +298,7 @@ QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double wi
         double shift = 0;
     };
     QVector<Laid> laid;
+    QVector<Report*> sections;
     for (ReportItem* item : band->items()) {
         if (item->kind() == ItemKind::DataText) {
             DataPipeline* pipe = item->pipeline();
@@ -284,6 +313,10 @@ QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double wi
             item->beforePrint()(*item);
         if (!item->isVisible())
             continue;
+        if (item->kind() == ItemKind::SubReport && item->isSection()) {
+            sections.append(item->subReport());
+            continue;
+        }
         Laid l;
         l.top = item->rect().top();
         l.bottom = item->rect().bottom();
@@ -375,6 +408,12 @@ QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double wi
         start = s->element.rect.top() + (s->bottom - s->top) + s->growth;
     }
     regionSlab(start, bandHeight, int(subs.size()));
+    for (Report* section : sections) {
+        Entry entry;
+        entry.kind = Entry::Section;
+        entry.section = section;
+        out.append(entry);
+    }
     Q_UNUSED(width);
     return out;
 }
@@ -460,17 +499,18 @@ void Paginator::openPage() {
     m_pageOpen = true;
     pages.append(QVector<Element>());
     if (m_pendingRestart && pages.size() > 1)
-        ++m_numberingId;
+        m_numberingId = ++*m_counter;
     m_pendingRestart = false;
     numbering.append(m_numberingId);
     ReportContext& ctx = m_report.context();
-    ctx.pageIndex = int(pages.size()) - 1;
+    ctx.pageIndex = m_pageOffset + int(pages.size()) - 1;
     ctx.pageNumber = int(std::count(numbering.begin(), numbering.end(), m_numberingId));
     if (ctx.pageIndex < m_earlier.size()) {
         ctx.pageCount = int(m_earlier.size());
         ctx.pageCountInNumbering =
             int(std::count(m_earlier.begin(), m_earlier.end(), m_earlier[ctx.pageIndex]));
     }
+    ctx.reprint = false;
     ctx.reprint = false;
     if (m_report.startPage())
         m_report.startPage()(m_report);
@@ -711,7 +751,7 @@ void Paginator::process(Entry entry) {
         if (m_pageOpen && !pageHasBody()) {
             // The page is still empty: it becomes the first of the new numbering.
             if (pages.size() > 1)
-                numbering.last() = ++m_numberingId;
+                numbering.last() = m_numberingId = ++*m_counter;
             m_pendingRestart = false;
         }
         break;
@@ -719,14 +759,42 @@ void Paginator::process(Entry entry) {
         if (entry.group->header->report() == &m_report)
             m_openGroups.append(entry.group);
         break;
+    case Entry::Section:
+        placeSection(*entry.section);
+        break;
     case Entry::GroupClose:
         m_openGroups.removeAll(entry.group);
         break;
     }
 }
 
+void Paginator::placeSection(Report& section) {
+    endCells();
+    if (m_pageOpen && !pageHasBody()) {
+        // Nothing but the page header yet: the section takes the place of this page.
+        pages.removeLast();
+        numbering.removeLast();
+        m_pageOpen = false;
+    }
+    closePage();
+    section.setPaperSize(m_report.paperSize());
+    section.setOrientation(m_report.orientation());
+    Paginator sub(m_gen, section, m_earlier);
+    sub.m_pageOffset = m_pageOffset + int(pages.size());
+    sub.m_counter = m_counter;
+    sub.m_numberingId = ++*m_counter;
+    m_gen.walk(
+        section, section.printableRect().left(), section.printableWidth(),
+        [&sub](Entry entry) { sub.process(std::move(entry)); }, false);
+    sub.finish();
+    pages += sub.pages;
+    numbering += sub.numbering;
+    // The main report's own numbering goes on after the section.
+}
+
 void Paginator::finish() {
-    ensurePage();
+    if (pages.isEmpty())
+        openPage(); // an empty report still gets its headings
     endCells();
     closePage();
 }

@@ -349,6 +349,43 @@ void TestReport::subReportPerMasterRow() {
     QCOMPARE(slutt[2].rect.top(), PageTop + 50 + 25);
 }
 
+void TestReport::sectionSubReportHasOwnPages() {
+    ReportTable pupils({"Id", "Navn"});
+    pupils.appendRow({1, "Ada"});
+    pupils.appendRow({2, "Bo"});
+    ReportTable notes({"ElevId", "Tekst"});
+    notes.appendRow({1, "Vedlegg for Ada"});
+    notes.appendRow({2, "Vedlegg for Bo"});
+    TablePipeline master(&pupils);
+    TablePipeline notePipe(&notes);
+    notePipe.setMaster(&master, "Id", "ElevId");
+    Report report;
+    report.setLandscape(true);
+    buildList(report, &master);
+    ReportItem* sub = report.detail()->addSubReport("subVedlegg", {0, 6, 170, 0});
+    sub->setSection(true);
+    Report* section = sub->subReport();
+    section->setPipeline(&notePipe);
+    section->band(BandKind::Detail, 6)->addDataText("Tekst", {0, 0, 100, 5}, "Tekst");
+    section->band(BandKind::PageFooter, 8)
+        ->addSystemValue("VedleggSide", {0, 0, 60, 5}, SystemValue::PageNofM, "Vedlegg %1 av %2");
+    const ReportDocument doc = ReportEngine::generate(report);
+
+    QCOMPARE(doc.pageCount(), 4);
+    QCOMPARE(doc.pagesWithText("Ada"), QVector<int>{0});
+    QCOMPARE(doc.pagesWithText("Vedlegg for Ada"), QVector<int>{1});
+    QCOMPARE(doc.pagesWithText("Bo"), QVector<int>{2});
+    QCOMPARE(doc.pagesWithText("Vedlegg for Bo"), QVector<int>{3});
+    // Each part has its own footer and numbering; the section follows the main paper.
+    QCOMPARE(doc.page(0).itemsNamed("Side").value(0).text, QStringLiteral("Side 1 av 2"));
+    QCOMPARE(doc.page(2).itemsNamed("Side").value(0).text, QStringLiteral("Side 2 av 2"));
+    QCOMPARE(doc.page(1).itemsNamed("Side").size(), 0);
+    QCOMPARE(doc.page(1).itemsNamed("VedleggSide").value(0).text, QStringLiteral("Vedlegg 1 av 1"));
+    QCOMPARE(doc.page(3).itemsNamed("lblTittel").size(), 0);
+    QCOMPARE(section->pageSize(), QSizeF(297, 210));
+    QCOMPARE(doc.page(1).itemsNamed("VedleggSide").first().rect.top(), 210 - 20 - 8.0);
+}
+
 void TestReport::beforePrintHidesBandAndChangesText() {
     const ReportTable table = namesTable(6);
     TablePipeline pipe(&table);

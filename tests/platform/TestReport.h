@@ -14,6 +14,7 @@ private slots:
     void labelColumns_data();
     void labelColumns();
     void subReportPerMasterRow();
+    void sectionSubReportHasOwnPages();
     void beforePrintHidesBandAndChangesText();
     void missingFieldPrintsNothing();
     void imageKeepsAspect();

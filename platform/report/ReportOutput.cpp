@@ -63,15 +63,26 @@ bool paint(const ReportDocument& document, QPagedPaintDevice& device, int from, 
     return painter.end();
 }
 
-bool print(const ReportDocument& document, QPrinter& printer) {
+bool print(const ReportDocument& document, QPrinter& printer, QString* error) {
     if (document.pageCount() == 0)
         return true;
     printer.setFullPage(true);
     printer.setPageLayout(layoutOf(document));
-    return paint(document, printer, printer.fromPage(), printer.toPage());
+    if (paint(document, printer, printer.fromPage(), printer.toPage()))
+        return true;
+    if (error) {
+        *error = QStringLiteral("Kan ikke skrive ut til %1.")
+                     .arg(printer.outputFileName().isEmpty()
+                              ? printer.printerName()
+                              : QDir::toNativeSeparators(printer.outputFileName()));
+    }
+    return false;
 }
 
-bool printWithDialog(const ReportDocument& document, QPrinter& printer, QWidget* parent) {
+bool printWithDialog(const ReportDocument& document, QPrinter& printer, QWidget* parent,
+                     QString* error) {
+    if (error)
+        error->clear();
     printer.setFullPage(true);
     printer.setPageLayout(layoutOf(document));
     QPrintDialog dialog(&printer, parent);
@@ -79,7 +90,7 @@ bool printWithDialog(const ReportDocument& document, QPrinter& printer, QWidget*
     dialog.setMinMax(1, std::max(1, document.pageCount()));
     if (Dialogs::execModal(dialog) != QDialog::Accepted)
         return false;
-    return print(document, printer);
+    return print(document, printer, error);
 }
 
 bool writePdf(const ReportDocument& document, const QString& path, const QString& author,

@@ -89,6 +89,19 @@ void TestReport::paginatesWithPageNofM() {
     }
 }
 
+void TestReport::emptyPipelineKeepsHeadings() {
+    const ReportTable table = namesTable(0);
+    TablePipeline pipe(&table);
+    Report report;
+    buildList(report, &pipe);
+    report.addGroup("Klasse", "Klasse", 8, 0)
+        .header->addDataText("KlasseNavn", {0, 0, 80, 6}, "Klasse");
+    report.band(BandKind::Summary, 6)->addText("lblAntall", {0, 0, 50, 5}, "Antall elever: 0");
+    const ReportDocument doc = ReportEngine::generate(report);
+    QCOMPARE(doc.pageCount(), 1);
+    QCOMPARE(doc.page(0).texts(), (QStringList{"Liste", "Antall elever: 0", "Side 1 av 1"}));
+}
+
 void TestReport::skipsRecordsOfADataset() {
     Dataset ds(QStringLiteral("mem"));
     ds.defineFields({{QStringLiteral("Navn"), FieldType::Memo, 0, {}},
@@ -519,7 +532,9 @@ void TestReport::printGoesThroughDialog() {
     QCOMPARE(asked, QStringLiteral("dlgSkrivUt"));
     QVERIFY(!QFile::exists(path));
     Dialogs::ScopedAnswerer ok([](const Dialogs::Question&) { return int(QDialog::Accepted); });
-    QVERIFY(ReportOutput::printWithDialog(doc, printer));
+    QString error = "x";
+    QVERIFY(ReportOutput::printWithDialog(doc, printer, nullptr, &error));
+    QVERIFY(error.isEmpty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(pdfPageCount(file.readAll()), 2);

@@ -5,6 +5,7 @@ class TestReport : public QObject {
     Q_OBJECT
 private slots:
     void paginatesWithPageNofM();
+    void emptyPipelineKeepsHeadings();
     void skipsRecordsOfADataset();
     void groupsStartNewPagesAndNumberPerGroup();
     void keepTogetherMovesGroup();

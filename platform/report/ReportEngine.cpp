@@ -44,7 +44,6 @@ QFont unitFont(const QFont& font) {
 }
 
 struct Element {
-    ReportItem* source = nullptr; // for the name and the kind only
     QString name;
     ItemKind kind = ItemKind::Text;
     BandKind band = BandKind::Detail;
@@ -241,7 +240,6 @@ QImage Generator::loadImage(const QString& path) {
 
 Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) {
     Element e;
-    e.source = item;
     e.name = item->name();
     e.kind = item->kind();
     e.band = band;

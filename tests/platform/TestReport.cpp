@@ -362,6 +362,36 @@ void TestReport::subReportPerMasterRow() {
     QCOMPARE(slutt[2].rect.top(), PageTop + 50 + 25);
 }
 
+void TestReport::subReportKeptTogether_data() {
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<int>("rowsOnFirstPage");
+    QTest::newRow("runs over the break") << false << 1;
+    QTest::newRow("kept together") << true << 0;
+}
+
+void TestReport::subReportKeptTogether() {
+    QFETCH(bool, keep);
+    QFETCH(int, rowsOnFirstPage);
+    ReportTable subjects({"Fag"});
+    for (int i = 1; i <= 5; ++i)
+        subjects.appendRow({QStringLiteral("Fag %1").arg(i)});
+    TablePipeline pipe(&subjects);
+    Report report;
+    buildList(report, nullptr);
+    // Header and title leave 7 mm of the first page: room for one 5 mm row.
+    report.band(BandKind::Title, 230);
+    report.detail()->setHeight(0);
+    report.detail()->removeItem("Navn");
+    ReportItem* sub = report.detail()->addSubReport("subProgramfag", {0, 0, 170, 0});
+    sub->setKeepTogether(keep);
+    sub->subReport()->setPipeline(&pipe);
+    sub->subReport()->band(BandKind::Detail, 5)->addDataText("Fag", {0, 0, 60, 5}, "Fag");
+    const ReportDocument doc = ReportEngine::generate(report);
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.page(0).itemsNamed("Fag").size(), rowsOnFirstPage);
+    QCOMPARE(doc.page(1).itemsNamed("Fag").size(), 5 - rowsOnFirstPage);
+}
+
 void TestReport::sectionSubReportHasOwnPages() {
     ReportTable pupils({"Id", "Navn"});
     pupils.appendRow({1, "Ada"});

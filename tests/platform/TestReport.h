@@ -15,6 +15,8 @@ private slots:
     void labelColumns_data();
     void labelColumns();
     void subReportPerMasterRow();
+    void subReportKeptTogether_data();
+    void subReportKeptTogether();
     void sectionSubReportHasOwnPages();
     void beforePrintHidesBandAndChangesText();
     void missingFieldPrintsNothing();

@@ -461,10 +461,8 @@ void Generator::walk(Report& report, double xOrigin, double width, const Emit& o
         const int opening = r == 0 ? 0 : firstChange(r - 1, r);
         for (int g = opening; g < groups.size(); ++g) {
             ReportGroup* group = groups[g];
-            if (group->restartPageNumber)
+            if (r == 0 && group->restartPageNumber)
                 out(Entry{Entry::RestartNumbering, {}, group});
-            if ((group->newPage || group->restartPageNumber) && r > 0)
-                out(Entry{Entry::PageBreak, {}, group});
             if (group->keepTogether)
                 out(Entry{Entry::KeepBegin, {}, group});
             emitBand(group->header, xOrigin, width, out);
@@ -479,7 +477,17 @@ void Generator::walk(Report& report, double xOrigin, double width, const Emit& o
             if (group->keepTogether)
                 out(Entry{Entry::KeepEnd, {}, group});
         }
-        pipe->next();
+        // The breaks before the next groups are made while this record is still current, so
+        // the footer of the page they close shows this record, not the next one.
+        for (int g = closing; r + 1 < keys.size() && g < groups.size(); ++g) {
+            ReportGroup* group = groups[g];
+            if (group->restartPageNumber)
+                out(Entry{Entry::RestartNumbering, {}, group});
+            if (group->newPage || group->restartPageNumber)
+                out(Entry{Entry::PageBreak, {}, group});
+        }
+        if (r + 1 < keys.size())
+            pipe->next(); // the summary and the last page footer see the last record
     }
     emitBand(report.findBand(BandKind::Summary), xOrigin, width, out);
 }
@@ -739,10 +747,13 @@ void Paginator::process(Entry entry) {
         placeSlab(std::move(entry.slab));
         break;
     case Entry::PageBreak:
-        ensurePage();
-        endCells();
-        if (pageHasBody())
-            newPage();
+        // The next page opens with the next slab, so its header shows the record that
+        // starts it.
+        if (m_pageOpen) {
+            endCells();
+            if (pageHasBody())
+                closePage();
+        }
         break;
     case Entry::RestartNumbering:
         m_pendingRestart = true;

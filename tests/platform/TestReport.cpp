@@ -151,6 +151,8 @@ void TestReport::groupsStartNewPagesAndNumberPerGroup() {
     group.footer->addCalcText("Antall", {0, 0, 80, 5}, [&rows](const ReportItem&) {
         return QStringLiteral("Antall: %1").arg(rows);
     });
+    report.pageHeader()->addDataText("ToppKlasse", {100, 0, 40, 5}, "Klasse");
+    report.pageFooter()->addDataText("FotKlasse", {0, 2, 40, 5}, "Klasse");
     const ReportDocument doc = ReportEngine::generate(report);
 
     QCOMPARE(doc.pageCount(), 6);
@@ -159,6 +161,9 @@ void TestReport::groupsStartNewPagesAndNumberPerGroup() {
         const QString klasse = QStringLiteral("Klasse %1").arg(p / 2 + 1);
         // The header repeats on the group's second page, marked as continued.
         QCOMPARE(page.itemsNamed("KlasseNavn").value(0).text, klasse);
+        // Page header and footer show the class of the page, not the next one.
+        QCOMPARE(page.itemsNamed("ToppKlasse").value(0).text, klasse);
+        QCOMPARE(page.itemsNamed("FotKlasse").value(0).text, klasse);
         QCOMPARE(page.itemsNamed("Forts").value(0).text,
                  p % 2 ? QStringLiteral("forts.") : QString());
         QCOMPARE(page.itemsNamed("Side").value(0).text,

@@ -3,12 +3,13 @@
 // A banded report, measured in millimetres on a page with margins: the model that report forms
 // build (at design time in code or at run time) and that ReportEngine lays out into pages.
 //
-// Bands: title (first page), page header and page footer (every page), column header (top of
-// every page's column area), detail (once per record of the report's pipeline), group header
-// and footer (when a group's key changes; groups nest in the order they are added) and summary
-// (after the last record). Items sit in a band at a position relative to the band's top-left.
-// A text item that stretches grows with its text and pushes the items below it down, and the
-// band grows with it; stretched text and child sub-reports may run over a page break.
+// Bands: title (first page, under the page header), page header and page footer (every page),
+// column header (top of every page's body), detail (once per record of the report's pipeline),
+// group header and footer (when a group's key changes; groups nest in the order they are added) and
+// summary (after the last record). Items sit in a band at a position relative to the band's
+// top-left. A text item that stretches grows with its text and pushes the items below it down, and
+// the band grows with it; stretched text and child sub-reports may run over a page break. With
+// columns (label sheets), detail bands fill the cells; every other band spans the page.
 
 #include <QColor>
 #include <QFont>
@@ -60,7 +61,7 @@ enum class SystemValue {
     PageNofM,     // "%1 / %2" unless the item's text gives another pattern with %1 and %2
     AbsolutePage, // place in the whole document
     TotalPages,   // pages of the whole document
-    Date,         // today, "dd.MM.yyyy" unless the item's format says otherwise
+    Date,         // today, "dd.MM.yyyy" unless the item's text gives a date pattern
     DateTime
 };
 

@@ -1,0 +1,1075 @@
+#include "platform/report/ReportEngine.h"
+
+#include "platform/report/DataPipeline.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDate>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr double Eps = 0.001;
+constexpr double Unit = ReportDocument::UnitsPerMm;
+// Stretching text is laid out by QTextDocument on a device of this resolution.
+constexpr int DocDpi = 600;
+constexpr double DocPxPerMm = DocDpi / 25.4;
+
+QPaintDevice* docDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(DocDpi / 0.0254);
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    return &device;
+}
+
+// A font sized in picture units, so text measures and draws the same on every device.
+QFont unitFont(const QFont& font) {
+    QFont scaled(font);
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    scaled.setPixelSize(qMax(1, qRound(points * 25.4 / 72.0 * Unit)));
+    return scaled;
+}
+
+struct Element {
+    QString name;
+    ItemKind kind = ItemKind::Text;
+    BandKind band = BandKind::Detail;
+    QRectF rect; // mm: relative to its slab while laid out, on the page once placed
+    QString text;
+    QFont font;
+    Qt::Alignment alignment;
+    bool wordWrap = false;
+    int rotation = 0;
+    QColor color;
+    double penWidth = 0;
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    QColor fill;
+    ShapeKind shape = ShapeKind::Rectangle;
+    QImage image;
+    ImageScaling scaling = ImageScaling::KeepAspect;
+    SystemValue system = SystemValue::PageNumber;
+    QString pattern;
+    // Stretching text: the laid-out document, the part of it this element shows (mm from the
+    // document's top) and the bottoms of its lines (mm from the document's top).
+    std::shared_ptr<QTextDocument> doc;
+    double docStart = 0;
+    QVector<double> lineTops;
+    QVector<double> lineBottoms;
+
+    bool splittable() const { return doc != nullptr; }
+};
+
+struct Slab {
+    double height = 0;
+    QVector<Element> elements;
+    bool cell = false; // a detail record in a report with columns
+
+    bool splittable() const {
+        return std::any_of(elements.begin(), elements.end(),
+                           [](const Element& e) { return e.splittable(); });
+    }
+};
+
+struct Entry {
+    enum Kind {
+        SlabEntry,
+        PageBreak,
+        RestartNumbering,
+        GroupOpen,
+        GroupClose,
+        KeepBegin,
+        KeepEnd,
+        Section
+    };
+    Kind kind = SlabEntry;
+    Slab slab;
+    ReportGroup* group = nullptr;
+    Report* section = nullptr;
+};
+
+using Emit = std::function<void(Entry)>;
+
+// Lines of a laid-out document: top and bottom of each line in mm from the document's top.
+void measureLines(QTextDocument& doc, QVector<double>* tops, QVector<double>* bottoms) {
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; lines && i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            tops->append((box.top() + line.y()) / DocPxPerMm);
+            bottoms->append((box.top() + line.y() + line.height()) / DocPxPerMm);
+        }
+    }
+    std::sort(tops->begin(), tops->end());
+    std::sort(bottoms->begin(), bottoms->end());
+}
+
+std::shared_ptr<QTextDocument> makeDocument(const ReportItem& item, double widthMm) {
+    auto doc = std::make_shared<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(docDevice());
+    doc->setDocumentMargin(0);
+    doc->setDefaultFont(item.font());
+    QTextOption option;
+    option.setAlignment(item.alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(item.wordWrap() || item.kind() == ItemKind::RichText
+                           ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                           : QTextOption::NoWrap);
+    doc->setDefaultTextOption(option);
+    if (item.kind() == ItemKind::RichText)
+        doc->setHtml(item.text());
+    else
+        doc->setPlainText(item.text());
+    doc->setTextWidth(widthMm * DocPxPerMm);
+    return doc;
+}
+
+// Whether a plain text fits its designed rectangle, so it needs no document to grow.
+bool fitsAsIs(const Element& e) {
+    if (e.text.isEmpty())
+        return true;
+    const QFontMetricsF metrics(unitFont(e.font));
+    const QRectF box(0, 0, e.rect.width() * Unit, 1e9);
+    const QRectF needed = metrics.boundingRect(
+        box, Qt::AlignLeft | Qt::AlignTop | (e.wordWrap ? Qt::TextWordWrap : 0), e.text);
+    return needed.height() <= e.rect.height() * Unit + 0.5 &&
+           (e.wordWrap || needed.width() <= e.rect.width() * Unit + 0.5);
+}
+
+class Generator;
+
+// Places the stream of slabs of the root report on pages.
+class Paginator {
+public:
+    Paginator(Generator& gen, Report& report, const QVector<int>& earlierNumbering);
+    void process(Entry entry);
+    void finish();
+    QVector<QVector<Element>> pages;
+    QVector<int> numbering; // per page
+
+private:
+    void openPage();
+    void closePage();
+    void ensurePage() {
+        if (!m_pageOpen)
+            openPage();
+    }
+    void newPage() {
+        closePage();
+        openPage();
+    }
+    void placeSlab(Slab slab);
+    void placeCell(const Slab& slab);
+    void endCells();
+    void emitAt(const Slab& slab, double dx, double y);
+    void flushKeep();
+    void placeSection(Report& section);
+    bool pageHasBody() const { return m_y > m_bodyTop + Eps || m_cellsUsed; }
+    bool split(const Slab& slab, double available, Slab* first, Slab* rest) const;
+
+    Generator& m_gen;
+    Report& m_report;
+    int m_pageOffset = 0;   // pages before this paginator's first (sections)
+    QVector<int> m_earlier; // page numbering of the first pass, in the second
+    QRectF m_printable;
+    double m_y = 0;
+    double m_bodyTop = 0;
+    double m_bottom = 0;
+    bool m_pageOpen = false;
+    int m_numberingId = 0;
+    int m_ownCounter = 0;
+    int* m_counter = &m_ownCounter; // numbering ids, shared with sections
+    bool m_pendingRestart = false;
+    QVector<ReportGroup*> m_openGroups;
+    // columns
+    int m_columns = 1;
+    double m_columnWidth = 0;
+    int m_cell = 0;      // column of the next cell
+    double m_rowTop = 0; // across: top of the current row of cells
+    double m_rowHeight = 0;
+    double m_columnY = 0; // down: where the next cell goes in the current column
+    double m_columnTop = 0;
+    double m_cellsBottom = 0;
+    bool m_inCells = false;
+    bool m_cellsUsed = false;
+    int m_skipCells = 0;
+    // keep together
+    int m_keepDepth = 0;
+    QVector<Entry> m_keep;
+};
+
+class Generator {
+public:
+    explicit Generator(Report& root) : m_root(root) {}
+
+    void walk(Report& report, double xOrigin, double width, const Emit& out, bool root);
+    QVector<Entry> layoutBand(ReportBand* band, double xOrigin, double width);
+    Report& root() { return m_root; }
+
+private:
+    Element makeElement(ReportItem* item, BandKind band, double xOrigin);
+    void emitBand(ReportBand* band, double xOrigin, double width, const Emit& out,
+                  bool cell = false);
+    QImage loadImage(const QString& path);
+
+    Report& m_root;
+    QHash<QString, QImage> m_images;
+};
+
+QImage Generator::loadImage(const QString& path) {
+    auto it = m_images.constFind(path);
+    if (it != m_images.constEnd())
+        return *it;
+    QImage image(path);
+    m_images.insert(path, image);
+    return image;
+}
+
+Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) {
+    Element e;
+    e.name = item->name();
+    e.kind = item->kind();
+    e.band = band;
+    e.rect = item->rect().translated(xOrigin, 0);
+    e.text = item->text();
+    e.font = item->font();
+    e.alignment = item->alignment();
+    e.wordWrap = item->wordWrap();
+    e.rotation = item->rotation();
+    e.color = item->color();
+    e.penWidth = item->penWidth();
+    e.penStyle = item->penStyle();
+    e.fill = item->fillColor();
+    e.shape = item->shape();
+    e.scaling = item->scaling();
+    e.system = item->systemValue();
+    e.pattern = item->text();
+    if (e.kind == ItemKind::Image) {
+        e.image = item->image();
+        if (e.image.isNull() && !item->imageFile().isEmpty())
+            e.image = loadImage(item->imageFile());
+    }
+    const bool textual = e.kind == ItemKind::Text || e.kind == ItemKind::DataText ||
+                         e.kind == ItemKind::CalcText || e.kind == ItemKind::RichText;
+    // Rich text always goes through a document; plain text only when it has to grow.
+    if (textual && e.kind != ItemKind::RichText && item->stretches() && fitsAsIs(e))
+        return e;
+    if (textual && (item->stretches() || e.kind == ItemKind::RichText)) {
+        e.doc = makeDocument(*item, e.rect.width());
+        if (item->stretches()) {
+            measureLines(*e.doc, &e.lineTops, &e.lineBottoms);
+            e.rect.setHeight(std::max(e.rect.height(), e.doc->size().height() / DocPxPerMm));
+        }
+    }
+    return e;
+}
+
+QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double width) {
+    ReportContext& ctx = m_root.context();
+    ctx.pipeline = band->pipeline();
+    if (band->beforeGenerate())
+        band->beforeGenerate()(*band);
+    if (band->beforePrint())
+        band->beforePrint()(*band);
+    if (!band->isVisible())
+        return {};
+
+    struct Laid {
+        double top, bottom; // designed
+        double growth = 0;
+        Element element;
+        QVector<Entry> child; // sub-report output
+        bool keep = false;
+        double shift = 0;
+    };
+    QVector<Laid> laid;
+    QVector<Report*> sections;
+    for (ReportItem* item : band->items()) {
+        if (item->kind() == ItemKind::DataText) {
+            DataPipeline* pipe = item->pipeline();
+            item->setText(pipe ? item->formatValue(pipe->value(item->field())) : QString());
+        } else if (item->kind() == ItemKind::CalcText && item->calculation()) {
+            item->setText(item->calculation()(*item));
+        } else if (item->kind() == ItemKind::Image && !item->field().isEmpty()) {
+            DataPipeline* pipe = item->pipeline();
+            item->setImageFile(pipe ? pipe->value(item->field()).toString() : QString());
+        }
+        if (item->beforePrint())
+            item->beforePrint()(*item);
+        if (!item->isVisible())
+            continue;
+        if (item->kind() == ItemKind::SubReport && item->isSection()) {
+            sections.append(item->subReport());
+            continue;
+        }
+        Laid l;
+        l.top = item->rect().top();
+        l.bottom = item->rect().bottom();
+        if (item->kind() == ItemKind::SubReport) {
+            Report* child = item->subReport();
+            l.element.kind = ItemKind::SubReport;
+            l.element.rect = item->rect().translated(xOrigin, 0);
+            walk(
+                *child, xOrigin + item->rect().left(), item->rect().width(),
+                [&l](Entry entry) { l.child.append(std::move(entry)); }, false);
+            double height = 0;
+            for (const Entry& entry : l.child)
+                height += entry.kind == Entry::SlabEntry ? entry.slab.height : 0;
+            l.growth = height - item->rect().height(); // an empty sub-report takes no room
+            l.keep = item->keepTogether();
+            ctx.pipeline = band->pipeline();
+        } else {
+            l.element = makeElement(item, band->kind(), xOrigin);
+            l.growth = std::max(0.0, l.element.rect.height() - item->rect().height());
+        }
+        laid.append(std::move(l));
+    }
+    std::stable_sort(laid.begin(), laid.end(),
+                     [](const Laid& a, const Laid& b) { return a.top < b.top; });
+    // An item moves down by the most that any growing item above it pushes.
+    auto shiftAt = [&laid](double top, int upTo) {
+        // (a sub-report without rows has a negative growth and pulls up what lies under it)
+        double shift = 0;
+        bool any = false;
+        for (int j = 0; j < upTo; ++j) {
+            if (laid[j].growth == 0 || laid[j].bottom > top + Eps)
+                continue;
+            const double candidate = laid[j].shift + laid[j].growth;
+            shift = any ? std::max(shift, candidate) : candidate;
+            any = true;
+        }
+        return shift;
+    };
+    double bandHeight = 0;
+    for (int i = 0; i < laid.size(); ++i) {
+        laid[i].shift = shiftAt(laid[i].top, i);
+        laid[i].element.rect.moveTop(laid[i].top + laid[i].shift);
+    }
+    bandHeight = band->height() + shiftAt(band->height(), int(laid.size()));
+    for (const Laid& l : laid) {
+        const double bottom = l.element.kind == ItemKind::SubReport
+                                  ? l.top + l.shift + l.growth + (l.bottom - l.top)
+                                  : l.element.rect.bottom();
+        bandHeight = std::max(bandHeight, bottom);
+    }
+
+    // Cut the band into slabs around its sub-reports.
+    QVector<Entry> out;
+    double start = 0;
+    QVector<const Laid*> subs;
+    for (const Laid& l : laid) {
+        if (l.element.kind == ItemKind::SubReport)
+            subs.append(&l);
+    }
+    auto regionSlab = [&](double from, double to, int region) {
+        Entry entry;
+        entry.slab.height = std::max(0.0, to - from);
+        for (const Laid& l : laid) {
+            if (l.element.kind == ItemKind::SubReport)
+                continue;
+            int r = 0;
+            for (const Laid* s : subs) {
+                const double subEnd = s->element.rect.top() + (s->bottom - s->top) + s->growth;
+                if (subEnd <= l.element.rect.top() + Eps)
+                    ++r;
+            }
+            if (r != region)
+                continue;
+            Element e = l.element;
+            e.rect.moveTop(e.rect.top() - from);
+            entry.slab.elements.append(e);
+        }
+        if (entry.slab.height > Eps || !entry.slab.elements.isEmpty())
+            out.append(std::move(entry));
+    };
+    for (int k = 0; k < subs.size(); ++k) {
+        const Laid* s = subs[k];
+        regionSlab(start, s->element.rect.top(), k);
+        if (s->keep)
+            out.append(Entry{Entry::KeepBegin, {}, nullptr});
+        out.append(s->child);
+        if (s->keep)
+            out.append(Entry{Entry::KeepEnd, {}, nullptr});
+        start = s->element.rect.top() + (s->bottom - s->top) + s->growth;
+    }
+    regionSlab(start, bandHeight, int(subs.size()));
+    for (Report* section : sections) {
+        Entry entry;
+        entry.kind = Entry::Section;
+        entry.section = section;
+        out.append(entry);
+    }
+    Q_UNUSED(width);
+    return out;
+}
+
+void Generator::emitBand(ReportBand* band, double xOrigin, double width, const Emit& out,
+                         bool cell) {
+    if (!band)
+        return;
+    for (Entry& entry : layoutBand(band, xOrigin, width)) {
+        if (cell && entry.kind == Entry::SlabEntry)
+            entry.slab.cell = true;
+        out(std::move(entry));
+    }
+}
+
+void Generator::walk(Report& report, double xOrigin, double width, const Emit& out, bool root) {
+    if (!root && report.beforePrint())
+        report.beforePrint()(report);
+    emitBand(report.findBand(BandKind::Title), xOrigin, width, out);
+    const QVector<ReportGroup*> groups = report.groups();
+    ReportBand* detail = report.findBand(BandKind::Detail);
+    const bool cells = root && report.columns().count > 1;
+    DataPipeline* pipe = report.pipeline();
+    if (!pipe) {
+        emitBand(detail, xOrigin, width, out, cells);
+        emitBand(report.findBand(BandKind::Summary), xOrigin, width, out);
+        return;
+    }
+    pipe->open();
+    // Group keys of every record, so a group's footer prints while its last record is current.
+    QVector<QVariantList> keys;
+    for (bool more = pipe->first(); more; more = pipe->next()) {
+        QVariantList row;
+        for (ReportGroup* g : groups)
+            row.append(g->key ? g->key(*pipe) : pipe->value(g->keyField));
+        keys.append(row);
+    }
+    auto firstChange = [&](int a, int b) {
+        for (int g = 0; g < groups.size(); ++g) {
+            if (keys[a][g] != keys[b][g])
+                return g;
+        }
+        return int(groups.size());
+    };
+    pipe->first();
+    for (int r = 0; r < keys.size(); ++r) {
+        const int opening = r == 0 ? 0 : firstChange(r - 1, r);
+        for (int g = opening; g < groups.size(); ++g) {
+            ReportGroup* group = groups[g];
+            if (r == 0 && group->restartPageNumber)
+                out(Entry{Entry::RestartNumbering, {}, group});
+            if (group->keepTogether)
+                out(Entry{Entry::KeepBegin, {}, group});
+            emitBand(group->header, xOrigin, width, out);
+            out(Entry{Entry::GroupOpen, {}, group});
+        }
+        emitBand(detail, xOrigin, width, out, cells);
+        const int closing = r + 1 == keys.size() ? 0 : firstChange(r, r + 1);
+        for (int g = int(groups.size()) - 1; g >= closing; --g) {
+            ReportGroup* group = groups[g];
+            out(Entry{Entry::GroupClose, {}, group});
+            emitBand(group->footer, xOrigin, width, out);
+            if (group->keepTogether)
+                out(Entry{Entry::KeepEnd, {}, group});
+        }
+        // The breaks before the next groups are made while this record is still current, so
+        // the footer of the page they close shows this record, not the next one.
+        for (int g = closing; r + 1 < keys.size() && g < groups.size(); ++g) {
+            ReportGroup* group = groups[g];
+            if (group->restartPageNumber)
+                out(Entry{Entry::RestartNumbering, {}, group});
+            if (group->newPage || group->restartPageNumber)
+                out(Entry{Entry::PageBreak, {}, group});
+        }
+        if (r + 1 < keys.size())
+            pipe->next(); // the summary and the last page footer see the last record
+    }
+    emitBand(report.findBand(BandKind::Summary), xOrigin, width, out);
+}
+
+Paginator::Paginator(Generator& gen, Report& report, const QVector<int>& earlierNumbering)
+    : m_gen(gen), m_report(report), m_earlier(earlierNumbering),
+      m_printable(report.printableRect()) {
+    const ReportColumns columns = report.columns();
+    m_columns = std::max(1, columns.count);
+    m_columnWidth = columns.widthMm > 0 ? columns.widthMm : m_printable.width() / m_columns;
+    m_skipCells = std::max(0, columns.startAt - 1);
+}
+
+void Paginator::openPage() {
+    m_pageOpen = true;
+    pages.append(QVector<Element>());
+    if (m_pendingRestart && pages.size() > 1)
+        m_numberingId = ++*m_counter;
+    m_pendingRestart = false;
+    numbering.append(m_numberingId);
+    ReportContext& ctx = m_report.context();
+    ctx.pageIndex = m_pageOffset + int(pages.size()) - 1;
+    ctx.pageNumber = int(std::count(numbering.begin(), numbering.end(), m_numberingId));
+    if (ctx.pageIndex < m_earlier.size()) {
+        ctx.pageCount = int(m_earlier.size());
+        ctx.pageCountInNumbering =
+            int(std::count(m_earlier.begin(), m_earlier.end(), m_earlier[ctx.pageIndex]));
+    }
+    ctx.reprint = false;
+    ctx.reprint = false;
+    if (m_report.startPage())
+        m_report.startPage()(m_report);
+    m_y = m_printable.top();
+    ReportBand* footer = m_report.findBand(BandKind::PageFooter);
+    m_bottom = m_printable.bottom() - (footer && footer->isVisible() ? footer->height() : 0);
+    m_cell = 0;
+    m_inCells = false;
+    m_cellsUsed = false;
+    const double left = m_printable.left();
+    const double width = m_printable.width();
+    for (BandKind kind : {BandKind::PageHeader, BandKind::ColumnHeader}) {
+        if (ReportBand* band = m_report.findBand(kind)) {
+            for (const Entry& entry : m_gen.layoutBand(band, left, width)) {
+                if (entry.kind == Entry::SlabEntry) {
+                    emitAt(entry.slab, 0, m_y);
+                    m_y += entry.slab.height;
+                }
+            }
+        }
+    }
+    m_bodyTop = m_y;
+    ctx.reprint = true;
+    for (ReportGroup* group : m_openGroups) {
+        if (!group->reprintHeader)
+            continue;
+        for (const Entry& entry : m_gen.layoutBand(group->header, left, width)) {
+            if (entry.kind == Entry::SlabEntry) {
+                emitAt(entry.slab, 0, m_y);
+                m_y += entry.slab.height;
+            }
+        }
+    }
+    ctx.reprint = false;
+    m_rowTop = m_columnTop = m_columnY = m_cellsBottom = m_y;
+    m_rowHeight = 0;
+}
+
+void Paginator::closePage() {
+    if (!m_pageOpen)
+        return;
+    if (ReportBand* footer = m_report.findBand(BandKind::PageFooter)) {
+        const QVector<Entry> entries =
+            m_gen.layoutBand(footer, m_printable.left(), m_printable.width());
+        double height = 0;
+        for (const Entry& entry : entries)
+            height += entry.kind == Entry::SlabEntry ? entry.slab.height : 0;
+        double y = m_printable.bottom() - height;
+        for (const Entry& entry : entries) {
+            if (entry.kind == Entry::SlabEntry) {
+                emitAt(entry.slab, 0, y);
+                y += entry.slab.height;
+            }
+        }
+    }
+    m_pageOpen = false;
+}
+
+void Paginator::emitAt(const Slab& slab, double dx, double y) {
+    for (Element e : slab.elements) {
+        e.rect.translate(dx, y);
+        pages.last().append(std::move(e));
+    }
+}
+
+bool Paginator::split(const Slab& slab, double available, Slab* first, Slab* rest) const {
+    double cut = available;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Element& e : slab.elements) {
+            if (e.rect.top() >= cut - Eps || e.rect.bottom() <= cut + Eps)
+                continue;
+            double best = e.rect.top();
+            if (e.splittable()) {
+                for (double b : e.lineBottoms) {
+                    const double at = e.rect.top() + b - e.docStart;
+                    if (b > e.docStart + Eps && at <= cut + Eps)
+                        best = std::max(best, at);
+                }
+            }
+            if (best < cut - Eps) {
+                cut = best;
+                changed = true;
+            }
+        }
+    }
+    if (cut <= Eps)
+        return false;
+    *first = Slab{};
+    *rest = Slab{};
+    first->height = cut;
+    rest->height = slab.height - cut;
+    for (const Element& e : slab.elements) {
+        if (e.rect.bottom() <= cut + Eps) {
+            first->elements.append(e);
+        } else if (e.rect.top() >= cut - Eps) {
+            Element moved = e;
+            moved.rect.translate(0, -cut);
+            rest->elements.append(moved);
+        } else {
+            Element head = e;
+            head.rect.setBottom(cut);
+            first->elements.append(head);
+            // The rest starts with its next line: paragraph spacing is dropped at the top.
+            Element tail = e;
+            const double end = e.docStart + (cut - e.rect.top());
+            tail.docStart = end;
+            for (double top : e.lineTops) {
+                if (top >= end - Eps) {
+                    tail.docStart = top;
+                    break;
+                }
+            }
+            tail.rect = QRectF(e.rect.left(), 0, e.rect.width(),
+                               std::max(0.0, e.rect.bottom() - cut - (tail.docStart - end)));
+            rest->elements.append(tail);
+        }
+    }
+    return true;
+}
+
+void Paginator::placeSlab(Slab slab) {
+    ensurePage();
+    if (slab.cell) {
+        placeCell(slab);
+        return;
+    }
+    endCells();
+    while (m_y + slab.height > m_bottom + Eps) {
+        Slab first, rest;
+        if (slab.splittable() && split(slab, m_bottom - m_y, &first, &rest)) {
+            emitAt(first, 0, m_y);
+            m_y += first.height;
+            newPage();
+            slab = rest;
+        } else if (pageHasBody()) {
+            newPage();
+        } else {
+            // Taller than the whole page and nothing to cut at: it runs over the page's foot.
+            break;
+        }
+    }
+    emitAt(slab, 0, m_y);
+    m_y += slab.height;
+}
+
+void Paginator::placeCell(const Slab& slab) {
+    const bool across = m_report.columns().order == ColumnOrder::AcrossThenDown;
+    auto advance = [&](const Slab& cell, bool draw) {
+        if (!m_inCells) {
+            m_inCells = true;
+            m_cell = 0;
+            m_rowTop = m_columnTop = m_columnY = m_cellsBottom = m_y;
+            m_rowHeight = 0;
+        }
+        if (across) {
+            if (m_cell == 0 && m_rowTop + cell.height > m_bottom + Eps && pageHasBody()) {
+                newPage();
+                m_inCells = true;
+            }
+            if (draw)
+                emitAt(cell, m_cell * m_columnWidth, m_rowTop);
+            m_cellsUsed = true;
+            m_rowHeight = std::max(m_rowHeight, cell.height);
+            m_cellsBottom = std::max(m_cellsBottom, m_rowTop + m_rowHeight);
+            if (++m_cell == m_columns) {
+                m_cell = 0;
+                m_rowTop += m_rowHeight;
+                m_rowHeight = 0;
+            }
+        } else {
+            if (m_columnY + cell.height > m_bottom + Eps && m_columnY > m_columnTop + Eps) {
+                m_columnY = m_columnTop;
+                if (++m_cell == m_columns) {
+                    newPage();
+                    m_inCells = true;
+                }
+            }
+            if (draw)
+                emitAt(cell, m_cell * m_columnWidth, m_columnY);
+            m_cellsUsed = true;
+            m_columnY += cell.height;
+            m_cellsBottom = std::max(m_cellsBottom, m_columnY);
+        }
+    };
+    while (m_skipCells > 0) {
+        --m_skipCells;
+        advance(slab, false);
+    }
+    advance(slab, true);
+}
+
+void Paginator::endCells() {
+    if (!m_inCells)
+        return;
+    m_inCells = false;
+    m_y = std::max(m_y, m_cellsBottom);
+}
+
+void Paginator::flushKeep() {
+    QVector<Entry> kept;
+    kept.swap(m_keep);
+    double total = 0;
+    for (const Entry& entry : kept)
+        total += entry.kind == Entry::SlabEntry ? entry.slab.height : 0;
+    ensurePage();
+    endCells();
+    if (m_y + total > m_bottom + Eps && total <= m_bottom - m_bodyTop + Eps && pageHasBody())
+        newPage();
+    for (Entry& entry : kept)
+        process(std::move(entry));
+}
+
+void Paginator::process(Entry entry) {
+    if (m_keepDepth > 0 && entry.kind != Entry::KeepBegin && entry.kind != Entry::KeepEnd) {
+        m_keep.append(std::move(entry));
+        return;
+    }
+    switch (entry.kind) {
+    case Entry::KeepBegin:
+        ++m_keepDepth;
+        break;
+    case Entry::KeepEnd:
+        if (m_keepDepth > 0 && --m_keepDepth == 0)
+            flushKeep();
+        break;
+    case Entry::SlabEntry:
+        placeSlab(std::move(entry.slab));
+        break;
+    case Entry::PageBreak:
+        // The next page opens with the next slab, so its header shows the record that
+        // starts it.
+        if (m_pageOpen) {
+            endCells();
+            if (pageHasBody())
+                closePage();
+        }
+        break;
+    case Entry::RestartNumbering:
+        m_pendingRestart = true;
+        if (m_pageOpen && !pageHasBody()) {
+            // The page is still empty: it becomes the first of the new numbering.
+            if (pages.size() > 1)
+                numbering.last() = m_numberingId = ++*m_counter;
+            m_pendingRestart = false;
+        }
+        break;
+    case Entry::GroupOpen:
+        if (entry.group->header->report() == &m_report)
+            m_openGroups.append(entry.group);
+        break;
+    case Entry::Section:
+        placeSection(*entry.section);
+        break;
+    case Entry::GroupClose:
+        m_openGroups.removeAll(entry.group);
+        break;
+    }
+}
+
+void Paginator::placeSection(Report& section) {
+    endCells();
+    if (m_pageOpen && !pageHasBody()) {
+        // Nothing but the page header yet: the section takes the place of this page.
+        pages.removeLast();
+        numbering.removeLast();
+        m_pageOpen = false;
+    }
+    closePage();
+    section.setPaperSize(m_report.paperSize());
+    section.setOrientation(m_report.orientation());
+    Paginator sub(m_gen, section, m_earlier);
+    sub.m_pageOffset = m_pageOffset + int(pages.size());
+    sub.m_counter = m_counter;
+    sub.m_numberingId = ++*m_counter;
+    m_gen.walk(
+        section, section.printableRect().left(), section.printableWidth(),
+        [&sub](Entry entry) { sub.process(std::move(entry)); }, false);
+    sub.finish();
+    pages += sub.pages;
+    numbering += sub.numbering;
+    // The main report's own numbering goes on after the section.
+}
+
+void Paginator::finish() {
+    if (pages.isEmpty())
+        openPage(); // an empty report still gets its headings
+    endCells();
+    closePage();
+}
+
+QString systemText(const Element& e, int number, int count, int absolute, int total) {
+    switch (e.system) {
+    case SystemValue::PageNumber:
+        return e.pattern.contains(QLatin1String("%1")) ? e.pattern.arg(number)
+                                                       : QString::number(number);
+    case SystemValue::PageCount:
+        return e.pattern.contains(QLatin1String("%1")) ? e.pattern.arg(count)
+                                                       : QString::number(count);
+    case SystemValue::PageNofM: {
+        const QString pattern = e.pattern.isEmpty() ? QStringLiteral("%1 / %2") : e.pattern;
+        return pattern.arg(number).arg(count);
+    }
+    case SystemValue::AbsolutePage:
+        return QString::number(absolute);
+    case SystemValue::TotalPages:
+        return QString::number(total);
+    case SystemValue::Date:
+        return QDate::currentDate().toString(e.pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy")
+                                                                 : e.pattern);
+    case SystemValue::DateTime:
+        return QDateTime::currentDateTime().toString(
+            e.pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy hh:mm") : e.pattern);
+    }
+    return {};
+}
+
+QRect units(const QRectF& mm) {
+    return QRectF(mm.left() * Unit, mm.top() * Unit, mm.width() * Unit, mm.height() * Unit)
+        .toRect();
+}
+
+void drawText(QPainter& p, const Element& e, const QString& text) {
+    p.setFont(unitFont(e.font));
+    p.setPen(e.color);
+    int flags = int(e.alignment);
+    if (e.wordWrap)
+        flags |= Qt::TextWordWrap;
+    if (e.rotation == 0) {
+        p.drawText(units(e.rect), flags, text);
+        return;
+    }
+    const QRect r = units(e.rect);
+    p.save();
+    p.translate(r.center());
+    p.rotate(-e.rotation);
+    const QSize turned = r.size().transposed();
+    p.drawText(QRect(QPoint(-turned.width() / 2, -turned.height() / 2), turned), flags, text);
+    p.restore();
+}
+
+void drawDocument(QPainter& p, const Element& e) {
+    const QRect r = units(e.rect);
+    p.save();
+    p.translate(r.topLeft());
+    p.setClipRect(QRect(QPoint(0, 0), r.size()));
+    p.translate(0, -e.docStart * Unit);
+    p.scale(Unit / DocPxPerMm, Unit / DocPxPerMm);
+    e.doc->drawContents(&p);
+    p.restore();
+}
+
+void drawImage(QPainter& p, const Element& e) {
+    if (e.image.isNull())
+        return;
+    QRectF target = e.rect;
+    if (e.scaling != ImageScaling::Stretch) {
+        QSizeF size = e.image.size(); // pixels at 96 per inch when not scaled
+        if (e.scaling == ImageScaling::None)
+            size = size * (25.4 / 96.0);
+        else
+            size.scale(e.rect.size(), Qt::KeepAspectRatio);
+        target = QRectF(QPointF(), size);
+        target.moveCenter(e.rect.center());
+    }
+    p.save();
+    p.setClipRect(units(e.rect));
+    p.drawImage(units(target), e.image);
+    p.restore();
+}
+
+void drawGraphic(QPainter& p, const Element& e) {
+    QPen pen(e.color, e.penWidth * Unit, e.penStyle, Qt::FlatCap);
+    if (e.kind == ItemKind::Line) {
+        const QRectF r = e.rect;
+        p.setPen(pen);
+        if (r.width() >= r.height())
+            p.drawLine(QPointF(r.left(), r.center().y()) * Unit,
+                       QPointF(r.right(), r.center().y()) * Unit);
+        else
+            p.drawLine(QPointF(r.center().x(), r.top()) * Unit,
+                       QPointF(r.center().x(), r.bottom()) * Unit);
+        return;
+    }
+    p.setPen(e.penWidth > 0 ? pen : QPen(Qt::NoPen));
+    p.setBrush(e.fill.isValid() ? QBrush(e.fill) : QBrush(Qt::NoBrush));
+    const QRect r = units(e.rect);
+    switch (e.shape) {
+    case ShapeKind::Rectangle:
+        p.drawRect(r);
+        break;
+    case ShapeKind::RoundedRectangle:
+        p.drawRoundedRect(r, 2 * Unit, 2 * Unit);
+        break;
+    case ShapeKind::Ellipse:
+        p.drawEllipse(r);
+        break;
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+// The printed lines of a stretched text's part on this page.
+void documentLines(const Element& e, QVector<PlacedItem>* out) {
+    const double from = e.docStart - Eps;
+    const double to = e.docStart + e.rect.height() + Eps;
+    QAbstractTextDocumentLayout* layout = e.doc->documentLayout();
+    for (QTextBlock block = e.doc->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; lines && i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const double top = (box.top() + line.y()) / DocPxPerMm;
+            const double bottom = top + line.height() / DocPxPerMm;
+            if (top < from || bottom > to)
+                continue;
+            PlacedItem placed;
+            placed.item = e.name;
+            placed.kind = e.kind;
+            placed.band = e.band;
+            placed.rect = QRectF(e.rect.left(), e.rect.top() + top - e.docStart, e.rect.width(),
+                                 bottom - top);
+            placed.text = block.text().mid(line.textStart(), line.textLength()).trimmed();
+            out->append(placed);
+        }
+    }
+}
+
+struct BusyCursor {
+    BusyCursor() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor() {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    bool m_on = false;
+};
+
+} // namespace
+
+void ReportPage::paint(QPainter& painter, double pixelsPerMm) const {
+    const QPaintDevice* device = painter.device();
+    const double replayX = device ? double(device->logicalDpiX()) / m_picture.logicalDpiX() : 1;
+    const double replayY = device ? double(device->logicalDpiY()) / m_picture.logicalDpiY() : 1;
+    painter.save();
+    painter.scale(pixelsPerMm / Unit / replayX, pixelsPerMm / Unit / replayY);
+    painter.drawPicture(0, 0, m_picture);
+    painter.restore();
+}
+
+QStringList ReportPage::texts() const {
+    QStringList result;
+    for (const PlacedItem& item : m_items) {
+        if (!item.text.isEmpty())
+            result.append(item.text);
+    }
+    return result;
+}
+
+QVector<PlacedItem> ReportPage::itemsNamed(const QString& name) const {
+    QVector<PlacedItem> result;
+    for (const PlacedItem& item : m_items) {
+        if (item.item == name)
+            result.append(item);
+    }
+    return result;
+}
+
+bool ReportPage::hasText(const QString& text) const {
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const PlacedItem& item) { return item.text == text; });
+}
+
+QVector<int> ReportDocument::pagesWithText(const QString& text) const {
+    QVector<int> result;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (m_pages[i].hasText(text))
+            result.append(i);
+    }
+    return result;
+}
+
+ReportDocument ReportEngine::generate(Report& report) {
+    BusyCursor busy;
+    QVector<QVector<Element>> pages;
+    QVector<int> numbering;
+    const int passes = report.twoPass() ? 2 : 1;
+    QVector<int> firstPassNumbering;
+    for (int pass = 1; pass <= passes; ++pass) {
+        ReportContext& ctx = report.context();
+        ctx = ReportContext{};
+        ctx.pass = pass;
+        if (report.beforePrint())
+            report.beforePrint()(report);
+        Generator gen(report);
+        Paginator paginator(gen, report, firstPassNumbering);
+        gen.walk(
+            report, report.printableRect().left(), report.printableWidth(),
+            [&paginator](Entry entry) { paginator.process(std::move(entry)); }, true);
+        paginator.finish();
+        pages = std::move(paginator.pages);
+        numbering = std::move(paginator.numbering);
+        firstPassNumbering = numbering;
+    }
+
+    ReportDocument doc;
+    doc.m_pageSize = report.pageSize();
+    doc.m_paperSize = report.paperSize();
+    doc.m_orientation = report.orientation();
+    const int total = int(pages.size());
+    for (int i = 0; i < total; ++i) {
+        ReportPage page;
+        const int id = numbering[i];
+        page.m_count = int(std::count(numbering.begin(), numbering.end(), id));
+        page.m_number = int(std::count(numbering.begin(), numbering.begin() + i + 1, id));
+        QPainter painter(&page.m_picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const Element& e : pages[i]) {
+            PlacedItem placed{e.name, e.kind, e.band, e.rect, QString()};
+            if (e.splittable()) {
+                drawDocument(painter, e);
+                documentLines(e, &page.m_items);
+                continue;
+            }
+            switch (e.kind) {
+            case ItemKind::Text:
+            case ItemKind::DataText:
+            case ItemKind::CalcText:
+            case ItemKind::RichText:
+                placed.text = e.text;
+                drawText(painter, e, e.text);
+                break;
+            case ItemKind::SystemValue:
+                placed.text = systemText(e, page.m_number, page.m_count, i + 1, total);
+                drawText(painter, e, placed.text);
+                break;
+            case ItemKind::Line:
+            case ItemKind::Shape:
+                drawGraphic(painter, e);
+                break;
+            case ItemKind::Image:
+                drawImage(painter, e);
+                break;
+            case ItemKind::SubReport:
+                break;
+            }
+            page.m_items.append(placed);
+        }
+        painter.end();
+        page.m_picture.setBoundingRect(QRect(0, 0, qRound(doc.m_pageSize.width() * Unit),
+                                             qRound(doc.m_pageSize.height() * Unit)));
+        doc.m_pages.append(std::move(page));
+    }
+    return doc;
+}

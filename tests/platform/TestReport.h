@@ -1,0 +1,28 @@
+#pragma once
+#include <QObject>
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void paginatesWithPageNofM();
+    void emptyPipelineKeepsHeadings();
+    void skipsRecordsOfADataset();
+    void groupsStartNewPagesAndNumberPerGroup();
+    void keepTogetherMovesGroup();
+    void twoPassKnowsPageCount();
+    void richTextStretchesOverPageBreak();
+    void stretchingTextPushesItemsDown();
+    void labelColumns_data();
+    void labelColumns();
+    void subReportPerMasterRow();
+    void subReportKeptTogether_data();
+    void subReportKeptTogether();
+    void sectionSubReportHasOwnPages();
+    void beforePrintHidesBandAndChangesText();
+    void missingFieldPrintsNothing();
+    void imageKeepsAspect();
+    void pdfHasPagesAndMetadata();
+    void pdfFailureLeavesNoFile();
+    void printGoesThroughDialog();
+    void previewPagingAndZoom();
+};

@@ -383,6 +383,10 @@ void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Rapport feilet: ") + e.detail(), 1);
         VisMeldingBoks(e.message(), ProgNavn, 16);
+    } catch (const std::exception& e) {
+        SkrivLogg(QStringLiteral("Rapport feilet: ") + QString::fromUtf8(e.what()), 1);
+        VisMeldingBoks(QStringLiteral("Rapporten kunne ikke lages: ") + QString::fromUtf8(e.what()),
+                       ProgNavn, 16);
     }
 }
 

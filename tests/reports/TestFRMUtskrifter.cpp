@@ -15,6 +15,7 @@
 #include "reports/Rapportskjema.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -200,20 +201,21 @@ void TestFRMUtskrifter::refreshKeepsChoiceWhileItQualifies() {
     Innlogget inn(ServerKind::Local);
     inn.loggPaa();
     TFRM_Utskrifter& dialog = dokket(inn);
+    // The main window's school-year choice refreshes the docked dialog.
+    auto* skolear = FRM_Hoved()->findChild<QComboBox*>(QStringLiteral("CB_Skolear"));
     velg(dialog, 30);
-    AktivtSkoleAr = QStringLiteral("2011-2012");
-    dialog.FormShow();
+    skolear->setCurrentText(QStringLiteral("2011-2012"));
+    QCOMPARE(AktivtSkoleAr, QStringLiteral("2011-2012"));
     QCOMPARE(dialog.ValgtRapport(), 30);
     QCOMPARE(dialog.DBG_RapportlisteView->toolTip(),
              QStringLiteral("Tilgjengelige rapporter 2011-2012"));
     // Report 24 is offered up to 2010-2011: after the change the first row is chosen.
-    AktivtSkoleAr = QStringLiteral("2010-2011");
-    dialog.FormShow();
+    skolear->setCurrentText(QStringLiteral("2010-2011"));
     velg(dialog, 24);
-    AktivtSkoleAr = QStringLiteral("2011-2012");
-    dialog.FormShow();
+    skolear->setCurrentText(QStringLiteral("2011-2012"));
     QCOMPARE(dialog.ValgtRapport(), 1);
     QCOMPARE(dialog.lblRapport->text(), QStringLiteral("Klasseliste"));
+    QCOMPARE(dialog.AktivSide(), QStringLiteral("Klasseliste"));
     // In Nynorsk the list shows the Nynorsk titles.
     AktivMalform = QStringLiteral("NN");
     dialog.FormShow();
@@ -289,6 +291,23 @@ void TestFRMUtskrifter::fileReportFormIsFreedAtOnce() {
     QVERIFY(!dialog.Rapportskjema());
     QVERIFY(skjemaer.kjort.isEmpty());
     QCOMPARE(sporsmal.tekster, QStringList());
+}
+
+void TestFRMUtskrifter::failedRunRestoresList() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    RegistrerRapportskjema(QStringLiteral("TRapp_001"), [](QWidget*) -> QObject* {
+        throw DbError(QStringLiteral("Tabellen finnes ikke."));
+    });
+    Sporsmal sporsmal;
+    velg(dialog, 1);
+    dialog.mbtnSkrivut->click();
+    RegistrerRapportskjema(QStringLiteral("TRapp_001"), {});
+    QCOMPARE(sporsmal.tekster, QStringList{"Tabellen finnes ikke."});
+    QVERIFY(dialog.DBG_RapportlisteView->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!dialog.Rapportskjema());
 }
 
 void TestFRMUtskrifter::rowWithoutFormPrintsNothing() {

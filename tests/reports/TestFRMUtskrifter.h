@@ -14,6 +14,7 @@ private slots:
     void runWithoutFormSaysNotFinished();
     void runCreatesFormOfChosenRow();
     void fileReportFormIsFreedAtOnce();
+    void failedRunRestoresList();
     void rowWithoutFormPrintsNothing();
     void report41ChoosesFormByCurriculum_data();
     void report41ChoosesFormByCurriculum();

@@ -97,6 +97,7 @@ void TFRM_Utskrifter::byggSkjema() {
     deler->addWidget(byggListe());
     deler->addWidget(byggHoyre());
     deler->setStretchFactor(1, 1);
+    deler->setSizes({260, 740});
     lay->addWidget(deler, 1);
 }
 
@@ -123,6 +124,7 @@ QWidget* TFRM_Utskrifter::byggListe() {
     nn.name = kKolonneNN;
     nn.visible = false;
     bm.inChooser = nn.inChooser = false;
+    bm.width = nn.width = 230;
     g->setColumns({bm, nn});
     if (DM_Skjema)
         g->setDataset(&rapportliste());

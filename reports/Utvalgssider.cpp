@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -39,10 +40,15 @@ QStringList tall(int fra, int til) {
 // One page under construction: controls in rows, a caption to the left of those that have one.
 class Side {
 public:
+    // The page itself scrolls, so that long pages stay usable in a small window.
     Side(QStackedWidget* notebook, const char* navn, const Utvalgsdata& data)
         : m_side(new QWidget), m_grid(new QGridLayout(m_side)), m_data(data) {
-        m_side->setObjectName(QLatin1String(navn));
-        notebook->addWidget(m_side);
+        auto* rull = new QScrollArea;
+        rull->setObjectName(QLatin1String(navn));
+        rull->setFrameShape(QFrame::NoFrame);
+        rull->setWidgetResizable(true);
+        rull->setWidget(m_side);
+        notebook->addWidget(rull);
     }
     ~Side() {
         m_grid->setRowStretch(m_rad, 1);

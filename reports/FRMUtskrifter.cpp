@@ -1,0 +1,403 @@
+#include "reports/FRMUtskrifter.h"
+
+#include "reports/Oppslagsboks.h"
+#include "reports/Rapportliste.h"
+#include "reports/Utvalgssider.h"
+
+#include "core/DMSkjema.h"
+#include "core/FRMHoved.h"
+#include "core/FRMMelding.h"
+#include "core/Hovedvalg.h"
+#include "core/Skjemaregister.h"
+#include "core/UDataDef.h"
+#include "core/UProgKode1.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSkjemanavn = QStringLiteral("FRM_Utskrifter");
+const QString kKolonneBM = QStringLiteral("DBG_RapportlisteBeskrivelseBM");
+const QString kKolonneNN = QStringLiteral("DBG_RapportlisteBeskrivelseNN");
+constexpr const char* kHint = "hint";
+
+Dataset& rapportliste() {
+    return DM_Skjema->sqlRapporter;
+}
+
+bool harRapport() {
+    return DM_Skjema && rapportliste().isOpen() && !rapportliste().isEmpty();
+}
+
+bool nynorsk() {
+    return AktivMalform == QLatin1String("NN");
+}
+
+// The report list stays disabled and the hour-glass shows while a report is prepared; both
+// come back however the run ends.
+class Kjoring {
+public:
+    Kjoring(QWidget* liste, bool& kjorer) : m_liste(liste), m_kjorer(kjorer) {
+        m_kjorer = true;
+        m_liste->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~Kjoring() {
+        QApplication::restoreOverrideCursor();
+        m_liste->setEnabled(true);
+        m_kjorer = false;
+    }
+    Kjoring(const Kjoring&) = delete;
+    Kjoring& operator=(const Kjoring&) = delete;
+
+private:
+    QWidget* m_liste;
+    bool& m_kjorer;
+};
+
+} // namespace
+
+TFRM_Utskrifter::TFRM_Utskrifter(QWidget* parent) : QWidget(parent) {
+    setObjectName(kSkjemanavn);
+    if (DM_Skjema) {
+        for (Dataset* ds : {&sqlKlasse, &sqlElevAr, &sqlKlasse2, &sqlGruppe, &sqlTilvalgsFag,
+                            &sqlVelgKarakter, &sqlSkole})
+            ds->setDatabase(&DM_Skjema->dbData);
+    }
+    // The pickers take their defaults while the dialog is built; their handlers wait meanwhile.
+    m_fyller = true;
+    byggSkjema();
+    PCUtvalg->setCurrentWidget(pgUtvalg);
+    m_fyller = false;
+}
+
+TFRM_Utskrifter::~TFRM_Utskrifter() {
+    delete m_rapportskjema;
+}
+
+// ---- Building --------------------------------------------------------------------------------
+
+void TFRM_Utskrifter::byggSkjema() {
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(byggTittel());
+    auto* deler = new QSplitter(this);
+    deler->setObjectName(QStringLiteral("splUtskrifter"));
+    deler->addWidget(byggListe());
+    deler->addWidget(byggHoyre());
+    deler->setStretchFactor(1, 1);
+    deler->setSizes({260, 740});
+    lay->addWidget(deler, 1);
+}
+
+QWidget* TFRM_Utskrifter::byggTittel() {
+    B_popUtskrifterSkjema = new QToolButton(this);
+    B_popUtskrifterSkjema->setObjectName(QStringLiteral("B_popUtskrifterSkjema"));
+    B_popUtskrifterSkjema->setText(QStringLiteral("Utskrifter"));
+    B_popUtskrifterSkjema->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    B_popUtskrifterSkjema->setAutoRaise(true);
+    if (!SkjemaBilder.isEmpty())
+        B_popUtskrifterSkjema->setIcon(QIcon(SkjemaBilder.at(0)));
+    connect(B_popUtskrifterSkjema, &QToolButton::clicked, this,
+            &TFRM_Utskrifter::B_popUtskrifterSkjemaClick);
+    return B_popUtskrifterSkjema;
+}
+
+QWidget* TFRM_Utskrifter::byggListe() {
+    DBG_RapportlisteView = new GridView(this);
+    GridView* g = DBG_RapportlisteView;
+    g->setObjectName(QStringLiteral("DBG_RapportlisteView"));
+    GridColumn bm(QStringLiteral("TittelBM"), QStringLiteral("Rapport"));
+    bm.name = kKolonneBM;
+    GridColumn nn(QStringLiteral("TittelNN"), QStringLiteral("Rapport"));
+    nn.name = kKolonneNN;
+    nn.visible = false;
+    bm.inChooser = nn.inChooser = false;
+    bm.width = nn.width = 230;
+    g->setColumns({bm, nn});
+    if (DM_Skjema)
+        g->setDataset(&rapportliste());
+    g->setEditable(false);
+    g->setSortingAllowed(false);
+    g->setFilteringAllowed(false);
+    g->setGroupingAllowed(false);
+    g->setColumnsMovable(false);
+    g->setEmptyText(QStringLiteral("<ingen rapporter funnet>"));
+    connect(g, &GridView::cellClicked, this, [this](int rad, const QString&) {
+        if (harRapport())
+            rapportliste().setCurrentRow(rad);
+        VisUtvalg();
+    });
+    g->table()->installEventFilter(this);
+    return g;
+}
+
+QToolButton* TFRM_Utskrifter::lagKnapp(const char* navn, const QString& tekst,
+                                       const QString& hint) {
+    auto* k = new QToolButton(this);
+    k->setObjectName(QLatin1String(navn));
+    k->setText(tekst);
+    k->setProperty(kHint, hint);
+    k->setToolTip(hint);
+    return k;
+}
+
+QWidget* TFRM_Utskrifter::byggHoyre() {
+    auto* hoyre = new QWidget(this);
+    auto* lay = new QVBoxLayout(hoyre);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* verktoy = new QHBoxLayout;
+    mbtnSkrivut =
+        lagKnapp("mbtnSkrivut", QStringLiteral("Skriv ut .."), QStringLiteral("Skriv ut .."));
+    sbtnPDF = lagKnapp("sbtnPDF", QStringLiteral("PDF"), QStringLiteral("Lagre til PDF"));
+    mbtnLagre =
+        lagKnapp("mbtnLagre", QStringLiteral("Lagre til fil"), QStringLiteral("Lagre til fil"));
+    connect(mbtnSkrivut, &QToolButton::clicked, this, [this] { VisRapport(true, false); });
+    connect(sbtnPDF, &QToolButton::clicked, this, [this] { VisRapport(false, true); });
+    connect(mbtnLagre, &QToolButton::clicked, this, &TFRM_Utskrifter::RapportTilFil);
+    lblRapport = new QLabel(hoyre);
+    lblRapport->setObjectName(QStringLiteral("lblRapport"));
+    QFont f = lblRapport->font();
+    f.setBold(true);
+    lblRapport->setFont(f);
+    for (QWidget* w : {static_cast<QWidget*>(mbtnSkrivut), static_cast<QWidget*>(sbtnPDF),
+                       static_cast<QWidget*>(mbtnLagre), static_cast<QWidget*>(lblRapport)})
+        verktoy->addWidget(w);
+    verktoy->addStretch(1);
+    lay->addLayout(verktoy);
+
+    PCUtvalg = new QTabWidget(hoyre);
+    PCUtvalg->setObjectName(QStringLiteral("PCUtvalg"));
+    pgUtvalg = new QWidget;
+    pgUtvalg->setObjectName(QStringLiteral("pgUtvalg"));
+    TN_Utvalg = new QStackedWidget(pgUtvalg);
+    TN_Utvalg->setObjectName(QStringLiteral("TN_Utvalg"));
+    (new QVBoxLayout(pgUtvalg))->addWidget(TN_Utvalg);
+    ByggUtvalgssider(TN_Utvalg, {&sqlKlasse, &sqlElevAr, &sqlSkole});
+    pgPreview = new QWidget;
+    pgPreview->setObjectName(QStringLiteral("pgPreview"));
+    lblPreview = new QLabel(pgPreview);
+    lblPreview->setObjectName(QStringLiteral("lblPreview"));
+    lblPreview->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(pgPreview))->addWidget(lblPreview);
+    PCUtvalg->addTab(pgUtvalg, QStringLiteral("Utvalg"));
+    PCUtvalg->addTab(pgPreview, QStringLiteral("Forhåndsvisning"));
+    connect(PCUtvalg, &QTabWidget::currentChanged, this, &TFRM_Utskrifter::PCUtvalgChange);
+    lay->addWidget(PCUtvalg, 1);
+    return hoyre;
+}
+
+// ---- Show and close --------------------------------------------------------------------------
+
+void TFRM_Utskrifter::FormShow() {
+    if (!DM_Skjema)
+        return;
+    m_vist = true;
+    if (m_forsteVisning) {
+        m_forsteVisning = false;
+        VisSide(QStringLiteral("IkkeValgt"));
+    }
+    try {
+        InitSql();
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Rapportlisten ble ikke lest: ") + e.detail(), 1);
+        VisMeldingBoks(e.message(), ProgNavn, 16);
+    }
+    SettSprak();
+    SettUtvalgstilgang(TN_Utvalg, BrukerTilgang.Personale, BrukerTilgang.Eksamen);
+    VisUtvalg();
+    DBG_RapportlisteView->table()->setFocus();
+    // The tips panel keeps the report's hint while the user moves through the selection.
+    HovedKlar = false;
+}
+
+void TFRM_Utskrifter::closeEvent(QCloseEvent* event) {
+    HovedKlar = true;
+    QWidget::closeEvent(event);
+}
+
+void TFRM_Utskrifter::B_popUtskrifterSkjemaClick() {
+    if (TFRM_Hoved* hoved = FRM_Hoved())
+        hoved->Vis_popSkjema(
+            B_popUtskrifterSkjema->mapToGlobal(QPoint(0, B_popUtskrifterSkjema->height())));
+}
+
+// The report list's written form and its hint with the school year.
+void TFRM_Utskrifter::SettSprak() {
+    const bool nn = nynorsk();
+    DBG_RapportlisteView->setColumnVisible(kKolonneBM, !nn);
+    DBG_RapportlisteView->setColumnVisible(kKolonneNN, nn);
+    DBG_RapportlisteView->setToolTip((nn ? QStringLiteral("Tilgjengelege rapportar ")
+                                         : QStringLiteral("Tilgjengelige rapporter ")) +
+                                     AktivtSkoleAr);
+}
+
+// ---- The list --------------------------------------------------------------------------------
+
+void TFRM_Utskrifter::InitSql() {
+    Dataset& liste = rapportliste();
+    QVariantList parametre;
+    const QString sql = RapportlisteSql(RapportlisteUtvalgFraBruker(), &parametre);
+    liste.disableControls();
+    const qint64 valgt =
+        liste.isOpen() && !liste.isEmpty() ? liste.value(QStringLiteral("Id")).toLongLong() : 0;
+    try {
+        liste.close();
+        liste.setBaseTable(QString());
+        liste.setSql(sql, parametre);
+        liste.open();
+        if (!liste.locateId(valgt))
+            liste.first();
+    } catch (...) {
+        liste.enableControls();
+        throw;
+    }
+    liste.enableControls();
+}
+
+int TFRM_Utskrifter::ValgtRapport() const {
+    return harRapport() ? rapportliste().asInt(QStringLiteral("Id")) : 0;
+}
+
+void TFRM_Utskrifter::VisUtvalg() {
+    if (!DM_Skjema)
+        return;
+    const bool rad = harRapport();
+    const Dataset& liste = rapportliste();
+    if (TFRM_Hoved* hoved = FRM_Hoved())
+        hoved->VisTips(rad ? liste.asInt(QStringLiteral("TipsId")) : 0);
+    if (rad)
+        VisSide(liste.text(QStringLiteral("Utvalg")));
+    lblRapport->setText(
+        rad ? liste.text(nynorsk() ? QStringLiteral("TittelNN") : QStringLiteral("TittelBM"))
+            : QString());
+    const bool utskrift = liste.asBool(QStringLiteral("Utskrift"));
+    settKnapp(mbtnLagre, rad && !utskrift);
+    settKnapp(mbtnSkrivut, rad && utskrift);
+    PCUtvalgChange();
+}
+
+void TFRM_Utskrifter::settKnapp(QToolButton* knapp, bool aktiv) {
+    knapp->setEnabled(aktiv);
+    knapp->setToolTip(aktiv ? knapp->property(kHint).toString() : QString());
+}
+
+bool TFRM_Utskrifter::VisSide(const QString& utvalg) {
+    QWidget* side = FinnUtvalgsside(TN_Utvalg, utvalg);
+    if (!side)
+        return false;
+    TN_Utvalg->setCurrentWidget(side);
+    return true;
+}
+
+QString TFRM_Utskrifter::AktivSide() const {
+    return TN_Utvalg->currentWidget() ? TN_Utvalg->currentWidget()->objectName() : QString();
+}
+
+bool TFRM_Utskrifter::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (objekt == DBG_RapportlisteView->table() && hendelse->type() == QEvent::KeyRelease) {
+        const int tast = static_cast<QKeyEvent*>(hendelse)->key();
+        if (tast == Qt::Key_Up || tast == Qt::Key_Down)
+            VisUtvalg();
+    }
+    return QWidget::eventFilter(objekt, hendelse);
+}
+
+// ---- Runs ------------------------------------------------------------------------------------
+
+void TFRM_Utskrifter::PCUtvalgChange() {
+    if (PCUtvalg->currentWidget() == pgPreview)
+        Kjor(Rapportutdata::Forhandsvisning);
+}
+
+void TFRM_Utskrifter::VisRapport(bool TilSkriver, bool TilPDF) {
+    Kjor(TilSkriver ? Rapportutdata::Skriver
+                    : (TilPDF ? Rapportutdata::Pdf : Rapportutdata::Forhandsvisning));
+}
+
+void TFRM_Utskrifter::RapportTilFil() {
+    Kjor(Rapportutdata::Fil);
+}
+
+QString TFRM_Utskrifter::rapportskjemaFor(Rapportutdata utdata) const {
+    const Dataset& liste = rapportliste();
+    const int id = liste.asInt(QStringLiteral("Id"));
+    const bool utskrift = liste.asBool(QStringLiteral("Utskrift"));
+    if (utdata == Rapportutdata::Fil)
+        return utskrift ? QString() : FilRapportskjema(id);
+    if (!utskrift)
+        return {};
+    QString lereplan;
+    if (id == 41) {
+        const auto* klasse = findChild<TOppslagsboks*>(QStringLiteral("VelgKlasse6"));
+        if (klasse && !klasse->keyValue().isNull())
+            lereplan = KlasseLereplan(klasse->keyValue().toInt());
+    }
+    return TrykketRapportskjema(id, lereplan);
+}
+
+void TFRM_Utskrifter::visIkkeFerdig(Rapportutdata utdata) {
+    if (utdata == Rapportutdata::Forhandsvisning)
+        lblPreview->setText(IkkeFerdigTekst());
+    else
+        VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
+}
+
+// The one place a report is run: the previous report form goes, the form of the chosen row is
+// made (it reads the selection while it is created) and sent where the user asked. A file
+// report writes its file while it is created and is freed at once.
+void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
+    if (!m_vist || m_kjorer || !harRapport())
+        return;
+    const Kjoring kjoring(DBG_RapportlisteView, m_kjorer);
+    delete m_rapportskjema;
+    if (utdata == Rapportutdata::Forhandsvisning)
+        lblPreview->clear();
+    try {
+        const QString klasse = rapportskjemaFor(utdata);
+        if (klasse.isEmpty())
+            return; // a row without a form prints nothing
+        QObject* skjema = OpprettRapportskjema(klasse, this);
+        if (!skjema) {
+            visIkkeFerdig(utdata);
+            return;
+        }
+        if (utdata == Rapportutdata::Fil) {
+            delete skjema;
+            return;
+        }
+        m_rapportskjema = skjema;
+        if (const Rapportkjoring& kjor = RapportkjoringFunksjon())
+            kjor(skjema, utdata);
+        else
+            visIkkeFerdig(utdata);
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Rapport feilet: ") + e.detail(), 1);
+        VisMeldingBoks(e.message(), ProgNavn, 16);
+    } catch (const std::exception& e) {
+        SkrivLogg(QStringLiteral("Rapport feilet: ") + QString::fromUtf8(e.what()), 1);
+        VisMeldingBoks(QStringLiteral("Rapporten kunne ikke lages: ") + QString::fromUtf8(e.what()),
+                       ProgNavn, 16);
+    }
+}
+
+// ---- Registration ----------------------------------------------------------------------------
+
+TFRM_Utskrifter* FRM_Utskrifter() {
+    return qobject_cast<TFRM_Utskrifter*>(Skjema(kSkjemanavn));
+}
+
+void RegistrerUtskrifter() {
+    RegistrerSkjema(kSkjemanavn, [] { return new TFRM_Utskrifter; });
+}

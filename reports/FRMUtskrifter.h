@@ -1,0 +1,102 @@
+#pragma once
+
+// The printouts dialog: on the left the reports the user may run at the current school in the
+// current school year, on the right the selection page of the chosen report and the preview,
+// with the print, PDF and file buttons above. A long-lived form (FRM_Utskrifter), created at
+// logon and docked by the main window, which runs FormShow after every school, school-year or
+// term change.
+//
+// Report forms read the selection controls by their component names through this one instance
+// (findChild on FRM_Utskrifter()).
+
+#include "platform/data/Dataset.h"
+#include "reports/Rapportskjema.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class GridView;
+class QLabel;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+
+class TFRM_Utskrifter : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFRM_Utskrifter(QWidget* parent = nullptr);
+    ~TFRM_Utskrifter() override;
+
+    // Rebuilds and reopens the report list, keeping the chosen report while it still qualifies.
+    void InitSql();
+    // Shows the chosen report's hint, selection page, title and buttons.
+    void VisUtvalg();
+    // Makes the page of this registry name current (without regard to case); false when no page
+    // has the name, which leaves the current page shown.
+    bool VisSide(const QString& utvalg);
+    QString AktivSide() const;
+
+    // Runs the chosen report: into the preview (both false), to the printer or to a PDF file.
+    void VisRapport(bool TilSkriver, bool TilPDF);
+    // Runs the chosen file report.
+    void RapportTilFil();
+    // The report form of the last run, or nullptr.
+    QObject* Rapportskjema() const { return m_rapportskjema; }
+
+    // The report list's chosen registry id (0 when the list is empty).
+    int ValgtRapport() const;
+
+    // The datasets the lookups of the selection pages show.
+    Dataset sqlKlasse{QStringLiteral("sqlKlasse")};
+    Dataset sqlElevAr{QStringLiteral("sqlElevAr")};
+    Dataset sqlKlasse2{QStringLiteral("sqlKlasse2")};
+    Dataset sqlGruppe{QStringLiteral("sqlGruppe")};
+    Dataset sqlTilvalgsFag{QStringLiteral("sqlTilvalgsFag")};
+    Dataset sqlVelgKarakter{QStringLiteral("sqlVelgKarakter")};
+    Dataset sqlSkole{QStringLiteral("sqlSkole")};
+
+    QToolButton* B_popUtskrifterSkjema = nullptr;
+    GridView* DBG_RapportlisteView = nullptr;
+    QLabel* lblRapport = nullptr;
+    QToolButton* mbtnSkrivut = nullptr;
+    QToolButton* sbtnPDF = nullptr;
+    QToolButton* mbtnLagre = nullptr;
+    QTabWidget* PCUtvalg = nullptr;
+    QWidget* pgUtvalg = nullptr;
+    QWidget* pgPreview = nullptr;
+    QStackedWidget* TN_Utvalg = nullptr;
+    QLabel* lblPreview = nullptr;
+
+public slots:
+    void FormShow();
+    void B_popUtskrifterSkjemaClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* hendelse) override;
+
+private:
+    void byggSkjema();
+    QWidget* byggTittel();
+    QWidget* byggListe();
+    QWidget* byggHoyre();
+    QToolButton* lagKnapp(const char* navn, const QString& tekst, const QString& hint);
+    void SettSprak();
+    void settKnapp(QToolButton* knapp, bool aktiv);
+    void PCUtvalgChange();
+    void Kjor(Rapportutdata utdata);
+    QString rapportskjemaFor(Rapportutdata utdata) const;
+    void visIkkeFerdig(Rapportutdata utdata);
+
+    QPointer<QObject> m_rapportskjema;
+    bool m_vist = false;
+    bool m_forsteVisning = true;
+    bool m_fyller = false; // the pickers are being filled: their handlers wait
+    bool m_kjorer = false;
+};
+
+// The dialog of this run, or nullptr before it is created.
+TFRM_Utskrifter* FRM_Utskrifter();
+
+// Registers the dialog under "FRM_Utskrifter" in the form registry.
+void RegistrerUtskrifter();

@@ -1,0 +1,364 @@
+#include "TestFRMUtskrifter.h"
+
+#include "TestMain.h"
+#include "TestRapportregister.h"
+#include "core/DMSkjema.h"
+#include "core/FRMHoved.h"
+#include "core/Hovedvalg.h"
+#include "core/Skjemaregister.h"
+#include "core/UDataDef.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/FRMUtskrifter.h"
+#include "reports/Oppslagsboks.h"
+#include "reports/Rapportskjema.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+SKOLE_TEST(TestFRMUtskrifter);
+
+using Rapportregister::Rad;
+using TestInnlogging::Innlogget;
+
+namespace {
+
+// The dialog docked in the main window, as the navigation item docks it.
+TFRM_Utskrifter& dokket(Innlogget& inn) {
+    RegistrerUtskrifter();
+    TFRM_Hoved& hoved = inn.hovedvindu();
+    hoved.VisSkjemaTag(0);
+    TFRM_Utskrifter* dialog = FRM_Utskrifter();
+    Q_ASSERT(dialog);
+    return *dialog;
+}
+
+void velg(TFRM_Utskrifter& dialog, int id) {
+    QVERIFY(DM_Skjema->sqlRapporter.locateId(id));
+    dialog.VisUtvalg();
+}
+
+// Questions asked through the dialog layer while the object lives.
+struct Sporsmal {
+    QStringList tekster;
+    Dialogs::ScopedAnswerer svar{[this](const Dialogs::Question& q) {
+        tekster << q.text;
+        return 1;
+    }};
+};
+
+// Report forms made and runs asked for while the object lives.
+struct Skjemaer {
+    QStringList laget;
+    QList<QPointer<QObject>> skjemaer;
+    QList<std::pair<QString, Rapportutdata>> kjort;
+    QStringList klasser;
+    explicit Skjemaer(const QStringList& k) : klasser(k) {
+        for (const QString& klasse : klasser)
+            RegistrerRapportskjema(klasse, [this, klasse](QWidget* eier) {
+                laget << klasse;
+                auto* o = new QObject(eier);
+                skjemaer << o;
+                return o;
+            });
+        SettRapportkjoring([this](QObject* skjema, Rapportutdata ut) {
+            kjort.append({skjema->objectName(), ut});
+        });
+    }
+    ~Skjemaer() {
+        for (const QString& klasse : klasser)
+            RegistrerRapportskjema(klasse, {});
+        SettRapportkjoring({});
+    }
+};
+
+} // namespace
+
+void TestFRMUtskrifter::cleanup() {
+    NullstillGlobaleData();
+}
+
+void TestFRMUtskrifter::registeredAndDocked() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    QCOMPARE(dialog.objectName(), QStringLiteral("FRM_Utskrifter"));
+    QCOMPARE(FRM_Hoved()->AktivtSkjema(), &dialog);
+    QVERIFY(!HovedKlar); // the tips panel keeps the report's hint
+    QCOMPARE(dialog.PCUtvalg->currentWidget(), dialog.pgUtvalg);
+    QCOMPARE(dialog.DBG_RapportlisteView->toolTip(),
+             QStringLiteral("Tilgjengelige rapporter 2010-2011"));
+    dialog.B_popUtskrifterSkjema->click();
+    auto* meny = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(meny);
+    meny->close();
+    // Docking another form closes the dialog; the main window's hints follow the focus again.
+    FRM_Hoved()->VisSkjema(FRM_Hoved());
+    QVERIFY(HovedKlar);
+}
+
+void TestFRMUtskrifter::choosingShowsPageTitleButtonsAndHint_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QString>("tittel");
+    QTest::addColumn<bool>("skrivUt");
+    QTest::addColumn<int>("tips");
+    QTest::newRow("1 printed") << 1 << "Klasseliste"
+                               << "Klasseliste" << true << 48;
+    QTest::newRow("13 file") << 13 << "TilFil"
+                             << "Inntakskontor, karakter fil" << false << 55;
+    QTest::newRow("78 page name in other case") << 78 << "VelgKlasseTrinnKlasse"
+                                                << "Elevliste med bilde" << true << 0;
+    QTest::newRow("73 page name in other case") << 73 << "KarakterProtokoll"
+                                                << "Karakterprotokoll" << true << 53;
+}
+
+void TestFRMUtskrifter::choosingShowsPageTitleButtonsAndHint() {
+    QFETCH(int, id);
+    QFETCH(QString, side);
+    QFETCH(QString, tittel);
+    QFETCH(bool, skrivUt);
+    QFETCH(int, tips);
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    velg(dialog, id);
+    QCOMPARE(dialog.AktivSide(), side);
+    QCOMPARE(dialog.lblRapport->text(), tittel);
+    QCOMPARE(dialog.mbtnSkrivut->isEnabled(), skrivUt);
+    QCOMPARE(dialog.mbtnLagre->isEnabled(), !skrivUt);
+    QVERIFY(dialog.sbtnPDF->isEnabled());
+    // A disabled button shows no hint.
+    QCOMPARE(dialog.mbtnSkrivut->toolTip(), skrivUt ? QStringLiteral("Skriv ut ..") : QString());
+    QCOMPARE(dialog.mbtnLagre->toolTip(), skrivUt ? QString() : QStringLiteral("Lagre til fil"));
+    const Dataset& hint = DM_Skjema->sqlTips;
+    QCOMPARE(hint.rowCount(), tips ? 1 : 0);
+    if (tips)
+        QCOMPARE(hint.asInt(QStringLiteral("Id")), tips);
+}
+
+void TestFRMUtskrifter::clickAndArrowKeysChoose() {
+    Innlogget inn(ServerKind::Local);
+    Rad a, b, c;
+    a.id = 1, a.sortering = 1, a.utvalg = QStringLiteral("Klasseliste");
+    b.id = 2, b.sortering = 2, b.utvalg = QStringLiteral("Personalliste");
+    c.id = 3, c.sortering = 3, c.utvalg = QStringLiteral("TilFilNPR"); // names no page
+    Rapportregister::skriv(inn.db(), {a, b, c});
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    QCOMPARE(dialog.AktivSide(), QStringLiteral("Klasseliste"));
+    GridTable* tabell = dialog.DBG_RapportlisteView->table();
+    const QRect celle = tabell->visualRect(tabell->model()->index(1, 0));
+    QTest::mouseClick(tabell->viewport(), Qt::LeftButton, {}, celle.center());
+    QCOMPARE(dialog.lblRapport->text(), QStringLiteral("R2"));
+    QCOMPARE(dialog.AktivSide(), QStringLiteral("Personalliste"));
+
+    auto slipp = [&](int tast) {
+        QKeyEvent e(QEvent::KeyRelease, tast, Qt::NoModifier);
+        QCoreApplication::sendEvent(tabell, &e);
+    };
+    DM_Skjema->sqlRapporter.setCurrentRow(2);
+    slipp(Qt::Key_Right);
+    QCOMPARE(dialog.lblRapport->text(), QStringLiteral("R2"));
+    slipp(Qt::Key_Down);
+    QCOMPARE(dialog.lblRapport->text(), QStringLiteral("R3"));
+    // A name without a page leaves the page shown.
+    QCOMPARE(dialog.AktivSide(), QStringLiteral("Personalliste"));
+    DM_Skjema->sqlRapporter.setCurrentRow(0);
+    slipp(Qt::Key_Up);
+    QCOMPARE(dialog.lblRapport->text(), QStringLiteral("R1"));
+}
+
+void TestFRMUtskrifter::emptyListAtFirstShow() {
+    Innlogget inn(ServerKind::Local);
+    Rad a;
+    a.id = 1, a.gruppe = 2;
+    Rapportregister::skriv(inn.db(), {a});
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    QCOMPARE(DM_Skjema->sqlRapporter.rowCount(), 0);
+    QCOMPARE(dialog.DBG_RapportlisteView->emptyText(), QStringLiteral("<ingen rapporter funnet>"));
+    QCOMPARE(dialog.AktivSide(), QStringLiteral("IkkeValgt"));
+    QCOMPARE(dialog.lblRapport->text(), QString());
+    QVERIFY(!dialog.mbtnSkrivut->isEnabled());
+    QVERIFY(!dialog.mbtnLagre->isEnabled());
+    Sporsmal sporsmal;
+    dialog.sbtnPDF->click();
+    dialog.PCUtvalg->setCurrentWidget(dialog.pgPreview);
+    QCOMPARE(sporsmal.tekster, QStringList());
+    QCOMPARE(dialog.lblPreview->text(), QString());
+}
+
+void TestFRMUtskrifter::refreshKeepsChoiceWhileItQualifies() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    // The main window's school-year choice refreshes the docked dialog.
+    auto* skolear = FRM_Hoved()->findChild<QComboBox*>(QStringLiteral("CB_Skolear"));
+    velg(dialog, 30);
+    skolear->setCurrentText(QStringLiteral("2011-2012"));
+    QCOMPARE(AktivtSkoleAr, QStringLiteral("2011-2012"));
+    QCOMPARE(dialog.ValgtRapport(), 30);
+    QCOMPARE(dialog.DBG_RapportlisteView->toolTip(),
+             QStringLiteral("Tilgjengelige rapporter 2011-2012"));
+    // Report 24 is offered up to 2010-2011: after the change the first row is chosen.
+    skolear->setCurrentText(QStringLiteral("2010-2011"));
+    velg(dialog, 24);
+    skolear->setCurrentText(QStringLiteral("2011-2012"));
+    QCOMPARE(dialog.ValgtRapport(), 1);
+    QCOMPARE(dialog.lblRapport->text(), QStringLiteral("Klasseliste"));
+    QCOMPARE(dialog.AktivSide(), QStringLiteral("Klasseliste"));
+    // In Nynorsk the list shows the Nynorsk titles.
+    AktivMalform = QStringLiteral("NN");
+    dialog.FormShow();
+    velg(dialog, 22);
+    QCOMPARE(dialog.lblRapport->text(), QStringLiteral("Inntakskontor, elevar fil"));
+    QVERIFY(dialog.DBG_RapportlisteView->isColumnShown(
+        dialog.DBG_RapportlisteView->columnIndex(QStringLiteral("DBG_RapportlisteBeskrivelseNN"))));
+    QVERIFY(!dialog.DBG_RapportlisteView->isColumnShown(
+        dialog.DBG_RapportlisteView->columnIndex(QStringLiteral("DBG_RapportlisteBeskrivelseBM"))));
+    QCOMPARE(dialog.DBG_RapportlisteView->toolTip(),
+             QStringLiteral("Tilgjengelege rapportar 2011-2012"));
+}
+
+void TestFRMUtskrifter::runWithoutFormSaysNotFinished() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    Sporsmal sporsmal;
+    {
+        // Before the first show a run does nothing.
+        TFRM_Utskrifter ny;
+        ny.VisRapport(true, false);
+        QCOMPARE(sporsmal.tekster, QStringList());
+    }
+    TFRM_Utskrifter& dialog = dokket(inn);
+    velg(dialog, 1);
+    dialog.mbtnSkrivut->click();
+    dialog.sbtnPDF->click();
+    QCOMPARE(sporsmal.tekster, QStringList(2, IkkeFerdigTekst()));
+    QVERIFY(dialog.DBG_RapportlisteView->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    // The preview says it in its own panel.
+    dialog.PCUtvalg->setCurrentWidget(dialog.pgPreview);
+    QCOMPARE(dialog.lblPreview->text(), IkkeFerdigTekst());
+    QCOMPARE(sporsmal.tekster.size(), 2);
+}
+
+void TestFRMUtskrifter::runCreatesFormOfChosenRow() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    Skjemaer skjemaer({QStringLiteral("TRapp_001"), QStringLiteral("TRapp_002")});
+    Sporsmal sporsmal;
+    velg(dialog, 1);
+    dialog.mbtnSkrivut->click();
+    velg(dialog, 2);
+    dialog.sbtnPDF->click();
+    dialog.PCUtvalg->setCurrentWidget(dialog.pgPreview);
+    using K = std::pair<QString, Rapportutdata>;
+    QCOMPARE(skjemaer.kjort, (QList<K>{{"TRapp_001", Rapportutdata::Skriver},
+                                       {"TRapp_002", Rapportutdata::Pdf},
+                                       {"TRapp_002", Rapportutdata::Forhandsvisning}}));
+    // Only the last form is kept.
+    QCOMPARE(skjemaer.skjemaer.size(), 3);
+    QVERIFY(!skjemaer.skjemaer[0] && !skjemaer.skjemaer[1]);
+    QCOMPARE(dialog.Rapportskjema(), skjemaer.skjemaer[2].data());
+    // With the preview showing, choosing another report runs it there.
+    velg(dialog, 1);
+    QCOMPARE(skjemaer.kjort.last(), K("TRapp_001", Rapportutdata::Forhandsvisning));
+    QCOMPARE(sporsmal.tekster, QStringList());
+}
+
+void TestFRMUtskrifter::fileReportFormIsFreedAtOnce() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    Skjemaer skjemaer({QStringLiteral("TRapp_013")});
+    Sporsmal sporsmal;
+    velg(dialog, 13);
+    QVERIFY(!dialog.mbtnSkrivut->isEnabled());
+    dialog.mbtnLagre->click();
+    QCOMPARE(skjemaer.laget, QStringList{"TRapp_013"});
+    QVERIFY(!skjemaer.skjemaer[0]);
+    QVERIFY(!dialog.Rapportskjema());
+    QVERIFY(skjemaer.kjort.isEmpty());
+    QCOMPARE(sporsmal.tekster, QStringList());
+}
+
+void TestFRMUtskrifter::failedRunRestoresList() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    RegistrerRapportskjema(QStringLiteral("TRapp_001"), [](QWidget*) -> QObject* {
+        throw DbError(QStringLiteral("Tabellen finnes ikke."));
+    });
+    Sporsmal sporsmal;
+    velg(dialog, 1);
+    dialog.mbtnSkrivut->click();
+    RegistrerRapportskjema(QStringLiteral("TRapp_001"), {});
+    QCOMPARE(sporsmal.tekster, QStringList{"Tabellen finnes ikke."});
+    QVERIFY(dialog.DBG_RapportlisteView->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!dialog.Rapportskjema());
+}
+
+void TestFRMUtskrifter::rowWithoutFormPrintsNothing() {
+    Innlogget inn(ServerKind::Local);
+    Rad a, b;
+    a.id = 4, a.sortering = 1;
+    b.id = 15, b.sortering = 2, b.utskrift = false;
+    Rapportregister::skriv(inn.db(), {a, b});
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    Sporsmal sporsmal;
+    velg(dialog, 4);
+    dialog.mbtnSkrivut->click();
+    velg(dialog, 15);
+    dialog.mbtnLagre->click();
+    QCOMPARE(sporsmal.tekster, QStringList());
+    QVERIFY(!dialog.Rapportskjema());
+    QVERIFY(dialog.DBG_RapportlisteView->isEnabled());
+}
+
+void TestFRMUtskrifter::report41ChoosesFormByCurriculum_data() {
+    QTest::addColumn<QString>("lereplan");
+    QTest::addColumn<bool>("klasseValgt");
+    QTest::addColumn<QString>("skjema");
+    QTest::newRow("L97") << "L97" << true << "TRapp_041";
+    QTest::newRow("LK06") << "LK06" << true << "TRapp_041b";
+    QTest::newRow("empty curriculum") << "" << true << "TRapp_041b";
+    QTest::newRow("no class chosen") << "L97" << false << "TRapp_041b";
+}
+
+void TestFRMUtskrifter::report41ChoosesFormByCurriculum() {
+    QFETCH(QString, lereplan);
+    QFETCH(bool, klasseValgt);
+    QFETCH(QString, skjema);
+    Innlogget inn(ServerKind::Local);
+    Rad r;
+    r.id = 41, r.utvalg = QStringLiteral("KarakterProtokoll");
+    Rapportregister::skriv(inn.db(), {r});
+    const int klasse = inn.db()
+                           .scalar(QStringLiteral("INSERT INTO Klasse (SkoleId, SkoleAr, "
+                                                  "KlasseTrinn, KlasseNavn, Læreplan) VALUES "
+                                                  "(1, '2010-2011', 10, '10A', ?) RETURNING Id"),
+                                   {lereplan})
+                           .toInt();
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    dialog.sqlKlasse.setSql(QStringLiteral("SELECT Id, KlasseNavn FROM Klasse"));
+    dialog.sqlKlasse.open();
+    if (klasseValgt)
+        dialog.findChild<TOppslagsboks*>(QStringLiteral("VelgKlasse6"))->setKeyValue(klasse);
+    Skjemaer skjemaer({QStringLiteral("TRapp_041"), QStringLiteral("TRapp_041b")});
+    dialog.mbtnSkrivut->click();
+    QCOMPARE(skjemaer.laget, QStringList{skjema});
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QObject>
+
+class TestFRMUtskrifter : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void registeredAndDocked();
+    void choosingShowsPageTitleButtonsAndHint_data();
+    void choosingShowsPageTitleButtonsAndHint();
+    void clickAndArrowKeysChoose();
+    void emptyListAtFirstShow();
+    void refreshKeepsChoiceWhileItQualifies();
+    void runWithoutFormSaysNotFinished();
+    void runCreatesFormOfChosenRow();
+    void fileReportFormIsFreedAtOnce();
+    void failedRunRestoresList();
+    void rowWithoutFormPrintsNothing();
+    void report41ChoosesFormByCurriculum_data();
+    void report41ChoosesFormByCurriculum();
+};

@@ -364,6 +364,18 @@ void TestFRMSystem::skolelisten() {
     QCOMPARE(grid->columns().size(), 1);
     QCOMPARE(grid->columns().front().caption, QStringLiteral("Skolenavn"));
     QVERIFY(s.skjema->sqlBrukere.isOpen());
+
+    // Leaving the page writes the school being edited.
+    s.skjema->lbSystemClick(TFRM_System::kSideSkoler);
+    skoler.edit();
+    skoler.setValue(QStringLiteral("Telefon"), QStringLiteral("22334455"));
+    s.skjema->lbSystemClick(TFRM_System::kSideBrukere);
+    QVERIFY(!skoler.isEditing());
+    QCOMPARE(s.inn.db()
+                 .scalar(QStringLiteral("SELECT Telefon FROM Skole WHERE SkoleNavnNytt = ?"),
+                         {QStringLiteral("Annen skole")})
+                 .toString(),
+             QStringLiteral("22334455"));
 }
 
 void TestFRMSystem::ulagretEndringSkrivesVedAvslutning_data() {

@@ -1,0 +1,373 @@
+#include "admin/FRMSystem.h"
+
+#include "admin/SystemTekster.h"
+#include "admin/Tabellpakking.h"
+#include "core/DMSkjema.h"
+#include "core/FRMHoved.h"
+#include "core/FRMMelding.h"
+#include "core/FRMOppdater.h"
+#include "core/Hjelp.h"
+#include "core/Skjemaregister.h"
+#include "core/StartOppsett.h"
+#include "core/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/grid/GridView.h"
+#include "platform/sys/IniFile.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class Timeglass {
+public:
+    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Timeglass() { QApplication::restoreOverrideCursor(); }
+    Timeglass(const Timeglass&) = delete;
+    Timeglass& operator=(const Timeglass&) = delete;
+};
+
+bool nynorsk() {
+    return AktivMalform == u"NN";
+}
+
+void vis(const QString& tekst) {
+    VisMeldingBoks(tekst, ProgNavn);
+}
+
+void postHvisEndret(Dataset& ds) {
+    if (ds.isOpen() && ds.isEditing())
+        ds.post();
+}
+
+// Fields of Skole the school page reaches, in this order; other columns stay out of reach.
+const char* const kSkolefelt =
+    "SELECT Id, SkoleNavn, SkoleNavnNytt, SkoleAr, Termin, KommNr, KommNavn, OrgNr, GSIId, "
+    "VIGOId, RektorId, SkoleType, Malform, StartHjelp, ProgramVersjon, Diskett, AntDiskett, "
+    "SporLagre, FaktAdresse, KontaktPerson, Epost, Telefon, Telefax, Kode, SkoleLov, "
+    "NorskSortering, BildeMappe, Adresse, PostNr, SystemLasKarakter, SkolePrefix, KommPrefix, "
+    "KommOrgNr FROM Skole";
+
+const char* const kBrukere =
+    "SELECT Id, SkoleId, Etternavn, Fornavn, Epost, Brukernavn, Passord, Utskrifter, Karakter, "
+    "Eksamen, Grunnlagsdata, Oppsett, System, KlasseAlleRediger, GrunnlagsdataRediger, "
+    "Personale, RapportGruppeId FROM Lerer WHERE SkoleId = 0 ORDER BY Etternavn, Fornavn";
+
+} // namespace
+
+void RegistrerSystem() {
+    RegistrerSkjema(QStringLiteral("FRM_System"), [] { return new TFRM_System; });
+}
+
+TFRM_System::TFRM_System(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FRM_System"));
+    if (DM_Skjema)
+        sqlSkoler.addLookupField(QStringLiteral("Poststed"), QStringLiteral("PostNr"),
+                                 &DM_Skjema->sqlPoststed, QStringLiteral("Postnr"),
+                                 QStringLiteral("Poststed"));
+    byggSkjema();
+    if (SkjemaBilder.size() > 4)
+        B_popSystemSkjema->setIcon(SkjemaBilder.at(4));
+    InitSql();
+    {
+        const QSignalBlocker stille(lbSystem);
+        lbSystem->clear();
+        lbSystem->addItems({QStringLiteral("Backup"), QStringLiteral("Nedlasting"),
+                            QStringLiteral("Rydd"), QStringLiteral("Skoler"),
+                            QStringLiteral("Brukere"), QStringLiteral("Avslutt"),
+                            QStringLiteral("Eksportoppsett"), QStringLiteral("Import folkereg"),
+                            QStringLiteral("ORVys")});
+        lbSystem->setCurrentRow(kSideBackup);
+    }
+    Sider->setCurrentIndex(kSideBackup);
+    SettSprak();
+}
+
+TFRM_System::~TFRM_System() = default;
+
+void TFRM_System::InitSql() {
+    if (!DM_Skjema)
+        return;
+    aapneSkoler();
+    sqlBrukere.close();
+    sqlBrukere.setDatabase(&DM_Skjema->dbData);
+    sqlBrukere.setSql(QString::fromLatin1(kBrukere));
+    sqlBrukere.setBaseTable(QStringLiteral("Lerer"));
+    sqlBrukere.open();
+    sqlKjor.setDatabase(&DM_Skjema->dbData);
+}
+
+void TFRM_System::aapneSkoler() {
+    sqlSkoler.close();
+    sqlSkoler.setDatabase(&DM_Skjema->dbData);
+    sqlSkoler.setSql(QString::fromLatin1(kSkolefelt));
+    sqlSkoler.setBaseTable(QStringLiteral("Skole"));
+    sqlSkoler.open();
+}
+
+void TFRM_System::FormShow() {
+    SettSprak();
+    SiderChange();
+}
+
+// ---- Pages ------------------------------------------------------------------------------------
+
+void TFRM_System::lbSystemClick(int indeks) {
+    if (indeks < 0 || indeks >= kAntallSider)
+        return;
+    if (indeks == kSideORVys && !sporTilgangskode()) {
+        // The list goes back to the page that is still showing.
+        const QSignalBlocker stille(lbSystem);
+        lbSystem->setCurrentRow(Sider->currentIndex());
+        return;
+    }
+    visSide(indeks);
+    SiderChange();
+}
+
+void TFRM_System::visSide(int indeks) {
+    if (Sider->currentIndex() == kSideSkoler && indeks != kSideSkoler)
+        SideSkolerExit();
+    Sider->setCurrentIndex(indeks);
+    const QSignalBlocker stille(lbSystem);
+    lbSystem->setCurrentRow(indeks);
+}
+
+void TFRM_System::SiderChange() {
+    switch (Sider->currentIndex()) {
+    case kSideBackup:
+    case kSideNedlasting:
+    case kSideRydd:
+        Sider->currentWidget()->setFocus();
+        break;
+    case kSideSkoler:
+        F_SkoleNavn->setFocus();
+        break;
+    case kSideBrukere:
+        DBG_Brukere->setFocus();
+        break;
+    case kSideAvslutt:
+        txtVarighet->setText(QStringLiteral("30"));
+        memoMelding->setFocus();
+        break;
+    case kSideImportFreg:
+        InitFregImport();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFRM_System::InitFregImport() {
+    // The population-register import fills its page here; it is not part of this program yet.
+}
+
+QString TFRM_System::Tilgangskode() {
+    const IniFile ini = IniFile::load(ExeMappe + QLatin1String(kInnstillingsfil));
+    return ini.value(QStringLiteral("ORVys"), QStringLiteral("Tilgangskode")).left(7);
+}
+
+bool TFRM_System::sporTilgangskode() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgORVys"));
+    dialog.setWindowTitle(QStringLiteral("ORVys - Systemtilgang for ORV"));
+    auto* lag = new QVBoxLayout(&dialog);
+    lag->addWidget(new QLabel(QStringLiteral("Vennligst skriv inn systempassord fra ORV:")));
+    auto* kode = new QLineEdit(&dialog);
+    kode->setObjectName(QStringLiteral("txtKode"));
+    kode->setEchoMode(QLineEdit::Password);
+    lag->addWidget(kode);
+    auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(knapper, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(knapper, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    lag->addWidget(knapper);
+    if (Dialogs::execModal(dialog) != QDialog::Accepted)
+        return false;
+    const QString riktig = Tilgangskode();
+    return !riktig.isEmpty() && kode->text() == riktig;
+}
+
+// ---- Language -----------------------------------------------------------------------------------
+
+void TFRM_System::SettSprak() {
+    const bool nn = nynorsk();
+    const auto velg = [nn](const char* bm, const char* nnTekst) {
+        return QString::fromUtf8(nn ? nnTekst : bm);
+    };
+    pnlSkolerTittel->setText(
+        velg(" Administrere skoler i databasen", " Administrere skolar i databasen"));
+    lblSkolenavn->setText(velg("Skolenavn:", "Skolenamn:"));
+    lblKommuneNavn->setText(velg("Navn:", "Namn:"));
+    lblMelding->setText(velg("Melding til brukeren:", "Melding til brukaren:"));
+    for (QCheckBox* boks : {chkItsLearningForesatte, chkFronterForesatte})
+        boks->setText(velg("Ta med foresatte", "Ta med føresette"));
+    for (QLabel* etikett : {lblFronterFilnavn, lblItslearningFilnavn})
+        etikett->setText(velg("Filnavn", "Filnamn"));
+    const QString felt = nn ? QStringLiteral("NavnNN") : QStringLiteral("NavnBM");
+    if (felt != m_skoletypeFelt) {
+        m_skoletypeFelt = felt;
+        fyllSkoletyper();
+    }
+    const QUrl server = OppdateringsAdresse();
+    const QString nettside =
+        Hjelp::InnstiltAdresse(QStringLiteral("Oppdatering"), QStringLiteral("Nettside"),
+                               QStringLiteral("https://www.orvskole.no/"))
+            .toDisplayString();
+    memNedlastingInfo->setPlainText(NedlastingInfoTekst(nn, server.host(), nettside));
+    memRydd->setPlainText(RyddInfoTekst(nn));
+}
+
+// ---- Closing --------------------------------------------------------------------------------
+
+void TFRM_System::SjekkLagring() {
+    // What is typed in a field that still has the focus belongs to the row as well.
+    for (DataLink* lenke : findChildren<DataLink*>())
+        lenke->commit();
+    postHvisEndret(sqlSkoler);
+    postHvisEndret(sqlBrukere);
+}
+
+void TFRM_System::closeEvent(QCloseEvent* event) {
+    try {
+        SjekkLagring();
+    } catch (const DbError& e) {
+        vis(e.message());
+    }
+    QWidget::closeEvent(event);
+}
+
+// ---- Schools page -----------------------------------------------------------------------------
+
+bool TFRM_System::F_VigoIdExit() {
+    const QString tekst = F_VigoId->text();
+    if (tekst.isEmpty() || tekst.size() == 5)
+        return true;
+    vis(QStringLiteral("VIGO-id skal bestå av 5 siffer!"));
+    F_VigoId->selectAll();
+    // Back into the field once the focus change that is under way has finished.
+    QTimer::singleShot(0, F_VigoId, [felt = F_VigoId] {
+        felt->setFocus();
+        felt->selectAll();
+    });
+    return false;
+}
+
+void TFRM_System::K_EndreSkoleKortNavnClick() {
+    vis(QStringLiteral("Skolens kortnavn brukes i forbindelse med eksport. Så om det er brukt i "
+                       "eksport, så vil endring bryte eksporten"));
+    txtSkoleKortNavn->link().setForcedReadOnly(false);
+    txtSkoleKortNavn->setFocus();
+}
+
+void TFRM_System::SideSkolerExit() {
+    for (DataLink* lenke : Sider->widget(kSideSkoler)->findChildren<DataLink*>())
+        lenke->commit();
+    postHvisEndret(sqlSkoler);
+}
+
+bool TFRM_System::navigerMedTast(QWidget* kontroll, int tast) {
+    if (tast != Qt::Key_Return && tast != Qt::Key_Enter && tast != Qt::Key_Down &&
+        tast != Qt::Key_Up)
+        return false;
+    const qsizetype i = m_skolefelt.indexOf(kontroll);
+    if (i < 0)
+        return false;
+    const qsizetype steg = tast == Qt::Key_Up ? -1 : 1;
+    const qsizetype neste = (i + steg + m_skolefelt.size()) % m_skolefelt.size();
+    m_skolefelt.at(neste)->setFocus(tast == Qt::Key_Up ? Qt::BacktabFocusReason
+                                                       : Qt::TabFocusReason);
+    return true;
+}
+
+bool TFRM_System::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (hendelse->type() == QEvent::KeyPress) {
+        auto* tast = static_cast<QKeyEvent*>(hendelse);
+        if (tast->modifiers() == Qt::NoModifier || tast->modifiers() == Qt::KeypadModifier)
+            if (navigerMedTast(qobject_cast<QWidget*>(objekt), tast->key()))
+                return true;
+    } else if (hendelse->type() == QEvent::FocusOut && objekt == F_VigoId) {
+        F_VigoIdExit();
+    }
+    return QWidget::eventFilter(objekt, hendelse);
+}
+
+// ---- Header -----------------------------------------------------------------------------------
+
+void TFRM_System::B_popSystemSkjemaClick() {
+    if (TFRM_Hoved* hoved = FRM_Hoved())
+        hoved->Vis_popSkjema(
+            B_popSystemSkjema->mapToGlobal(B_popSystemSkjema->rect().bottomLeft()));
+}
+
+// ---- Program update -------------------------------------------------------------------------
+
+void TFRM_System::btnOppdaterProgramClick() {
+    Memo1->clear();
+    // The update lets the user interface run while it downloads; one update at a time.
+    btnOppdaterProgram->setEnabled(false);
+    try {
+        KjorProgramoppdatering(this);
+    } catch (const std::exception&) {
+        vis(QStringLiteral("Automatisk opppdatering er ikke tilgjengelig på denne maskinen!"));
+    }
+    btnOppdaterProgram->setEnabled(true);
+}
+
+// ---- Table packing ----------------------------------------------------------------------------
+
+void TFRM_System::btnRyddeDBClick() {
+    if (VisMeldingBoks(QStringLiteral("Dette starter opprydding av systemdatabasen! Er du sikker "
+                                      "på at alle brukere er logget av, og prosessen kan starte?"),
+                       QStringLiteral("Starte Opprydding?"), 1) != mrOk)
+        return;
+    if (!DM_Skjema)
+        return;
+    try {
+        // What the user typed is written while there is still a connection to write it on.
+        SideSkolerExit();
+        SjekkLagring();
+    } catch (const DbError& e) {
+        vis(e.message());
+        return;
+    }
+    bool stoppet = true;
+    {
+        Timeglass t;
+        DM_Skjema->dbData.close();
+        memRydd->clear();
+        try {
+            Database& rydd = DM_Skjema->KobleTilRydd();
+            // The log is painted line by line; nothing else runs while the tables are packed.
+            const Pakkevarsler varsler{[this](const QString& linje) {
+                                           memRydd->appendPlainText(linje);
+                                           memRydd->viewport()->repaint();
+                                       },
+                                       [](const QString& tekst) { vis(tekst); }};
+            stoppet = PakkTabeller(rydd, DataMappeSti, rydd.tables(), varsler).stoppet();
+        } catch (const DbError& e) {
+            vis(e.message());
+        }
+        DM_Skjema->dbDataRydd.close();
+    }
+    if (!stoppet)
+        vis(QStringLiteral("Re-indeksering komplett!"));
+    vis(QStringLiteral("Programmet avsluttes..."));
+    if (TFRM_Hoved* hoved = FRM_Hoved())
+        hoved->close();
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+// The system dialog: the administrator's page of the main window (navigation tag 7, for users
+// with the System right). It gathers what acts on the whole database rather than on one
+// school: backup, program update, table packing, the schools of the database, the users of all
+// schools, the remote shutdown, the export program's settings, the population-register import
+// and the service page.
+//
+// A long-lived form ("FRM_System"): created once by the logon, kept until the program ends,
+// re-shown through FormShow when the main window docks it and after a school, school-year or
+// term change. The page list `lbSystem` is the only way between the pages of `Sider`.
+
+#include "platform/data/Dataset.h"
+
+#include <QWidget>
+
+class DbComboBox;
+class DbEdit;
+class DbMemo;
+class GridView;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QCheckBox;
+class QStackedWidget;
+class QToolButton;
+
+// Registers "FRM_System" with the form registry; called once at program start.
+void RegistrerSystem();
+
+class TFRM_System : public QWidget {
+    Q_OBJECT
+public:
+    // Indexes of the pages (and of their entries in the page list).
+    enum Side {
+        kSideBackup = 0,
+        kSideNedlasting,
+        kSideRydd,
+        kSideSkoler,
+        kSideBrukere,
+        kSideAvslutt,
+        kSideEksport,
+        kSideImportFreg,
+        kSideORVys,
+        kAntallSider
+    };
+
+    explicit TFRM_System(QWidget* parent = nullptr);
+    ~TFRM_System() override;
+
+    // Opens the school list and the users of all schools.
+    void InitSql();
+    // The written form of the user context (AktivMalform "NN" is Nynorsk).
+    void SettSprak();
+    // The page-entry step for the page that is showing.
+    void SiderChange();
+    // The page list was clicked on `indeks`: changes page (the service page only after its
+    // access code) and runs the page-entry step.
+    void lbSystemClick(int indeks);
+    // Posts pending edits of the school list and the users.
+    void SjekkLagring();
+    // Belongs to the population-register import; run each time its page is entered.
+    void InitFregImport();
+
+    // Schools page.
+    // Leaving the VIGO-id: a text that is neither empty nor 5 characters long is refused.
+    bool F_VigoIdExit();
+    void K_EndreSkoleKortNavnClick();
+    void SideSkolerExit();
+
+    // "Oppdater": runs the program update with this page's memo and progress bar.
+    void btnOppdaterProgramClick();
+    // "Utfør": packs every table and ends the program.
+    void btnRyddeDBClick();
+    // The header button: the main window's form menu under the button.
+    void B_popSystemSkjemaClick();
+
+    // The data objects of the form.
+    Dataset sqlSkoler{QStringLiteral("sqlSkoler")};
+    Dataset sqlBrukere{QStringLiteral("sqlBrukere")};
+    Dataset sqlKjor{QStringLiteral("sqlKjor")};
+
+    // The service page's access code: the setting [ORVys] Tilgangskode of OrvSkole.ini (its
+    // first seven characters); without it the page can't be opened.
+    static QString Tilgangskode();
+
+public slots:
+    void FormShow();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* hendelse) override;
+
+private:
+    void byggSkjema();
+    QWidget* byggSide(int indeks, const QString& navn, const QString& tittel);
+    void byggBackup();
+    void byggNedlasting();
+    void byggRydd();
+    void byggSkoler();
+    QWidget* byggSkolefelt();
+    void byggBrukere();
+    void byggAvslutt();
+    void byggEksport();
+    void byggImportFreg();
+    void byggORVys();
+    void aapneSkoler();
+    void fyllSkoletyper();
+    bool sporTilgangskode();
+    void visSide(int indeks);
+    bool navigerMedTast(QWidget* kontroll, int tast);
+
+    QToolButton* B_popSystemSkjema = nullptr;
+    QListWidget* lbSystem = nullptr;
+    QStackedWidget* Sider = nullptr;
+
+    QPlainTextEdit* memNedlastingInfo = nullptr;
+    QPushButton* btnOppdaterProgram = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    QPlainTextEdit* memRydd = nullptr;
+    QPushButton* btnRyddeDB = nullptr;
+
+    QLabel* pnlSkolerTittel = nullptr;
+    GridView* DBG_Skoler = nullptr;
+    QLabel* lblSkolenavn = nullptr;
+    QLabel* lblKommuneNavn = nullptr;
+    DbEdit* F_SkoleNavn = nullptr;
+    DbEdit* txtSkoleKortNavn = nullptr;
+    DbMemo* F_Adresse = nullptr;
+    DbEdit* F_VigoId = nullptr;
+    DbComboBox* CB_Skoletype = nullptr;
+    QPushButton* K_EndreSkoleKortNavn = nullptr;
+    QList<QWidget*> m_skolefelt; // the edits and pick lists, in tab order
+
+    GridView* DBG_Brukere = nullptr;
+    QLabel* lblMelding = nullptr;
+    QPlainTextEdit* memoMelding = nullptr;
+    QLineEdit* txtVarighet = nullptr;
+
+    QCheckBox* chkItsLearningForesatte = nullptr;
+    QCheckBox* chkFronterForesatte = nullptr;
+    QLabel* lblFronterFilnavn = nullptr;
+    QLabel* lblItslearningFilnavn = nullptr;
+
+    QString m_skoletypeFelt;
+};

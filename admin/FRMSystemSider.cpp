@@ -1,0 +1,295 @@
+// The layout of the system dialog: the page list on the left, the pages on the right.
+
+#include "admin/FRMSystem.h"
+
+#include "core/DMSkjema.h"
+#include "core/FRMMelding.h"
+#include "core/Hovedvalg.h"
+#include "core/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/grid/GridView.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAdresseLengde = 100;
+
+template <typename T> T* lag(QWidget* eier, const char* navn) {
+    auto* w = new T(eier);
+    w->setObjectName(QString::fromLatin1(navn));
+    return w;
+}
+
+QPlainTextEdit* lagLesememo(QWidget* eier, const char* navn) {
+    auto* memo = lag<QPlainTextEdit>(eier, navn);
+    memo->setReadOnly(true);
+    return memo;
+}
+
+// Pages whose working is not part of this program yet say so.
+QLabel* ikkeFerdig(QWidget* side) {
+    auto* etikett = new QLabel(IkkeFerdigTekst(), side);
+    etikett->setObjectName(QStringLiteral("lblIkkeFerdig"));
+    return etikett;
+}
+
+QVBoxLayout* sideLag(QWidget* side) {
+    return static_cast<QVBoxLayout*>(side->layout());
+}
+
+} // namespace
+
+void TFRM_System::byggSkjema() {
+    auto* hoved = new QHBoxLayout(this);
+    auto* venstre = new QVBoxLayout;
+    B_popSystemSkjema = lag<QToolButton>(this, "B_popSystemSkjema");
+    B_popSystemSkjema->setText(QStringLiteral("System"));
+    B_popSystemSkjema->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(B_popSystemSkjema, &QToolButton::clicked, this, &TFRM_System::B_popSystemSkjemaClick);
+    lbSystem = lag<QListWidget>(this, "lbSystem");
+    lbSystem->setMaximumWidth(180);
+    connect(lbSystem, &QListWidget::currentRowChanged, this, &TFRM_System::lbSystemClick);
+    venstre->addWidget(B_popSystemSkjema);
+    venstre->addWidget(lbSystem, 1);
+    hoved->addLayout(venstre);
+    Sider = lag<QStackedWidget>(this, "Sider");
+    hoved->addWidget(Sider, 1);
+    byggBackup();
+    byggNedlasting();
+    byggRydd();
+    byggSkoler();
+    byggBrukere();
+    byggAvslutt();
+    byggEksport();
+    byggImportFreg();
+    byggORVys();
+}
+
+QWidget* TFRM_System::byggSide(int indeks, const QString& navn, const QString& tittel) {
+    auto* side = new QWidget;
+    side->setObjectName(navn);
+    side->setFocusPolicy(Qt::StrongFocus);
+    auto* lag = new QVBoxLayout(side);
+    if (!tittel.isEmpty()) {
+        auto* overskrift = new QLabel(tittel, side);
+        QFont skrift = overskrift->font();
+        skrift.setBold(true);
+        overskrift->setFont(skrift);
+        lag->addWidget(overskrift);
+    }
+    Sider->insertWidget(indeks, side);
+    return side;
+}
+
+void TFRM_System::byggBackup() {
+    QWidget* side =
+        byggSide(kSideBackup, QStringLiteral("SideBackup"), QStringLiteral(" Backup av data"));
+    sideLag(side)->addWidget(ikkeFerdig(side));
+    sideLag(side)->addStretch();
+}
+
+void TFRM_System::byggNedlasting() {
+    QWidget* side = byggSide(kSideNedlasting, QStringLiteral("SideNedlasting"), QString());
+    memNedlastingInfo = lagLesememo(side, "memNedlastingInfo");
+    btnOppdaterProgram = lag<QPushButton>(side, "btnOppdaterProgram");
+    btnOppdaterProgram->setText(QStringLiteral("Oppdater"));
+    connect(btnOppdaterProgram, &QPushButton::clicked, this, &TFRM_System::btnOppdaterProgramClick);
+    Memo1 = lagLesememo(side, "Memo1");
+    ProgressBar1 = lag<QProgressBar>(side, "ProgressBar1");
+    ProgressBar1->setValue(0);
+    QVBoxLayout* l = sideLag(side);
+    l->addWidget(memNedlastingInfo);
+    l->addWidget(btnOppdaterProgram, 0, Qt::AlignLeft);
+    l->addWidget(Memo1, 1);
+    l->addWidget(ProgressBar1);
+}
+
+void TFRM_System::byggRydd() {
+    QWidget* side = byggSide(kSideRydd, QStringLiteral("SideRydd"),
+                             QStringLiteral(" Pakke og re-indeksere databasen"));
+    memRydd = lagLesememo(side, "memRydd");
+    btnRyddeDB = lag<QPushButton>(side, "btnRyddeDB");
+    btnRyddeDB->setText(QStringLiteral("Utfør"));
+    connect(btnRyddeDB, &QPushButton::clicked, this, &TFRM_System::btnRyddeDBClick);
+    sideLag(side)->addWidget(memRydd, 1);
+    sideLag(side)->addWidget(btnRyddeDB, 0, Qt::AlignLeft);
+}
+
+void TFRM_System::byggSkoler() {
+    QWidget* side = byggSide(kSideSkoler, QStringLiteral("SideSkoler"), QString());
+    pnlSkolerTittel = lag<QLabel>(side, "pnlSkolerTittel");
+    QFont skrift = pnlSkolerTittel->font();
+    skrift.setBold(true);
+    pnlSkolerTittel->setFont(skrift);
+    DBG_Skoler = lag<GridView>(side, "DBG_Skoler");
+    DBG_Skoler->setDataset(&sqlSkoler);
+    DBG_Skoler->setColumns(
+        {GridColumn(QStringLiteral("SkoleNavnNytt"), QStringLiteral("Skolenavn"))});
+    auto* knapper = new QHBoxLayout;
+    for (const auto& [navn, tekst] :
+         {std::pair{"btnNySkole", "Ny skole"}, std::pair{"Button1", "Importer skole"},
+          std::pair{"Button2", "Slett skole"}}) {
+        auto* knapp = lag<QPushButton>(side, navn);
+        knapp->setText(QString::fromUtf8(tekst));
+        // The school functions are not part of this program yet.
+        connect(knapp, &QPushButton::clicked, this,
+                [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn); });
+        knapper->addWidget(knapp);
+    }
+    auto* venstre = new QVBoxLayout;
+    venstre->addWidget(DBG_Skoler, 1);
+    venstre->addLayout(knapper);
+    auto* rad = new QHBoxLayout;
+    rad->addLayout(venstre, 1);
+    rad->addWidget(byggSkolefelt(), 2);
+    sideLag(side)->addWidget(pnlSkolerTittel);
+    sideLag(side)->addLayout(rad, 1);
+}
+
+QWidget* TFRM_System::byggSkolefelt() {
+    auto* felt = new QWidget;
+    felt->setObjectName(QStringLiteral("pnlSkolefelt"));
+    auto* skjema = new QFormLayout(felt);
+    const auto edit = [&](const char* navn, const char* feltnavn, const char* etikett,
+                          QLabel* merke = nullptr) {
+        auto* e = lag<DbEdit>(felt, navn);
+        e->bind(&sqlSkoler, QString::fromLatin1(feltnavn));
+        if (merke)
+            merke->setText(QString::fromUtf8(etikett));
+        skjema->addRow(merke ? merke : new QLabel(QString::fromUtf8(etikett), felt), e);
+        m_skolefelt << e;
+        return e;
+    };
+    const auto kombo = [&](const char* navn, const char* feltnavn, const char* etikett) {
+        auto* k = lag<DbComboBox>(felt, navn);
+        k->bind(&sqlSkoler, QString::fromLatin1(feltnavn));
+        skjema->addRow(QString::fromUtf8(etikett), k);
+        m_skolefelt << k;
+        return k;
+    };
+    lblSkolenavn = lag<QLabel>(felt, "lblSkolenavn");
+    lblKommuneNavn = lag<QLabel>(felt, "lblKommuneNavn");
+    F_SkoleNavn = edit("F_SkoleNavn", "SkoleNavnNytt", "Skolenavn:", lblSkolenavn);
+    txtSkoleKortNavn = edit("txtSkoleKortNavn", "SkolePrefix", "Skole kortnavn:");
+    txtSkoleKortNavn->link().setForcedReadOnly(true);
+    K_EndreSkoleKortNavn = lag<QPushButton>(felt, "K_EndreSkoleKortNavn");
+    K_EndreSkoleKortNavn->setText(QStringLiteral("Endre .."));
+    connect(K_EndreSkoleKortNavn, &QPushButton::clicked, this,
+            &TFRM_System::K_EndreSkoleKortNavnClick);
+    skjema->addRow(QString(), K_EndreSkoleKortNavn);
+    F_Adresse = lag<DbMemo>(felt, "F_Adresse");
+    F_Adresse->bind(&sqlSkoler, QStringLiteral("Adresse"));
+    F_Adresse->setMaximumHeight(60);
+    connect(F_Adresse, &QPlainTextEdit::textChanged, F_Adresse, [memo = F_Adresse] {
+        const QString tekst = memo->toPlainText();
+        if (tekst.size() > kAdresseLengde)
+            memo->setPlainText(tekst.left(kAdresseLengde));
+    });
+    skjema->addRow(QStringLiteral("Adresse:"), F_Adresse);
+    m_skolefelt << F_Adresse;
+    edit("F_PostNr", "PostNr", "Postnummer:");
+    edit("F_Poststed", "Poststed", "Sted:")->link().setForcedReadOnly(true);
+    edit("F_Telefon", "Telefon", "Telefon:");
+    edit("F_Telefax", "Telefax", "Telefax:");
+    edit("F_Epost", "Epost", "Epost:");
+    edit("F_OrgNr", "OrgNr", "Organisasjonsnr:");
+    edit("F_GsiId", "GSIId", "GSI-Id:");
+    F_VigoId = edit("F_VigoId", "VigoId", "VIGO-Id:");
+    edit("F_KommuneNr", "KommNr", "Kommunenr:");
+    edit("F_KommuneNavn", "KommNavn", "Navn:", lblKommuneNavn);
+    edit("DBEdit2", "KommPrefix", "Kommune kortnavn:");
+    edit("DBEdit3", "KommOrgNr", "Kommune Org.nr:");
+    CB_Skoletype = kombo("CB_Skoletype", "SkoleType", "Skoletype:");
+    DbComboBox* lov = kombo("CB_Lovverk", "SkoleLov", "Lovverk:");
+    DbComboBox* malform = kombo("CB_Malform", "Malform", "Målform:");
+    if (DM_Skjema) {
+        lov->fillFrom(DM_Skjema->sqlLov, QStringLiteral("Kode"), QStringLiteral("Lov"));
+        malform->fillFrom(DM_Skjema->sqlMalform, QStringLiteral("Kode"), QStringLiteral("Malform"));
+        lov->link().refresh();
+        malform->link().refresh();
+    }
+    // Enter and the arrow keys move between the fields; the address memo keeps Enter.
+    for (QWidget* w : std::as_const(m_skolefelt))
+        if (w != F_Adresse)
+            w->installEventFilter(this);
+    return felt;
+}
+
+void TFRM_System::fyllSkoletyper() {
+    if (!DM_Skjema)
+        return;
+    CB_Skoletype->clear();
+    CB_Skoletype->fillFrom(DM_Skjema->sqlSkoleType, QStringLiteral("Kode"), m_skoletypeFelt);
+    CB_Skoletype->link().refresh();
+}
+
+void TFRM_System::byggBrukere() {
+    QWidget* side =
+        byggSide(kSideBrukere, QStringLiteral("SideBrukere"),
+                 QStringLiteral(" Administrere system brukere, gi tilgang til skjema og data"));
+    DBG_Brukere = lag<GridView>(side, "DBG_Brukere");
+    DBG_Brukere->setDataset(&sqlBrukere);
+    DBG_Brukere->setColumns(
+        {GridColumn(QStringLiteral("Etternavn"), QStringLiteral("Etternavn")),
+         GridColumn(QStringLiteral("Fornavn"), QStringLiteral("Fornavn")),
+         GridColumn(QStringLiteral("Epost"), QStringLiteral("Epost")),
+         GridColumn(QStringLiteral("Brukernavn"), QStringLiteral("Brukernavn"))});
+    DBG_Brukere->setEditable(false);
+    sideLag(side)->addWidget(DBG_Brukere, 1);
+    sideLag(side)->addWidget(ikkeFerdig(side));
+}
+
+void TFRM_System::byggAvslutt() {
+    QWidget* side = byggSide(kSideAvslutt, QStringLiteral("SideAvslutt"),
+                             QStringLiteral("Fjernstyrt avslutning av Orv Skole"));
+    lblMelding = lag<QLabel>(side, "lblMelding");
+    memoMelding = lag<QPlainTextEdit>(side, "memoMelding");
+    txtVarighet = lag<QLineEdit>(side, "txtVarighet");
+    txtVarighet->setVisible(false);
+    txtVarighet->setEnabled(false);
+    sideLag(side)->addWidget(lblMelding);
+    sideLag(side)->addWidget(memoMelding, 1);
+    sideLag(side)->addWidget(txtVarighet);
+    sideLag(side)->addWidget(ikkeFerdig(side));
+}
+
+void TFRM_System::byggEksport() {
+    QWidget* side =
+        byggSide(kSideEksport, QStringLiteral("SideEksport"), QStringLiteral("Eksportoppsett"));
+    chkItsLearningForesatte = lag<QCheckBox>(side, "chkItsLearningForesatte");
+    chkFronterForesatte = lag<QCheckBox>(side, "chkFronterForesatte");
+    lblFronterFilnavn = lag<QLabel>(side, "lblFronterFilnavn");
+    lblItslearningFilnavn = lag<QLabel>(side, "lblItslearningFilnavn");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chkFronterForesatte, lblFronterFilnavn,
+                                         chkItsLearningForesatte, lblItslearningFilnavn}) {
+        w->setEnabled(false);
+        sideLag(side)->addWidget(w);
+    }
+    sideLag(side)->addWidget(ikkeFerdig(side));
+    sideLag(side)->addStretch();
+}
+
+void TFRM_System::byggImportFreg() {
+    QWidget* side = byggSide(kSideImportFreg, QStringLiteral("SideImportFreg"), QString());
+    sideLag(side)->addWidget(ikkeFerdig(side));
+    sideLag(side)->addStretch();
+}
+
+void TFRM_System::byggORVys() {
+    QWidget* side = byggSide(kSideORVys, QStringLiteral("SideORVys"), QString());
+    sideLag(side)->addWidget(ikkeFerdig(side));
+    sideLag(side)->addStretch();
+}

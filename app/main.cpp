@@ -1,11 +1,16 @@
+#include "admin/FRMSystem.h"
 #include "core/Program.h"
 #include "pupils/RegistrerOppslag.h"
+#include "reports/FRMUtskrifter.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The pick lists live above the core; they take over its named stand-ins here.
+    // The forms and pick lists of the subsystems above the core take over the core's named
+    // stand-ins here, before the logon creates the long-lived forms.
     RegistrerOppslag();
+    RegistrerSystem();
+    RegistrerUtskrifter();
     return KjorProgram(app);
 }

@@ -554,6 +554,37 @@ void TestFRMGrunnlagsdata::lukking() {
              QStringLiteral("ola@eksempel.no"));
 }
 
+// ---- The pupil card
+// ------------------------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::elevkort() {
+    const QString navn = QStringLiteral("FRM_ElevKartotek");
+    struct Tilbake {
+        QString navn;
+        ~Tilbake() {
+            const QString n = navn;
+            RegistrerSkjema(n, [n] { return new TStandinSkjema(n); });
+        }
+    } tilbake{navn};
+    // Shown before the card exists, the form runs without it.
+    Dokket d(ServerKind::Local);
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    RegistrerSkjema(navn, [] { return new TestElevkort; });
+    auto* kort = qobject_cast<TestElevkort*>(OpprettSkjema(navn));
+    QVERIFY(kort);
+
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
+    QCOMPARE(kort->kilde, &f.sqlFinnElev);
+    QCOMPARE(f.CB_SokType->currentText(), QStringLiteral("Navn"));
+    QCOMPARE(f.CB_SokStatus->currentText(), QStringLiteral("<Aktive>"));
+    // A page change closes the open card and binds it to the class's pupils.
+    kort->show();
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Klasser);
+    QVERIFY(!kort->isVisible());
+    QCOMPARE(kort->kilde, &f.memElever);
+    QCOMPARE(kort->bytter, 2);
+}
+
 // ---- Lookup lists -------------------------------------------------------------------------------
 
 void TestFRMGrunnlagsdata::oppslagslister_data() {

@@ -767,6 +767,27 @@ double MaksVerdi(const Dataset& tabell, const QString& felt) {
     return maks;
 }
 
+void HentTerminGodkjent() {
+    if (!DM_Skjema)
+        return;
+    Dataset& skoleAr = DM_Skjema->sqlSkoleAr;
+    skoleAr.disableControls();
+    try {
+        if (skoleAr.isOpen())
+            skoleAr.refresh();
+        else
+            skoleAr.open();
+        skoleAr.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+        TerminGodkjent =
+            skoleAr.asBool(AktivTermin == QLatin1String("H") ? QStringLiteral("GodkjentTerm1")
+                                                             : QStringLiteral("GodkjentTerm2"));
+    } catch (...) {
+        skoleAr.enableControls();
+        throw;
+    }
+    skoleAr.enableControls();
+}
+
 void SettNorskSortering(GridView* view) {
     if (view)
         view->setAaAsAa(SorterNorsk);

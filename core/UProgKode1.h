@@ -160,6 +160,13 @@ double MaksVerdi(const Dataset& tabell, const QString& felt);
 void SettNorskSortering(GridView* view);
 void SettNorskSorteringBand(GridView* view);
 
+// --- Term approval ---
+
+// Sets TerminGodkjent from the data module's school years: GodkjentTerm1 of the row of
+// AktivtSkoleAr for the autumn term ("H"), GodkjentTerm2 otherwise. The school years are
+// reread first; when the year has no row, the row that was current gives the value.
+void HentTerminGodkjent();
+
 // --- Files ---
 
 // A file or folder that could not be removed, or a folder that must never be.

@@ -1,0 +1,574 @@
+// The pages of the school base data: the controls the frame switches and reads. Each page's
+// own behaviour is added by its page unit; until then the page holds only these controls.
+
+#include "admin/FRMGrunnlagsdata.h"
+
+#include "core/DMSkjema.h"
+#include "core/FRMMelding.h"
+#include "core/Hovedvalg.h"
+#include "core/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/grid/GridView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T> T* lag(QWidget* eier, const char* navn) {
+    auto* w = new T(eier);
+    w->setObjectName(QLatin1String(navn));
+    return w;
+}
+
+QLabel* etikett(QWidget* eier, const char* navn, const QString& tekst) {
+    auto* l = lag<QLabel>(eier, navn);
+    l->setText(tekst);
+    return l;
+}
+
+// A caption strip over a list (the panels with a caption).
+QLabel* overskrift(QWidget* eier, const char* navn, const QString& tekst) {
+    QLabel* l = etikett(eier, navn, tekst);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    return l;
+}
+
+QPushButton* knapp(QWidget* eier, const char* navn, const QString& tekst, const QString& hint) {
+    auto* k = lag<QPushButton>(eier, navn);
+    k->setText(tekst);
+    k->setToolTip(hint);
+    return k;
+}
+
+GridView* tabell(QWidget* eier, const char* navn, Dataset* data, const QVector<GridColumn>& kol,
+                 int tipsId) {
+    auto* g = lag<GridView>(eier, navn);
+    g->setDataset(data);
+    g->setColumns(kol);
+    g->setTag(tipsId);
+    return g;
+}
+
+GridColumn skjult(const char* felt) {
+    GridColumn k{QLatin1String(felt)};
+    k.visible = false;
+    k.inChooser = false;
+    return k;
+}
+
+GridColumn kolonne(const char* felt, const QString& tekst, int bredde = 0) {
+    return GridColumn{QString::fromUtf8(felt), tekst, bredde};
+}
+
+// Menu entries whose actions belong to pages not built yet say so instead of doing nothing.
+QAction* valg(QMenu* meny, const char* navn, const QString& tekst) {
+    QAction* a = meny->addAction(tekst);
+    a->setObjectName(QLatin1String(navn));
+    QObject::connect(a, &QAction::triggered, meny,
+                     [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
+    return a;
+}
+
+QVBoxLayout* lodrett(QWidget* w) {
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(4, 4, 4, 4);
+    return l;
+}
+
+QHBoxLayout* vannrett(QWidget* w) {
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    return l;
+}
+
+} // namespace
+
+QWidget* TFRM_Grunnlagsdata::byggTopp() {
+    auto* topp = lag<QWidget>(this, "pnlTopp");
+    B_popSkoleSkjema = lag<QToolButton>(topp, "B_popSkoleSkjema");
+    B_popSkoleSkjema->setText(QStringLiteral("Skolen"));
+    B_popSkoleSkjema->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    B_popSkoleSkjema->setAutoRaise(true);
+    connect(B_popSkoleSkjema, &QToolButton::clicked, this,
+            &TFRM_Grunnlagsdata::B_popSkoleSkjemaClick);
+    QHBoxLayout* l = vannrett(topp);
+    l->addWidget(B_popSkoleSkjema);
+    l->addStretch();
+    return topp;
+}
+
+void TFRM_Grunnlagsdata::byggSkjema() {
+    Sider = lag<QTabWidget>(this, "Sider");
+    const auto side = [this](QWidget*& felt, const char* navn, const QString& tekst) {
+        felt = lag<QWidget>(Sider, navn);
+        Sider->addTab(felt, tekst);
+    };
+    side(SideKlasser, "SideKlasser", QStringLiteral("Klasser"));
+    side(SideGrupper, "SideGrupper", QStringLiteral("Grupper"));
+    side(SideForesatte, "SideForesatte", QStringLiteral("Foresatte"));
+    side(SidePersonale, "SidePersonale", QStringLiteral("Personale"));
+    side(SideRom, "SideRom", QStringLiteral("Rom"));
+    side(SideSkolenGenerelt, "SideSkolenGenerelt", QStringLiteral("Generelt"));
+    side(SideSok, "SideSok", QStringLiteral("Søk"));
+    byggSideKlasser();
+    byggSideGrupper();
+    byggSideForesatte();
+    byggSidePersonale();
+    byggSideRom();
+    byggSideSkolenGenerelt();
+    byggSideSok();
+
+    QVBoxLayout* l = lodrett(this);
+    l->setContentsMargins(4, 4, 4, 4); // the borderless form's border
+    l->addWidget(byggTopp());
+    l->addWidget(Sider, 1);
+}
+
+// ---- Classes ----------------------------------------------------------------------------------
+
+void TFRM_Grunnlagsdata::byggSideKlasser() {
+    auto* venstre = lag<QWidget>(SideKlasser, "pnlKlasseliste");
+    pnlSideKlasser = overskrift(venstre, "pnlSideKlasser", QStringLiteral(" Klasser"));
+    K_Ny_Klasse = knapp(venstre, "K_Ny_Klasse", QStringLiteral("Ny"), QStringLiteral("Ny"));
+    K_Slett_Klasse =
+        knapp(venstre, "K_Slett_Klasse", QStringLiteral("Slett"), QStringLiteral("Slett"));
+    DBG_KlasselisteView =
+        tabell(venstre, "DBG_KlasselisteView", &sqlKlasse,
+               {skjult("Id"), skjult("KlasseTrinn"), kolonne("KlasseNavn", "Klasse")}, 1);
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(K_Ny_Klasse);
+    knapper->addWidget(K_Slett_Klasse);
+    knapper->addStretch();
+    QVBoxLayout* lv = lodrett(venstre);
+    lv->addWidget(pnlSideKlasser);
+    lv->addLayout(knapper);
+    lv->addWidget(DBG_KlasselisteView, 1);
+
+    m_klasseFlate = lag<QWidget>(SideKlasser, "pnlKlasseSider");
+    SiderKlasser = lag<QTabWidget>(m_klasseFlate, "SiderKlasser");
+    SideElever = lag<QWidget>(SiderKlasser, "SideElever");
+    SideFaglerer = lag<QWidget>(SiderKlasser, "SideFaglerer");
+    SideKlasseGenerelt = lag<QWidget>(SiderKlasser, "SideKlasseGenerelt");
+    SiderKlasser->addTab(SideElever, QStringLiteral("Elever"));
+    SiderKlasser->addTab(SideFaglerer, QStringLiteral("Faglærere"));
+    SiderKlasser->addTab(SideKlasseGenerelt, QStringLiteral("Generelt"));
+    byggSideElever();
+    byggSideFaglerer();
+    byggSideKlasseGenerelt();
+    memIngenKlasse = lag<QPlainTextEdit>(m_klasseFlate, "memIngenKlasse");
+    memIngenKlasse->setReadOnly(true);
+    memIngenKlasse->setEnabled(false);
+    memIngenKlasse->hide();
+    QVBoxLayout* lh = lodrett(m_klasseFlate);
+    lh->setContentsMargins(0, 0, 0, 0);
+    lh->addWidget(SiderKlasser, 1);
+    lh->addWidget(memIngenKlasse, 1);
+
+    auto* deler = lag<QSplitter>(SideKlasser, "splKlasser");
+    deler->addWidget(venstre);
+    deler->addWidget(m_klasseFlate);
+    deler->setStretchFactor(1, 1);
+    lodrett(SideKlasser)->addWidget(deler);
+}
+
+void TFRM_Grunnlagsdata::byggSideElever() {
+    pnlSideElever = overskrift(SideElever, "pnlSideElever", QStringLiteral(" Elever"));
+    auto* filter = lag<QWidget>(SideElever, "pnlEleverFilter");
+    lblEleverKontaktLerer =
+        etikett(filter, "lblEleverKontaktLerer", QStringLiteral("Kontaktlærer:"));
+    CB_EleverKontaktLerer = lag<QComboBox>(filter, "CB_EleverKontaktLerer");
+    K_Ny_Elev = knapp(filter, "K_Ny_Elev", QStringLiteral("Ny"), QStringLiteral("Ny"));
+    K_Slett_Elev = knapp(filter, "K_Slett_Elev", QStringLiteral("Slett"), QStringLiteral("Slett"));
+    QHBoxLayout* lf = vannrett(filter);
+    lf->addWidget(lblEleverKontaktLerer);
+    lf->addWidget(CB_EleverKontaktLerer, 1);
+    lf->addWidget(K_Ny_Elev);
+    lf->addWidget(K_Slett_Elev);
+
+    GridColumn kl = kolonne("KontaktLerer", QStringLiteral("KL"));
+    kl.readOnly = true;
+    kl.focusable = false;
+    GridColumn plass = kolonne("SFOPlasstørrelse", QStringLiteral("Plass"));
+    plass.visible = false;
+    DBG_ElevArView = tabell(SideElever, "DBG_ElevArView", &memElever,
+                            {skjult("Id"), skjult("KlasseId"), kolonne("Nr", QString()),
+                             kolonne("Etternavn", QStringLiteral("Etternavn")),
+                             kolonne("Fornavn", QStringLiteral("Fornavn")), kl, plass},
+                            2);
+    popElever = lag<QMenu>(DBG_ElevArView, "popElever");
+    mnuFlyttTilKlasse = valg(popElever, "mnuFlyttTilKlasse", QStringLiteral("Flytt til klasse .."));
+    mnuKnyttTilKontaktLerer =
+        valg(popElever, "mnuKnyttTilKontaktLerer", QStringLiteral("Knytt til kontaktlærer .."));
+    mnuMultiSelect = valg(popElever, "mnuMultiSelect", QStringLiteral("Markere flere samtidig"));
+    DBG_ElevArView->setPopupMenu(popElever);
+
+    QVBoxLayout* l = lodrett(SideElever);
+    l->addWidget(pnlSideElever);
+    l->addWidget(filter);
+    l->addWidget(DBG_ElevArView, 1);
+}
+
+void TFRM_Grunnlagsdata::byggSideFaglerer() {
+    chkVisAlleFag = lag<QCheckBox>(SideFaglerer, "chkVisAlleFag");
+    chkVisAlleFag->setText(QStringLiteral("Vis alle fag"));
+    DBG_FaglisteView = tabell(SideFaglerer, "DBG_FaglisteView", &sqlFag,
+                              {kolonne("SkjermBM", QStringLiteral("Fag")),
+                               kolonne("Faglerere", QStringLiteral("Faglærere"))},
+                              3);
+    QVBoxLayout* l = lodrett(SideFaglerer);
+    l->addWidget(chkVisAlleFag);
+    l->addWidget(DBG_FaglisteView, 1);
+}
+
+void TFRM_Grunnlagsdata::byggSideKlasseGenerelt() {
+    // The class fields share one panel: Enter and the arrows move between them.
+    auto* felt = lag<QWidget>(SideKlasseGenerelt, "pnlKlasseFelt");
+    lblKlassenavn = etikett(felt, "lblKlassenavn", QStringLiteral("Klassenavn:"));
+    F_KlasseNavn = lag<DbEdit>(felt, "F_KlasseNavn");
+    F_KlasseNavn->bind(&sqlKlasse, QStringLiteral("KlasseNavn"));
+    lblKlasseBildenavn = etikett(felt, "lblKlasseBildenavn", QStringLiteral("Bildenavn:"));
+    DBCB_KlasseBildeNavn = lag<DbComboBox>(felt, "DBCB_KlasseBildeNavn");
+    DBCB_KlasseBildeNavn->bind(&sqlKlasse, QStringLiteral("BildeNavnKode"));
+    lblKlasseBildemappe = etikett(felt, "lblKlasseBildemappe", QStringLiteral("Bildemappe:"));
+    dtxtKlasseBildeMappe = lag<DbEdit>(felt, "dtxtKlasseBildeMappe");
+    dtxtKlasseBildeMappe->bind(&sqlKlasse, QStringLiteral("BildeMappe"));
+    K_VelgKlasseBildeMappe = lag<QPushButton>(felt, "K_VelgKlasseBildeMappe");
+    K_VelgKlasseBildeMappe->setText(QStringLiteral("Velg .."));
+    connect(K_VelgKlasseBildeMappe, &QPushButton::clicked, this,
+            [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
+    lblKlasseFriTekst1 = etikett(felt, "lblKlasseFriTekst1", QStringLiteral("FriTekst1"));
+    auto* fri1 = lag<DbEdit>(felt, "dtxtKlasseFriTekst1");
+    fri1->bind(&sqlKlasse, QStringLiteral("FriTekst1"));
+    lblKlasseFriTekst2 = etikett(felt, "lblKlasseFriTekst2", QStringLiteral("FriTekst2"));
+    auto* fri2 = lag<DbEdit>(felt, "dtxtKlasseFriTekst2");
+    fri2->bind(&sqlKlasse, QStringLiteral("FriTekst2"));
+    auto* g = new QGridLayout(felt);
+    g->addWidget(lblKlassenavn, 0, 0);
+    g->addWidget(F_KlasseNavn, 0, 1, 1, 2);
+    g->addWidget(lblKlasseBildenavn, 1, 0);
+    g->addWidget(DBCB_KlasseBildeNavn, 1, 1, 1, 2);
+    g->addWidget(lblKlasseBildemappe, 2, 0);
+    g->addWidget(dtxtKlasseBildeMappe, 2, 1);
+    g->addWidget(K_VelgKlasseBildeMappe, 2, 2);
+    g->addWidget(lblKlasseFriTekst1, 3, 0);
+    g->addWidget(fri1, 3, 1, 1, 2);
+    g->addWidget(lblKlasseFriTekst2, 4, 0);
+    g->addWidget(fri2, 4, 1, 1, 2);
+
+    pnlKontaktLerer =
+        overskrift(SideKlasseGenerelt, "pnlKontaktLerer", QStringLiteral(" Kontaktlærer"));
+    K_Ny_KontaktLerer =
+        knapp(SideKlasseGenerelt, "K_Ny_KontaktLerer", QStringLiteral("Ny"), QStringLiteral("Ny"));
+    K_Slett_KontaktLerer = knapp(SideKlasseGenerelt, "K_Slett_KontaktLerer",
+                                 QStringLiteral("Slett"), QStringLiteral("Slett"));
+    DBG_KontaktLererView =
+        tabell(SideKlasseGenerelt, "DBG_KontaktLererView", &sqlKontaktLerer,
+               {skjult("Id"), skjult("SkoleAr"), skjult("KlasseId"), skjult("LererId"),
+                kolonne("Initialer", QStringLiteral("Initialer")),
+                kolonne("Lerer", QStringLiteral("Lærer"))},
+               1001);
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(pnlKontaktLerer, 1);
+    knapper->addWidget(K_Ny_KontaktLerer);
+    knapper->addWidget(K_Slett_KontaktLerer);
+    QVBoxLayout* l = lodrett(SideKlasseGenerelt);
+    l->addWidget(felt);
+    l->addLayout(knapper);
+    l->addWidget(DBG_KontaktLererView, 1);
+}
+
+// ---- Groups -----------------------------------------------------------------------------------
+
+void TFRM_Grunnlagsdata::byggSideGrupper() {
+    auto* venstre = lag<QWidget>(SideGrupper, "pnlGruppeliste");
+    K_NyGruppe = knapp(venstre, "K_NyGruppe", QStringLiteral("Ny"), QStringLiteral("Ny"));
+    K_SlettGruppe =
+        knapp(venstre, "K_SlettGruppe", QStringLiteral("Slett"), QStringLiteral("Slett"));
+    DBG_GruppeListeView = tabell(venstre, "DBG_GruppeListeView", &sqlGruppe,
+                                 {kolonne("Navn", QStringLiteral("Gruppe"))}, 65);
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(K_NyGruppe);
+    knapper->addWidget(K_SlettGruppe);
+    knapper->addStretch();
+    QVBoxLayout* lv = lodrett(venstre);
+    lv->addLayout(knapper);
+    lv->addWidget(DBG_GruppeListeView, 1);
+
+    auto* hoyre = lag<QWidget>(SideGrupper, "pnlGruppe");
+    auto* felt = lag<QWidget>(hoyre, "pnlGruppeFelt");
+    auto* gruppeNavn = lag<DbEdit>(felt, "dtxtGruppeNavn");
+    gruppeNavn->bind(&sqlGruppe, QStringLiteral("Navn"));
+    gruppeNavn->setProperty("Tag", 67);
+    auto* trinn = lag<DbComboBox>(felt, "dcbGruppeTrinn");
+    for (int t = 0; t <= 10; ++t)
+        trinn->addValue(QString::number(t), t);
+    trinn->bind(&sqlGruppe, QStringLiteral("Klassetrinn"));
+    trinn->setProperty("Tag", 37);
+    auto* g = new QGridLayout(felt);
+    g->addWidget(new QLabel(QStringLiteral("Gruppenavn:"), felt), 0, 0);
+    g->addWidget(gruppeNavn, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Årstrinn:"), felt), 1, 0);
+    g->addWidget(trinn, 1, 1);
+
+    pnl2SideGrupper =
+        overskrift(hoyre, "pnl2SideGrupper", QStringLiteral(" Elever i valgt gruppe"));
+    K_SlettElevGruppe =
+        knapp(hoyre, "K_SlettElevGruppe", QStringLiteral("Slett"), QStringLiteral("Slett"));
+    PageControl1 = lag<QTabWidget>(hoyre, "PageControl1");
+    DBG_ElevGruppeView = tabell(
+        PageControl1, "DBG_ElevGruppeView", &memElevGruppe,
+        {kolonne("Navn", QStringLiteral("Navn")), kolonne("KlasseNavn", QStringLiteral("Klasse"))},
+        66);
+    DBG_ForesattGruppeView = tabell(PageControl1, "DBG_ForesattGruppeView", &memForesattGruppe,
+                                    {kolonne("Navn", QStringLiteral("Navn"))}, 66);
+    DBG_LererGruppeView = tabell(PageControl1, "DBG_LererGruppeView", &sqlLererGruppe,
+                                 {kolonne("Navn", QStringLiteral("Navn"))}, 66);
+    PageControl1->addTab(DBG_ElevGruppeView, QStringLiteral("Elever"));
+    PageControl1->addTab(DBG_ForesattGruppeView, QStringLiteral("Foresatte"));
+    PageControl1->addTab(DBG_LererGruppeView, QStringLiteral("Personale"));
+    popElevGruppe = lag<QMenu>(DBG_ElevGruppeView, "popElevGruppe");
+    mnuGruppeMultiSelect =
+        valg(popElevGruppe, "mnuGruppeMultiSelect", QStringLiteral("Markere flere samtidig"));
+    DBG_ElevGruppeView->setPopupMenu(popElevGruppe);
+    auto* medlemmer = new QHBoxLayout;
+    medlemmer->addWidget(pnl2SideGrupper, 1);
+    medlemmer->addWidget(K_SlettElevGruppe);
+    QVBoxLayout* lh = lodrett(hoyre);
+    lh->addWidget(felt);
+    lh->addLayout(medlemmer);
+    lh->addWidget(PageControl1, 1);
+
+    auto* deler = lag<QSplitter>(SideGrupper, "splGrupper");
+    deler->addWidget(venstre);
+    deler->addWidget(hoyre);
+    deler->setStretchFactor(1, 1);
+    lodrett(SideGrupper)->addWidget(deler);
+}
+
+// ---- Guardians ----------------------------------------------------------------------------------
+
+void TFRM_Grunnlagsdata::byggSideForesatte() {
+    pnlHeaderForesatt = overskrift(SideForesatte, "pnlHeaderForesatt", QStringLiteral("Foresatte"));
+    auto* sok = lag<QWidget>(SideForesatte, "pnlSokForesatt");
+    lblForesattFornavn = etikett(sok, "lblForesattFornavn", QStringLiteral("Fornavn"));
+    chkUtenElever = lag<QCheckBox>(sok, "chkUtenElever");
+    chkUtenElever->setText(QStringLiteral("Vis foresatte uten elever"));
+    QHBoxLayout* ls = vannrett(sok);
+    ls->addWidget(lblForesattFornavn);
+    ls->addStretch();
+    ls->addWidget(chkUtenElever);
+    DBG_ForesatteView = tabell(SideForesatte, "DBG_ForesatteView", &sqlVelgForesatte,
+                               {skjult("Id"), kolonne("Etternavn", QStringLiteral("Etternavn")),
+                                kolonne("Fornavn", QStringLiteral("Fornavn"))},
+                               1052);
+    pnlHeaderForesattElever =
+        overskrift(SideForesatte, "pnlHeaderForesattElever", QStringLiteral("Registrerte elever"));
+    DBG_ForesattElevView = tabell(SideForesatte, "DBG_ForesattElevView", &sqlForesattElev,
+                                  {kolonne("ElevensNavn", QStringLiteral("Navn")),
+                                   kolonne("KlasseNavn", QStringLiteral("Klasse")),
+                                   kolonne("Skolear", QStringLiteral("Skoleår"))},
+                                  0);
+    QVBoxLayout* l = lodrett(SideForesatte);
+    l->addWidget(pnlHeaderForesatt);
+    l->addWidget(sok);
+    l->addWidget(DBG_ForesatteView, 2);
+    l->addWidget(pnlHeaderForesattElever);
+    l->addWidget(DBG_ForesattElevView, 1);
+}
+
+// ---- Staff ------------------------------------------------------------------------------------
+
+void TFRM_Grunnlagsdata::byggSidePersonale() {
+    auto* venstre = lag<QWidget>(SidePersonale, "pnlPersonaleliste");
+    K_Ny_Lerer = knapp(venstre, "K_Ny_Lerer", QStringLiteral("Ny"), QStringLiteral("Ny"));
+    K_Slett_Lerer =
+        knapp(venstre, "K_Slett_Lerer", QStringLiteral("Slett"), QStringLiteral("Slett"));
+    DBG_PersonaleView =
+        tabell(venstre, "DBG_PersonaleView", DM_Skjema ? &DM_Skjema->TLerer : nullptr,
+               {skjult("Id"), kolonne("Etternavn", QStringLiteral("Etternavn")),
+                kolonne("Fornavn", QStringLiteral("Fornavn")),
+                kolonne("Sluttet", QStringLiteral("Sluttet"))},
+               8);
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(K_Ny_Lerer);
+    knapper->addWidget(K_Slett_Lerer);
+    knapper->addStretch();
+    QVBoxLayout* lv = lodrett(venstre);
+    lv->addLayout(knapper);
+    lv->addWidget(DBG_PersonaleView, 1);
+
+    // The staff fields share one panel: Enter and the arrows move between them.
+    auto* felt = lag<QWidget>(SidePersonale, "pnlPersonaleFelt");
+    Dataset* lerer = DM_Skjema ? &DM_Skjema->TLerer : nullptr;
+    const auto rad = [&](QGridLayout* g, int r, QLabel* l, const char* navn, const char* kol) {
+        auto* e = lag<DbEdit>(felt, navn);
+        if (lerer)
+            e->bind(lerer, QLatin1String(kol));
+        g->addWidget(l, r, 0);
+        g->addWidget(e, r, 1);
+    };
+    auto* g = new QGridLayout(felt);
+    lblFornavn = etikett(felt, "lblFornavn", QStringLiteral("Fornavn:"));
+    lblEtternavn = etikett(felt, "lblEtternavn", QStringLiteral("Etternavn:"));
+    lblInitialer = etikett(felt, "lblInitialer", QStringLiteral("Initialer:"));
+    rad(g, 0, lblFornavn, "dtxtFornavn", "Fornavn");
+    rad(g, 1, lblEtternavn, "dtxtEtternavn", "Etternavn");
+    rad(g, 2, lblInitialer, "dtxtInitialer", "Initialer");
+    lblFriTekst1 = etikett(felt, "lblFriTekst1", QStringLiteral("FriTekst1"));
+    lblFriTekst2 = etikett(felt, "lblFriTekst2", QStringLiteral("FriTekst2"));
+    lblFriTekst3 = etikett(felt, "lblFriTekst3", QStringLiteral("FriTekst3"));
+    rad(g, 3, lblFriTekst1, "dtxtFriTekst1", "FriTekst1");
+    rad(g, 4, lblFriTekst2, "dtxtFriTekst2", "FriTekst2");
+    rad(g, 5, lblFriTekst3, "dtxtFriTekst3", "FriTekst3");
+    auto* janeiPanel = lag<QWidget>(SidePersonale, "pnlPersonaleJaNei");
+    QVBoxLayout* lj = lodrett(janeiPanel);
+    QCheckBox** janei[] = {&dchkFriJaNei1, &dchkFriJaNei2, &dchkFriJaNei3};
+    const char* janeiNavn[] = {"dchkFriJaNei1", "dchkFriJaNei2", "dchkFriJaNei3"};
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new DbCheckBox(QStringLiteral("FriJaNei%1").arg(i + 1), janeiPanel);
+        c->setObjectName(QLatin1String(janeiNavn[i]));
+        if (lerer)
+            c->bind(lerer, QStringLiteral("FriJaNei%1").arg(i + 1));
+        *janei[i] = c;
+        lj->addWidget(c);
+    }
+    auto* feltOgJaNei = lag<QWidget>(SidePersonale, "pnlPersonaleHoyre");
+    QVBoxLayout* lfj = lodrett(feltOgJaNei);
+    felt->setParent(feltOgJaNei);
+    janeiPanel->setParent(feltOgJaNei);
+    lfj->addWidget(felt);
+    lfj->addWidget(janeiPanel);
+    lfj->addStretch();
+
+    auto* bilde = lag<QWidget>(SidePersonale, "pnlPersonaleBilde");
+    pnlBilde = etikett(bilde, "pnlBilde", QStringLiteral("(Uten bilde)"));
+    pnlBilde->setAlignment(Qt::AlignCenter);
+    pnlBilde->setFrameShape(QFrame::Box);
+    pnlBilde->setMinimumSize(120, 150);
+    pnlBilde->setContextMenuPolicy(Qt::CustomContextMenu);
+    popBilde = lag<QMenu>(pnlBilde, "popBilde");
+    mnuBildeFil = valg(popBilde, "mnuBildeFil", QStringLiteral("Bilde fil .."));
+    connect(pnlBilde, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popBilde->popup(pnlBilde->mapToGlobal(p)); });
+    lblBildeMappe = etikett(bilde, "lblBildeMappe", QStringLiteral("Bildemappe:"));
+    K_VelgPersonaleBildeMappe = lag<QPushButton>(bilde, "K_VelgPersonaleBildeMappe");
+    K_VelgPersonaleBildeMappe->setText(QStringLiteral("Velg .."));
+    connect(K_VelgPersonaleBildeMappe, &QPushButton::clicked, this,
+            [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
+    QVBoxLayout* lb = lodrett(bilde);
+    lb->addWidget(pnlBilde);
+    lb->addWidget(lblBildeMappe);
+    lb->addWidget(K_VelgPersonaleBildeMappe);
+    lb->addStretch();
+
+    QHBoxLayout* l = vannrett(SidePersonale);
+    l->addWidget(venstre, 1);
+    l->addWidget(feltOgJaNei, 1);
+    l->addWidget(bilde);
+}
+
+// ---- Rooms ------------------------------------------------------------------------------------
+
+void TFRM_Grunnlagsdata::byggSideRom() {
+    K_Ny_Rom = knapp(SideRom, "K_Ny_Rom", QStringLiteral("Ny"), QStringLiteral("Ny"));
+    K_Slett_Rom = knapp(SideRom, "K_Slett_Rom", QStringLiteral("Slett"), QStringLiteral("Slett"));
+    GridColumn ikkeBruk = kolonne("IkkeBruk", QStringLiteral("Ikke i bruk"));
+    ikkeBruk.name = QStringLiteral("DBG_RomIkkeBruk");
+    DBG_RomView = tabell(SideRom, "DBG_RomView", &sqlRom,
+                         {kolonne("Kode", QStringLiteral("Kode")),
+                          kolonne("Navn", QStringLiteral("Navn")), ikkeBruk},
+                         104);
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(new QLabel(QStringLiteral(" Romoversikt"), SideRom), 1);
+    knapper->addWidget(K_Ny_Rom);
+    knapper->addWidget(K_Slett_Rom);
+    QVBoxLayout* l = lodrett(SideRom);
+    l->addLayout(knapper);
+    l->addWidget(DBG_RomView, 1);
+}
+
+// ---- The school -------------------------------------------------------------------------------
+
+void TFRM_Grunnlagsdata::byggSideSkolenGenerelt() {
+    auto* felt = lag<QWidget>(SideSkolenGenerelt, "pnlSkoleFelt");
+    lblKommuneNavn = etikett(felt, "lblKommuneNavn", QStringLiteral("Navn:"));
+    lblKommKortnavn = etikett(felt, "lblKommKortnavn", QStringLiteral("Kommune kortnavn:"));
+    lblRektor = etikett(felt, "lblRektor", QStringLiteral("Rektor/leder:"));
+    lblSkoletype = etikett(felt, "lblSkoletype", QStringLiteral("Type enhet:"));
+    CB_Skoletype = lag<DbComboBox>(felt, "CB_Skoletype");
+    if (DM_Skjema)
+        CB_Skoletype->bind(&DM_Skjema->TSkole, QStringLiteral("SkoleType"));
+    auto* g = new QGridLayout(felt);
+    g->addWidget(lblKommuneNavn, 0, 0);
+    g->addWidget(lblKommKortnavn, 1, 0);
+    g->addWidget(lblRektor, 2, 0);
+    g->addWidget(lblSkoletype, 3, 0);
+    g->addWidget(CB_Skoletype, 3, 1);
+    g->setColumnStretch(1, 1);
+    QVBoxLayout* l = lodrett(SideSkolenGenerelt);
+    l->addWidget(felt);
+    l->addStretch();
+}
+
+// ---- Search -----------------------------------------------------------------------------------
+
+void TFRM_Grunnlagsdata::byggSideSok() {
+    pnlSideSok = overskrift(SideSok, "pnlSideSok", QStringLiteral(" Søk etter elever"));
+    auto* felt = lag<QWidget>(SideSok, "pnlSokFelt");
+    txtFinnElev = lag<QLineEdit>(felt, "txtFinnElev");
+    CB_SokType = lag<QComboBox>(felt, "CB_SokType");
+    CB_SokType->addItems({QStringLiteral("Navn"), QStringLiteral("Etternavn"),
+                          QStringLiteral("Fornavn"), QStringLiteral("Adresse"),
+                          QStringLiteral("Postnr"), QStringLiteral("Poststed"),
+                          QStringLiteral("Foresatte"), QStringLiteral("Fødselsnummer")});
+    CB_SokStatus = lag<QComboBox>(felt, "CB_SokStatus");
+    CB_SokStatus->addItems(
+        {QStringLiteral("<Aktive>"), QStringLiteral("<Alle>"), QStringLiteral("<Sluttet>")});
+    CB_SokStatus->setProperty("Tag", 113);
+    lblSokSkole = etikett(felt, "lblSokSkole", QStringLiteral("Søk i:"));
+    CB_SokSkole = lag<QComboBox>(felt, "CB_SokSkole");
+    CB_SokSkole->addItems(
+        {QStringLiteral("<Aktiv skole/enhet>"), QStringLiteral("<Alle skoler/enheter>")});
+    CB_SokSkole->setProperty("Tag", 112);
+    for (QComboBox* c : {CB_SokType, CB_SokStatus})
+        c->setCurrentIndex(-1);
+    QHBoxLayout* lf = vannrett(felt);
+    lf->addWidget(txtFinnElev, 1);
+    lf->addWidget(CB_SokType);
+    lf->addWidget(new QLabel(QStringLiteral("Status:"), felt));
+    lf->addWidget(CB_SokStatus);
+    lf->addWidget(lblSokSkole);
+    lf->addWidget(CB_SokSkole);
+
+    DBG_SokElevView = tabell(
+        SideSok, "DBG_SokElevView", &sqlFinnElev,
+        {kolonne("SkoleNavnNytt", QStringLiteral("Skole / enhet")),
+         kolonne("SkoleAr", QStringLiteral("Skoleår")),
+         kolonne("KlasseNavn", QStringLiteral("Klasse")), kolonne("Nr", QStringLiteral("Nr")),
+         kolonne("Etternavn", QStringLiteral("Etternavn")),
+         kolonne("Fornavn", QStringLiteral("Fornavn")), kolonne("Født", QStringLiteral("Født")),
+         kolonne("PersonNr", QStringLiteral("Personnr.")),
+         kolonne("F1Navn", QStringLiteral("Foresatt #1")),
+         kolonne("F2Navn", QStringLiteral("Foresatt #2")),
+         kolonne("LInit", QStringLiteral("Kontaktlærer"))},
+        115);
+    DBG_SokElevView->setEditable(false);
+    QVBoxLayout* l = lodrett(SideSok);
+    l->addWidget(pnlSideSok);
+    l->addWidget(felt);
+    l->addWidget(DBG_SokElevView, 1);
+}

@@ -1,0 +1,631 @@
+#include "TestFRMGrunnlagsdata.h"
+
+#include "TestDb.h"
+#include "TestInnlogging.h"
+#include "TestMain.h"
+#include "admin/FRMGrunnlagsdata.h"
+#include "core/DMSkjema.h"
+#include "core/FRMHoved.h"
+#include "core/Hjelp.h"
+#include "core/Skjemaregister.h"
+#include "core/UDataDef.h"
+#include "core/UProgKode1.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+SKOLE_TEST(TestFRMGrunnlagsdata);
+
+using TestInnlogging::Innlogget;
+
+namespace {
+
+// A logged-on user (staff row 1 of school 1, school year 2010-2011) with the base data docked
+// in the main window; `forbered` changes the database before the logon.
+struct Dokket {
+    explicit Dokket(ServerKind kind, const std::function<void(Database&)>& forbered = {})
+        : inn(kind) {
+        if (forbered)
+            forbered(inn.db());
+        inn.loggPaa();
+        hoved = &inn.hovedvindu();
+        hoved->VisSkjemaTag(5);
+        skjema = FRM_Grunnlagsdata();
+    }
+    Innlogget inn;
+    TFRM_Hoved* hoved = nullptr;
+    TFRM_Grunnlagsdata* skjema = nullptr;
+};
+
+QStringList kolonne(const Dataset& ds, const QString& felt) {
+    QStringList ut;
+    for (int rad = 0; rad < ds.rowCount(); ++rad)
+        ut << ds.valueAt(rad, felt).toString();
+    return ut;
+}
+
+QString overskrift(const GridView* v, const char* kolonne) {
+    const int k = v->columnIndex(QLatin1String(kolonne));
+    return k < 0 ? QStringLiteral("<ingen kolonne>") : v->columns()[k].caption;
+}
+
+QStringList fanetekster(const QTabWidget* sider) {
+    QStringList ut;
+    for (int i = 0; i < sider->count(); ++i)
+        ut << sider->tabText(i);
+    return ut;
+}
+
+void leggInnKlasse(Database& db, const char* skoleAr, const char* navn, int trinn, int skole = 1) {
+    db.exec(QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseNavn, KlasseTrinn, SkoleId) "
+                           "VALUES (?, ?, ?, ?)"),
+            {QString::fromLatin1(skoleAr), QString::fromUtf8(navn), trinn, skole});
+}
+
+// The captions that follow the written form, one from each page.
+QStringList malformTekster(const TFRM_Grunnlagsdata& f) {
+    return {f.SiderKlasser->tabText(0),
+            f.pnlSideElever->text(),
+            f.lblEleverKontaktLerer->text(),
+            overskrift(f.DBG_ElevArView, "Etternavn"),
+            f.mnuGruppeMultiSelect->text(),
+            f.SiderKlasser->tabText(1),
+            overskrift(f.DBG_FaglisteView, "Faglerere"),
+            f.lblKlasseBildenavn->text(),
+            f.K_VelgPersonaleBildeMappe->text(),
+            overskrift(f.DBG_KontaktLererView, "Initialer"),
+            f.pnl2SideGrupper->text(),
+            overskrift(f.DBG_ForesattElevView, "ElevensNavn"),
+            overskrift(f.DBG_PersonaleView, "Sluttet"),
+            f.lblInitialer->text(),
+            f.pnlBilde->text(),
+            f.chkUtenElever->text(),
+            f.pnlHeaderForesatt->text(),
+            overskrift(f.DBG_RomView, "DBG_RomIkkeBruk"),
+            f.lblRektor->text(),
+            f.lblSkoletype->text(),
+            f.CB_Skoletype->property("listeFelt").toString(),
+            f.pnlSideSok->text(),
+            f.CB_SokSkole->itemText(1),
+            overskrift(f.DBG_SokElevView, "F1Navn"),
+            f.dlgVelgKatalog.ledetekst,
+            f.memIngenKlasse->toPlainText().section(u'\n', 0, 0),
+            f.memIngenKlasse->toPlainText().section(u'\n', -1)};
+}
+
+const QStringList kBokmal{"Elever",
+                          " Elever",
+                          "Kontaktlærer:",
+                          "Etternavn",
+                          "Markere flere samtidig",
+                          "Faglærere",
+                          "Faglærere",
+                          "Bildenavn:",
+                          "Velg ..",
+                          "Initialer",
+                          " Elever i valgt gruppe",
+                          "Navn",
+                          "Sluttet",
+                          "Initialer:",
+                          "(Uten bilde)",
+                          "Vis foresatte uten elever",
+                          "Foresatte",
+                          "Ikke i bruk",
+                          "Rektor/leder:",
+                          "Type enhet:",
+                          "NavnBM",
+                          " Søk etter elever",
+                          "<Alle skoler/enheter>",
+                          "Foresatt 1",
+                          "Bla deg fram til mappen hvor bildefilene ligger",
+                          "Det er ikke registrert noen klasser i",
+                          "velge <Kopiere elever>."};
+
+const QStringList kNynorsk{"Elevar",
+                           " Elevar",
+                           "Kontaktlærar:",
+                           "Etternamn",
+                           "Markere fleire samtidig",
+                           "Faglærarar",
+                           "Faglærarar",
+                           "Biletenamn:",
+                           "Vel ..",
+                           "Initialar",
+                           " Elevar i vald gruppe",
+                           "Namn",
+                           "Slutta",
+                           "Initialar:",
+                           "(Utan bilete)",
+                           "Vis føresette uten elevar",
+                           "Føresette",
+                           "Ikkje i bruk",
+                           "Rektor/leiar:",
+                           "Type eining:",
+                           "NavnNN",
+                           " Søk etter elevar",
+                           "<Alle skolar/einingar>",
+                           "Føresett 1",
+                           "Bla deg fram til mappa der biletefilene ligg",
+                           "Det er ikkje registrert klasser i",
+                           "velje <Kopiere elevar>."};
+
+bool knappPaa(const TFRM_Grunnlagsdata& f, const char* navn) {
+    return f.findChild<QPushButton*>(QLatin1String(navn))->isEnabledTo(&f);
+}
+
+} // namespace
+
+void TestFRMGrunnlagsdata::initTestCase() {
+    RegistrerGrunnlagsdata();
+}
+
+// ---- The frame ----------------------------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::ramme() {
+    Dokket d(ServerKind::Local);
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    QCOMPARE(d.hoved->AktivtSkjema(), &f);
+    QCOMPARE(Skjema(QStringLiteral("FRM_Grunnlagsdata")), &f);
+    QVERIFY(!f.Oppretter()); // cleared by the first show
+    QCOMPARE(f.property("Tag").toInt(), 5);
+    QCOMPARE(Hjelp::HjelpEmneFor(f.DBG_RomView), 7);
+    QCOMPARE(f.B_popSkoleSkjema->text(), QStringLiteral("Skolen"));
+    QVERIFY(!f.B_popSkoleSkjema->icon().isNull());
+    QCOMPARE(fanetekster(f.Sider), QStringList({"Klasser", "Grupper", "Foresatte", "Personale",
+                                                "Rom", "Generelt", "Søk"}));
+    QCOMPARE(fanetekster(f.SiderKlasser), QStringList({"Elever", "Faglærere", "Generelt"}));
+    QCOMPARE(f.Sider->currentIndex(), 0);
+    QCOMPARE(f.SiderKlasser->currentIndex(), 0);
+    const QList<std::pair<GridView*, int>> tips{
+        {f.DBG_KlasselisteView, 1},     {f.DBG_ElevArView, 2},       {f.DBG_FaglisteView, 3},
+        {f.DBG_KontaktLererView, 1001}, {f.DBG_GruppeListeView, 65}, {f.DBG_ElevGruppeView, 66},
+        {f.DBG_ForesattGruppeView, 66}, {f.DBG_LererGruppeView, 66}, {f.DBG_ForesatteView, 1052},
+        {f.DBG_PersonaleView, 8},       {f.DBG_RomView, 104},        {f.DBG_SokElevView, 115}};
+    for (const auto& [tabell, tag] : tips)
+        QCOMPARE(tabell->tag(), tag);
+    // A user of one school gets no school chooser on the search page.
+    QVERIFY(f.CB_SokSkole->isHidden());
+    QCOMPARE(f.CB_SokSkole->currentIndex(), 0);
+
+    // The header button opens the main window's form menu at its lower left corner.
+    auto* meny = d.hoved->findChild<QMenu*>(QStringLiteral("popSkjema"));
+    f.B_popSkoleSkjema->click();
+    QTRY_VERIFY(meny->isVisible());
+    QCOMPARE(meny->pos(), f.B_popSkoleSkjema->mapToGlobal(QPoint(0, f.B_popSkoleSkjema->height())));
+    meny->close();
+}
+
+// ---- Classes or the no-class memo ---------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::ingenKlasse_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMGrunnlagsdata::ingenKlasse() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) {
+        db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
+        // Neither another year's class nor another school's counts.
+        leggInnKlasse(db, "2009-2010", "9A", 9);
+        leggInnKlasse(db, "2010-2011", "X", 1, 2);
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    QVERIFY(f.memIngenKlasse->isVisible());
+    QVERIFY(f.SiderKlasser->isHidden());
+    QVERIFY(f.memIngenKlasse->isReadOnly());
+    QVERIFY(!f.memIngenKlasse->isEnabled());
+    const QStringList memo = f.memIngenKlasse->toPlainText().split(u'\n');
+    QCOMPARE(memo.size(), 15);
+    QCOMPARE(memo[13], QStringLiteral("<Program> på menylinjen i toppen, og "));
+
+    leggInnKlasse(d.inn.db(), "2010-2011", "2B", 2);
+    leggInnKlasse(d.inn.db(), "2010-2011", "1B", 1);
+    leggInnKlasse(d.inn.db(), "2010-2011", "1A", 1);
+    f.FormShow();
+    QVERIFY(f.SiderKlasser->isVisible());
+    QVERIFY(f.memIngenKlasse->isHidden());
+    QCOMPARE(kolonne(f.sqlKlasse, QStringLiteral("KlasseNavn")), QStringList({"1A", "1B", "2B"}));
+
+    // A school-year change to a year without classes shows the memo again.
+    AktivtSkoleAr = QStringLiteral("2011-2012");
+    f.FormShow();
+    QVERIFY(f.memIngenKlasse->isVisible());
+    QVERIFY(f.SiderKlasser->isHidden());
+}
+
+// ---- Written form -------------------------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::malform() {
+    Dokket d(ServerKind::Local,
+             [](Database& db) { db.exec(QStringLiteral("UPDATE Skole SET Malform = 'NN'")); });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    QCOMPARE(AktivMalform, QStringLiteral("NN"));
+    QCOMPARE(malformTekster(f), kNynorsk);
+
+    // The school page switches back to Bokmål at once.
+    AktivMalform = QStringLiteral("BM");
+    f.SettSprak();
+    QCOMPARE(malformTekster(f), kBokmal);
+    QCOMPARE(f.CB_Skoletype->currentText(), QStringLiteral("Ordinær grunnskole"));
+
+    // The show handler re-applies the written form only when the captions disagree with it.
+    f.SettSprak();
+    f.lblRektor->setText(QStringLiteral("merke"));
+    f.FormShow();
+    QCOMPARE(f.lblRektor->text(), QStringLiteral("merke"));
+    AktivMalform = QStringLiteral("NN");
+    f.FormShow();
+    QCOMPARE(malformTekster(f), kNynorsk);
+}
+
+// ---- School type --------------------------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::skoletype_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("knapp");
+    QTest::newRow("kindergarten") << "BA"
+                                  << "Barnehage";
+    QTest::newRow("after-school care") << "SF"
+                                       << "SFO";
+}
+
+void TestFRMGrunnlagsdata::skoletype() {
+    QFETCH(QString, type);
+    QFETCH(QString, knapp);
+    Dokket d(ServerKind::Local, [&](Database& db) {
+        db.exec(QStringLiteral("UPDATE Skole SET SkoleType = ?"), {type});
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    GridView* elever = f.DBG_ElevArView;
+    const auto vises = [&](const char* kol) {
+        return elever->isColumnShown(elever->columnIndex(QString::fromUtf8(kol)));
+    };
+    QCOMPARE(f.B_popSkoleSkjema->text(), knapp);
+    QCOMPARE(f.Sider->tabText(0), QStringLiteral("Avdelinger"));
+    QCOMPARE(f.pnlSideKlasser->text(), QStringLiteral(" Avdelinger"));
+    QCOMPARE(f.SiderKlasser->tabText(0), QStringLiteral("Barn"));
+    QCOMPARE(f.pnlSideElever->text(), QStringLiteral(" Barn"));
+    QVERIFY(!f.SiderKlasser->isTabVisible(1));
+    QVERIFY(vises("SFOPlasstørrelse"));
+    QVERIFY(!vises("KontaktLerer"));
+    QVERIFY(f.CB_EleverKontaktLerer->isHidden());
+    QVERIFY(!f.mnuKnyttTilKontaktLerer->isVisible());
+    QCOMPARE(f.mnuFlyttTilKlasse->text(), QStringLiteral("Flytt til avdeling .."));
+    QCOMPARE(overskrift(f.DBG_KlasselisteView, "KlasseNavn"), QStringLiteral("Avdeling"));
+    QCOMPARE(overskrift(f.DBG_KontaktLererView, "Lerer"), QStringLiteral("Personale"));
+    QCOMPARE(f.pnlSideSok->text(), QStringLiteral(" Søk etter barn"));
+    QCOMPARE(f.memIngenKlasse->toPlainText().section(u'\n', 0, 0),
+             QStringLiteral("Det er ikke registrert noen avdelinger i"));
+    // Page Down skips the hidden subject-teacher page.
+    f.ByttFlippKlasser(34);
+    QCOMPARE(f.SiderKlasser->currentIndex(), 2);
+
+    // Back to a compulsory school.
+    AktivSkoleType = QStringLiteral("GR");
+    f.FormShow();
+    QCOMPARE(f.B_popSkoleSkjema->text(), QStringLiteral("Skolen"));
+    QCOMPARE(f.Sider->tabText(0), QStringLiteral("Klasser"));
+    QCOMPARE(f.SiderKlasser->tabText(0), QStringLiteral("Elever"));
+    QVERIFY(f.SiderKlasser->isTabVisible(1));
+    QVERIFY(!vises("SFOPlasstørrelse"));
+    QVERIFY(vises("KontaktLerer"));
+    QVERIFY(f.mnuKnyttTilKontaktLerer->isVisible());
+    QCOMPARE(f.lblKlassenavn->text(), QStringLiteral("Klassenavn"));
+    QCOMPARE(f.pnlKontaktLerer->text(), QStringLiteral(" Kontaktlærere"));
+    const QStringList memo = f.memIngenKlasse->toPlainText().split(u'\n');
+    QCOMPARE(memo.size(), 14);
+    QCOMPARE(memo.first(), QStringLiteral("Det er ikke registrert noen klasser i"));
+    QCOMPARE(memo.last(), QStringLiteral("<Fil> på menylinjen i toppen."));
+}
+
+// ---- Approved term and read-only ----------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::godkjentTermin_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("termin");
+    QTest::addColumn<QString>("annenTermin");
+    for (const auto& [motor, kind] :
+         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
+        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
+            continue;
+        QTest::newRow(QByteArray(motor).append(": autumn approved").constData()) << kind << "H"
+                                                                                 << "Vår";
+        QTest::newRow(QByteArray(motor).append(": spring approved").constData()) << kind << "V"
+                                                                                 << "Høst";
+    }
+}
+
+void TestFRMGrunnlagsdata::godkjentTermin() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, termin);
+    QFETCH(QString, annenTermin);
+    Dokket d(engine, [&](Database& db) {
+        db.exec(QStringLiteral("UPDATE Skole SET Termin = ?"), {termin});
+        db.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = ?, GodkjentTerm2 = ? "
+                               "WHERE SkoleAr = '2010-2011' AND SkoleId = 1"),
+                {termin == u"H", termin == u"V"});
+        leggInnKlasse(db, "2010-2011", "1A", 1);
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    const QStringList knapper{"K_Ny_Klasse", "K_Slett_Klasse", "K_Ny_Elev",   "K_Slett_Elev",
+                              "K_NyGruppe",  "K_Ny_Lerer",     "K_Slett_Rom", "K_Ny_KontaktLerer"};
+    const auto paa = [&] {
+        QStringList ut;
+        for (const QString& k : knapper)
+            if (knappPaa(f, k.toLatin1().constData()))
+                ut << k;
+        return ut;
+    };
+    QVERIFY(TerminGodkjent);
+    QCOMPARE(paa(), QStringList());
+    QVERIFY(f.sqlKlasse.isReadOnly());
+    QVERIFY(f.sqlKlasse.isOpen());
+    QVERIFY(f.memElever.isReadOnly());
+    QVERIFY(f.F_KlasseNavn->isReadOnly());
+
+    // A term that is not approved opens the form again.
+    d.hoved->findChild<QComboBox*>(QStringLiteral("CB_Termin"))->setCurrentText(annenTermin);
+    QVERIFY(!TerminGodkjent);
+    QCOMPARE(paa(), knapper);
+    QVERIFY(!f.sqlKlasse.isReadOnly());
+    QCOMPARE(f.sqlKlasse.rowCount(), 1);
+    QVERIFY(!f.F_KlasseNavn->isReadOnly());
+}
+
+// ---- The staff page and Page Up / Page Down -----------------------------------------------------
+
+void TestFRMGrunnlagsdata::personaleSide_data() {
+    QTest::addColumn<bool>("personale");
+    QTest::addColumn<QList<int>>("nedover");
+    QTest::addColumn<QList<int>>("oppover");
+    QTest::newRow("with the staff right")
+        << true << QList<int>{1, 2, 3, 4, 5, 6, 0} << QList<int>{6, 5, 4, 3, 2, 1, 0};
+    QTest::newRow("without it") << false << QList<int>{1, 2, 4, 5, 6, 0}
+                                << QList<int>{6, 5, 4, 2, 1, 0};
+}
+
+void TestFRMGrunnlagsdata::personaleSide() {
+    QFETCH(bool, personale);
+    QFETCH(QList<int>, nedover);
+    QFETCH(QList<int>, oppover);
+    Dokket d(ServerKind::Local, [&](Database& db) {
+        db.exec(QStringLiteral("UPDATE Lerer SET Personale = ? WHERE Id = 1"), {personale});
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    QCOMPARE(f.Sider->isTabVisible(3), personale);
+    const auto bla = [&](int tast, int ganger) {
+        QList<int> sider;
+        for (int i = 0; i < ganger; ++i) {
+            f.ByttFlipp(tast);
+            sider << f.Sider->currentIndex();
+        }
+        return sider;
+    };
+    QCOMPARE(bla(34, int(nedover.size())), nedover);
+    QCOMPARE(bla(33, int(oppover.size())), oppover);
+
+    // The keys come from the grids and the edits of the pages too.
+    QTest::keyClick(f.DBG_KlasselisteView->table(), Qt::Key_PageUp);
+    QCOMPARE(f.Sider->currentIndex(), 6);
+    QTest::keyClick(f.txtFinnElev, Qt::Key_PageUp);
+    QCOMPARE(f.Sider->currentIndex(), 5);
+    f.FormShow();
+    QCOMPARE(f.Sider->isTabVisible(3), personale);
+}
+
+// ---- Enter and the arrows in the fields ---------------------------------------------------------
+
+void TestFRMGrunnlagsdata::feltTaster_data() {
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("felt");
+    QTest::addColumn<int>("tast");
+    QTest::addColumn<QString>("mal");
+    QTest::addColumn<bool>("naarFeltet"); // the edit got the key itself
+    const int personale = TFRM_Grunnlagsdata::Personale;
+    const int klasse = TFRM_Grunnlagsdata::Klasser;
+    QTest::newRow("Enter to the next")
+        << personale << "dtxtFornavn" << int(Qt::Key_Return) << "dtxtEtternavn" << false;
+    QTest::newRow("Down to the next")
+        << personale << "dtxtEtternavn" << int(Qt::Key_Down) << "dtxtInitialer" << false;
+    QTest::newRow("Up to the previous")
+        << personale << "dtxtEtternavn" << int(Qt::Key_Up) << "dtxtFornavn" << false;
+    QTest::newRow("Up in the first stays")
+        << personale << "dtxtFornavn" << int(Qt::Key_Up) << "dtxtFornavn" << false;
+    QTest::newRow("Enter in the last stays, swallowed")
+        << personale << "dtxtFriTekst3" << int(Qt::Key_Return) << "dtxtFriTekst3" << false;
+    QTest::newRow("class field: Enter to the next")
+        << klasse << "F_KlasseNavn" << int(Qt::Key_Return) << "DBCB_KlasseBildeNavn" << false;
+    QTest::newRow("class field: Enter in the last goes on to the edit")
+        << klasse << "dtxtKlasseFriTekst2" << int(Qt::Key_Return) << "dtxtKlasseFriTekst2" << true;
+}
+
+void TestFRMGrunnlagsdata::feltTaster() {
+    QFETCH(int, side);
+    QFETCH(QString, felt);
+    QFETCH(int, tast);
+    QFETCH(QString, mal);
+    QFETCH(bool, naarFeltet);
+    Dokket d(ServerKind::Local, [](Database& db) { leggInnKlasse(db, "2010-2011", "1A", 1); });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    d.hoved->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.hoved));
+    f.Sider->setCurrentIndex(side);
+    f.SiderKlasser->setCurrentIndex(TFRM_Grunnlagsdata::KlasseGenerelt);
+    auto* start = f.findChild<QLineEdit*>(felt);
+    QVERIFY(start);
+    start->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    QSignalSpy enter(start, &QLineEdit::returnPressed);
+    QTest::keyClick(start, Qt::Key(tast));
+    QCOMPARE(QApplication::focusWidget()->objectName(), mal);
+    if (tast == Qt::Key_Return)
+        QCOMPARE(enter.count() == 1, naarFeltet);
+}
+
+// ---- Free-field titles --------------------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::frifelt_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMGrunnlagsdata::frifelt() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) {
+        db.exec(QStringLiteral("UPDATE Skole SET LererFriTekst1Tittel = 'Allergi', "
+                               "LererFriTekst2Tittel = '', LererFriJaNei2Tittel = 'Buss', "
+                               "KlasseFriTekst2Tittel = 'Trinnleder' WHERE Id = 1"));
+        db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn, LererFriTekst3Tittel) "
+                               "VALUES (2, 'Annen', 'Feil skole')"));
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    const auto titler = [&] {
+        return QStringList{f.lblFriTekst1->text(),       f.lblFriTekst2->text(),
+                           f.lblFriTekst3->text(),       f.dchkFriJaNei1->text(),
+                           f.dchkFriJaNei2->text(),      f.dchkFriJaNei3->text(),
+                           f.lblKlasseFriTekst1->text(), f.lblKlasseFriTekst2->text()};
+    };
+    QCOMPARE(titler(), QStringList({"Allergi", "FriTekst2", "FriTekst3", "FriJaNei1", "Buss",
+                                    "FriJaNei3", "FriTekst1", "Trinnleder"}));
+    QVERIFY(!DM_Skjema->sqlRun.isOpen());
+
+    // The staff page reads them again.
+    d.inn.db().exec(QStringLiteral("UPDATE Skole SET LererFriTekst1Tittel = NULL, "
+                                   "LererFriJaNei3Tittel = 'Nøkkel' WHERE Id = 1"));
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Personale);
+    QCOMPARE(f.lblFriTekst1->text(), QStringLiteral("FriTekst1"));
+    QCOMPARE(f.dchkFriJaNei3->text(), QStringLiteral("Nøkkel"));
+}
+
+// ---- Close query --------------------------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::lukking() {
+    Dokket d(ServerKind::Local, [](Database& db) {
+        db.exec(QStringLiteral("INSERT INTO Foresatt (Etternavn, SkoleId) VALUES ('Olsen', 1)"));
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    // The guardian page's check of the address, as it refuses a post.
+    Dataset& foresatte = f.sqlVelgForesatte;
+    foresatte.setSql(QStringLiteral("SELECT * FROM Foresatt WHERE SkoleId = ?"), {1});
+    foresatte.setBaseTable(QStringLiteral("Foresatt"));
+    foresatte.setBeforePost([](Dataset& ds) {
+        if (!SjekkEpost(ds.text(QStringLiteral("Epost")), true))
+            throw DbError(QStringLiteral("Ugyldig e-postadresse."), DbError::Kind::Validation);
+    });
+    foresatte.open();
+    foresatte.setValue(QStringLiteral("Epost"), QStringLiteral("ikke en adresse"));
+    QStringList meldinger;
+    Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
+        meldinger << q.text;
+        return 1;
+    });
+    d.hoved->close();
+    QVERIFY(d.hoved->isVisible());
+    QCOMPARE(d.inn.avsluttet(), 0);
+    QCOMPARE(meldinger, QStringList{QStringLiteral("Ugyldig e-postadresse.")});
+    QVERIFY(foresatte.isEditing());
+
+    // Asked while another form is docked, the form doesn't hold the program.
+    d.hoved->VisSkjema(d.hoved);
+    QVERIFY(f.FormCloseQuery());
+    QVERIFY(foresatte.isEditing());
+
+    d.hoved->VisSkjemaTag(5);
+    foresatte.setValue(QStringLiteral("Epost"), QStringLiteral("ola@eksempel.no"));
+    d.hoved->close();
+    QCOMPARE(d.inn.avsluttet(), 1);
+    QCOMPARE(d.inn.db().scalar(QStringLiteral("SELECT Epost FROM Foresatt")).toString(),
+             QStringLiteral("ola@eksempel.no"));
+}
+
+// ---- The pupil card
+// ------------------------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::elevkort() {
+    const QString navn = QStringLiteral("FRM_ElevKartotek");
+    struct Tilbake {
+        QString navn;
+        ~Tilbake() {
+            const QString n = navn;
+            RegistrerSkjema(n, [n] { return new TStandinSkjema(n); });
+        }
+    } tilbake{navn};
+    // Shown before the card exists, the form runs without it.
+    Dokket d(ServerKind::Local);
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    RegistrerSkjema(navn, [] { return new TestElevkort; });
+    auto* kort = qobject_cast<TestElevkort*>(OpprettSkjema(navn));
+    QVERIFY(kort);
+
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
+    QCOMPARE(kort->kilde, &f.sqlFinnElev);
+    QCOMPARE(f.CB_SokType->currentText(), QStringLiteral("Navn"));
+    QCOMPARE(f.CB_SokStatus->currentText(), QStringLiteral("<Aktive>"));
+    // A page change closes the open card and binds it to the class's pupils.
+    kort->show();
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Klasser);
+    QVERIFY(!kort->isVisible());
+    QCOMPARE(kort->kilde, &f.memElever);
+    QCOMPARE(kort->bytter, 2);
+}
+
+// ---- Lookup lists -------------------------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::oppslagslister_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMGrunnlagsdata::oppslagslister() {
+    QFETCH(ServerKind, engine);
+    Innlogget inn(engine);
+    inn.db().runScript(QStringLiteral(
+        "INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen');"
+        "INSERT INTO Lerer (Etternavn, Fornavn, Initialer, SkoleId) VALUES ('Berg  ', 'Per', "
+        "'PB', 1);"
+        "INSERT INTO Lerer (Etternavn, Fornavn, Initialer, SkoleId) VALUES ('Ødegård', 'Åse', "
+        "'ÅØ', 1);"
+        "INSERT INTO Lerer (Etternavn, Fornavn, Initialer, SkoleId) VALUES ('Aas', 'Arne', "
+        "'AA', 1);"
+        "INSERT INTO Lerer (Etternavn, Fornavn, Initialer, SkoleId) VALUES ('Berg', 'Anne', "
+        "'AB', 1);"
+        "INSERT INTO Lerer (Etternavn, Fornavn, Initialer, SkoleId) VALUES ('Andersen', 'Ola', "
+        "'OA', 2);"
+        "INSERT INTO Rom (Kode, Navn, IkkeBruk, SkoleId) VALUES ('B2  ', 'Bibliotek', FALSE, 1);"
+        "INSERT INTO Rom (Navn, SkoleId) VALUES ('Gymsal', 1);"
+        "INSERT INTO Rom (Kode, Navn, IkkeBruk, SkoleId) VALUES ('A1', 'Aula', FALSE, 1);"
+        "INSERT INTO Rom (Kode, Navn, IkkeBruk, SkoleId) VALUES ('C3', 'Kjeller', TRUE, 1);"
+        "INSERT INTO Rom (Kode, Navn, IkkeBruk, SkoleId) VALUES ('A0', 'Annen skole', FALSE, 2)"));
+    inn.loggPaa();
+    auto* f = qobject_cast<TFRM_Grunnlagsdata*>(OpprettSkjema(QStringLiteral("FRM_Grunnlagsdata")));
+    QVERIFY(f);
+    QVERIFY(f->Oppretter());
+    QCOMPARE(
+        kolonne(f->sqlVelgLerer, QStringLiteral("Navn")),
+        QStringList({"Aas, Arne", "Administrator, ", "Berg, Anne", "Berg, Per", "Ødegård, Åse"}));
+    QCOMPARE(kolonne(f->sqlVelgLerer, QStringLiteral("Initialer")),
+             QStringList({"AA", "", "AB", "PB", "ÅØ"}));
+    QCOMPARE(f->sqlVelgLerer.currentRow(), 0);
+    QCOMPARE(kolonne(f->sqlVelgRom, QStringLiteral("KodeNavn")),
+             QStringList({"Gymsal", "A1 - Aula", "B2 - Bibliotek"}));
+
+    // Every show reads them again.
+    inn.db().exec(QStringLiteral("UPDATE Rom SET IkkeBruk = FALSE WHERE Kode = 'C3'"));
+    f->FormShow();
+    QCOMPARE(f->sqlVelgRom.rowCount(), 4);
+}

@@ -1,3 +1,4 @@
+#include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMSystem.h"
 #include "core/Program.h"
 #include "pupils/RegistrerOppslag.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     // The forms and pick lists of the subsystems above the core take over the core's named
     // stand-ins here, before the logon creates the long-lived forms.
     RegistrerOppslag();
+    RegistrerGrunnlagsdata();
     RegistrerSystem();
     RegistrerUtskrifter();
     return KjorProgram(app);

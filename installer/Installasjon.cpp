@@ -110,6 +110,8 @@ bool TInstallation::KontrollerTilgang(const QString& mappe) {
         LagStoppfil(InstDataMappe);
     const bool oppdatering = QFileInfo::exists(mappe + QLatin1String(Nyttelast::kProgram));
     while (blokkert(mappe)) {
+        if (isInterruptionRequested())
+            throw Stoppet{};
         const int svar = sporPaSkjermen(
             QStringLiteral("Får ikke startet oppdatering i valgt installasjonsmappe grunnet "
                            "skrivebeskyttelse, Sjekk at ingen brukere har programmet åpent før "

@@ -329,10 +329,12 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
     // A running worker stops at its next step and undoes what is open; the window closes
     // when it has.
-    if (TInstallation* arbeider = btnPathStart->OwnedThread; arbeider && arbeider->isRunning()) {
+    if (TInstallation* arbeider = btnPathStart->OwnedThread; arbeider && !arbeider->isFinished()) {
         m_lukkUtenSporsmal = true;
         arbeider->requestInterruption();
         connect(arbeider, &QThread::finished, this, &QWidget::close, Qt::UniqueConnection);
+        if (arbeider->isFinished()) // it ended before the connection was made
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         event->ignore();
         return;
     }
@@ -343,11 +345,10 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::avsluttUtenSporsmal() {
     m_lukkUtenSporsmal = true;
-    // The worker has only just left its run method: close when it has finished.
-    if (TInstallation* arbeider = btnPathStart->OwnedThread; arbeider && arbeider->isRunning())
-        connect(arbeider, &QThread::finished, this, &QWidget::close, Qt::UniqueConnection);
-    else
-        close();
+    // The worker leaves its run method right after it has said so.
+    if (TInstallation* arbeider = btnPathStart->OwnedThread)
+        arbeider->wait();
+    close();
 }
 
 void TfrmMain::mousePressEvent(QMouseEvent* event) {

@@ -260,8 +260,15 @@ void TestInstaller::updateBacksUpAndKeepsData() {
     const QStringList forBackup = filer(data);
 
     TfrmMain frm;
+    QList<int> fremdrift;
+    connect(frm.prgStatus, &QProgressBar::valueChanged, [&](int v) { fremdrift << v; });
     s.kjor(frm, s.mappe());
     QVERIFY(s.sporsmal.isEmpty());
+    // The backup fills the first 30 %; an existing program makes the access check report 33.
+    QCOMPARE(fremdrift.first(), 1);
+    const qsizetype tilgang = fremdrift.indexOf(31);
+    QCOMPARE(fremdrift.at(tilgang - 1), 30);
+    QCOMPARE(fremdrift.mid(tilgang, 3), (QList<int>{31, 33, 35}));
 
     ZipReader zip;
     QVERIFY(zip.open(data + "OVInstBackup.zip"));
@@ -396,6 +403,28 @@ void TestInstaller::cancelAtAccessCheckInstallsNothing() {
     QCOMPARE(TestFiles::read(s.mappe() + "Startside.html"), QByteArray("<html>gammel</html>"));
     QCOMPARE(TestFiles::read(data + "Skole.db"), db);
     QVERIFY(!QFile::exists(SnarveiMappe + "/Orv Skole.desktop"));
+}
+
+void TestInstaller::closeWhileRunningStopsWorker() {
+    InstallerSandkasse s;
+    lagInstallasjon(s);
+    const QString data = s.mappe() + "Data/";
+    TestFiles::write(data + "Klienter/maskin_4711", "nå");
+    TfrmMain frm;
+    // While the worker waits for the clients, the user closes the wizard and confirms.
+    s.svar = [&](const Dialogs::Question& q) {
+        if (q.caption == "Oppdateringsfeil - skrivebeskyttet installasjon") {
+            frm.close();
+            return 4; // Retry
+        }
+        return 6;
+    };
+    s.kjor(frm, s.mappe());
+    QVERIFY(!frm.isVisible());
+    QVERIFY(s.spurt("Dette vil avbryte installasjon av Orv Skole."));
+    QCOMPARE(s.sporsmal.size(), 2);
+    QVERIFY(!QFile::exists(data + "Stoppfil.txt"));
+    QCOMPARE(TestFiles::read(s.mappe() + "Skole"), QByteArray("gammelt program"));
 }
 
 void TestInstaller::failureKeepsPreviousInstallation() {

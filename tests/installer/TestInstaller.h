@@ -19,6 +19,7 @@ private slots:
     void backupFailureAsks();
     void runningClientsWaitForStopFile();
     void cancelAtAccessCheckInstallsNothing();
+    void closeWhileRunningStopsWorker();
     void failureKeepsPreviousInstallation();
     void shortcutFailureIsShown();
 };

@@ -203,11 +203,12 @@ void TfrmMain::FormCreate() {
 // ---- Handlers ----------------------------------------------------------------------------
 
 void TfrmMain::btnPathClick() {
-    QFileDialog diaPath(this, QStringLiteral("Vennligst velg installasjonsmappe for Orv Skole:"),
-                        edPath->text());
+    QFileDialog diaPath(this, kTittel, edPath->text());
     diaPath.setObjectName(QStringLiteral("diaPath"));
     diaPath.setFileMode(QFileDialog::Directory);
-    diaPath.setOption(QFileDialog::ShowDirsOnly);
+    diaPath.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    diaPath.setLabelText(QFileDialog::FileName,
+                         QStringLiteral("Vennligst velg installasjonsmappe for Orv Skole:"));
     if (Dialogs::execModal(diaPath) == QDialog::Accepted && !diaPath.selectedFiles().isEmpty())
         edPath->setText(diaPath.selectedFiles().constFirst());
 }

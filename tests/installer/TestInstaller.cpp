@@ -462,3 +462,17 @@ void TestInstaller::shortcutFailureIsShown() {
     QVERIFY(s.sporsmal[1].text.startsWith("Exception message = "));
     QCOMPARE(frm.tbpMain->currentWidget(), frm.tabFinish); // the installation went on
 }
+
+// With the database on a server, the data folder holds no database for the installer to
+// update: a file of that name is not touched and nothing is reported as failed.
+void TestInstaller::serverDatabaseLeftAlone() {
+    InstallerSandkasse s;
+    lagInstallasjon(s);
+    TestFiles::write(s.mappe() + "OrvSkole.ini", "[Data]\nMappe=Data\n[Server]\nType=remote\n");
+    TestFiles::write(s.mappe() + "Data/Skole.db", "ikke en database");
+    TfrmMain frm;
+    s.kjor(frm, s.mappe());
+    QCOMPARE(TestFiles::read(s.mappe() + "Data/Skole.db"), QByteArray("ikke en database"));
+    QCOMPARE(s.logg(frm).last(), QString("Installasjonen er fullført"));
+    QVERIFY(frm.chkKjorProgram->isChecked());
+}

@@ -22,4 +22,5 @@ private slots:
     void closeWhileRunningStopsWorker();
     void failureKeepsPreviousInstallation();
     void shortcutFailureIsShown();
+    void serverDatabaseLeftAlone();
 };

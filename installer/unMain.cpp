@@ -1,0 +1,386 @@
+#include "installer/unMain.h"
+
+#include "installer/Installasjon.h"
+#include "installer/Meldinger.h"
+#include "installer/Nyttelast.h"
+#include "platform/archive/ZipReader.h"
+#include "platform/archive/ZipWriter.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+QString InstallasjonsMappe;
+QString InstDataMappe;
+bool LagSnarveier = true;
+int Fremdrift = 0;
+QString KildeMappe;
+QString SnarveiMappe;
+
+namespace {
+
+const QString kTittel = QStringLiteral("Installasjonsveiviser for Orv Skole");
+
+QPushButton* knapp(const QString& navn, const QString& tekst, QWidget* eier) {
+    auto* b = new QPushButton(tekst, eier);
+    b->setObjectName(navn);
+    return b;
+}
+
+QWidget* side(const QString& navn, const QString& tittel) {
+    auto* w = new QWidget;
+    w->setObjectName(navn);
+    w->setWindowTitle(tittel);
+    return w;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(kTittel + QStringLiteral(" 2025.1"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(byggTittellinje());
+    tbpMain = new QStackedWidget(this);
+    tbpMain->setObjectName(QStringLiteral("tbpMain"));
+    lay->addWidget(tbpMain, 1);
+    byggSti();
+    byggProgresjon();
+    byggFerdig();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+// The borderless window's own caption: logo, title, minimise and close.
+QWidget* TfrmMain::byggTittellinje() {
+    auto* linje = new QWidget(this);
+    linje->setObjectName(QStringLiteral("pnlTittel"));
+    auto* lay = new QHBoxLayout(linje);
+    lay->setContentsMargins(6, 4, 4, 4);
+    btnLogo = knapp(QStringLiteral("btnLogo"), QStringLiteral("Orv"), linje);
+    btnLogo->setFlat(true);
+    lay->addWidget(btnLogo);
+    auto* tittel = new QLabel(kTittel + QStringLiteral(" 2025.1"), linje);
+    tittel->setObjectName(QStringLiteral("lblTittel"));
+    lay->addWidget(tittel, 1);
+    auto* minimer = knapp(QStringLiteral("btnMinimer"), QStringLiteral("–"), linje);
+    auto* lukk = knapp(QStringLiteral("btnLukk"), QStringLiteral("×"), linje);
+    for (QPushButton* b : {minimer, lukk}) {
+        b->setFixedSize(24, 22);
+        b->setFlat(true);
+        lay->addWidget(b);
+    }
+    connect(minimer, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(lukk, &QPushButton::clicked, this, &QWidget::close);
+    m_tittellinje = linje;
+    return linje;
+}
+
+void TfrmMain::byggSti() {
+    tabPath = side(QStringLiteral("tabPath"), QStringLiteral("Sti"));
+    auto* lay = new QVBoxLayout(tabPath);
+    memPathInfo = new QPlainTextEdit(tabPath);
+    memPathInfo->setObjectName(QStringLiteral("memPathInfo"));
+    memPathInfo->setReadOnly(true);
+    memPathInfo->setPlainText(QStringLiteral(
+        "Velkommen til installasjonen av Orv Skole.\n\nVeiviseren installerer programmet i "
+        "mappen du velger nedenfor, eller oppdaterer en installasjon som allerede ligger der. "
+        "Ved en oppdatering må alle brukere ha lukket programmet før installasjonen starter."));
+    lay->addWidget(memPathInfo, 1);
+    lblPath = new QLabel(QStringLiteral("Installasjonsmappe:"), tabPath);
+    lblPath->setObjectName(QStringLiteral("lblPath"));
+    lay->addWidget(lblPath);
+    auto* rad = new QHBoxLayout;
+    edPath = new QLineEdit(tabPath);
+    edPath->setObjectName(QStringLiteral("edPath"));
+    btnPath = knapp(QStringLiteral("btnPath"), QStringLiteral("..."), tabPath);
+    rad->addWidget(edPath, 1);
+    rad->addWidget(btnPath);
+    lay->addLayout(rad);
+    auto* bunn = new QHBoxLayout;
+    chkShortcut = new QCheckBox(QStringLiteral("Opprett snarveier"), tabPath);
+    chkShortcut->setObjectName(QStringLiteral("chkShortcut"));
+    chkShortcut->setChecked(true);
+    btnPathAbort = knapp(QStringLiteral("btnPathAbort"), QStringLiteral("Avbryt"), tabPath);
+    btnPathStart = new TTradKnapp(QStringLiteral("Start installasjon"), tabPath);
+    btnPathStart->setObjectName(QStringLiteral("btnPathStart"));
+    bunn->addWidget(chkShortcut, 1);
+    bunn->addWidget(btnPathAbort);
+    bunn->addWidget(btnPathStart);
+    lay->addLayout(bunn);
+    tbpMain->addWidget(tabPath);
+    connect(btnPath, &QPushButton::clicked, this, &TfrmMain::btnPathClick);
+    connect(btnPathAbort, &QPushButton::clicked, this, &TfrmMain::btnPathAbortClick);
+    connect(btnPathStart, &QPushButton::clicked, this, &TfrmMain::btnPathStartClick);
+}
+
+void TfrmMain::byggProgresjon() {
+    tabProgression = side(QStringLiteral("tabProgression"), QStringLiteral("Progressjon"));
+    auto* lay = new QVBoxLayout(tabProgression);
+    auto* rad = new QHBoxLayout;
+    prgStatus = new QProgressBar(tabProgression);
+    prgStatus->setObjectName(QStringLiteral("prgStatus"));
+    prgStatus->setRange(0, 100);
+    prgStatus->setValue(0);
+    prgStatus->setFormat(QStringLiteral("%p%"));
+    btnShowLogg = knapp(QStringLiteral("btnShowLogg"), QStringLiteral("..."), tabProgression);
+    rad->addWidget(prgStatus, 1);
+    rad->addWidget(btnShowLogg);
+    lay->addLayout(rad);
+    lblLogg = new QLabel(QStringLiteral("Kopierer filer til installasjonsmappe"), tabProgression);
+    lblLogg->setObjectName(QStringLiteral("lblLogg"));
+    lblLogg->setAlignment(Qt::AlignCenter);
+    lay->addWidget(lblLogg, 1);
+    lstLogg = new QListWidget(tabProgression);
+    lstLogg->setObjectName(QStringLiteral("lstLogg"));
+    lstLogg->setVisible(false);
+    lstLogg->setEnabled(false);
+    lay->addWidget(lstLogg, 1);
+    tbpMain->addWidget(tabProgression);
+    connect(btnShowLogg, &QPushButton::clicked, this, &TfrmMain::btnShowLoggClick);
+    connect(prgStatus, &QProgressBar::valueChanged, this, &TfrmMain::prgStatusPositionChanged);
+}
+
+void TfrmMain::byggFerdig() {
+    tabFinish = side(QStringLiteral("tabFinish"), QStringLiteral("Ferdig"));
+    auto* lay = new QVBoxLayout(tabFinish);
+    RzMemo1 = new QPlainTextEdit(tabFinish);
+    RzMemo1->setObjectName(QStringLiteral("RzMemo1"));
+    RzMemo1->setReadOnly(true);
+    lay->addWidget(RzMemo1, 1);
+    auto* bunn = new QHBoxLayout;
+    chkKjorProgram = new QCheckBox(QStringLiteral("Kjør Orv Skole nå"), tabFinish);
+    chkKjorProgram->setObjectName(QStringLiteral("chkKjorProgram"));
+    chkKjorProgram->setChecked(true);
+    btnFinish = knapp(QStringLiteral("btnFinish"), QStringLiteral("Fullfør"), tabFinish);
+    bunn->addWidget(chkKjorProgram, 1);
+    bunn->addWidget(btnFinish);
+    lay->addLayout(bunn);
+    tbpMain->addWidget(tabFinish);
+    connect(btnFinish, &QPushButton::clicked, this, &TfrmMain::btnFinishClick);
+}
+
+// The main program notes its program folder in the per-user key at every start; that is the
+// folder an update goes to.
+void TfrmMain::FormCreate() {
+    setFixedSize(507, 275);
+    if (const QScreen* skjerm = QGuiApplication::primaryScreen())
+        move(skjerm->availableGeometry().center() - rect().center());
+    const QString mappe = QSettings(QStringLiteral("ORV"), QStringLiteral("Skole"))
+                              .value(QStringLiteral("Mappe"))
+                              .toString();
+    InstallasjonsMappe = mappe.isEmpty() ? QDir::homePath() + QStringLiteral("/ORV/Skole/") : mappe;
+    edPath->setText(InstallasjonsMappe);
+    if (KildeMappe.isEmpty())
+        KildeMappe =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/Installasjonsfiler/");
+    if (SnarveiMappe.isEmpty())
+        SnarveiMappe = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+// ---- Handlers ----------------------------------------------------------------------------
+
+void TfrmMain::btnPathClick() {
+    QFileDialog diaPath(this, kTittel, edPath->text());
+    diaPath.setObjectName(QStringLiteral("diaPath"));
+    diaPath.setFileMode(QFileDialog::Directory);
+    diaPath.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    diaPath.setLabelText(QFileDialog::FileName,
+                         QStringLiteral("Vennligst velg installasjonsmappe for Orv Skole:"));
+    if (Dialogs::execModal(diaPath) == QDialog::Accepted && !diaPath.selectedFiles().isEmpty())
+        edPath->setText(diaPath.selectedFiles().constFirst());
+}
+
+void TfrmMain::btnPathAbortClick() {
+    close();
+}
+
+void TfrmMain::btnPathStartClick() {
+    // A relative or empty folder would land wherever the installer happened to start.
+    const QString typed = edPath->text().trimmed();
+    if (typed.isEmpty() || QDir::isRelativePath(typed)) {
+        Meldinger::Vis(this, QStringLiteral("Installasjonsmappen må være en fullstendig sti "
+                                            "(for eksempel /home/bruker/ORV/Skole)."));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    tbpMain->setCurrentWidget(tabProgression);
+    QCoreApplication::processEvents();
+
+    InstallasjonsMappe = Nyttelast::MedSkilletegn(typed);
+    InstDataMappe = Nyttelast::DataMappe(InstallasjonsMappe);
+
+    if (QFileInfo::exists(InstDataMappe + QLatin1String(Nyttelast::kDatabasefil))) {
+        prgStatus->setValue(1);
+        lstLogg->addItem(QStringLiteral("Oppretter backup av eksisterende data"));
+        lblLogg->setText(QStringLiteral("Oppretter backup"));
+        if (!LagBackup(InstDataMappe)) {
+            QApplication::restoreOverrideCursor();
+            const int svar = Meldinger::Sporsmal(
+                this,
+                QStringLiteral("Fikk ikke tatt backup av eksisterende data. Det er anbefalt å ha "
+                               "en frisk backup før man installerer en oppdatering. Er du sikker "
+                               "på at du vil fortsette uten backup?"),
+                QStringLiteral("Feil under opprettelse av backup"), Meldinger::kJaNei);
+            if (svar != Meldinger::mrYes) {
+                Meldinger::Vis(this, QStringLiteral("Installasjonen ble avbrutt!"));
+                close();
+                return;
+            }
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    }
+
+    LagSnarveier = chkShortcut->isChecked();
+    if (btnPathStart->OwnedThread)
+        return;
+    auto* arbeider = new TInstallation(this);
+    btnPathStart->OwnedThread = arbeider;
+    btnPathStart->ProgressBar = prgStatus;
+    btnPathStart->LoggList = lstLogg;
+    btnPathStart->LoggText = lblLogg;
+    arbeider->setProgressBar(prgStatus);
+    arbeider->setLoggList(lstLogg);
+    arbeider->setLoggText(lblLogg);
+    connect(arbeider, &TInstallation::Avbrutt, this, &TfrmMain::avsluttUtenSporsmal);
+    arbeider->start();
+}
+
+void TfrmMain::btnShowLoggClick() {
+    const bool visListe = lstLogg->isHidden();
+    lstLogg->setVisible(visListe);
+    lblLogg->setVisible(!visListe);
+}
+
+void TfrmMain::prgStatusPositionChanged(int posisjon) {
+    if (posisjon < 100)
+        return;
+    settFerdigTekst();
+    tbpMain->setCurrentWidget(tabFinish);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TfrmMain::settFerdigTekst() {
+    const QStringList feil =
+        btnPathStart->OwnedThread ? btnPathStart->OwnedThread->IkkeSkrevet() : QStringList();
+    if (!feil.isEmpty()) {
+        RzMemo1->setPlainText(
+            QStringLiteral("Installasjonen i mappen %1 ble ikke fullført uten feil. Dette ble "
+                           "ikke skrevet, og det som lå der fra før er beholdt: %2.\n\nSjekk at "
+                           "mappene kan skrives til, og kjør installasjonen på nytt. \"Fullfør\" "
+                           "avslutter veiviseren.")
+                .arg(InstallasjonsMappe, feil.join(QStringLiteral(", "))));
+        chkKjorProgram->setChecked(false);
+        return;
+    }
+    RzMemo1->setPlainText(
+        QStringLiteral("Orv Skole er installert uten feil i mappen %1, og det er opprettet "
+                       "snarveier på skrivebordet på denne maskinen.\n\nBrukere som skal nå "
+                       "programmet fra andre maskiner over nettverket, må få en snarvei på hver "
+                       "av dem.\n\n\"Fullfør\" avslutter veiviseren og starter programmet.")
+            .arg(InstallasjonsMappe));
+}
+
+void TfrmMain::btnFinishClick() {
+    if (chkKjorProgram->isChecked() && !InstallasjonsMappe.isEmpty())
+        QProcess::startDetached(InstallasjonsMappe + QLatin1String(Nyttelast::kProgram), {},
+                                InstallasjonsMappe); // a program that won't start is let be
+    close();
+}
+
+// ---- Closing -----------------------------------------------------------------------------
+
+bool TfrmMain::FormCloseQuery() {
+    if (m_lukkUtenSporsmal || tbpMain->currentWidget() == tabFinish)
+        return true;
+    return Meldinger::Sporsmal(this,
+                               QStringLiteral("Dette vil avbryte installasjon av Orv Skole. Er "
+                                              "du sikker på at du vil avslutte?"),
+                               QStringLiteral("Avbryte installasjonsveiviseren"),
+                               Meldinger::kJaNei) == Meldinger::mrYes;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    // A running worker stops at its next step and undoes what is open; the window closes
+    // when it has.
+    if (TInstallation* arbeider = btnPathStart->OwnedThread; arbeider && !arbeider->isFinished()) {
+        m_lukkUtenSporsmal = true;
+        arbeider->requestInterruption();
+        connect(arbeider, &QThread::finished, this, &QWidget::close, Qt::UniqueConnection);
+        if (arbeider->isFinished()) // it ended before the connection was made
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        event->ignore();
+        return;
+    }
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    event->accept();
+}
+
+void TfrmMain::avsluttUtenSporsmal() {
+    m_lukkUtenSporsmal = true;
+    // The worker leaves its run method right after it has said so.
+    if (TInstallation* arbeider = btnPathStart->OwnedThread)
+        arbeider->wait();
+    close();
+}
+
+void TfrmMain::mousePressEvent(QMouseEvent* event) {
+    m_dragFra = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    QWidget::mousePressEvent(event);
+}
+
+void TfrmMain::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton)
+        move(event->globalPosition().toPoint() - m_dragFra);
+    QWidget::mouseMoveEvent(event);
+}
+
+// ---- Backup ------------------------------------------------------------------------------
+
+bool TfrmMain::LagBackup(const QString& sti) {
+    const QString arkiv = sti + QLatin1String(Nyttelast::kBackupfil);
+    if (QFileInfo::exists(arkiv) && !QFile::remove(arkiv))
+        return false;
+    ZipWriter zipBackup(arkiv);
+    zipBackup.setCompressionLevel(9);
+    const QFileInfoList filer = QDir(sti).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& f : filer)
+        zipBackup.addFile(f.fileName(), f.absoluteFilePath());
+    if (!zipBackup.close([this](double andel) { zipBackupTotalPercentDone(andel); }))
+        return false;
+    ZipReader kontroll;
+    return kontroll.open(arkiv) && kontroll.entries().size() == filer.size() && kontroll.verify();
+}
+
+void TfrmMain::zipBackupTotalPercentDone(double andel) {
+    prgStatus->setValue(int(andel * 30));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QObject>
+
+class TestZip : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip();
+    void replacesExistingArchive();
+    void refusesUnsafeNames_data();
+    void refusesUnsafeNames();
+    void extractRefusesEscapingArchive();
+    void damagedArchiveFails();
+    void unwritableTargetFails();
+};

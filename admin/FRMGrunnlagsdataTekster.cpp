@@ -53,20 +53,9 @@ const QStringList kIngenKlasseNN{QStringLiteral("Det er ikkje registrert klasser
                                  QStringLiteral("<Program> på menylinjen i toppen, og "),
                                  QStringLiteral("velje <Kopiere elevar>.")};
 
-const QStringList kIngenKlasseSkole{QStringLiteral("Det er ikke registrert noen klasser i"),
-                                    QStringLiteral("programmet for det valgte skoleåret."),
-                                    QString(),
-                                    QStringLiteral("Du må legge inn minst en klasse for at"),
-                                    QStringLiteral("du skal kunne legge inn elever,"),
-                                    QStringLiteral("faglærere og registrere annen aktuell"),
-                                    QStringLiteral("informasjon."),
-                                    QString(),
-                                    QStringLiteral("Klikk <Ny> knappen over klasselisten"),
-                                    QStringLiteral("til venstre for å opprette en ny klasse."),
-                                    QString(),
-                                    QStringLiteral("Hvis du vil overføre elever fra tidligere"),
-                                    QStringLiteral("skoleår, kan det gjøres ved å velge"),
-                                    QStringLiteral("<Fil> på menylinjen i toppen.")};
+// The schools' wording: the Bokmål text up to its last two lines, then a line of its own.
+const QStringList kIngenKlasseSkole =
+    kIngenKlasseBM.mid(0, 13) + QStringList{QStringLiteral("<Fil> på menylinjen i toppen.")};
 
 const QStringList kIngenKlasseBarn{QStringLiteral("Det er ikke registrert noen avdelinger i"),
                                    QStringLiteral("programmet for det valgte skoleåret."),

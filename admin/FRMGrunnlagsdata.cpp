@@ -1,5 +1,6 @@
 #include "admin/FRMGrunnlagsdata.h"
 
+#include "admin/FRMGrunnlagsdataFelles.h"
 #include "admin/Feltnavigering.h"
 #include "core/DMSkjema.h"
 #include "core/FRMHoved.h"
@@ -10,6 +11,7 @@
 #include "core/UDataDef.h"
 #include "core/UProgKode1.h"
 #include "platform/data/DataWidgets.h"
+#include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 
 #include <QApplication>
@@ -34,7 +36,9 @@ constexpr int kTastEnter = 13;
 constexpr int kTastPgUp = 33;
 constexpr int kTastPgDn = 34;
 constexpr int kTastOpp = 38;
+constexpr int kTastHoyre = 39;
 constexpr int kTastNed = 40;
+constexpr int kTastDelete = 46;
 
 // Which key handler a control of a page has.
 constexpr const char* kTastRolle = "grunnlagTast";
@@ -42,10 +46,9 @@ enum Rolle { IngenRolle, Txt, Klassefelt };
 
 QPointer<TFRM_Grunnlagsdata> gInstans;
 
-struct Timeglass {
-    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Timeglass() { QApplication::restoreOverrideCursor(); }
-};
+using Grunnlagsdata::elevkort;
+using Grunnlagsdata::Timeglass;
+using Grunnlagsdata::trygt;
 
 // The key codes the handlers are written in.
 int tastkode(const QKeyEvent* e) {
@@ -61,6 +64,10 @@ int tastkode(const QKeyEvent* e) {
         return kTastOpp;
     case Qt::Key_Down:
         return kTastNed;
+    case Qt::Key_Right:
+        return kTastHoyre;
+    case Qt::Key_Delete:
+        return kTastDelete;
     default:
         return 0;
     }
@@ -85,27 +92,20 @@ bool bladd(QTabWidget* sider, int tast) {
     return false;
 }
 
-// Database failures of a reload end that reload with a message; the form stays usable.
-void trygt(const std::function<void()>& gjor) {
-    try {
-        gjor();
-    } catch (const DbError& e) {
-        SkrivLogg(QStringLiteral("Grunnlagsdata: ") + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
-    }
-}
-
 // ---- The pupil card, which is driven from here once it exists ------------------------------
-
-QWidget* elevkort() {
-    return Skjema(kElevkort);
-}
 
 void byttDataSource(Dataset* kilde) {
     QWidget* kort = elevkort();
     if (kort && kort->metaObject()->indexOfMethod("ByttDataSource(Dataset*)") >= 0)
         QMetaObject::invokeMethod(kort, "ByttDataSource", Qt::DirectConnection,
                                   Q_ARG(Dataset*, kilde));
+}
+
+void kallElevkort(const char* metode) {
+    QWidget* kort = elevkort();
+    const QByteArray signatur = QByteArray(metode) + "()";
+    if (kort && kort->isVisible() && kort->metaObject()->indexOfMethod(signatur) >= 0)
+        QMetaObject::invokeMethod(kort, metode, Qt::DirectConnection);
 }
 
 void lukkElevkort() {
@@ -148,6 +148,19 @@ QList<Dataset*> lesemodusSporringer(TFRM_Grunnlagsdata& f) {
 
 } // namespace
 
+void Grunnlagsdata::trygt(const std::function<void()>& gjor) {
+    try {
+        gjor();
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Grunnlagsdata: ") + e.detail(), 1);
+        VisMeldingBoks(e.message(), ProgNavn, 16);
+    }
+}
+
+QWidget* Grunnlagsdata::elevkort() {
+    return Skjema(kElevkort);
+}
+
 TFRM_Grunnlagsdata* FRM_Grunnlagsdata() {
     return gInstans;
 }
@@ -163,12 +176,17 @@ TFRM_Grunnlagsdata::TFRM_Grunnlagsdata(QWidget* parent) : QWidget(parent) {
     byggDatasett();
     byggSkjema();
     memIngenKlasse->setPlainText(ingenKlasseTekst());
+    kobleKlasseside();
     installerTaster();
     FormCreate();
     gInstans = this;
 }
 
-TFRM_Grunnlagsdata::~TFRM_Grunnlagsdata() = default;
+TFRM_Grunnlagsdata::~TFRM_Grunnlagsdata() {
+    // The pages' controls go after the datasets; their last focus changes must not reach
+    // the handlers.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TFRM_Grunnlagsdata::byggDatasett() {
     Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
@@ -433,6 +451,7 @@ void TFRM_Grunnlagsdata::SettLesemodus(bool skrivebeskyttet) {
     }
     memElever.setReadOnly(skrivebeskyttet);
     memElevGruppe.setReadOnly(skrivebeskyttet);
+    K_VelgKlasseBildeMappe->setEnabled(!skrivebeskyttet); // it writes the class's folder
     BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
 }
 
@@ -477,9 +496,15 @@ void TFRM_Grunnlagsdata::installerTaster() {
         if (w->property(kTastRolle).toInt() != IngenRolle)
             w->installEventFilter(this);
 
-    for (GridView* v : {DBG_KlasselisteView, DBG_GruppeListeView, DBG_ElevGruppeView,
-                        DBG_ForesattGruppeView, DBG_LererGruppeView, DBG_ForesatteView,
-                        DBG_ForesattElevView, DBG_PersonaleView, DBG_RomView, DBG_SokElevView})
+    DBG_KlasselisteView->setKeyHook([this](QKeyEvent* e) {
+        bool brukt = false;
+        trygt([&] { brukt = DBG_KlasselisteViewKeyDown(tastkode(e)); });
+        return brukt;
+    });
+    DBG_KlasselisteView->table()->installEventFilter(this);
+    for (GridView* v :
+         {DBG_GruppeListeView, DBG_ElevGruppeView, DBG_ForesattGruppeView, DBG_LererGruppeView,
+          DBG_ForesatteView, DBG_ForesattElevView, DBG_PersonaleView, DBG_RomView, DBG_SokElevView})
         tastaturFor(v, false);
     for (GridView* v : {DBG_ElevArView, DBG_FaglisteView, DBG_KontaktLererView})
         tastaturFor(v, true);
@@ -496,6 +521,13 @@ void TFRM_Grunnlagsdata::tastaturFor(GridView* tabell, bool klasseside) {
 }
 
 bool TFRM_Grunnlagsdata::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (hendelse->type() == QEvent::FocusOut && objekt == dtxtKlasseBildeMappe)
+        trygt([this] { dtxtKlasseBildeMappeExit(); });
+    if (hendelse->type() == QEvent::KeyRelease && objekt == DBG_KlasselisteView->table()) {
+        const auto* e = static_cast<QKeyEvent*>(hendelse);
+        if (!e->isAutoRepeat())
+            trygt([&] { DBG_KlasselisteViewKeyUp(tastkode(e)); });
+    }
     if (hendelse->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objekt, hendelse);
     auto* felt = qobject_cast<QWidget*>(objekt);
@@ -533,7 +565,7 @@ bool TFRM_Grunnlagsdata::txtKeyDown(QWidget* felt, int tast) {
 }
 
 // The class fields move within their first six places; a key that moves nothing goes on to
-// the field (Delete clears a lookup there).
+// the field. Delete clears a lookup of the class; elsewhere it deletes text as usual.
 bool TFRM_Grunnlagsdata::F_KlasseNavnKeyDown(QWidget* felt, int tast) {
     const int plass = Feltnavigering::Tabplass(felt);
     switch (tast) {
@@ -546,6 +578,11 @@ bool TFRM_Grunnlagsdata::F_KlasseNavnKeyDown(QWidget* felt, int tast) {
     case kTastPgDn:
         trygt([&] { ByttFlippKlasser(tast); });
         return true;
+    case kTastDelete: {
+        bool brukt = false;
+        trygt([&] { brukt = klasseOppslagSlett(felt); });
+        return brukt;
+    }
     default:
         return false;
     }
@@ -560,6 +597,12 @@ void TFRM_Grunnlagsdata::SettFilterKlasse() {
     sqlKlasse.open();
     if (id.isNull() || !sqlKlasse.locate(QStringLiteral("Id"), id))
         sqlKlasse.first();
+    settValgtKlasse();
+    DBG_KlasselisteView->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr);
+}
+
+void TFRM_Grunnlagsdata::elevkortFolgerKlasse() {
+    kallElevkort("SiderChange");
 }
 
 void TFRM_Grunnlagsdata::SettFilterElever() {}

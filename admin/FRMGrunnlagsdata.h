@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class DbCheckBox;
 class DbComboBox;
 class DbEdit;
 
@@ -77,6 +78,29 @@ public:
     virtual void FyllCB_SokSkolear();
     virtual void FyllCB_SokKlasseTrinn();
     virtual void FinnElev();
+
+    // ---- Classes page ----------------------------------------------------------------------
+    // Chooses the current row of the class list: the user context's class follows it, the
+    // active class sub-page reloads and a visible pupil card follows.
+    void DBG_KlasselisteViewCellClick();
+    // Up (38) or Down (40) released in the class list.
+    void DBG_KlasselisteViewKeyUp(int tast);
+    // Page Up/Down turn the main pages, Right (39) reloads the class sub-page; true when the
+    // key is used up.
+    bool DBG_KlasselisteViewKeyDown(int tast);
+    void K_Ny_KlasseClick();
+    void K_Slett_KlasseClick();
+    // Whether the chosen class has pupils (also ones who left), contact teachers or subject
+    // teachers this school year.
+    bool FinsElever();
+    bool FinsKontaktLerer();
+    bool FinsFagLerer();
+    void cmbLereplanChange();
+    void dtxtKlasseBildeMappeExit();
+    void K_VelgKlasseBildeMappeClick();
+    // Before the room or picture-name list opens: re-reads the rooms in use.
+    void DBCB_RomDropDown();
+    void SideKlasseGenereltExit();
 
     // ---- Datasets --------------------------------------------------------------------------
     Dataset sqlKlasse{QStringLiteral("sqlKlasse")};
@@ -146,6 +170,11 @@ public:
 
     QLabel* lblKlassenavn = nullptr;
     DbEdit* F_KlasseNavn = nullptr;
+    DbComboBox* DBCB_Klassetrinn = nullptr;
+    DbComboBox* cmbLereplan = nullptr;
+    DbCheckBox* DBCheckBox2 = nullptr;
+    DbComboBox* DBCB_Rom = nullptr;
+    DbComboBox* DBCB_KlasseBildeType = nullptr;
     QLabel* lblKlasseBildenavn = nullptr;
     DbComboBox* DBCB_KlasseBildeNavn = nullptr;
     QLabel* lblKlasseBildemappe = nullptr;
@@ -153,6 +182,8 @@ public:
     QPushButton* K_VelgKlasseBildeMappe = nullptr;
     QLabel* lblKlasseFriTekst1 = nullptr;
     QLabel* lblKlasseFriTekst2 = nullptr;
+    DbEdit* DBEdit1 = nullptr;
+    DbEdit* DBEdit2 = nullptr;
     QLabel* pnlKontaktLerer = nullptr;
     GridView* DBG_KontaktLererView = nullptr;
     QPushButton* K_Ny_KontaktLerer = nullptr;
@@ -238,6 +269,11 @@ private:
     void byggSideElever();
     void byggSideFaglerer();
     void byggSideKlasseGenerelt();
+    void kobleKlasseside();
+    void settValgtKlasse();
+    void elevkortFolgerKlasse();
+    QString slettKlasse(const QVariant& id);
+    bool klasseOppslagSlett(QWidget* felt);
     void byggSideGrupper();
     void byggSideForesatte();
     void byggSidePersonale();

@@ -3,8 +3,10 @@
 
 #include "admin/FRMGrunnlagsdata.h"
 
+#include "admin/FRMGrunnlagsdataFelles.h"
 #include "core/DMSkjema.h"
 #include "core/FRMMelding.h"
+#include "core/Hjelp.h"
 #include "core/Hovedvalg.h"
 #include "core/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -24,6 +26,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using Grunnlagsdata::trygt;
 
 namespace {
 
@@ -89,6 +93,19 @@ QVBoxLayout* lodrett(QWidget* w) {
     return l;
 }
 
+// A bound list that reloads its items just before it opens.
+class OppslagKombo : public DbComboBox {
+public:
+    using DbComboBox::DbComboBox;
+    std::function<void()> vedApning;
+
+    void showPopup() override {
+        if (vedApning)
+            vedApning();
+        DbComboBox::showPopup();
+    }
+};
+
 QHBoxLayout* vannrett(QWidget* w) {
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
@@ -149,6 +166,12 @@ void TFRM_Grunnlagsdata::byggSideKlasser() {
     DBG_KlasselisteView =
         tabell(venstre, "DBG_KlasselisteView", &sqlKlasse,
                {skjult("Id"), skjult("KlasseTrinn"), kolonne("KlasseNavn", "Klasse")}, 1);
+    // A list to choose from: classes are made, named and deleted on their own page.
+    DBG_KlasselisteView->setEditable(false);
+    DBG_KlasselisteView->setSortingAllowed(false);
+    DBG_KlasselisteView->setFilteringAllowed(false);
+    DBG_KlasselisteView->setGroupingAllowed(false);
+    DBG_KlasselisteView->setColumnsMovable(false);
     auto* knapper = new QHBoxLayout;
     knapper->addWidget(K_Ny_Klasse);
     knapper->addWidget(K_Slett_Klasse);
@@ -235,39 +258,87 @@ void TFRM_Grunnlagsdata::byggSideFaglerer() {
 }
 
 void TFRM_Grunnlagsdata::byggSideKlasseGenerelt() {
-    // The class fields share one panel: Enter and the arrows move between them.
+    SideKlasseGenerelt->setProperty(Hjelp::kHjelpEmne, 55);
+    // The class fields share one panel: Enter and the arrows move between them, in the order
+    // they are made here.
     auto* felt = lag<QWidget>(SideKlasseGenerelt, "pnlKlasseFelt");
+    const auto hint = [](QWidget* w, int tipsId) {
+        w->setProperty("Tag", tipsId);
+        return w;
+    };
+    const auto kombo = [&](const char* navn, const char* kol, int tipsId) {
+        auto* k = new OppslagKombo(felt);
+        k->setObjectName(QLatin1String(navn));
+        k->bind(&sqlKlasse, QString::fromUtf8(kol));
+        hint(k, tipsId);
+        return k;
+    };
     lblKlassenavn = etikett(felt, "lblKlassenavn", QStringLiteral("Klassenavn:"));
     F_KlasseNavn = lag<DbEdit>(felt, "F_KlasseNavn");
     F_KlasseNavn->bind(&sqlKlasse, QStringLiteral("KlasseNavn"));
+    hint(F_KlasseNavn, 36);
+
+    DBCB_Klassetrinn = kombo("DBCB_Klassetrinn", "KlasseTrinn", 37);
+    for (int trinn = 0; trinn <= 10; ++trinn)
+        DBCB_Klassetrinn->addValue(QString::number(trinn), trinn);
+    DBCB_Klassetrinn->link().refresh();
+    cmbLereplan = kombo("cmbLereplan", "Læreplan", 1016);
+    for (const QString& plan : {QStringLiteral("L97"), QStringLiteral("LK06")})
+        cmbLereplan->addValue(plan, plan);
+    cmbLereplan->link().refresh();
+    OppslagKombo* rom = kombo("DBCB_Rom", "RomId", 1004);
+    DBCB_Rom = rom;
     lblKlasseBildenavn = etikett(felt, "lblKlasseBildenavn", QStringLiteral("Bildenavn:"));
-    DBCB_KlasseBildeNavn = lag<DbComboBox>(felt, "DBCB_KlasseBildeNavn");
-    DBCB_KlasseBildeNavn->bind(&sqlKlasse, QStringLiteral("BildeNavnKode"));
+    OppslagKombo* bildenavn = kombo("DBCB_KlasseBildeNavn", "BildeNavnKode", 1003);
+    DBCB_KlasseBildeNavn = bildenavn;
+    rom->vedApning = bildenavn->vedApning = [this] { trygt([this] { DBCB_RomDropDown(); }); };
+    DBCB_KlasseBildeType = kombo("DBCB_KlasseBildeType", "BildeType", 1002);
+    for (const char* type : {"jpg", "gif", "bmp"})
+        DBCB_KlasseBildeType->addValue(QLatin1String(type), QLatin1String(type));
+    DBCB_KlasseBildeType->link().refresh();
     lblKlasseBildemappe = etikett(felt, "lblKlasseBildemappe", QStringLiteral("Bildemappe:"));
     dtxtKlasseBildeMappe = lag<DbEdit>(felt, "dtxtKlasseBildeMappe");
     dtxtKlasseBildeMappe->bind(&sqlKlasse, QStringLiteral("BildeMappe"));
+    hint(dtxtKlasseBildeMappe, 88);
     K_VelgKlasseBildeMappe = lag<QPushButton>(felt, "K_VelgKlasseBildeMappe");
     K_VelgKlasseBildeMappe->setText(QStringLiteral("Velg .."));
-    connect(K_VelgKlasseBildeMappe, &QPushButton::clicked, this,
-            [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
     lblKlasseFriTekst1 = etikett(felt, "lblKlasseFriTekst1", QStringLiteral("FriTekst1"));
-    auto* fri1 = lag<DbEdit>(felt, "dtxtKlasseFriTekst1");
-    fri1->bind(&sqlKlasse, QStringLiteral("FriTekst1"));
+    DBEdit1 = lag<DbEdit>(felt, "DBEdit1");
+    DBEdit1->bind(&sqlKlasse, QStringLiteral("FriTekst1"));
+    hint(DBEdit1, 1044);
     lblKlasseFriTekst2 = etikett(felt, "lblKlasseFriTekst2", QStringLiteral("FriTekst2"));
-    auto* fri2 = lag<DbEdit>(felt, "dtxtKlasseFriTekst2");
-    fri2->bind(&sqlKlasse, QStringLiteral("FriTekst2"));
+    DBEdit2 = lag<DbEdit>(felt, "DBEdit2");
+    DBEdit2->bind(&sqlKlasse, QStringLiteral("FriTekst2"));
+    DBCheckBox2 = new DbCheckBox(QStringLiteral("FVO"), felt);
+    DBCheckBox2->setObjectName(QStringLiteral("DBCheckBox2"));
+    DBCheckBox2->bind(&sqlKlasse, QStringLiteral("fvo"));
+
     auto* g = new QGridLayout(felt);
     g->addWidget(lblKlassenavn, 0, 0);
-    g->addWidget(F_KlasseNavn, 0, 1, 1, 2);
-    g->addWidget(lblKlasseBildenavn, 1, 0);
-    g->addWidget(DBCB_KlasseBildeNavn, 1, 1, 1, 2);
-    g->addWidget(lblKlasseBildemappe, 2, 0);
-    g->addWidget(dtxtKlasseBildeMappe, 2, 1);
-    g->addWidget(K_VelgKlasseBildeMappe, 2, 2);
-    g->addWidget(lblKlasseFriTekst1, 3, 0);
-    g->addWidget(fri1, 3, 1, 1, 2);
-    g->addWidget(lblKlasseFriTekst2, 4, 0);
-    g->addWidget(fri2, 4, 1, 1, 2);
+    g->addWidget(F_KlasseNavn, 0, 1, 1, 3);
+    g->addWidget(etikett(felt, "lblKlassetrinn", QStringLiteral("Årstrinn:")), 1, 0);
+    g->addWidget(DBCB_Klassetrinn, 1, 1);
+    g->addWidget(etikett(felt, "lblLereplan", QStringLiteral("Læreplan:")), 1, 2);
+    g->addWidget(cmbLereplan, 1, 3);
+    g->addWidget(DBCheckBox2, 1, 4);
+    g->addWidget(etikett(felt, "lblRom", QStringLiteral("Rom:")), 2, 0);
+    g->addWidget(DBCB_Rom, 2, 1, 1, 3);
+    g->addWidget(lblKlasseBildenavn, 3, 0);
+    g->addWidget(DBCB_KlasseBildeNavn, 3, 1);
+    g->addWidget(etikett(felt, "lblKlasseBildeType", QStringLiteral("Type:")), 3, 2);
+    g->addWidget(DBCB_KlasseBildeType, 3, 3);
+    g->addWidget(lblKlasseBildemappe, 4, 0);
+    g->addWidget(dtxtKlasseBildeMappe, 4, 1, 1, 3);
+    g->addWidget(K_VelgKlasseBildeMappe, 4, 4);
+    g->addWidget(lblKlasseFriTekst1, 5, 0);
+    g->addWidget(DBEdit1, 5, 1, 1, 3);
+    g->addWidget(lblKlasseFriTekst2, 6, 0);
+    g->addWidget(DBEdit2, 6, 1, 1, 3);
+    g->addWidget(
+        etikett(felt, "lblKlasseFrieFelt", QStringLiteral("Frie felt (settes opp i Oppsett)")), 7,
+        1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
 
     pnlKontaktLerer =
         overskrift(SideKlasseGenerelt, "pnlKontaktLerer", QStringLiteral(" Kontaktlærer"));

@@ -37,23 +37,6 @@ using TestInnlogging::Innlogget;
 
 namespace {
 
-// A logged-on user (staff row 1 of school 1, school year 2010-2011) with the base data docked
-// in the main window; `forbered` changes the database before the logon.
-struct Dokket {
-    explicit Dokket(ServerKind kind, const std::function<void(Database&)>& forbered = {})
-        : inn(kind) {
-        if (forbered)
-            forbered(inn.db());
-        inn.loggPaa();
-        hoved = &inn.hovedvindu();
-        hoved->VisSkjemaTag(5);
-        skjema = FRM_Grunnlagsdata();
-    }
-    Innlogget inn;
-    TFRM_Hoved* hoved = nullptr;
-    TFRM_Grunnlagsdata* skjema = nullptr;
-};
-
 QStringList kolonne(const Dataset& ds, const QString& felt) {
     QStringList ut;
     for (int rad = 0; rad < ds.rowCount(); ++rad)
@@ -71,12 +54,6 @@ QStringList fanetekster(const QTabWidget* sider) {
     for (int i = 0; i < sider->count(); ++i)
         ut << sider->tabText(i);
     return ut;
-}
-
-void leggInnKlasse(Database& db, const char* skoleAr, const char* navn, int trinn, int skole = 1) {
-    db.exec(QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseNavn, KlasseTrinn, SkoleId) "
-                           "VALUES (?, ?, ?, ?)"),
-            {QString::fromLatin1(skoleAr), QString::fromUtf8(navn), trinn, skole});
 }
 
 // The captions that follow the written form, one from each page.
@@ -451,9 +428,9 @@ void TestFRMGrunnlagsdata::feltTaster_data() {
     QTest::newRow("Enter in the last stays, swallowed")
         << personale << "dtxtFriTekst3" << int(Qt::Key_Return) << "dtxtFriTekst3" << false;
     QTest::newRow("class field: Enter to the next")
-        << klasse << "F_KlasseNavn" << int(Qt::Key_Return) << "DBCB_KlasseBildeNavn" << false;
+        << klasse << "F_KlasseNavn" << int(Qt::Key_Return) << "DBCB_Klassetrinn" << false;
     QTest::newRow("class field: Enter in the last goes on to the edit")
-        << klasse << "dtxtKlasseFriTekst2" << int(Qt::Key_Return) << "dtxtKlasseFriTekst2" << true;
+        << klasse << "DBEdit2" << int(Qt::Key_Return) << "DBEdit2" << true;
 }
 
 void TestFRMGrunnlagsdata::feltTaster() {

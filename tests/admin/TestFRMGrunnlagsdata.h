@@ -1,5 +1,10 @@
 #pragma once
+#include "TestInnlogging.h"
+#include "admin/FRMGrunnlagsdata.h"
+#include "core/FRMHoved.h"
 #include "platform/data/Dataset.h"
+
+#include <functional>
 
 #include <QObject>
 #include <QWidget>
@@ -36,6 +41,32 @@ public:
         this->kilde = kilde;
         ++bytter;
     }
+    Q_INVOKABLE void SiderChange() { ++sideskift; }
     Dataset* kilde = nullptr;
     int bytter = 0;
+    int sideskift = 0; // SiderChange calls: the card follows the chosen class
 };
+
+// A logged-on user (staff row 1 of school 1, school year 2010-2011) with the base data docked
+// in the main window; `forbered` changes the database before the logon.
+struct Dokket {
+    explicit Dokket(ServerKind kind, const std::function<void(Database&)>& forbered = {})
+        : inn(kind) {
+        if (forbered)
+            forbered(inn.db());
+        inn.loggPaa();
+        hoved = &inn.hovedvindu();
+        hoved->VisSkjemaTag(5);
+        skjema = FRM_Grunnlagsdata();
+    }
+    TestInnlogging::Innlogget inn;
+    TFRM_Hoved* hoved = nullptr;
+    TFRM_Grunnlagsdata* skjema = nullptr;
+};
+
+inline void leggInnKlasse(Database& db, const char* skoleAr, const char* navn, int trinn,
+                          int skole = 1) {
+    db.exec(QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseNavn, KlasseTrinn, SkoleId) "
+                           "VALUES (?, ?, ?, ?)"),
+            {QString::fromLatin1(skoleAr), QString::fromUtf8(navn), trinn, skole});
+}

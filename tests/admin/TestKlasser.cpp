@@ -198,7 +198,10 @@ void TestKlasser::nyKlasse_data() {
 
 void TestKlasser::nyKlasse() {
     QFETCH(ServerKind, engine);
-    Dokket d(engine);
+    // The column the logon's upgrade adds to the template's tables.
+    Dokket d(engine, [](Database& db) {
+        db.exec(QStringLiteral("ALTER TABLE Klasse ADD COLUMN fvo BOOLEAN"));
+    });
     TFRM_Grunnlagsdata& f = *d.skjema;
     aktiver(d);
     Database& db = d.inn.db();
@@ -222,6 +225,10 @@ void TestKlasser::nyKlasse() {
     QTest::keyClicks(f.F_KlasseNavn, QStringLiteral("3C"));
     f.DBG_KlasselisteView->table()->setFocus();
     QCOMPARE(klasseFelt(db, id, "KlasseNavn").toString(), QStringLiteral("3C"));
+    // The FVO mark is stored as a yes/no.
+    QVERIFY(!f.DBCheckBox2->isChecked());
+    QTest::mouseClick(f.DBCheckBox2, Qt::LeftButton);
+    QCOMPARE(klasseFelt(db, id, "fvo").toBool(), true);
 
     // A second class: the new one is the chosen one.
     f.K_Ny_Klasse->click();

@@ -109,8 +109,8 @@ QString ElevMalform(const QVariant& elevArMalform);
 // Adds the calculated field ElevMalform to a query that reads ElevAr.Malform as `felt`.
 void LeggTilElevMalform(Dataset& sporring, const QString& felt = QStringLiteral("Malform"));
 
-// Counts of one class (none without one): pupils who have not left, at the current school, with the public-list
-// choice; written form from the pupil year or the school's when that is empty.
+// Counts of one class (none without one): pupils who have not left, at the current school, with the
+// public-list choice; written form from the pupil year or the school's when that is empty.
 struct Klassetelling {
     int gutter = 0;
     int jenter = 0;

@@ -1,6 +1,8 @@
 #include "reports/FRMUtskrifter.h"
 
+#include "reports/FRMPreview.h"
 #include "reports/Oppslagsboks.h"
+#include "reports/RappSkjema.h"
 #include "reports/Rapportliste.h"
 #include "reports/Utvalgssider.h"
 
@@ -13,12 +15,19 @@
 #include "core/UProgKode1.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -190,7 +199,18 @@ QWidget* TFRM_Utskrifter::byggHoyre() {
     lblPreview = new QLabel(pgPreview);
     lblPreview->setObjectName(QStringLiteral("lblPreview"));
     lblPreview->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(pgPreview))->addWidget(lblPreview);
+    pPreview = new QWidget(pgPreview);
+    pPreview->setObjectName(QStringLiteral("pPreview"));
+    auto* forhandsvisning = new QVBoxLayout(pgPreview);
+    forhandsvisning->addWidget(lblPreview);
+    forhandsvisning->addWidget(pPreview, 1);
+    (new QVBoxLayout(pPreview))->setContentsMargins(0, 0, 0, 0);
+    dlgSave = new QFileDialog(this);
+    dlgSave->setObjectName(QStringLiteral("dlgSave"));
+    dlgSave->setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting
+    dlgSave->setFileMode(QFileDialog::AnyFile);
+    dlgSave->setDefaultSuffix(QStringLiteral("pdf"));
+    dlgSave->setNameFilter(QStringLiteral("PDF (*.pdf)"));
     PCUtvalg->addTab(pgUtvalg, QStringLiteral("Utvalg"));
     PCUtvalg->addTab(pgPreview, QStringLiteral("Forhåndsvisning"));
     connect(PCUtvalg, &QTabWidget::currentChanged, this, &TFRM_Utskrifter::PCUtvalgChange);
@@ -241,6 +261,8 @@ void TFRM_Utskrifter::SettSprak() {
     DBG_RapportlisteView->setToolTip((nn ? QStringLiteral("Tilgjengelege rapportar ")
                                          : QStringLiteral("Tilgjengelige rapporter ")) +
                                      AktivtSkoleAr);
+    if (m_preview)
+        m_preview->SettSprak();
 }
 
 // ---- The list --------------------------------------------------------------------------------
@@ -317,8 +339,14 @@ bool TFRM_Utskrifter::eventFilter(QObject* objekt, QEvent* hendelse) {
 // ---- Runs ------------------------------------------------------------------------------------
 
 void TFRM_Utskrifter::PCUtvalgChange() {
-    if (PCUtvalg->currentWidget() == pgPreview)
-        Kjor(Rapportutdata::Forhandsvisning);
+    if (PCUtvalg->currentWidget() != pgPreview)
+        return;
+    if (!m_preview) {
+        m_preview = new TFRM_Preview(pPreview);
+        pPreview->layout()->addWidget(m_preview);
+        m_preview->show();
+    }
+    Kjor(Rapportutdata::Forhandsvisning);
 }
 
 void TFRM_Utskrifter::VisRapport(bool TilSkriver, bool TilPDF) {
@@ -361,6 +389,8 @@ void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
     if (!m_vist || m_kjorer || !harRapport())
         return;
     const Kjoring kjoring(DBG_RapportlisteView, m_kjorer);
+    // The viewer shows the old form's report: it goes first.
+    tomForhandsvisning();
     delete m_rapportskjema;
     if (utdata == Rapportutdata::Forhandsvisning)
         lblPreview->clear();
@@ -378,10 +408,7 @@ void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
             return;
         }
         m_rapportskjema = skjema;
-        if (const Rapportkjoring& kjor = RapportkjoringFunksjon())
-            kjor(skjema, utdata);
-        else
-            visIkkeFerdig(utdata);
+        kjorRapport(skjema, utdata);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Rapport feilet: ") + e.detail(), 1);
         VisMeldingBoks(e.message(), ProgNavn, 16);
@@ -390,6 +417,67 @@ void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
         VisMeldingBoks(QStringLiteral("Rapporten kunne ikke lages: ") + QString::fromUtf8(e.what()),
                        ProgNavn, 16);
     }
+}
+
+void TFRM_Utskrifter::tomForhandsvisning() {
+    if (m_preview)
+        m_preview->VisRapport(nullptr);
+}
+
+void TFRM_Utskrifter::kjorRapport(QObject* skjema, Rapportutdata utdata) {
+    Report* rapport = RapportAv(skjema);
+    if (!rapport)
+        return;
+    switch (utdata) {
+    case Rapportutdata::Forhandsvisning:
+        if (!m_preview)
+            break;
+        try {
+            m_preview->VisRapport(rapport);
+        } catch (...) {
+            tomForhandsvisning(); // nothing half-generated stays in the viewer
+            throw;
+        }
+        break;
+    case Rapportutdata::Skriver:
+        tilSkriver(*rapport);
+        break;
+    case Rapportutdata::Pdf:
+        tilPdf(*rapport);
+        break;
+    case Rapportutdata::Fil:
+        break;
+    }
+}
+
+void TFRM_Utskrifter::tilSkriver(Report& rapport) {
+    const ReportDocument dokument = ReportEngine::generate(rapport);
+    QPrinter skriver(QPrinter::HighResolution);
+    QString feil;
+    if (!ReportOutput::printWithDialog(dokument, skriver, this, &feil) && !feil.isEmpty())
+        VisMeldingBoks(feil, ProgNavn, 16);
+}
+
+// The save dialog starts in the program folder with "rapport.pdf"; cancelling writes nothing.
+void TFRM_Utskrifter::tilPdf(Report& rapport) {
+    dlgSave->setDirectory(ExeMappe);
+    dlgSave->selectFile(QStringLiteral("rapport.pdf"));
+    if (Dialogs::execModal(*dlgSave) != QDialog::Accepted)
+        return;
+    const QStringList valgt = dlgSave->selectedFiles();
+    if (valgt.isEmpty() || valgt.first().isEmpty() || QFileInfo(valgt.first()).isDir())
+        return;
+    QString fil = valgt.first();
+    if (QFileInfo(fil).suffix().isEmpty())
+        fil += QStringLiteral(".pdf");
+    rapport.setAuthor(QString::fromLatin1(kPdfForfatter));
+    rapport.setDocumentTitle(QString::fromLatin1(kPdfTittel));
+    const ReportDocument dokument = ReportEngine::generate(rapport);
+    QString feil;
+    if (ReportOutput::writePdf(dokument, fil, rapport.author(), rapport.documentTitle(), &feil))
+        AapnePdf(fil);
+    else
+        VisMeldingBoks(feil, ProgNavn, 16);
 }
 
 // ---- Registration ----------------------------------------------------------------------------

@@ -16,10 +16,13 @@
 #include <QWidget>
 
 class GridView;
+class QFileDialog;
 class QLabel;
+class TFRM_Preview;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
+class Report;
 
 class TFRM_Utskrifter : public QWidget {
     Q_OBJECT
@@ -65,7 +68,12 @@ public:
     QWidget* pgUtvalg = nullptr;
     QWidget* pgPreview = nullptr;
     QStackedWidget* TN_Utvalg = nullptr;
+    QWidget* pPreview = nullptr;
     QLabel* lblPreview = nullptr;
+    QFileDialog* dlgSave = nullptr;
+
+    // The preview panel, made on the first visit to the preview tab; nullptr before.
+    TFRM_Preview* FRM_Preview() const { return m_preview; }
 
 public slots:
     void FormShow();
@@ -87,8 +95,13 @@ private:
     void Kjor(Rapportutdata utdata);
     QString rapportskjemaFor(Rapportutdata utdata) const;
     void visIkkeFerdig(Rapportutdata utdata);
+    void kjorRapport(QObject* skjema, Rapportutdata utdata);
+    void tilSkriver(Report& rapport);
+    void tilPdf(Report& rapport);
+    void tomForhandsvisning();
 
     QPointer<QObject> m_rapportskjema;
+    TFRM_Preview* m_preview = nullptr;
     bool m_vist = false;
     bool m_forsteVisning = true;
     bool m_fyller = false; // the pickers are being filled: their handlers wait

@@ -12,11 +12,6 @@ QHash<QString, RapportskjemaFabrikk>& fabrikker() {
     return f;
 }
 
-Rapportkjoring& kjoring() {
-    static Rapportkjoring k;
-    return k;
-}
-
 // The registry ids that have a printed form (41 with its second form).
 const QSet<int>& trykteIder() {
     static const QSet<int> s{1,  2,  3,  5,  6,  7,  12, 14, 16, 17, 18, 19, 20, 21, 23, 24,
@@ -63,12 +58,4 @@ QString TrykketRapportskjema(int id, const QString& lereplan41) {
 
 QString FilRapportskjema(int id) {
     return (id == 13 || id == 22 || id == 80) ? Rapportklasse(id) : QString();
-}
-
-void SettRapportkjoring(Rapportkjoring k) {
-    kjoring() = std::move(k);
-}
-
-const Rapportkjoring& RapportkjoringFunksjon() {
-    return kjoring();
 }

@@ -33,9 +33,3 @@ QString Rapportklasse(int id);
 QString TrykketRapportskjema(int id, const QString& lereplan41 = QString());
 // The form of a file report (it writes its file when it is created), empty for the others.
 QString FilRapportskjema(int id);
-
-// Sends a created printed form to the preview, the printer or a PDF file. Until the output is
-// built (the default, or an empty function) the user is told that the part is not finished.
-using Rapportkjoring = std::function<void(QObject* skjema, Rapportutdata utdata)>;
-void SettRapportkjoring(Rapportkjoring kjoring);
-const Rapportkjoring& RapportkjoringFunksjon();

@@ -1,0 +1,331 @@
+#include "reports/FRMPreview.h"
+
+#include "core/FRMMelding.h"
+#include "core/UDataDef.h"
+#include "core/UProgKode1.h"
+#include "platform/db/DbError.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<void(const QString&)>& pdfAapner() {
+    static std::function<void(const QString&)> a;
+    return a;
+}
+
+// The leading whole number of a typed text, or `standard` when it has none.
+int tallFra(const QString& tekst, int standard) {
+    static const QRegularExpression tall(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = tall.match(tekst);
+    return m.hasMatch() ? m.captured(1).toInt() : standard;
+}
+
+class Timeglass {
+public:
+    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Timeglass() { QApplication::restoreOverrideCursor(); }
+    Timeglass(const Timeglass&) = delete;
+    Timeglass& operator=(const Timeglass&) = delete;
+};
+
+bool erEnter(QEvent* hendelse) {
+    if (hendelse->type() != QEvent::KeyPress)
+        return false;
+    const int tast = static_cast<QKeyEvent*>(hendelse)->key();
+    return tast == Qt::Key_Return || tast == Qt::Key_Enter;
+}
+
+} // namespace
+
+void AapnePdf(const QString& fil) {
+    if (pdfAapner())
+        pdfAapner()(fil);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(fil));
+}
+
+void SettPdfAapner(std::function<void(const QString&)> aapner) {
+    pdfAapner() = std::move(aapner);
+}
+
+// ---- Page margins ----------------------------------------------------------------------------
+
+TFRM_OppsettUtskrift::TFRM_OppsettUtskrift(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRM_OppsettUtskrift"));
+    setWindowTitle(QStringLiteral("Sideoppsett"));
+    auto* lay = new QVBoxLayout(this);
+    auto* felt = new QFormLayout;
+    mskMargVenstre = lagFelt("mskMargVenstre");
+    mskMargHoyre = lagFelt("mskMargHoyre");
+    mskMargTopp = lagFelt("mskMargTopp");
+    mskMargBunn = lagFelt("mskMargBunn");
+    felt->addRow(QStringLiteral("Marg venstre:"), mskMargVenstre);
+    felt->addRow(QStringLiteral("Marg høyre:"), mskMargHoyre);
+    felt->addRow(QStringLiteral("Marg topp:"), mskMargTopp);
+    felt->addRow(QStringLiteral("Marg bunn:"), mskMargBunn);
+    lay->addLayout(felt);
+    auto* knapper = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
+    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    knapper->addStretch(1);
+    knapper->addWidget(btnOK);
+    knapper->addWidget(btnAvbryt);
+    lay->addLayout(knapper);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnAvbryt, &QPushButton::clicked, this, [this] {
+        Avbrutt = true;
+        reject();
+    });
+}
+
+QLineEdit* TFRM_OppsettUtskrift::lagFelt(const char* navn) {
+    auto* f = new QLineEdit(this);
+    f->setObjectName(QLatin1String(navn));
+    // Up to four characters: millimetres, with a decimal comma where the design has one.
+    f->setMaxLength(4);
+    f->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), f));
+    return f;
+}
+
+void TFRM_OppsettUtskrift::showEvent(QShowEvent* event) {
+    Avbrutt = false;
+    btnOK->setFocus();
+    QDialog::showEvent(event);
+}
+
+bool TFRM_OppsettUtskrift::EndreMarger(Report& rapport) {
+    const QLocale lokal;
+    const QMarginsF m = rapport.margins();
+    mskMargBunn->setText(lokal.toString(m.bottom()));
+    mskMargTopp->setText(lokal.toString(m.top()));
+    mskMargVenstre->setText(lokal.toString(m.left()));
+    mskMargHoyre->setText(lokal.toString(m.right()));
+    Avbrutt = false;
+    // Closing with the window's close box counts as OK: only "Avbryt" cancels.
+    Dialogs::execModal(*this);
+    if (Avbrutt)
+        return false;
+    auto les = [&](const QLineEdit* felt, double naa) {
+        bool ok = false;
+        const double verdi = lokal.toDouble(felt->text().trimmed(), &ok);
+        return ok && verdi >= 0 ? verdi : naa;
+    };
+    rapport.setMargins(QMarginsF(les(mskMargVenstre, m.left()), les(mskMargTopp, m.top()),
+                                 les(mskMargHoyre, m.right()), les(mskMargBunn, m.bottom())));
+    return true;
+}
+
+// ---- The panel -------------------------------------------------------------------------------
+
+TFRM_Preview::TFRM_Preview(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FRM_Preview"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    byggKnapperad();
+    ppViewer = new ReportViewer(this);
+    ppViewer->setObjectName(QStringLiteral("ppViewer"));
+    lay->addWidget(pnlKnapperad);
+    lay->addWidget(ppViewer, 1);
+    connect(ppViewer, &ReportViewer::pageChanged, this, [this] {
+        visSide();
+        visZoom();
+    });
+    connect(ppViewer, &ReportViewer::zoomChanged, this, &TFRM_Preview::visZoom);
+    SettSprak();
+    visZoom();
+}
+
+QToolButton* TFRM_Preview::lagKnapp(const char* navn, const QString& hint, bool toggle) {
+    auto* k = new QToolButton(pnlKnapperad);
+    k->setObjectName(QLatin1String(navn));
+    k->setToolTip(hint);
+    k->setCheckable(toggle);
+    k->setAutoRaise(true);
+    pnlKnapperad->layout()->addWidget(k);
+    return k;
+}
+
+void TFRM_Preview::byggKnapperad() {
+    pnlKnapperad = new QWidget(this);
+    pnlKnapperad->setObjectName(QStringLiteral("pnlKnapperad"));
+    auto* rad = new QHBoxLayout(pnlKnapperad);
+    rad->setContentsMargins(2, 2, 2, 2);
+    btnPreview = lagKnapp("btnPreview", QStringLiteral("Skriv ut rapporten"));
+    btnPreview->setText(QStringLiteral("Skriv ut"));
+    btnPreviewWhole = lagKnapp("btnPreviewWhole", QStringLiteral("Hele siden"), true);
+    btnPreviewWhole->setText(QStringLiteral("▣"));
+    btnPreviewWhole->setChecked(true);
+    spbPreviewFirst = lagKnapp("spbPreviewFirst", QStringLiteral("Første side"));
+    spbPreviewFirst->setText(QStringLiteral("|◀"));
+    spbPreviewPrior = lagKnapp("spbPreviewPrior", QStringLiteral("Forrige side"));
+    spbPreviewPrior->setText(QStringLiteral("◀"));
+    mskPreviewPage = new QLineEdit(pnlKnapperad);
+    mskPreviewPage->setObjectName(QStringLiteral("mskPreviewPage"));
+    mskPreviewPage->setMaxLength(5);
+    mskPreviewPage->setMaximumWidth(50);
+    mskPreviewPage->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), this));
+    rad->addWidget(mskPreviewPage);
+    spbPreviewNext = lagKnapp("spbPreviewNext", QStringLiteral("Neste side"));
+    spbPreviewNext->setText(QStringLiteral("▶"));
+    spbPreviewLast = lagKnapp("spbPreviewLast", QStringLiteral("Siste side"));
+    spbPreviewLast->setText(QStringLiteral("▶|"));
+    btnPreviewWidth = lagKnapp("btnPreviewWidth", QStringLiteral("Sidebredde"), true);
+    btnPreviewWidth->setText(QStringLiteral("↔"));
+    btnPreview100Percent = lagKnapp("btnPreview100Percent", QStringLiteral("100 %"), true);
+    btnPreview100Percent->setText(QStringLiteral("100"));
+    mskPreviewPercentage = new QLineEdit(pnlKnapperad);
+    mskPreviewPercentage->setObjectName(QStringLiteral("mskPreviewPercentage"));
+    mskPreviewPercentage->setToolTip(QStringLiteral("%"));
+    mskPreviewPercentage->setMaxLength(5);
+    mskPreviewPercentage->setMaximumWidth(60);
+    mskPreviewPercentage->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,3}( ?%?)")), this));
+    rad->addWidget(mskPreviewPercentage);
+    SpeedButton2 = lagKnapp("SpeedButton2", QStringLiteral("Endre sideoppsett"));
+    SpeedButton2->setText(QStringLiteral("Sideoppsett"));
+    rad->addStretch(1);
+
+    connect(btnPreview, &QToolButton::clicked, this, &TFRM_Preview::SkrivUt);
+    for (QToolButton* k : {btnPreviewWhole, btnPreviewWidth, btnPreview100Percent})
+        connect(k, &QToolButton::clicked, this, [this, k] { zoom(k); });
+    connect(spbPreviewFirst, &QToolButton::clicked, this,
+            [this] { bla([this] { ppViewer->firstPage(); }); });
+    connect(spbPreviewPrior, &QToolButton::clicked, this,
+            [this] { bla([this] { ppViewer->priorPage(); }); });
+    connect(spbPreviewNext, &QToolButton::clicked, this,
+            [this] { bla([this] { ppViewer->nextPage(); }); });
+    connect(spbPreviewLast, &QToolButton::clicked, this,
+            [this] { bla([this] { ppViewer->lastPage(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, &TFRM_Preview::Sideoppsett);
+    mskPreviewPercentage->installEventFilter(this);
+    mskPreviewPage->installEventFilter(this);
+}
+
+void TFRM_Preview::SettSprak() {
+    const bool nn = AktivMalform == QLatin1String("NN");
+    btnPreviewWhole->setToolTip(nn ? QStringLiteral("Heile sida") : QStringLiteral("Hele siden"));
+    spbPreviewPrior->setToolTip(nn ? QStringLiteral("Førre side") : QStringLiteral("Forrige side"));
+}
+
+void TFRM_Preview::VisRapport(Report* rapport) {
+    if (rapport)
+        ppViewer->setReport(rapport);
+    else
+        ppViewer->clear();
+    visSide();
+    visZoom();
+}
+
+// The three zoom toggles: at most one is down, and all may be up.
+void TFRM_Preview::zoom(QToolButton* knapp) {
+    for (QToolButton* k : {btnPreviewWhole, btnPreviewWidth, btnPreview100Percent})
+        if (k != knapp)
+            k->setChecked(false);
+    if (knapp == btnPreviewWhole)
+        ppViewer->setZoomMode(ReportViewer::ZoomMode::WholePage);
+    else if (knapp == btnPreviewWidth)
+        ppViewer->setZoomMode(ReportViewer::ZoomMode::PageWidth);
+    else
+        ppViewer->setZoomPercent(100);
+    visZoom();
+}
+
+void TFRM_Preview::visZoom() {
+    mskPreviewPercentage->setText(QStringLiteral("%1 %").arg(ppViewer->zoomPercent()));
+}
+
+void TFRM_Preview::visSide() {
+    const int side = ppViewer->currentPage();
+    mskPreviewPage->setText(side > 0 ? QString::number(side) : QString());
+}
+
+void TFRM_Preview::bla(const std::function<void()>& flytt) {
+    const Timeglass timeglass;
+    flytt();
+    visSide();
+}
+
+void TFRM_Preview::skrevetZoom() {
+    ppViewer->setZoomPercent(tallFra(mskPreviewPercentage->text(), 100));
+    for (QToolButton* k : {btnPreviewWhole, btnPreviewWidth, btnPreview100Percent})
+        k->setChecked(false);
+    visZoom();
+}
+
+void TFRM_Preview::skrevetSide() {
+    const Timeglass timeglass;
+    ppViewer->gotoPage(tallFra(mskPreviewPage->text(), 1));
+    visSide();
+}
+
+bool TFRM_Preview::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (erEnter(hendelse)) {
+        if (objekt == mskPreviewPercentage) {
+            skrevetZoom();
+            return true;
+        }
+        if (objekt == mskPreviewPage) {
+            skrevetSide();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objekt, hendelse);
+}
+
+// Printing from the preview offers the PDF file "rapport.pdf" in the program folder; the user
+// may name another file or choose a printer in the print dialog.
+void TFRM_Preview::SkrivUt() {
+    if (ppViewer->pageCount() == 0)
+        return;
+    QPrinter skriver(QPrinter::HighResolution);
+    skriver.setOutputFormat(QPrinter::PdfFormat);
+    skriver.setOutputFileName(ExeMappe + QStringLiteral("rapport.pdf"));
+    skriver.setCreator(QString::fromLatin1(kPdfForfatter));
+    skriver.setDocName(QString::fromLatin1(kPdfTittel));
+    QString feil;
+    if (ReportOutput::printWithDialog(ppViewer->document(), skriver, this, &feil)) {
+        if (skriver.outputFormat() == QPrinter::PdfFormat && !skriver.outputFileName().isEmpty())
+            AapnePdf(skriver.outputFileName());
+    } else if (!feil.isEmpty()) {
+        VisMeldingBoks(feil, ProgNavn, 16);
+    }
+}
+
+void TFRM_Preview::Sideoppsett() {
+    Report* rapport = ppViewer->report();
+    if (!rapport)
+        return;
+    if (!m_oppsett)
+        m_oppsett = new TFRM_OppsettUtskrift(this);
+    if (!m_oppsett->EndreMarger(*rapport))
+        return;
+    try {
+        const Timeglass timeglass;
+        ppViewer->regenerate();
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Rapport feilet: ") + e.detail(), 1);
+        VisMeldingBoks(e.message(), ProgNavn, 16);
+    }
+    visSide();
+}

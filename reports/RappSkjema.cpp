@@ -1,0 +1,301 @@
+#include "reports/RappSkjema.h"
+
+#include "reports/FRMUtskrifter.h"
+#include "reports/Oppslagsboks.h"
+
+#include "core/DMSkjema.h"
+#include "core/UDataDef.h"
+#include "core/UProgKode1.h"
+#include "platform/data/Dataset.h"
+#include "platform/db/Dialect.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+const QString kNynorsk = QStringLiteral("NN");
+
+template <typename T> T* kontroll(const QString& navn) {
+    TFRM_Utskrifter* dialog = FRM_Utskrifter();
+    return dialog ? dialog->findChild<T*>(navn) : nullptr;
+}
+
+void oversett(Report& rapport, const QHash<QString, QString>& ord) {
+    for (ReportBand* band : rapport.bands()) {
+        for (ReportItem* item : band->items()) {
+            if (item->kind() == ItemKind::Text) {
+                const auto ny = ord.constFind(item->text());
+                if (ny != ord.constEnd())
+                    item->setText(*ny);
+            } else if (item->kind() == ItemKind::SubReport && item->subReport()) {
+                oversett(*item->subReport(), ord);
+            }
+        }
+    }
+}
+
+void settTekst(Report& rapport, const QString& navn, const QString& tekst) {
+    if (ReportItem* item = rapport.findItem(navn))
+        item->setText(tekst);
+}
+
+} // namespace
+
+// ---- The form --------------------------------------------------------------------------------
+
+TRappSkjema::TRappSkjema(QWidget* eier) : QObject(eier) {}
+
+TRappSkjema::~TRappSkjema() = default;
+
+Dataset* TRappSkjema::lagSporring(const QString& navn) {
+    auto* data = new Dataset(navn, this);
+    if (DM_Skjema)
+        data->setDatabase(&DM_Skjema->dbData);
+    data->setReadOnly(true);
+    return data;
+}
+
+DatasetPipeline* TRappSkjema::lagPipeline(Dataset* data, const QString& navn) {
+    auto p = std::make_unique<DatasetPipeline>(data, navn);
+    DatasetPipeline* pipeline = p.get();
+    m_pipelines.push_back(std::move(p));
+    return pipeline;
+}
+
+TablePipeline* TRappSkjema::lagPipeline(const ReportTable* tabell, const QString& navn) {
+    auto p = std::make_unique<TablePipeline>(tabell, navn);
+    TablePipeline* pipeline = p.get();
+    m_pipelines.push_back(std::move(p));
+    return pipeline;
+}
+
+Ordliste TRappSkjema::nynorskOrd() const {
+    return {{QStringLiteral("Navn"), QStringLiteral("Namn")},
+            {QStringLiteral("Kontaktlærer:"), QStringLiteral("Kontaktlærar:")},
+            {QStringLiteral("Antall"), QStringLiteral("Antal")},
+            {QStringLiteral("Høst"), QStringLiteral("Haust")},
+            {QStringLiteral("Elever"), QStringLiteral("Elevar")}};
+}
+
+Ordliste TRappSkjema::skoletypeOrd() const {
+    return {{QStringLiteral("Klasse:"), QStringLiteral("Avdeling:")},
+            {QStringLiteral("Kontaktlærer:"), QStringLiteral("Personale:")},
+            {QStringLiteral("Kontaktlærar:"), QStringLiteral("Personale:")}};
+}
+
+void TRappSkjema::SettMalformOgSkoletype() {
+    if (Nynorsk())
+        SettNynorsk();
+    if (Barnehage())
+        OversettTekster(Rapport, skoletypeOrd(), true);
+}
+
+void TRappSkjema::SettSprak(const QString& malform) {
+    OversettTekster(Rapport, nynorskOrd(), malform == kNynorsk);
+}
+
+void TRappSkjema::SettNynorsk() {
+    SettSprak(kNynorsk);
+}
+
+void TRappSkjema::SettBokmal() {
+    SettSprak(QString());
+}
+
+Report* RapportAv(QObject* skjema) {
+    auto* rapp = qobject_cast<TRappSkjema*>(skjema);
+    return rapp ? &rapp->Rapport : nullptr;
+}
+
+// ---- Reading the selection -------------------------------------------------------------------
+
+int UtvalgId(const QString& navn) {
+    const auto* boks = kontroll<QComboBox>(navn);
+    if (!boks || boks->currentIndex() < 0)
+        return 0;
+    const int id = boks->currentData().toInt();
+    return id < 1 ? 0 : id;
+}
+
+std::optional<int> UtvalgTrinn(const QString& navn) {
+    const auto* boks = kontroll<QComboBox>(navn);
+    if (!boks)
+        return std::nullopt;
+    bool ok = false;
+    const int trinn = boks->currentText().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(trinn) : std::nullopt;
+}
+
+QVariant UtvalgNokkel(const QString& navn, const QString& avkrysning) {
+    if (!avkrysning.isEmpty() && !UtvalgAvkrysset(avkrysning))
+        return {};
+    const auto* boks = kontroll<TOppslagsboks>(navn);
+    return boks ? boks->keyValue() : QVariant();
+}
+
+bool UtvalgAvkrysset(const QString& navn) {
+    const auto* boks = kontroll<QCheckBox>(navn);
+    return boks && boks->isChecked();
+}
+
+QString UtvalgTekst(const QString& navn) {
+    const auto* felt = kontroll<QLineEdit>(navn);
+    return felt ? felt->text() : QString();
+}
+
+int UtvalgSortering(const QString& navn) {
+    const auto* boks = kontroll<QComboBox>(navn);
+    return boks ? std::max(0, boks->currentIndex()) : 0;
+}
+
+// ---- Pupils ----------------------------------------------------------------------------------
+
+SqlUtvalg StandardElevutvalg(const Elevfilter& filter) {
+    SqlUtvalg u;
+    u.fra = QStringLiteral("ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId "
+                           "JOIN Klasse ON Klasse.Id = ElevAr.KlasseId");
+    if (filter.gruppeId > 0)
+        u.fra += QStringLiteral(" JOIN ElevGruppe ON ElevGruppe.ElevArId = ElevAr.Id");
+    QStringList vilkar;
+    auto legg = [&](const QString& tekst, const QVariant& verdi = QVariant()) {
+        vilkar << tekst;
+        if (verdi.isValid())
+            u.parametre << verdi;
+    };
+    if (!filter.medSluttet)
+        legg(QStringLiteral("(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE)"));
+    legg(QStringLiteral("Klasse.SkoleId = ?"), BrukerTilgang.SkoleId);
+    if (!filter.alleSkoleAr)
+        legg(QStringLiteral("Klasse.SkoleAr = ?"), AktivtSkoleAr);
+    if (filter.klasseId > 0)
+        legg(QStringLiteral("ElevAr.KlasseId = ?"), filter.klasseId);
+    if (filter.trinn)
+        legg(QStringLiteral("Klasse.KlasseTrinn = ?"), *filter.trinn);
+    if (filter.gruppeId > 0)
+        legg(QStringLiteral("ElevGruppe.GruppeId = ?"), filter.gruppeId);
+    if (filter.skjulIkkeOffentlig)
+        legg(QStringLiteral("(Elev.IkkeOffentlig IS NULL OR Elev.IkkeOffentlig = FALSE)"));
+    u.hvor = vilkar.join(QStringLiteral(" AND "));
+    return u;
+}
+
+QString Navnenokkel(const QString& tabell) {
+    SqlDialect::requireValidName(tabell);
+    if (!SorterNorsk)
+        return QStringLiteral("%1.Etternavn, %1.Fornavn").arg(tabell);
+    // One text, "etternavn,fornavn" in lower case, with "aa" read as "å" so that such names
+    // sort at the end of the alphabet.
+    return QStringLiteral("replace(lower(rtrim(COALESCE(%1.Etternavn, '')) || ',' || "
+                          "COALESCE(%1.Fornavn, '')), 'aa', 'å') COLLATE norsk")
+        .arg(tabell);
+}
+
+QString ElevMalform(const QVariant& elevArMalform) {
+    const QString egen = elevArMalform.toString().trimmed();
+    return egen.isEmpty() ? AktivMalform : egen;
+}
+
+void LeggTilElevMalform(Dataset& sporring, const QString& felt) {
+    sporring.addCalculatedField(QStringLiteral("ElevMalform"), [felt](const Dataset& ds, int rad) {
+        return QVariant(ElevMalform(ds.rawRowValue(rad, felt)));
+    });
+}
+
+Klassetelling TellKlasse(int klasseId, bool skjulIkkeOffentlig) {
+    if (klasseId < 1)
+        return {}; // counts belong to one class
+    Elevfilter filter;
+    filter.klasseId = klasseId;
+    filter.alleSkoleAr = true;
+    filter.skjulIkkeOffentlig = skjulIkkeOffentlig;
+    const SqlUtvalg u = StandardElevutvalg(filter);
+    Dataset telling(QStringLiteral("sqlTelling"));
+    telling.setDatabase(&DM_Skjema->dbData);
+    telling.setSql(QStringLiteral("SELECT Elev.Kjonn AS Kjonn, ElevAr.Malform AS Malform, "
+                                  "COUNT(*) AS Antall FROM %1 WHERE %2 "
+                                  "GROUP BY Elev.Kjonn, ElevAr.Malform")
+                       .arg(u.fra, u.hvor),
+                   u.parametre);
+    telling.open();
+    const QString skolens = SkoleMalform();
+    Klassetelling t;
+    for (int rad = 0; rad < telling.rowCount(); ++rad) {
+        const int antall = telling.valueAt(rad, QStringLiteral("Antall")).toInt();
+        const QString kjonn = telling.valueAt(rad, QStringLiteral("Kjonn")).toString().trimmed();
+        QString malform = telling.valueAt(rad, QStringLiteral("Malform")).toString().trimmed();
+        if (malform.isEmpty())
+            malform = skolens;
+        if (kjonn.compare(QLatin1String("G"), Qt::CaseInsensitive) == 0)
+            t.gutter += antall;
+        else if (kjonn.compare(QLatin1String("J"), Qt::CaseInsensitive) == 0)
+            t.jenter += antall;
+        else if (kjonn.isEmpty())
+            t.ukjent += antall;
+        t.totalt += antall;
+        if (malform.compare(kNynorsk, Qt::CaseInsensitive) == 0)
+            t.nynorsk += antall;
+        else if (malform.compare(QLatin1String("BM"), Qt::CaseInsensitive) == 0)
+            t.bokmal += antall;
+    }
+    return t;
+}
+
+QString Kontaktlererlinje(int klasseId, bool initialer) {
+    return HentKontaktlerere(0, klasseId, initialer, false);
+}
+
+// ---- Texts -----------------------------------------------------------------------------------
+
+bool Nynorsk() {
+    return AktivMalform == kNynorsk;
+}
+
+bool Barnehage() {
+    return AktivSkoleType == QLatin1String("BA") || AktivSkoleType == QLatin1String("SF");
+}
+
+QString Terminnavn() {
+    if (AktivTermin == QLatin1String("V"))
+        return QStringLiteral("Vår");
+    return Nynorsk() ? QStringLiteral("Haust") : QStringLiteral("Høst");
+}
+
+QString SkoleMalform() {
+    return DM_Skjema && DM_Skjema->TSkole.isOpen()
+               ? DM_Skjema->TSkole.text(QStringLiteral("Malform")).trimmed()
+               : QString();
+}
+
+QString Kommunenavn() {
+    return DM_Skjema && DM_Skjema->TSkole.isOpen()
+               ? DM_Skjema->TSkole.text(QStringLiteral("KommNavn")).trimmed()
+               : QString();
+}
+
+void SettTittelblokk(Report& rapport, const QString& tittel) {
+    settTekst(rapport, QStringLiteral("lblSkolenavn"), AktivtSkolenavn);
+    settTekst(rapport, QStringLiteral("lblSkole"), AktivtSkolenavn);
+    settTekst(rapport, QStringLiteral("lblTittel"), tittel + u' ' + AktivtSkoleAr);
+    settTekst(rapport, QStringLiteral("lblTermin"), Terminnavn());
+    settTekst(rapport, QStringLiteral("lblKommune"), Kommunenavn());
+}
+
+void OversettTekster(Report& rapport, const Ordliste& ord, bool tilNynorsk) {
+    QHash<QString, QString> kart;
+    for (const auto& [bokmal, nynorsk] : ord) {
+        if (tilNynorsk)
+            kart.insert(bokmal, nynorsk);
+        else
+            kart.insert(nynorsk, bokmal);
+    }
+    oversett(rapport, kart);
+}
+
+void VisKolonne(Report& rapport, const QStringList& elementer, bool vis) {
+    for (const QString& navn : elementer)
+        if (ReportItem* item = rapport.findItem(navn))
+            item->setVisible(vis);
+}

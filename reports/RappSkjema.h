@@ -1,0 +1,143 @@
+#pragma once
+
+// What every report form shares. A report form (TRapp_ and the registry id in three digits) is
+// never shown: it holds the report object Rapport with the queries and pipelines that feed it.
+// Its constructor does all the work that needs the selection: it reads the printouts dialog's
+// controls by name, completes and opens its queries, sets the title block and switches its
+// captions to the user's written form and school type. The printouts dialog then runs Rapport
+// into the preview, to the printer or to a PDF file, and frees the form at the next run.
+//
+// File reports hold no report: their constructor writes the file; they may still use the free
+// helpers below.
+
+#include "platform/report/DataPipeline.h"
+#include "platform/report/Report.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Dataset;
+class QWidget;
+
+// Pairs of captions, Bokmål first.
+using Ordliste = QList<QPair<QString, QString>>;
+
+class TRappSkjema : public QObject {
+    Q_OBJECT
+public:
+    explicit TRappSkjema(QWidget* eier);
+    ~TRappSkjema() override;
+
+    // The banded report: A4 in millimetres, laid out by the report's own form.
+    Report Rapport{QStringLiteral("Rapport")};
+
+protected:
+    // A query on the data module's connection, owned by the form.
+    Dataset* lagSporring(const QString& navn);
+    // Pipelines owned by the form (they must outlive the runs of Rapport).
+    DatasetPipeline* lagPipeline(Dataset* data, const QString& navn);
+    TablePipeline* lagPipeline(const ReportTable* tabell, const QString& navn);
+
+    // The last step of creation: Nynorsk captions when AktivMalform is "NN", then the wording
+    // of kindergartens and after-school care when AktivSkoleType is "BA" or "SF".
+    void SettMalformOgSkoletype();
+    // The caption pairs of this report; the common ones unless a form adds its own.
+    virtual Ordliste nynorskOrd() const;
+    virtual Ordliste skoletypeOrd() const;
+    // Per pupil, for reports that follow each pupil's written form ("NN" or anything else).
+    void SettSprak(const QString& malform);
+    void SettNynorsk();
+    void SettBokmal();
+
+private:
+    std::vector<std::unique_ptr<DataPipeline>> m_pipelines;
+};
+
+// The report object of a created form; nullptr for forms without one (file reports).
+Report* RapportAv(QObject* skjema);
+
+// ---- Reading the selection -------------------------------------------------------------------
+// The controls are found by name on the printouts dialog; a control that is missing reads as
+// "no choice".
+
+// A picker combo box: the chosen item's id; 0 for "<Alle>" or any id below 1.
+int UtvalgId(const QString& navn);
+// A class-level combo box: the level when its text is a number, else none (every level).
+std::optional<int> UtvalgTrinn(const QString& navn);
+// A lookup box's key; with a check box named, only while that box is ticked. Null when none.
+QVariant UtvalgNokkel(const QString& navn, const QString& avkrysning = QString());
+bool UtvalgAvkrysset(const QString& navn);
+QString UtvalgTekst(const QString& navn);
+// A sort combo's item index (0 "Navn", 1 "Nr", 2 "Postnr"); 0 when missing.
+int UtvalgSortering(const QString& navn);
+
+// ---- Pupils ----------------------------------------------------------------------------------
+
+struct Elevfilter {
+    int klasseId = 0;                // 0: every class
+    std::optional<int> trinn;        // class level
+    int gruppeId = 0;                // 0: no group (and no group join)
+    bool skjulIkkeOffentlig = false; // leave out pupils not for public lists
+    bool alleSkoleAr = false;        // every school year, not only the current one
+    bool medSluttet = false;         // pupils who have left as well
+};
+
+// FROM and WHERE of a pupil query over ElevAr joined to Elev and Klasse (and ElevGruppe when a
+// group is chosen), with the values bound in order.
+struct SqlUtvalg {
+    QString fra;
+    QString hvor;
+    QVariantList parametre;
+};
+SqlUtvalg StandardElevutvalg(const Elevfilter& filter);
+
+// ORDER BY text of the name key of a table with Etternavn and Fornavn (SorterNorsk decides).
+QString Navnenokkel(const QString& tabell = QStringLiteral("Elev"));
+
+// A pupil's written form: the pupil year's own, or AktivMalform when that is empty.
+QString ElevMalform(const QVariant& elevArMalform);
+// Adds the calculated field ElevMalform to a query that reads ElevAr.Malform as `felt`.
+void LeggTilElevMalform(Dataset& sporring, const QString& felt = QStringLiteral("Malform"));
+
+// Counts of one class (none without one): pupils who have not left, at the current school, with the
+// public-list choice; written form from the pupil year or the school's when that is empty.
+struct Klassetelling {
+    int gutter = 0;
+    int jenter = 0;
+    int ukjent = 0; // Kjonn empty or NULL
+    int totalt = 0;
+    int bokmal = 0;
+    int nynorsk = 0;
+};
+Klassetelling TellKlasse(int klasseId, bool skjulIkkeOffentlig = false);
+
+// The class's contact teachers as one comma-separated text (names or initials).
+QString Kontaktlererlinje(int klasseId, bool initialer = false);
+
+// ---- Texts -----------------------------------------------------------------------------------
+
+bool Nynorsk();         // AktivMalform is "NN"
+bool Barnehage();       // AktivSkoleType is "BA" or "SF"
+QString Terminnavn();   // "Høst" ("Haust" in Nynorsk) or "Vår"
+QString SkoleMalform(); // the current school's Malform
+QString Kommunenavn();  // the current school's KommNavn
+
+// The school, title (followed by the school year), term and municipality labels of a report,
+// where its layout has them: lblSkolenavn or lblSkole, lblTittel, lblTermin, lblKommune.
+void SettTittelblokk(Report& rapport, const QString& tittel);
+
+// Every static text item of the report (sub-reports too) whose caption is one side of a pair
+// gets the other side: to Nynorsk when `tilNynorsk`, else back to Bokmål.
+void OversettTekster(Report& rapport, const Ordliste& ord, bool tilNynorsk);
+// Shows or hides a column's heading and data items together.
+void VisKolonne(Report& rapport, const QStringList& elementer, bool vis);

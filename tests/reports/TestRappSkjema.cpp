@@ -1,0 +1,345 @@
+#include "TestRappSkjema.h"
+
+#include "TestInnlogging.h"
+#include "TestMain.h"
+#include "core/DMSkjema.h"
+#include "core/FRMHoved.h"
+#include "core/UDataDef.h"
+#include "platform/data/Dataset.h"
+#include "reports/FRMUtskrifter.h"
+#include "reports/Oppslagsboks.h"
+#include "reports/RappSkjema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+
+SKOLE_TEST(TestRappSkjema);
+
+using TestInnlogging::Innlogget;
+
+namespace {
+
+const QString kAr = QStringLiteral("2030-2031");
+
+// Classes and pupils of a school year no template row uses.
+struct Elevdata {
+    Database& db;
+
+    int id(const QString& sql, const QVariantList& verdier) {
+        return db.scalar(sql + QStringLiteral(" RETURNING Id"), verdier).toInt();
+    }
+    int klasse(const QString& navn, int skole = 1, const QString& ar = kAr, int trinn = 10) {
+        return id(QStringLiteral("INSERT INTO Klasse (SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {skole, ar, trinn, navn});
+    }
+    // Returns the pupil year's id.
+    int elev(int klasseId, const QString& etternavn, const QVariant& sluttet = QVariant(),
+             const QVariant& ikkeOffentlig = QVariant(), const QVariant& kjonn = QVariant(),
+             const QVariant& malform = QVariant(), const QString& fornavn = QStringLiteral("A")) {
+        const int elevId =
+            id(QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Kjonn, IkkeOffentlig) "
+                              "VALUES (?, ?, ?, ?)"),
+               {etternavn, fornavn, kjonn, ikkeOffentlig});
+        return id(QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Sluttet, "
+                                 "Malform, SkoleId) VALUES (?, ?, ?, ?, ?, 1)"),
+                  {elevId, kAr, klasseId, sluttet, malform});
+    }
+};
+
+QStringList navnFra(Database& db, const Elevfilter& filter) {
+    const SqlUtvalg u = StandardElevutvalg(filter);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Elev.Etternavn FROM %1 WHERE %2 ORDER BY %3")
+                              .arg(u.fra, u.hvor, Navnenokkel()),
+                          u.parametre);
+    QStringList navn;
+    while (q.next())
+        navn << q.value(0).toString();
+    return navn;
+}
+
+// A report form that only has the labels the shared texts work on.
+class Etikettskjema : public TRappSkjema {
+public:
+    Etikettskjema() : TRappSkjema(nullptr) {
+        ReportBand* topp = Rapport.pageHeader();
+        topp->setHeight(30);
+        for (const char* navn : {"lblSkolenavn", "lblTittel", "lblTermin", "lblKommune"})
+            topp->addText(QLatin1String(navn), QRectF(0, 0, 50, 5), QString());
+        topp->addText(QStringLiteral("lblNavn"), QRectF(0, 10, 20, 5), QStringLiteral("Navn"));
+        topp->addText(QStringLiteral("lblKlasse"), QRectF(20, 10, 20, 5),
+                      QStringLiteral("Klasse:"));
+        topp->addText(QStringLiteral("lblKontakt"), QRectF(40, 10, 30, 5),
+                      QStringLiteral("Kontaktlærer:"));
+        // Sub-reports follow the written form too.
+        Report* under = topp->addSubReport(QStringLiteral("subElever"), QRectF(0, 20, 100, 5))
+                            ->createSubReport();
+        under->detail()->addText(QStringLiteral("lblElever"), QRectF(0, 0, 20, 5),
+                                 QStringLiteral("Elever"));
+        SettTittelblokk(Rapport, QStringLiteral("Klasseliste"));
+        SettMalformOgSkoletype();
+    }
+    QString tekst(const char* navn) const { return Rapport.findItem(QLatin1String(navn))->text(); }
+    using TRappSkjema::SettSprak;
+};
+
+} // namespace
+
+void TestRappSkjema::cleanup() {
+    NullstillGlobaleData();
+}
+
+void TestRappSkjema::pupilFilter_data() {
+    TestDb::addEngineRows();
+}
+
+void TestRappSkjema::pupilFilter() {
+    QFETCH(ServerKind, engine);
+    Innlogget inn(engine);
+    Elevdata d{inn.db()};
+    const int a = d.klasse(QStringLiteral("10A"));
+    const int b = d.klasse(QStringLiteral("9B"), 1, kAr, 9);
+    const int annetAr = d.klasse(QStringLiteral("10A"), 1, QStringLiteral("2029-2030"));
+    const int annenSkole = d.klasse(QStringLiteral("10A"), 2);
+    d.elev(a, QStringLiteral("Aktiv"));
+    d.elev(a, QStringLiteral("Sluttet"), true);
+    d.elev(a, QStringLiteral("Ikkesluttet"), false);
+    d.elev(a, QStringLiteral("Hemmelig"), QVariant(), true);
+    d.elev(a, QStringLiteral("Offentlig"), QVariant(), false);
+    const int iGruppe = d.elev(b, QStringLiteral("Gruppe"));
+    d.elev(annetAr, QStringLiteral("Fjor"));
+    d.elev(annenSkole, QStringLiteral("Annen"));
+    inn.db().exec(QStringLiteral("INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) "
+                                 "VALUES (77, ?, 1)"),
+                  {iGruppe});
+    inn.loggPaa();
+    AktivtSkoleAr = kAr;
+    Database& db = inn.db();
+
+    const QStringList skolensAr{"Aktiv", "Gruppe", "Hemmelig", "Ikkesluttet", "Offentlig"};
+    QCOMPARE(navnFra(db, {}), skolensAr);
+    Elevfilter klasse;
+    klasse.klasseId = a;
+    QCOMPARE(navnFra(db, klasse), (QStringList{"Aktiv", "Hemmelig", "Ikkesluttet", "Offentlig"}));
+    Elevfilter skjul = klasse;
+    skjul.skjulIkkeOffentlig = true;
+    QCOMPARE(navnFra(db, skjul), (QStringList{"Aktiv", "Ikkesluttet", "Offentlig"}));
+    Elevfilter trinn;
+    trinn.trinn = 9;
+    QCOMPARE(navnFra(db, trinn), QStringList{"Gruppe"});
+    Elevfilter gruppe;
+    gruppe.gruppeId = 77;
+    QCOMPARE(navnFra(db, gruppe), QStringList{"Gruppe"});
+    Elevfilter medSluttet = klasse;
+    medSluttet.medSluttet = true;
+    QVERIFY(navnFra(db, medSluttet).contains(QStringLiteral("Sluttet")));
+    Elevfilter alleAr;
+    alleAr.alleSkoleAr = true;
+    QCOMPARE(navnFra(db, alleAr),
+             (QStringList{"Aktiv", "Fjor", "Gruppe", "Hemmelig", "Ikkesluttet", "Offentlig"}));
+}
+
+void TestRappSkjema::nameKey_data() {
+    TestDb::addEngineRows();
+}
+
+void TestRappSkjema::nameKey() {
+    QFETCH(ServerKind, engine);
+    Innlogget inn(engine);
+    Elevdata d{inn.db()};
+    const int a = d.klasse(QStringLiteral("10A"));
+    for (const QString& navn : {QStringLiteral("Zahl"), QStringLiteral("Aasen"),
+                                QStringLiteral("Åberg"), QStringLiteral("Abel")})
+        d.elev(a, navn);
+    inn.loggPaa();
+    AktivtSkoleAr = kAr;
+    SorterNorsk = false;
+    QCOMPARE(navnFra(inn.db(), {}), (QStringList{"Aasen", "Abel", "Zahl", "Åberg"}));
+    // Aa is read as Å: after Z, among the names beginning with Å.
+    SorterNorsk = true;
+    QCOMPARE(navnFra(inn.db(), {}), (QStringList{"Abel", "Zahl", "Åberg", "Aasen"}));
+}
+
+void TestRappSkjema::classHeadCountAndWrittenForm_data() {
+    TestDb::addEngineRows();
+}
+
+void TestRappSkjema::classHeadCountAndWrittenForm() {
+    QFETCH(ServerKind, engine);
+    Innlogget inn(engine);
+    inn.db().exec(QStringLiteral("UPDATE Skole SET Malform = 'NN' WHERE Id = 1"));
+    Elevdata d{inn.db()};
+    const int a = d.klasse(QStringLiteral("10A"));
+    const int b = d.klasse(QStringLiteral("10B"));
+    d.elev(a, QStringLiteral("G1"), {}, {}, QStringLiteral("G"), QStringLiteral("BM"));
+    d.elev(a, QStringLiteral("G2"), false, {}, QStringLiteral("G"), QStringLiteral(""));
+    d.elev(a, QStringLiteral("J1"), {}, {}, QStringLiteral("J"), QVariant());
+    d.elev(a, QStringLiteral("J2"), {}, true, QStringLiteral("J"), QStringLiteral("NN"));
+    d.elev(a, QStringLiteral("U1"), {}, {}, QVariant(), QStringLiteral("BM"));
+    d.elev(a, QStringLiteral("U2"), {}, {}, QStringLiteral(""), QStringLiteral("BM"));
+    d.elev(a, QStringLiteral("Sluttet"), true, {}, QStringLiteral("G"), QStringLiteral("BM"));
+    d.elev(b, QStringLiteral("Annen"), {}, {}, QStringLiteral("G"), QStringLiteral("BM"));
+    inn.loggPaa();
+    AktivtSkoleAr = kAr;
+
+    const Klassetelling t = TellKlasse(a);
+    QCOMPARE(t.gutter, 2);
+    QCOMPARE(t.jenter, 2);
+    QCOMPARE(t.ukjent, 2);
+    QCOMPARE(t.totalt, 6);
+    // An empty or NULL written form counts as the school's (Nynorsk here).
+    QCOMPARE(t.nynorsk, 3);
+    QCOMPARE(t.bokmal, 3);
+    const Klassetelling skjult = TellKlasse(a, true);
+    QCOMPARE(skjult.jenter, 1);
+    QCOMPARE(skjult.totalt, 5);
+    QCOMPARE(TellKlasse(b).totalt, 1);
+    QCOMPARE(TellKlasse(0).totalt + TellKlasse(999999).totalt, 0);
+
+    // A pupil's own written form, else the user's.
+    AktivMalform = QStringLiteral("BM");
+    Dataset elever(QStringLiteral("sqlElev"));
+    elever.setDatabase(&inn.db());
+    elever.setSql(QStringLiteral("SELECT Elev.Etternavn, ElevAr.Malform FROM ElevAr JOIN Elev "
+                                 "ON Elev.Id = ElevAr.ElevId WHERE ElevAr.KlasseId = ? "
+                                 "ORDER BY Elev.Etternavn"),
+                  {a});
+    LeggTilElevMalform(elever);
+    elever.open();
+    QStringList former;
+    for (int rad = 0; rad < elever.rowCount(); ++rad)
+        former << elever.valueAt(rad, QStringLiteral("ElevMalform")).toString();
+    QCOMPARE(former, (QStringList{"BM", "BM", "BM", "NN", "BM", "BM", "BM"}));
+}
+
+void TestRappSkjema::contactTeacherLine_data() {
+    TestDb::addEngineRows();
+}
+
+void TestRappSkjema::contactTeacherLine() {
+    QFETCH(ServerKind, engine);
+    Innlogget inn(engine);
+    Elevdata d{inn.db()};
+    const int a = d.klasse(QStringLiteral("10A"));
+    auto lerer = [&](const QString& fornavn, const QString& etternavn, const QString& init,
+                     bool sluttet) {
+        const int id = d.id(QStringLiteral("INSERT INTO Lerer (Fornavn, Etternavn, Initialer, "
+                                           "Sluttet) VALUES (?, ?, ?, ?)"),
+                            {fornavn, etternavn, init, sluttet});
+        inn.db().exec(QStringLiteral("INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, "
+                                     "SkoleId) VALUES (?, ?, ?, 1)"),
+                      {kAr, a, id});
+    };
+    lerer(QStringLiteral("Per"), QStringLiteral("Ås"), QStringLiteral("PÅ"), false);
+    lerer(QStringLiteral("Kari"), QStringLiteral("Berg"), QStringLiteral("KB"), false);
+    lerer(QStringLiteral("Ola"), QStringLiteral("Dal"), QStringLiteral("OD"), true);
+    inn.loggPaa();
+    QCOMPARE(Kontaktlererlinje(a), QStringLiteral("Kari Berg, Per Ås"));
+    QCOMPARE(Kontaktlererlinje(a, true), QStringLiteral("KB, PÅ"));
+    QCOMPARE(Kontaktlererlinje(a + 1000), QString());
+}
+
+void TestRappSkjema::titleBlockAndWording_data() {
+    QTest::addColumn<QString>("malform");
+    QTest::addColumn<QString>("skoletype");
+    QTest::addColumn<QString>("termin");
+    QTest::addColumn<QStringList>("tekster"); // term, name, class, contact, pupils
+    QTest::newRow("BM autumn") << "BM"
+                               << "GS"
+                               << "H"
+                               << QStringList{"Høst", "Navn", "Klasse:", "Kontaktlærer:", "Elever"};
+    QTest::newRow("NN autumn") << "NN"
+                               << "GS"
+                               << "H"
+                               << QStringList{"Haust", "Namn",
+                                              "Klasse:", "Kontaktlærar:", "Elevar"};
+    QTest::newRow("NN spring") << "NN"
+                               << "GS"
+                               << "V"
+                               << QStringList{"Vår", "Namn", "Klasse:", "Kontaktlærar:", "Elevar"};
+    QTest::newRow("BM kindergarten")
+        << "BM"
+        << "BA"
+        << "V" << QStringList{"Vår", "Navn", "Avdeling:", "Personale:", "Elever"};
+    QTest::newRow("NN after-school")
+        << "NN"
+        << "SF"
+        << "H" << QStringList{"Haust", "Namn", "Avdeling:", "Personale:", "Elevar"};
+}
+
+void TestRappSkjema::titleBlockAndWording() {
+    QFETCH(QString, malform);
+    QFETCH(QString, skoletype);
+    QFETCH(QString, termin);
+    QFETCH(QStringList, tekster);
+    Innlogget inn(ServerKind::Local);
+    inn.db().exec(QStringLiteral("UPDATE Skole SET KommNavn = 'Fjellby' WHERE Id = 1"));
+    inn.loggPaa();
+    AktivMalform = malform;
+    AktivSkoleType = skoletype;
+    AktivTermin = termin;
+    AktivtSkolenavn = QStringLiteral("Bakken skole");
+    AktivtSkoleAr = QStringLiteral("2010-2011");
+    const Etikettskjema s;
+    QCOMPARE(s.tekst("lblSkolenavn"), QStringLiteral("Bakken skole"));
+    QCOMPARE(s.tekst("lblTittel"), QStringLiteral("Klasseliste 2010-2011"));
+    QCOMPARE(s.tekst("lblKommune"), QStringLiteral("Fjellby"));
+    QCOMPARE((QStringList{s.tekst("lblTermin"), s.tekst("lblNavn"), s.tekst("lblKlasse"),
+                          s.tekst("lblKontakt"), s.tekst("lblElever")}),
+             tekster);
+}
+
+void TestRappSkjema::perPupilWrittenFormSwitchesBack() {
+    AktivMalform = QStringLiteral("BM");
+    Etikettskjema s;
+    s.SettSprak(QStringLiteral("NN"));
+    QCOMPARE(s.tekst("lblNavn"), QStringLiteral("Namn"));
+    s.SettSprak(QStringLiteral("BM"));
+    QCOMPARE(s.tekst("lblNavn"), QStringLiteral("Navn"));
+    QCOMPARE(s.tekst("lblKontakt"), QStringLiteral("Kontaktlærer:"));
+    QVERIFY(RapportAv(&s) == &s.Rapport);
+    QObject annet;
+    QVERIFY(!RapportAv(&annet));
+}
+
+void TestRappSkjema::selectionReading() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    // Nothing to read before the dialog exists.
+    QCOMPARE(UtvalgId(QStringLiteral("cbVelgSortering")), 0);
+    QVERIFY(!UtvalgTrinn(QStringLiteral("cbVelgKlasseTrinn")));
+    RegistrerUtskrifter();
+    inn.hovedvindu().VisSkjemaTag(0);
+    TFRM_Utskrifter* dialog = FRM_Utskrifter();
+    QVERIFY(dialog);
+    auto* trinn = dialog->findChild<QComboBox*>(QStringLiteral("cbVelgKlasseTrinn"));
+    QCOMPARE(UtvalgTrinn(QStringLiteral("cbVelgKlasseTrinn")), std::optional<int>(10));
+    trinn->setCurrentText(QStringLiteral("<Alle>"));
+    QVERIFY(!UtvalgTrinn(QStringLiteral("cbVelgKlasseTrinn")));
+    auto* sortering = dialog->findChild<QComboBox*>(QStringLiteral("cbVelgSortering"));
+    sortering->setCurrentIndex(1);
+    QCOMPARE(UtvalgSortering(QStringLiteral("cbVelgSortering")), 1);
+    QCOMPARE(UtvalgSortering(QStringLiteral("finnesIkke")), 0);
+    // A picker: the item's id, "<Alle>" (0) and ids below 1 read as no choice.
+    sortering->clear();
+    sortering->addItem(QStringLiteral("<Alle>"), 0);
+    sortering->addItem(QStringLiteral("Gruppe"), 12);
+    sortering->addItem(QStringLiteral("Feil"), -3);
+    const QList<int> ventet{0, 12, 0};
+    for (int i = 0; i < 3; ++i) {
+        sortering->setCurrentIndex(i);
+        QCOMPARE(UtvalgId(QStringLiteral("cbVelgSortering")), ventet[i]);
+    }
+    // A single-pupil lookup counts only while its box is ticked.
+    auto* elev = dialog->findChild<TOppslagsboks*>(QStringLiteral("VelgElev"));
+    dialog->sqlElevAr.setSql(QStringLiteral("SELECT 5 AS Id, 'Ola' AS Navn"));
+    dialog->sqlElevAr.open();
+    elev->setKeyValue(5);
+    auto* enkelt = dialog->findChild<QCheckBox*>(QStringLiteral("chkEnkeltElev"));
+    enkelt->setChecked(false);
+    QVERIFY(UtvalgNokkel(QStringLiteral("VelgElev"), QStringLiteral("chkEnkeltElev")).isNull());
+    enkelt->setChecked(true);
+    QCOMPARE(UtvalgNokkel(QStringLiteral("VelgElev"), QStringLiteral("chkEnkeltElev")).toInt(), 5);
+    QVERIFY(UtvalgAvkrysset(QStringLiteral("chkEnkeltElev")));
+}

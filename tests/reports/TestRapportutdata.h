@@ -1,0 +1,17 @@
+#pragma once
+#include <QObject>
+
+class TestRapportutdata : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void previewPagingAndZoom();
+    void marginsChangeOnlyTheReportShown();
+    void pdfToChosenFile();
+    void pdfCancelledWritesNothing();
+    void printingAnsweredByTheDialogGate();
+    void printFromPreviewOffersPdfInProgramFolder();
+    void failingGenerationRestoresListAndCursor();
+    void previousFormFreedOnNextRun();
+    void fileReportWritesItsFile();
+};

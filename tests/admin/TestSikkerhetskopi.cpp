@@ -313,6 +313,37 @@ void TestSikkerhetskopi::andreKlienterHindrerInnhenting() {
     QVERIFY(romNavn(b.inn.db()).contains(QStringLiteral("Etter backup")));
 }
 
+void TestSikkerhetskopi::nynorsk() {
+    Backup b;
+    AktivMalform = QStringLiteral("NN");
+    QTemporaryDir ut;
+    const QString arkiv = ut.filePath(QStringLiteral("kopi.zip"));
+    b.lag(arkiv);
+    QCOMPARE(b.meldinger, QStringList{QStringLiteral("Backup er lagra som:\n") + arkiv});
+    b.lag(arkiv, QStringLiteral("Ta backup av data i Orv Skole"));
+    QCOMPARE(b.sporsmal.value(1),
+             QStringLiteral("Ta backup av data i Orv Skole|Fila du valde finst "
+                            "frå før!\nVil du erstatte (skrive over) denne "
+                            "fila med ny backup?"));
+    const QString ikkeZip = ut.filePath(QStringLiteral("tekst.zip"));
+    skrivFil(ikkeZip, "tekst");
+    b.hent(ikkeZip);
+    QCOMPARE(b.sporsmal,
+             QStringList{QStringLiteral(
+                 "Backup av Orv Skole|Innhenting av backup vil gjere at gjeldande data i Orv "
+                 "Skole vert fjerna fullstendig!\nORV råder alle skolane til å lage ny backup før "
+                 "ein gammal backup vert henta inn!\nEr du heilt sikker på at du vil hente inn "
+                 "backup av Orv Skole no?")});
+    QCOMPARE(b.meldinger, QStringList{QStringLiteral(
+                              "Det er noko gale med den valde fila!\nFila er øydelagd, eller det "
+                              "er ikkje ei backup fil for Orv Skole!\nProgrammet må startast på "
+                              "nytt.")});
+    b.inn.db().close();
+    b.hent(arkiv);
+    QCOMPARE(b.meldinger,
+             QStringList{QStringLiteral("Backup er henta inn!\nProgrammet må startast på nytt.")});
+}
+
 void TestSikkerhetskopi::extractZipfile() {
     // Bytes that don't compress: deflate stores them as they are, so the test can find them.
     QByteArray innhold(256, Qt::Uninitialized);

@@ -15,6 +15,7 @@ private slots:
     void ugyldigArkivAvvises_data();
     void ugyldigArkivAvvises();
     void andreKlienterHindrerInnhenting();
+    void nynorsk();
     void extractZipfile();
     void databaseserver();
 };

@@ -131,8 +131,12 @@ bool ExtractZipfile(const QString& mappe, const QString& filnavn) {
         if (navn.isEmpty() || navn == u"." || navn == u"..")
             continue; // a folder entry
         const QByteArray innhold = leser.read(entry);
-        QSaveFile ut(maal.filePath(navn));
-        // A read-only file is replaced as well: the new file takes its place by rename.
+        const QString fil = maal.filePath(navn);
+        // A read-only file is replaced as well (QSaveFile refuses to replace it).
+        const QFileInfo gammel(fil);
+        if (gammel.exists() && !gammel.isWritable())
+            QFile::setPermissions(fil, gammel.permissions() | QFileDevice::WriteOwner);
+        QSaveFile ut(fil);
         if (!ut.open(QIODevice::WriteOnly) || ut.write(innhold) != innhold.size() || !ut.commit())
             return false;
     }

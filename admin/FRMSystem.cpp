@@ -1,5 +1,6 @@
 #include "admin/FRMSystem.h"
 
+#include "admin/Sikkerhetskopi.h"
 #include "admin/SystemTekster.h"
 #include "admin/Tabellpakking.h"
 #include "core/DMSkjema.h"
@@ -10,6 +11,7 @@
 #include "core/Skjemaregister.h"
 #include "core/StartOppsett.h"
 #include "core/UDataDef.h"
+#include "core/UProgKode1.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/IniFile.h"
@@ -20,6 +22,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +53,25 @@ bool nynorsk() {
 
 void vis(const QString& tekst) {
     VisMeldingBoks(tekst, ProgNavn);
+}
+
+// The text of `bm` or, in Nynorsk, `nn`.
+QString tekst(const char* bm, const char* nn) {
+    return QString::fromUtf8(nynorsk() ? nn : bm);
+}
+
+QString linjer(const QStringList& deler) {
+    return deler.join(u'\n');
+}
+
+constexpr int kJaNei = 4;
+constexpr int kSporsmal = 32;
+constexpr int kAdvarsel = 48;
+
+const QString kBackupTittel = QStringLiteral("Backup av Orv Skole");
+
+QString programmetStartesTekst() {
+    return tekst("Programmet må startes på nytt.", "Programmet må startast på nytt.");
 }
 
 void postHvisEndret(Dataset& ds) {
@@ -250,6 +273,120 @@ void TFRM_System::closeEvent(QCloseEvent* event) {
         vis(e.message());
     }
     QWidget::closeEvent(event);
+}
+
+// ---- Backup page ------------------------------------------------------------------------------
+
+bool TFRM_System::lokalDatabase() {
+    if (!DM_Skjema)
+        return false;
+    if (DM_Skjema->dbData.kind() == ServerKind::Local)
+        return true;
+    // A server's database is saved and brought back with the server's own tools.
+    vis(tekst("Databasen ligger på en databaseserver. Backup og innhenting av backup må gjøres "
+              "med serverens egne verktøy.",
+              "Databasen ligg på ein databasetenar. Backup og innhenting av backup må gjerast "
+              "med verktøya til tenaren."));
+    return false;
+}
+
+void TFRM_System::K_LagBackupClick() {
+    if (!lokalDatabase())
+        return;
+    if (VisMeldingBoks(QStringLiteral("Vil du lage backup av Orv Skole?"), kBackupTittel, kJaNei,
+                       kSporsmal) != mrYes)
+        return;
+    dlgLagreBackup->setDirectory(ExeMappe);
+    dlgLagreBackup->selectFile(BackupForslag(QDate::currentDate()));
+    if (Dialogs::execModal(*dlgLagreBackup) != QDialog::Accepted)
+        return;
+    const QStringList valgt = dlgLagreBackup->selectedFiles();
+    if (valgt.isEmpty() || valgt.first().isEmpty())
+        return;
+    const QString arkiv = QFileInfo(BackupFilnavn(valgt.first())).absoluteFilePath();
+    if (QFileInfo::exists(arkiv) &&
+        VisMeldingBoks(
+            linjer({tekst("Filen du valgte finnes fra før!", "Fila du valde finst frå før!"),
+                    tekst("Vil du erstatte (skrive over) denne filen med ny backup?",
+                          "Vil du erstatte (skrive over) denne fila med ny backup?")}),
+            QStringLiteral("Ta backup av data i Orv Skole"), kJaNei, kSporsmal) != mrYes)
+        return;
+    QString feil;
+    bool lagret = false;
+    {
+        Timeglass t;
+        lagret = LagBackup(DM_Skjema->dbData, arkiv, &feil);
+    }
+    if (lagret) {
+        vis(linjer({tekst("Backup er lagret som:", "Backup er lagra som:"), arkiv}));
+        return;
+    }
+    SkrivLogg(QStringLiteral("Backup feilet: ") + feil, 1);
+    vis(linjer({tekst("Det oppsto problemer under backup!", "Det oppsto problem under backup!"),
+                QStringLiteral("Bytt eventuell diskett og prøv igjen.")}));
+}
+
+void TFRM_System::K_HentBackupClick() {
+    if (!lokalDatabase())
+        return;
+    const QString advarsel = linjer(
+        {tekst("Innhenting av backup vil gjøre at gjeldende data i Orv Skole fjernes fullstendig!",
+               "Innhenting av backup vil gjere at gjeldande data i Orv Skole vert fjerna "
+               "fullstendig!"),
+         tekst("ORV anbefaler alle skoler å lage ny backup før en gammel backup blir hentet inn!",
+               "ORV råder alle skolane til å lage ny backup før ein gammal backup vert henta inn!"),
+         tekst("Er du helt sikker på at du vil hente inn backup av Orv Skole nå?",
+               "Er du heilt sikker på at du vil hente inn backup av Orv Skole no?")});
+    if (VisMeldingBoks(advarsel, kBackupTittel, kJaNei, kAdvarsel) != mrYes)
+        return;
+    dlgHentBackup->setDirectory(ExeMappe);
+    if (Dialogs::execModal(*dlgHentBackup) != QDialog::Accepted)
+        return;
+    const QStringList valgt = dlgHentBackup->selectedFiles();
+    if (valgt.isEmpty() || valgt.first().isEmpty())
+        return;
+    const QString dataMappe = DM_Skjema->dbData.params().dataFolder;
+    Innhenting innhenting;
+    bool kontrollert = false;
+    {
+        Timeglass t;
+        kontrollert = innhenting.Forbered(valgt.first(), dataMappe);
+    }
+    if (!kontrollert) {
+        vis(linjer(
+            {tekst("Det er noe galt med den valgte filen!", "Det er noko gale med den valde fila!"),
+             tekst("Filen er ødelagt, eller det er ikke en backup fil for Orv Skole!",
+                   "Fila er øydelagd, eller det er ikkje ei backup fil for Orv Skole!"),
+             programmetStartesTekst()}));
+        return;
+    }
+    DM_Skjema->dbData.close();
+    QStringList melding;
+    if (!Innhenting::Eksklusiv(dataMappe)) {
+        melding << tekst("Det er andre som jobber med Orv Skole,",
+                         "Det er andre som arbeider med Orv Skole,")
+                << tekst("og backup kan derfor ikke hentes inn.",
+                         "og backup kan difor ikkje hentast inn.");
+    } else {
+        Timeglass t;
+        QString feil;
+        if (innhenting.Erstatt(&feil)) {
+            melding << tekst("Backup er hentet inn!", "Backup er henta inn!");
+        } else {
+            SkrivLogg(QStringLiteral("Innhenting av backup feilet: ") + feil, 1);
+            melding << tekst("Backup kunne ikke hentes inn, og gjeldende data er ikke endret.",
+                             "Backup kunne ikkje hentast inn, og gjeldande data er ikkje endra.");
+        }
+    }
+    melding << programmetStartesTekst();
+    vis(linjer(melding));
+    // The connection is closed: the program starts again on the data now in place.
+    if (TFRM_Hoved* hoved = FRM_Hoved())
+        hoved->close();
+}
+
+bool TFRM_System::ExtractZipfile(const QString& Mappe, const QString& Filnavn) {
+    return ::ExtractZipfile(Mappe, Filnavn);
 }
 
 // ---- Schools page -----------------------------------------------------------------------------

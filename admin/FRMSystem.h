@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QCheckBox;
+class QFileDialog;
 class QStackedWidget;
 class QToolButton;
 
@@ -65,6 +66,16 @@ public:
     // Belongs to the population-register import; run each time its page is entered.
     void InitFregImport();
 
+    // Backup page.
+    // "Lag": writes a backup archive of the database.
+    void K_LagBackupClick();
+    // "Hent inn": puts a backup archive's database in place of the current one and ends the
+    // program.
+    void K_HentBackupClick();
+    // Tests the archive `Filnavn` and unpacks it into `Mappe` (stored folders ignored); false,
+    // with nothing written, when the test fails. Shows nothing: the caller reports.
+    bool ExtractZipfile(const QString& Mappe, const QString& Filnavn);
+
     // Schools page.
     // Leaving the VIGO-id: a text that is neither empty nor 5 characters long is refused.
     bool F_VigoIdExit();
@@ -83,6 +94,10 @@ public:
     Dataset sqlBrukere{QStringLiteral("sqlBrukere")};
     Dataset sqlKjor{QStringLiteral("sqlKjor")};
 
+    // The file dialogs of the backup page.
+    QFileDialog* dlgLagreBackup = nullptr;
+    QFileDialog* dlgHentBackup = nullptr;
+
     // The service page's access code: the setting [ORVys] Tilgangskode of OrvSkole.ini (its
     // first seven characters); without it the page can't be opened.
     static QString Tilgangskode();
@@ -98,6 +113,8 @@ private:
     void byggSkjema();
     QWidget* byggSide(int indeks, const QString& navn, const QString& tittel);
     void byggBackup();
+    void byggBackupDialoger();
+    bool lokalDatabase();
     void byggNedlasting();
     void byggRydd();
     void byggSkoler();
@@ -116,6 +133,9 @@ private:
     QToolButton* B_popSystemSkjema = nullptr;
     QListWidget* lbSystem = nullptr;
     QStackedWidget* Sider = nullptr;
+
+    QPushButton* K_LagBackup = nullptr;
+    QPushButton* K_HentBackup = nullptr;
 
     QPlainTextEdit* memNedlastingInfo = nullptr;
     QPushButton* btnOppdaterProgram = nullptr;

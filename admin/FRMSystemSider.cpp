@@ -10,6 +10,7 @@
 #include "platform/grid/GridView.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,8 +97,37 @@ QWidget* TFRM_System::byggSide(int indeks, const QString& navn, const QString& t
 void TFRM_System::byggBackup() {
     QWidget* side =
         byggSide(kSideBackup, QStringLiteral("SideBackup"), QStringLiteral(" Backup av data"));
-    sideLag(side)->addWidget(ikkeFerdig(side));
+    auto* skjema = new QFormLayout;
+    K_LagBackup = lag<QPushButton>(side, "K_LagBackup");
+    K_LagBackup->setText(QStringLiteral("Lag"));
+    connect(K_LagBackup, &QPushButton::clicked, this, &TFRM_System::K_LagBackupClick);
+    K_HentBackup = lag<QPushButton>(side, "K_HentBackup");
+    K_HentBackup->setText(QStringLiteral("Hent inn"));
+    connect(K_HentBackup, &QPushButton::clicked, this, &TFRM_System::K_HentBackupClick);
+    skjema->addRow(QStringLiteral("Lag ny backup:"), K_LagBackup);
+    skjema->addRow(QStringLiteral("Hent inn backup:"), K_HentBackup);
+    sideLag(side)->addLayout(skjema);
     sideLag(side)->addStretch();
+    byggBackupDialoger();
+}
+
+void TFRM_System::byggBackupDialoger() {
+    dlgLagreBackup = lag<QFileDialog>(this, "dlgLagreBackup");
+    dlgLagreBackup->setWindowTitle(QStringLiteral("Backup av ORV Skole"));
+    dlgLagreBackup->setAcceptMode(QFileDialog::AcceptSave);
+    dlgLagreBackup->setFileMode(QFileDialog::AnyFile);
+    // The backup asks itself before it replaces a file.
+    dlgLagreBackup->setOption(QFileDialog::DontConfirmOverwrite);
+    dlgLagreBackup->setDefaultSuffix(QStringLiteral("zip"));
+    dlgLagreBackup->setNameFilters(
+        {QStringLiteral("Alle filer (*)"), QStringLiteral("zip filer (*.zip)")});
+    dlgHentBackup = lag<QFileDialog>(this, "dlgHentBackup");
+    dlgHentBackup->setWindowTitle(QStringLiteral("Hent backup for ORV Skole"));
+    dlgHentBackup->setAcceptMode(QFileDialog::AcceptOpen);
+    dlgHentBackup->setFileMode(QFileDialog::ExistingFile);
+    dlgHentBackup->setDefaultSuffix(QStringLiteral("zip"));
+    dlgHentBackup->setNameFilters(
+        {QStringLiteral("Backup filer (*.zip)"), QStringLiteral("Alle filer (*)")});
 }
 
 void TFRM_System::byggNedlasting() {

@@ -59,7 +59,9 @@ bool ZipReader::readIndex(qint64 index, QByteArray& out) {
     }
     out.resize(qsizetype(st.size));
     const zip_int64_t n = zip_fread(f, out.data(), st.size);
-    const bool ok = n == zip_int64_t(st.size);
+    // libzip compares the checksum only when a read reaches the end of the entry.
+    char rest = 0;
+    const bool ok = n == zip_int64_t(st.size) && zip_fread(f, &rest, 1) == 0;
     if (!ok)
         m_error = QString::fromLocal8Bit(zip_file_strerror(f));
     zip_fclose(f);

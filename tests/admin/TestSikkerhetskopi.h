@@ -1,0 +1,21 @@
+#pragma once
+#include <QObject>
+
+class TestSikkerhetskopi : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void filnavn_data();
+    void filnavn();
+    void forslag();
+    void backupMensDatabasenErIBruk();
+    void eksisterendeFil_data();
+    void eksisterendeFil();
+    void innhentingGirGamleRader();
+    void ugyldigArkivAvvises_data();
+    void ugyldigArkivAvvises();
+    void andreKlienterHindrerInnhenting();
+    void nynorsk();
+    void extractZipfile();
+    void databaseserver();
+};

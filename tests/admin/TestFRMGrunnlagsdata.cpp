@@ -2,6 +2,7 @@
 
 #include "TestDb.h"
 #include "TestInnlogging.h"
+#include "TestKolonne.h"
 #include "TestMain.h"
 #include "admin/FRMGrunnlagsdata.h"
 #include "core/DMSkjema.h"
@@ -36,13 +37,6 @@ SKOLE_TEST(TestFRMGrunnlagsdata);
 using TestInnlogging::Innlogget;
 
 namespace {
-
-QStringList kolonne(const Dataset& ds, const QString& felt) {
-    QStringList ut;
-    for (int rad = 0; rad < ds.rowCount(); ++rad)
-        ut << ds.valueAt(rad, felt).toString();
-    return ut;
-}
 
 QString overskrift(const GridView* v, const char* kolonne) {
     const int k = v->columnIndex(QLatin1String(kolonne));

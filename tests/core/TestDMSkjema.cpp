@@ -2,6 +2,7 @@
 
 #include "TestDb.h"
 #include "TestFiles.h"
+#include "TestKolonne.h"
 #include "TestMain.h"
 #include "core/DMSkjema.h"
 #include "core/UDataDef.h"
@@ -40,13 +41,6 @@ void leggTilSkole2(Database& db) {
         "INSERT INTO SkoleAr (SkoleAr, SkoleId) VALUES ('2024-2025', 2)"));
 }
 
-QStringList kolonne(const Dataset& ds, const QString& felt) {
-    QStringList ut;
-    for (int r = 0; r < ds.rowCount(); ++r)
-        ut << ds.valueAt(r, felt).toString();
-    return ut;
-}
-
 } // namespace
 
 void TestDMSkjema::perSchoolSets_data() {
@@ -63,8 +57,7 @@ void TestDMSkjema::perSchoolSets() {
     dm.Opprett();
     QCOMPARE(dm.TSkole.asInt(QStringLiteral("Id")), 1);
     QCOMPARE(dm.sqlSkoleAr.rowCount(), 17);
-    QCOMPARE(kolonne(dm.sqlMalform, QStringLiteral("Malform")),
-             (QStringList{"Bokmål", "Nynorsk"}));
+    QCOMPARE(kolonne(dm.sqlMalform, QStringLiteral("Malform")), (QStringList{"Bokmål", "Nynorsk"}));
     QCOMPARE(kolonne(dm.sqlLov, QStringLiteral("Kode")), (QStringList{"O", "P", "F", "V"}));
     QCOMPARE(kolonne(dm.sqlLMS, QStringLiteral("LMS")),
              (QStringList{"<Andre>", "ClassFronter", "Its learning"}));
@@ -126,11 +119,12 @@ void TestDMSkjema::staffFieldRules() {
     lerer.post();
     QCOMPARE(meldinger.size(), 2);
     QVERIFY(meldinger[1].startsWith(QStringLiteral("anne berg@skole.no: Ugyldig epostadresse!\n")));
-    QCOMPARE(s.db().scalar(QStringLiteral("SELECT Epost FROM Lerer WHERE Etternavn = 'Berg'"))
+    QCOMPARE(s.db()
+                 .scalar(QStringLiteral("SELECT Epost FROM Lerer WHERE Etternavn = 'Berg'"))
                  .toString(),
              QStringLiteral("anne berg@skole.no"));
-    QCOMPARE(s.db().scalar(QStringLiteral("SELECT Født FROM Lerer WHERE Etternavn = 'Berg'"))
-                 .toDate(),
-             QDate(1980, 2, 24));
+    QCOMPARE(
+        s.db().scalar(QStringLiteral("SELECT Født FROM Lerer WHERE Etternavn = 'Berg'")).toDate(),
+        QDate(1980, 2, 24));
     NullstillGlobaleData();
 }

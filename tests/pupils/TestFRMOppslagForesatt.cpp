@@ -2,6 +2,7 @@
 
 #include "TestDb.h"
 #include "TestInnlogging.h"
+#include "TestKolonne.h"
 #include "TestMain.h"
 #include "TestOppslagsliste.h"
 #include "core/UDataDef.h"
@@ -35,13 +36,6 @@ void leggInnForesatte(Database& db) {
         "INSERT INTO Foresatt (Etternavn, SkoleId) VALUES ('Lie', 1);"
         "INSERT INTO Foresatt (SkoleId) VALUES (1);"
         "INSERT INTO Foresatt (Etternavn, Fornavn, SkoleId) VALUES ('Olsen', 'Annen', 2)"));
-}
-
-QStringList kolonne(const Dataset& ds, const QString& felt) {
-    QStringList ut;
-    for (int rad = 0; rad < ds.rowCount(); ++rad)
-        ut << ds.valueAt(rad, felt).toString();
-    return ut;
 }
 
 // Chooses the row with this name in the shown guardian list.

@@ -1,6 +1,7 @@
 #include "TestFRMOppslagPostNr.h"
 
 #include "TestInnlogging.h"
+#include "TestKolonne.h"
 #include "TestMain.h"
 #include "TestOppslagsliste.h"
 #include "core/DMSkjema.h"
@@ -19,13 +20,6 @@ SKOLE_TEST(TestFRMOppslagPostNr);
 using TestInnlogging::Innlogget;
 
 namespace {
-
-QStringList kolonne(const Dataset& ds, const QString& felt) {
-    QStringList ut;
-    for (int rad = 0; rad < ds.rowCount(); ++rad)
-        ut << ds.valueAt(rad, felt).toString();
-    return ut;
-}
 
 // The post places of the register whose field contains the text, any case.
 QStringList iRegisteret(const QString& felt, const QString& tekst) {

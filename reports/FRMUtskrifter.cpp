@@ -87,6 +87,7 @@ TFRM_Utskrifter::TFRM_Utskrifter(QWidget* parent) : QWidget(parent) {
     // The pickers take their defaults while the dialog is built; their handlers wait meanwhile.
     m_fyller = true;
     byggSkjema();
+    koblVelgere();
     PCUtvalg->setCurrentWidget(pgUtvalg);
     m_fyller = false;
 }
@@ -230,6 +231,7 @@ void TFRM_Utskrifter::FormShow() {
     }
     try {
         InitSql();
+        FriskOppVelgere();
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Rapportlisten ble ikke lest: ") + e.detail(), 1);
         VisMeldingBoks(e.message(), ProgNavn, 16);
@@ -261,6 +263,8 @@ void TFRM_Utskrifter::SettSprak() {
     DBG_RapportlisteView->setToolTip((nn ? QStringLiteral("Tilgjengelege rapportar ")
                                          : QStringLiteral("Tilgjengelige rapporter ")) +
                                      AktivtSkoleAr);
+    if (teksterUtdatert())
+        settTekster(nn);
     if (m_preview)
         m_preview->SettSprak();
 }

@@ -17,6 +17,7 @@
 
 class GridView;
 class QFileDialog;
+class QComboBox;
 class QLabel;
 class TFRM_Preview;
 class QStackedWidget;
@@ -75,6 +76,39 @@ public:
     // The preview panel, made on the first visit to the preview tab; nullptr before.
     TFRM_Preview* FRM_Preview() const { return m_preview; }
 
+    // The pickers (filled from the current school, school year and term).
+    // Refills every picker in show order: classes, groups, choice values, staff codes,
+    // contact teachers, exams; then runs the page-change step. Handlers wait meanwhile.
+    void FriskOppVelgere();
+    void FriskOppKlasseVelgere();
+    // Every class of the current school and year, or only level `intKlasseTrinn` when it is 0
+    // or more; "<Alle>" (id 0) first when `blnAlle`. The chosen class is kept when still listed.
+    void FriskOppCbKlasse(QComboBox* cbVelger, int intKlasseTrinn, bool blnAlle);
+    void FriskOppGruppeVelger();
+    void FriskOppCbGruppe(QComboBox* cbVelger, bool blnAlle);
+    void FriskOppAnsattKodeVelger();
+    void FriskOppCbAnsattKode(QComboBox* cbVelger);
+    void FriskOppKontaktlererVelgere();
+    void FriskOppCbAnsattNavn(QComboBox* cbVelger);
+    void FriskOppEksamenVelgere();
+    void FriskOppEksamenVelger(QComboBox* cbVelger);
+    void FriskOppTilvalgsFagVelger();
+    // The distinct grade values of grade field `karakterId` in the current school and year.
+    void FriskOppCbValg(QComboBox* cbVelger, int karakterId, int intKlasseTrinn);
+    // The grade fields of the subject combo, then its choice values.
+    void FriskOppEnkeltFagVelger();
+    void FyllCbValgfag();
+    // The subjects of the grade-report page, for the curriculum of its class; all selected.
+    void FyllFaglisteKarakterutskrift();
+    // Pupils, classes and lookups of the page now shown.
+    void TN_UtvalgPageChanged();
+    // Single pupil: the box of triple `nr` (0..3) was ticked or unticked.
+    void chkEnkeltElevClick(int nr);
+    // Single pupil: a class was chosen in the class lookup of triple `nr`.
+    void VelgKlasseCloseUp(int nr);
+    // The level read from a level combo's text; -1 (every level) for a non-number.
+    static int KlasseTrinnFra(const QComboBox* cbTrinn);
+
 public slots:
     void FormShow();
     void B_popUtskrifterSkjemaClick();
@@ -90,6 +124,14 @@ private:
     QWidget* byggHoyre();
     QToolButton* lagKnapp(const char* navn, const QString& tekst, const QString& hint);
     void SettSprak();
+    void settTekster(bool nn);
+    bool teksterUtdatert() const;
+    void velgMappe(const char* felt);
+    void koblVelgere();
+    void klasseTrinnChange(int par);
+    void velgElev(int nr, const QVariant& elev);
+    void filtrerElever(const QVariant& klasseId);
+    void byggKlasseliste(bool bareTiende);
     void settKnapp(QToolButton* knapp, bool aktiv);
     void PCUtvalgChange();
     void Kjor(Rapportutdata utdata);
@@ -106,6 +148,8 @@ private:
     bool m_forsteVisning = true;
     bool m_fyller = false; // the pickers are being filled: their handlers wait
     bool m_kjorer = false;
+    bool m_bareTiende = false;
+    bool m_nynorskTekster = false;
 };
 
 // The dialog of this run, or nullptr before it is created.

@@ -177,6 +177,8 @@ TFRM_Grunnlagsdata::TFRM_Grunnlagsdata(QWidget* parent) : QWidget(parent) {
     byggSkjema();
     memIngenKlasse->setPlainText(ingenKlasseTekst());
     kobleKlasseside();
+    kobleSidePersonale();
+    kobleSideRom();
     installerTaster();
     FormCreate();
     gInstans = this;
@@ -452,6 +454,7 @@ void TFRM_Grunnlagsdata::SettLesemodus(bool skrivebeskyttet) {
     memElever.setReadOnly(skrivebeskyttet);
     memElevGruppe.setReadOnly(skrivebeskyttet);
     K_VelgKlasseBildeMappe->setEnabled(!skrivebeskyttet); // it writes the class's folder
+    lesemodusPersonaleRom(skrivebeskyttet);
     BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
 }
 
@@ -504,7 +507,7 @@ void TFRM_Grunnlagsdata::installerTaster() {
     DBG_KlasselisteView->table()->installEventFilter(this);
     for (GridView* v :
          {DBG_GruppeListeView, DBG_ElevGruppeView, DBG_ForesattGruppeView, DBG_LererGruppeView,
-          DBG_ForesatteView, DBG_ForesattElevView, DBG_PersonaleView, DBG_RomView, DBG_SokElevView})
+          DBG_ForesatteView, DBG_ForesattElevView, DBG_SokElevView})
         tastaturFor(v, false);
     for (GridView* v : {DBG_ElevArView, DBG_FaglisteView, DBG_KontaktLererView})
         tastaturFor(v, true);
@@ -616,12 +619,6 @@ void TFRM_Grunnlagsdata::SettFilterForesattGruppe() {}
 void TFRM_Grunnlagsdata::SettFilterLererGruppe() {}
 void TFRM_Grunnlagsdata::RefreshForesatte() {}
 
-void TFRM_Grunnlagsdata::RefreshPersonale() {
-    if (DM_Skjema)
-        DM_Skjema->TLerer.refresh();
-}
-
-void TFRM_Grunnlagsdata::RefreshRom() {}
 void TFRM_Grunnlagsdata::FyllCB_SokSkolear() {}
 void TFRM_Grunnlagsdata::FyllCB_SokKlasseTrinn() {}
 void TFRM_Grunnlagsdata::FinnElev() {}

@@ -102,6 +102,28 @@ public:
     void DBCB_RomDropDown();
     void SideKlasseGenereltExit();
 
+    // ---- Staff page --------------------------------------------------------------------------
+    void K_Ny_LererClick();
+    void K_Slett_LererClick();
+    // Asks, then deletes the current staff member with his or her subject-teacher and
+    // contact-teacher rows of the current school, all or nothing.
+    void SlettPersonale();
+    void chkVisSluttetClick();
+    // Paints the personal number white when birth date and number form a valid identity
+    // number, in the error colour otherwise.
+    void SjekkPersonnrPersonale();
+    // Leaving a staff field: false (and the focus back) while the personal number holds
+    // anything but digits.
+    bool PersonaleFeltExit(QWidget* felt);
+    void SidePersonaleExit();
+    void VisPersonaleBilde();
+    void mnuBildeFilClick();
+
+    // ---- Rooms page --------------------------------------------------------------------------
+    void K_Ny_RomClick();
+    void K_Slett_RomClick();
+    void SideRomExit();
+
     // ---- Datasets --------------------------------------------------------------------------
     Dataset sqlKlasse{QStringLiteral("sqlKlasse")};
     Dataset sqlVelgLerer{QStringLiteral("sqlVelgLerer")};
@@ -226,9 +248,19 @@ public:
     QMenu* popBilde = nullptr;
     QAction* mnuBildeFil = nullptr;
 
+    QCheckBox* chkVisSluttet = nullptr;
+    QLabel* lblAntallPersonale = nullptr;
+    QMenu* popPersonale = nullptr;
+    QAction* mnuLererMultiselect = nullptr;
+    DbEdit* dtxtPersonnr = nullptr;
+    DbEdit* dtxtFodt = nullptr;
+    QLabel* imgBilde = nullptr;
+    QLabel* lblBildeFil = nullptr;
+
     GridView* DBG_RomView = nullptr;
     QPushButton* K_Ny_Rom = nullptr;
     QPushButton* K_Slett_Rom = nullptr;
+    QLabel* lblAntallRom = nullptr;
 
     QLabel* lblKommuneNavn = nullptr;
     QLabel* lblKommKortnavn = nullptr;
@@ -278,6 +310,12 @@ private:
     void byggSideForesatte();
     void byggSidePersonale();
     void byggSideRom();
+    void kobleSidePersonale();
+    void kobleSideRom();
+    void settAntallPersonale();
+    void settAntallRom();
+    void lesemodusPersonaleRom(bool skrivebeskyttet);
+    bool redigerbar() const;
     void byggSideSkolenGenerelt();
     void byggSideSok();
     void byggDatasett();

@@ -474,13 +474,27 @@ void TFRM_Grunnlagsdata::byggSidePersonale() {
                 kolonne("Fornavn", QStringLiteral("Fornavn")),
                 kolonne("Sluttet", QStringLiteral("Sluttet"))},
                8);
+    lblAntallPersonale = etikett(venstre, "lblAntallPersonale", QStringLiteral("Ant: 0"));
+    popPersonale = lag<QMenu>(DBG_PersonaleView, "popPersonale");
+    mnuLererMultiselect = popPersonale->addAction(QStringLiteral("Markere flere samtidig"));
+    mnuLererMultiselect->setObjectName(QStringLiteral("mnuLererMultiselect"));
+    mnuLererMultiselect->setCheckable(true);
+    mnuLererMultiselect->setShortcut(Qt::Key_F2);
+    valg(popPersonale, "mnuLeggLererGruppe", QStringLiteral("Legg i gruppe .."));
+    valg(popPersonale, "Kopierpersonaletilannenskole1",
+         QStringLiteral("Kopier personale til annen skole .."));
+    DBG_PersonaleView->setPopupMenu(popPersonale);
+    chkVisSluttet = lag<QCheckBox>(venstre, "chkVisSluttet");
+    chkVisSluttet->setText(QStringLiteral("Vis de som har slutta"));
     auto* knapper = new QHBoxLayout;
+    knapper->addWidget(overskrift(venstre, "pnlPersonale", QStringLiteral(" Personale")), 1);
     knapper->addWidget(K_Ny_Lerer);
     knapper->addWidget(K_Slett_Lerer);
-    knapper->addStretch();
+    knapper->addWidget(lblAntallPersonale);
     QVBoxLayout* lv = lodrett(venstre);
     lv->addLayout(knapper);
     lv->addWidget(DBG_PersonaleView, 1);
+    lv->addWidget(chkVisSluttet);
 
     // The staff fields share one panel: Enter and the arrows move between them.
     auto* felt = lag<QWidget>(SidePersonale, "pnlPersonaleFelt");
@@ -505,6 +519,21 @@ void TFRM_Grunnlagsdata::byggSidePersonale() {
     rad(g, 3, lblFriTekst1, "dtxtFriTekst1", "FriTekst1");
     rad(g, 4, lblFriTekst2, "dtxtFriTekst2", "FriTekst2");
     rad(g, 5, lblFriTekst3, "dtxtFriTekst3", "FriTekst3");
+    rad(g, 6, etikett(felt, "lblAdresse", QStringLiteral("Adresse:")), "dtxtAdresse", "Adresse");
+    rad(g, 7, etikett(felt, "lblPostNr", QStringLiteral("Postadr.")), "dtxtPostNr", "PostNr");
+    rad(g, 8, etikett(felt, "lblTelefon", QStringLiteral("Telefon:")), "dtxtTelefon", "Telefon");
+    rad(g, 9, etikett(felt, "lblMobil", QStringLiteral("Mobil:")), "dtxtMobil", "Mobil");
+    rad(g, 10, etikett(felt, "lblEpost", QStringLiteral("E-post:")), "dtxtEpost", "Epost");
+    rad(g, 11, etikett(felt, "lblOffEpost", QStringLiteral("Priv. epost:")), "dtxtOffEpost",
+        "OffEpost");
+    rad(g, 12, etikett(felt, "lblFodt", QStringLiteral("Født:")), "dtxtFodt", "Født");
+    rad(g, 13, etikett(felt, "lblPersonnr", QStringLiteral("Personnr:")), "dtxtPersonnr",
+        "PersonNr");
+    rad(g, 14, etikett(felt, "lblKode", QStringLiteral("Kode:")), "dtxtKode", "Kode");
+    rad(g, 15, etikett(felt, "lblInternId", QStringLiteral("Intern ID:")), "dtxtInternId",
+        "InternID");
+    dtxtFodt = felt->findChild<DbEdit*>(QStringLiteral("dtxtFodt"));
+    dtxtPersonnr = felt->findChild<DbEdit*>(QStringLiteral("dtxtPersonnr"));
     auto* janeiPanel = lag<QWidget>(SidePersonale, "pnlPersonaleJaNei");
     QVBoxLayout* lj = lodrett(janeiPanel);
     QCheckBox** janei[] = {&dchkFriJaNei1, &dchkFriJaNei2, &dchkFriJaNei3};
@@ -531,8 +560,16 @@ void TFRM_Grunnlagsdata::byggSidePersonale() {
     pnlBilde->setFrameShape(QFrame::Box);
     pnlBilde->setMinimumSize(120, 150);
     pnlBilde->setContextMenuPolicy(Qt::CustomContextMenu);
+    pnlBilde->setProperty("Tag", 78);
+    imgBilde = etikett(pnlBilde, "imgBilde", QString());
+    imgBilde->setProperty("Tag", 1013);
+    imgBilde->setScaledContents(true);
+    imgBilde->hide();
+    lodrett(pnlBilde)->addWidget(imgBilde);
+    lblBildeFil = etikett(bilde, "lblBildeFil", QString());
     popBilde = lag<QMenu>(pnlBilde, "popBilde");
-    mnuBildeFil = valg(popBilde, "mnuBildeFil", QStringLiteral("Bilde fil .."));
+    mnuBildeFil = popBilde->addAction(QStringLiteral("Bilde fil .."));
+    mnuBildeFil->setObjectName(QStringLiteral("mnuBildeFil"));
     connect(pnlBilde, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popBilde->popup(pnlBilde->mapToGlobal(p)); });
     lblBildeMappe = etikett(bilde, "lblBildeMappe", QStringLiteral("Bildemappe:"));
@@ -542,6 +579,7 @@ void TFRM_Grunnlagsdata::byggSidePersonale() {
             [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
     QVBoxLayout* lb = lodrett(bilde);
     lb->addWidget(pnlBilde);
+    lb->addWidget(lblBildeFil);
     lb->addWidget(lblBildeMappe);
     lb->addWidget(K_VelgPersonaleBildeMappe);
     lb->addStretch();
@@ -563,13 +601,19 @@ void TFRM_Grunnlagsdata::byggSideRom() {
                          {kolonne("Kode", QStringLiteral("Kode")),
                           kolonne("Navn", QStringLiteral("Navn")), ikkeBruk},
                          104);
+    lblAntallRom = etikett(SideRom, "lblAntallRom", QStringLiteral("-"));
+    auto* merknad = lag<DbMemo>(SideRom, "dmemRomMerknad");
+    merknad->bind(&sqlRom, QStringLiteral("Merknad"));
     auto* knapper = new QHBoxLayout;
-    knapper->addWidget(new QLabel(QStringLiteral(" Romoversikt"), SideRom), 1);
+    knapper->addWidget(overskrift(SideRom, "pnlRom", QStringLiteral(" Romoversikt")), 1);
     knapper->addWidget(K_Ny_Rom);
     knapper->addWidget(K_Slett_Rom);
+    knapper->addWidget(lblAntallRom);
     QVBoxLayout* l = lodrett(SideRom);
     l->addLayout(knapper);
     l->addWidget(DBG_RomView, 1);
+    l->addWidget(etikett(SideRom, "lblRomMerknad", QStringLiteral("Merknad på rom:")));
+    l->addWidget(merknad);
 }
 
 // ---- The school -------------------------------------------------------------------------------

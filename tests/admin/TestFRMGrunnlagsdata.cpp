@@ -420,7 +420,7 @@ void TestFRMGrunnlagsdata::feltTaster_data() {
     QTest::newRow("Up in the first stays")
         << personale << "dtxtFornavn" << int(Qt::Key_Up) << "dtxtFornavn" << false;
     QTest::newRow("Enter in the last stays, swallowed")
-        << personale << "dtxtFriTekst3" << int(Qt::Key_Return) << "dtxtFriTekst3" << false;
+        << personale << "dtxtInternId" << int(Qt::Key_Return) << "dtxtInternId" << false;
     QTest::newRow("class field: Enter to the next")
         << klasse << "F_KlasseNavn" << int(Qt::Key_Return) << "DBCB_Klassetrinn" << false;
     QTest::newRow("class field: Enter in the last goes on to the edit")

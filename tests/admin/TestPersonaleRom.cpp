@@ -1,0 +1,390 @@
+#include "TestPersonaleRom.h"
+
+#include "TestDb.h"
+#include "TestFRMGrunnlagsdata.h"
+#include "TestMain.h"
+#include "core/DMSkjema.h"
+#include "core/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+SKOLE_TEST(TestPersonaleRom);
+
+namespace {
+
+constexpr int kJa = 6;
+constexpr int kNei = 7;
+
+// The boxes asked while the object lives, answered with `svar`.
+struct Sporsmal {
+    explicit Sporsmal(int svar = kJa)
+        : svarer([this, svar](const Dialogs::Question& q) {
+              stilt << q;
+              return svar;
+          }) {}
+    QStringList tekster() const {
+        QStringList ut;
+        for (const Dialogs::Question& q : stilt)
+            ut << q.text;
+        return ut;
+    }
+    QList<Dialogs::Question> stilt;
+    Dialogs::ScopedAnswerer svarer;
+};
+
+QStringList kolonne(const Dataset& ds, const char* felt) {
+    QStringList ut;
+    for (int rad = 0; rad < ds.rowCount(); ++rad)
+        ut << ds.valueAt(rad, QString::fromUtf8(felt)).toString().trimmed();
+    return ut;
+}
+
+void leggInnLerer(Database& db, const char* etternavn, const char* fornavn, int skole = 1,
+                  bool sluttet = false) {
+    db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, Fornavn, SkoleId, Sluttet) "
+                           "VALUES (?, ?, ?, ?)"),
+            {QString::fromUtf8(etternavn), QString::fromUtf8(fornavn), skole, sluttet});
+}
+
+int antall(Database& db, const QString& sql, const QVariantList& verdier = {}) {
+    return db.scalar(sql, verdier).toInt();
+}
+
+void visSide(TFRM_Grunnlagsdata& f, int side) {
+    f.Sider->setCurrentIndex(side);
+}
+
+} // namespace
+
+void TestPersonaleRom::initTestCase() {
+    RegistrerGrunnlagsdata();
+}
+
+// ---- Staff list ---------------------------------------------------------------------------------
+
+void TestPersonaleRom::personaleliste_data() {
+    TestDb::addEngineRows();
+}
+
+void TestPersonaleRom::personaleliste() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) {
+        db.exec(QStringLiteral("DELETE FROM Lerer WHERE Id <> 1"));
+        db.exec(QStringLiteral("UPDATE Lerer SET Etternavn = 'Aas', Fornavn = 'Per' WHERE Id = 1"));
+        db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
+        leggInnLerer(db, "Berg", "Kari");
+        leggInnLerer(db, "Berg", "Anne");
+        leggInnLerer(db, "Dahl", "Ola", 1, true);
+        leggInnLerer(db, "Cox", "Eva", 2);
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    const Dataset& ds = DM_Skjema->TLerer;
+    QCOMPARE(kolonne(ds, "Etternavn"), QStringList({
+                                           "Aas",
+                                           "Berg",
+                                           "Berg",
+                                       }));
+    QCOMPARE(kolonne(ds, "Fornavn"), QStringList({"Per", "Anne", "Kari"}));
+    QCOMPARE(f.lblAntallPersonale->text(), QStringLiteral("Ant: 3"));
+    QVERIFY(!f.chkVisSluttet->isChecked());
+
+    f.chkVisSluttet->click();
+    QCOMPARE(kolonne(ds, "Etternavn"), QStringList({"Aas", "Berg", "Berg", "Dahl"}));
+    QCOMPARE(f.lblAntallPersonale->text(), QStringLiteral("Ant: 4"));
+    // Coming back to the page keeps what the box says.
+    visSide(f, TFRM_Grunnlagsdata::Rom);
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    QCOMPARE(ds.rowCount(), 4);
+    f.chkVisSluttet->click();
+    QCOMPARE(ds.rowCount(), 3);
+
+    f.mnuLererMultiselect->trigger();
+    QVERIFY(f.DBG_PersonaleView->isMultiSelect());
+    f.mnuLererMultiselect->trigger();
+    QVERIFY(!f.DBG_PersonaleView->isMultiSelect());
+}
+
+void TestPersonaleRom::nyOgSlettPersonale_data() {
+    TestDb::addEngineRows();
+}
+
+void TestPersonaleRom::nyOgSlettPersonale() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) {
+        db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
+        leggInnLerer(db, "Berg", "Kari");
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    Database& db = d.inn.db();
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    Dataset& ds = DM_Skjema->TLerer;
+    const int for_ = ds.rowCount();
+
+    f.K_Ny_Lerer->click();
+    QCOMPARE(ds.rowCount(), for_ + 1);
+    QCOMPARE(f.lblAntallPersonale->text(), QStringLiteral("Ant: %1").arg(for_ + 1));
+    QCOMPARE(ds.valueAt(0, QStringLiteral("Etternavn")).toString().trimmed(), QString());
+    const QVariant nyId = ds.valueAt(0, QStringLiteral("Id"));
+    QCOMPARE(antall(db,
+                    QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE Id = ? AND SkoleId = 1 AND "
+                                   "Pedagogisk = TRUE AND Sluttet = FALSE AND "
+                                   "RapportGruppeId = 0 AND PassordHash IS NULL"),
+                    {nyId}),
+             1);
+
+    const QVariant kari =
+        db.scalar(QStringLiteral("SELECT Id FROM Lerer WHERE Etternavn = 'Berg'"));
+    for (int skole : {1, 2}) {
+        db.exec(QStringLiteral("INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) "
+                               "VALUES ('2010-2011', 1, ?, 1, ?)"),
+                {kari, skole});
+        db.exec(QStringLiteral("INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) "
+                               "VALUES ('2010-2011', 1, ?, ?)"),
+                {kari, skole});
+    }
+    QVERIFY(ds.locate(QStringLiteral("Id"), kari));
+    {
+        Sporsmal nei(kNei);
+        f.K_Slett_Lerer->click();
+        QCOMPARE(nei.tekster(), QStringList{"Vil du slette Kari Berg fra personalet?"});
+        QCOMPARE(nei.stilt.constFirst().caption, QStringLiteral("Slett personale"));
+    }
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE Id = ?"), {kari}), 1);
+    {
+        Sporsmal ja;
+        f.K_Slett_Lerer->click();
+    }
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE Id = ?"), {kari}), 0);
+    for (const char* tabell : {"LererAr", "KontaktLerer"}) {
+        const QString sql =
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LererId = ?").arg(QLatin1String(tabell));
+        QCOMPARE(antall(db, sql + QStringLiteral(" AND SkoleId = 1"), {kari}), 0);
+        QCOMPARE(antall(db, sql + QStringLiteral(" AND SkoleId = 2"), {kari}), 1);
+    }
+    QCOMPARE(ds.rowCount(), for_);
+
+    // Without a name the question names nobody.
+    QVERIFY(ds.locate(QStringLiteral("Id"), nyId));
+    Sporsmal nei(kNei);
+    f.K_Slett_Lerer->click();
+    QCOMPARE(nei.tekster(), QStringList{"Vil du slette den valgte personen fra personalet?"});
+}
+
+// ---- Staff fields -------------------------------------------------------------------------------
+
+void TestPersonaleRom::personnr_data() {
+    QTest::addColumn<QDate>("fodt");
+    QTest::addColumn<QString>("personnr");
+    QTest::addColumn<bool>("gyldig");
+    QTest::newRow("valid") << QDate(1980, 1, 1) << "10018" << true;
+    QTest::newRow("one digit changed") << QDate(1980, 1, 1) << "10019" << false;
+    QTest::newRow("other birth date") << QDate(1980, 1, 2) << "10018" << false;
+    QTest::newRow("no birth date") << QDate() << "10018" << false;
+}
+
+void TestPersonaleRom::personnr() {
+    QFETCH(QDate, fodt);
+    QFETCH(QString, personnr);
+    QFETCH(bool, gyldig);
+    Dokket d(ServerKind::Local, [&](Database& db) {
+        db.exec(QStringLiteral("UPDATE Lerer SET Født = ? WHERE Id = 1"),
+                {fodt.isValid() ? QVariant(fodt) : QVariant()});
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    QVERIFY(DM_Skjema->TLerer.locate(QStringLiteral("Id"), 1));
+    f.dtxtPersonnr->setText(personnr);
+    QCOMPARE(f.dtxtPersonnr->palette().color(QPalette::Base),
+             gyldig ? QColor(Qt::white) : FargeFeil);
+}
+
+void TestPersonaleRom::epostOgDato() {
+    Dokket d(ServerKind::Local);
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    Dataset& ds = DM_Skjema->TLerer;
+    QVERIFY(ds.locate(QStringLiteral("Id"), 1));
+
+    // Only digits pass the personal number; the row waits until it is put right.
+    ds.edit();
+    ds.setValue(QStringLiteral("PersonNr"), QStringLiteral("12.45"));
+    {
+        Sporsmal svar(1);
+        QVERIFY(!f.PersonaleFeltExit(f.dtxtPersonnr));
+        QCOMPARE(svar.tekster(), QStringList{"Personnummer kan kun inneholde nummer!"});
+    }
+    QVERIFY(ds.isEditing());
+    ds.setValue(QStringLiteral("PersonNr"), QStringLiteral("12345"));
+    QVERIFY(f.PersonaleFeltExit(f.dtxtPersonnr));
+    QVERIFY(!ds.isEditing());
+
+    // A bad address is reported when the field is left, and kept.
+    ds.edit();
+    ds.setValue(QStringLiteral("Epost"), QStringLiteral("ikke en adresse"));
+    {
+        Sporsmal svar(1);
+        QVERIFY(f.PersonaleFeltExit(f.findChild<QWidget*>(QStringLiteral("dtxtEpost"))));
+        QCOMPARE(svar.stilt.size(), 1);
+        QVERIFY(svar.stilt.constFirst().text.contains(QStringLiteral("Ugyldig epostadresse!")));
+    }
+    QCOMPARE(d.inn.db().scalar(QStringLiteral("SELECT Epost FROM Lerer WHERE Id = 1")).toString(),
+             QStringLiteral("ikke en adresse"));
+
+    // A birth date typed in the edit is read leniently and stored (the address is told again).
+    Sporsmal svar(1);
+    ds.edit();
+    ds.setText(QStringLiteral("Født"), QStringLiteral("01.01.1980"));
+    QVERIFY(f.PersonaleFeltExit(f.dtxtFodt));
+    QCOMPARE(d.inn.db().scalar(QStringLiteral("SELECT Født FROM Lerer WHERE Id = 1")).toDate(),
+             QDate(1980, 1, 1));
+}
+
+void TestPersonaleRom::bilde() {
+    QTemporaryDir mappe;
+    Dokket d(ServerKind::Local, [](Database& db) {
+        db.exec(QStringLiteral("UPDATE Lerer SET BildeFil = 'per.png' WHERE Id = 1"));
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    Dataset& skole = DM_Skjema->TSkole;
+    const auto settMappe = [&](const QString& sti) {
+        skole.edit();
+        skole.setValue(QStringLiteral("BildeMappe"), sti);
+        skole.post();
+    };
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    QVERIFY(DM_Skjema->TLerer.locate(QStringLiteral("Id"), 1));
+
+    settMappe(QString());
+    {
+        Sporsmal svar(1);
+        f.mnuBildeFilClick();
+        QCOMPARE(svar.stilt.size(), 1);
+        QVERIFY(svar.stilt.constFirst().text.startsWith(
+            QStringLiteral("Du har ikke gitt inn sti til mappen")));
+    }
+    settMappe(mappe.path() + QStringLiteral("/finnes-ikke/"));
+    {
+        Sporsmal svar(1);
+        f.mnuBildeFilClick();
+        QCOMPARE(svar.stilt.size(), 1);
+        QVERIFY(svar.stilt.constFirst().text.startsWith(
+            QStringLiteral("Mappen som er oppført som skolens bildemappe er ugyldig!!")));
+    }
+
+    settMappe(mappe.path() + QLatin1Char('/'));
+    f.VisPersonaleBilde();
+    QVERIFY(f.imgBilde->isHidden());
+    QCOMPARE(f.pnlBilde->text(), QStringLiteral("(Uten bilde)"));
+    QCOMPARE(f.lblBildeFil->text(), QStringLiteral("per.png"));
+    QImage bilde(4, 4, QImage::Format_RGB32);
+    bilde.fill(Qt::red);
+    QVERIFY(bilde.save(QDir(mappe.path()).filePath(QStringLiteral("per.png"))));
+    f.VisPersonaleBilde();
+    QVERIFY(!f.imgBilde->isHidden());
+    QCOMPARE(f.pnlBilde->text(), QString());
+}
+
+// ---- Rooms --------------------------------------------------------------------------------------
+
+void TestPersonaleRom::rom_data() {
+    TestDb::addEngineRows();
+}
+
+void TestPersonaleRom::rom() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) {
+        db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
+        const QString sql =
+            QStringLiteral("INSERT INTO Rom (Kode, Navn, IkkeBruk, SkoleId) VALUES (?, ?, ?, ?)");
+        db.exec(sql, {QStringLiteral("B1"), QStringLiteral("Bibliotek"), false, 1});
+        db.exec(sql, {QStringLiteral("A2"), QStringLiteral("Gymsal"), true, 1});
+        db.exec(sql, {QStringLiteral("A1"), QStringLiteral("Aula"), false, 1});
+        db.exec(sql, {QStringLiteral("A0"), QStringLiteral("Annen skole"), false, 2});
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    Database& db = d.inn.db();
+    visSide(f, TFRM_Grunnlagsdata::Rom);
+    QCOMPARE(kolonne(f.sqlRom, "Kode"), QStringList({"A1", "A2", "B1"}));
+    QCOMPARE(f.lblAntallRom->text(), QStringLiteral("-"));
+
+    f.K_Ny_Rom->click();
+    QCOMPARE(f.lblAntallRom->text(), QStringLiteral("Ant: 4"));
+    f.sqlRom.setValue(QStringLiteral("Kode"), QStringLiteral("C1"));
+    f.sqlRom.setValue(QStringLiteral("Navn"), QStringLiteral("Kunst"));
+    f.SideRomExit();
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Rom WHERE Kode = 'C1' AND "
+                                       "SkoleId = 1 AND IkkeBruk = FALSE")),
+             1);
+    // The new room is offered to the classes at once; rooms not in use never are.
+    QStringList tilbudt = kolonne(f.sqlVelgRom, "KodeNavn");
+    QVERIFY(tilbudt.contains(QStringLiteral("C1 - Kunst")));
+    QVERIFY(!tilbudt.contains(QStringLiteral("A2 - Gymsal")));
+
+    QVERIFY(f.sqlRom.locate(QStringLiteral("Kode"), QStringLiteral("A1")));
+    {
+        Sporsmal nei(kNei);
+        f.K_Slett_Rom->click();
+        QCOMPARE(nei.tekster(), QStringList{"Vil du slette rommet A1 - Aula?"});
+        QCOMPARE(nei.stilt.constFirst().caption, QStringLiteral("Slett Rom"));
+    }
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Rom WHERE SkoleId = 1")), 4);
+    {
+        Sporsmal ja;
+        f.K_Slett_Rom->click();
+    }
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Rom WHERE Kode = 'A1'")), 0);
+    QCOMPARE(f.lblAntallRom->text(), QStringLiteral("Ant: 3"));
+}
+
+// ---- Read-only ----------------------------------------------------------------------------------
+
+void TestPersonaleRom::lesemodus() {
+    Dokket d(ServerKind::Local, [](Database& db) {
+        db.exec(QStringLiteral("UPDATE Skole SET Termin = 'H'"));
+        db.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = TRUE "
+                               "WHERE SkoleAr = '2010-2011' AND SkoleId = 1"));
+        db.exec(QStringLiteral("INSERT INTO Rom (Kode, Navn, SkoleId) VALUES ('A1', 'Aula', 1)"));
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    Database& db = d.inn.db();
+    const QList<QWidget*> knapper{f.K_Ny_Lerer, f.K_Slett_Lerer, f.K_Ny_Rom, f.K_Slett_Rom};
+    for (QWidget* k : knapper)
+        QVERIFY2(!k->isEnabledTo(&f), qPrintable(k->objectName()));
+    QVERIFY(f.dtxtPersonnr->isReadOnly());
+
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    const int lerere = antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer"));
+    QTest::keyClick(f.DBG_PersonaleView->table(), Qt::Key_Insert);
+    f.K_Ny_LererClick();
+    f.K_Slett_LererClick();
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer")), lerere);
+    visSide(f, TFRM_Grunnlagsdata::Rom);
+    QTest::keyClick(f.DBG_RomView->table(), Qt::Key_Insert);
+    f.K_Ny_RomClick();
+    f.K_Slett_RomClick();
+    QCOMPARE(f.sqlRom.rowCount(), 1);
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Rom")), 1);
+
+    db.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = FALSE"));
+    f.FormShow();
+    for (QWidget* k : knapper)
+        QVERIFY2(k->isEnabledTo(&f), qPrintable(k->objectName()));
+    QVERIFY(!f.dtxtPersonnr->isReadOnly());
+    visSide(f, TFRM_Grunnlagsdata::Rom);
+    QTest::keyClick(f.DBG_RomView->table(), Qt::Key_Insert);
+    QCOMPARE(f.sqlRom.rowCount(), 2);
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QObject>
+
+class TestPersonaleRom : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void personaleliste_data();
+    void personaleliste();
+    void nyOgSlettPersonale_data();
+    void nyOgSlettPersonale();
+    void personnr_data();
+    void personnr();
+    void epostOgDato();
+    void bilde();
+    void rom_data();
+    void rom();
+    void lesemodus();
+};

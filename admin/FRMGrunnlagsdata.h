@@ -312,6 +312,7 @@ private:
     void byggSideRom();
     void kobleSidePersonale();
     void kobleSideRom();
+    void listeTaster(GridView* liste, void (TFRM_Grunnlagsdata::*ny)());
     void settAntallPersonale();
     void settAntallRom();
     void lesemodusPersonaleRom(bool skrivebeskyttet);

@@ -102,6 +102,25 @@ bool TFRM_Grunnlagsdata::redigerbar() const {
     return K_Ny_Lerer->isEnabledTo(const_cast<TFRM_Grunnlagsdata*>(this));
 }
 
+// The keys of the staff and room lists: Page Up/Down change the page, Insert adds a row while
+// the form is editable.
+void TFRM_Grunnlagsdata::listeTaster(GridView* liste, void (TFRM_Grunnlagsdata::*ny)()) {
+    liste->setKeyHook([this, ny](QKeyEvent* e) {
+        switch (tast(e)) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            trygt([&] { ByttFlipp(tast(e) == Qt::Key_PageUp ? 33 : 34); });
+            return true;
+        case Qt::Key_Insert:
+            if (redigerbar())
+                trygt([this, ny] { (this->*ny)(); });
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
 void TFRM_Grunnlagsdata::kobleSidePersonale() {
     DBG_PersonaleView->setEditable(false);
     connect(K_Ny_Lerer, &QPushButton::clicked, this,
@@ -123,20 +142,7 @@ void TFRM_Grunnlagsdata::kobleSidePersonale() {
         QRegularExpression(QStringLiteral("[0-9,.]*")), dtxtPersonnr));
     connect(dtxtPersonnr, &QLineEdit::textChanged, this,
             [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
-    DBG_PersonaleView->setKeyHook([this](QKeyEvent* e) {
-        switch (tast(e)) {
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            trygt([&] { ByttFlipp(tast(e) == Qt::Key_PageUp ? 33 : 34); });
-            return true;
-        case Qt::Key_Insert:
-            if (redigerbar())
-                trygt([this] { K_Ny_LererClick(); });
-            return true;
-        default:
-            return false;
-        }
-    });
+    listeTaster(DBG_PersonaleView, &TFRM_Grunnlagsdata::K_Ny_LererClick);
     QWidget* felt = findChild<QWidget*>(QStringLiteral("pnlPersonaleHoyre"));
     connect(qApp, &QApplication::focusChanged, this, [this, felt](QWidget* fra, QWidget* til) {
         if (fra && felt->isAncestorOf(fra))
@@ -156,20 +162,7 @@ void TFRM_Grunnlagsdata::kobleSideRom() {
     connect(K_Ny_Rom, &QPushButton::clicked, this, [this] { trygt([this] { K_Ny_RomClick(); }); });
     connect(K_Slett_Rom, &QPushButton::clicked, this,
             [this] { trygt([this] { K_Slett_RomClick(); }); });
-    DBG_RomView->setKeyHook([this](QKeyEvent* e) {
-        switch (tast(e)) {
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            trygt([&] { ByttFlipp(tast(e) == Qt::Key_PageUp ? 33 : 34); });
-            return true;
-        case Qt::Key_Insert:
-            if (redigerbar())
-                trygt([this] { K_Ny_RomClick(); });
-            return true;
-        default:
-            return false;
-        }
-    });
+    listeTaster(DBG_RomView, &TFRM_Grunnlagsdata::K_Ny_RomClick);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
         if (fra && SideRom->isAncestorOf(fra) && !(til && SideRom->isAncestorOf(til)))
             trygt([this] { SideRomExit(); });

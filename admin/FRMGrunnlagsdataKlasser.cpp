@@ -5,9 +5,9 @@
 #include "admin/FRMGrunnlagsdata.h"
 
 #include "admin/FRMGrunnlagsdataFelles.h"
-#include "core/DMSkjema.h"
-#include "core/FRMMelding.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"

@@ -4,11 +4,11 @@
 #include "admin/FRMGrunnlagsdata.h"
 
 #include "admin/FRMGrunnlagsdataFelles.h"
-#include "core/DMSkjema.h"
-#include "core/FRMMelding.h"
-#include "core/Hjelp.h"
-#include "core/Hovedvalg.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/help/Hjelp.h"
+#include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 

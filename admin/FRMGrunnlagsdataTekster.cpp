@@ -3,8 +3,8 @@
 
 #include "admin/FRMGrunnlagsdata.h"
 
-#include "core/DMSkjema.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 

@@ -2,10 +2,10 @@
 
 #include "admin/FRMSystem.h"
 
-#include "core/DMSkjema.h"
-#include "core/FRMMelding.h"
-#include "core/Hovedvalg.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 

@@ -1,6 +1,6 @@
 #include "admin/Tabellpakking.h"
 
-#include "core/UProgKode1.h"
+#include "core/shared/UProgKode1.h"
 #include "platform/db/Database.h"
 #include "platform/sys/Heartbeat.h"
 #include "schema/Catalogue.h"

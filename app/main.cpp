@@ -1,6 +1,6 @@
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMSystem.h"
-#include "core/Program.h"
+#include "core/startup/Program.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
 

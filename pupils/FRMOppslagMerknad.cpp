@@ -1,6 +1,6 @@
 #include "pupils/FRMOppslagMerknad.h"
 
-#include "core/DMSkjema.h"
+#include "core/shared/DMSkjema.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
 #include "pupils/Oppslagsliste.h"

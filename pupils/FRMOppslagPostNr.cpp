@@ -1,9 +1,9 @@
 #include "pupils/FRMOppslagPostNr.h"
 
-#include "core/DMSkjema.h"
-#include "core/FRMMelding.h"
-#include "core/UDataDef.h"
-#include "core/UProgKode1.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
 #include "pupils/Oppslagsliste.h"

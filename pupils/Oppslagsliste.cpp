@@ -1,7 +1,7 @@
 #include "pupils/Oppslagsliste.h"
 
-#include "core/Hovedvalg.h"
-#include "core/Skjemaregister.h"
+#include "core/mainwindow/Hovedvalg.h"
+#include "core/mainwindow/Skjemaregister.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 

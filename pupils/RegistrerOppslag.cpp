@@ -1,6 +1,6 @@
 #include "pupils/RegistrerOppslag.h"
 
-#include "core/Oppslag.h"
+#include "core/shared/Oppslag.h"
 #include "pupils/FRMOppslagForesatt.h"
 #include "pupils/FRMOppslagMerknad.h"
 #include "pupils/FRMOppslagPostNr.h"

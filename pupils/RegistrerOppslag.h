@@ -1,6 +1,6 @@
 #pragma once
 
-// Puts this library's pick lists into the core's table of lookups (core/Oppslag.h), so that
+// Puts this library's pick lists into the core's table of lookups (core/shared/Oppslag.h), so that
 // FinnPoststed, VisOppslagForesatt, VisOppslagMerknad and VisOppslagRetningsnummer open them.
 // Called once at program start, before the logon.
 void RegistrerOppslag();

@@ -1,8 +1,8 @@
 #include "reports/FRMPreview.h"
 
-#include "core/FRMMelding.h"
-#include "core/UDataDef.h"
-#include "core/UProgKode1.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"

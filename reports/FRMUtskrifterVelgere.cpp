@@ -6,8 +6,8 @@
 #include "reports/Oppslagsboks.h"
 #include "reports/RappSkjema.h"
 
-#include "core/DMSkjema.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"

@@ -3,9 +3,9 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"
 
-#include "core/DMSkjema.h"
-#include "core/UDataDef.h"
-#include "core/UProgKode1.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/Dialect.h"
 

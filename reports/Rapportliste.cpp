@@ -1,7 +1,7 @@
 #include "reports/Rapportliste.h"
 
-#include "core/DMSkjema.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
 #include "platform/text/NorwegianText.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include "TestInnlogging.h"
 #include "admin/FRMGrunnlagsdata.h"
-#include "core/FRMHoved.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "platform/data/Dataset.h"
 
 #include <functional>

@@ -4,8 +4,8 @@
 #include "TestFiles.h"
 #include "TestKolonne.h"
 #include "TestMain.h"
-#include "core/DMSkjema.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QTest>

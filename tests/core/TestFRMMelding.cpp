@@ -1,6 +1,6 @@
 #include "TestFRMMelding.h"
 
-#include "core/FRMMelding.h"
+#include "core/shared/FRMMelding.h"
 #include "platform/ui/Dialogs.h"
 
 #include "TestMain.h"

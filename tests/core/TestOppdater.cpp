@@ -1,9 +1,9 @@
 #include "TestOppdater.h"
 
 #include "TestMain.h"
-#include "core/FRMMelding.h"
-#include "core/FRMOppdater.h"
-#include "core/UDataDef.h"
+#include "core/shared/FRMMelding.h"
+#include "core/help/FRMOppdater.h"
+#include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCryptographicHash>

@@ -4,8 +4,8 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestOppgraderHjelp.h"
-#include "core/FRMOppgraderDb.h"
-#include "core/StartOppsett.h"
+#include "core/upgrade/FRMOppgraderDb.h"
+#include "core/startup/StartOppsett.h"
 #include "platform/sys/PasswordHash.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "TestOppgraderHjelp.h"
-#include "core/FRMOppgraderDb.h"
+#include "core/upgrade/FRMOppgraderDb.h"
 
 #include <QTemporaryDir>
 #include <QTest>

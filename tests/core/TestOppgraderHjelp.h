@@ -2,8 +2,8 @@
 
 // Small helpers shared by the upgrade tests.
 
-#include "core/FRMOppgraderDb.h"
-#include "core/UDataDef.h"
+#include "core/upgrade/FRMOppgraderDb.h"
+#include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QSqlRecord>

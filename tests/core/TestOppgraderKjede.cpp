@@ -4,9 +4,9 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestOppgraderHjelp.h"
-#include "core/FRMOppgraderDb.h"
-#include "core/OppgraderLas.h"
-#include "core/OppgraderSteg.h"
+#include "core/upgrade/FRMOppgraderDb.h"
+#include "core/upgrade/OppgraderLas.h"
+#include "core/upgrade/OppgraderSteg.h"
 #include "platform/db/ColumnTools.h"
 #include "schema/Catalogue.h"
 

@@ -4,8 +4,8 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestOppgraderHjelp.h"
-#include "core/Merknadskode.h"
-#include "core/OppgraderTabeller.h"
+#include "core/upgrade/Merknadskode.h"
+#include "core/upgrade/OppgraderTabeller.h"
 #include "schema/Catalogue.h"
 
 #include <QTest>

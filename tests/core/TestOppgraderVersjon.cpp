@@ -1,8 +1,8 @@
 #include "TestOppgraderVersjon.h"
 
 #include "TestMain.h"
-#include "core/OppgraderSteg.h"
-#include "core/OppgraderVersjon.h"
+#include "core/upgrade/OppgraderSteg.h"
+#include "core/upgrade/OppgraderVersjon.h"
 
 #include <QTest>
 

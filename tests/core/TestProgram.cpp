@@ -1,8 +1,8 @@
 #include "TestProgram.h"
 
 #include "TestFiles.h"
-#include "core/Logon.h"
-#include "core/UDataDef.h"
+#include "core/startup/Logon.h"
+#include "core/shared/UDataDef.h"
 
 #include "TestMain.h"
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "TestStartOppsett.h"
 
 #include "TestFiles.h"
-#include "core/StartOppsett.h"
-#include "core/UDataDef.h"
+#include "core/startup/StartOppsett.h"
+#include "core/shared/UDataDef.h"
 
 #include "TestMain.h"
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "core/Startside.h"
-#include "core/UDataDef.h"
+#include "core/mainwindow/Startside.h"
+#include "core/shared/UDataDef.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -2,8 +2,8 @@
 
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "core/Tilkobling.h"
-#include "core/UDataDef.h"
+#include "core/startup/Tilkobling.h"
+#include "core/shared/UDataDef.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "TestUDataDef.h"
 
-#include "core/UDataDef.h"
+#include "core/shared/UDataDef.h"
 
 #include "TestMain.h"
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "TestUProgKode1.h"
 
 #include "TestFiles.h"
-#include "core/UDataDef.h"
-#include "core/UProgKode1.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
 
 #include "TestMain.h"
 #include <QRegularExpression>

@@ -5,8 +5,8 @@
 #include "TestKolonne.h"
 #include "TestMain.h"
 #include "TestOppslagsliste.h"
-#include "core/UDataDef.h"
-#include "core/UProgKode1.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
 #include "pupils/FRMOppslagForesatt.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "TestOppslagsliste.h"
 
-#include "core/Oppslag.h"
+#include "core/shared/Oppslag.h"
 #include "pupils/RegistrerOppslag.h"
 
 #include <QApplication>

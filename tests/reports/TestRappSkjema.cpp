@@ -2,9 +2,9 @@
 
 #include "TestInnlogging.h"
 #include "TestMain.h"
-#include "core/DMSkjema.h"
-#include "core/FRMHoved.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/mainwindow/FRMHoved.h"
+#include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"

@@ -2,8 +2,8 @@
 
 #include "TestMain.h"
 #include "TestRapportregister.h"
-#include "core/DMSkjema.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Rapportskjema.h"
 

@@ -1,7 +1,7 @@
 #include "TestRapportregister.h"
 
-#include "core/DMSkjema.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
 
 namespace Rapportregister {
 

@@ -2,9 +2,9 @@
 
 #include "TestMain.h"
 #include "TestRapportregister.h"
-#include "core/DMSkjema.h"
-#include "core/FRMHoved.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/mainwindow/FRMHoved.h"
+#include "core/shared/UDataDef.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/ReportViewer.h"

@@ -2,10 +2,10 @@
 
 #include "TestInnlogging.h"
 #include "TestMain.h"
-#include "core/DMSkjema.h"
-#include "core/FRMHoved.h"
-#include "core/Hovedvalg.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/UDataDef.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"
 

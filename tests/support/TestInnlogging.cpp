@@ -1,10 +1,10 @@
 #include "TestInnlogging.h"
 
 #include "TestFiles.h"
-#include "core/DMSkjema.h"
-#include "core/FRMHoved.h"
-#include "core/Skjemaregister.h"
-#include "core/UDataDef.h"
+#include "core/shared/DMSkjema.h"
+#include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/UDataDef.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

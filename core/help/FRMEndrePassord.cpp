@@ -1,0 +1,147 @@
+#include "core/help/FRMEndrePassord.h"
+
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/help/FRMPassord.h"
+#include "core/help/Hjelp.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "platform/sys/PasswordHash.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+
+const char* const kLesSql = "SELECT PassordHash FROM Lerer WHERE Id = ?";
+const char* const kLagreSql = "UPDATE Lerer SET PassordHash = ?, Passord = NULL WHERE Id = ?";
+
+// Runs one statement the way the shared UtforSql does: a failure shows the statement, which
+// holds no values, and gives false. `svar` receives the first column of the first row.
+bool utfor(const char* sql, const QVariantList& verdier, QVariant* svar = nullptr) {
+    try {
+        QSqlQuery q = DM_Skjema->dbData.exec(QLatin1String(sql), verdier);
+        if (svar)
+            *svar = q.next() ? q.value(0) : QVariant();
+        return true;
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Endre passord: ") + e.detail(), 1);
+        VisMeldingBoks(QStringLiteral("Det skjedde en feil under kjøring av spørringen: \n\n") +
+                           QLatin1String(sql),
+                       ProgNavn, 16);
+        return false;
+    }
+}
+
+} // namespace
+
+TFRM_EndrePassord::TFRM_EndrePassord(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRM_EndrePassord"));
+    setWindowTitle(QStringLiteral("Endre passord"));
+    setProperty(Hjelp::kHjelpEmne, 13); // "Endre passord"
+    lblPassordMelding = new QLabel(this);
+    lblPassordMelding->setObjectName(QStringLiteral("lblPassordMelding"));
+    lblPassordMelding->setWordWrap(true);
+    lblPassordGml = new QLabel(this);
+    lblPassordGml->setObjectName(QStringLiteral("lblPassordGml"));
+    txtPassord = passordFelt("txtPassord");
+    txtNyttPassord1 = passordFelt("txtNyttPassord1");
+    txtNyttPassord2 = passordFelt("txtNyttPassord2");
+    BtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK->setDefault(true);
+    BtnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
+    BtnAvbryt->setObjectName(QStringLiteral("BtnAvbryt"));
+
+    auto* lay = new QGridLayout(this);
+    lay->addWidget(lblPassordMelding, 0, 0, 1, 2);
+    lay->addWidget(lblPassordGml, 1, 0);
+    lay->addWidget(txtPassord, 1, 1);
+    lay->addWidget(new QLabel(QStringLiteral("Nytt passord:"), this), 2, 0);
+    lay->addWidget(txtNyttPassord1, 2, 1);
+    lay->addWidget(new QLabel(QStringLiteral("Gjenta nytt passord:"), this), 3, 0);
+    lay->addWidget(txtNyttPassord2, 3, 1);
+    auto* knapper = new QHBoxLayout;
+    knapper->addStretch(1);
+    knapper->addWidget(BtnOK);
+    knapper->addWidget(BtnAvbryt);
+    lay->addLayout(knapper, 4, 0, 1, 2);
+
+    connect(BtnOK, &QPushButton::clicked, this, &TFRM_EndrePassord::ok);
+    connect(BtnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
+    SettSprak(QStringLiteral("BM"));
+}
+
+QLineEdit* TFRM_EndrePassord::passordFelt(const char* navn) {
+    auto* felt = new QLineEdit(this);
+    felt->setObjectName(QLatin1String(navn));
+    felt->setEchoMode(QLineEdit::Password);
+    felt->setMaxLength(PassordBredde());
+    return felt;
+}
+
+QString TFRM_EndrePassord::tekst(const char* bokmal, const char* nynorsk) const {
+    return PassordTekst(m_malform, bokmal, nynorsk);
+}
+
+void TFRM_EndrePassord::SettSprak(const QString& malform) {
+    m_malform = malform;
+    lblPassordMelding->setText(
+        tekst("Du skal endre passord. Dette krever at du taster inn det gamle passordet. Skriv "
+              "inn det nye passordet 2 ganger.",
+              "Du skal endre passord. Dette krev at du tastar inn det gamle passordet. Skriv inn "
+              "det nye passordet 2 gonger."));
+    lblPassordGml->setText(tekst("Passord (gammelt):", "Passord (gammalt):"));
+}
+
+void TFRM_EndrePassord::showEvent(QShowEvent* hendelse) {
+    SettSprak(AktivMalform);
+    for (QLineEdit* felt : {txtPassord, txtNyttPassord1, txtNyttPassord2})
+        felt->clear();
+    txtPassord->setFocus();
+    QDialog::showEvent(hendelse);
+}
+
+void TFRM_EndrePassord::keyPressEvent(QKeyEvent* hendelse) {
+    if (!Hjelp::HjelpTast(this, hendelse))
+        QDialog::keyPressEvent(hendelse);
+}
+
+void TFRM_EndrePassord::avvis(QLineEdit* felt, const QString& melding) {
+    VisMeldingBoks(melding, windowTitle(), 48);
+    felt->setFocus();
+    felt->selectAll();
+}
+
+// The stored hash decides, not what was typed at logon: another administrator may have set a
+// new password since.
+void TFRM_EndrePassord::ok() {
+    const QString nytt = txtNyttPassord1->text();
+    QVariant lagret;
+    if (!utfor(kLesSql, {BrukerTilgang.BrukerId}, &lagret))
+        return;
+    if (!PasswordHash::verify(txtPassord->text(), lagret.toString())) {
+        avvis(txtPassord, QStringLiteral("Feil passord"));
+    } else if (nytt != txtNyttPassord2->text()) {
+        avvis(txtNyttPassord1, tekst("Det nye passordet er ikke skrevet likt 2 ganger!",
+                                     "Det nye passordet er ikkje skreve likt 2 gonger!"));
+    } else if (nytt.trimmed().isEmpty()) {
+        avvis(txtNyttPassord1, tekst("Det nye passordet kan ikke være blankt!",
+                                     "Det nye passordet kan ikkje vere blankt!"));
+    } else if (utfor(kLagreSql, {PasswordHash::hash(nytt), BrukerTilgang.BrukerId})) {
+        BrukerTilgang.Passord = nytt;
+        VisMeldingBoks(tekst("Passordet er endret!", "Passordet er endra!"), windowTitle(), 64);
+        accept();
+    }
+}
+
+int EndrePassord(QWidget* eier) {
+    TFRM_EndrePassord dialog(eier);
+    return Dialogs::execModal(dialog);
+}

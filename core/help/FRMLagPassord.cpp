@@ -1,0 +1,309 @@
+#include "core/help/FRMLagPassord.h"
+
+#include "core/shared/FRMMelding.h"
+#include "core/help/FRMPassord.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/Dataset.h"
+#include "platform/sys/PasswordHash.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+const char* const TFRM_LagPassord::kAlleTegn =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZÆØÅabcdefghijklmnopqrstuvwxyzæøå";
+const char* const TFRM_LagPassord::kVanligeTegn =
+    "23456789ABDEFGHIJKLMNOPRSTUVabdefghijklmnoprstuv";
+
+namespace {
+
+const QString kHash = QStringLiteral("PassordHash");
+const QString kKlartekst = QStringLiteral("Passord");
+
+QString tekstFelt(const Dataset& ds, const char* felt) {
+    const QString navn = QLatin1String(felt);
+    return ds.hasField(navn) ? ds.text(navn).trimmed() : QString();
+}
+
+// Neither a hash nor a password from before hashing, which the logon hashes at its first use.
+bool utenPassord(const Dataset& ds) {
+    return tekstFelt(ds, "PassordHash").isEmpty() && tekstFelt(ds, "Passord").isEmpty();
+}
+
+QString navn(const Dataset& ds) {
+    const QString fornavn = tekstFelt(ds, "Fornavn");
+    const QString etternavn = tekstFelt(ds, "Etternavn");
+    return fornavn.isEmpty() ? etternavn : etternavn + QStringLiteral(", ") + fornavn;
+}
+
+// Goes back to the remembered row and lets the bound controls follow again, also when a post
+// fails half-way.
+class TilbakeTilRad {
+public:
+    explicit TilbakeTilRad(Dataset& ds) : m_ds(ds), m_rad(ds.currentRow()) {
+        m_ds.disableControls();
+    }
+    ~TilbakeTilRad() {
+        if (m_ds.isEditing())
+            m_ds.cancel();
+        m_ds.setCurrentRow(m_rad);
+        m_ds.enableControls();
+    }
+    TilbakeTilRad(const TilbakeTilRad&) = delete;
+    TilbakeTilRad& operator=(const TilbakeTilRad&) = delete;
+
+private:
+    Dataset& m_ds;
+    int m_rad;
+};
+
+} // namespace
+
+QString TilfeldigPassord(const QString& tegn, int antall) {
+    // Code points, so that a character outside the basic plane is never split in two.
+    const QList<uint> utvalg = tegn.toUcs4();
+    if (utvalg.isEmpty() || antall <= 0)
+        return {};
+    QList<uint> ut;
+    for (int i = 0; i < antall; ++i)
+        ut << utvalg[QRandomGenerator::system()->bounded(int(utvalg.size()))];
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(ut.constData()), ut.size());
+}
+
+QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& tegn, int antall) {
+    if (antall <= 0 || tegn.isEmpty())
+        return {};
+    if (!personale.hasField(kHash))
+        throw DbError(QStringLiteral("Personallisten mangler feltet PassordHash."));
+    personale.post();
+    QVector<GenerertPassord> nye;
+    const TilbakeTilRad tilbake(personale);
+    for (int rad = 0; rad < personale.rowCount(); ++rad) {
+        personale.setCurrentRow(rad);
+        if (!utenPassord(personale))
+            continue;
+        const QString passord = TilfeldigPassord(tegn, antall);
+        personale.setValue(kHash, PasswordHash::hash(passord));
+        if (personale.hasField(kKlartekst))
+            personale.setValue(kKlartekst, QVariant());
+        personale.post();
+        nye << GenerertPassord{navn(personale), tekstFelt(personale, "Brukernavn"), passord};
+    }
+    return nye;
+}
+
+// ---- Generator ----------------------------------------------------------------------------
+
+TFRM_LagPassord::TFRM_LagPassord(Dataset& personale, QWidget* parent)
+    : QDialog(parent), m_personale(personale) {
+    setObjectName(QStringLiteral("FRM_LagPassord"));
+    byggSkjema();
+    SettSprak(QStringLiteral("BM"));
+}
+
+void TFRM_LagPassord::byggSkjema() {
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    VelgType = new QGroupBox(this);
+    VelgType->setObjectName(QStringLiteral("VelgType"));
+    m_typer = new QButtonGroup(this);
+    auto* typeLay = new QVBoxLayout(VelgType);
+    for (int type = 1; type <= 3; ++type) {
+        auto* valg = new QRadioButton(VelgType);
+        valg->setObjectName(QStringLiteral("VelgType%1").arg(type));
+        m_typer->addButton(valg, type);
+        typeLay->addWidget(valg);
+    }
+    lblAntallTegn = new QLabel(this);
+    txtAntallTegn = new QLineEdit(this);
+    txtAntallTegn->setObjectName(QStringLiteral("txtAntallTegn"));
+    txtTegn = new QLineEdit(this);
+    txtTegn->setObjectName(QStringLiteral("txtTegn"));
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
+    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+
+    auto* antall = new QHBoxLayout;
+    antall->addWidget(lblAntallTegn);
+    antall->addWidget(txtAntallTegn);
+    antall->addStretch(1);
+    auto* knapper = new QHBoxLayout;
+    knapper->addStretch(1);
+    knapper->addWidget(btnOK);
+    knapper->addWidget(btnAvbryt);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(lblInfo);
+    lay->addWidget(VelgType);
+    lay->addLayout(antall);
+    lay->addWidget(txtTegn);
+    lay->addLayout(knapper);
+
+    connect(m_typer, &QButtonGroup::idClicked, this, &TFRM_LagPassord::velgType);
+    connect(btnOK, &QPushButton::clicked, this, &TFRM_LagPassord::ok);
+    connect(btnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TFRM_LagPassord::tekst(const char* bokmal, const char* nynorsk) const {
+    return PassordTekst(m_malform, bokmal, nynorsk);
+}
+
+void TFRM_LagPassord::SettSprak(const QString& malform) {
+    m_malform = malform;
+    setWindowTitle(tekst("Legge inn passord", "Leggje inn passord"));
+    lblInfo->setText(
+        tekst("Her kan du generere passord for alle i\npersonalet som ennå ikke har fått\n"
+              "tildelt passord (blankt i passord feltet).\nProgrammet vil lage tilfeldige "
+              "passord\nbasert på de tegnene som er angitt i\nlisten nedenfor.",
+              "Her kan du generere passord for alle i\npersonalet som enno ikkje har fått\n"
+              "tildelt passord (blankt i passord feltet).\nProgrammet vil lage tilfeldige "
+              "passord\nbasert på dei teikna som er oppgjeve i\nlista nedanfor."));
+    VelgType->setTitle(QStringLiteral(" Grunnlag "));
+    m_typer->button(1)->setText(tekst("Alle tegn", "Alle teikn"));
+    m_typer->button(2)->setText(tekst("Vanlige", "Vanlege"));
+    m_typer->button(3)->setText(QStringLiteral("Tilpasse"));
+    lblAntallTegn->setText(tekst("Antall tegn:", "Talet på teikn:"));
+}
+
+void TFRM_LagPassord::showEvent(QShowEvent* hendelse) {
+    SettSprak(AktivMalform);
+    m_typer->button(1)->setChecked(true);
+    velgType(1);
+    txtAntallTegn->setText(QStringLiteral("6"));
+    QDialog::showEvent(hendelse);
+}
+
+void TFRM_LagPassord::velgType(int type) {
+    // "Tilpasse" keeps the set that stands in the field and lets the user change it.
+    txtTegn->setReadOnly(type != 3);
+    if (type == 1)
+        txtTegn->setText(QString::fromUtf8(kAlleTegn));
+    else if (type == 2)
+        txtTegn->setText(QString::fromUtf8(kVanligeTegn));
+}
+
+void TFRM_LagPassord::ok() {
+    bool heltall = false;
+    const int antall = txtAntallTegn->text().trimmed().toInt(&heltall);
+    if (!heltall) {
+        VisMeldingBoks(tekst("«%1» er ikke et gyldig heltall.", "«%1» er ikkje eit gyldig heiltal.")
+                           .arg(txtAntallTegn->text()),
+                       windowTitle(), 48);
+        return;
+    }
+    // Longer passwords could not be typed into the password fields.
+    if (antall > PassordBredde()) {
+        VisMeldingBoks(
+            tekst("Et passord kan ha høyst %1 tegn.", "Eit passord kan ha høgst %1 teikn.")
+                .arg(PassordBredde()),
+            windowTitle(), 48);
+        return;
+    }
+    QVector<GenerertPassord> nye;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        nye = LagPassordForAlle(m_personale, txtTegn->text(), antall);
+    } catch (const DbError& e) {
+        VisMeldingBoks(e.message(), windowTitle(), 16);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!nye.isEmpty()) {
+        TFRM_VisPassord liste(nye, m_malform, this);
+        Dialogs::execModal(liste);
+    }
+    accept();
+}
+
+// ---- The list of new passwords ------------------------------------------------------------
+
+TFRM_VisPassord::TFRM_VisPassord(const QVector<GenerertPassord>& passord, const QString& malform,
+                                 QWidget* parent)
+    : QDialog(parent), m_passord(passord), m_malform(malform) {
+    setObjectName(QStringLiteral("FRM_VisPassord"));
+    setWindowTitle(QStringLiteral("Nye passord"));
+    resize(520, 400);
+    auto* info = new QLabel(
+        tekst("Passordene vises bare denne ene gangen. Skriv ut eller kopier listen før du "
+              "lukker vinduet, og gi hver enkelt sitt passord.",
+              "Passorda blir berre viste denne eine gongen. Skriv ut eller kopier lista før du "
+              "lukkar vindauget, og gi kvar enkelt sitt passord."),
+        this);
+    info->setWordWrap(true);
+    tblPassord = new QTableWidget(int(passord.size()), 3, this);
+    tblPassord->setObjectName(QStringLiteral("tblPassord"));
+    tblPassord->setHorizontalHeaderLabels(
+        {tekst("Navn", "Namn"), tekst("Brukernavn", "Brukarnamn"), QStringLiteral("Passord")});
+    tblPassord->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblPassord->verticalHeader()->hide();
+    tblPassord->horizontalHeader()->setStretchLastSection(true);
+    for (int r = 0; r < passord.size(); ++r) {
+        const QStringList celler{passord[r].navn, passord[r].brukernavn, passord[r].passord};
+        for (int k = 0; k < celler.size(); ++k)
+            tblPassord->setItem(r, k, new QTableWidgetItem(celler[k]));
+    }
+    auto* kopier = new QPushButton(QStringLiteral("Kopier"), this);
+    kopier->setObjectName(QStringLiteral("btnKopier"));
+    auto* skrivUt = new QPushButton(QStringLiteral("Skriv ut"), this);
+    skrivUt->setObjectName(QStringLiteral("btnSkrivUt"));
+    auto* lukk = new QPushButton(QStringLiteral("Lukk"), this);
+    lukk->setObjectName(QStringLiteral("btnLukk"));
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(kopier);
+    knapper->addWidget(skrivUt);
+    knapper->addStretch(1);
+    knapper->addWidget(lukk);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(info);
+    lay->addWidget(tblPassord, 1);
+    lay->addLayout(knapper);
+    connect(kopier, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(somTekst()); });
+    connect(skrivUt, &QPushButton::clicked, this, &TFRM_VisPassord::skrivUt);
+    connect(lukk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QString TFRM_VisPassord::tekst(const char* bokmal, const char* nynorsk) const {
+    return PassordTekst(m_malform, bokmal, nynorsk);
+}
+
+QString TFRM_VisPassord::somTekst() const {
+    QStringList linjer;
+    for (const GenerertPassord& p : m_passord)
+        linjer << QStringList{p.navn, p.brukernavn, p.passord}.join(u'\t');
+    return linjer.join(u'\n') + u'\n';
+}
+
+QString TFRM_VisPassord::somHtml() const {
+    QString rader;
+    for (const GenerertPassord& p : m_passord)
+        rader += QStringLiteral("<tr><td>%1</td><td>%2</td><td><tt>%3</tt></td></tr>")
+                     .arg(p.navn.toHtmlEscaped(), p.brukernavn.toHtmlEscaped(),
+                          p.passord.toHtmlEscaped());
+    return QStringLiteral("<h3>%1</h3><table cellpadding=\"4\">%2</table>")
+        .arg(windowTitle().toHtmlEscaped(), rader);
+}
+
+void TFRM_VisPassord::skrivUt() {
+    QPrinter skriver;
+    QPrintDialog valg(&skriver, this);
+    if (Dialogs::execModal(valg) != QDialog::Accepted)
+        return;
+    QTextDocument dokument;
+    dokument.setHtml(somHtml());
+    dokument.print(&skriver);
+}

@@ -1,0 +1,117 @@
+#include "core/help/FRMPassord.h"
+
+#include "core/shared/FRMMelding.h"
+#include "core/help/Hjelp.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/UDataDef.h"
+#include "platform/ui/Dialogs.h"
+#include "schema/Catalogue.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+bool PassordBekreftet = false;
+
+namespace {
+
+const char* const kSkjemanavn = "FRM_Passord";
+
+} // namespace
+
+int PassordBredde() {
+    static const int bredde = Schema::Catalogue::instance()
+                                  .table(QStringLiteral("Lerer"))
+                                  ->field(QStringLiteral("Passord"))
+                                  ->width;
+    return bredde;
+}
+
+QString PassordTekst(const QString& malform, const char* bokmal, const char* nynorsk) {
+    return QString::fromUtf8(malform == u"NN" ? nynorsk : bokmal);
+}
+
+TFRM_Passord::TFRM_Passord(QWidget* parent) : QDialog(parent) {
+    setObjectName(QLatin1String(kSkjemanavn));
+    setWindowTitle(QStringLiteral("Skriv inn passord"));
+    setProperty(Hjelp::kHjelpEmne, 14); // "Bekrefte passordet"
+    auto* tekst = new QLabel(QStringLiteral("Gi inn passordet ditt og klikk OK!"), this);
+    auto* lblPassord = new QLabel(QStringLiteral("Passord"), this);
+    F_Passord = new QLineEdit(this);
+    F_Passord->setObjectName(QStringLiteral("F_Passord"));
+    F_Passord->setEchoMode(QLineEdit::Password);
+    F_Passord->setMaxLength(PassordBredde());
+    BtnOK = new QPushButton(QStringLiteral("OK"), this);
+    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK->setDefault(true);
+    BtnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
+    BtnAvbryt->setObjectName(QStringLiteral("BtnAvbryt"));
+
+    auto* lay = new QGridLayout(this);
+    lay->addWidget(tekst, 0, 0, 1, 2);
+    lay->addWidget(lblPassord, 1, 0);
+    lay->addWidget(F_Passord, 1, 1);
+    auto* knapper = new QHBoxLayout;
+    knapper->addStretch(1);
+    knapper->addWidget(BtnOK);
+    knapper->addWidget(BtnAvbryt);
+    lay->addLayout(knapper, 2, 0, 1, 2);
+
+    connect(BtnOK, &QPushButton::clicked, this, &TFRM_Passord::ok);
+    connect(BtnAvbryt, &QPushButton::clicked, this, &TFRM_Passord::reject);
+}
+
+void TFRM_Passord::showEvent(QShowEvent* hendelse) {
+    // Each prompt starts unconfirmed; only the right password confirms it.
+    PassordBekreftet = false;
+    F_Passord->clear();
+    F_Passord->setFocus();
+    QDialog::showEvent(hendelse);
+}
+
+void TFRM_Passord::keyPressEvent(QKeyEvent* hendelse) {
+    if (!Hjelp::HjelpTast(this, hendelse))
+        QDialog::keyPressEvent(hendelse);
+}
+
+void TFRM_Passord::ok() {
+    if (F_Passord->text() == BrukerTilgang.Passord) {
+        PassordBekreftet = true;
+        F_Passord->clear();
+        accept();
+        return;
+    }
+    VisMeldingBoks(QStringLiteral("Feil passord"), windowTitle(), 48);
+    F_Passord->setFocus();
+    F_Passord->selectAll();
+}
+
+void TFRM_Passord::reject() {
+    PassordBekreftet = false;
+    F_Passord->clear();
+    QDialog::reject();
+}
+
+void RegistrerPassordSkjema() {
+    RegistrerSkjema(QLatin1String(kSkjemanavn), [] { return new TFRM_Passord; });
+}
+
+bool BekreftPassord() {
+    if (!HarFabrikk(QLatin1String(kSkjemanavn)))
+        RegistrerPassordSkjema();
+    auto* prompt = qobject_cast<TFRM_Passord*>(OpprettSkjema(QLatin1String(kSkjemanavn)));
+    // Registered after a stand-in took the name: a prompt for this one use.
+    std::unique_ptr<TFRM_Passord> engang;
+    if (!prompt) {
+        engang = std::make_unique<TFRM_Passord>();
+        prompt = engang.get();
+    }
+    // A scripted answer in tests does not run the buttons: the result decides.
+    PassordBekreftet = Dialogs::execModal(*prompt) == QDialog::Accepted;
+    return PassordBekreftet;
+}

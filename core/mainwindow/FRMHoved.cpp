@@ -1,0 +1,912 @@
+#include "core/mainwindow/FRMHoved.h"
+
+#include "core/shared/DMSkjema.h"
+#include "core/help/FRMEndrePassord.h"
+#include "core/shared/FRMMelding.h"
+#include "core/help/FRMOm.h"
+#include "core/startup/FRMStoppfil.h"
+#include "core/help/FRMVeiviser.h"
+#include "core/mainwindow/GridValg.h"
+#include "core/help/Hjelp.h"
+#include "core/mainwindow/Hovedbilder.h"
+#include "core/mainwindow/Hovedvalg.h"
+#include "core/startup/Inaktivitet.h"
+#include "core/startup/Logon.h"
+#include "core/mainwindow/Rettigheter.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/mainwindow/Skjemavelger.h"
+#include "core/mainwindow/Skolebytte.h"
+#include "core/mainwindow/Startside.h"
+#include "core/startup/Stoppfil.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "core/help/Webhjelp.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/sys/Heartbeat.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+bool HovedKlar = false;
+
+namespace {
+
+TFRM_Hoved* gHoved = nullptr;
+
+std::function<void()>& programSlutt() {
+    static std::function<void()> slutt;
+    return slutt;
+}
+
+const bool kRegistrert = [] {
+    RegistrerSkjema(QStringLiteral("FRM_Hoved"), [] { return new TFRM_Hoved; });
+    return true;
+}();
+
+// One long-lived form that the main window docks, by its navigation tag.
+struct Dokkbart {
+    int tag;
+    const char* element; // navigation item
+    const char* tekst;   // its caption
+    int bilde;           // menu picture
+    const char* skjema;  // instance name in the registry
+    const char* visValg; // entry of the "Vis" menu
+    const char* visTekst;
+    const char* popValg; // entry of the form menu (nullptr: none)
+};
+
+constexpr std::array<Dokkbart, 8> kDokkbare{{
+    {0, "btnUtskrift", "Utskrift", 0, "FRM_Utskrifter", "mnuVisUtskrift", "Utskrift",
+     "popSkjemaUtskrift"},
+    {1, "btnKarakter", "Karakter", 1, "FRM_Karakter", "mnuVisKarakter", "Karakter",
+     "popSkjemaKarakter"},
+    {2, "btnPAS", "PRØVER", 5, "FRM_Pas", "mnuVisEksamen", "PAS", "popSkjemaEksamen"},
+    {3, "btnPAS2", "EKSAMEN", 5, "FRM_Pas2", "mnuVisPAS2", "PAS2", nullptr},
+    {4, "btnLMS", "LMS", 6, "FRM_LMS", "mnuVisFronter", "Fronter", "popSkjemaFronter"},
+    {5, "btnSkolen", "Skolen", 2, "FRM_Grunnlagsdata", "mnuVisSkolen", "Skolen", "popSkjemaSkolen"},
+    {6, "btnOppsett", "Oppsett", 3, "FRM_Oppsett", "mnuVisOppsett", "Oppsett", "popSkjemaOppsett"},
+    {7, "btnSystem", "System", 4, "FRM_System", "mnuVisSystem", "System", "popSkjemaSystem"},
+}};
+
+// The form menu lists the forms in its own order.
+constexpr std::array<int, 7> kPopRekkefolge{0, 1, 5, 6, 7, 2, 4};
+
+constexpr int kTagSkolen = 5;
+constexpr int kTagKarakter = 1;
+constexpr int kTipsVelkommen = 999;
+
+const Dokkbart* dokkbar(int tag) {
+    return tag >= 0 && tag < int(kDokkbare.size()) ? &kDokkbare[size_t(tag)] : nullptr;
+}
+
+QString tekst(const char* t) {
+    return QString::fromUtf8(t);
+}
+
+struct Timeglass {
+    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Timeglass() { QApplication::restoreOverrideCursor(); }
+};
+
+// True when `objekt` has the slot `navn` without arguments.
+bool harSlot(const QObject* objekt, const char* navn) {
+    return objekt &&
+           objekt->metaObject()->indexOfSlot(QByteArray(navn).append("()").constData()) >= 0;
+}
+
+// Runs `slot` of the focused control (cut, copy, paste), or of an editable combo's text field.
+void redigerFokus(const char* slot) {
+    QWidget* w = QApplication::focusWidget();
+    if (auto* kombo = qobject_cast<QComboBox*>(w); kombo && kombo->lineEdit())
+        w = kombo->lineEdit();
+    if (harSlot(w, slot))
+        QMetaObject::invokeMethod(w, slot, Qt::DirectConnection);
+}
+
+// The optional close hook of a docked form; a form without it may always close.
+bool formKanLukkes(QWidget* skjema) {
+    bool svar = true;
+    if (harSlot(skjema, "FormCloseQuery"))
+        QMetaObject::invokeMethod(skjema, "FormCloseQuery", Qt::DirectConnection,
+                                  Q_RETURN_ARG(bool, svar));
+    return svar;
+}
+
+// Writes what the user has typed into bound fields and posts it, where it can be posted; what
+// can't is written to the log, since nobody is left to answer a question.
+void postVentendeEndringer(QWidget* skjema) {
+    if (!skjema)
+        return;
+    QList<Dataset*> sett;
+    for (DataLink* lenke : skjema->findChildren<DataLink*>()) {
+        lenke->commit();
+        if (lenke->dataset() && !sett.contains(lenke->dataset()))
+            sett << lenke->dataset();
+    }
+    for (Dataset* ds : sett) {
+        try {
+            ds->post();
+        } catch (const DbError& e) {
+            SkrivLogg(QStringLiteral("Avslutning, ikke lagret: ") + e.message(), 1);
+        }
+    }
+}
+
+void kjorSkrivetilgang(QWidget* skjema) {
+    if (harSlot(skjema, "Skrivetilgang"))
+        QMetaObject::invokeMethod(skjema, "Skrivetilgang", Qt::DirectConnection);
+}
+
+bool erVist(const char* navn) {
+    QWidget* skjema = Skjema(tekst(navn));
+    return skjema && !skjema->isHidden();
+}
+
+} // namespace
+
+TFRM_Hoved* FRM_Hoved() {
+    return gHoved;
+}
+
+void TFRM_Hoved::SettProgramSlutt(std::function<void()> slutt) {
+    programSlutt() = std::move(slutt);
+}
+
+TFRM_Hoved::TFRM_Hoved(QWidget* parent) : QMainWindow(parent) {
+    Q_UNUSED(kRegistrert);
+    gHoved = this;
+    setObjectName(QStringLiteral("FRM_Hoved"));
+    const bool fattig = FargeBits > 0 && FargeBits <= 8;
+    SkjemaBilder = LagSkjemaBilder(fattig);
+    m_menyBilder = LagMenyBilder(fattig);
+    m_skoleord = QStringLiteral("Skolen");
+    byggSkjema();
+    byggGridValg();
+    HovedKlar = false;
+    m_aktivtSkjema = this;
+    if (FargeSkrivebeskyttet.isValid())
+        DataWidgets::setReadOnlyColour(FargeSkrivebeskyttet);
+    InstallerInputVakt();
+    if (DM_Skjema)
+        AktivtSkoleAr = DM_Skjema->TSkole.text(QStringLiteral("SkoleAr"));
+    byggTidtakere();
+    web->Last(StartsideAdresse());
+}
+
+TFRM_Hoved::~TFRM_Hoved() {
+    // The docked forms belong to the application, not to this window: let them go first.
+    for (QWidget* skjema : pnlKlient->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (skjema != pnlHeader && skjema != web) {
+            skjema->hide();
+            skjema->setParent(nullptr);
+        }
+    }
+    HovedKlar = false;
+    if (gHoved == this)
+        gHoved = nullptr;
+}
+
+// ---- Layout ---------------------------------------------------------------------------------
+
+void TFRM_Hoved::byggSkjema() {
+    resize(1024, 720);
+    byggMeny();
+    addToolBar(Qt::TopToolBarArea, qobject_cast<QToolBar*>(byggToppLinje()));
+    auto* midt = new QWidget(this);
+    auto* lay = new QVBoxLayout(midt);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto* arbeid = new QHBoxLayout;
+    arbeid->setSpacing(0);
+    byggVelger();
+    arbeid->addWidget(SkjemaVelger);
+    arbeid->addWidget(byggKlient(), 1);
+    lay->addLayout(arbeid, 1);
+    lay->addWidget(byggTips());
+    setCentralWidget(midt);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        int tast = Qt::Key_F1;
+        Hjelp::HjelpTast(this, tast, {});
+    });
+}
+
+void TFRM_Hoved::byggGridValg() {
+    gridValg = new GridValg(btnGridValg, this);
+    // The hint of the focused control; none until the window has read its school.
+    connect(gridValg, &GridValg::VisTips, this, [this](int tipsId) {
+        if (HovedKlar)
+            VisTips(tipsId);
+    });
+}
+
+QToolButton* TFRM_Hoved::lagKnapp(const char* navn, const QString& tekst, const QString& hint) {
+    auto* knapp = new QToolButton(this);
+    knapp->setObjectName(QString::fromLatin1(navn));
+    knapp->setText(tekst);
+    knapp->setToolTip(hint);
+    knapp->setAutoRaise(true);
+    knapp->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return knapp;
+}
+
+QWidget* TFRM_Hoved::byggToppLinje() {
+    auto* linje = new QToolBar(this);
+    linje->setObjectName(QStringLiteral("pnlTopp"));
+    linje->setMovable(false);
+    linje->setFloatable(false);
+    linje->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    linje->toggleViewAction()->setEnabled(false);
+    lblBruker = new QLabel(this);
+    lblBruker->setObjectName(QStringLiteral("lblBruker"));
+    lblBruker->setStyleSheet(QStringLiteral("font-weight: bold; padding: 0 10px 0 6px;"));
+    linje->addWidget(lblBruker);
+    linje->addSeparator();
+
+    btnStartside =
+        lagKnapp("btnStartside", QStringLiteral("Startside"), QStringLiteral("Startside"));
+    btnStartside->setIcon(VerktoyBilde(Verktoy::Startside));
+    connect(btnStartside, &QToolButton::clicked, this, [this] { VisSkjema(this); });
+    ToolButton10 =
+        lagKnapp("ToolButton10", QStringLiteral("Meny"), QStringLiteral("Vis/skjul meny"));
+    ToolButton10->setCheckable(true);
+    ToolButton10->setChecked(true);
+    ToolButton10->setIcon(VerktoyBilde(Verktoy::Meny));
+    linje->addWidget(btnStartside);
+    linje->addWidget(ToolButton10);
+    linje->addSeparator();
+    for (const char* navn : {"actKlippUt", "actKopier", "actLimInn"}) {
+        QToolButton* knapp = lagKnapp("", QString(), QString());
+        knapp->setDefaultAction(findChild<QAction*>(QString::fromLatin1(navn)));
+        knapp->setObjectName(QString::fromLatin1(navn).replace(0, 3, QStringLiteral("btn")));
+        linje->addWidget(knapp);
+    }
+    linje->addSeparator();
+    btnGridValg =
+        lagKnapp("btnGridValg", QStringLiteral("Tabell"), QStringLiteral("Valg for aktiv tabell"));
+    btnGridValg->setIcon(VerktoyBilde(Verktoy::Tabell));
+    btnGridValg->setEnabled(false);
+    linje->addWidget(btnGridValg);
+    linje->addSeparator();
+
+    linje->addWidget(new QLabel(QStringLiteral(" Skoleår: "), this));
+    CB_Skolear = new QComboBox(this);
+    CB_Skolear->setObjectName(QStringLiteral("CB_Skolear"));
+    CB_Skolear->setMinimumContentsLength(9);
+    linje->addWidget(CB_Skolear);
+    linje->addWidget(new QLabel(QStringLiteral(" Termin: "), this));
+    CB_Termin = new QComboBox(this);
+    CB_Termin->setObjectName(QStringLiteral("CB_Termin"));
+    CB_Termin->addItems({QStringLiteral("Høst"), QStringLiteral("Vår")});
+    linje->addWidget(CB_Termin);
+    linje->addSeparator();
+    btnHjelp = lagKnapp("btnHjelp", QStringLiteral("Hjelp"), QStringLiteral("Hjelp"));
+    btnHjelp->setIcon(VerktoyBilde(Verktoy::Hjelp));
+    connect(btnHjelp, &QToolButton::clicked, this, [] { Hjelp::AapneWebhjelp(); });
+    linje->addWidget(btnHjelp);
+    btnRediger = lagKnapp("btnRediger", QStringLiteral("Skrivebeskyttet"),
+                          QStringLiteral("Skrivebeskytte data (ingen endringer)"));
+    btnRediger->setCheckable(true);
+    btnRediger->setIcon(VerktoyBilde(Verktoy::Laas));
+    btnRediger->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(btnRediger, &QToolButton::toggled, this, &TFRM_Hoved::btnRedigerClick);
+    linje->addWidget(btnRediger);
+
+    auto* fyll = new QWidget(this);
+    fyll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    linje->addWidget(fyll);
+    linje->addWidget(new QLabel(QStringLiteral("Skole: "), this));
+    CB_Skole = new QComboBox(this);
+    CB_Skole->setObjectName(QStringLiteral("CB_Skole"));
+    CB_Skole->setMinimumContentsLength(22);
+    linje->addWidget(CB_Skole);
+
+    connect(CB_Skole, &QComboBox::currentIndexChanged, this, &TFRM_Hoved::CB_SkoleChange);
+    connect(CB_Skolear, &QComboBox::currentIndexChanged, this, &TFRM_Hoved::CB_SkolearChange);
+    connect(CB_Termin, &QComboBox::currentIndexChanged, this, &TFRM_Hoved::CB_TerminChange);
+    return linje;
+}
+
+void TFRM_Hoved::byggVelger() {
+    SkjemaVelger = new TSkjemaVelger(QStringLiteral("Skjema"), this);
+    for (const Dokkbart& d : kDokkbare)
+        SkjemaVelger->SettInn(tekst(d.element), tekst(d.tekst), m_menyBilder.value(d.bilde), d.tag);
+    connect(SkjemaVelger, &TSkjemaVelger::ElementKlikket, this, [this](int tag) {
+        Timeglass t;
+        VisSkjemaTag(tag);
+    });
+    connect(SkjemaVelger, &TSkjemaVelger::MappeKlikket, this, [this] {
+        if (m_aktivtSkjema != this)
+            VisSkjema(m_aktivtSkjema);
+    });
+    connect(ToolButton10, &QToolButton::toggled, mnuVisVelger, &QAction::setChecked);
+}
+
+QWidget* TFRM_Hoved::byggKlient() {
+    pnlKlient = new QWidget(this);
+    pnlKlient->setObjectName(QStringLiteral("pnlKlient"));
+    auto* lay = new QVBoxLayout(pnlKlient);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    pnlHeader = new QWidget(pnlKlient);
+    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    pnlHeader->setAttribute(Qt::WA_StyledBackground);
+    pnlHeader->setStyleSheet(QStringLiteral(
+        "#pnlHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2f4a68,"
+        " stop:1 #6f8fb3); } QLabel { color: white; }"));
+    auto* hode = new QHBoxLayout(pnlHeader);
+    hode->setContentsMargins(14, 8, 14, 8);
+    Systemnavn = new QLabel(pnlHeader);
+    Systemnavn->setObjectName(QStringLiteral("Systemnavn"));
+    Systemnavn->setStyleSheet(QStringLiteral("font-size: 17pt; font-weight: bold;"));
+    Skolenavn = new QLabel(pnlHeader);
+    Skolenavn->setObjectName(QStringLiteral("Skolenavn"));
+    Skolenavn->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    hode->addWidget(Systemnavn);
+    hode->addStretch(1);
+    hode->addWidget(Skolenavn);
+    lay->addWidget(pnlHeader);
+    web = new TStartside(pnlKlient);
+    lay->addWidget(web, 1);
+    pnlKlient->installEventFilter(this);
+    return pnlKlient;
+}
+
+QWidget* TFRM_Hoved::byggTips() {
+    pnlTips = new QWidget(this);
+    pnlTips->setObjectName(QStringLiteral("pnlTips"));
+    auto* lay = new QVBoxLayout(pnlTips);
+    lay->setContentsMargins(2, 2, 2, 2);
+    DBRT_Tips = new DbRichEdit(pnlTips);
+    DBRT_Tips->setObjectName(QStringLiteral("DBRT_Tips"));
+    DBRT_Tips->setProperty(kTipsEgenskap, kTipsVelkommen);
+    DBRT_Tips->setReadOnly(true);
+    DBRT_Tips->setFixedHeight(54);
+    // A style sheet, since the bound control paints itself in the read-only colour otherwise.
+    DBRT_Tips->setStyleSheet(
+        QStringLiteral("#DBRT_Tips { background: #dcf0dc; border: 1px solid #9cbf9c; }"));
+    if (DM_Skjema)
+        DBRT_Tips->bind(&DM_Skjema->sqlTips, QStringLiteral("TekstBM"));
+    lay->addWidget(DBRT_Tips);
+    return pnlTips;
+}
+
+QAction* TFRM_Hoved::lagValg(QMenu* meny, const char* navn, const QString& tekst) {
+    QAction* valg = meny->addAction(tekst);
+    valg->setObjectName(QString::fromLatin1(navn));
+    return valg;
+}
+
+void TFRM_Hoved::byggMeny() {
+    byggProgramMeny();
+    byggRedigerMeny();
+    byggVisMeny();
+    byggHjelpMeny();
+    byggSkjemaMeny();
+}
+
+void TFRM_Hoved::byggProgramMeny() {
+    QMenu* m = menuBar()->addMenu(QStringLiteral("Program"));
+    m->setObjectName(QStringLiteral("mnuProgram"));
+    const auto dialog = [this](const char* klasse) {
+        return [this, klasse] { VisDialog(tekst(klasse), this); };
+    };
+    connect(lagValg(m, "mnuProgramImporter", QStringLiteral("Importer ..")), &QAction::triggered,
+            this, dialog(HovedDialog::Import));
+    QAction* utvidet = lagValg(m, "mnuProgramImporterUtvidet", QStringLiteral("Import - utvidet"));
+    utvidet->setVisible(false);
+    connect(utvidet, &QAction::triggered, this, dialog(HovedDialog::ImportUtvidet));
+    connect(
+        lagValg(m, "mnuProgramImporterFolkeregisterdata", QStringLiteral("Import folkeregister")),
+        &QAction::triggered, this, dialog(HovedDialog::ImportFolkeregister));
+    connect(lagValg(m, "mnuProgramEksporter", QStringLiteral("Eksporter ..")), &QAction::triggered,
+            this, dialog(HovedDialog::Eksport));
+    mnuProgramOverforElever =
+        lagValg(m, "mnuProgramOverforElever", QStringLiteral("Kopiere elever .."));
+    connect(mnuProgramOverforElever, &QAction::triggered, this, dialog(HovedDialog::OverforElever));
+    connect(lagValg(m, "mnuKommunestatistikk", QStringLiteral("Kommunestatistikk")),
+            &QAction::triggered, this, dialog(HovedDialog::EksportNy));
+    connect(lagValg(m, "mnuProgramEndrePassord", QStringLiteral("Endre passord ..")),
+            &QAction::triggered, this, [this] { EndrePassord(this); });
+    m->addSeparator();
+    m->addAction(QStringLiteral("Lagre / avslutt .."))->setEnabled(false);
+    m->addAction(QStringLiteral("Skriveroppsett .."))->setEnabled(false);
+    m->addSeparator();
+    connect(lagValg(m, "mnuProgramAvslutt2", QStringLiteral("Avslutt")), &QAction::triggered, this,
+            &QWidget::close);
+}
+
+void TFRM_Hoved::byggRedigerMeny() {
+    QMenu* m = menuBar()->addMenu(QStringLiteral("Rediger"));
+    m->setObjectName(QStringLiteral("mnuRediger"));
+    lagValg(m, "mnuRedigerAngre", QStringLiteral("Angre"))->setEnabled(false);
+    m->addSeparator();
+    const struct {
+        const char* navn;
+        const char* tekst;
+        QKeySequence::StandardKey tast;
+        Verktoy bilde;
+        const char* slot;
+    } valg[] = {{"actKlippUt", "Klipp ut", QKeySequence::Cut, Verktoy::KlippUt, "cut"},
+                {"actKopier", "Kopier", QKeySequence::Copy, Verktoy::Kopier, "copy"},
+                {"actLimInn", "Lim inn", QKeySequence::Paste, Verktoy::LimInn, "paste"}};
+    for (const auto& v : valg) {
+        QAction* a = lagValg(m, v.navn, tekst(v.tekst));
+        a->setShortcut(v.tast);
+        a->setIcon(VerktoyBilde(v.bilde));
+        const char* slot = v.slot;
+        connect(a, &QAction::triggered, this, [slot] { redigerFokus(slot); });
+    }
+}
+
+void TFRM_Hoved::byggVisMeny() {
+    QMenu* m = menuBar()->addMenu(QStringLiteral("Vis"));
+    m->setObjectName(QStringLiteral("mnuVis"));
+    for (const Dokkbart& d : kDokkbare) {
+        QAction* a = lagValg(m, d.visValg, tekst(d.visTekst));
+        a->setCheckable(true);
+        const int tag = d.tag;
+        connect(a, &QAction::triggered, this, [this, tag] { VisSkjemaTag(tag); });
+    }
+    mnuVisSkolen = findChild<QAction*>(QStringLiteral("mnuVisSkolen"));
+    m->addSeparator();
+    mnuVisTips = lagValg(m, "mnuVisTips", QStringLiteral("Tips"));
+    mnuVisTips->setCheckable(true);
+    mnuVisTips->setChecked(true);
+    connect(mnuVisTips, &QAction::toggled, this, [this](bool vis) { pnlTips->setVisible(vis); });
+    mnuVisVelger = lagValg(m, "mnuVisVelger", QStringLiteral("Velger"));
+    mnuVisVelger->setCheckable(true);
+    mnuVisVelger->setChecked(true);
+    connect(mnuVisVelger, &QAction::toggled, this, [this](bool vis) {
+        SkjemaVelger->setVisible(vis);
+        ToolButton10->setChecked(vis);
+    });
+}
+
+void TFRM_Hoved::byggHjelpMeny() {
+    QMenu* m = menuBar()->addMenu(QStringLiteral("Hjelp"));
+    m->setObjectName(QStringLiteral("mnuHjelp"));
+    connect(lagValg(m, "Webhjelp1", QStringLiteral("Hjelp")), &QAction::triggered, this,
+            [] { Hjelp::AapneWebhjelp(); });
+    connect(lagValg(m, "mnuHjelpSkrivDok", QStringLiteral("Skrive ut dokumentasjon")),
+            &QAction::triggered, this, [] { Hjelp::SkrivUtDokumentasjon(); });
+    connect(
+        lagValg(m, "mnuVeiviserFjernhjelp", QStringLiteral("Veiviser for fjernhjelp i Orv Skole")),
+        &QAction::triggered, this, [this] { Hjelp::VisFjernhjelpVeiviser(this); });
+    connect(lagValg(m, "mnuHjelpHjelp", QStringLiteral("Hjelp (windows)")), &QAction::triggered,
+            this, [] { Hjelp::VisHjelpEmne(0); });
+    m->addSeparator();
+    mnuHjelpOm = lagValg(m, "mnuHjelpOm", QStringLiteral("Om Orv Skole .."));
+    connect(mnuHjelpOm, &QAction::triggered, this, [this] { Hjelp::VisOmOrvSkole(this); });
+}
+
+void TFRM_Hoved::byggSkjemaMeny() {
+    popSkjema = new QMenu(this);
+    popSkjema->setObjectName(QStringLiteral("popSkjema"));
+    const QList<QPixmap> bilder = LagMenyBilder(FargeBits > 0 && FargeBits <= 8, 16);
+    for (int tag : kPopRekkefolge) {
+        const Dokkbart& d = kDokkbare[size_t(tag)];
+        QAction* a = lagValg(popSkjema, d.popValg, tekst(d.visTekst));
+        a->setIcon(bilder.value(d.bilde));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, tag] { VisSkjemaTag(tag); });
+    }
+}
+
+void TFRM_Hoved::byggTidtakere() {
+    timerStoppfil = new QTimer(this);
+    timerStoppfil->setObjectName(QStringLiteral("timerStoppfil"));
+    timerStoppfil->setInterval(3000);
+    connect(timerStoppfil, &QTimer::timeout, this, &TFRM_Hoved::SjekkStoppfil);
+    timerStoppfil->start();
+    timInaktiv = new QTimer(this);
+    timInaktiv->setObjectName(QStringLiteral("timInaktiv"));
+    timInaktiv->setInterval(60000);
+    connect(timInaktiv, &QTimer::timeout, this, &TFRM_Hoved::SjekkInaktivitet);
+    timInaktiv->start();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TFRM_Hoved::startHjelp);
+}
+
+// ---- Docking --------------------------------------------------------------------------------
+
+void TFRM_Hoved::VisSkjemaTag(int tag) {
+    if (const Dokkbart* d = dokkbar(tag))
+        VisSkjema(OpprettSkjema(tekst(d->skjema)));
+}
+
+void TFRM_Hoved::VisSkjema(QWidget* skjema) {
+    if (!skjema)
+        return;
+    if (skjema == this) {
+        lukkDokket();
+        m_aktivtSkjema = this;
+        web->Last(StartsideAdresse());
+    } else {
+        dokk(skjema);
+    }
+    if (m_aktivtSkjema != skjema) {
+        if (m_aktivtSkjema && m_aktivtSkjema != this)
+            m_aktivtSkjema->close();
+        m_aktivtSkjema = skjema;
+    }
+    oppdaterHaker();
+}
+
+void TFRM_Hoved::dokk(QWidget* skjema) {
+    const bool varVist = skjema->parentWidget() == pnlKlient && !skjema->isHidden();
+    if (skjema->parentWidget() != pnlKlient) {
+        skjema->setParent(pnlKlient);
+        // The start page lies underneath: the form paints all of its area.
+        skjema->setAutoFillBackground(true);
+    }
+    skjema->setGeometry(pnlKlient->rect());
+    skjema->raise();
+    if (varVist)
+        return;
+    skjema->show();
+    KjorFormShow(skjema);
+}
+
+void TFRM_Hoved::lukkDokket() {
+    if (m_aktivtSkjema && m_aktivtSkjema != this)
+        m_aktivtSkjema->close();
+}
+
+void TFRM_Hoved::PlasserAktivtSkjema() {
+    if (m_aktivtSkjema && m_aktivtSkjema != this)
+        m_aktivtSkjema->setGeometry(pnlKlient->rect());
+}
+
+bool TFRM_Hoved::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (objekt == pnlKlient && hendelse->type() == QEvent::Resize)
+        PlasserAktivtSkjema();
+    return QMainWindow::eventFilter(objekt, hendelse);
+}
+
+void TFRM_Hoved::oppdaterHaker() {
+    int valgt = -1;
+    for (const Dokkbart& d : kDokkbare) {
+        const bool dokket = m_aktivtSkjema != this && m_aktivtSkjema == Skjema(tekst(d.skjema));
+        if (dokket)
+            valgt = d.tag;
+        for (const char* navn : {d.visValg, d.popValg})
+            if (QAction* a = navn ? findChild<QAction*>(tekst(navn)) : nullptr)
+                a->setChecked(dokket);
+    }
+    SkjemaVelger->Velg(valgt);
+}
+
+void TFRM_Hoved::VisTips(int tipsId) {
+    if (!DM_Skjema)
+        return;
+    DM_Skjema->sqlTips.setFilter([tipsId](const Dataset& d, int rad) {
+        return d.rawRowValue(rad, QStringLiteral("Id")).toInt() == tipsId;
+    });
+}
+
+void TFRM_Hoved::Vis_popSkjema(const QPoint& posisjon) {
+    popSkjema->popup(posisjon);
+}
+
+// ---- Show and close -------------------------------------------------------------------------
+
+void TFRM_Hoved::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFRM_Hoved::FormShow() {
+    if (!StartOK || !DM_Skjema) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    settTekster();
+    skrivProgramVersjon();
+    lesSkole();
+    fyllSkoler();
+    const QStringList ar = SkoleArListe();
+    fyllSkoleAr(int(ar.indexOf(DM_Skjema->TSkole.text(QStringLiteral("SkoleAr")))));
+    AktivTermin = TerminKode(DM_Skjema->TSkole.text(QStringLiteral("Termin")));
+    {
+        const QSignalBlocker stille(CB_Termin);
+        CB_Termin->setCurrentText(TerminTekst(AktivTermin));
+    }
+    CB_SkolearChange();
+    SettTilgangMeny();
+    {
+        // Nothing is docked yet, so the toggle has nothing to re-show.
+        const QSignalBlocker stille(btnRediger);
+        btnRediger->setChecked(BrukerTilgang.Skrivebeskytt);
+    }
+    HovedKlar = true;
+    VisTips(kTipsVelkommen);
+    Timer1->start();
+}
+
+void TFRM_Hoved::settTekster() {
+    const QString navnVersjon = ProgNavn + u' ' + ProgVersjon;
+    setWindowTitle(navnVersjon + QStringLiteral("  -  ") + BrukerTilgang.Navn);
+    lblBruker->setText(BrukerTilgang.Navn);
+    Systemnavn->setText(navnVersjon);
+}
+
+void TFRM_Hoved::skrivProgramVersjon() {
+    Dataset& skole = DM_Skjema->TSkole;
+    if (skole.isEmpty() || skole.isReadOnly())
+        return;
+    try {
+        skole.setValue(QStringLiteral("ProgramVersjon"), ProgVersjon);
+        skole.post();
+    } catch (const DbError& e) {
+        skole.cancel();
+        SkrivLogg(QStringLiteral("ProgramVersjon ikke skrevet: ") + e.detail(), 1);
+    }
+}
+
+void TFRM_Hoved::lesSkole() {
+    const Dataset& skole = DM_Skjema->TSkole;
+    AktivSkoleType = skole.text(QStringLiteral("SkoleType")).left(2);
+    AktivPedagogikk = skole.text(QStringLiteral("Pedagogikk"));
+    AktivMalform = skole.text(QStringLiteral("Malform")).left(2);
+    if (AktivMalform != m_malform)
+        SettSprak();
+    SettSkoletype();
+}
+
+void TFRM_Hoved::fyllSkoler() {
+    const QSignalBlocker stille(CB_Skole);
+    CB_Skole->clear();
+    for (const TSkole& s : std::as_const(BrukerTilgang.arSkole))
+        CB_Skole->addItem(s.Navn, s.Id);
+    CB_Skole->setCurrentIndex(qMax(0, CB_Skole->findData(BrukerTilgang.SkoleId)));
+}
+
+void TFRM_Hoved::fyllSkoleAr(int indeks) {
+    const QSignalBlocker stille(CB_Skolear);
+    CB_Skolear->clear();
+    CB_Skolear->addItems(SkoleArListe());
+    CB_Skolear->setCurrentIndex(indeks);
+}
+
+void TFRM_Hoved::closeEvent(QCloseEvent* event) {
+    if (!m_tvungenSlutt && !spor_lukk()) {
+        event->ignore();
+        return;
+    }
+    HovedKlar = false;
+    timerStoppfil->stop();
+    timInaktiv->stop();
+    Timer1->stop();
+    gridValg->Stopp();
+    lukkDokket();
+    event->accept();
+    if (programSlutt())
+        programSlutt()();
+    else
+        QCoreApplication::quit();
+}
+
+bool TFRM_Hoved::spor_lukk() {
+    return m_aktivtSkjema == this || formKanLukkes(m_aktivtSkjema);
+}
+
+void TFRM_Hoved::startHjelp() {
+    Timer1->stop();
+    Hjelp::VisHjelpVedOppstart();
+}
+
+// ---- School, school year and term -----------------------------------------------------------
+
+void TFRM_Hoved::CB_SkoleChange() {
+    if (!DM_Skjema || CB_Skole->currentIndex() < 0)
+        return;
+    Timeglass t;
+    BrukerTilgang.SkoleId = CB_Skole->currentData().toInt();
+    DM_Skjema->InitGlobalSql();
+    fyllSkoleAr(VelgSkoleArIndeks(SkoleArListe(), AktivtSkoleAr));
+    lesSkole();
+    CB_SkolearChange();
+}
+
+void TFRM_Hoved::CB_SkolearChange() {
+    if (!DM_Skjema)
+        return;
+    Timeglass t;
+    AktivtSkoleAr = CB_Skolear->currentIndex() >= 0 ? CB_Skolear->currentText() : QString();
+    reaapneSkoleAr();
+    AktivtSkolenavn = DM_Skjema->TSkole.text(QStringLiteral("SkoleNavnNytt"));
+    Skolenavn->setText(AktivtSkolenavn);
+    OppdaterSynligeSkjema();
+}
+
+void TFRM_Hoved::reaapneSkoleAr() {
+    Dataset& ar = DM_Skjema->sqlSkoleAr;
+    ar.disableControls();
+    try {
+        ar.close();
+        ar.open();
+        ar.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+    } catch (...) {
+        ar.enableControls();
+        throw;
+    }
+    ar.enableControls();
+}
+
+void TFRM_Hoved::CB_TerminChange() {
+    Timeglass t;
+    AktivTermin = TerminKode(CB_Termin->currentText());
+    OppdaterSkjemaer(TerminSkjemaer());
+}
+
+void TFRM_Hoved::SettSkoletype() {
+    const Ordlyd ordlyd = OrdlydFor(AktivSkoleType);
+    if (ProgNavn == ordlyd.progNavn)
+        return;
+    mnuProgramOverforElever->setText(ordlyd.kopierElever);
+    ProgNavn = ordlyd.progNavn;
+    m_skoleord = ordlyd.skoleord;
+    settTekster();
+    if (QToolButton* skolen = SkjemaVelger->Element(kTagSkolen))
+        skolen->setText(m_skoleord);
+    mnuVisSkolen->setText(m_skoleord);
+    mnuHjelpOm->setText(QStringLiteral("Om ") + ProgNavn + QStringLiteral(" .."));
+}
+
+void TFRM_Hoved::SettSprak() {
+    m_malform = AktivMalform;
+    const QSignalBlocker stille(CB_Termin);
+    CB_Termin->setCurrentText(TerminTekst(AktivTermin));
+}
+
+// ---- Rights and read-only -------------------------------------------------------------------
+
+void TFRM_Hoved::SettTilgangMeny() {
+    SettTilgangUtskrifter(BrukerTilgang.Utskrifter);
+    SettTilgangKarakter(BrukerTilgang.Karakter);
+    SettTilgangProver(BrukerTilgang.Eksamen);
+    SettTilgangEksamen(BrukerTilgang.Eksamen);
+    SettTilgangLMS(BrukerTilgang.Fronter);
+    SettTilgangSkolen(BrukerTilgang.Grunnlagsdata);
+    SettTilgangOppsett(BrukerTilgang.Oppsett);
+    SettTilgangSystem(BrukerTilgang.System);
+    SettTilgangEksporter();
+    for (const char* navn : {"mnuKommunestatistikk", "mnuProgramImporterFolkeregisterdata"})
+        findChild<QAction*>(tekst(navn))->setEnabled(BrukerTilgang.Superbruker);
+}
+
+void TFRM_Hoved::settTilgang(int tag, bool rett) {
+    const Dokkbart& d = kDokkbare[size_t(tag)];
+    for (const char* navn : {d.visValg, d.popValg})
+        if (QAction* a = navn ? findChild<QAction*>(tekst(navn)) : nullptr)
+            a->setEnabled(rett);
+    if (!rett) {
+        SkjemaVelger->Fjern(tag);
+        return;
+    }
+    const QString tittel = tag == kTagSkolen ? m_skoleord : tekst(d.tekst);
+    SkjemaVelger->SettInn(tekst(d.element), tittel, m_menyBilder.value(d.bilde), tag);
+}
+
+void TFRM_Hoved::SettTilgangUtskrifter(bool rett) {
+    settTilgang(0, rett);
+}
+
+void TFRM_Hoved::SettTilgangKarakter(bool rett) {
+    settTilgang(1, rett);
+}
+
+void TFRM_Hoved::SettTilgangProver(bool rett) {
+    settTilgang(2, rett);
+}
+
+void TFRM_Hoved::SettTilgangEksamen(bool rett) {
+    settTilgang(3, rett);
+}
+
+void TFRM_Hoved::SettTilgangLMS(bool rett) {
+    settTilgang(4, rett);
+}
+
+void TFRM_Hoved::SettTilgangSkolen(bool rett) {
+    settTilgang(kTagSkolen, rett);
+}
+
+void TFRM_Hoved::SettTilgangOppsett(bool rett) {
+    settTilgang(6, rett);
+    for (const char* navn : {"mnuProgramImporter", "mnuProgramOverforElever"})
+        findChild<QAction*>(tekst(navn))->setEnabled(rett);
+}
+
+void TFRM_Hoved::SettTilgangSystem(bool rett) {
+    settTilgang(7, rett);
+}
+
+void TFRM_Hoved::SettTilgangEksporter() {
+    bool tillatt = false;
+    try {
+        tillatt = EksportTillatt();
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Rapportgruppe: ") + e.detail(), 1);
+    }
+    findChild<QAction*>(QStringLiteral("mnuProgramEksporter"))->setEnabled(tillatt);
+}
+
+bool TFRM_Hoved::Skrivebeskyttet() const {
+    return btnRediger->isChecked();
+}
+
+void TFRM_Hoved::btnRedigerClick() {
+    if (erVist(kDokkbare[kTagSkolen].skjema))
+        KjorFormShow(Skjema(tekst(kDokkbare[kTagSkolen].skjema)));
+    if (erVist(kDokkbare[kTagKarakter].skjema))
+        kjorSkrivetilgang(Skjema(tekst(kDokkbare[kTagKarakter].skjema)));
+}
+
+// ---- Stop file and inactivity ---------------------------------------------------------------
+
+void TFRM_Hoved::SjekkStoppfil() {
+    KlientHjerteslag().touch();
+    if (!StoppfilFinnes() || EgenStoppfil)
+        return;
+    timerStoppfil->stop();
+    if (!m_stoppfil) {
+        m_stoppfil = new TFRM_Stoppfil(this);
+        connect(m_stoppfil, &TFRM_Stoppfil::Utlopt, this, &TFRM_Hoved::stoppfilUtlopt);
+    }
+    m_stoppfil->VisTekst(QString());
+    m_stoppfil->show();
+    m_stoppfil->VisTekst(StoppfilVisning(LesStoppfil()));
+    m_stoppfil->StartNedtelling();
+}
+
+TFRM_Stoppfil* TFRM_Hoved::StoppfilVindu() const {
+    return m_stoppfil;
+}
+
+void TFRM_Hoved::stoppfilUtlopt() {
+    // Nobody is asked any more; what the user typed is kept where it can be.
+    DataWidgets::setErrorHandler(
+        [](const QString& melding) { SkrivLogg(QStringLiteral("Avslutning: ") + melding, 1); });
+    for (const QString& navn : OpprettedeSkjemaer())
+        postVentendeEndringer(Skjema(navn));
+    m_tvungenSlutt = true;
+    close();
+}
+
+void TFRM_Hoved::SjekkInaktivitet() {
+    if (m_sporInaktiv || !DM_Skjema)
+        return;
+    const Dataset& skole = DM_Skjema->TSkole;
+    if (!InaktivGrenseNadd(skole.asBool(QStringLiteral("Inaktiv")),
+                           skole.asInt(QStringLiteral("InaktivMinutt")), SekunderSidenInput()))
+        return;
+    m_sporInaktiv = true;
+    const int svar = VisMelding(
+        16, QStringLiteral("Avslutt Orv Skole grunnet inaktivitet"),
+        QStringLiteral("Orv Skole har vært inaktiv over lengre tid, og vil bli lukket automatisk "
+                       "for å hindre misbruk og for å frigi tilkobling til databasen. Vil du "
+                       "lukke Orv Skole nå?"),
+        4, QStringLiteral("IDYes"));
+    m_sporInaktiv = false;
+    if (svar == mrYes)
+        close();
+}

@@ -1,0 +1,662 @@
+#include "core/startup/Logon.h"
+
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/upgrade/FRMOppgraderDb.h"
+#include "core/help/FRMPassord.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/startup/StartOppsett.h"
+#include "core/startup/Stoppfil.h"
+#include "core/startup/Tilkobling.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "platform/sys/Heartbeat.h"
+#include "platform/sys/PasswordHash.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<void()>& stoppProgramStarter() {
+    static std::function<void()> starter = StartStoppProgram;
+    return starter;
+}
+
+QLabel* tittel(const QString& tekst, QWidget* parent) {
+    auto* l = new QLabel(tekst, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    l->setFont(f);
+    return l;
+}
+
+QLabel* navngitt(QLabel* l, const char* navn) {
+    l->setObjectName(QLatin1String(navn));
+    return l;
+}
+
+// The long-lived forms in the order they are created, with their status texts.
+struct SkjemaSteg {
+    const char* status;
+    QStringList navn;
+};
+
+const QVector<SkjemaSteg>& skjemaSteg() {
+    static const QVector<SkjemaSteg> steg{
+        {"Oppretter skjema Hoved", {QStringLiteral("FRM_Hoved")}},
+        {"Oppretter skjema Grunnlagsdata", {QStringLiteral("FRM_Grunnlagsdata")}},
+        {"Oppretter skjema Passord", {QStringLiteral("FRM_Passord")}},
+        {"Oppretter skjema Karakter", {QStringLiteral("FRM_Karakter")}},
+        {"Oppretter skjema Progress", {QStringLiteral("FRM_Progress")}},
+        {"Oppretter skjema System", {QStringLiteral("FRM_System")}},
+        {"Oppretter skjema Karakter merknad", {QStringLiteral("FRM_KarakterMerknad")}},
+        {"Oppretter skjema Elev merknad", {QStringLiteral("FRM_ElevMerknad")}},
+        {"Oppretter skjema Utskrifter", {QStringLiteral("FRM_Utskrifter")}},
+        {"Oppretter skjema ElevData", {QStringLiteral("FRM_ElevKartotek")}},
+        {"Oppretter skjema Oppsett", {QStringLiteral("FRM_Oppsett")}},
+        {"Oppretter skjema Eksamen", {QStringLiteral("FRM_Pas"), QStringLiteral("FRM_Pas2")}},
+        {"Oppretter skjema Fronter", {QStringLiteral("FRM_LMS")}},
+    };
+    return steg;
+}
+
+} // namespace
+
+Heartbeat& KlientHjerteslag() {
+    static Heartbeat h;
+    return h;
+}
+
+void TskjLogon::setStoppProgramStarter(std::function<void()> starter) {
+    stoppProgramStarter() = starter ? std::move(starter) : StartStoppProgram;
+}
+
+TskjLogon::TskjLogon(const QString& programFil, QSettings* brukerNokkel,
+                     const QStringList& argumenter, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_programFil(programFil),
+      m_brukerNokkel(brukerNokkel), m_argumenter(argumenter) {
+    setObjectName(QStringLiteral("skjLogon"));
+    setWindowTitle(QStringLiteral("Orv Skole"));
+    resize(548, 192);
+    byggSkjema();
+    tab->setCurrentWidget(tabsFramdrift);
+    pbFramdrift->setRange(0, 15);
+    pbFramdrift->setValue(0);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setSingleShot(true);
+    Timer->setInterval(1);
+    connect(Timer, &QTimer::timeout, this, &TskjLogon::StartSteg);
+
+    TimerStoppfil = new QTimer(this);
+    TimerStoppfil->setObjectName(QStringLiteral("TimerStoppfil"));
+    TimerStoppfil->setInterval(2000);
+    connect(TimerStoppfil, &QTimer::timeout, this, &TskjLogon::sjekkStoppfil);
+}
+
+TskjLogon::~TskjLogon() = default;
+
+// ---- Layout -------------------------------------------------------------------------------
+
+void TskjLogon::byggSkjema() {
+    auto* rot = new QGridLayout(this);
+    lblProgVersjon = navngitt(new QLabel(this), "lblProgVersjon");
+    lblProgDatert = navngitt(new QLabel(this), "lblProgDatert");
+    auto* venstre = new QVBoxLayout;
+    auto* bilde = new QLabel(this);
+    bilde->setPixmap(QApplication::windowIcon().pixmap(96, 96));
+    venstre->addWidget(bilde);
+    venstre->addStretch();
+    venstre->addWidget(lblProgVersjon);
+    venstre->addWidget(lblProgDatert);
+    rot->addLayout(venstre, 0, 0);
+
+    tab = new QStackedWidget(this);
+    tab->setObjectName(QStringLiteral("tab"));
+    rot->addWidget(tab, 0, 1);
+    rot->setColumnStretch(1, 1);
+    tab->addWidget(tabsFramdrift = byggFramdrift());
+    tab->addWidget(tabsDatabase = byggDatabase());
+    tab->addWidget(tabsBruker = byggBruker());
+}
+
+QWidget* TskjLogon::byggFramdrift() {
+    auto* side = new QWidget(tab);
+    side->setObjectName(QStringLiteral("tabsFramdrift"));
+    side->setWindowTitle(QStringLiteral("Framdrift"));
+    auto* lay = new QVBoxLayout(side);
+    lblStartTittel =
+        navngitt(tittel(QStringLiteral("Starter opp Orv Skole .."), side), "lblStartTittel");
+    pbFramdrift = new QProgressBar(side);
+    pbFramdrift->setObjectName(QStringLiteral("pbFramdrift"));
+    lblOppstartInfo = navngitt(new QLabel(side), "lblOppstartInfo");
+    lblOppstartInfo->setStyleSheet(QStringLiteral("color: blue"));
+    lay->addWidget(lblStartTittel);
+    lay->addWidget(pbFramdrift);
+    lay->addWidget(lblOppstartInfo);
+    lay->addStretch();
+    return side;
+}
+
+QWidget* TskjLogon::byggDatabase() {
+    auto* side = new QWidget(tab);
+    side->setObjectName(QStringLiteral("tabsDatabase"));
+    side->setWindowTitle(QStringLiteral("Database"));
+    auto* lay = new QGridLayout(side);
+    lay->addWidget(tittel(QStringLiteral("Problemer med databasen"), side), 0, 0, 1, 3);
+    lblDatabaseTekst = navngitt(new QLabel(side), "lblDatabaseTekst");
+    lblDatabaseTekst->setText(QStringLiteral("Finner ikke dataene til Orv Skole.\n"
+                                             "Programmet kan ikke starte."));
+    lay->addWidget(lblDatabaseTekst, 1, 0, 1, 2);
+    btnDataBaseOk = new QPushButton(QStringLiteral("OK"), side);
+    btnDataBaseOk->setObjectName(QStringLiteral("btnDataBaseOk"));
+    connect(btnDataBaseOk, &QPushButton::clicked, this, &TskjLogon::Avbryt);
+    lay->addWidget(btnDataBaseOk, 1, 2);
+    lay->addWidget(new QLabel(QStringLiteral(" Data-base "), side), 2, 0, 1, 3);
+    lblMappe = navngitt(new QLabel(QStringLiteral("Mappe:"), side), "lblMappe");
+    lay->addWidget(lblMappe, 3, 0);
+    txtDataBaseFil = new QLineEdit(side);
+    txtDataBaseFil->setObjectName(QStringLiteral("txtDataBaseFil"));
+    txtDataBaseFil->setReadOnly(true);
+    lay->addWidget(txtDataBaseFil, 3, 1, 1, 2);
+    lay->addWidget(new QLabel(QStringLiteral("Problem:"), side), 4, 0);
+    lblDataBaseProblem = navngitt(new QLabel(side), "lblDataBaseProblem");
+    QFont fet = lblDataBaseProblem->font();
+    fet.setBold(true);
+    lblDataBaseProblem->setFont(fet);
+    lay->addWidget(lblDataBaseProblem, 4, 1, 1, 2);
+    return side;
+}
+
+QWidget* TskjLogon::byggBruker() {
+    auto* side = new QWidget(tab);
+    side->setObjectName(QStringLiteral("tabsBruker"));
+    side->setWindowTitle(QStringLiteral("Bruker"));
+    auto* lay = new QGridLayout(side);
+    lay->addWidget(tittel(QStringLiteral("Logge på"), side), 0, 0, 1, 3);
+    lblLoggInnTekst = navngitt(
+        new QLabel(QStringLiteral("Angi brukernavn og passord for å logge på Orv Skole."), side),
+        "lblLoggInnTekst");
+    lay->addWidget(lblLoggInnTekst, 1, 0, 1, 3);
+    lblSkole = navngitt(new QLabel(QStringLiteral("Skole:"), side), "lblSkole");
+    cbSkole = new QComboBox(side);
+    cbSkole->setObjectName(QStringLiteral("cbSkole"));
+    cbSkole->setEditable(true);
+    cbSkole->setInsertPolicy(QComboBox::NoInsert);
+    lblBrukernavn = navngitt(new QLabel(QStringLiteral("Brukernavn:"), side), "lblBrukernavn");
+    txtBrukernavn = new QLineEdit(side);
+    txtBrukernavn->setObjectName(QStringLiteral("txtBrukernavn"));
+    auto* lblPassord = navngitt(new QLabel(QStringLiteral("Passord:"), side), "lblPassord");
+    txtPassord = new QLineEdit(side);
+    txtPassord->setObjectName(QStringLiteral("txtPassord"));
+    txtPassord->setEchoMode(QLineEdit::Password);
+    txtPassord->setMaxLength(PassordBredde());
+    chkHuskSkolevalg = new QCheckBox(QStringLiteral("Husk skolevalg"), side);
+    chkHuskSkolevalg->setObjectName(QStringLiteral("chkHuskSkolevalg"));
+    btnBrukerOK = new QPushButton(QStringLiteral("OK"), side);
+    btnBrukerOK->setObjectName(QStringLiteral("btnBrukerOK"));
+    btnBrukerAvbryt = new QPushButton(QStringLiteral("Avbryt"), side);
+    btnBrukerAvbryt->setObjectName(QStringLiteral("btnBrukerAvbryt"));
+    lblBrukerProblem = navngitt(new QLabel(side), "lblBrukerProblem");
+    lblBrukerProblem->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    lay->addWidget(lblSkole, 2, 0);
+    lay->addWidget(cbSkole, 2, 1, 1, 2);
+    lay->addWidget(lblBrukernavn, 3, 0);
+    lay->addWidget(txtBrukernavn, 3, 1, 1, 2);
+    lay->addWidget(lblPassord, 4, 0);
+    lay->addWidget(txtPassord, 4, 1, 1, 2);
+    lay->addWidget(chkHuskSkolevalg, 5, 1);
+    lay->addWidget(lblBrukerProblem, 6, 0, 1, 2);
+    auto* knapper = new QHBoxLayout;
+    knapper->addStretch();
+    knapper->addWidget(btnBrukerOK);
+    knapper->addWidget(btnBrukerAvbryt);
+    lay->addLayout(knapper, 6, 2);
+    setTabOrder(cbSkole, txtBrukernavn);
+    setTabOrder(txtBrukernavn, txtPassord);
+    setTabOrder(txtPassord, chkHuskSkolevalg);
+    setTabOrder(chkHuskSkolevalg, btnBrukerOK);
+    setTabOrder(btnBrukerOK, btnBrukerAvbryt);
+    connect(btnBrukerOK, &QPushButton::clicked, this, &TskjLogon::Logg_Inn);
+    connect(btnBrukerAvbryt, &QPushButton::clicked, this, &TskjLogon::Avbryt);
+    return side;
+}
+
+QString TskjLogon::tekst(const char* bokmal, const char* nynorsk) const {
+    return QString::fromUtf8(m_malform == u"NN" ? nynorsk : bokmal);
+}
+
+void TskjLogon::SettNynorsk() {
+    if (m_malform != u"NN")
+        return;
+    lblStartTittel->setText(QStringLiteral("Startar opp Orv Skole .."));
+    lblDatabaseTekst->setText(QStringLiteral("Finn ikkje dataene til Orv Skole.\n"
+                                             "Programmet kan ikkje starte."));
+    lblMappe->setText(QStringLiteral("Filnamn:"));
+    lblLoggInnTekst->setText(
+        QStringLiteral("Gi inn brukarnamn og passord for å logge på Orv Skole."));
+    lblBrukernavn->setText(QStringLiteral("Brukarnamn:"));
+}
+
+// ---- Start step ---------------------------------------------------------------------------
+
+void TskjLogon::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_startKjort || Timer->isActive())
+        return;
+    lblProgVersjon->setText(QStringLiteral("Versjon ") + ProgVersjon);
+    lblProgDatert->setText(QStringLiteral("Datert ") + ProgDato);
+    const QScreen* skjerm = screen() ? screen() : QGuiApplication::primaryScreen();
+    SettFarger(skjerm ? skjerm->depth() : 32);
+    Timer->start();
+    TimerStoppfil->start();
+}
+
+void TskjLogon::StartSteg() {
+    if (m_startKjort)
+        return;
+    m_startKjort = true;
+
+    BrukStartInnstillinger(LesStartInnstillinger(m_programFil, *m_brukerNokkel));
+    KlientHjerteslag().start(DataMappeSti);
+
+    if (StoppfilFinnes()) {
+        stoppProgramStarter()();
+        StartOK = false;
+        reject();
+        return;
+    }
+    m_oppgrader = std::make_unique<TFRM_OppgraderDb>();
+    m_oppgrader->SettServerType();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = sjekkDatabase();
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        return;
+    fyllSkolevalg();
+    forhandsvelgSkole();
+    tab->setCurrentWidget(tabsBruker);
+    btnBrukerOK->setDefault(true);
+    txtBrukernavn->setFocus();
+}
+
+bool TskjLogon::sjekkDatabase() {
+    tab->setCurrentWidget(tabsFramdrift);
+    pbFramdrift->setValue(1);
+    if (!QFileInfo(DataMappeSti).isDir()) {
+        visDatabaseProblem(QStringLiteral("Kan ikke finne datamappen"));
+        return false;
+    }
+    QString versjon;
+    const bool ok = sjekkTilkobling() && sjekkTabeller(&versjon) && sjekkOppgradering(versjon);
+    SettNynorsk();
+    return ok;
+}
+
+bool TskjLogon::sjekkTilkobling() {
+    const ServerKind type = m_oppgrader->dbSystemServerType();
+    const ConnectionParams p = TilkoblingsParametre(DataMappeSti, type);
+    if (type != ServerKind::Remote && !QFileInfo(p.sqliteFile()).isFile()) {
+        visDatabaseProblem(QStringLiteral("Finner ikke data i mappen"));
+        return false;
+    }
+    try {
+        m_oppgrader->KobleTil(p);
+        return true;
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Databasetilkobling: ") + e.detail(), 1);
+        if (type == ServerKind::Remote && e.detail().contains(QStringLiteral("does not exist")))
+            visDatabaseProblem(QStringLiteral("Finner ikke data i mappen"));
+        else
+            visDatabaseProblem(QStringLiteral("Feil med databasemotor ") +
+                               (type == ServerKind::Remote ? QStringLiteral("(remote)")
+                                                           : QStringLiteral("(lokal)")));
+        return false;
+    }
+}
+
+bool TskjLogon::sjekkTabeller(QString* versjon) {
+    Database& db = m_oppgrader->dbSystem;
+    try {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM System"));
+        if (!q.next())
+            throw DbError(QStringLiteral("Ingen versjonsrad"));
+        *versjon =
+            q.value(q.record().indexOf(QStringLiteral("ProgramVersjon"))).toString().trimmed();
+    } catch (const DbError&) {
+        visDatabaseProblem(QStringLiteral("Ingen tilgang til sjekktabell"));
+        return false;
+    }
+    try {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Skole"));
+        if (q.next()) {
+            const QString malform =
+                q.value(q.record().indexOf(QStringLiteral("Malform"))).toString().trimmed();
+            m_malform = malform == u"NN" ? QStringLiteral("NN") : QStringLiteral("BM");
+        }
+    } catch (const DbError&) {
+        visDatabaseProblem(QStringLiteral("Korrupt eller feil database"));
+        return false;
+    }
+    QString kode;
+    try {
+        QSqlQuery q = db.exec(QStringLiteral("Select * From Verifiser"));
+        if (q.next())
+            kode = q.value(q.record().indexOf(QStringLiteral("Kode"))).toString().trimmed();
+    } catch (const DbError&) {
+        visDatabaseProblem(QStringLiteral("Ingen tilgang til sjekktabell"));
+        return false;
+    }
+    if (kode != u"System") {
+        visDatabaseProblem(QStringLiteral("Feil systembase"));
+        return false;
+    }
+    return true;
+}
+
+bool TskjLogon::sjekkOppgradering(const QString& versjon) {
+    try {
+        m_oppgrader->Oppgrader(versjon);
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Oppgradering: ") + e.message() + u' ' + e.detail(), 1);
+        visDatabaseProblem(
+            tekst("Får ikke oppgradert databasen", "Får ikkje oppgradert databasen"));
+        return false;
+    }
+    const QString feil = m_oppgrader->OppgraderData();
+    if (!feil.isEmpty()) {
+        visDatabaseProblem(feil + tekst(". Får ikke oppgradert data i databasen",
+                                        ". Får ikkje oppgradert data i databasen"));
+        return false;
+    }
+    return true;
+}
+
+void TskjLogon::visDatabaseProblem(const QString& problem) {
+    SettNynorsk();
+    txtDataBaseFil->setText(DataMappeSti);
+    lblDataBaseProblem->setText(problem);
+    tab->setCurrentWidget(tabsDatabase);
+    btnDataBaseOk->setDefault(true);
+    btnDataBaseOk->setFocus();
+}
+
+void TskjLogon::fyllSkolevalg() {
+    cbSkole->clear();
+    QSqlQuery q = m_oppgrader->dbSystem.exec(
+        QStringLiteral("SELECT SkoleNavnNytt, Id FROM Skole ORDER BY SkoleNavnNytt"));
+    while (q.next())
+        cbSkole->addItem(q.value(0).toString().trimmed(), qRound(q.value(1).toDouble()));
+}
+
+void TskjLogon::forhandsvelgSkole() {
+    if (cbSkole->count() == 1) {
+        cbSkole->setCurrentIndex(0);
+        for (QWidget* w : {static_cast<QWidget*>(cbSkole), static_cast<QWidget*>(lblSkole),
+                           static_cast<QWidget*>(chkHuskSkolevalg)})
+            w->hide();
+        chkHuskSkolevalg->setChecked(false);
+        return;
+    }
+    cbSkole->show();
+    lblSkole->show();
+    chkHuskSkolevalg->show();
+    bool ok = false;
+    const int argument = m_argumenter.value(0).trimmed().toInt(&ok);
+    int valgt = BrukerTilgang.SkoleId;
+    if (ok && argument >= 1) {
+        valgt = argument;
+        chkHuskSkolevalg->setChecked(false);
+    } else if (valgt > 0) {
+        chkHuskSkolevalg->setChecked(true);
+    }
+    const int indeks = valgt < 1 ? -1 : cbSkole->findData(valgt);
+    if (indeks < 0) {
+        cbSkole->setCurrentIndex(-1);
+        cbSkole->setEditText(QStringLiteral("<Velg skole>"));
+        chkHuskSkolevalg->setChecked(false);
+    } else {
+        cbSkole->setCurrentIndex(indeks);
+    }
+}
+
+// ---- Logon --------------------------------------------------------------------------------
+
+void TskjLogon::Logg_Inn() {
+    const int indeks = cbSkole->currentIndex();
+    if (indeks < 0 || cbSkole->currentText() != cbSkole->itemText(indeks)) {
+        cbSkole->setFocus();
+        return;
+    }
+    const int skoleId = cbSkole->itemData(indeks).toInt();
+    BrukerTilgang.SkoleId = skoleId;
+    if (txtPassord->text().trimmed().isEmpty()) {
+        txtPassord->clear();
+        txtPassord->setFocus();
+        return;
+    }
+    bool funnet = false;
+    bool ok = false;
+    try {
+        ok = fyllBrukerTilgang(skoleId, &funnet);
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Pålogging: ") + e.detail(), 1);
+    }
+    if (!ok) {
+        lblBrukerProblem->setText(tekst("Feil brukernavn/passord!", "Feil brukarnamn/passord!"));
+        txtPassord->setFocus();
+        txtPassord->selectAll();
+        return;
+    }
+    if (cbSkole->isVisibleTo(this))
+        huskSkolevalg();
+    oppstart();
+}
+
+bool TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
+    Database& db = m_oppgrader->dbSystem;
+    // The school's own user decides when there is one; a user of all schools only otherwise.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Lerer WHERE SkoleId = ? AND Brukernavn = "
+                                         "? ORDER BY Id"),
+                          {skoleId, txtBrukernavn->text()});
+    *funnet = q.next();
+    if (!*funnet) {
+        q = db.exec(QStringLiteral("SELECT * FROM Lerer WHERE SkoleId = 0 AND Brukernavn = ? "
+                                   "ORDER BY Id"),
+                    {txtBrukernavn->text()});
+        *funnet = q.next();
+    }
+    if (!*funnet)
+        return false;
+    const QSqlRecord r = q.record();
+    auto felt = [&](const char* navn) { return q.value(r.indexOf(QLatin1String(navn))); };
+    const QString passord = txtPassord->text();
+    const QString hash = felt("PassordHash").toString();
+    const QString klar = felt("Passord").toString();
+    const int id = felt("Id").toInt();
+    bool riktig = false;
+    if (!hash.isEmpty()) {
+        riktig = PasswordHash::verify(passord, hash);
+    } else if (!klar.isEmpty() && klar == passord) {
+        riktig = true;
+        // A password still stored as typed is hashed at its first use and then forgotten.
+        Transaction t(db);
+        db.exec(QStringLiteral("UPDATE Lerer SET PassordHash = ?, Passord = NULL WHERE Id = ?"),
+                {PasswordHash::hash(passord), id});
+        t.commit();
+    }
+    if (!riktig || felt("Sluttet").toBool())
+        return false;
+
+    TBrukerTilgang& b = BrukerTilgang;
+    b.BrukerId = id;
+    b.Navn = felt("Fornavn").toString().trimmed() + u' ' + felt("Etternavn").toString().trimmed();
+    b.BrukerNavn = txtBrukernavn->text();
+    b.Passord = passord;
+    b.Superbruker = false;
+    b.arSkole.clear();
+    if (qRound(felt("SkoleId").toDouble()) != 0) {
+        b.arSkole.append({skoleId, cbSkole->currentText()});
+    } else {
+        for (int i = 0; i < cbSkole->count(); ++i)
+            b.arSkole.append({cbSkole->itemData(i).toInt(), cbSkole->itemText(i)});
+        b.Superbruker = true;
+    }
+    if (cbSkole->count() == 1 && (felt("System").toBool() || felt("Oppsett").toBool()))
+        b.Superbruker = true;
+    b.Utskrifter = felt("Utskrifter").toBool();
+    b.Karakter = felt("Karakter").toBool();
+    b.Grunnlagsdata = felt("Grunnlagsdata").toBool();
+    b.Oppsett = felt("Oppsett").toBool();
+    b.System = felt("System").toBool();
+    b.Eksamen = felt("Eksamen").toBool();
+    b.Fronter = felt("FronterVis").toBool();
+    b.Personale = felt("Personale").toBool();
+    b.FagEgenRediger = felt("FagEgenRediger").toBool();
+    b.FagAlleVis = felt("FagAlleVis").toBool();
+    b.FagAlleRediger = felt("FagAlleRediger").toBool();
+    b.KlasseEgenRediger = felt("KlasseEgenRediger").toBool();
+    b.KlasseAlleVis = felt("KlasseAlleVis").toBool();
+    b.KlasseAlleRediger = felt("KlasseAlleRediger").toBool();
+    b.GrunnlagsdataRediger = felt("GrunnlagsdataRediger").toBool();
+    b.Skrivebeskytt = felt("Skrivebeskytt").toBool();
+    b.RapportGruppe = felt("RapportGruppeId").toInt();
+    return true;
+}
+
+void TskjLogon::huskSkolevalg() {
+    if (chkHuskSkolevalg->isChecked())
+        m_brukerNokkel->setValue(QStringLiteral("SkoleId"), QString::number(BrukerTilgang.SkoleId));
+    else
+        m_brukerNokkel->remove(QStringLiteral("SkoleId"));
+    m_brukerNokkel->sync();
+}
+
+// ---- Start-up after the logon ------------------------------------------------------------
+
+void TskjLogon::advarsler() {
+    Database& db = m_oppgrader->dbSystem;
+    if (txtPassord->text() == StandardPassord())
+        VisMeldingBoks(tekst("ADVARSEL: Vi anbefaler ikke å ha standard passord satt på noen "
+                             "brukere grunnet sikkerhet. Dette kan endres under Oppsett.",
+                             "ADVARSEL: Vi anbefalar ikkje å ha standard passord satt på nokon "
+                             "brukarar grunnet sikkerhet. Dette kan endrast under Oppsett."),
+                       ProgNavn, 48);
+    QStringList klasser;
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT KlasseNavn FROM Klasse WHERE SkoleId = ? AND SkoleAr >= "
+                               "'2008-2009' AND KlasseTrinn >= 8 AND Læreplan = 'L97' ORDER BY "
+                               "KlasseTrinn, KlasseNavn"),
+                {BrukerTilgang.SkoleId});
+    while (q.next())
+        klasser << q.value(0).toString().trimmed();
+    if (!klasser.isEmpty())
+        VisMeldingBoks(QStringLiteral("Det ble funnet klasser med læreplanen L97 på gjeldende "
+                                      "skoleår, og disse må korrigeres til korrekt læreplan "
+                                      "LK06 etter at eventuelle karakterer er overført til "
+                                      "korrekt fag.  Klasser funnet: ") +
+                           klasser.join(QStringLiteral(", ")),
+                       ProgNavn, 48);
+    const int voKarakterer =
+        db.scalar(QStringLiteral(
+                      "SELECT COUNT(*) FROM ElevKarakter k JOIN ElevAr a ON a.Id = k.ElevArId "
+                      "JOIN Skole s ON s.Id = a.SkoleId WHERE a.SkoleAr = '2008-2009' AND "
+                      "a.SkoleId = ? AND s.SkoleType = 'VO' AND ((k.KarakterId >= 53 AND "
+                      "k.KarakterId <= 60) OR (k.KarakterId >= 65 AND k.KarakterId <= 86))"),
+                  {BrukerTilgang.SkoleId})
+            .toInt();
+    if (voKarakterer > 0)
+        VisMeldingBoks(QStringLiteral("Vi har forsøkt å automatisk konvertere VO-karakterer for "
+                                      "våren 2008, men dette har ikke lykkes. Ta kontakt med ORV "
+                                      "for hjelp."),
+                       ProgNavn, 48);
+}
+
+void TskjLogon::oppstart() {
+    try {
+        advarsler();
+        InitGlobaleData(m_oppgrader->dbSystem);
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Oppstart: ") + e.detail(), 1);
+    }
+    tab->setCurrentWidget(tabsFramdrift);
+    frigiOppgradering();
+    StartOK = true;
+    try {
+        opprettSkjemaer();
+    } catch (const DbError& e) {
+        // Without the data module the program can't go on; say why and end.
+        StartOK = false;
+        VisMeldingBoks(e.message(), ProgNavn, 16);
+        reject();
+        return;
+    }
+    if (QWidget* hoved = Skjema(QStringLiteral("FRM_Hoved")))
+        hoved->show();
+    accept();
+}
+
+void TskjLogon::status(const QString& tekst) {
+    lblOppstartInfo->setText(tekst);
+    pbFramdrift->setValue(qMin(pbFramdrift->value() + 1, pbFramdrift->maximum()));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TskjLogon::opprettSkjemaer() {
+    status(QStringLiteral("Oppretter skjema Data"));
+    if (!DM_Skjema) {
+        DM_Skjema = new TDM_Skjema(qApp);
+        DM_Skjema->Opprett();
+    }
+    // The core's own long-lived forms; later subsystems register theirs before the logon.
+    if (!HarFabrikk(QStringLiteral("FRM_Passord")))
+        RegistrerPassordSkjema();
+    for (const SkjemaSteg& steg : skjemaSteg()) {
+        status(QString::fromUtf8(steg.status));
+        if (steg.navn.front() == u"FRM_Oppsett")
+            pbFramdrift->setValue(pbFramdrift->maximum());
+        for (const QString& navn : steg.navn)
+            OpprettSkjema(navn);
+    }
+}
+
+void TskjLogon::frigiOppgradering() {
+    if (m_oppgrader)
+        m_oppgrader->dbSystem.close();
+    m_oppgrader.reset();
+}
+
+void TskjLogon::Avbryt() {
+    frigiOppgradering();
+    StartOK = false;
+    reject();
+}
+
+void TskjLogon::sjekkStoppfil() {
+    if (!m_startKjort || DataMappeSti.isEmpty())
+        return;
+    KlientHjerteslag().touch();
+    if (StoppfilFinnes()) {
+        frigiOppgradering();
+        StartOK = false;
+        reject();
+    }
+}

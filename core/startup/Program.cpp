@@ -1,0 +1,36 @@
+#include "core/startup/Program.h"
+
+#include "core/shared/DMSkjema.h"
+#include "core/startup/Logon.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "platform/sys/Heartbeat.h"
+#include "core/shared/UDataDef.h"
+#include "platform/text/NorDate.h"
+
+#include <QApplication>
+#include <QSettings>
+
+int KjorProgram(QApplication& app) {
+    // Two-digit years follow the 92-year window of parseNorwegianDate; dates and numbers are
+    // formatted with fixed Norwegian rules from here on, whatever the workstation uses.
+    useNorwegianFormats();
+
+    ProgNavn = QString::fromLatin1(kProgNavn);
+    ProgVersjon = QString::fromLatin1(kProgVersjon);
+    ProgDato = QString::fromLatin1(kProgDato);
+    QApplication::setApplicationDisplayName(ProgNavn);
+
+    {
+        QSettings brukerNokkel(QStringLiteral("ORV"), QStringLiteral("Skole"));
+        TskjLogon skjLogon(QApplication::applicationFilePath(), &brukerNokkel,
+                           QApplication::arguments().mid(1));
+        skjLogon.exec();
+    }
+    int resultat = 0;
+    if (StartOK)
+        resultat = app.exec();
+    FrigiSkjemaer();
+    delete DM_Skjema;
+    KlientHjerteslag().stop();
+    return resultat;
+}

@@ -1,0 +1,116 @@
+#include "core/startup/StartOppsett.h"
+
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "platform/sys/CrashHandler.h"
+#include "platform/sys/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+QString medSkilletegn(const QString& mappe) {
+    return mappe.endsWith(u'/') ? mappe : mappe + u'/';
+}
+
+QString utenSkilletegn(QString mappe) {
+    if (mappe.size() > 1 && mappe.endsWith(u'/'))
+        mappe.chop(1);
+    return mappe;
+}
+
+ServerKind lesServerType(const QString& verdi) {
+    const QString v = verdi.toUpper();
+    if (v == u"LOCAL")
+        return ServerKind::Local;
+    if (v == u"REMOTE")
+        return ServerKind::Remote;
+    return ServerKind::Unsettled;
+}
+
+int lesLoggNiva(const IniFile& ini) {
+    if (!ini.contains(QStringLiteral("Logg"), QStringLiteral("Niva")))
+        return 1;
+    bool ok = false;
+    const int niva = ini.value(QStringLiteral("Logg"), QStringLiteral("Niva")).toInt(&ok);
+    return ok ? niva : 1;
+}
+
+IniFile lesInnstillingsfil() {
+    return IniFile::load(ExeMappe + QLatin1String(kInnstillingsfil));
+}
+
+} // namespace
+
+bool LesBoolskTekst(const QString& tekst) {
+    const QString t = tekst.trimmed();
+    if (t.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    return ok && n != 0;
+}
+
+StartInnstillinger LesStartInnstillinger(const QString& programFil, QSettings& brukerNokkel) {
+    StartInnstillinger inn;
+    const QFileInfo program(programFil);
+    inn.exeMappe = medSkilletegn(program.absolutePath());
+    inn.exeFil = program.fileName();
+
+    QString data;
+    const QString iniSti = inn.exeMappe + QLatin1String(kInnstillingsfil);
+    if (QFileInfo(iniSti).isFile()) {
+        inn.innstillingsfilFinnes = true;
+        const IniFile ini = IniFile::load(iniSti);
+        data = ini.value(QStringLiteral("Data"), QStringLiteral("Mappe"));
+        if (QDir::isRelativePath(data))
+            data = inn.exeMappe + data;
+        data = medSkilletegn(data);
+        inn.serverType = lesServerType(ini.value(QStringLiteral("Server"), QStringLiteral("Type")));
+        inn.krasjrapportPause =
+            LesBoolskTekst(ini.value(QStringLiteral("MadExcept"), QStringLiteral("Deaktivert")));
+        inn.loggNiva = lesLoggNiva(ini);
+    }
+
+    if (data.isEmpty())
+        data =
+            brukerNokkel.value(QStringLiteral("DataMappe"), inn.exeMappe + QStringLiteral("Data"))
+                .toString();
+    bool ok = false;
+    inn.huskSkoleId = brukerNokkel.value(QStringLiteral("SkoleId"), QStringLiteral("0"))
+                          .toString()
+                          .trimmed()
+                          .toInt(&ok);
+    if (!ok)
+        inn.huskSkoleId = 0;
+
+    inn.dataMappeSti = utenSkilletegn(data);
+    brukerNokkel.setValue(QStringLiteral("DataMappe"), inn.dataMappeSti);
+    brukerNokkel.setValue(QStringLiteral("Mappe"), inn.exeMappe);
+    brukerNokkel.sync();
+    return inn;
+}
+
+void BrukStartInnstillinger(const StartInnstillinger& inn) {
+    ExeMappe = inn.exeMappe;
+    ExeFil = inn.exeFil;
+    DataMappeSti = inn.dataMappeSti;
+    ServerType = inn.serverType;
+    LoggNiva = inn.loggNiva;
+    BrukerTilgang.SkoleId = inn.huskSkoleId;
+    CrashHandler::install(LoggNiva > 0 ? LoggFil() : QString());
+    if (inn.krasjrapportPause)
+        CrashHandler::pause();
+}
+
+QString DatabasePassord() {
+    return lesInnstillingsfil().value(QStringLiteral("Server"), QStringLiteral("Passord"),
+                                      QStringLiteral("k7TmQ4xv"));
+}
+
+QString StandardPassord() {
+    return lesInnstillingsfil().value(QStringLiteral("Bruker"), QStringLiteral("StandardPassord"),
+                                      QStringLiteral("Qøv"));
+}

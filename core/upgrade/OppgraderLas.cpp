@@ -1,0 +1,60 @@
+#include "core/upgrade/OppgraderLas.h"
+
+#include "platform/db/Database.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace {
+
+// How long a client waits for another client's upgrade before it gives up. Each attempt
+// already waits for the engine's own lock time-out (five seconds on both engines).
+constexpr int kVentetidMs = 10 * 60 * 1000;
+constexpr int kPauseMs = 100;
+// The key of the advisory lock; any constant that no other part of the program uses.
+constexpr qint64 kLaseNokkel = 0x4f52565350474431; // "ORVSPGD1"
+
+} // namespace
+
+OppgraderingsTransaksjon::OppgraderingsTransaksjon(Database& db) : m_db(db) {
+    const QDeadlineTimer frist(kVentetidMs);
+    for (;;) {
+        try {
+            begynnMedLas();
+            return;
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::Busy || frist.hasExpired())
+                throw;
+        }
+        QThread::msleep(kPauseMs);
+    }
+}
+
+void OppgraderingsTransaksjon::begynnMedLas() {
+    // SQLite's dialect begins with BEGIN IMMEDIATE, which is the lock itself. PostgreSQL needs
+    // the advisory lock; it belongs in the dialect, which has no lock statement yet.
+    m_db.begin();
+    if (m_db.kind() != ServerKind::Remote)
+        return;
+    try {
+        m_db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kLaseNokkel});
+    } catch (const DbError&) {
+        m_db.rollback();
+        throw;
+    }
+}
+
+OppgraderingsTransaksjon::~OppgraderingsTransaksjon() {
+    if (m_ferdig)
+        return;
+    try {
+        m_db.rollback();
+    } catch (const DbError&) {
+        // The connection is gone; the engine has rolled back on its own.
+    }
+}
+
+void OppgraderingsTransaksjon::commit() {
+    m_ferdig = true;
+    m_db.commit();
+}

@@ -269,10 +269,10 @@ void TFRM_Grunnlagsdata::FormShow() {
     trygt([this] {
         m_oppretter = false;
         InitSql();
-        if (AktivSkoleType == QLatin1String("GR") || AktivSkoleType == QLatin1String("VO")) {
+        if (AktivSkoleType == QString::fromUtf8("GR") || AktivSkoleType == QString::fromUtf8("VO")) {
             const QString vist = pnlSideElever->text();
-            if ((AktivMalform == QLatin1String("BM") && vist == QLatin1String(" Elevar")) ||
-                (AktivMalform == QLatin1String("NN") && vist == QLatin1String(" Elever")))
+            if ((AktivMalform == QString::fromUtf8("BM") && vist == QString::fromUtf8(" Elevar")) ||
+                (AktivMalform == QString::fromUtf8("NN") && vist == QString::fromUtf8(" Elever")))
                 SettSprak();
         }
         SettSkoletype();
@@ -419,8 +419,8 @@ void TFRM_Grunnlagsdata::SettTittelFrifelt() {
     skole.setSql(QStringLiteral("SELECT * FROM Skole WHERE Id = ?"), {BrukerTilgang.SkoleId});
     skole.open();
     const auto tittel = [&](const char* felt, const char* standard) {
-        const QString t = skole.text(QLatin1String(felt));
-        return t.trimmed().isEmpty() ? QLatin1String(standard) : t;
+        const QString t = skole.text(QString::fromUtf8(felt));
+        return t.trimmed().isEmpty() ? QString::fromUtf8(standard) : t;
     };
     lblFriTekst1->setText(tittel("LererFriTekst1Tittel", "FriTekst1"));
     lblFriTekst2->setText(tittel("LererFriTekst2Tittel", "FriTekst2"));
@@ -596,7 +596,7 @@ bool TFRM_Grunnlagsdata::F_KlasseNavnKeyDown(QWidget* felt, int tast) {
 void TFRM_Grunnlagsdata::SettFilterKlasse() {
     const QVariant id = sqlKlasse.isOpen() ? sqlKlasse.value(QStringLiteral("Id")) : QVariant();
     sqlKlasse.close();
-    sqlKlasse.setSql(QString::fromLatin1(kKlasser), {AktivtSkoleAr, BrukerTilgang.SkoleId});
+    sqlKlasse.setSql(QString::fromUtf8(kKlasser), {AktivtSkoleAr, BrukerTilgang.SkoleId});
     sqlKlasse.open();
     if (id.isNull() || !sqlKlasse.locate(QStringLiteral("Id"), id))
         sqlKlasse.first();

@@ -38,7 +38,7 @@ const QString kBildeMappe = QStringLiteral("BildeMappe");
 const QString kForsteAarUtenL97 = QStringLiteral("2008-2009");
 
 bool nynorsk() {
-    return AktivMalform == QLatin1String("NN");
+    return AktivMalform == QString::fromUtf8("NN");
 }
 
 QString slettHinderTekst(const char* bm, const char* nn) {

@@ -40,7 +40,7 @@ constexpr int kJa = 6;
 constexpr int kJaNei = 4 + 32;
 
 bool nynorsk() {
-    return AktivMalform == QLatin1String("NN");
+    return AktivMalform == QString::fromUtf8("NN");
 }
 
 QString bmnn(const char* bm, const char* nn) {
@@ -260,7 +260,7 @@ void TFRM_Grunnlagsdata::SlettPersonale() {
         Transaction t(db);
         for (const char* tabell : {"LererAr", "KontaktLerer"})
             db.exec(QStringLiteral("DELETE FROM %1 WHERE LererId = ? AND SkoleId = ?")
-                        .arg(QLatin1String(tabell)),
+                        .arg(QString::fromUtf8(tabell)),
                     {id, BrukerTilgang.SkoleId});
         db.exec(QStringLiteral("DELETE FROM Lerer WHERE Id = ?"), {id});
         t.commit();

@@ -33,7 +33,7 @@ namespace {
 
 template <typename T> T* lag(QWidget* eier, const char* navn) {
     auto* w = new T(eier);
-    w->setObjectName(QLatin1String(navn));
+    w->setObjectName(QString::fromUtf8(navn));
     return w;
 }
 
@@ -68,7 +68,7 @@ GridView* tabell(QWidget* eier, const char* navn, Dataset* data, const QVector<G
 }
 
 GridColumn skjult(const char* felt) {
-    GridColumn k{QLatin1String(felt)};
+    GridColumn k{QString::fromUtf8(felt)};
     k.visible = false;
     k.inChooser = false;
     return k;
@@ -81,7 +81,7 @@ GridColumn kolonne(const char* felt, const QString& tekst, int bredde = 0) {
 // Menu entries whose actions belong to pages not built yet say so instead of doing nothing.
 QAction* valg(QMenu* meny, const char* navn, const QString& tekst) {
     QAction* a = meny->addAction(tekst);
-    a->setObjectName(QLatin1String(navn));
+    a->setObjectName(QString::fromUtf8(navn));
     QObject::connect(a, &QAction::triggered, meny,
                      [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
     return a;
@@ -268,7 +268,7 @@ void TFRM_Grunnlagsdata::byggSideKlasseGenerelt() {
     };
     const auto kombo = [&](const char* navn, const char* kol, int tipsId) {
         auto* k = new OppslagKombo(felt);
-        k->setObjectName(QLatin1String(navn));
+        k->setObjectName(QString::fromUtf8(navn));
         k->bind(&sqlKlasse, QString::fromUtf8(kol));
         hint(k, tipsId);
         return k;
@@ -294,7 +294,7 @@ void TFRM_Grunnlagsdata::byggSideKlasseGenerelt() {
     rom->vedApning = bildenavn->vedApning = [this] { trygt([this] { DBCB_RomDropDown(); }); };
     DBCB_KlasseBildeType = kombo("DBCB_KlasseBildeType", "BildeType", 1002);
     for (const char* type : {"jpg", "gif", "bmp"})
-        DBCB_KlasseBildeType->addValue(QLatin1String(type), QLatin1String(type));
+        DBCB_KlasseBildeType->addValue(QString::fromUtf8(type), QString::fromUtf8(type));
     DBCB_KlasseBildeType->link().refresh();
     lblKlasseBildemappe = etikett(felt, "lblKlasseBildemappe", QStringLiteral("Bildemappe:"));
     dtxtKlasseBildeMappe = lag<DbEdit>(felt, "dtxtKlasseBildeMappe");
@@ -502,7 +502,7 @@ void TFRM_Grunnlagsdata::byggSidePersonale() {
     const auto rad = [&](QGridLayout* g, int r, QLabel* l, const char* navn, const char* kol) {
         auto* e = lag<DbEdit>(felt, navn);
         if (lerer)
-            e->bind(lerer, QLatin1String(kol));
+            e->bind(lerer, QString::fromUtf8(kol));
         g->addWidget(l, r, 0);
         g->addWidget(e, r, 1);
     };
@@ -540,7 +540,7 @@ void TFRM_Grunnlagsdata::byggSidePersonale() {
     const char* janeiNavn[] = {"dchkFriJaNei1", "dchkFriJaNei2", "dchkFriJaNei3"};
     for (int i = 0; i < 3; ++i) {
         auto* c = new DbCheckBox(QStringLiteral("FriJaNei%1").arg(i + 1), janeiPanel);
-        c->setObjectName(QLatin1String(janeiNavn[i]));
+        c->setObjectName(QString::fromUtf8(janeiNavn[i]));
         if (lerer)
             c->bind(lerer, QStringLiteral("FriJaNei%1").arg(i + 1));
         *janei[i] = c;

@@ -87,7 +87,7 @@ QString TFRM_Grunnlagsdata::ingenKlasseTekst() {
 }
 
 void TFRM_Grunnlagsdata::SettSprak() {
-    const bool nn = AktivMalform == QLatin1String("NN");
+    const bool nn = AktivMalform == QString::fromUtf8("NN");
     SettSprakKlasser(nn);
     SettSprakOvrige(nn);
     memIngenKlasse->setPlainText((nn ? kIngenKlasseNN : kIngenKlasseBM).join(u'\n'));
@@ -167,14 +167,14 @@ void TFRM_Grunnlagsdata::SettSprakOvrige(bool nn) {
 
 void TFRM_Grunnlagsdata::SettSkoletype() {
     const bool barn =
-        AktivSkoleType == QLatin1String("BA") || AktivSkoleType == QLatin1String("SF");
+        AktivSkoleType == QString::fromUtf8("BA") || AktivSkoleType == QString::fromUtf8("SF");
     const QString vist = pnlSideKlasser->text();
-    if ((barn && vist == QLatin1String(" Avdelinger")) ||
-        (!barn && vist == QLatin1String(" Klasser") &&
-         (AktivSkoleType == QLatin1String("GR") || AktivSkoleType == QLatin1String("VO"))))
+    if ((barn && vist == QString::fromUtf8(" Avdelinger")) ||
+        (!barn && vist == QString::fromUtf8(" Klasser") &&
+         (AktivSkoleType == QString::fromUtf8("GR") || AktivSkoleType == QString::fromUtf8("VO"))))
         return;
     if (barn)
-        settSkoletypeBarn(AktivSkoleType == QLatin1String("BA"));
+        settSkoletypeBarn(AktivSkoleType == QString::fromUtf8("BA"));
     else
         settSkoletypeSkole();
 }

@@ -130,7 +130,7 @@ void TFRM_System::InitSql() {
     aapneSkoler();
     sqlBrukere.close();
     sqlBrukere.setDatabase(&DM_Skjema->dbData);
-    sqlBrukere.setSql(QString::fromLatin1(kBrukere));
+    sqlBrukere.setSql(QString::fromUtf8(kBrukere));
     sqlBrukere.setBaseTable(QStringLiteral("Lerer"));
     sqlBrukere.open();
     sqlKjor.setDatabase(&DM_Skjema->dbData);
@@ -139,7 +139,7 @@ void TFRM_System::InitSql() {
 void TFRM_System::aapneSkoler() {
     sqlSkoler.close();
     sqlSkoler.setDatabase(&DM_Skjema->dbData);
-    sqlSkoler.setSql(QString::fromLatin1(kSkolefelt));
+    sqlSkoler.setSql(QString::fromUtf8(kSkolefelt));
     sqlSkoler.setBaseTable(QStringLiteral("Skole"));
     sqlSkoler.open();
 }
@@ -202,7 +202,7 @@ void TFRM_System::InitFregImport() {
 }
 
 QString TFRM_System::Tilgangskode() {
-    const IniFile ini = IniFile::load(ExeMappe + QLatin1String(kInnstillingsfil));
+    const IniFile ini = IniFile::load(ExeMappe + QString::fromUtf8(kInnstillingsfil));
     return ini.value(QStringLiteral("ORVys"), QStringLiteral("Tilgangskode")).left(7);
 }
 

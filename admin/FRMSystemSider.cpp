@@ -29,7 +29,7 @@ constexpr int kAdresseLengde = 100;
 
 template <typename T> T* lag(QWidget* eier, const char* navn) {
     auto* w = new T(eier);
-    w->setObjectName(QString::fromLatin1(navn));
+    w->setObjectName(QString::fromUtf8(navn));
     return w;
 }
 
@@ -195,7 +195,7 @@ QWidget* TFRM_System::byggSkolefelt() {
     const auto edit = [&](const char* navn, const char* feltnavn, const char* etikett,
                           QLabel* merke = nullptr) {
         auto* e = lag<DbEdit>(felt, navn);
-        e->bind(&sqlSkoler, QString::fromLatin1(feltnavn));
+        e->bind(&sqlSkoler, QString::fromUtf8(feltnavn));
         if (merke)
             merke->setText(QString::fromUtf8(etikett));
         skjema->addRow(merke ? merke : new QLabel(QString::fromUtf8(etikett), felt), e);
@@ -204,7 +204,7 @@ QWidget* TFRM_System::byggSkolefelt() {
     };
     const auto kombo = [&](const char* navn, const char* feltnavn, const char* etikett) {
         auto* k = lag<DbComboBox>(felt, navn);
-        k->bind(&sqlSkoler, QString::fromLatin1(feltnavn));
+        k->bind(&sqlSkoler, QString::fromUtf8(feltnavn));
         skjema->addRow(QString::fromUtf8(etikett), k);
         m_skolefelt << k;
         return k;

@@ -22,7 +22,7 @@ namespace {
 constexpr int kKomprimering = 9;
 
 QString databasefil() {
-    return QString::fromLatin1(ConnectionParams::kSqliteFile);
+    return QString::fromUtf8(ConnectionParams::kSqliteFile);
 }
 
 // The entry keeps the data folder's path (without the root, so that it stays relative).

@@ -90,7 +90,7 @@ void rebuildBands(GridView& grid, int subjects) {
     for (int s = 1; s <= subjects; ++s) {
         bands << GridBand{QStringLiteral("Fag %1").arg(s), false, true};
         for (const char* caption : {"H", "V", "St.p."}) {
-            GridColumn c(QStringLiteral("F%1").arg(s), QString::fromLatin1(caption), 40);
+            GridColumn c(QStringLiteral("F%1").arg(s), QString::fromUtf8(caption), 40);
             c.band = s;
             columns << c;
         }

@@ -52,7 +52,7 @@ void TInstallation::run() {
         status(100, ferdig, ferdig);
     } catch (const Stoppet&) {
         m_mal.reset(); // rolls the database back
-        QFile::remove(InstDataMappe + QLatin1String(Nyttelast::kStoppfil));
+        QFile::remove(InstDataMappe + QString::fromUtf8(Nyttelast::kStoppfil));
     }
 }
 
@@ -100,7 +100,7 @@ void TInstallation::visPaSkjermen(const QString& tekst) {
 bool TInstallation::blokkert(const QString& mappe) const {
     if (Nyttelast::KlienterKjorer(InstDataMappe))
         return true;
-    return QFileInfo::exists(mappe + QLatin1String(Nyttelast::kProgram)) &&
+    return QFileInfo::exists(mappe + QString::fromUtf8(Nyttelast::kProgram)) &&
            !QFileInfo(mappe).isWritable();
 }
 
@@ -108,7 +108,7 @@ bool TInstallation::KontrollerTilgang(const QString& mappe) {
     status(31, kTilgangEtikett, kTilgangLogg);
     if (QDir(InstDataMappe).exists())
         LagStoppfil(InstDataMappe);
-    const bool oppdatering = QFileInfo::exists(mappe + QLatin1String(Nyttelast::kProgram));
+    const bool oppdatering = QFileInfo::exists(mappe + QString::fromUtf8(Nyttelast::kProgram));
     while (blokkert(mappe)) {
         if (isInterruptionRequested())
             throw Stoppet{};
@@ -119,7 +119,7 @@ bool TInstallation::KontrollerTilgang(const QString& mappe) {
             QStringLiteral("Oppdateringsfeil - skrivebeskyttet installasjon"),
             Meldinger::kProvIgjenAvbryt);
         if (svar != Meldinger::mrRetry) {
-            QFile::remove(InstDataMappe + QLatin1String(Nyttelast::kStoppfil));
+            QFile::remove(InstDataMappe + QString::fromUtf8(Nyttelast::kStoppfil));
             return false;
         }
     }
@@ -130,7 +130,7 @@ bool TInstallation::KontrollerTilgang(const QString& mappe) {
 
 void TInstallation::LagStoppfil(const QString& mappe) {
     // A stop file that can't be written only means clients are not asked to close.
-    Nyttelast::SkrivFil(mappe + QLatin1String(Nyttelast::kStoppfil),
+    Nyttelast::SkrivFil(mappe + QString::fromUtf8(Nyttelast::kStoppfil),
                         Nyttelast::Stoppfil(QDateTime::currentDateTime()));
 }
 
@@ -168,12 +168,12 @@ void TInstallation::UtforInstallasjon(const QString& mappe) {
     status(96, QStringLiteral("Oppretter snarveier"),
            QStringLiteral("Oppretter snarveier på skrivebord og programmeny"));
     if (LagSnarveier)
-        LagSnarvei(mappe + QLatin1String(Nyttelast::kProgram),
-                   QLatin1String(Nyttelast::kSnarveiNavn), true);
+        LagSnarvei(mappe + QString::fromUtf8(Nyttelast::kProgram),
+                   QString::fromUtf8(Nyttelast::kSnarveiNavn), true);
 
     status(99, QStringLiteral("Fjerner stoppfil"),
            QStringLiteral("Fjerner stoppfil for Orv Skole før avslutting"));
-    QFile::remove(InstDataMappe + QLatin1String(Nyttelast::kStoppfil));
+    QFile::remove(InstDataMappe + QString::fromUtf8(Nyttelast::kStoppfil));
 }
 
 bool TInstallation::KopierFil(const QString& navn, const QString& ext, bool erstatt,
@@ -197,22 +197,22 @@ bool TInstallation::KopierFil(const QString& navn, const QString& ext, bool erst
 void TInstallation::forberedDatabase(const QString& mappe) {
     if (Nyttelast::DatabasePaTjener(mappe))
         return;
-    const QString mal = KildeMappe + QLatin1String(Nyttelast::kMalMappe) + u'/' +
-                        QLatin1String(Nyttelast::kDatabasefil);
-    const QString db = InstDataMappe + QLatin1String(Nyttelast::kDatabasefil);
+    const QString mal = KildeMappe + QString::fromUtf8(Nyttelast::kMalMappe) + u'/' +
+                        QString::fromUtf8(Nyttelast::kDatabasefil);
+    const QString db = InstDataMappe + QString::fromUtf8(Nyttelast::kDatabasefil);
     if (!QFileInfo(mal).isFile()) {
-        m_ikkeSkrevet << QLatin1String(Nyttelast::kDatabasefil);
+        m_ikkeSkrevet << QString::fromUtf8(Nyttelast::kDatabasefil);
         return;
     }
     if (!QFileInfo::exists(db)) {
         if (!Nyttelast::KopierFilTil(mal, db))
-            m_ikkeSkrevet << QLatin1String(Nyttelast::kDatabasefil);
+            m_ikkeSkrevet << QString::fromUtf8(Nyttelast::kDatabasefil);
         return;
     }
     try {
         m_mal = std::make_unique<Maldatabase>(InstDataMappe, mal);
     } catch (const DbError&) {
-        m_ikkeSkrevet << QLatin1String(Nyttelast::kDatabasefil);
+        m_ikkeSkrevet << QString::fromUtf8(Nyttelast::kDatabasefil);
     }
 }
 
@@ -235,7 +235,7 @@ void TInstallation::fullforDatabase() {
     try {
         m_mal->Fullfor();
     } catch (const DbError&) {
-        m_ikkeSkrevet << QLatin1String(Nyttelast::kDatabasefil);
+        m_ikkeSkrevet << QString::fromUtf8(Nyttelast::kDatabasefil);
     }
     m_mal.reset();
 }

@@ -93,7 +93,7 @@ const QVector<Tabell>& Systemtabeller() {
 std::optional<QByteArray> InnebygdFil(const QString& filnavn) {
     // Windows line ends and no line end after the last line: the file is edited by hand on
     // the school's machines and read by the main program's settings reader.
-    if (filnavn == QLatin1String(kInnstillingsfil))
+    if (filnavn == QString::fromUtf8(kInnstillingsfil))
         return QByteArray("[Data]\r\nMappe=\"Data\"\r\n\r\n[Server]\r\nType=\"local\"");
     return std::nullopt;
 }
@@ -103,7 +103,7 @@ QString MedSkilletegn(const QString& mappe) {
 }
 
 QString DataMappe(const QString& installasjonsMappe) {
-    const QString ini = installasjonsMappe + QLatin1String(kInnstillingsfil);
+    const QString ini = installasjonsMappe + QString::fromUtf8(kInnstillingsfil);
     if (!QFileInfo(ini).isFile())
         return installasjonsMappe + QStringLiteral("Data/");
     const QString verdi =
@@ -114,7 +114,7 @@ QString DataMappe(const QString& installasjonsMappe) {
 }
 
 bool DatabasePaTjener(const QString& installasjonsMappe) {
-    const IniFile ini = IniFile::load(installasjonsMappe + QLatin1String(kInnstillingsfil));
+    const IniFile ini = IniFile::load(installasjonsMappe + QString::fromUtf8(kInnstillingsfil));
     return ini.value(QStringLiteral("Server"), QStringLiteral("Type"))
                .trimmed()
                .compare(u"REMOTE", Qt::CaseInsensitive) == 0;

@@ -232,7 +232,7 @@ void TfrmMain::btnPathStartClick() {
     InstallasjonsMappe = Nyttelast::MedSkilletegn(typed);
     InstDataMappe = Nyttelast::DataMappe(InstallasjonsMappe);
 
-    if (QFileInfo::exists(InstDataMappe + QLatin1String(Nyttelast::kDatabasefil))) {
+    if (QFileInfo::exists(InstDataMappe + QString::fromUtf8(Nyttelast::kDatabasefil))) {
         prgStatus->setValue(1);
         lstLogg->addItem(QStringLiteral("Oppretter backup av eksisterende data"));
         lblLogg->setText(QStringLiteral("Oppretter backup"));
@@ -306,7 +306,7 @@ void TfrmMain::settFerdigTekst() {
 
 void TfrmMain::btnFinishClick() {
     if (chkKjorProgram->isChecked() && !InstallasjonsMappe.isEmpty())
-        QProcess::startDetached(InstallasjonsMappe + QLatin1String(Nyttelast::kProgram), {},
+        QProcess::startDetached(InstallasjonsMappe + QString::fromUtf8(Nyttelast::kProgram), {},
                                 InstallasjonsMappe); // a program that won't start is let be
     close();
 }
@@ -366,7 +366,7 @@ void TfrmMain::mouseMoveEvent(QMouseEvent* event) {
 // ---- Backup ------------------------------------------------------------------------------
 
 bool TfrmMain::LagBackup(const QString& sti) {
-    const QString arkiv = sti + QLatin1String(Nyttelast::kBackupfil);
+    const QString arkiv = sti + QString::fromUtf8(Nyttelast::kBackupfil);
     if (QFileInfo::exists(arkiv) && !QFile::remove(arkiv))
         return false;
     ZipWriter zipBackup(arkiv);

@@ -47,7 +47,7 @@ QString inneholder(const QString& tekst) {
 }
 
 QString likt(const char* felt) {
-    return QStringLiteral("Foresatt.%1 LIKE ? ESCAPE '\\'").arg(QLatin1String(felt));
+    return QStringLiteral("Foresatt.%1 LIKE ? ESCAPE '\\'").arg(QString::fromUtf8(felt));
 }
 
 QString datoTekst(const QVariant& verdi) {
@@ -60,7 +60,7 @@ QString datoTekst(const QVariant& verdi) {
 } // namespace
 
 TFRM_OppslagForesatt::Sok TFRM_OppslagForesatt::LagSok(const QString& sokeNavn, int skoleId) {
-    Sok sok{QString::fromLatin1(kNyLinje) + QString::fromUtf8(kForesatte), {skoleId}};
+    Sok sok{QString::fromUtf8(kNyLinje) + QString::fromUtf8(kForesatte), {skoleId}};
     if (!sokeNavn.trimmed().isEmpty()) {
         const QString etternavn = HentEtternavn(sokeNavn);
         const QString fornavn = HentFornavn(sokeNavn);
@@ -75,7 +75,7 @@ TFRM_OppslagForesatt::Sok TFRM_OppslagForesatt::LagSok(const QString& sokeNavn, 
                         << inneholder(fornavn + u' ' + etternavn);
         }
     }
-    sok.sql += QLatin1String(kOrden);
+    sok.sql += QString::fromUtf8(kOrden);
     return sok;
 }
 
@@ -87,7 +87,7 @@ TFRM_OppslagForesatt::TFRM_OppslagForesatt(QWidget* parent) : QDialog(parent) {
         return datoTekst(ds.rawRowValue(rad, QStringLiteral("FodtDato")));
     });
     sqlNyKontakt.setDatabase(&DM_Skjema->dbData);
-    sqlNyKontakt.setSql(QString::fromLatin1(kNyKontakt));
+    sqlNyKontakt.setSql(QString::fromUtf8(kNyKontakt));
     sqlNyKontakt.setBaseTable(QStringLiteral("Foresatt"));
     sqlNyKontakt.open();
     byggSkjema();

@@ -32,7 +32,7 @@ TFRM_OppslagPostNrSted::TFRM_OppslagPostNrSted(QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("FRM_OppslagPostNrSted"));
     setWindowTitle(QStringLiteral("Oppslag PostNr / Sted"));
     sql.setDatabase(&DM_Skjema->dbData);
-    sql.setSql(QString::fromLatin1(kSql));
+    sql.setSql(QString::fromUtf8(kSql));
     byggSkjema();
     SettNorskSortering(dbgListe);
     SettTips(this, kTips);

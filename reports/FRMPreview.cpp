@@ -99,7 +99,7 @@ TFRM_OppsettUtskrift::TFRM_OppsettUtskrift(QWidget* parent) : QDialog(parent) {
 
 QLineEdit* TFRM_OppsettUtskrift::lagFelt(const char* navn) {
     auto* f = new QLineEdit(this);
-    f->setObjectName(QLatin1String(navn));
+    f->setObjectName(QString::fromUtf8(navn));
     // Up to four characters: millimetres, with a decimal comma where the design has one.
     f->setMaxLength(4);
     f->setValidator(
@@ -157,7 +157,7 @@ TFRM_Preview::TFRM_Preview(QWidget* parent) : QWidget(parent) {
 
 QToolButton* TFRM_Preview::lagKnapp(const char* navn, const QString& hint, bool toggle) {
     auto* k = new QToolButton(pnlKnapperad);
-    k->setObjectName(QLatin1String(navn));
+    k->setObjectName(QString::fromUtf8(navn));
     k->setToolTip(hint);
     k->setCheckable(toggle);
     k->setAutoRaise(true);
@@ -223,7 +223,7 @@ void TFRM_Preview::byggKnapperad() {
 }
 
 void TFRM_Preview::SettSprak() {
-    const bool nn = AktivMalform == QLatin1String("NN");
+    const bool nn = AktivMalform == QString::fromUtf8("NN");
     btnPreviewWhole->setToolTip(nn ? QStringLiteral("Heile sida") : QStringLiteral("Hele siden"));
     spbPreviewPrior->setToolTip(nn ? QStringLiteral("Førre side") : QStringLiteral("Forrige side"));
 }
@@ -301,8 +301,8 @@ void TFRM_Preview::SkrivUt() {
     QPrinter skriver(QPrinter::HighResolution);
     skriver.setOutputFormat(QPrinter::PdfFormat);
     skriver.setOutputFileName(ExeMappe + QStringLiteral("rapport.pdf"));
-    skriver.setCreator(QString::fromLatin1(kPdfForfatter));
-    skriver.setDocName(QString::fromLatin1(kPdfTittel));
+    skriver.setCreator(QString::fromUtf8(kPdfForfatter));
+    skriver.setDocName(QString::fromUtf8(kPdfTittel));
     QString feil;
     if (ReportOutput::printWithDialog(ppViewer->document(), skriver, this, &feil)) {
         if (skriver.outputFormat() == QPrinter::PdfFormat && !skriver.outputFileName().isEmpty())

@@ -50,7 +50,7 @@ bool harRapport() {
 }
 
 bool nynorsk() {
-    return AktivMalform == QLatin1String("NN");
+    return AktivMalform == QString::fromUtf8("NN");
 }
 
 // The report list stays disabled and the hour-glass shows while a report is prepared; both
@@ -156,7 +156,7 @@ QWidget* TFRM_Utskrifter::byggListe() {
 QToolButton* TFRM_Utskrifter::lagKnapp(const char* navn, const QString& tekst,
                                        const QString& hint) {
     auto* k = new QToolButton(this);
-    k->setObjectName(QLatin1String(navn));
+    k->setObjectName(QString::fromUtf8(navn));
     k->setText(tekst);
     k->setProperty(kHint, hint);
     k->setToolTip(hint);
@@ -474,8 +474,8 @@ void TFRM_Utskrifter::tilPdf(Report& rapport) {
     QString fil = valgt.first();
     if (QFileInfo(fil).suffix().isEmpty())
         fil += QStringLiteral(".pdf");
-    rapport.setAuthor(QString::fromLatin1(kPdfForfatter));
-    rapport.setDocumentTitle(QString::fromLatin1(kPdfTittel));
+    rapport.setAuthor(QString::fromUtf8(kPdfForfatter));
+    rapport.setDocumentTitle(QString::fromUtf8(kPdfTittel));
     const ReportDocument dokument = ReportEngine::generate(rapport);
     QString feil;
     if (ReportOutput::writePdf(dokument, fil, rapport.author(), rapport.documentTitle(), &feil))

@@ -131,7 +131,7 @@ private:
 };
 
 bool nynorsk() {
-    return AktivMalform == QLatin1String("NN");
+    return AktivMalform == QString::fromUtf8("NN");
 }
 
 // Reopens `ds` with new SQL; the lookups over it keep their chosen rows where still listed.
@@ -202,12 +202,12 @@ void TFRM_Utskrifter::FriskOppKlasseVelgere() {
     sqlSkole.open();
 
     for (const Trinnpar& par : kTrinnpar) {
-        auto* trinn = findChild<QComboBox*>(QLatin1String(par.trinn));
-        FriskOppCbKlasse(findChild<QComboBox*>(QLatin1String(par.klasse)),
+        auto* trinn = findChild<QComboBox*>(QString::fromUtf8(par.trinn));
+        FriskOppCbKlasse(findChild<QComboBox*>(QString::fromUtf8(par.klasse)),
                          par.filtrertVedVisning ? KlasseTrinnFra(trinn) : -1, true);
     }
     for (const char* navn : kKlasserUtenTrinn)
-        FriskOppCbKlasse(findChild<QComboBox*>(QLatin1String(navn)), -1, true);
+        FriskOppCbKlasse(findChild<QComboBox*>(QString::fromUtf8(navn)), -1, true);
 }
 
 void TFRM_Utskrifter::FriskOppCbKlasse(QComboBox* cbVelger, int intKlasseTrinn, bool blnAlle) {
@@ -227,9 +227,9 @@ void TFRM_Utskrifter::FriskOppCbKlasse(QComboBox* cbVelger, int intKlasseTrinn, 
 
 void TFRM_Utskrifter::FriskOppGruppeVelger() {
     for (const char* navn : kGrupperUtenAlle)
-        FriskOppCbGruppe(findChild<QComboBox*>(QLatin1String(navn)), false);
+        FriskOppCbGruppe(findChild<QComboBox*>(QString::fromUtf8(navn)), false);
     for (const char* navn : kGrupperMedAlle)
-        FriskOppCbGruppe(findChild<QComboBox*>(QLatin1String(navn)), true);
+        FriskOppCbGruppe(findChild<QComboBox*>(QString::fromUtf8(navn)), true);
 }
 
 void TFRM_Utskrifter::FriskOppCbGruppe(QComboBox* cbVelger, bool blnAlle) {
@@ -245,7 +245,7 @@ void TFRM_Utskrifter::FriskOppCbGruppe(QComboBox* cbVelger, bool blnAlle) {
 
 void TFRM_Utskrifter::FriskOppAnsattKodeVelger() {
     for (const char* navn : {"cbPersonalAnsattKode", "cbPersonalAnsattKode2"})
-        FriskOppCbAnsattKode(findChild<QComboBox*>(QLatin1String(navn)));
+        FriskOppCbAnsattKode(findChild<QComboBox*>(QString::fromUtf8(navn)));
 }
 
 void TFRM_Utskrifter::FriskOppCbAnsattKode(QComboBox* cbVelger) {
@@ -292,9 +292,9 @@ void TFRM_Utskrifter::FriskOppTilvalgsFagVelger() {
     for (const Trinnpar& par : kTrinnpar) {
         if (!par.valg)
             continue;
-        FriskOppCbValg(findChild<QComboBox*>(QLatin1String(par.valg)), par.karakterId,
+        FriskOppCbValg(findChild<QComboBox*>(QString::fromUtf8(par.valg)), par.karakterId,
                        par.filtrertVedVisning
-                           ? KlasseTrinnFra(findChild<QComboBox*>(QLatin1String(par.trinn)))
+                           ? KlasseTrinnFra(findChild<QComboBox*>(QString::fromUtf8(par.trinn)))
                            : -1);
     }
 }
@@ -321,10 +321,10 @@ void TFRM_Utskrifter::klasseTrinnChange(int par) {
     if (m_fyller || !DM_Skjema)
         return;
     const Trinnpar& t = kTrinnpar.at(size_t(par));
-    const int trinn = KlasseTrinnFra(findChild<QComboBox*>(QLatin1String(t.trinn)));
-    FriskOppCbKlasse(findChild<QComboBox*>(QLatin1String(t.klasse)), trinn, true);
+    const int trinn = KlasseTrinnFra(findChild<QComboBox*>(QString::fromUtf8(t.trinn)));
+    FriskOppCbKlasse(findChild<QComboBox*>(QString::fromUtf8(t.klasse)), trinn, true);
     if (t.valg)
-        FriskOppCbValg(findChild<QComboBox*>(QLatin1String(t.valg)), t.karakterId, trinn);
+        FriskOppCbValg(findChild<QComboBox*>(QString::fromUtf8(t.valg)), t.karakterId, trinn);
 }
 
 void TFRM_Utskrifter::FriskOppVelgere() {
@@ -350,7 +350,7 @@ void TFRM_Utskrifter::filtrerElever(const QVariant& klasseId) {
 
 // Chooses `elev` in the triple's pupil lookup when its class has it, else the first pupil.
 void TFRM_Utskrifter::velgElev(int nr, const QVariant& elev) {
-    auto* oppslag = findChild<TOppslagsboks*>(QLatin1String(kEnkeltelever.at(size_t(nr)).elev));
+    auto* oppslag = findChild<TOppslagsboks*>(QString::fromUtf8(kEnkeltelever.at(size_t(nr)).elev));
     if (!oppslag)
         return;
     if (!elev.isNull())
@@ -363,9 +363,9 @@ void TFRM_Utskrifter::chkEnkeltElevClick(int nr) {
     if (m_fyller)
         return;
     const Enkeltelev& e = kEnkeltelever.at(size_t(nr));
-    auto* boks = findChild<QCheckBox*>(QLatin1String(e.boks));
-    auto* elev = findChild<TOppslagsboks*>(QLatin1String(e.elev));
-    auto* klasse = findChild<TOppslagsboks*>(QLatin1String(e.klasse));
+    auto* boks = findChild<QCheckBox*>(QString::fromUtf8(e.boks));
+    auto* elev = findChild<TOppslagsboks*>(QString::fromUtf8(e.elev));
+    auto* klasse = findChild<TOppslagsboks*>(QString::fromUtf8(e.klasse));
     if (!boks || !elev || !klasse)
         return;
     elev->setEnabled(boks->isChecked());
@@ -381,9 +381,9 @@ void TFRM_Utskrifter::VelgKlasseCloseUp(int nr) {
     if (m_fyller)
         return;
     const Enkeltelev& e = kEnkeltelever.at(size_t(nr));
-    auto* boks = findChild<QCheckBox*>(QLatin1String(e.boks));
-    auto* elev = findChild<TOppslagsboks*>(QLatin1String(e.elev));
-    auto* klasse = findChild<TOppslagsboks*>(QLatin1String(e.klasse));
+    auto* boks = findChild<QCheckBox*>(QString::fromUtf8(e.boks));
+    auto* elev = findChild<TOppslagsboks*>(QString::fromUtf8(e.elev));
+    auto* klasse = findChild<TOppslagsboks*>(QString::fromUtf8(e.klasse));
     if (!boks || !elev || !klasse)
         return;
     const QScopedValueRollback<bool> opptatt(m_fyller, true);
@@ -392,7 +392,7 @@ void TFRM_Utskrifter::VelgKlasseCloseUp(int nr) {
         velgElev(nr, QVariant());
     else
         elev->setKeyValue(QVariant());
-    if (QLatin1String(e.klasse) == QLatin1String("VelgKlasse7"))
+    if (QString::fromUtf8(e.klasse) == QString::fromUtf8("VelgKlasse7"))
         FyllFaglisteKarakterutskrift();
 }
 
@@ -402,11 +402,11 @@ void TFRM_Utskrifter::TN_UtvalgPageChanged() {
     const QString side = AktivSide();
     for (size_t nr = 0; nr < kEnkeltelever.size(); ++nr) {
         const Enkeltelev& e = kEnkeltelever.at(nr);
-        if (side != QLatin1String(e.side))
+        if (side != QString::fromUtf8(e.side))
             continue;
-        auto* boks = findChild<QCheckBox*>(QLatin1String(e.boks));
-        auto* elev = findChild<TOppslagsboks*>(QLatin1String(e.elev));
-        auto* klasse = findChild<TOppslagsboks*>(QLatin1String(e.klasse));
+        auto* boks = findChild<QCheckBox*>(QString::fromUtf8(e.boks));
+        auto* elev = findChild<TOppslagsboks*>(QString::fromUtf8(e.elev));
+        auto* klasse = findChild<TOppslagsboks*>(QString::fromUtf8(e.klasse));
         if (!boks || !elev || !klasse)
             continue;
         if (boks->isChecked()) {
@@ -416,10 +416,10 @@ void TFRM_Utskrifter::TN_UtvalgPageChanged() {
         }
         elev->setEnabled(boks->isChecked());
     }
-    if (side == QLatin1String("Karakterutskrift")) {
-        const bool var = AktivTermin == QLatin1String("V");
+    if (side == QString::fromUtf8("Karakterutskrift")) {
+        const bool var = AktivTermin == QString::fromUtf8("V");
         for (const char* navn : {"chkFraverH", "chkPermisjon"})
-            if (auto* c = findChild<QCheckBox*>(QLatin1String(navn)))
+            if (auto* c = findChild<QCheckBox*>(QString::fromUtf8(navn)))
                 c->setChecked(true);
         if (auto* c = findChild<QCheckBox*>(QStringLiteral("chkFraverV")))
             c->setChecked(var);
@@ -428,10 +428,10 @@ void TFRM_Utskrifter::TN_UtvalgPageChanged() {
             klasse->setCurrentIndex(0);
         FyllFaglisteKarakterutskrift();
     }
-    byggKlasseliste(side == QLatin1String("Vitnemal_LK06") || side == QLatin1String("Protokoll") ||
-                    side == QLatin1String("Vitnemal"));
+    byggKlasseliste(side == QString::fromUtf8("Vitnemal_LK06") || side == QString::fromUtf8("Protokoll") ||
+                    side == QString::fromUtf8("Vitnemal"));
     for (const char* navn : kKlasseOppslag) {
-        auto* o = findChild<TOppslagsboks*>(QLatin1String(navn));
+        auto* o = findChild<TOppslagsboks*>(QString::fromUtf8(navn));
         if (o && o->keyValue().isNull() && o->count() > 0)
             o->setCurrentIndex(0);
     }
@@ -441,14 +441,14 @@ void TFRM_Utskrifter::TN_UtvalgPageChanged() {
 
 void TFRM_Utskrifter::koblVelgere() {
     for (size_t i = 0; i < kTrinnpar.size(); ++i)
-        if (auto* c = findChild<QComboBox*>(QLatin1String(kTrinnpar.at(i).trinn)))
+        if (auto* c = findChild<QComboBox*>(QString::fromUtf8(kTrinnpar.at(i).trinn)))
             connect(c, &QComboBox::currentIndexChanged, this,
                     [this, i] { klasseTrinnChange(int(i)); });
     for (size_t nr = 0; nr < kEnkeltelever.size(); ++nr) {
         const Enkeltelev& e = kEnkeltelever.at(nr);
-        if (auto* c = findChild<QCheckBox*>(QLatin1String(e.boks)))
+        if (auto* c = findChild<QCheckBox*>(QString::fromUtf8(e.boks)))
             connect(c, &QCheckBox::clicked, this, [this, nr] { chkEnkeltElevClick(int(nr)); });
-        if (auto* k = findChild<QComboBox*>(QLatin1String(e.klasse)))
+        if (auto* k = findChild<QComboBox*>(QString::fromUtf8(e.klasse)))
             connect(k, &QComboBox::activated, this, [this, nr] { VelgKlasseCloseUp(int(nr)); });
     }
     if (auto* k = findChild<QComboBox*>(QStringLiteral("cbVelgKlasse17")))
@@ -463,12 +463,12 @@ void TFRM_Utskrifter::koblVelgere() {
             TN_UtvalgPageChanged();
     });
     auto kobleAv = [this](const char* boks, std::function<void(bool)> gjor) {
-        if (auto* c = findChild<QAbstractButton*>(QLatin1String(boks)))
+        if (auto* c = findChild<QAbstractButton*>(QString::fromUtf8(boks)))
             connect(c, &QAbstractButton::toggled, this, gjor);
     };
     kobleAv("rbtnVelgKlasse", [this](bool paa) {
         for (const char* navn : {"VelgKlasse11", "chkKlassebokstav"})
-            if (auto* w = findChild<QWidget*>(QLatin1String(navn)))
+            if (auto* w = findChild<QWidget*>(QString::fromUtf8(navn)))
                 w->setEnabled(paa);
         if (auto* w = findChild<QWidget*>(QStringLiteral("cbVelgGruppe6")))
             w->setEnabled(!paa);
@@ -484,7 +484,7 @@ void TFRM_Utskrifter::koblVelgere() {
     // At least one of the two guardians stays shown.
     for (auto [av, annen] : {std::pair{"chkVisForesatt1", "chkVisForesatt2"},
                              std::pair{"chkVisForesatt2", "chkVisForesatt1"}}) {
-        auto* andre = findChild<QCheckBox*>(QLatin1String(annen));
+        auto* andre = findChild<QCheckBox*>(QString::fromUtf8(annen));
         kobleAv(av, [andre](bool paa) {
             if (!paa && andre && !andre->isChecked())
                 andre->setChecked(true);
@@ -492,7 +492,7 @@ void TFRM_Utskrifter::koblVelgere() {
     }
     for (auto [knapp, felt] :
          {std::pair{"btnVelgMappe", "txtMappe"}, std::pair{"btnGSIVelgMappe", "txtGSIMappe"}})
-        if (auto* k = findChild<QAbstractButton*>(QLatin1String(knapp)))
+        if (auto* k = findChild<QAbstractButton*>(QString::fromUtf8(knapp)))
             connect(k, &QAbstractButton::clicked, this, [this, felt] { velgMappe(felt); });
     auto* forTekst = findChild<QLineEdit*>(QStringLiteral("txtForTekst"));
     auto* etterTekst = findChild<QLineEdit*>(QStringLiteral("txtEtterTekst"));
@@ -510,7 +510,7 @@ void TFRM_Utskrifter::koblVelgere() {
 // ---- Folder pickers -------------------------------------------------------------------------
 
 void TFRM_Utskrifter::velgMappe(const char* felt) {
-    auto* mappe = findChild<QLineEdit*>(QLatin1String(felt));
+    auto* mappe = findChild<QLineEdit*>(QString::fromUtf8(felt));
     if (!mappe)
         return;
     QFileDialog dlg(this, nynorsk() ? QStringLiteral("Velj mappe som fila skal lagrast i")
@@ -621,7 +621,7 @@ void settElementer(QComboBox* c, const QStringList& tekster) {
 }
 
 bool avdelingsskole() {
-    return AktivSkoleType == QLatin1String("BA") || AktivSkoleType == QLatin1String("SF");
+    return AktivSkoleType == QString::fromUtf8("BA") || AktivSkoleType == QString::fromUtf8("SF");
 }
 
 } // namespace
@@ -632,7 +632,7 @@ void TFRM_Utskrifter::settTekster(bool nn) {
     PCUtvalg->setTabText(PCUtvalg->indexOf(pgUtvalg), velg("Utvalg", "Utval"));
     PCUtvalg->setTabText(PCUtvalg->indexOf(pgPreview), velg("Forhåndsvisning", "Førehandsvising"));
     for (const Tekst& t : kTekster)
-        settTekst(this, QLatin1String(t.navn), velg(t.bm, t.nn));
+        settTekst(this, QString::fromUtf8(t.navn), velg(t.bm, t.nn));
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblEgendefUtvalg"))) {
         QStringList linjer = l->text().split(QLatin1Char('\n'));
         linjer[0] = velg("Utvalg/", "Utval/");
@@ -659,7 +659,7 @@ void TFRM_Utskrifter::settTekster(bool nn) {
                          QStringLiteral("Foresatte sin adr."),
                          QStringLiteral("Foresatte til [Elev]")};
     for (const char* navn : {"cbEtikettForesatt1Adresse", "cbEtikettForesatt2Adresse"})
-        settElementer(findChild<QComboBox*>(QLatin1String(navn)), adresser);
+        settElementer(findChild<QComboBox*>(QString::fromUtf8(navn)), adresser);
     if (auto* c = findChild<QComboBox*>(QStringLiteral("cbUnderskrift"))) {
         c->clear();
         c->addItems({velg("Foresatte", "Føresatte"), QStringLiteral("Elev")});
@@ -693,8 +693,8 @@ bool TFRM_Utskrifter::teksterUtdatert() const {
         return false;
     auto* l = findChild<QLabel*>(QStringLiteral("lblVelgKlasse1"));
     auto* k = findChild<QAbstractButton*>(QStringLiteral("chkKontaktlerer"));
-    return (l && l->text() != QLatin1String("Avdeling:")) ||
-           (k && k->text() != QLatin1String("Personale"));
+    return (l && l->text() != QString::fromUtf8("Avdeling:")) ||
+           (k && k->text() != QString::fromUtf8("Personale"));
 }
 
 // ---- Subjects -------------------------------------------------------------------------------
@@ -709,7 +709,7 @@ QString fagGyldig(const QString& tabell, const QString& fra, const QString& til,
 }
 
 QString skoletypeFor2008(QVariantList& p) {
-    if (AktivtSkoleAr > QLatin1String("2007-2008"))
+    if (AktivtSkoleAr > QString::fromUtf8("2007-2008"))
         return {};
     p << AktivSkoleType;
     return QStringLiteral(" AND Fag.SkoleType = ?");
@@ -739,7 +739,7 @@ void TFRM_Utskrifter::FyllFaglisteKarakterutskrift() {
     sql += QStringLiteral(" AND (Fag.Læreplan = ? OR Fag.Læreplan = '-') ORDER BY Fag.Sortering");
     p << lereplan;
     QSqlQuery q = db().exec(sql, p);
-    const bool bm = AktivMalform == QLatin1String("BM");
+    const bool bm = AktivMalform == QString::fromUtf8("BM");
     while (q.next()) {
         auto* element = new QListWidgetItem(q.value(bm ? 0 : 1).toString(), liste);
         element->setData(Qt::UserRole, q.value(2).toLongLong());
@@ -754,7 +754,7 @@ void TFRM_Utskrifter::FriskOppEnkeltFagVelger() {
     auto* klasse17 = findChild<QComboBox*>(QStringLiteral("cbVelgKlasse17"));
     if (!fag || !DM_Skjema)
         return;
-    const bool avgangVar = AktivTermin == QLatin1String("V") && sqlKlasse.isOpen() &&
+    const bool avgangVar = AktivTermin == QString::fromUtf8("V") && sqlKlasse.isOpen() &&
                            !sqlKlasse.isEmpty() &&
                            sqlKlasse.asInt(QStringLiteral("KlasseTrinn")) == 10;
     const bool klasseValgt =

@@ -228,16 +228,16 @@ Klassetelling TellKlasse(int klasseId, bool skjulIkkeOffentlig) {
         QString malform = telling.valueAt(rad, QStringLiteral("Malform")).toString().trimmed();
         if (malform.isEmpty())
             malform = skolens;
-        if (kjonn.compare(QLatin1String("G"), Qt::CaseInsensitive) == 0)
+        if (kjonn.compare(QString::fromUtf8("G"), Qt::CaseInsensitive) == 0)
             t.gutter += antall;
-        else if (kjonn.compare(QLatin1String("J"), Qt::CaseInsensitive) == 0)
+        else if (kjonn.compare(QString::fromUtf8("J"), Qt::CaseInsensitive) == 0)
             t.jenter += antall;
         else if (kjonn.isEmpty())
             t.ukjent += antall;
         t.totalt += antall;
         if (malform.compare(kNynorsk, Qt::CaseInsensitive) == 0)
             t.nynorsk += antall;
-        else if (malform.compare(QLatin1String("BM"), Qt::CaseInsensitive) == 0)
+        else if (malform.compare(QString::fromUtf8("BM"), Qt::CaseInsensitive) == 0)
             t.bokmal += antall;
     }
     return t;
@@ -254,11 +254,11 @@ bool Nynorsk() {
 }
 
 bool Barnehage() {
-    return AktivSkoleType == QLatin1String("BA") || AktivSkoleType == QLatin1String("SF");
+    return AktivSkoleType == QString::fromUtf8("BA") || AktivSkoleType == QString::fromUtf8("SF");
 }
 
 QString Terminnavn() {
-    if (AktivTermin == QLatin1String("V"))
+    if (AktivTermin == QString::fromUtf8("V"))
         return QStringLiteral("Vår");
     return Nynorsk() ? QStringLiteral("Haust") : QStringLiteral("Høst");
 }

@@ -31,7 +31,7 @@ RapportlisteUtvalg RapportlisteUtvalgFraBruker() {
 }
 
 bool BarnehageTitler(const QString& skoleType) {
-    return skoleType == QLatin1String("BA") || skoleType == QLatin1String("SF");
+    return skoleType == QString::fromUtf8("BA") || skoleType == QString::fromUtf8("SF");
 }
 
 QString RapportlisteSql(const RapportlisteUtvalg& u, QVariantList* p) {
@@ -54,7 +54,7 @@ QString RapportlisteSql(const RapportlisteUtvalg& u, QVariantList* p) {
             *p << id;
         }
     }
-    if (u.skoleAr == QLatin1String("2007-2008") && u.skoleType == QLatin1String("VO")) {
+    if (u.skoleAr == QString::fromUtf8("2007-2008") && u.skoleType == QString::fromUtf8("VO")) {
         sql += QStringLiteral(" AND r.Id <> ?");
         *p << kVitnemal74;
     }

@@ -51,7 +51,7 @@ QString Rapportklasse(int id) {
 QString TrykketRapportskjema(int id, const QString& lereplan41) {
     if (!trykteIder().contains(id))
         return {};
-    if (id == 41 && lereplan41.trimmed() != QLatin1String("L97"))
+    if (id == 41 && lereplan41.trimmed() != QString::fromUtf8("L97"))
         return Rapportklasse(id) + u'b';
     return Rapportklasse(id);
 }

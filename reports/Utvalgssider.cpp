@@ -44,7 +44,7 @@ public:
     Side(QStackedWidget* notebook, const char* navn, const Utvalgsdata& data)
         : m_side(new QWidget), m_grid(new QGridLayout(m_side)), m_data(data) {
         auto* rull = new QScrollArea;
-        rull->setObjectName(QLatin1String(navn));
+        rull->setObjectName(QString::fromUtf8(navn));
         rull->setFrameShape(QFrame::NoFrame);
         rull->setWidgetResizable(true);
         rull->setWidget(m_side);
@@ -61,18 +61,18 @@ public:
 
     // A row of its own (check boxes, buttons, notes).
     template <class T> T* rad(T* kontroll, const char* navn) {
-        kontroll->setObjectName(QLatin1String(navn));
+        kontroll->setObjectName(QString::fromUtf8(navn));
         m_grid->addWidget(kontroll, m_rad++, 0, 1, 2);
         return kontroll;
     }
     // A control with its caption; a caption without a name of its own is named after it.
     template <class T>
     T* felt(T* kontroll, const char* navn, const QString& ledetekst, const char* etikett) {
-        kontroll->setObjectName(QLatin1String(navn));
+        kontroll->setObjectName(QString::fromUtf8(navn));
         if (!ledetekst.isEmpty()) {
             auto* l = new QLabel(ledetekst, m_side);
-            l->setObjectName(etikett ? QLatin1String(etikett)
-                                     : QStringLiteral("lbl_") + QLatin1String(navn));
+            l->setObjectName(etikett ? QString::fromUtf8(etikett)
+                                     : QStringLiteral("lbl_") + QString::fromUtf8(navn));
             l->setBuddy(kontroll);
             m_grid->addWidget(l, m_rad, 0);
         }
@@ -661,7 +661,7 @@ const QStringList& Utvalgssidenavn() {
     static const QStringList navn = [] {
         QStringList ut;
         for (const auto& s : sider())
-            ut << QLatin1String(s.first);
+            ut << QString::fromUtf8(s.first);
         return ut;
     }();
     return navn;

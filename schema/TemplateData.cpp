@@ -56,7 +56,7 @@ void loadRegisters(Database& db, const QString& folder) {
 } // namespace
 
 void writeTemplate(Database& db, const QString& referenceCsvFolder, const QString& registerFolder) {
-    createTables(db, Catalogue::instance(), QString::fromLatin1(kTemplateVersion));
+    createTables(db, Catalogue::instance(), QString::fromUtf8(kTemplateVersion));
     loadCsvFolder(db, referenceCsvFolder);
     loadRegisters(db, registerFolder);
 }

@@ -26,14 +26,14 @@ const char* const kLagreSql = "UPDATE Lerer SET PassordHash = ?, Passord = NULL 
 // holds no values, and gives false. `svar` receives the first column of the first row.
 bool utfor(const char* sql, const QVariantList& verdier, QVariant* svar = nullptr) {
     try {
-        QSqlQuery q = DM_Skjema->dbData.exec(QLatin1String(sql), verdier);
+        QSqlQuery q = DM_Skjema->dbData.exec(QString::fromUtf8(sql), verdier);
         if (svar)
             *svar = q.next() ? q.value(0) : QVariant();
         return true;
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Endre passord: ") + e.detail(), 1);
         VisMeldingBoks(QStringLiteral("Det skjedde en feil under kjøring av spørringen: \n\n") +
-                           QLatin1String(sql),
+                           QString::fromUtf8(sql),
                        ProgNavn, 16);
         return false;
     }
@@ -80,7 +80,7 @@ TFRM_EndrePassord::TFRM_EndrePassord(QWidget* parent) : QDialog(parent) {
 
 QLineEdit* TFRM_EndrePassord::passordFelt(const char* navn) {
     auto* felt = new QLineEdit(this);
-    felt->setObjectName(QLatin1String(navn));
+    felt->setObjectName(QString::fromUtf8(navn));
     felt->setEchoMode(QLineEdit::Password);
     felt->setMaxLength(PassordBredde());
     return felt;

@@ -29,7 +29,7 @@ namespace {
 const QColor kLysGul(255, 255, 225);
 
 template <typename T> T* navngi(T* kontroll, const char* navn) {
-    kontroll->setObjectName(QLatin1String(navn));
+    kontroll->setObjectName(QString::fromUtf8(navn));
     return kontroll;
 }
 

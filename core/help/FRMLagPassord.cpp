@@ -35,7 +35,7 @@ const QString kHash = QStringLiteral("PassordHash");
 const QString kKlartekst = QStringLiteral("Passord");
 
 QString tekstFelt(const Dataset& ds, const char* felt) {
-    const QString navn = QLatin1String(felt);
+    const QString navn = QString::fromUtf8(felt);
     return ds.hasField(navn) ? ds.text(navn).trimmed() : QString();
 }
 

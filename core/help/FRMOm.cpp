@@ -73,7 +73,7 @@ TFRM_Om::TFRM_Om(QWidget* parent) : QDialog(parent) {
 
 QLineEdit* TFRM_Om::feltLinje(const char* navn) {
     auto* felt = new QLineEdit(this);
-    felt->setObjectName(QLatin1String(navn));
+    felt->setObjectName(QString::fromUtf8(navn));
     felt->setReadOnly(true);
     return felt;
 }

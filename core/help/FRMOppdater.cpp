@@ -78,10 +78,10 @@ int SammenlignVersjoner(const QString& a, const QString& b) {
 Oppdateringsbeskrivelse LesOppdateringsbeskrivelse(const QByteArray& innhold, const QUrl& adresse) {
     const IniFile ini = IniFile::parse(innhold);
     auto verdi = [&](const char* nokkel) {
-        const QString v = ini.value(QStringLiteral("Oppdatering"), QLatin1String(nokkel));
+        const QString v = ini.value(QStringLiteral("Oppdatering"), QString::fromUtf8(nokkel));
         if (v.trimmed().isEmpty())
             throw OppdateringsFeil(
-                QStringLiteral("Oppdateringsbeskrivelsen mangler %1.").arg(QLatin1String(nokkel)));
+                QStringLiteral("Oppdateringsbeskrivelsen mangler %1.").arg(QString::fromUtf8(nokkel)));
         return v.trimmed();
     };
     Oppdateringsbeskrivelse b;

@@ -37,7 +37,7 @@ QString PassordTekst(const QString& malform, const char* bokmal, const char* nyn
 }
 
 TFRM_Passord::TFRM_Passord(QWidget* parent) : QDialog(parent) {
-    setObjectName(QLatin1String(kSkjemanavn));
+    setObjectName(QString::fromUtf8(kSkjemanavn));
     setWindowTitle(QStringLiteral("Skriv inn passord"));
     setProperty(Hjelp::kHjelpEmne, 14); // "Bekrefte passordet"
     auto* tekst = new QLabel(QStringLiteral("Gi inn passordet ditt og klikk OK!"), this);
@@ -98,13 +98,13 @@ void TFRM_Passord::reject() {
 }
 
 void RegistrerPassordSkjema() {
-    RegistrerSkjema(QLatin1String(kSkjemanavn), [] { return new TFRM_Passord; });
+    RegistrerSkjema(QString::fromUtf8(kSkjemanavn), [] { return new TFRM_Passord; });
 }
 
 bool BekreftPassord() {
-    if (!HarFabrikk(QLatin1String(kSkjemanavn)))
+    if (!HarFabrikk(QString::fromUtf8(kSkjemanavn)))
         RegistrerPassordSkjema();
-    auto* prompt = qobject_cast<TFRM_Passord*>(OpprettSkjema(QLatin1String(kSkjemanavn)));
+    auto* prompt = qobject_cast<TFRM_Passord*>(OpprettSkjema(QString::fromUtf8(kSkjemanavn)));
     // Registered after a stand-in took the name: a prompt for this one use.
     std::unique_ptr<TFRM_Passord> engang;
     if (!prompt) {

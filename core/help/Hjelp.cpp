@@ -122,7 +122,7 @@ void SettNettleser(std::function<bool(const QUrl&)> nettleser) {
 }
 
 QUrl InnstiltAdresse(const QString& seksjon, const QString& nokkel, const QString& standard) {
-    const IniFile ini = IniFile::load(ExeMappe + QLatin1String(kInnstillingsfil));
+    const IniFile ini = IniFile::load(ExeMappe + QString::fromUtf8(kInnstillingsfil));
     const QUrl adresse(ini.value(seksjon, nokkel), QUrl::StrictMode);
     return adresse.isValid() && !adresse.isRelative() ? adresse : QUrl(standard);
 }

@@ -235,7 +235,7 @@ void TFRM_Hoved::byggGridValg() {
 
 QToolButton* TFRM_Hoved::lagKnapp(const char* navn, const QString& tekst, const QString& hint) {
     auto* knapp = new QToolButton(this);
-    knapp->setObjectName(QString::fromLatin1(navn));
+    knapp->setObjectName(QString::fromUtf8(navn));
     knapp->setText(tekst);
     knapp->setToolTip(hint);
     knapp->setAutoRaise(true);
@@ -270,8 +270,8 @@ QWidget* TFRM_Hoved::byggToppLinje() {
     linje->addSeparator();
     for (const char* navn : {"actKlippUt", "actKopier", "actLimInn"}) {
         QToolButton* knapp = lagKnapp("", QString(), QString());
-        knapp->setDefaultAction(findChild<QAction*>(QString::fromLatin1(navn)));
-        knapp->setObjectName(QString::fromLatin1(navn).replace(0, 3, QStringLiteral("btn")));
+        knapp->setDefaultAction(findChild<QAction*>(QString::fromUtf8(navn)));
+        knapp->setObjectName(QString::fromUtf8(navn).replace(0, 3, QStringLiteral("btn")));
         linje->addWidget(knapp);
     }
     linje->addSeparator();
@@ -386,7 +386,7 @@ QWidget* TFRM_Hoved::byggTips() {
 
 QAction* TFRM_Hoved::lagValg(QMenu* meny, const char* navn, const QString& tekst) {
     QAction* valg = meny->addAction(tekst);
-    valg->setObjectName(QString::fromLatin1(navn));
+    valg->setObjectName(QString::fromUtf8(navn));
     return valg;
 }
 

@@ -49,7 +49,7 @@ GridValg::~GridValg() {
 
 QAction* GridValg::lagValg(const char* navn, const QString& tekst, const QString& hint) {
     auto* valg = new QAction(tekst, this);
-    valg->setObjectName(QString::fromLatin1(navn));
+    valg->setObjectName(QString::fromUtf8(navn));
     valg->setToolTip(hint);
     valg->setStatusTip(hint);
     popGridValg->addAction(valg);
@@ -117,7 +117,7 @@ void GridValg::FokusEndret(QWidget*, QWidget* ny) {
         return;
     GridView* grid = GridRundt(ny);
     SettAktivt(grid);
-    if (ny->objectName() != QLatin1String("DBRT_Tips"))
+    if (ny->objectName() != QString::fromUtf8("DBRT_Tips"))
         emit VisTips(grid ? grid->tag() : ny->property("Tag").toInt());
 }
 

@@ -21,7 +21,7 @@ const char* const kStil =
 TSkjemaVelger::TSkjemaVelger(const QString& mappe, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SkjemaVelger"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromLatin1(kStil));
+    setStyleSheet(QString::fromUtf8(kStil));
     setMinimumWidth(55);
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);

@@ -32,7 +32,7 @@ QUrl StartsideAdresse() {
                        QUrl::StrictMode);
     if (adresse.isValid() && erNettadresse(adresse) && erStartside(adresse))
         return adresse;
-    return QUrl(QString::fromLatin1(kStandardAdresse));
+    return QUrl(QString::fromUtf8(kStandardAdresse));
 }
 
 QString LokalStartsideFil() {

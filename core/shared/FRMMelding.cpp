@@ -55,7 +55,7 @@ const Knappesett& knappesett(int type) {
 
 int standardIndeks(const Knappesett& sett, const QString& standardKnapp) {
     for (const StandardValg& v : sett.valg) {
-        if (v.id && standardKnapp == QLatin1String(v.id))
+        if (v.id && standardKnapp == QString::fromUtf8(v.id))
             return v.knapp;
     }
     return sett.ellers;
@@ -184,7 +184,7 @@ void TFRM_Melding::byggSkjema() {
 
 QPushButton* TFRM_Melding::lagKnapp(const char* navn) {
     auto* knapp = new QPushButton(this);
-    knapp->setObjectName(QLatin1String(navn));
+    knapp->setObjectName(QString::fromUtf8(navn));
     knapp->setFixedWidth(95);
     knapp->hide();
     connect(knapp, &QPushButton::clicked, this,

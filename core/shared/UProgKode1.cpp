@@ -136,7 +136,7 @@ QString Md5Hex(const QString& tekst) {
     ascii.reserve(tekst.size());
     for (const QChar c : tekst)
         ascii += c.unicode() > 127 ? '?' : char(c.unicode());
-    return QString::fromLatin1(QCryptographicHash::hash(ascii, QCryptographicHash::Md5).toHex())
+    return QString::fromUtf8(QCryptographicHash::hash(ascii, QCryptographicHash::Md5).toHex())
         .toUpper();
 }
 
@@ -442,12 +442,12 @@ bool kanSkrives(const QString& fil) {
 } // namespace
 
 QString LoggFil() {
-    const QString iProgramMappe = ExeMappe + QLatin1String(kLoggFilNavn);
+    const QString iProgramMappe = ExeMappe + QString::fromUtf8(kLoggFilNavn);
     if (!ExeMappe.isEmpty() && kanSkrives(iProgramMappe))
         return iProgramMappe;
     const QString mappe = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QDir().mkpath(mappe);
-    return QDir(mappe).filePath(QLatin1String(kLoggFilNavn));
+    return QDir(mappe).filePath(QString::fromUtf8(kLoggFilNavn));
 }
 
 void SkrivLogg(const QString& tekst, int niva) {
@@ -513,7 +513,7 @@ QString hoyreTrimmet(QString tekst) {
 QDate lesFodselsdato(const QString& tekst) {
     const QString trimmet = tekst.trimmed();
     for (const char* format : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
-        const QDate dato = QDate::fromString(trimmet, QLatin1String(format));
+        const QDate dato = QDate::fromString(trimmet, QString::fromUtf8(format));
         if (dato.isValid())
             return dato;
     }
@@ -629,7 +629,7 @@ QString HentKontaktlerere(int elevArId, int klasseId, bool initialer, bool medSl
     QStringList lerere;
     for (int rad = 0; rad < sporring.rowCount(); ++rad) {
         const auto felt = [&](const char* navn) {
-            return sporring.valueAt(rad, QLatin1String(navn)).toString();
+            return sporring.valueAt(rad, QString::fromUtf8(navn)).toString();
         };
         lerere << (initialer
                        ? felt("Initialer").trimmed()
@@ -779,7 +779,7 @@ void HentTerminGodkjent() {
             skoleAr.open();
         skoleAr.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr);
         TerminGodkjent =
-            skoleAr.asBool(AktivTermin == QLatin1String("H") ? QStringLiteral("GodkjentTerm1")
+            skoleAr.asBool(AktivTermin == QString::fromUtf8("H") ? QStringLiteral("GodkjentTerm1")
                                                              : QStringLiteral("GodkjentTerm2"));
     } catch (...) {
         skoleAr.enableControls();
@@ -899,7 +899,7 @@ QVector<int> poststedTreff(Dataset& steder, const QString& tekst, bool tall) {
 
 TPostNr poststedPaRad(const Dataset& steder, int rad) {
     const auto felt = [&](const char* navn) {
-        return steder.rawRowValue(rad, QLatin1String(navn)).toString();
+        return steder.rawRowValue(rad, QString::fromUtf8(navn)).toString();
     };
     return TPostNr{felt("Postnr"), felt("Poststed"), felt("KommuneNr"), {}};
 }

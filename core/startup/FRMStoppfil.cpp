@@ -55,7 +55,7 @@ QString LesStoppfil() {
     QString mappe = DataMappeSti;
     if (!mappe.endsWith(u'/'))
         mappe += u'/';
-    QFile fil(mappe + QLatin1String(kStoppfil));
+    QFile fil(mappe + QString::fromUtf8(kStoppfil));
     if (!fil.open(QIODevice::ReadOnly))
         return {};
     return decodeUtf8OrWindows1252(fil.readAll());

@@ -48,7 +48,7 @@ QLabel* tittel(const QString& tekst, QWidget* parent) {
 }
 
 QLabel* navngitt(QLabel* l, const char* navn) {
-    l->setObjectName(QLatin1String(navn));
+    l->setObjectName(QString::fromUtf8(navn));
     return l;
 }
 
@@ -487,7 +487,7 @@ bool TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     if (!*funnet)
         return false;
     const QSqlRecord r = q.record();
-    auto felt = [&](const char* navn) { return q.value(r.indexOf(QLatin1String(navn))); };
+    auto felt = [&](const char* navn) { return q.value(r.indexOf(QString::fromUtf8(navn))); };
     const QString passord = txtPassord->text();
     const QString hash = felt("PassordHash").toString();
     const QString klar = felt("Passord").toString();

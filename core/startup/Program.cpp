@@ -15,9 +15,9 @@ int KjorProgram(QApplication& app) {
     // formatted with fixed Norwegian rules from here on, whatever the workstation uses.
     useNorwegianFormats();
 
-    ProgNavn = QString::fromLatin1(kProgNavn);
-    ProgVersjon = QString::fromLatin1(kProgVersjon);
-    ProgDato = QString::fromLatin1(kProgDato);
+    ProgNavn = QString::fromUtf8(kProgNavn);
+    ProgVersjon = QString::fromUtf8(kProgVersjon);
+    ProgDato = QString::fromUtf8(kProgDato);
     QApplication::setApplicationDisplayName(ProgNavn);
 
     {

@@ -39,7 +39,7 @@ int lesLoggNiva(const IniFile& ini) {
 }
 
 IniFile lesInnstillingsfil() {
-    return IniFile::load(ExeMappe + QLatin1String(kInnstillingsfil));
+    return IniFile::load(ExeMappe + QString::fromUtf8(kInnstillingsfil));
 }
 
 } // namespace
@@ -60,7 +60,7 @@ StartInnstillinger LesStartInnstillinger(const QString& programFil, QSettings& b
     inn.exeFil = program.fileName();
 
     QString data;
-    const QString iniSti = inn.exeMappe + QLatin1String(kInnstillingsfil);
+    const QString iniSti = inn.exeMappe + QString::fromUtf8(kInnstillingsfil);
     if (QFileInfo(iniSti).isFile()) {
         inn.innstillingsfilFinnes = true;
         const IniFile ini = IniFile::load(iniSti);

@@ -9,7 +9,7 @@ bool StoppfilFinnes() {
     QString mappe = DataMappeSti;
     if (!mappe.endsWith(u'/'))
         mappe += u'/';
-    return QFileInfo::exists(mappe + QLatin1String(kStoppfil));
+    return QFileInfo::exists(mappe + QString::fromUtf8(kStoppfil));
 }
 
 void StartStoppProgram() {

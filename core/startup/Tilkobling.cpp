@@ -7,7 +7,7 @@
 namespace {
 
 IniFile innstillinger() {
-    return IniFile::load(ExeMappe + QLatin1String(kInnstillingsfil));
+    return IniFile::load(ExeMappe + QString::fromUtf8(kInnstillingsfil));
 }
 
 } // namespace

@@ -62,7 +62,7 @@ void VisOppgraderMelding(const QString& tekst) {
         *t_utsatteMeldinger << tekst;
         return;
     }
-    VisMeldingBoks(tekst, ProgNavn.isEmpty() ? QString::fromLatin1(kProgNavn) : ProgNavn);
+    VisMeldingBoks(tekst, ProgNavn.isEmpty() ? QString::fromUtf8(kProgNavn) : ProgNavn);
 }
 
 TFRM_OppgraderDb::TFRM_OppgraderDb(QObject* parent) : QObject(parent) {

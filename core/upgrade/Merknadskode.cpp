@@ -82,7 +82,7 @@ QString FinnMerknadKode(const QString& merknad) {
     const QString prefiks = merknad.left(kPrefiksLengde);
     for (const StandardMerknad& m : kStandardMerknader)
         if (prefiks == QString::fromUtf8(m.prefiks))
-            return QString::fromLatin1(m.kode);
+            return QString::fromUtf8(m.kode);
     return {};
 }
 

@@ -23,7 +23,7 @@ constexpr int kForsteSkolearStart = 2006;
 constexpr int kSisteSkolearStart = 2025;
 
 QString programVersjon() {
-    return ProgVersjon.isEmpty() ? QString::fromLatin1(kProgVersjon) : ProgVersjon;
+    return ProgVersjon.isEmpty() ? QString::fromUtf8(kProgVersjon) : ProgVersjon;
 }
 
 QVector<QVariantList> rader(Form& f, const QString& sql, const QVariantList& verdier = {}) {
@@ -84,7 +84,7 @@ QString skoleIder(Form& f) {
                                             "OppsettFlyttemeldingSide"};
     const QVariant skole = forsteSkoleId(f);
     for (const char* t : kTabeller) {
-        const QString tabell = QString::fromLatin1(t);
+        const QString tabell = QString::fromUtf8(t);
         if (!f.RunUpdate(
                 QStringLiteral("UPDATE %1 SET SkoleId = ? WHERE SkoleId IS NULL").arg(tabell),
                 {skole}))
@@ -384,7 +384,7 @@ bool flyttKarakterfelt(Form& f, int fra, int til, const char* skoleAr) {
                                       "AND ElevArId IN (SELECT Id FROM ElevAr WHERE SkoleAr = ?) "
                                       "AND ElevArId NOT IN (SELECT ElevArId FROM ElevKarakter "
                                       "WHERE KarakterId = ? AND ElevArId IS NOT NULL)"),
-                       {til, fra, QString::fromLatin1(skoleAr), til});
+                       {til, fra, QString::fromUtf8(skoleAr), til});
 }
 
 QString karakterfelt(Form& f) {

@@ -53,7 +53,7 @@ class Bygg {
 public:
     // In a `stille` step a column that can't be added is passed over without a message.
     explicit Bygg(const char* navn, bool stille = false)
-        : m_steg{QString::fromLatin1(navn), {}}, m_stille(stille) {}
+        : m_steg{QString::fromUtf8(navn), {}}, m_stille(stille) {}
 
     Bygg& leggTil(const char* tabell, std::initializer_list<const char*> kolonner,
                   Tagg tagg = Tagg::Ingen) {

@@ -16,7 +16,7 @@ QString newConnectionName() {
 } // namespace
 
 QString ConnectionParams::sqliteFile() const {
-    return QDir(dataFolder).filePath(QLatin1String(kSqliteFile));
+    return QDir(dataFolder).filePath(QString::fromUtf8(kSqliteFile));
 }
 
 Database::Database() : m_name(newConnectionName()) {}

@@ -47,7 +47,7 @@ const std::array<std::pair<const char*, FieldType>, 12> kWords{{
 
 bool fieldTypeFromWord(const QString& word, FieldType* type) {
     for (const auto& [w, t] : kWords)
-        if (word.trimmed().compare(QLatin1String(w), Qt::CaseInsensitive) == 0) {
+        if (word.trimmed().compare(QString::fromUtf8(w), Qt::CaseInsensitive) == 0) {
             *type = t;
             return true;
         }
@@ -57,6 +57,6 @@ bool fieldTypeFromWord(const QString& word, FieldType* type) {
 QString fieldTypeWord(FieldType type) {
     for (const auto& [w, t] : kWords)
         if (t == type)
-            return QString::fromLatin1(w);
+            return QString::fromUtf8(w);
     return {};
 }

@@ -21,10 +21,10 @@ QString captionOf(const GridModel& model, int column) {
 }
 
 int droppedColumn(const QMimeData* mime) {
-    if (!mime || !mime->hasFormat(QLatin1String(GridHeader::kColumnMime)))
+    if (!mime || !mime->hasFormat(QString::fromUtf8(GridHeader::kColumnMime)))
         return -1;
     bool ok = false;
-    const int column = mime->data(QLatin1String(GridHeader::kColumnMime)).toInt(&ok);
+    const int column = mime->data(QString::fromUtf8(GridHeader::kColumnMime)).toInt(&ok);
     return ok ? column : -1;
 }
 

@@ -811,10 +811,10 @@ void Paginator::finish() {
 QString systemText(const Element& e, int number, int count, int absolute, int total) {
     switch (e.system) {
     case SystemValue::PageNumber:
-        return e.pattern.contains(QLatin1String("%1")) ? e.pattern.arg(number)
+        return e.pattern.contains(QString::fromUtf8("%1")) ? e.pattern.arg(number)
                                                        : QString::number(number);
     case SystemValue::PageCount:
-        return e.pattern.contains(QLatin1String("%1")) ? e.pattern.arg(count)
+        return e.pattern.contains(QString::fromUtf8("%1")) ? e.pattern.arg(count)
                                                        : QString::number(count);
     case SystemValue::PageNofM: {
         const QString pattern = e.pattern.isEmpty() ? QStringLiteral("%1 / %2") : e.pattern;

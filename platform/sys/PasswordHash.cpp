@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kIterations = 120000;
 constexpr int kKeyLength = 32;
-const QLatin1String kScheme("pbkdf2-sha256");
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations) {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
@@ -37,8 +37,8 @@ QString hash(const QString& password) {
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kScheme)
         .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toBase64()),
-             QString::fromLatin1(derive(password, salt, kIterations).toBase64()));
+        .arg(QString::fromUtf8(salt.toBase64()),
+             QString::fromUtf8(derive(password, salt, kIterations).toBase64()));
 }
 
 bool isHash(const QString& stored) {

@@ -39,7 +39,7 @@ using TestInnlogging::Innlogget;
 namespace {
 
 QString overskrift(const GridView* v, const char* kolonne) {
-    const int k = v->columnIndex(QLatin1String(kolonne));
+    const int k = v->columnIndex(QString::fromUtf8(kolonne));
     return k < 0 ? QStringLiteral("<ingen kolonne>") : v->columns()[k].caption;
 }
 
@@ -138,7 +138,7 @@ const QStringList kNynorsk{"Elevar",
                            "velje <Kopiere elevar>."};
 
 bool knappPaa(const TFRM_Grunnlagsdata& f, const char* navn) {
-    return f.findChild<QPushButton*>(QLatin1String(navn))->isEnabledTo(&f);
+    return f.findChild<QPushButton*>(QString::fromUtf8(navn))->isEnabledTo(&f);
 }
 
 } // namespace

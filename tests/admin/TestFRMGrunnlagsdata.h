@@ -68,5 +68,5 @@ inline void leggInnKlasse(Database& db, const char* skoleAr, const char* navn, i
                           int skole = 1) {
     db.exec(QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseNavn, KlasseTrinn, SkoleId) "
                            "VALUES (?, ?, ?, ?)"),
-            {QString::fromLatin1(skoleAr), QString::fromUtf8(navn), trinn, skole});
+            {QString::fromUtf8(skoleAr), QString::fromUtf8(navn), trinn, skole});
 }

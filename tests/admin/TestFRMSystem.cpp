@@ -49,7 +49,7 @@ public:
         skjema = qobject_cast<TFRM_System*>(OpprettSkjema(QStringLiteral("FRM_System")));
     }
     template <typename T> T* finn(const char* navn) const {
-        return skjema->findChild<T*>(QString::fromLatin1(navn));
+        return skjema->findChild<T*>(QString::fromUtf8(navn));
     }
     int side() const { return finn<QStackedWidget>("Sider")->currentIndex(); }
     // Adds lines to the program's settings file.
@@ -104,7 +104,7 @@ private:
     void svar(QTcpSocket* s) {
         if (!s->canReadLine())
             return;
-        const QString sti = QString::fromLatin1(s->readLine().split(' ').value(1));
+        const QString sti = QString::fromUtf8(s->readLine().split(' ').value(1));
         s->readAll();
         const bool finnes = m_filer.contains(sti);
         const QByteArray innhold = m_filer.value(sti);
@@ -430,7 +430,7 @@ void TestFRMSystem::oppdatering_data() {
     QTest::addColumn<bool>("tjenerFinnes");
     QTest::addColumn<QString>("sisteLinje"); // of Memo1
     QTest::addColumn<bool>("feilmelding");
-    QTest::newRow("ingen ny versjon, nei") << QString::fromLatin1(kProgVersjon) << true << true
+    QTest::newRow("ingen ny versjon, nei") << QString::fromUtf8(kProgVersjon) << true << true
                                            << "Ingen ny versjon er lastet ned." << false;
     QTest::newRow("feil kontrollsum")
         << "2099.1" << false << true
@@ -454,7 +454,7 @@ void TestFRMSystem::oppdatering() {
             .toHex();
     tjener.legg(QStringLiteral("/OrvSkoleNy.inf"),
                 QStringLiteral("[Oppdatering]\nVersjon=%1\nFil=oppsett.sh\nSHA256=%2\n")
-                    .arg(versjon, QString::fromLatin1(sum))
+                    .arg(versjon, QString::fromUtf8(sum))
                     .toUtf8());
     System s(ServerKind::Local);
     s.innstilling(QStringLiteral("[Oppdatering]\nAdresse=%1\n")

@@ -84,7 +84,7 @@ void engineRader(const std::function<void(const char*, ServerKind)>& rad) {
 }
 
 QString radnavn(const char* motor, const char* navn) {
-    return QStringLiteral("%1: %2").arg(QLatin1String(motor), QString::fromUtf8(navn));
+    return QStringLiteral("%1: %2").arg(QString::fromUtf8(motor), QString::fromUtf8(navn));
 }
 
 } // namespace
@@ -302,8 +302,8 @@ void TestKlasser::slettNektes() {
         } else {
             db.exec(QStringLiteral("INSERT INTO %1 (SkoleAr, KlasseId, LererId, SkoleId) "
                                    "VALUES (?, ?, 1, 1)")
-                        .arg(rad == u"kontakt" ? QLatin1String("KontaktLerer")
-                                               : QLatin1String("LererAr")),
+                        .arg(rad == u"kontakt" ? QString::fromUtf8("KontaktLerer")
+                                               : QString::fromUtf8("LererAr")),
                     {kAar, id});
         }
     }

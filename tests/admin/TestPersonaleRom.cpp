@@ -171,7 +171,7 @@ void TestPersonaleRom::nyOgSlettPersonale() {
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE Id = ?"), {kari}), 0);
     for (const char* tabell : {"LererAr", "KontaktLerer"}) {
         const QString sql =
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LererId = ?").arg(QLatin1String(tabell));
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LererId = ?").arg(QString::fromUtf8(tabell));
         QCOMPARE(antall(db, sql + QStringLiteral(" AND SkoleId = 1"), {kari}), 0);
         QCOMPARE(antall(db, sql + QStringLiteral(" AND SkoleId = 2"), {kari}), 1);
     }

@@ -37,7 +37,7 @@ using TestInnlogging::Innlogget;
 namespace {
 
 template <typename T> T* finn(const QObject& eier, const char* navn) {
-    T* funnet = eier.findChild<T*>(QString::fromLatin1(navn));
+    T* funnet = eier.findChild<T*>(QString::fromUtf8(navn));
     if (!funnet)
         qWarning("no control %s", navn);
     return funnet;
@@ -48,7 +48,7 @@ QAction* valg(const QObject& eier, const QString& navn) {
 }
 
 TStandinSkjema* standin(const char* navn) {
-    return qobject_cast<TStandinSkjema*>(OpprettSkjema(QString::fromLatin1(navn)));
+    return qobject_cast<TStandinSkjema*>(OpprettSkjema(QString::fromUtf8(navn)));
 }
 
 // The navigation items, in tag order.
@@ -462,12 +462,12 @@ void TestFRMHoved::menyDialoger() {
         return 1;
     });
     QPointer<QDialog> laget;
-    RegistrerDialog(QString::fromLatin1(HovedDialog::Import), [&](QWidget* eier) {
+    RegistrerDialog(QString::fromUtf8(HovedDialog::Import), [&](QWidget* eier) {
         laget = new QDialog(eier);
         return laget.data();
     });
     valg(hoved, QStringLiteral("mnuProgramImporter"))->trigger();
-    RegistrerDialog(QString::fromLatin1(HovedDialog::Import), {});
+    RegistrerDialog(QString::fromUtf8(HovedDialog::Import), {});
     QCOMPARE(sporsmal.size(), 1);
     QCOMPARE(sporsmal[0].kind, QStringLiteral("dialog"));
     QCOMPARE(sporsmal[0].text, QStringLiteral("TFRM_Import"));
@@ -501,7 +501,7 @@ void TestFRMHoved::hjelpOgPassord() {
         return true;
     });
     for (const char* navn : {"mnuHjelpOm", "mnuProgramEndrePassord", "mnuVeiviserFjernhjelp"})
-        valg(hoved, QString::fromLatin1(navn))->trigger();
+        valg(hoved, QString::fromUtf8(navn))->trigger();
     QStringList dialoger;
     for (const Dialogs::Question& q : std::as_const(sporsmal))
         dialoger << q.kind + u':' + q.text;

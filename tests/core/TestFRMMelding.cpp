@@ -22,7 +22,7 @@ namespace {
 const char* const kKnappNavn[] = {"btnFirst", "btnSecond", "btnThird"};
 
 QPushButton* knapp(const QDialog& dialog, int i) {
-    return dialog.findChild<QPushButton*>(QLatin1String(kKnappNavn[i]));
+    return dialog.findChild<QPushButton*>(QString::fromUtf8(kKnappNavn[i]));
 }
 
 QTimer* timer(const QDialog& dialog) {
@@ -212,7 +212,7 @@ void TestFRMMelding::answererRecordsQuestion() {
     QList<Dialogs::Question> spurt;
     Dialogs::ScopedAnswerer svarer([&spurt](const Dialogs::Question& q) {
         spurt << q;
-        return q.kind == QLatin1String("melding") ? int(mrNo) : int(mrYes);
+        return q.kind == QString::fromUtf8("melding") ? int(mrNo) : int(mrYes);
     });
 
     QCOMPARE(VisMelding(5, QStringLiteral("Avslutt"), QStringLiteral("Avslutte nå?"), 4,

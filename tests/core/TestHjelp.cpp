@@ -316,7 +316,7 @@ void TestHjelp::aboutWindow() {
     TFRM_Om om;
     om.show();
     auto felt = [&](const char* navn) {
-        return om.findChild<QLineEdit*>(QLatin1String(navn))->text();
+        return om.findChild<QLineEdit*>(QString::fromUtf8(navn))->text();
     };
     QCOMPARE(om.windowTitle(), QStringLiteral("Om Orv Skole"));
     QCOMPARE(om.findChild<QLabel*>(QStringLiteral("lblVersjon"))->text(), QStringLiteral("2025.1"));

@@ -57,7 +57,7 @@ struct Oppsett {
 };
 
 template <typename T> T* finn(QObject& o, const char* navn) {
-    T* w = o.findChild<T*>(QLatin1String(navn));
+    T* w = o.findChild<T*>(QString::fromUtf8(navn));
     if (!w)
         qFatal("Finner ikke %s", navn);
     return w;

@@ -44,7 +44,7 @@ private:
             return;
         const QList<QByteArray> linje = s->readLine().split(' ');
         s->readAll();
-        const QString sti = QString::fromLatin1(linje.value(1));
+        const QString sti = QString::fromUtf8(linje.value(1));
         m_spurt << sti;
         const auto fil = m_filer.constFind(sti);
         const QByteArray status = fil != m_filer.constEnd() ? "200 OK" : "404 Not Found";
@@ -61,7 +61,7 @@ private:
 
 QByteArray beskrivelse(const QString& versjon, const QString& fil, const QByteArray& sum) {
     return QStringLiteral("[Oppdatering]\nVersjon=%1\nDato=01.03.2025\nFil=%2\nSHA256=%3\n")
-        .arg(versjon, fil, QString::fromLatin1(sum))
+        .arg(versjon, fil, QString::fromUtf8(sum))
         .toUtf8();
 }
 
@@ -186,7 +186,7 @@ void TestOppdater::update() {
     QFETCH(QString, feil);
     QFETCH(bool, startet);
     NullstillGlobaleData();
-    ProgVersjon = QString::fromLatin1(kProgVersjon);
+    ProgVersjon = QString::fromUtf8(kProgVersjon);
     QTemporaryDir testmappe;
     const QString merke = testmappe.filePath(QStringLiteral("startet"));
     // The installer's stand-in notes where it was started from.

@@ -53,7 +53,7 @@ inline void oppgraderHelt(TFRM_OppgraderDb& form) {
 }
 
 inline void brukProgramversjon() {
-    ProgVersjon = QString::fromLatin1(kProgVersjon);
+    ProgVersjon = QString::fromUtf8(kProgVersjon);
 }
 
 } // namespace OppgraderTest

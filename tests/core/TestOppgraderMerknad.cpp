@@ -51,7 +51,7 @@ void TestOppgraderMerknad::finnMerknadKode_data() {
                                        {"Ikkje karaktergrunnlag", "FAM21"},
                                        {"Eksamen ikkje avlagt no", "FAM29"}};
     for (const auto& [merknad, kode] : standard)
-        QTest::newRow(merknad) << QString::fromUtf8(merknad) << QString::fromLatin1(kode);
+        QTest::newRow(merknad) << QString::fromUtf8(merknad) << QString::fromUtf8(kode);
     // A shorter entry matches only the whole text.
     QTest::newRow("vedlegg og mer") << "Jf. vedlegg 2" << QString();
     QTest::newRow("ikke avlagt, mer") << "Eksamen ikke avlagt." << QString();

@@ -13,12 +13,12 @@ namespace {
 // The old labels from `fra` on, then every new label.
 QStringList fraGammel(const char* fra) {
     const QStringList gamle = OppgraderSteg::GamleSteg();
-    return gamle.mid(gamle.indexOf(QLatin1String(fra))) + OppgraderSteg::NyeSteg();
+    return gamle.mid(gamle.indexOf(QString::fromUtf8(fra))) + OppgraderSteg::NyeSteg();
 }
 
 QStringList fraNy(const char* fra) {
     const QStringList nye = OppgraderSteg::NyeSteg();
-    return nye.mid(nye.indexOf(QLatin1String(fra)));
+    return nye.mid(nye.indexOf(QString::fromUtf8(fra)));
 }
 
 } // namespace

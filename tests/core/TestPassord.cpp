@@ -36,11 +36,11 @@ struct Svarer {
 };
 
 QLineEdit* felt(QWidget& w, const char* navn) {
-    return w.findChild<QLineEdit*>(QLatin1String(navn));
+    return w.findChild<QLineEdit*>(QString::fromUtf8(navn));
 }
 
 void klikk(QWidget& w, const char* navn) {
-    w.findChild<QPushButton*>(QLatin1String(navn))->click();
+    w.findChild<QPushButton*>(QString::fromUtf8(navn))->click();
 }
 
 QString lagretHash(Database& db, int id) {

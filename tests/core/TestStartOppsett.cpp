@@ -104,7 +104,7 @@ void TestStartOppsett::settings() {
 
     Fixture f;
     QVERIFY(f.dir.isValid());
-    if (ini != QLatin1String(kNoFile))
+    if (ini != QString::fromUtf8(kNoFile))
         QVERIFY(TestFiles::write(f.exeMappe() + QStringLiteral("/OrvSkole.ini"),
                                  f.expand(ini).toUtf8()));
     else

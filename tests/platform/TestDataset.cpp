@@ -202,7 +202,7 @@ void TestDataset::memoryTableBeforePostFailure() {
         d.open();
         for (const char* t : {"en", "to"}) {
             d.insert();
-            d.setValue(QStringLiteral("Tekst"), QString::fromLatin1(t));
+            d.setValue(QStringLiteral("Tekst"), QString::fromUtf8(t));
             d.post();
         }
         d.setLoading(false);

@@ -557,7 +557,7 @@ void TestGridView::groupingAndColumnFilter() {
     f.grid->setGroupingAllowed(true);
     // A caption dropped on the group-by box groups by its column.
     auto* mime = new QMimeData;
-    mime->setData(QLatin1String(GridHeader::kColumnMime),
+    mime->setData(QString::fromUtf8(GridHeader::kColumnMime),
                   QByteArray::number(f.grid->columnIndex(QStringLiteral("KlasseId"))));
     QDropEvent drop(QPointF(5, 5), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject*>(f.grid->groupByBox())->event(&drop); // as a drag would deliver it

@@ -55,7 +55,7 @@ QStringList textsOf(const ReportDocument& doc, const QString& item) {
 
 int pdfPageCount(const QByteArray& pdf) {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return int(QString::fromLatin1(pdf).count(page));
+    return int(QString::fromUtf8(pdf).count(page));
 }
 
 } // namespace

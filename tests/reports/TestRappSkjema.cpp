@@ -66,7 +66,7 @@ public:
         ReportBand* topp = Rapport.pageHeader();
         topp->setHeight(30);
         for (const char* navn : {"lblSkolenavn", "lblTittel", "lblTermin", "lblKommune"})
-            topp->addText(QLatin1String(navn), QRectF(0, 0, 50, 5), QString());
+            topp->addText(QString::fromUtf8(navn), QRectF(0, 0, 50, 5), QString());
         topp->addText(QStringLiteral("lblNavn"), QRectF(0, 10, 20, 5), QStringLiteral("Navn"));
         topp->addText(QStringLiteral("lblKlasse"), QRectF(20, 10, 20, 5),
                       QStringLiteral("Klasse:"));
@@ -80,7 +80,7 @@ public:
         SettTittelblokk(Rapport, QStringLiteral("Klasseliste"));
         SettMalformOgSkoletype();
     }
-    QString tekst(const char* navn) const { return Rapport.findItem(QLatin1String(navn))->text(); }
+    QString tekst(const char* navn) const { return Rapport.findItem(QString::fromUtf8(navn))->text(); }
     using TRappSkjema::SettSprak;
 };
 

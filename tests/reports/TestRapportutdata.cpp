@@ -122,7 +122,7 @@ int pdfSider(const QString& fil) {
     if (!data.startsWith("%PDF"))
         return -1;
     static const QRegularExpression side(QStringLiteral("/Type\\s*/Page[^s]"));
-    return int(QString::fromLatin1(data).count(side));
+    return int(QString::fromUtf8(data).count(side));
 }
 
 void listeOgMarkorTilbake(const Oppsett& o) {

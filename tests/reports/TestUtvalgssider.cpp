@@ -127,7 +127,7 @@ void TestUtvalgssider::defaults() {
     else if (auto* s = qobject_cast<QSpinBox*>(w))
         QCOMPARE(QString::number(s->value()), verdi);
     else if (auto* k = qobject_cast<QCheckBox*>(w))
-        QCOMPARE(k->isChecked(), verdi == QLatin1String("ticked"));
+        QCOMPARE(k->isChecked(), verdi == QString::fromUtf8("ticked"));
     else
         QFAIL("unexpected kind of control");
 }
@@ -203,10 +203,10 @@ void TestUtvalgssider::hiddenAndDisabledAtStart() {
     for (const char* skjult : {"chkEtikettForesatteSammen", "chkEtikettForesatteGruppe",
                                "cmbProtokollTermin", "chkMidtstillKarakter2", "chkKlassebokstav",
                                "chkVigoInternational", "lbVerdier", "cbValgfag", "lblValgfag"})
-        QVERIFY2(sider->findChild<QWidget*>(QLatin1String(skjult))->isHidden(), skjult);
+        QVERIFY2(sider->findChild<QWidget*>(QString::fromUtf8(skjult))->isHidden(), skjult);
     for (const char* av : {"cbMalform", "cbVelgGruppe6", "VelgElev", "VelgElev2", "VelgElev3",
                            "VelgElev4", "dcmbGSIVelgSkole"})
-        QVERIFY2(!sider->findChild<QWidget*>(QLatin1String(av))->isEnabled(), av);
+        QVERIFY2(!sider->findChild<QWidget*>(QString::fromUtf8(av))->isEnabled(), av);
     // The sort combo of the labels also sorts by post number.
     QCOMPARE(sider->findChild<QComboBox*>(QStringLiteral("cbVelgSortering6"))->count(), 3);
     QCOMPARE(sider->findChild<QComboBox*>(QStringLiteral("cbPersonalTabellKolonner"))->count(), 30);

@@ -81,7 +81,7 @@ TFRM_Utskrifter& vist(Innlogget& inn) {
 }
 
 QComboBox* combo(TFRM_Utskrifter& d, const char* navn) {
-    auto* c = d.findChild<QComboBox*>(QLatin1String(navn));
+    auto* c = d.findChild<QComboBox*>(QString::fromUtf8(navn));
     Q_ASSERT(c);
     return c;
 }
@@ -326,7 +326,7 @@ void TestVelgere::nynorskOgTilbake() {
     Innlogget inn(ServerKind::Local);
     TFRM_Utskrifter& dialog = vist(inn);
     auto tekst = [&](const char* navn) {
-        QObject* o = dialog.findChild<QObject*>(QLatin1String(navn));
+        QObject* o = dialog.findChild<QObject*>(QString::fromUtf8(navn));
         return o ? o->property("text").toString() : QString();
     };
     auto* underskrift = combo(dialog, "cbUnderskrift");

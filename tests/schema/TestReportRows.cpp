@@ -118,7 +118,7 @@ void TestReportRows::rowCounts() {
         {"OppsettFlyttemeldingSide", 7},
     };
     for (const auto& [table, rows] : expected) {
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(table));
         QVERIFY2(count(db, sql) == rows, table);
     }
     // Every id-keyed table of these rows keeps its ids apart (OppsettRapport's index allows
@@ -127,7 +127,7 @@ void TestReportRows::rowCounts() {
                               "OppsettRapportStandardverdier", "OppsettRapport", "Tips", "Hjelp",
                               "OppsettFlyttemeldingSide", "Grunnlag_FlyttemeldingSide"}) {
         const QString sql =
-            QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT Id) FROM %1").arg(QLatin1String(table));
+            QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT Id) FROM %1").arg(QString::fromUtf8(table));
         QVERIFY2(count(db, sql) == 0, table);
     }
 }
@@ -183,7 +183,7 @@ void TestReportRows::validitySpansAndSchoolTypes() {
     for (const Source& source : sources) {
         for (const QVariantList& row : readRows(db, QString::fromUtf8(source.sql))) {
             const QString where =
-                QStringLiteral("%1 Id %2").arg(QLatin1String(source.table), row[0].toString());
+                QStringLiteral("%1 Id %2").arg(QString::fromUtf8(source.table), row[0].toString());
             const QString from = row[1].toString(), to = row[2].toString();
             QVERIFY2(from == u"-" || isSchoolYear(from), qPrintable(where + u' ' + from));
             QVERIFY2(to == u"-" || isSchoolYear(to), qPrintable(where + u' ' + to));
@@ -307,7 +307,7 @@ void TestReportRows::classListColumnsRunOnEngine() {
     Rows result;
     try {
         result = readRows(db, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                                  QLatin1String(kClassListFrom) +
+                                  QString::fromUtf8(kClassListFrom) +
                                   QStringLiteral(" WHERE ElevAr.SkoleId = 1"));
     } catch (const DbError& e) {
         QFAIL(qPrintable(e.message() + u' ' + e.detail()));

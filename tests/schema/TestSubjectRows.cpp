@@ -502,9 +502,9 @@ void TestSubjectRows::subjectCodesNameFieldsOfTheirKind() {
             QStringLiteral("SELECT Fagkode FROM FagKoder WHERE %1 IS NOT NULL AND NOT EXISTS "
                            "(SELECT 1 FROM FagKarakter WHERE FagKarakter.Id = FagKoder.%1 "
                            "AND FagKarakter.KarType = ?)")
-                .arg(QLatin1String(column));
-        const QVariant bad = value(s.db(), sql, {QString::fromLatin1(kind)});
-        QVERIFY2(bad.isNull(), qPrintable(bad.toString() + u' ' + QLatin1String(column)));
+                .arg(QString::fromUtf8(column));
+        const QVariant bad = value(s.db(), sql, {QString::fromUtf8(kind)});
+        QVERIFY2(bad.isNull(), qPrintable(bad.toString() + u' ' + QString::fromUtf8(column)));
     }
     QCOMPARE(
         count(s.db(), QStringLiteral("SELECT COUNT(*) FROM FagKarakterEksamen WHERE NOT EXISTS "
@@ -524,7 +524,7 @@ void TestSubjectRows::standpointFieldsHaveOneCodeIn2024_data() {
         {20, "KHV0010"},  {21, "MUS0010"},  {90, "MHE0010"},  {23, "KRO0020"},
         {24, "NOR0041"},  {124, "SAF0020"}, {166, "RLE0040"}, {132, "KHV0020"}};
     for (const auto& [field, code] : codes)
-        QTest::addRow("%d %s", field, code) << field << QString::fromLatin1(code);
+        QTest::addRow("%d %s", field, code) << field << QString::fromUtf8(code);
 }
 
 void TestSubjectRows::standpointFieldsHaveOneCodeIn2024() {

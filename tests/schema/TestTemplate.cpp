@@ -55,7 +55,7 @@ void TestTemplate::structureMatchesCatalogue() {
     const auto& catalogue = Schema::Catalogue::instance();
     QCOMPARE(db.tables().size(), catalogue.tables().size());
     for (const TableDef& t : catalogue.tables()) {
-        compareTable(db, t.atVersion(QString::fromLatin1(Schema::kTemplateVersion)));
+        compareTable(db, t.atVersion(QString::fromUtf8(Schema::kTemplateVersion)));
         if (QTest::currentTestFailed())
             return;
     }

@@ -96,7 +96,7 @@ void TestTemplateRows::fitTheirTable() {
     QString error;
     QVERIFY2(parseCsv(TestFiles::read(path), data, &error), qPrintable(error));
     QVERIFY(!data.rows.isEmpty());
-    const QString templateVersion = QString::fromLatin1(Schema::kTemplateVersion);
+    const QString templateVersion = QString::fromUtf8(Schema::kTemplateVersion);
     QVector<const FieldDef*> columns;
     QSet<QString> names;
     for (const QString& name : std::as_const(data.header)) {

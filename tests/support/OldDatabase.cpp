@@ -40,7 +40,7 @@ QString text(const QVariant& v) {
 
 void write(Database& db, const QString& version, const QStringList& withoutTables,
            const QVector<Column>& withoutColumns) {
-    const QString templateVersion = QString::fromLatin1(Schema::kTemplateVersion);
+    const QString templateVersion = QString::fromUtf8(Schema::kTemplateVersion);
     for (const TableDef& t : Schema::Catalogue::instance().tables()) {
         if (withoutTables.contains(t.name, Qt::CaseInsensitive))
             continue;

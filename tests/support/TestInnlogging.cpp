@@ -28,7 +28,7 @@ void skrivInnstillinger(const TestDb::Scratch& s) {
 
 void kopierRettigheter(const QSqlRecord& rad) {
     const auto rett = [&](const char* felt) {
-        return rad.value(QString::fromLatin1(felt)).toBool();
+        return rad.value(QString::fromUtf8(felt)).toBool();
     };
     TBrukerTilgang& b = BrukerTilgang;
     b.Utskrifter = rett("Utskrifter");
@@ -77,9 +77,9 @@ Innlogget::~Innlogget() {
 }
 
 void Innlogget::loggPaa(int lererId, int skoleId) {
-    ProgNavn = QString::fromLatin1(kProgNavn);
-    ProgVersjon = QString::fromLatin1(kProgVersjon);
-    ProgDato = QString::fromLatin1(kProgDato);
+    ProgNavn = QString::fromUtf8(kProgNavn);
+    ProgVersjon = QString::fromUtf8(kProgVersjon);
+    ProgDato = QString::fromUtf8(kProgDato);
     SettFarger(24);
     QSqlQuery q = db().exec(QStringLiteral("SELECT * FROM Lerer WHERE Id = ?"), {lererId});
     QVERIFY2(q.next(), "no such staff row");

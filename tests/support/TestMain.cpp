@@ -13,7 +13,7 @@ static std::map<QString, Factory>& registry() {
 }
 
 bool add(const char* name, Factory factory) {
-    registry()[QString::fromLatin1(name)] = std::move(factory);
+    registry()[QString::fromUtf8(name)] = std::move(factory);
     return true;
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+#include <QObject>
+
+// Rules over the project's own source files that the compiler can't enforce.
+class TestKildeRegler : public QObject {
+    Q_OBJECT
+private slots:
+    void noLatin1OutsideCodePageConverter();
+};

@@ -13,6 +13,7 @@
 // Page indexes are what the code tests: Sider 0 classes, 1 groups, 2 guardians, 3 staff,
 // 4 rooms, 5 the school, 6 search; SiderKlasser 0 pupils, 1 subject teachers, 2 the class.
 
+#include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
 
 #include <QWidget>
@@ -35,9 +36,10 @@ class DbEdit;
 // Registers the factory of FRM_Grunnlagsdata with the form registry; called once at start.
 void RegistrerGrunnlagsdata();
 
-class TFRM_Grunnlagsdata : public QWidget {
+class TFRM_Grunnlagsdata : public QWidget, public TSkjema {
     Q_OBJECT
 public:
+    void SettSprak(Malform malform) override;
     // Main pages and class sub-pages by index.
     enum Side { Klasser, Grupper, Foresatte, Personale, Rom, SkolenGenerelt, Sok };
     enum KlasseSide { Elever, Faglerer, KlasseGenerelt };
@@ -284,11 +286,11 @@ public:
     } dlgVelgKatalog;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     // False while the guardian row being edited can't be posted.
-    bool FormCloseQuery();
+    bool FormCloseQuery() override;
     // Read-only switch, run for every long-lived form by SettSkrivebeskyttet.
-    void SettLesemodus(bool skrivebeskyttet);
+    void SettLesemodus(bool skrivebeskyttet) override;
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* hendelse) override;

@@ -229,3 +229,7 @@ void TFRM_Grunnlagsdata::settSkoletypeBarn(bool barnehage) {
     DBG_SokElevView->setColumnCaption(QStringLiteral("KlasseNavn"), QStringLiteral("Avdeling"));
     pnlSideSok->setText(QStringLiteral(" Søk etter barn"));
 }
+
+void TFRM_Grunnlagsdata::SettSprak(Malform) {
+    SettSprak();
+}

@@ -508,3 +508,7 @@ void TFRM_System::btnRyddeDBClick() {
     if (TFRM_Hoved* hoved = FRM_Hoved())
         hoved->close();
 }
+
+void TFRM_System::SettSprak(Malform) {
+    SettSprak();
+}

@@ -10,6 +10,7 @@
 // re-shown through FormShow when the main window docks it and after a school, school-year or
 // term change. The page list `lbSystem` is the only way between the pages of `Sider`.
 
+#include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
 
 #include <QWidget>
@@ -32,9 +33,11 @@ class QToolButton;
 // Registers "FRM_System" with the form registry; called once at program start.
 void RegistrerSystem();
 
-class TFRM_System : public QWidget {
+class TFRM_System : public QWidget, public TSkjema {
     Q_OBJECT
 public:
+    void SettLesemodus(bool) override {}
+    void SettSprak(Malform malform) override;
     // Indexes of the pages (and of their entries in the page list).
     enum Side {
         kSideBackup = 0,
@@ -103,7 +106,7 @@ public:
     static QString Tilgangskode();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -493,3 +493,7 @@ TFRM_Utskrifter* FRM_Utskrifter() {
 void RegistrerUtskrifter() {
     RegistrerSkjema(kSkjemanavn, [] { return new TFRM_Utskrifter; });
 }
+
+void TFRM_Utskrifter::SettSprak(Malform) {
+    SettSprak();
+}

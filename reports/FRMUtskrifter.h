@@ -9,6 +9,7 @@
 // Report forms read the selection controls by their component names through this one instance
 // (findChild on FRM_Utskrifter()).
 
+#include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
 #include "reports/Rapportskjema.h"
 
@@ -25,9 +26,11 @@ class QTabWidget;
 class QToolButton;
 class Report;
 
-class TFRM_Utskrifter : public QWidget {
+class TFRM_Utskrifter : public QWidget, public TSkjema {
     Q_OBJECT
 public:
+    void SettLesemodus(bool) override {}
+    void SettSprak(Malform malform) override;
     explicit TFRM_Utskrifter(QWidget* parent = nullptr);
     ~TFRM_Utskrifter() override;
 
@@ -110,7 +113,7 @@ public:
     static int KlasseTrinnFra(const QComboBox* cbTrinn);
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void B_popUtskrifterSkjemaClick();
 
 protected:

@@ -115,3 +115,6 @@ bool BekreftPassord() {
     PassordBekreftet = Dialogs::execModal(*prompt) == QDialog::Accepted;
     return PassordBekreftet;
 }
+
+// The prompt takes its texts from the written form each time it is shown.
+void TFRM_Passord::SettSprak(Malform) {}

@@ -4,6 +4,7 @@
 // once more. The answer is compared in memory with the password typed at logon (or last
 // changed); nothing is read from or written to the database.
 
+#include "core/shared/Skjema.h"
 #include <QDialog>
 
 class QLineEdit;
@@ -18,9 +19,12 @@ int PassordBredde();
 // The text of the password dialogs that follow the written form: Nynorsk for "NN".
 QString PassordTekst(const QString& malform, const char* bokmal, const char* nynorsk);
 
-class TFRM_Passord : public QDialog {
+class TFRM_Passord : public QDialog, public TSkjema {
     Q_OBJECT
 public:
+    void FormShow() override {}
+    void SettLesemodus(bool) override {}
+    void SettSprak(Malform malform) override;
     explicit TFRM_Passord(QWidget* parent = nullptr);
 
 protected:

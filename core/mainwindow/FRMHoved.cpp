@@ -116,13 +116,10 @@ void redigerFokus(const char* slot) {
         QMetaObject::invokeMethod(w, slot, Qt::DirectConnection);
 }
 
-// The optional close hook of a docked form; a form without it may always close.
+// The close hook of a docked form; a widget that is not a form may always close.
 bool formKanLukkes(QWidget* skjema) {
-    bool svar = true;
-    if (harSlot(skjema, "FormCloseQuery"))
-        QMetaObject::invokeMethod(skjema, "FormCloseQuery", Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, svar));
-    return svar;
+    TSkjema* k = SomSkjema(skjema);
+    return !k || k->FormCloseQuery();
 }
 
 // Writes what the user has typed into bound fields and posts it, where it can be posted; what
@@ -146,8 +143,8 @@ void postVentendeEndringer(QWidget* skjema) {
 }
 
 void kjorSkrivetilgang(QWidget* skjema) {
-    if (harSlot(skjema, "Skrivetilgang"))
-        QMetaObject::invokeMethod(skjema, "Skrivetilgang", Qt::DirectConnection);
+    if (TSkjema* k = SomSkjema(skjema))
+        k->Skrivetilgang();
 }
 
 bool erVist(const char* navn) {
@@ -909,4 +906,8 @@ void TFRM_Hoved::SjekkInaktivitet() {
     m_sporInaktiv = false;
     if (svar == mrYes)
         close();
+}
+
+void TFRM_Hoved::SettSprak(Malform) {
+    SettSprak();
 }

@@ -14,6 +14,7 @@
 //    toggle.
 // The read-only hook of the forms is in Rettigheter.h.
 
+#include "core/shared/Skjema.h"
 #include <QMainWindow>
 #include <QPointer>
 
@@ -36,9 +37,11 @@ class TStartside;
 // read it).
 extern bool HovedKlar;
 
-class TFRM_Hoved : public QMainWindow {
+class TFRM_Hoved : public QMainWindow, public TSkjema {
     Q_OBJECT
 public:
+    void SettLesemodus(bool) override {}
+    void SettSprak(Malform malform) override;
     explicit TFRM_Hoved(QWidget* parent = nullptr);
     ~TFRM_Hoved() override;
 
@@ -89,7 +92,7 @@ public:
 
 public slots:
     // The show handler: runs each time the window is shown.
-    void FormShow();
+    void FormShow() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -153,9 +153,8 @@ void SettSkrivebeskyttet(bool skrivebeskyttet) {
 }
 
 void KjorSettLesemodus(QWidget* skjema, bool skrivebeskyttet) {
-    if (skjema && skjema->metaObject()->indexOfSlot("SettLesemodus(bool)") >= 0)
-        QMetaObject::invokeMethod(skjema, "SettLesemodus", Qt::DirectConnection,
-                                  Q_ARG(bool, skrivebeskyttet));
+    if (TSkjema* k = SomSkjema(skjema))
+        k->SettLesemodus(skrivebeskyttet);
 }
 
 const SkrivebeskyttListe& SkrivebeskyttListeFor(const QString& skjemanavn) {

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@ QHash<QString, SkjemaFabrikk>& fabrikker() {
 struct Opprettet {
     QString navn;
     QPointer<QWidget> skjema;
+    TSkjema* kontrakt = nullptr; // valid while `skjema` is
 };
 
 QList<Opprettet>& opprettede() {
@@ -40,14 +40,32 @@ QWidget* Skjema(const QString& navn) {
     return nullptr;
 }
 
+TSkjema* SkjemaKontrakt(const QString& navn) {
+    for (const Opprettet& o : opprettede())
+        if (o.navn == navn)
+            return o.skjema ? o.kontrakt : nullptr;
+    return nullptr;
+}
+
+TSkjema* SomSkjema(QWidget* skjema) {
+    if (!skjema)
+        return nullptr;
+    for (const Opprettet& o : opprettede())
+        if (o.skjema == skjema)
+            return o.kontrakt;
+    return nullptr;
+}
+
 QWidget* OpprettSkjema(const QString& navn) {
     if (QWidget* finnes = Skjema(navn))
         return finnes;
     const auto f = fabrikker().find(navn);
-    QWidget* skjema = f != fabrikker().end() ? (*f)() : new TStandinSkjema(navn);
+    TSkjema* kontrakt = f != fabrikker().end() ? (*f)() : new TStandinSkjema(navn);
+    QWidget* skjema = kontrakt->vindu();
+    Q_ASSERT(skjema);
     if (skjema->objectName().isEmpty())
         skjema->setObjectName(navn);
-    opprettede().append({navn, skjema});
+    opprettede().append({navn, skjema, kontrakt});
     return skjema;
 }
 
@@ -68,14 +86,15 @@ void FrigiSkjemaer() {
 }
 
 void KjorFormShow(QWidget* skjema) {
-    if (skjema && skjema->metaObject()->indexOfSlot("FormShow()") >= 0)
-        QMetaObject::invokeMethod(skjema, "FormShow", Qt::DirectConnection);
+    if (TSkjema* k = SomSkjema(skjema))
+        k->FormShow();
 }
 
 TStandinSkjema::TStandinSkjema(const QString& navn, QWidget* parent) : QWidget(parent) {
     setObjectName(navn);
     auto* lay = new QVBoxLayout(this);
-    auto* tekst = new QLabel(QStringLiteral("Denne delen av programmet er ikke ferdig ennå."), this);
+    auto* tekst =
+        new QLabel(QStringLiteral("Denne delen av programmet er ikke ferdig ennå."), this);
     tekst->setAlignment(Qt::AlignCenter);
     lay->addWidget(tekst);
 }

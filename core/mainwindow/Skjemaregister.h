@@ -7,8 +7,10 @@
 // registers a factory, so the logon never needs to know the forms. A name without a factory
 // gets a stand-in that says the part is not finished.
 //
-// Every long-lived form has a public slot `FormShow()` that reloads what it shows from the user
-// context; the main window calls it through `KjorFormShow` after a school, year or term change.
+// Every long-lived form implements the contract TSkjema (core/shared/Skjema.h); the main window
+// calls its `FormShow()` through `KjorFormShow` after a school, year or term change.
+
+#include "core/shared/Skjema.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +18,7 @@
 
 #include <functional>
 
-using SkjemaFabrikk = std::function<QWidget*()>;
+using SkjemaFabrikk = std::function<TSkjema*()>;
 
 // Registers (or replaces) the factory of a long-lived form.
 void RegistrerSkjema(const QString& navn, SkjemaFabrikk fabrikk);
@@ -26,20 +28,25 @@ bool HarFabrikk(const QString& navn);
 QWidget* OpprettSkjema(const QString& navn);
 // The created form, or nullptr.
 QWidget* Skjema(const QString& navn);
+// The created form's contract, or nullptr.
+TSkjema* SkjemaKontrakt(const QString& navn);
+// The contract of a form widget of the register, or nullptr for any other widget.
+TSkjema* SomSkjema(QWidget* skjema);
 QStringList OpprettedeSkjemaer(); // in the order they were created
 void FrigiSkjemaer();
 
-// Runs the form's show handler when it has one.
+// Runs the form's show handler; nothing for a widget that is not a form of the register.
 void KjorFormShow(QWidget* skjema);
 
 // Placeholder for a form whose part is not built yet; it counts its show-handler runs.
-class TStandinSkjema : public QWidget {
+class TStandinSkjema : public QWidget, public TSkjema {
     Q_OBJECT
 public:
     explicit TStandinSkjema(const QString& navn, QWidget* parent = nullptr);
     int antallFormShow() const { return m_antall; }
-public slots:
-    void FormShow() { ++m_antall; }
+    void FormShow() override { ++m_antall; }
+    void SettLesemodus(bool) override {}
+    void SettSprak(Malform) override {}
 
 private:
     int m_antall = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/shared/Skjema.h"
 #include "TestInnlogging.h"
 #include "admin/FRMGrunnlagsdata.h"
 #include "core/mainwindow/FRMHoved.h"
@@ -34,9 +35,12 @@ private slots:
 };
 
 // Stands in for the pupil card: records the list the base data binds it to.
-class TestElevkort : public QWidget {
+class TestElevkort : public QWidget, public TSkjema {
     Q_OBJECT
 public:
+    void FormShow() override {}
+    void SettLesemodus(bool) override {}
+    void SettSprak(Malform) override {}
     Q_INVOKABLE void ByttDataSource(Dataset* kilde) {
         this->kilde = kilde;
         ++bytter;

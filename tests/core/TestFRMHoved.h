@@ -1,4 +1,5 @@
 #pragma once
+#include "core/shared/Skjema.h"
 #include <QObject>
 #include <QWidget>
 
@@ -24,11 +25,11 @@ private slots:
 
 // Stands in for the school base data: its show handler decides read-only the way that form
 // does and switches through the shared procedure; its hook applies the form's list.
-class TestGrunnlagsdata : public QWidget {
+class TestGrunnlagsdata : public QWidget, public TSkjema {
     Q_OBJECT
 public:
     TestGrunnlagsdata();
-public slots:
-    void FormShow();
-    void SettLesemodus(bool skrivebeskyttet);
+    void FormShow() override;
+    void SettLesemodus(bool skrivebeskyttet) override;
+    void SettSprak(Malform) override {}
 };

@@ -1,0 +1,97 @@
+#include "platform/ui/CaptionTable.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QWidget>
+
+CaptionTable::CaptionTable(std::initializer_list<Caption> rows) : m_rows(rows) {}
+
+const Caption* CaptionTable::find(QStringView name, QStringView variant) const {
+    const Caption* plain = nullptr;
+    for (const Caption& c : m_rows) {
+        if (name != QString::fromUtf8(c.name))
+            continue;
+        if (!c.variant)
+            plain = plain ? plain : &c;
+        else if (!variant.isEmpty() && variant == QString::fromUtf8(c.variant))
+            return &c;
+    }
+    return plain;
+}
+
+bool CaptionTable::contains(QStringView name) const {
+    for (const Caption& c : m_rows)
+        if (name == QString::fromUtf8(c.name))
+            return true;
+    return false;
+}
+
+QString CaptionTable::text(QStringView name, Malform malform, QStringView variant) const {
+    const Caption* c = find(name, variant);
+    return c ? iMalform(malform, c->bokmal, c->nynorsk) : QString();
+}
+
+QStringList CaptionTable::names() const {
+    QStringList n;
+    for (const Caption& c : m_rows)
+        if (!n.contains(QString::fromUtf8(c.name)))
+            n << QString::fromUtf8(c.name);
+    return n;
+}
+
+namespace {
+
+// Sets the caption of one object; false when the object takes no caption.
+bool setCaption(QObject* o, const QString& text) {
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(text);
+    else if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(text);
+    else
+        return false;
+    return true;
+}
+
+// A named page of a tab widget takes its caption as the tab's title.
+bool setTabCaption(QWidget* page, const QString& text) {
+    for (QWidget* p = page->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
+            const int i = tabs->indexOf(page);
+            if (i < 0)
+                return false;
+            tabs->setTabText(i, text);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList CaptionTable::apply(QWidget* root, Malform malform, QStringView variant) const {
+    QStringList missing;
+    for (const QString& name : names()) {
+        const QString text = this->text(name, malform, variant);
+        bool found = false;
+        if (root->objectName() == name) {
+            root->setWindowTitle(text);
+            found = true;
+        }
+        for (QObject* o : root->findChildren<QObject*>(name)) {
+            if (setCaption(o, text))
+                found = true;
+            else if (auto* w = qobject_cast<QWidget*>(o); w && setTabCaption(w, text))
+                found = true;
+        }
+        if (!found)
+            missing << name;
+    }
+    return missing;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The captions of a form's named controls in both written forms, kept as one table in the
+// form's own file and applied in its SettSprak. A row may be limited to one variant (a school
+// type such as "BH" for kindergartens); a variant row wins over the plain row of the same name
+// when that variant is asked for.
+
+#include "platform/ui/Malform.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <vector>
+
+class QWidget;
+
+struct Caption {
+    const char* name;    // objectName of the control, tab page or action
+    const char* bokmal;  // UTF-8
+    const char* nynorsk; // UTF-8
+    const char* variant = nullptr;
+};
+
+class CaptionTable {
+public:
+    CaptionTable(std::initializer_list<Caption> rows);
+
+    bool contains(QStringView name) const;
+    // The caption of `name`, or an empty string when the table lacks it.
+    QString text(QStringView name, Malform malform, QStringView variant = {}) const;
+    QStringList names() const;
+
+    // Sets the caption of every control below `root` that the table names: the text of buttons
+    // and labels, the title of group boxes, the text of actions, the tab title of a named tab
+    // page, and the window title of `root` itself when the table names it.
+    // Returns the names the table holds that were found nowhere, so a test can catch a row
+    // whose control was renamed.
+    QStringList apply(QWidget* root, Malform malform, QStringView variant = {}) const;
+
+private:
+    const Caption* find(QStringView name, QStringView variant) const;
+    std::vector<Caption> m_rows;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+// The written form of Norwegian a text is shown in. The database and the user context store it
+// as "BM" or "NN"; this is the one place that reads and writes that code.
+
+#include <QString>
+#include <QStringView>
+
+enum class Malform { Bokmal, Nynorsk };
+
+// "NN" in any case, with blanks around it, is Nynorsk; anything else (also empty) is Bokmål.
+Malform malformFraKode(QStringView kode);
+QString malformKode(Malform malform);
+
+// The text of the written form: the one pair chooser for texts that are not captions of a
+// named control (messages, list items, composed lines). Both texts are UTF-8.
+QString iMalform(Malform malform, const char* bokmal, const char* nynorsk);

@@ -6,15 +6,14 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -22,6 +21,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -37,13 +38,17 @@ int tallFra(const QString& tekst, int standard) {
     return m.hasMatch() ? m.captured(1).toInt() : standard;
 }
 
-class Timeglass {
-public:
-    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Timeglass() { QApplication::restoreOverrideCursor(); }
-    Timeglass(const Timeglass&) = delete;
-    Timeglass& operator=(const Timeglass&) = delete;
-};
+// Margins are shown and typed in millimetres with a decimal comma, whatever the workstation's
+// locale; a point is taken as well.
+QString margTekst(double mm) {
+    return QString::number(mm, 'g', 10).replace(u'.', u',');
+}
+
+std::optional<double> margFra(const QString& tekst) {
+    bool ok = false;
+    const double mm = tekst.trimmed().replace(u',', u'.').toDouble(&ok);
+    return ok && mm >= 0 ? std::optional<double>(mm) : std::nullopt;
+}
 
 bool erEnter(QEvent* hendelse) {
     if (hendelse->type() != QEvent::KeyPress)
@@ -100,10 +105,9 @@ TFRM_OppsettUtskrift::TFRM_OppsettUtskrift(QWidget* parent) : QDialog(parent) {
 QLineEdit* TFRM_OppsettUtskrift::lagFelt(const char* navn) {
     auto* f = new QLineEdit(this);
     f->setObjectName(QString::fromUtf8(navn));
-    // Up to four characters: millimetres, with a decimal comma where the design has one.
-    f->setMaxLength(4);
-    f->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), f));
+    // Millimetres with a decimal comma; the whole value is kept (10,16 stays 10,16).
+    f->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{0,3}([,.]\\d{0,4})?")), f));
     return f;
 }
 
@@ -114,21 +118,18 @@ void TFRM_OppsettUtskrift::showEvent(QShowEvent* event) {
 }
 
 bool TFRM_OppsettUtskrift::EndreMarger(Report& rapport) {
-    const QLocale lokal;
     const QMarginsF m = rapport.margins();
-    mskMargBunn->setText(lokal.toString(m.bottom()));
-    mskMargTopp->setText(lokal.toString(m.top()));
-    mskMargVenstre->setText(lokal.toString(m.left()));
-    mskMargHoyre->setText(lokal.toString(m.right()));
+    mskMargBunn->setText(margTekst(m.bottom()));
+    mskMargTopp->setText(margTekst(m.top()));
+    mskMargVenstre->setText(margTekst(m.left()));
+    mskMargHoyre->setText(margTekst(m.right()));
     Avbrutt = false;
     // Closing with the window's close box counts as OK: only "Avbryt" cancels.
     Dialogs::execModal(*this);
     if (Avbrutt)
         return false;
-    auto les = [&](const QLineEdit* felt, double naa) {
-        bool ok = false;
-        const double verdi = lokal.toDouble(felt->text().trimmed(), &ok);
-        return ok && verdi >= 0 ? verdi : naa;
+    auto les = [](const QLineEdit* felt, double naa) {
+        return margFra(felt->text()).value_or(naa);
     };
     rapport.setMargins(QMarginsF(les(mskMargVenstre, m.left()), les(mskMargTopp, m.top()),
                                  les(mskMargHoyre, m.right()), les(mskMargBunn, m.bottom())));
@@ -151,7 +152,7 @@ TFRM_Preview::TFRM_Preview(QWidget* parent) : QWidget(parent) {
         visZoom();
     });
     connect(ppViewer, &ReportViewer::zoomChanged, this, &TFRM_Preview::visZoom);
-    SettSprak();
+    SettSprak(malformFraKode(AktivMalform));
     visZoom();
 }
 
@@ -222,10 +223,10 @@ void TFRM_Preview::byggKnapperad() {
     mskPreviewPage->installEventFilter(this);
 }
 
-void TFRM_Preview::SettSprak() {
-    const bool nn = AktivMalform == QString::fromUtf8("NN");
-    btnPreviewWhole->setToolTip(nn ? QStringLiteral("Heile sida") : QStringLiteral("Hele siden"));
-    spbPreviewPrior->setToolTip(nn ? QStringLiteral("Førre side") : QStringLiteral("Forrige side"));
+// The buttons show symbols: only their hints change with the written form.
+void TFRM_Preview::SettSprak(Malform malform) {
+    btnPreviewWhole->setToolTip(iMalform(malform, "Hele siden", "Heile sida"));
+    spbPreviewPrior->setToolTip(iMalform(malform, "Forrige side", "Førre side"));
 }
 
 void TFRM_Preview::VisRapport(Report* rapport) {
@@ -261,7 +262,7 @@ void TFRM_Preview::visSide() {
 }
 
 void TFRM_Preview::bla(const std::function<void()>& flytt) {
-    const Timeglass timeglass;
+    const BusyCursor opptatt;
     flytt();
     visSide();
 }
@@ -274,7 +275,7 @@ void TFRM_Preview::skrevetZoom() {
 }
 
 void TFRM_Preview::skrevetSide() {
-    const Timeglass timeglass;
+    const BusyCursor opptatt;
     ppViewer->gotoPage(tallFra(mskPreviewPage->text(), 1));
     visSide();
 }
@@ -321,7 +322,7 @@ void TFRM_Preview::Sideoppsett() {
     if (!m_oppsett->EndreMarger(*rapport))
         return;
     try {
-        const Timeglass timeglass;
+        const BusyCursor opptatt;
         ppViewer->regenerate();
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Rapport feilet: ") + e.detail(), 1);

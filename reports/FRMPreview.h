@@ -7,6 +7,8 @@
 // The page-margin dialog (FRM_OppsettUtskrift) changes the margins of the report now in the
 // viewer only; the next run starts again from the report's own margins.
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -58,7 +60,7 @@ public:
 
     // Shows `rapport` (generated now) from its first page; nullptr empties the viewer.
     void VisRapport(Report* rapport);
-    void SettSprak();
+    void SettSprak(Malform malform);
 
     ReportViewer* ppViewer = nullptr;
     QWidget* pnlKnapperad = nullptr;

@@ -6,11 +6,11 @@
 #include "reports/Rapportliste.h"
 #include "reports/Utvalgssider.h"
 
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
-#include "core/shared/FRMMelding.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridTable.h"
@@ -18,6 +18,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -49,8 +50,8 @@ bool harRapport() {
     return DM_Skjema && rapportliste().isOpen() && !rapportliste().isEmpty();
 }
 
-bool nynorsk() {
-    return AktivMalform == QString::fromUtf8("NN");
+Malform malform() {
+    return malformFraKode(AktivMalform);
 }
 
 // The report list stays disabled and the hour-glass shows while a report is prepared; both
@@ -60,10 +61,8 @@ public:
     Kjoring(QWidget* liste, bool& kjorer) : m_liste(liste), m_kjorer(kjorer) {
         m_kjorer = true;
         m_liste->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~Kjoring() {
-        QApplication::restoreOverrideCursor();
         m_liste->setEnabled(true);
         m_kjorer = false;
     }
@@ -71,6 +70,7 @@ public:
     Kjoring& operator=(const Kjoring&) = delete;
 
 private:
+    BusyCursor m_opptatt;
     QWidget* m_liste;
     bool& m_kjorer;
 };
@@ -236,7 +236,7 @@ void TFRM_Utskrifter::FormShow() {
         SkrivLogg(QStringLiteral("Rapportlisten ble ikke lest: ") + e.detail(), 1);
         VisMeldingBoks(e.message(), ProgNavn, 16);
     }
-    SettSprak();
+    SettSprak(malform());
     SettUtvalgstilgang(TN_Utvalg, BrukerTilgang.Personale, BrukerTilgang.Eksamen);
     VisUtvalg();
     DBG_RapportlisteView->table()->setFocus();
@@ -255,18 +255,17 @@ void TFRM_Utskrifter::B_popUtskrifterSkjemaClick() {
             B_popUtskrifterSkjema->mapToGlobal(QPoint(0, B_popUtskrifterSkjema->height())));
 }
 
-// The report list's written form and its hint with the school year.
-void TFRM_Utskrifter::SettSprak() {
-    const bool nn = nynorsk();
+// The report list's written form, its hint with the school year and the captions of the pages.
+void TFRM_Utskrifter::SettSprak(Malform malform) {
+    const bool nn = malform == Malform::Nynorsk;
     DBG_RapportlisteView->setColumnVisible(kKolonneBM, !nn);
     DBG_RapportlisteView->setColumnVisible(kKolonneNN, nn);
-    DBG_RapportlisteView->setToolTip((nn ? QStringLiteral("Tilgjengelege rapportar ")
-                                         : QStringLiteral("Tilgjengelige rapporter ")) +
-                                     AktivtSkoleAr);
-    if (teksterUtdatert())
-        settTekster(nn);
+    DBG_RapportlisteView->setToolTip(
+        iMalform(malform, "Tilgjengelige rapporter ", "Tilgjengelege rapportar ") + AktivtSkoleAr);
+    if (malform != m_tekstform || teksterUtdatert())
+        settTekster(malform);
     if (m_preview)
-        m_preview->SettSprak();
+        m_preview->SettSprak(malform);
 }
 
 // ---- The list --------------------------------------------------------------------------------
@@ -305,9 +304,9 @@ void TFRM_Utskrifter::VisUtvalg() {
         hoved->VisTips(rad ? liste.asInt(QStringLiteral("TipsId")) : 0);
     if (rad)
         VisSide(liste.text(QStringLiteral("Utvalg")));
-    lblRapport->setText(
-        rad ? liste.text(nynorsk() ? QStringLiteral("TittelNN") : QStringLiteral("TittelBM"))
-            : QString());
+    lblRapport->setText(rad ? liste.text(malform() == Malform::Nynorsk ? QStringLiteral("TittelNN")
+                                                                       : QStringLiteral("TittelBM"))
+                            : QString());
     const bool utskrift = liste.asBool(QStringLiteral("Utskrift"));
     settKnapp(mbtnLagre, rad && !utskrift);
     settKnapp(mbtnSkrivut, rad && utskrift);
@@ -362,7 +361,7 @@ void TFRM_Utskrifter::RapportTilFil() {
     Kjor(Rapportutdata::Fil);
 }
 
-QString TFRM_Utskrifter::rapportskjemaFor(Rapportutdata utdata) const {
+QString TFRM_Utskrifter::rapportskjemaFor(Rapportutdata utdata, const Utvalg& utvalg) const {
     const Dataset& liste = rapportliste();
     const int id = liste.asInt(QStringLiteral("Id"));
     const bool utskrift = liste.asBool(QStringLiteral("Utskrift"));
@@ -372,9 +371,9 @@ QString TFRM_Utskrifter::rapportskjemaFor(Rapportutdata utdata) const {
         return {};
     QString lereplan;
     if (id == 41) {
-        const auto* klasse = findChild<TOppslagsboks*>(QStringLiteral("VelgKlasse6"));
-        if (klasse && !klasse->keyValue().isNull())
-            lereplan = KlasseLereplan(klasse->keyValue().toInt());
+        const QVariant klasse = utvalg.nokkel(QStringLiteral("VelgKlasse6"));
+        if (!klasse.isNull())
+            lereplan = KlasseLereplan(klasse.toInt());
     }
     return TrykketRapportskjema(id, lereplan);
 }
@@ -386,8 +385,8 @@ void TFRM_Utskrifter::visIkkeFerdig(Rapportutdata utdata) {
         VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
 }
 
-// The one place a report is run: the previous report form goes, the form of the chosen row is
-// made (it reads the selection while it is created) and sent where the user asked. A file
+// The one place a report is run: the previous report form goes, the selection page is taken as
+// a snapshot, the form of the chosen row is made from it and sent where the user asked. A file
 // report writes its file while it is created and is freed at once.
 void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
     if (!m_vist || m_kjorer || !harRapport())
@@ -399,10 +398,11 @@ void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
     if (utdata == Rapportutdata::Forhandsvisning)
         lblPreview->clear();
     try {
-        const QString klasse = rapportskjemaFor(utdata);
+        const Utvalg utvalg = Utvalgsbilde();
+        const QString klasse = rapportskjemaFor(utdata, utvalg);
         if (klasse.isEmpty())
             return; // a row without a form prints nothing
-        QObject* skjema = OpprettRapportskjema(klasse, this);
+        QObject* skjema = OpprettRapportskjema(klasse, this, utvalg);
         if (!skjema) {
             visIkkeFerdig(utdata);
             return;
@@ -421,6 +421,10 @@ void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
         VisMeldingBoks(QStringLiteral("Rapporten kunne ikke lages: ") + QString::fromUtf8(e.what()),
                        ProgNavn, 16);
     }
+}
+
+Utvalg TFRM_Utskrifter::Utvalgsbilde() const {
+    return LesUtvalg(TN_Utvalg->currentWidget(), AktivtSkoleAr, AktivTermin, malform());
 }
 
 void TFRM_Utskrifter::tomForhandsvisning() {
@@ -492,8 +496,4 @@ TFRM_Utskrifter* FRM_Utskrifter() {
 
 void RegistrerUtskrifter() {
     RegistrerSkjema(kSkjemanavn, [] { return new TFRM_Utskrifter; });
-}
-
-void TFRM_Utskrifter::SettSprak(Malform) {
-    SettSprak();
 }

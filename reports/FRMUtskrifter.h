@@ -6,12 +6,13 @@
 // logon and docked by the main window, which runs FormShow after every school, school-year or
 // term change.
 //
-// Report forms read the selection controls by their component names through this one instance
-// (findChild on FRM_Utskrifter()).
+// A run hands the report form an immutable snapshot (Utvalg) of the selection page shown; report
+// forms never see this dialog or its controls.
 
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Utvalg.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -47,6 +48,8 @@ public:
     void VisRapport(bool TilSkriver, bool TilPDF);
     // Runs the chosen file report.
     void RapportTilFil();
+    // The snapshot of the selection page shown, as a run hands it to the report form.
+    Utvalg Utvalgsbilde() const;
     // The report form of the last run, or nullptr.
     QObject* Rapportskjema() const { return m_rapportskjema; }
 
@@ -126,8 +129,7 @@ private:
     QWidget* byggListe();
     QWidget* byggHoyre();
     QToolButton* lagKnapp(const char* navn, const QString& tekst, const QString& hint);
-    void SettSprak();
-    void settTekster(bool nn);
+    void settTekster(Malform malform);
     bool teksterUtdatert() const;
     void velgMappe(const char* felt);
     void koblVelgere();
@@ -138,7 +140,7 @@ private:
     void settKnapp(QToolButton* knapp, bool aktiv);
     void PCUtvalgChange();
     void Kjor(Rapportutdata utdata);
-    QString rapportskjemaFor(Rapportutdata utdata) const;
+    QString rapportskjemaFor(Rapportutdata utdata, const Utvalg& utvalg) const;
     void visIkkeFerdig(Rapportutdata utdata);
     void kjorRapport(QObject* skjema, Rapportutdata utdata);
     void tilSkriver(Report& rapport);
@@ -152,7 +154,7 @@ private:
     bool m_fyller = false; // the pickers are being filled: their handlers wait
     bool m_kjorer = false;
     bool m_bareTiende = false;
-    bool m_nynorskTekster = false;
+    Malform m_tekstform = Malform::Bokmal;
 };
 
 // The dialog of this run, or nullptr before it is created.

@@ -10,6 +10,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractButton>
@@ -129,10 +130,6 @@ private:
     QVariant m_valgt;
     std::optional<QSignalBlocker> m_stille;
 };
-
-bool nynorsk() {
-    return AktivMalform == QString::fromUtf8("NN");
-}
 
 // Reopens `ds` with new SQL; the lookups over it keep their chosen rows where still listed.
 void gjenapne(QObject* eier, Dataset& ds, const QString& sql, const QVariantList& p) {
@@ -282,6 +279,12 @@ void TFRM_Utskrifter::FriskOppEksamenVelgere() {
 void TFRM_Utskrifter::FriskOppEksamenVelger(QComboBox* cbVelger) {
     if (!cbVelger)
         return;
+    // Only an exam other than the first is remembered: with the first chosen, the refilled
+    // combo starts again on its first item.
+    if (cbVelger->currentIndex() == 0) {
+        const QSignalBlocker stille(cbVelger);
+        cbVelger->setCurrentIndex(-1);
+    }
     Fylling f(cbVelger, false);
     f.les(db().exec(QStringLiteral("SELECT Navn, Id FROM Eksamen WHERE SkoleId = ? AND SkoleAr "
                                    "= ? AND Digital = TRUE ORDER BY Navn"),
@@ -373,6 +376,10 @@ void TFRM_Utskrifter::chkEnkeltElevClick(int nr) {
         elev->setKeyValue(QVariant());
         return;
     }
+    // The diploma's pupil list is read again, so that pupils added since the last show are
+    // offered.
+    if (nr == 0 && sqlElevAr.isOpen())
+        sqlElevAr.refresh();
     filtrerElever(klasse->keyValue());
     velgElev(nr, QVariant());
 }
@@ -428,7 +435,8 @@ void TFRM_Utskrifter::TN_UtvalgPageChanged() {
             klasse->setCurrentIndex(0);
         FyllFaglisteKarakterutskrift();
     }
-    byggKlasseliste(side == QString::fromUtf8("Vitnemal_LK06") || side == QString::fromUtf8("Protokoll") ||
+    byggKlasseliste(side == QString::fromUtf8("Vitnemal_LK06") ||
+                    side == QString::fromUtf8("Protokoll") ||
                     side == QString::fromUtf8("Vitnemal"));
     for (const char* navn : kKlasseOppslag) {
         auto* o = findChild<TOppslagsboks*>(QString::fromUtf8(navn));
@@ -513,8 +521,9 @@ void TFRM_Utskrifter::velgMappe(const char* felt) {
     auto* mappe = findChild<QLineEdit*>(QString::fromUtf8(felt));
     if (!mappe)
         return;
-    QFileDialog dlg(this, nynorsk() ? QStringLiteral("Velj mappe som fila skal lagrast i")
-                                    : QStringLiteral("Velg mappe som filen skal lagres i"));
+    QFileDialog dlg(this,
+                    iMalform(malformFraKode(AktivMalform), "Velg mappe som filen skal lagres i",
+                             "Velj mappe som fila skal lagrast i"));
     dlg.setObjectName(QStringLiteral("dlgVelgMappe"));
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
@@ -526,14 +535,11 @@ void TFRM_Utskrifter::velgMappe(const char* felt) {
 
 namespace {
 
-struct Tekst {
-    const char* navn;
-    const char* bm;
-    const char* nn;
-};
-
 // Captions of the selection pages in Bokmål and Nynorsk.
-constexpr Tekst kTekster[] = {
+const CaptionTable kTekster{
+    {"pgUtvalg", "Utvalg", "Utval"},
+    {"pgPreview", "Forhåndsvisning", "Førehandsvising"},
+    {"lblEgendefTilpasning", "Tilpasning\nav kolonner", "Tilpassing\nav kolonnar"},
     {"pnlIkkeValgt", "Klikk en rapport i lista", "Klikk ein rapport i lista"},
     {"pnlIngenUtvalg", "Ingen utvalg", "Inkje utval"},
     {"chkEnkeltElev", "Kun en elev", "Berre ein elev"},
@@ -600,17 +606,31 @@ constexpr Tekst kTekster[] = {
     {"chkVisForesatt2", "Vis foresatt2", "Vis føresett2"},
 };
 
-const QString kRetningslinjerSlutt = QStringLiteral("www.udir.no, punkt 3.1)");
+// Kindergartens and after-school care say "avdeling" and "personale" in both written forms.
+const CaptionTable kAvdelingTekster = [] {
+    return CaptionTable{
+        {"lblVelgKlasse1", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse2", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse3", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse4", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse5", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse6", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse7", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse8", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse9", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse10", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse11", "Avdeling:", "Avdeling:"},
+        {"lblVelgKlasse12", "Avdeling:", "Avdeling:"},
+        {"chkKontaktlerer", "Personale", "Personale"},
+        {"chkEnkeltElev2", "Kun ett barn", "Kun ett barn"},
+        {"chkSorterTrinnKlasse", "Sorter først på årstrinn/avdeling",
+         "Sorter først på årstrinn/avdeling"},
+        {"chkKontaktLererRom", "Ta med personale, rom", "Ta med personale, rom"},
+        {"lblEgendefKontaktlerer", "Personale:", "Personale:"},
+    };
+}();
 
-// Buttons and labels take a caption; anything else of the name is left alone.
-void settTekst(QObject* eier, const QString& navn, const QString& tekst) {
-    for (QObject* o : eier->findChildren<QObject*>(navn)) {
-        if (auto* k = qobject_cast<QAbstractButton*>(o))
-            k->setText(tekst);
-        else if (auto* l = qobject_cast<QLabel*>(o))
-            l->setText(tekst);
-    }
-}
+const QString kRetningslinjerSlutt = QStringLiteral("www.udir.no, punkt 3.1)");
 
 // Replaces the items' texts, keeping the chosen index.
 void settElementer(QComboBox* c, const QStringList& tekster) {
@@ -626,69 +646,52 @@ bool avdelingsskole() {
 
 } // namespace
 
-void TFRM_Utskrifter::settTekster(bool nn) {
-    m_nynorskTekster = nn;
-    auto velg = [nn](const char* bm, const char* n) { return QString::fromUtf8(nn ? n : bm); };
-    PCUtvalg->setTabText(PCUtvalg->indexOf(pgUtvalg), velg("Utvalg", "Utval"));
-    PCUtvalg->setTabText(PCUtvalg->indexOf(pgPreview), velg("Forhåndsvisning", "Førehandsvising"));
-    for (const Tekst& t : kTekster)
-        settTekst(this, QString::fromUtf8(t.navn), velg(t.bm, t.nn));
+void TFRM_Utskrifter::settTekster(Malform malform) {
+    m_tekstform = malform;
+    kTekster.apply(this, malform);
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblEgendefUtvalg"))) {
-        QStringList linjer = l->text().split(QLatin1Char('\n'));
-        linjer[0] = velg("Utvalg/", "Utval/");
-        l->setText(linjer.join(QLatin1Char('\n')));
+        QStringList linjer = l->text().split(u'\n');
+        linjer[0] = iMalform(malform, "Utvalg/", "Utval/");
+        l->setText(linjer.join(u'\n'));
     }
-    settTekst(this, QStringLiteral("lblEgendefTilpasning"),
-              velg("Tilpasning\nav kolonner", "Tilpassing\nav kolonnar"));
     if (auto* g = findChild<GridView*>(QStringLiteral("dbgEgenDef"))) {
         g->setColumnCaption(QStringLiteral("dbgEgenDefEgenTittel"),
-                            velg("Egen tittel", "Eigen tittel"));
-        g->setColumnCaption(QStringLiteral("dbgEgenDefBredde"), velg("Bredde", "Breidde"));
+                            iMalform(malform, "Egen tittel", "Eigen tittel"));
+        g->setColumnCaption(QStringLiteral("dbgEgenDefBredde"),
+                            iMalform(malform, "Bredde", "Breidde"));
     }
     for (int i = 0; i <= 11; ++i) {
         const QString navn =
             i == 0 ? QStringLiteral("cbVelgSortering") : QStringLiteral("cbVelgSortering%1").arg(i);
         if (auto* c = findChild<QComboBox*>(navn))
-            settElementer(c, {velg("Navn", "Namn")});
+            settElementer(c, {iMalform(malform, "Navn", "Namn")});
     }
-    const QStringList adresser =
-        nn ? QStringList{QStringLiteral("<Ikkje ta med>"), QStringLiteral("Elev si adr."),
-                         QStringLiteral("Føresette si adr."),
-                         QStringLiteral("Føresette til [Elev]")}
-           : QStringList{QStringLiteral("<Ikke ta med>"), QStringLiteral("Elev sin adr."),
-                         QStringLiteral("Foresatte sin adr."),
-                         QStringLiteral("Foresatte til [Elev]")};
+    const QStringList adresser{iMalform(malform, "<Ikke ta med>", "<Ikkje ta med>"),
+                               iMalform(malform, "Elev sin adr.", "Elev si adr."),
+                               iMalform(malform, "Foresatte sin adr.", "Føresette si adr."),
+                               iMalform(malform, "Foresatte til [Elev]", "Føresette til [Elev]")};
     for (const char* navn : {"cbEtikettForesatt1Adresse", "cbEtikettForesatt2Adresse"})
         settElementer(findChild<QComboBox*>(QString::fromUtf8(navn)), adresser);
     if (auto* c = findChild<QComboBox*>(QStringLiteral("cbUnderskrift"))) {
         c->clear();
-        c->addItems({velg("Foresatte", "Føresatte"), QStringLiteral("Elev")});
+        c->addItems({iMalform(malform, "Foresatte", "Føresatte"), QStringLiteral("Elev")});
         c->setCurrentIndex(0);
     }
     if (auto* m = findChild<QPlainTextEdit*>(QStringLiteral("memoBunntekst")))
-        m->setPlainText(velg("Det er 10 dagers klagefrist på avsluttende fag, fra og med den "
-                             "dagen karakteren er gjort kjent for elevene.",
-                             "Det er 10 dagars klagefrist på avsluttande fag, frå og med den "
-                             "dagen karakteren er gjort kjend for elevane."));
-    settTekst(this, QStringLiteral("lblRetningslinjerVitnemal"),
-              velg("(Se retningslinjer for føring av vitnemål på ",
-                   "(Sjå retningsliner for føring av vitnemål på ") +
-                  kRetningslinjerSlutt);
-    if (!avdelingsskole())
-        return;
-    for (int i = 1; i <= 12; ++i)
-        settTekst(this, QStringLiteral("lblVelgKlasse%1").arg(i), QStringLiteral("Avdeling:"));
-    settTekst(this, QStringLiteral("chkKontaktlerer"), QStringLiteral("Personale"));
-    settTekst(this, QStringLiteral("chkEnkeltElev2"), QStringLiteral("Kun ett barn"));
-    settTekst(this, QStringLiteral("chkSorterTrinnKlasse"),
-              QStringLiteral("Sorter først på årstrinn/avdeling"));
-    settTekst(this, QStringLiteral("chkKontaktLererRom"), QStringLiteral("Ta med personale, rom"));
-    settTekst(this, QStringLiteral("lblEgendefKontaktlerer"), QStringLiteral("Personale:"));
+        m->setPlainText(iMalform(malform,
+                                 "Det er 10 dagers klagefrist på avsluttende fag, fra og med den "
+                                 "dagen karakteren er gjort kjent for elevene.",
+                                 "Det er 10 dagars klagefrist på avsluttande fag, frå og med den "
+                                 "dagen karakteren er gjort kjend for elevane."));
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblRetningslinjerVitnemal")))
+        l->setText(iMalform(malform, "(Se retningslinjer for føring av vitnemål på ",
+                            "(Sjå retningsliner for føring av vitnemål på ") +
+                   kRetningslinjerSlutt);
+    if (avdelingsskole())
+        kAvdelingTekster.apply(this, malform);
 }
 
 bool TFRM_Utskrifter::teksterUtdatert() const {
-    if (nynorsk() != m_nynorskTekster)
-        return true;
     if (!avdelingsskole())
         return false;
     auto* l = findChild<QLabel*>(QStringLiteral("lblVelgKlasse1"));
@@ -739,7 +742,7 @@ void TFRM_Utskrifter::FyllFaglisteKarakterutskrift() {
     sql += QStringLiteral(" AND (Fag.Læreplan = ? OR Fag.Læreplan = '-') ORDER BY Fag.Sortering");
     p << lereplan;
     QSqlQuery q = db().exec(sql, p);
-    const bool bm = AktivMalform == QString::fromUtf8("BM");
+    const bool bm = malformFraKode(AktivMalform) == Malform::Bokmal;
     while (q.next()) {
         auto* element = new QListWidgetItem(q.value(bm ? 0 : 1).toString(), liste);
         element->setData(Qt::UserRole, q.value(2).toLongLong());
@@ -782,7 +785,7 @@ void TFRM_Utskrifter::FriskOppEnkeltFagVelger() {
     {
         Fylling f(fag, false);
         QSqlQuery q = db().exec(sql, p);
-        const int i = nynorsk() ? 1 : 0;
+        const int i = malformFraKode(AktivMalform) == Malform::Nynorsk ? 1 : 0;
         while (q.next()) {
             const qint64 id = q.value(4).toLongLong();
             const bool heleFag = id == 47 || id == 101 || id == 109 || id == 110;

@@ -1,27 +1,14 @@
 #include "reports/RappSkjema.h"
 
-#include "reports/FRMUtskrifter.h"
-#include "reports/Oppslagsboks.h"
-
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/Dialect.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QWidget>
 
 namespace {
-
-const QString kNynorsk = QStringLiteral("NN");
-
-template <typename T> T* kontroll(const QString& navn) {
-    TFRM_Utskrifter* dialog = FRM_Utskrifter();
-    return dialog ? dialog->findChild<T*>(navn) : nullptr;
-}
 
 void oversett(Report& rapport, const QHash<QString, QString>& ord) {
     for (ReportBand* band : rapport.bands()) {
@@ -46,7 +33,7 @@ void settTekst(Report& rapport, const QString& navn, const QString& tekst) {
 
 // ---- The form --------------------------------------------------------------------------------
 
-TRappSkjema::TRappSkjema(QWidget* eier) : QObject(eier) {}
+TRappSkjema::TRappSkjema(QWidget* eier, const Utvalg& utvalg) : QObject(eier), m_utvalg(utvalg) {}
 
 TRappSkjema::~TRappSkjema() = default;
 
@@ -93,62 +80,21 @@ void TRappSkjema::SettMalformOgSkoletype() {
         OversettTekster(Rapport, skoletypeOrd(), true);
 }
 
-void TRappSkjema::SettSprak(const QString& malform) {
-    OversettTekster(Rapport, nynorskOrd(), malform == kNynorsk);
+void TRappSkjema::SettSprak(Malform malform) {
+    OversettTekster(Rapport, nynorskOrd(), malform == Malform::Nynorsk);
 }
 
 void TRappSkjema::SettNynorsk() {
-    SettSprak(kNynorsk);
+    SettSprak(Malform::Nynorsk);
 }
 
 void TRappSkjema::SettBokmal() {
-    SettSprak(QString());
+    SettSprak(Malform::Bokmal);
 }
 
 Report* RapportAv(QObject* skjema) {
     auto* rapp = qobject_cast<TRappSkjema*>(skjema);
     return rapp ? &rapp->Rapport : nullptr;
-}
-
-// ---- Reading the selection -------------------------------------------------------------------
-
-int UtvalgId(const QString& navn) {
-    const auto* boks = kontroll<QComboBox>(navn);
-    if (!boks || boks->currentIndex() < 0)
-        return 0;
-    const int id = boks->currentData().toInt();
-    return id < 1 ? 0 : id;
-}
-
-std::optional<int> UtvalgTrinn(const QString& navn) {
-    const auto* boks = kontroll<QComboBox>(navn);
-    if (!boks)
-        return std::nullopt;
-    bool ok = false;
-    const int trinn = boks->currentText().trimmed().toInt(&ok);
-    return ok ? std::optional<int>(trinn) : std::nullopt;
-}
-
-QVariant UtvalgNokkel(const QString& navn, const QString& avkrysning) {
-    if (!avkrysning.isEmpty() && !UtvalgAvkrysset(avkrysning))
-        return {};
-    const auto* boks = kontroll<TOppslagsboks>(navn);
-    return boks ? boks->keyValue() : QVariant();
-}
-
-bool UtvalgAvkrysset(const QString& navn) {
-    const auto* boks = kontroll<QCheckBox>(navn);
-    return boks && boks->isChecked();
-}
-
-QString UtvalgTekst(const QString& navn) {
-    const auto* felt = kontroll<QLineEdit>(navn);
-    return felt ? felt->text() : QString();
-}
-
-int UtvalgSortering(const QString& navn) {
-    const auto* boks = kontroll<QComboBox>(navn);
-    return boks ? std::max(0, boks->currentIndex()) : 0;
 }
 
 // ---- Pupils ----------------------------------------------------------------------------------
@@ -235,7 +181,7 @@ Klassetelling TellKlasse(int klasseId, bool skjulIkkeOffentlig) {
         else if (kjonn.isEmpty())
             t.ukjent += antall;
         t.totalt += antall;
-        if (malform.compare(kNynorsk, Qt::CaseInsensitive) == 0)
+        if (malformFraKode(malform) == Malform::Nynorsk)
             t.nynorsk += antall;
         else if (malform.compare(QString::fromUtf8("BM"), Qt::CaseInsensitive) == 0)
             t.bokmal += antall;
@@ -250,7 +196,7 @@ QString Kontaktlererlinje(int klasseId, bool initialer) {
 // ---- Texts -----------------------------------------------------------------------------------
 
 bool Nynorsk() {
-    return AktivMalform == kNynorsk;
+    return malformFraKode(AktivMalform) == Malform::Nynorsk;
 }
 
 bool Barnehage() {

@@ -2,16 +2,19 @@
 
 // What every report form shares. A report form (TRapp_ and the registry id in three digits) is
 // never shown: it holds the report object Rapport with the queries and pipelines that feed it.
-// Its constructor does all the work that needs the selection: it reads the printouts dialog's
-// controls by name, completes and opens its queries, sets the title block and switches its
-// captions to the user's written form and school type. The printouts dialog then runs Rapport
-// into the preview, to the printer or to a PDF file, and frees the form at the next run.
+// Its constructor does all the work that needs the selection: it asks the selection snapshot
+// (Utvalg) the printouts dialog took of the report's page, completes and opens its queries, sets
+// the title block and switches its captions to the user's written form and school type. The
+// printouts dialog then runs Rapport into the preview, to the printer or to a PDF file, and frees
+// the form at the next run.
 //
 // File reports hold no report: their constructor writes the file; they may still use the free
 // helpers below.
 
 #include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Malform.h"
+#include "reports/Utvalg.h"
 
 #include <QHash>
 #include <QList>
@@ -35,8 +38,11 @@ using Ordliste = QList<QPair<QString, QString>>;
 class TRappSkjema : public QObject {
     Q_OBJECT
 public:
-    explicit TRappSkjema(QWidget* eier);
+    TRappSkjema(QWidget* eier, const Utvalg& utvalg);
     ~TRappSkjema() override;
+
+    // The selection the report was made with; it never changes.
+    const Utvalg& utvalg() const { return m_utvalg; }
 
     // The banded report: A4 in millimetres, laid out by the report's own form.
     Report Rapport{QStringLiteral("Rapport")};
@@ -48,38 +54,24 @@ protected:
     DatasetPipeline* lagPipeline(Dataset* data, const QString& navn);
     TablePipeline* lagPipeline(const ReportTable* tabell, const QString& navn);
 
-    // The last step of creation: Nynorsk captions when AktivMalform is "NN", then the wording
+    // The last step of creation: Nynorsk captions when AktivMalform is Nynorsk, then the wording
     // of kindergartens and after-school care when AktivSkoleType is "BA" or "SF".
     void SettMalformOgSkoletype();
     // The caption pairs of this report; the common ones unless a form adds its own.
     virtual Ordliste nynorskOrd() const;
     virtual Ordliste skoletypeOrd() const;
-    // Per pupil, for reports that follow each pupil's written form ("NN" or anything else).
-    void SettSprak(const QString& malform);
+    // Per pupil, for reports that follow each pupil's written form.
+    void SettSprak(Malform malform);
     void SettNynorsk();
     void SettBokmal();
 
 private:
+    const Utvalg m_utvalg;
     std::vector<std::unique_ptr<DataPipeline>> m_pipelines;
 };
 
 // The report object of a created form; nullptr for forms without one (file reports).
 Report* RapportAv(QObject* skjema);
-
-// ---- Reading the selection -------------------------------------------------------------------
-// The controls are found by name on the printouts dialog; a control that is missing reads as
-// "no choice".
-
-// A picker combo box: the chosen item's id; 0 for "<Alle>" or any id below 1.
-int UtvalgId(const QString& navn);
-// A class-level combo box: the level when its text is a number, else none (every level).
-std::optional<int> UtvalgTrinn(const QString& navn);
-// A lookup box's key; with a check box named, only while that box is ticked. Null when none.
-QVariant UtvalgNokkel(const QString& navn, const QString& avkrysning = QString());
-bool UtvalgAvkrysset(const QString& navn);
-QString UtvalgTekst(const QString& navn);
-// A sort combo's item index (0 "Navn", 1 "Nr", 2 "Postnr"); 0 when missing.
-int UtvalgSortering(const QString& navn);
 
 // ---- Pupils ----------------------------------------------------------------------------------
 
@@ -126,7 +118,7 @@ QString Kontaktlererlinje(int klasseId, bool initialer = false);
 
 // ---- Texts -----------------------------------------------------------------------------------
 
-bool Nynorsk();         // AktivMalform is "NN"
+bool Nynorsk();         // AktivMalform is Nynorsk
 bool Barnehage();       // AktivSkoleType is "BA" or "SF"
 QString Terminnavn();   // "Høst" ("Haust" in Nynorsk) or "Vår"
 QString SkoleMalform(); // the current school's Malform

@@ -34,11 +34,11 @@ bool HarRapportskjema(const QString& klasse) {
     return fabrikker().contains(klasse);
 }
 
-QObject* OpprettRapportskjema(const QString& klasse, QWidget* eier) {
+QObject* OpprettRapportskjema(const QString& klasse, QWidget* eier, const Utvalg& utvalg) {
     const auto f = fabrikker().constFind(klasse);
     if (f == fabrikker().constEnd())
         return nullptr;
-    QObject* skjema = (*f)(eier);
+    QObject* skjema = (*f)(eier, utvalg);
     if (skjema && skjema->objectName().isEmpty())
         skjema->setObjectName(klasse);
     return skjema;

@@ -6,6 +6,8 @@
 // a registry row without one prints nothing, while a row whose form is not registered yet tells
 // the user that the report is not finished.
 
+#include "reports/Utvalg.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,14 +18,14 @@ class QWidget;
 // Where a run sends the report.
 enum class Rapportutdata { Forhandsvisning, Skriver, Pdf, Fil };
 
-// Makes the report form; the form reads the printouts dialog's selection while it is created.
-using RapportskjemaFabrikk = std::function<QObject*(QWidget* eier)>;
+// Makes the report form; the form reads the selection snapshot while it is created.
+using RapportskjemaFabrikk = std::function<QObject*(QWidget* eier, const Utvalg& utvalg)>;
 
 // Registers (or, with an empty function, removes) the factory of a form class.
 void RegistrerRapportskjema(const QString& klasse, RapportskjemaFabrikk fabrikk);
 bool HarRapportskjema(const QString& klasse);
 // The new form, or nullptr when the class has no factory.
-QObject* OpprettRapportskjema(const QString& klasse, QWidget* eier);
+QObject* OpprettRapportskjema(const QString& klasse, QWidget* eier, const Utvalg& utvalg);
 
 // "TRapp_" and the id in three digits.
 QString Rapportklasse(int id);

@@ -688,3 +688,47 @@ void SettUtvalgstilgang(QStackedWidget* notebook, bool personale, bool eksamen) 
             c->setChecked(false);
     }
 }
+
+namespace {
+
+void lesKontroll(Utvalg::Bygger& u, const QWidget* w) {
+    const QString navn = w->objectName();
+    if (const auto* o = qobject_cast<const TOppslagsboks*>(w))
+        u.oppslag(navn, o->keyValue(), o->currentText());
+    else if (const auto* c = qobject_cast<const QComboBox*>(w))
+        u.valg(navn, c->currentIndex(), c->currentText(), c->currentData());
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+        u.avkrysning(navn, b->isChecked());
+    else if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        u.tekst(navn, e->text());
+    else if (const auto* m = qobject_cast<const QPlainTextEdit*>(w))
+        u.tekst(navn, m->toPlainText());
+    else if (const auto* s = qobject_cast<const QSpinBox*>(w))
+        u.tall(navn, s->value());
+    else if (const auto* l = qobject_cast<const QListWidget*>(w)) {
+        QVariantList ider;
+        QStringList tekster;
+        for (int i = 0; i < l->count(); ++i) {
+            if (l->item(i)->isSelected()) {
+                ider << l->item(i)->data(Qt::UserRole);
+                tekster << l->item(i)->text();
+            }
+        }
+        u.liste(navn, ider, tekster);
+    }
+}
+
+} // namespace
+
+Utvalg LesUtvalg(const QWidget* side, const QString& skoleAr, const QString& termin,
+                 Malform malform) {
+    Utvalg::Bygger u(side ? side->objectName() : QString(), skoleAr, termin, malform);
+    if (side) {
+        for (const QWidget* w : side->findChildren<QWidget*>()) {
+            // Qt's own parts (a combo's line edit, a spin box's edit) have no name or "qt_".
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+                lesKontroll(u, w);
+        }
+    }
+    return u.bygg();
+}

@@ -5,6 +5,8 @@
 // that the report forms read. The pickers that are filled from the database are made empty
 // here; the dialog fills them.
 
+#include "reports/Utvalg.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,3 +33,9 @@ QWidget* FinnUtvalgsside(QStackedWidget* notebook, const QString& navn);
 // Rights the pages follow: the staff personal number needs the staff right, the digital-exam
 // box the exam right.
 void SettUtvalgstilgang(QStackedWidget* notebook, bool personale, bool eksamen);
+
+// The snapshot of one page that a report runs with: every named control on it by its kind
+// (combo boxes, lookup boxes, check boxes and radio buttons, edits, numeric edits, lists with
+// their selected items), with the school year, term and written form it was taken in.
+Utvalg LesUtvalg(const QWidget* side, const QString& skoleAr, const QString& termin,
+                 Malform malform);

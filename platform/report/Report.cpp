@@ -259,3 +259,9 @@ ReportItem* Report::findItem(const QString& name) const {
     }
     return nullptr;
 }
+
+QDateTime Report::printTime() const {
+    if (m_parent)
+        return m_parent->printTime();
+    return m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
+}

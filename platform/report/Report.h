@@ -12,6 +12,7 @@
 // columns (label sheets), detail bands fill the cells; every other band spans the page.
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QImage>
 #include <QMarginsF>
@@ -140,6 +141,11 @@ public:
     const TextCallback& calculation() const { return m_calc; }
 
     // Lines and shapes. A line runs along the longer side of its rectangle.
+    // Stretch with band: the item's bottom keeps its distance to the band's bottom when a
+    // stretching text makes the band grow (frames and vertical rules of table rows), and the
+    // item is cut where the band runs over a page break.
+    bool stretchesWithBand() const { return m_stretchWithBand; }
+    void setStretchWithBand(bool stretch) { m_stretchWithBand = stretch; }
     double penWidth() const { return m_penWidth; } // millimetres; 0 = no outline
     void setPenWidth(double mm) { m_penWidth = mm; }
     Qt::PenStyle penStyle() const { return m_penStyle; }
@@ -195,6 +201,7 @@ private:
     Format m_format;
     DataPipeline* m_pipeline = nullptr;
     TextCallback m_calc;
+    bool m_stretchWithBand = false;
     double m_penWidth = 0.265;
     Qt::PenStyle m_penStyle = Qt::SolidLine;
     QColor m_fill;
@@ -351,6 +358,11 @@ public:
     ReportContext& context() { return m_parent ? m_parent->context() : m_context; }
     Report* parentReport() const { return m_parent; }
 
+    // The time date and date-time items print; the clock's time when not set (reference tests
+    // set it so that their pages do not change with the day).
+    QDateTime printTime() const;
+    void setPrintTime(const QDateTime& time) { m_printTime = time; }
+
     // PDF document settings used by the output functions.
     QString author() const { return m_author; }
     void setAuthor(const QString& author) { m_author = author; }
@@ -376,4 +388,5 @@ private:
     Report* m_parent = nullptr;
     QString m_author;
     QString m_docTitle;
+    QDateTime m_printTime;
 };

@@ -2,10 +2,10 @@
 
 #include "platform/report/DataPipeline.h"
 
+#include "platform/ui/BusyCursor.h"
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -43,23 +43,9 @@ QFont unitFont(const QFont& font) {
     return scaled;
 }
 
-struct Element {
-    QString name;
-    ItemKind kind = ItemKind::Text;
-    BandKind band = BandKind::Detail;
-    QRectF rect; // mm: relative to its slab while laid out, on the page once placed
-    QString text;
-    QFont font;
-    Qt::Alignment alignment;
-    bool wordWrap = false;
-    int rotation = 0;
-    QColor color;
-    double penWidth = 0;
-    Qt::PenStyle penStyle = Qt::SolidLine;
-    QColor fill;
-    ShapeKind shape = ShapeKind::Rectangle;
-    QImage image;
-    ImageScaling scaling = ImageScaling::KeepAspect;
+// An item while it is laid out: what will be placed (its rect relative to its slab until the
+// slab is placed on a page) and what the layout needs besides.
+struct Element : PlacedItem {
     SystemValue system = SystemValue::PageNumber;
     QString pattern;
     // Stretching text: the laid-out document, the part of it this element shows (mm from the
@@ -68,6 +54,7 @@ struct Element {
     double docStart = 0;
     QVector<double> lineTops;
     QVector<double> lineBottoms;
+    bool followsBand = false; // a line or shape that stretches with its band
 
     bool splittable() const { return doc != nullptr; }
 };
@@ -240,7 +227,7 @@ QImage Generator::loadImage(const QString& path) {
 
 Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) {
     Element e;
-    e.name = item->name();
+    e.item = item->name();
     e.kind = item->kind();
     e.band = band;
     e.rect = item->rect().translated(xOrigin, 0);
@@ -257,6 +244,8 @@ Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) 
     e.scaling = item->scaling();
     e.system = item->systemValue();
     e.pattern = item->text();
+    e.followsBand =
+        item->stretchesWithBand() && (e.kind == ItemKind::Line || e.kind == ItemKind::Shape);
     if (e.kind == ItemKind::Image) {
         e.image = item->image();
         if (e.image.isNull() && !item->imageFile().isEmpty())
@@ -364,6 +353,14 @@ QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double wi
                                   ? l.top + l.shift + l.growth + (l.bottom - l.top)
                                   : l.element.rect.bottom();
         bandHeight = std::max(bandHeight, bottom);
+    }
+    // Lines and shapes that stretch with the band keep their distance to its bottom.
+    for (Laid& l : laid) {
+        if (!l.element.followsBand)
+            continue;
+        const double bottom = bandHeight - (band->height() - l.bottom);
+        if (bottom > l.element.rect.bottom() + Eps)
+            l.element.rect.setBottom(bottom);
     }
 
     // Cut the band into slabs around its sub-reports.
@@ -587,7 +584,7 @@ bool Paginator::split(const Slab& slab, double available, Slab* first, Slab* res
     for (bool changed = true; changed;) {
         changed = false;
         for (const Element& e : slab.elements) {
-            if (e.rect.top() >= cut - Eps || e.rect.bottom() <= cut + Eps)
+            if (e.followsBand || e.rect.top() >= cut - Eps || e.rect.bottom() <= cut + Eps)
                 continue;
             double best = e.rect.top();
             if (e.splittable()) {
@@ -616,6 +613,14 @@ bool Paginator::split(const Slab& slab, double available, Slab* first, Slab* res
             Element moved = e;
             moved.rect.translate(0, -cut);
             rest->elements.append(moved);
+        } else if (e.followsBand) {
+            // A frame or rule of the band is cut with it: one part on each page.
+            Element head = e;
+            head.rect.setBottom(cut);
+            first->elements.append(head);
+            Element tail = e;
+            tail.rect = QRectF(e.rect.left(), 0, e.rect.width(), e.rect.bottom() - cut);
+            rest->elements.append(tail);
         } else {
             Element head = e;
             head.rect.setBottom(cut);
@@ -808,14 +813,15 @@ void Paginator::finish() {
     closePage();
 }
 
-QString systemText(const Element& e, int number, int count, int absolute, int total) {
+QString systemText(const Element& e, int number, int count, int absolute, int total,
+                   const QDateTime& printTime) {
     switch (e.system) {
     case SystemValue::PageNumber:
         return e.pattern.contains(QString::fromUtf8("%1")) ? e.pattern.arg(number)
-                                                       : QString::number(number);
+                                                           : QString::number(number);
     case SystemValue::PageCount:
         return e.pattern.contains(QString::fromUtf8("%1")) ? e.pattern.arg(count)
-                                                       : QString::number(count);
+                                                           : QString::number(count);
     case SystemValue::PageNofM: {
         const QString pattern = e.pattern.isEmpty() ? QStringLiteral("%1 / %2") : e.pattern;
         return pattern.arg(number).arg(count);
@@ -825,11 +831,11 @@ QString systemText(const Element& e, int number, int count, int absolute, int to
     case SystemValue::TotalPages:
         return QString::number(total);
     case SystemValue::Date:
-        return QDate::currentDate().toString(e.pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy")
-                                                                 : e.pattern);
+        return printTime.date().toString(e.pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy")
+                                                             : e.pattern);
     case SystemValue::DateTime:
-        return QDateTime::currentDateTime().toString(
-            e.pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy hh:mm") : e.pattern);
+        return printTime.toString(e.pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy hh:mm")
+                                                      : e.pattern);
     }
     return {};
 }
@@ -839,14 +845,14 @@ QRect units(const QRectF& mm) {
         .toRect();
 }
 
-void drawText(QPainter& p, const Element& e, const QString& text) {
+void drawText(QPainter& p, const PlacedItem& e) {
     p.setFont(unitFont(e.font));
     p.setPen(e.color);
     int flags = int(e.alignment);
     if (e.wordWrap)
         flags |= Qt::TextWordWrap;
     if (e.rotation == 0) {
-        p.drawText(units(e.rect), flags, text);
+        p.drawText(units(e.rect), flags, e.text);
         return;
     }
     const QRect r = units(e.rect);
@@ -854,22 +860,22 @@ void drawText(QPainter& p, const Element& e, const QString& text) {
     p.translate(r.center());
     p.rotate(-e.rotation);
     const QSize turned = r.size().transposed();
-    p.drawText(QRect(QPoint(-turned.width() / 2, -turned.height() / 2), turned), flags, text);
+    p.drawText(QRect(QPoint(-turned.width() / 2, -turned.height() / 2), turned), flags, e.text);
     p.restore();
 }
 
-void drawDocument(QPainter& p, const Element& e) {
+void drawDocumentLine(QPainter& p, const PlacedItem& e) {
     const QRect r = units(e.rect);
     p.save();
     p.translate(r.topLeft());
-    p.setClipRect(QRect(QPoint(0, 0), r.size()));
-    p.translate(0, -e.docStart * Unit);
+    p.setClipRect(QRect(QPoint(0, 0), r.size()), Qt::IntersectClip);
+    p.translate(0, -e.documentTop * Unit);
     p.scale(Unit / DocPxPerMm, Unit / DocPxPerMm);
-    e.doc->drawContents(&p);
+    e.document->drawContents(&p);
     p.restore();
 }
 
-void drawImage(QPainter& p, const Element& e) {
+void drawImage(QPainter& p, const PlacedItem& e) {
     if (e.image.isNull())
         return;
     QRectF target = e.rect;
@@ -883,12 +889,12 @@ void drawImage(QPainter& p, const Element& e) {
         target.moveCenter(e.rect.center());
     }
     p.save();
-    p.setClipRect(units(e.rect));
+    p.setClipRect(units(e.rect), Qt::IntersectClip);
     p.drawImage(units(target), e.image);
     p.restore();
 }
 
-void drawGraphic(QPainter& p, const Element& e) {
+void drawGraphic(QPainter& p, const PlacedItem& e) {
     QPen pen(e.color, e.penWidth * Unit, e.penStyle, Qt::FlatCap);
     if (e.kind == ItemKind::Line) {
         const QRectF r = e.rect;
@@ -918,6 +924,36 @@ void drawGraphic(QPainter& p, const Element& e) {
     p.setBrush(Qt::NoBrush);
 }
 
+void drawItem(QPainter& p, const PlacedItem& e) {
+    if (e.document) {
+        drawDocumentLine(p, e);
+        return;
+    }
+    switch (e.kind) {
+    case ItemKind::Text:
+    case ItemKind::DataText:
+    case ItemKind::CalcText:
+    case ItemKind::RichText:
+    case ItemKind::SystemValue:
+        drawText(p, e);
+        break;
+    case ItemKind::Line:
+    case ItemKind::Shape:
+        drawGraphic(p, e);
+        break;
+    case ItemKind::Image:
+        drawImage(p, e);
+        break;
+    case ItemKind::SubReport:
+        break;
+    }
+}
+
+// What a laid-out element places on the page.
+PlacedItem placed(const Element& e) {
+    return static_cast<const PlacedItem&>(e);
+}
+
 // The printed lines of a stretched text's part on this page.
 void documentLines(const Element& e, QVector<PlacedItem>* out) {
     const double from = e.docStart - Eps;
@@ -932,39 +968,70 @@ void documentLines(const Element& e, QVector<PlacedItem>* out) {
             const double bottom = top + line.height() / DocPxPerMm;
             if (top < from || bottom > to)
                 continue;
-            PlacedItem placed;
-            placed.item = e.name;
-            placed.kind = e.kind;
-            placed.band = e.band;
-            placed.rect = QRectF(e.rect.left(), e.rect.top() + top - e.docStart, e.rect.width(),
-                                 bottom - top);
-            placed.text = block.text().mid(line.textStart(), line.textLength()).trimmed();
-            out->append(placed);
+            PlacedItem p = placed(e);
+            p.rect = QRectF(e.rect.left(), e.rect.top() + top - e.docStart, e.rect.width(),
+                            bottom - top);
+            p.text = block.text().mid(line.textStart(), line.textLength()).trimmed();
+            p.document = e.doc;
+            p.documentTop = top;
+            out->append(p);
         }
     }
 }
 
-struct BusyCursor {
-    BusyCursor() : m_on(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+QString bandName(BandKind kind) {
+    switch (kind) {
+    case BandKind::Title:
+        return QStringLiteral("Title");
+    case BandKind::PageHeader:
+        return QStringLiteral("PageHeader");
+    case BandKind::ColumnHeader:
+        return QStringLiteral("ColumnHeader");
+    case BandKind::GroupHeader:
+        return QStringLiteral("GroupHeader");
+    case BandKind::Detail:
+        return QStringLiteral("Detail");
+    case BandKind::GroupFooter:
+        return QStringLiteral("GroupFooter");
+    case BandKind::Summary:
+        return QStringLiteral("Summary");
+    case BandKind::PageFooter:
+        return QStringLiteral("PageFooter");
     }
-    ~BusyCursor() {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
+    return {};
+}
+
+QString kindName(ItemKind kind) {
+    switch (kind) {
+    case ItemKind::Text:
+        return QStringLiteral("Text");
+    case ItemKind::DataText:
+        return QStringLiteral("DataText");
+    case ItemKind::CalcText:
+        return QStringLiteral("CalcText");
+    case ItemKind::Line:
+        return QStringLiteral("Line");
+    case ItemKind::Shape:
+        return QStringLiteral("Shape");
+    case ItemKind::Image:
+        return QStringLiteral("Image");
+    case ItemKind::RichText:
+        return QStringLiteral("RichText");
+    case ItemKind::SystemValue:
+        return QStringLiteral("SystemValue");
+    case ItemKind::SubReport:
+        return QStringLiteral("SubReport");
     }
-    bool m_on = false;
-};
+    return {};
+}
 
 } // namespace
 
 void ReportPage::paint(QPainter& painter, double pixelsPerMm) const {
-    const QPaintDevice* device = painter.device();
-    const double replayX = device ? double(device->logicalDpiX()) / m_picture.logicalDpiX() : 1;
-    const double replayY = device ? double(device->logicalDpiY()) / m_picture.logicalDpiY() : 1;
     painter.save();
-    painter.scale(pixelsPerMm / Unit / replayX, pixelsPerMm / Unit / replayY);
-    painter.drawPicture(0, 0, m_picture);
+    painter.scale(pixelsPerMm / Unit, pixelsPerMm / Unit);
+    for (const PlacedItem& item : m_items)
+        drawItem(painter, item);
     painter.restore();
 }
 
@@ -1000,8 +1067,31 @@ QVector<int> ReportDocument::pagesWithText(const QString& text) const {
     return result;
 }
 
+QString ReportDocument::dump() const {
+    auto tenths = [](double mm) { return QString::number(qRound(mm * 10)); };
+    QString out;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        const ReportPage& page = m_pages[i];
+        out += QStringLiteral("page %1 (%2 of %3)\n")
+                   .arg(i + 1)
+                   .arg(page.pageNumber())
+                   .arg(page.pageCount());
+        for (const PlacedItem& item : page.items()) {
+            QString text = item.text;
+            text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
+            out += QStringLiteral("%1 | %2 | %3 | %4 | %5 %6 %7 %8")
+                       .arg(i + 1)
+                       .arg(bandName(item.band), item.item, kindName(item.kind),
+                            tenths(item.rect.left()), tenths(item.rect.top()),
+                            tenths(item.rect.width()), tenths(item.rect.height()));
+            out += (text.isEmpty() ? QString() : QStringLiteral(" | ") + text) + u'\n';
+        }
+    }
+    return out;
+}
+
 ReportDocument ReportEngine::generate(Report& report) {
-    BusyCursor busy;
+    const BusyCursor busy;
     QVector<QVector<Element>> pages;
     QVector<int> numbering;
     const int passes = report.twoPass() ? 2 : 1;
@@ -1027,48 +1117,28 @@ ReportDocument ReportEngine::generate(Report& report) {
     doc.m_pageSize = report.pageSize();
     doc.m_paperSize = report.paperSize();
     doc.m_orientation = report.orientation();
+    const QDateTime printTime = report.printTime();
     const int total = int(pages.size());
     for (int i = 0; i < total; ++i) {
         ReportPage page;
         const int id = numbering[i];
         page.m_count = int(std::count(numbering.begin(), numbering.end(), id));
         page.m_number = int(std::count(numbering.begin(), numbering.begin() + i + 1, id));
-        QPainter painter(&page.m_picture);
-        painter.setRenderHint(QPainter::Antialiasing);
         for (const Element& e : pages[i]) {
-            PlacedItem placed{e.name, e.kind, e.band, e.rect, QString()};
+            if (e.kind == ItemKind::SubReport)
+                continue;
             if (e.splittable()) {
-                drawDocument(painter, e);
                 documentLines(e, &page.m_items);
                 continue;
             }
-            switch (e.kind) {
-            case ItemKind::Text:
-            case ItemKind::DataText:
-            case ItemKind::CalcText:
-            case ItemKind::RichText:
-                placed.text = e.text;
-                drawText(painter, e, e.text);
-                break;
-            case ItemKind::SystemValue:
-                placed.text = systemText(e, page.m_number, page.m_count, i + 1, total);
-                drawText(painter, e, placed.text);
-                break;
-            case ItemKind::Line:
-            case ItemKind::Shape:
-                drawGraphic(painter, e);
-                break;
-            case ItemKind::Image:
-                drawImage(painter, e);
-                break;
-            case ItemKind::SubReport:
-                break;
-            }
-            page.m_items.append(placed);
+            PlacedItem item = placed(e);
+            if (e.kind == ItemKind::SystemValue)
+                item.text = systemText(e, page.m_number, page.m_count, i + 1, total, printTime);
+            else if (e.kind != ItemKind::Line && e.kind != ItemKind::Shape &&
+                     e.kind != ItemKind::Image)
+                item.text = e.text;
+            page.m_items.append(std::move(item));
         }
-        painter.end();
-        page.m_picture.setBoundingRect(QRect(0, 0, qRound(doc.m_pageSize.width() * Unit),
-                                             qRound(doc.m_pageSize.height() * Unit)));
         doc.m_pages.append(std::move(page));
     }
     return doc;

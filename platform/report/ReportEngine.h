@@ -1,35 +1,57 @@
 #pragma once
 
-// Lays a Report out into pages. Each page is kept twice: as a QPicture (drawn in units of
-// 1/100 mm, so any device can replay it at its own resolution) and as a list of the placed
-// items, so that tests and callers can see what was placed where without looking at pixels.
+// Lays a Report out into pages. A page is a list of placed items: what was placed where, with
+// everything needed to draw it. That list is the one product of a run: the preview, the printer
+// and the PDF writer draw it through ReportPage::paint, and tests read it or compare its text
+// dump with a reference file.
 
 #include "platform/report/Report.h"
 
-#include <QPicture>
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-// One placed item on a page (a stretched text gives one entry per printed line).
+#include <memory>
+
+class QTextDocument;
+
+// One placed item on a page (a stretched or rich text gives one entry per printed line).
 struct PlacedItem {
     QString item; // the report item's name
     ItemKind kind = ItemKind::Text;
     BandKind band = BandKind::Detail;
     QRectF rect;  // millimetres from the paper's top-left corner
     QString text; // printed text; empty for lines, shapes and images
+
+    // How it is drawn.
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap = false;
+    int rotation = 0;
+    QColor color = Qt::black;
+    double penWidth = 0;
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    QColor fill;
+    ShapeKind shape = ShapeKind::Rectangle;
+    QImage image;
+    ImageScaling scaling = ImageScaling::KeepAspect;
+    // A line of a laid-out text document: the document and where (mm from its top) the line's
+    // rectangle starts; the line is drawn from the document, clipped to its rectangle.
+    std::shared_ptr<QTextDocument> document;
+    double documentTop = 0;
 };
 
 class QPainter;
 
 class ReportPage {
 public:
-    const QPicture& picture() const { return m_picture; }
     // Draws the page with its top-left corner at the painter's origin, at `pixelsPerMm` of the
-    // painter's device. (QPicture scales itself by the device's resolution on replay; this
-    // takes that into account.)
+    // painter's device.
     void paint(QPainter& painter, double pixelsPerMm) const;
     const QVector<PlacedItem>& items() const { return m_items; }
     QStringList texts() const;                                 // in placing order
@@ -40,7 +62,6 @@ public:
 
 private:
     friend class ReportEngine;
-    QPicture m_picture;
     QVector<PlacedItem> m_items;
     int m_number = 1;
     int m_count = 1;
@@ -48,7 +69,7 @@ private:
 
 class ReportDocument {
 public:
-    static constexpr double UnitsPerMm = 100; // picture units
+    static constexpr double UnitsPerMm = 100; // drawing units
 
     int pageCount() const { return int(m_pages.size()); }
     const ReportPage& page(int index) const { return m_pages.at(index); }
@@ -58,6 +79,12 @@ public:
     QSizeF paperSize() const { return m_paperSize; } // as in portrait
     // 0-based pages on which `text` is printed exactly.
     QVector<int> pagesWithText(const QString& text) const;
+
+    // The pages as text, one line per placed item in placing order, stable for reference
+    // files: "page | band | item | kind | left top width height | text" (no text part for
+    // items without text), positions in tenths of a millimetre, a line break in a text
+    // written as a backslash and "n".
+    QString dump() const;
 
 private:
     friend class ReportEngine;

@@ -23,19 +23,22 @@ public:
     explicit PageWidget(ReportViewer* viewer) : QWidget(viewer), m_viewer(viewer) {}
 
 protected:
+    // The page is white paper on the viewer's dark background, also while there is no page
+    // to show (before the first run, or after the viewer was emptied).
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Inactive, QPalette::Highlight));
+        p.fillRect(rect(), palette().color(QPalette::Dark));
         const ReportDocument& doc = m_viewer->m_document;
-        if (m_viewer->m_page < 1 || m_viewer->m_page > doc.pageCount())
-            return;
         const double scale = m_viewer->scale();
         const QRectF paper(DeadSpace, DeadSpace, doc.pageSize().width() * scale,
                            doc.pageSize().height() * scale);
-        p.fillRect(paper, palette().color(QPalette::Base));
+        p.fillRect(paper, Qt::white);
+        if (m_viewer->m_page < 1 || m_viewer->m_page > doc.pageCount())
+            return;
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.translate(paper.topLeft());
+        p.setClipRect(QRectF(QPointF(0, 0), paper.size()));
         doc.page(m_viewer->m_page - 1).paint(p, scale);
     }
 

@@ -8,10 +8,12 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Dialogs.h"
 
+#include "ReferenceFile.h"
 #include "TestMain.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -625,4 +627,132 @@ void TestReport::previewPagingAndZoom() {
     viewer->regenerate();
     QCOMPARE(viewer->currentPage(), 2);
     QCOMPARE(viewer->document().page(0).itemsNamed("Navn").first().rect.left(), 30.0);
+}
+
+namespace {
+
+// A table row of a protocol: a memo that grows, framed by a box and cut by a vertical rule that
+// both stretch with the band.
+void buildFramedRows(Report& report, DataPipeline* pipe) {
+    report.setPipeline(pipe);
+    ReportBand* detail = report.band(BandKind::Detail, 8);
+    ReportItem* memo = detail->addDataText("Merknad", {42, 1, 100, 5}, "Merknad");
+    memo->setStretch(true);
+    memo->setWordWrap(true);
+    detail->addShape("Ramme", {0, 0, 150, 8})->setStretchWithBand(true);
+    detail->addLine("Strek", {40, 0, 0, 8})->setStretchWithBand(true);
+    detail->addLine("Fast", {145, 0, 0, 8}); // does not stretch
+}
+
+ReportTable memoTable(const QStringList& memos) {
+    ReportTable table({"Merknad"});
+    for (const QString& memo : memos)
+        table.appendRow({memo});
+    return table;
+}
+
+QString lines(int count) {
+    QStringList l;
+    for (int i = 1; i <= count; ++i)
+        l << QStringLiteral("Linje %1").arg(i);
+    return l.join(u'\n');
+}
+
+} // namespace
+
+void TestReport::rulesAndBoxesStretchWithBand() {
+    const ReportTable table = memoTable({"Kort", lines(4)});
+    TablePipeline pipe(&table);
+    Report report;
+    buildFramedRows(report, &pipe);
+    const ReportPage page = ReportEngine::generate(report).page(0);
+    const QVector<PlacedItem> frames = page.itemsNamed("Ramme");
+    const QVector<PlacedItem> rules = page.itemsNamed("Strek");
+    QCOMPARE(frames.size(), 2);
+    // A short row keeps the designed 8 mm.
+    QCOMPARE(frames[0].rect, QRectF(20, PageTop, 150, 8));
+    QCOMPARE(rules[0].rect.height(), 8.0);
+    // A grown row: frame and rule reach the band's new bottom (2 mm under the memo, as designed),
+    // the fixed rule keeps its height.
+    const double memoBottom = page.itemsNamed("Merknad").last().rect.bottom();
+    QVERIFY(memoBottom > PageTop + 8 + 8);
+    QVERIFY(qAbs(frames[1].rect.bottom() - (memoBottom + 2)) < 0.01);
+    QCOMPARE(rules[1].rect.bottom(), frames[1].rect.bottom());
+    QCOMPARE(rules[1].rect.top(), PageTop + 8);
+    QCOMPARE(page.itemsNamed("Fast")[1].rect.height(), 8.0);
+}
+
+void TestReport::stretchedFrameIsCutAtPageBreak() {
+    const ReportTable table = memoTable({lines(120)});
+    TablePipeline pipe(&table);
+    Report report;
+    buildFramedRows(report, &pipe);
+    const ReportDocument doc = ReportEngine::generate(report);
+    QVERIFY(doc.pageCount() >= 2);
+    const PlacedItem first = doc.page(0).itemsNamed("Ramme").value(0);
+    const PlacedItem second = doc.page(1).itemsNamed("Ramme").value(0);
+    QCOMPARE(first.rect.top(), PageTop);
+    QVERIFY(first.rect.bottom() <= PageBottom + 0.001);
+    QVERIFY(first.rect.bottom() > PageBottom - 6); // cut where the memo's lines are cut
+    QCOMPARE(second.rect.top(), PageTop);
+    QVERIFY(qAbs(second.rect.bottom() -
+                 (doc.page(1).itemsNamed("Merknad").last().rect.bottom() + 2)) < 0.01);
+}
+
+void TestReport::pageDumpsMatchReference_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("list with page N of M") << "liste";
+    QTest::newRow("labels in columns") << "etiketter";
+    QTest::newRow("frames stretch with band") << "rammer";
+}
+
+void TestReport::pageDumpsMatchReference() {
+    QFETCH(QString, name);
+    const ReportTable names = namesTable(45);
+    const ReportTable memos = memoTable({"Kort", lines(3), lines(70)});
+    TablePipeline namesPipe(&names);
+    TablePipeline memoPipe(&memos);
+    Report report;
+    report.setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+    if (name == "liste") {
+        buildList(report, &namesPipe);
+        report.pageHeader()->addSystemValue("Dato", {140, 0, 30, 5}, SystemValue::Date);
+        report.band(BandKind::PageHeader)->addLine("Linje", {0, 9, 170, 0});
+    } else if (name == "etiketter") {
+        report.setPipeline(&namesPipe);
+        report.setMargins({5, 5, 0, 0});
+        report.setColumns({3, 68, ColumnOrder::AcrossThenDown, 2});
+        report.band(BandKind::Detail, 35)->addShape("Boks", {0, 0, 63, 30});
+        report.detail()->addDataText("Felt", {5, 5, 58, 25}, "Navn");
+    } else {
+        buildFramedRows(report, &memoPipe);
+    }
+    const ReportDocument doc = ReportEngine::generate(report);
+    SKOLE_COMPARE_REFERENCE(doc.dump(), "tests/platform/data/report/" + name + ".txt");
+}
+
+void TestReport::dumpIsStable() {
+    ReportTable table({"Navn"});
+    table.appendRow({QStringLiteral("Ola\nNordmann | \\ jr.")});
+    TablePipeline pipe(&table);
+    Report report;
+    report.setPipeline(&pipe);
+    report.band(BandKind::Detail, 6)->addDataText("Navn", {0.04, 0.06, 80.26, 5}, "Navn");
+    const ReportDocument doc = ReportEngine::generate(report);
+    // Tenths of a millimetre, rounded; a line break and a backslash are escaped.
+    QCOMPARE(doc.dump(), QStringLiteral("page 1 (1 of 1)\n"
+                                        "1 | Detail | Navn | DataText | 200 201 803 50 | "
+                                        "Ola\\nNordmann | \\\\ jr.\n"));
+    QCOMPARE(ReportEngine::generate(report).dump(), doc.dump());
+}
+
+void TestReport::emptyViewerShowsWhitePaper() {
+    ReportViewer viewer;
+    viewer.resize(600, 800);
+    viewer.show();
+    const QImage shown = viewer.viewport()->grab().toImage();
+    // The middle of the paper is white, not the selection colour.
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::white));
+    QVERIFY(shown.pixelColor(3, 3) !=
+            viewer.palette().color(QPalette::Inactive, QPalette::Highlight));
 }

@@ -25,4 +25,10 @@ private slots:
     void pdfFailureLeavesNoFile();
     void printGoesThroughDialog();
     void previewPagingAndZoom();
+    void rulesAndBoxesStretchWithBand();
+    void stretchedFrameIsCutAtPageBreak();
+    void pageDumpsMatchReference_data();
+    void pageDumpsMatchReference();
+    void dumpIsStable();
+    void emptyViewerShowsWhitePaper();
 };

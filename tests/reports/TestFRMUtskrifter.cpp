@@ -2,10 +2,10 @@
 
 #include "TestMain.h"
 #include "TestRapportregister.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
@@ -62,7 +62,7 @@ struct Skjemaer {
     QStringList klasser;
     explicit Skjemaer(const QStringList& k) : klasser(k) {
         for (const QString& klasse : klasser)
-            RegistrerRapportskjema(klasse, [this, klasse](QWidget* eier) {
+            RegistrerRapportskjema(klasse, [this, klasse](QWidget* eier, const Utvalg&) {
                 laget << klasse;
                 auto* o = new QObject(eier);
                 skjemaer << o;
@@ -289,7 +289,7 @@ void TestFRMUtskrifter::failedRunRestoresList() {
     Innlogget inn(ServerKind::Local);
     inn.loggPaa();
     TFRM_Utskrifter& dialog = dokket(inn);
-    RegistrerRapportskjema(QStringLiteral("TRapp_001"), [](QWidget*) -> QObject* {
+    RegistrerRapportskjema(QStringLiteral("TRapp_001"), [](QWidget*, const Utvalg&) -> QObject* {
         throw DbError(QStringLiteral("Tabellen finnes ikke."));
     });
     Sporsmal sporsmal;
@@ -300,6 +300,36 @@ void TestFRMUtskrifter::failedRunRestoresList() {
     QVERIFY(dialog.DBG_RapportlisteView->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!dialog.Rapportskjema());
+}
+
+// The report gets the page shown as a snapshot; a name the page lacks stops the run with a
+// message naming it.
+void TestFRMUtskrifter::reportAsksTheSnapshot() {
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    QStringList side;
+    QList<int> sortering;
+    RegistrerRapportskjema(QStringLiteral("TRapp_001"),
+                           [&](QWidget* eier, const Utvalg& u) -> QObject* {
+                               side << u.side();
+                               sortering << u.sortering(QStringLiteral("cbVelgSortering"));
+                               u.avkrysset(QStringLiteral("chkPersonnr")); // misspelt
+                               return new QObject(eier);
+                           });
+    Sporsmal sporsmal;
+    velg(dialog, 1);
+    dialog.VisSide(QStringLiteral("Klasseliste"));
+    dialog.findChild<QComboBox*>(QStringLiteral("cbVelgSortering"))->setCurrentIndex(0);
+    dialog.mbtnSkrivut->click();
+    RegistrerRapportskjema(QStringLiteral("TRapp_001"), {});
+    QCOMPARE(side, QStringList{"Klasseliste"});
+    QCOMPARE(sortering, QList<int>{0});
+    QCOMPARE(sporsmal.tekster,
+             QStringList{"Rapporten kunne ikke lages: Utvalgssiden Klasseliste har ikke noe "
+                         "utvalg som heter chkPersonnr."});
+    QVERIFY(!dialog.Rapportskjema());
+    sporsmal.tekster.clear();
 }
 
 void TestFRMUtskrifter::rowWithoutFormPrintsNothing() {

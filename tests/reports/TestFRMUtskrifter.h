@@ -15,6 +15,7 @@ private slots:
     void runCreatesFormOfChosenRow();
     void fileReportFormIsFreedAtOnce();
     void failedRunRestoresList();
+    void reportAsksTheSnapshot();
     void rowWithoutFormPrintsNothing();
     void report41ChoosesFormByCurriculum_data();
     void report41ChoosesFormByCurriculum();

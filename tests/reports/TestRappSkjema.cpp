@@ -2,8 +2,8 @@
 
 #include "TestInnlogging.h"
 #include "TestMain.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
 #include "reports/FRMUtskrifter.h"
@@ -12,7 +12,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
+
+#include <algorithm>
 
 SKOLE_TEST(TestRappSkjema);
 
@@ -62,7 +69,7 @@ QStringList navnFra(Database& db, const Elevfilter& filter) {
 // A report form that only has the labels the shared texts work on.
 class Etikettskjema : public TRappSkjema {
 public:
-    Etikettskjema() : TRappSkjema(nullptr) {
+    Etikettskjema() : TRappSkjema(nullptr, Utvalg()) {
         ReportBand* topp = Rapport.pageHeader();
         topp->setHeight(30);
         for (const char* navn : {"lblSkolenavn", "lblTittel", "lblTermin", "lblKommune"})
@@ -80,7 +87,9 @@ public:
         SettTittelblokk(Rapport, QStringLiteral("Klasseliste"));
         SettMalformOgSkoletype();
     }
-    QString tekst(const char* navn) const { return Rapport.findItem(QString::fromUtf8(navn))->text(); }
+    QString tekst(const char* navn) const {
+        return Rapport.findItem(QString::fromUtf8(navn))->text();
+    }
     using TRappSkjema::SettSprak;
 };
 
@@ -293,9 +302,9 @@ void TestRappSkjema::titleBlockAndWording() {
 void TestRappSkjema::perPupilWrittenFormSwitchesBack() {
     AktivMalform = QStringLiteral("BM");
     Etikettskjema s;
-    s.SettSprak(QStringLiteral("NN"));
+    s.SettSprak(Malform::Nynorsk);
     QCOMPARE(s.tekst("lblNavn"), QStringLiteral("Namn"));
-    s.SettSprak(QStringLiteral("BM"));
+    s.SettSprak(Malform::Bokmal);
     QCOMPARE(s.tekst("lblNavn"), QStringLiteral("Navn"));
     QCOMPARE(s.tekst("lblKontakt"), QStringLiteral("Kontaktlærer:"));
     QVERIFY(RapportAv(&s) == &s.Rapport);
@@ -303,43 +312,105 @@ void TestRappSkjema::perPupilWrittenFormSwitchesBack() {
     QVERIFY(!RapportAv(&annet));
 }
 
-void TestRappSkjema::selectionReading() {
+void TestRappSkjema::selectionSnapshot() {
     Innlogget inn(ServerKind::Local);
     inn.loggPaa();
-    // Nothing to read before the dialog exists.
-    QCOMPARE(UtvalgId(QStringLiteral("cbVelgSortering")), 0);
-    QVERIFY(!UtvalgTrinn(QStringLiteral("cbVelgKlasseTrinn")));
     RegistrerUtskrifter();
     inn.hovedvindu().VisSkjemaTag(0);
     TFRM_Utskrifter* dialog = FRM_Utskrifter();
     QVERIFY(dialog);
+    AktivtSkoleAr = QStringLiteral("2026-2027");
+    AktivTermin = QStringLiteral("V");
+    QVERIFY(dialog->VisSide(QStringLiteral("VelgKlasseTrinn")));
+    Utvalg u = dialog->Utvalgsbilde();
+    QCOMPARE(u.side(), QStringLiteral("VelgKlasseTrinn"));
+    QCOMPARE(u.skoleAr(), QStringLiteral("2026-2027"));
+    QCOMPARE(u.termin(), QStringLiteral("V"));
+    QCOMPARE(u.trinn(QStringLiteral("cbVelgKlasseTrinn")), std::optional<int>(10));
+    // The snapshot does not follow the page afterwards.
     auto* trinn = dialog->findChild<QComboBox*>(QStringLiteral("cbVelgKlasseTrinn"));
-    QCOMPARE(UtvalgTrinn(QStringLiteral("cbVelgKlasseTrinn")), std::optional<int>(10));
     trinn->setCurrentText(QStringLiteral("<Alle>"));
-    QVERIFY(!UtvalgTrinn(QStringLiteral("cbVelgKlasseTrinn")));
-    auto* sortering = dialog->findChild<QComboBox*>(QStringLiteral("cbVelgSortering"));
-    sortering->setCurrentIndex(1);
-    QCOMPARE(UtvalgSortering(QStringLiteral("cbVelgSortering")), 1);
-    QCOMPARE(UtvalgSortering(QStringLiteral("finnesIkke")), 0);
+    QCOMPARE(u.trinn(QStringLiteral("cbVelgKlasseTrinn")), std::optional<int>(10));
+    QVERIFY(!dialog->Utvalgsbilde().trinn(QStringLiteral("cbVelgKlasseTrinn")));
+
     // A picker: the item's id, "<Alle>" (0) and ids below 1 read as no choice.
-    sortering->clear();
-    sortering->addItem(QStringLiteral("<Alle>"), 0);
-    sortering->addItem(QStringLiteral("Gruppe"), 12);
-    sortering->addItem(QStringLiteral("Feil"), -3);
+    dialog->VisSide(QStringLiteral("Klasseliste"));
+    auto* klasse = dialog->findChild<QComboBox*>(QStringLiteral("cbVelgKlasse8"));
+    klasse->clear();
+    klasse->addItem(QStringLiteral("<Alle>"), 0);
+    klasse->addItem(QStringLiteral("10A"), 12);
+    klasse->addItem(QStringLiteral("Feil"), -3);
     const QList<int> ventet{0, 12, 0};
     for (int i = 0; i < 3; ++i) {
-        sortering->setCurrentIndex(i);
-        QCOMPARE(UtvalgId(QStringLiteral("cbVelgSortering")), ventet[i]);
+        klasse->setCurrentIndex(i);
+        QCOMPARE(dialog->Utvalgsbilde().id(QStringLiteral("cbVelgKlasse8")), ventet[i]);
     }
-    // A single-pupil lookup counts only while its box is ticked.
+    dialog->findChild<QComboBox*>(QStringLiteral("cbVelgSortering"))->setCurrentIndex(1);
+    dialog->findChild<QCheckBox*>(QStringLiteral("chkPersonNr"))->setChecked(true);
+    u = dialog->Utvalgsbilde();
+    QCOMPARE(u.sortering(QStringLiteral("cbVelgSortering")), 1);
+    QVERIFY(u.avkrysset(QStringLiteral("chkPersonNr")));
+    QVERIFY(!u.avkrysset(QStringLiteral("chkFodselsdato")));
+
+    // A misspelt name, a control of another page or a question the control can't answer
+    // fails loudly instead of reading as "no choice".
+    QVERIFY_THROWS_EXCEPTION(UtvalgFeil, u.avkrysset(QStringLiteral("chkPersonnr")));
+    QVERIFY_THROWS_EXCEPTION(UtvalgFeil, u.id(QStringLiteral("cbVelgKlasse9")));
+    QVERIFY_THROWS_EXCEPTION(UtvalgFeil, u.id(QStringLiteral("chkPersonNr")));
+    QVERIFY_THROWS_EXCEPTION(UtvalgFeil, Utvalg().tekst(QStringLiteral("txtDatert")));
+
+    // A single-pupil lookup counts only while its box is ticked; edits read as text or date.
+    dialog->VisSide(QStringLiteral("Vitnemal"));
     auto* elev = dialog->findChild<TOppslagsboks*>(QStringLiteral("VelgElev"));
     dialog->sqlElevAr.setSql(QStringLiteral("SELECT 5 AS Id, 'Ola' AS Navn"));
     dialog->sqlElevAr.open();
     elev->setKeyValue(5);
     auto* enkelt = dialog->findChild<QCheckBox*>(QStringLiteral("chkEnkeltElev"));
     enkelt->setChecked(false);
-    QVERIFY(UtvalgNokkel(QStringLiteral("VelgElev"), QStringLiteral("chkEnkeltElev")).isNull());
+    dialog->findChild<QLineEdit*>(QStringLiteral("Dato"))->setText(QStringLiteral("Bø, 1.6.2027"));
+    u = dialog->Utvalgsbilde();
+    QVERIFY(u.nokkel(QStringLiteral("VelgElev"), QStringLiteral("chkEnkeltElev")).isNull());
+    QCOMPARE(u.nokkel(QStringLiteral("VelgElev")).toInt(), 5);
+    QCOMPARE(u.tekst(QStringLiteral("VelgElev")), QStringLiteral("Ola"));
+    QCOMPARE(u.dato(QStringLiteral("Dato")), QDate(2027, 6, 1));
     enkelt->setChecked(true);
-    QCOMPARE(UtvalgNokkel(QStringLiteral("VelgElev"), QStringLiteral("chkEnkeltElev")).toInt(), 5);
-    QVERIFY(UtvalgAvkrysset(QStringLiteral("chkEnkeltElev")));
+    u = dialog->Utvalgsbilde();
+    QCOMPARE(u.nokkel(QStringLiteral("VelgElev"), QStringLiteral("chkEnkeltElev")).toInt(), 5);
+    QVERIFY(u.har(QStringLiteral("chkDuplex")));
+    QVERIFY(!u.har(QStringLiteral("lblStedOgDato"))); // captions are not choices
+
+    // Lists give their selected items.
+    dialog->VisSide(QStringLiteral("Karakterutskrift"));
+    auto* fag = dialog->findChild<QListWidget*>(QStringLiteral("lbFag"));
+    fag->clear();
+    for (const auto& [tekst, id] : {std::pair{"Norsk", 3}, std::pair{"Matematikk", 7}}) {
+        auto* rad = new QListWidgetItem(QString::fromUtf8(tekst), fag);
+        rad->setData(Qt::UserRole, id);
+    }
+    fag->item(1)->setSelected(true);
+    u = dialog->Utvalgsbilde();
+    QCOMPARE(u.valgte(QStringLiteral("lbFag")), QStringList{QStringLiteral("Matematikk")});
+    QCOMPARE(u.ider(QStringLiteral("lbFag")), QVariantList{7});
+}
+
+// Report forms get the selection only through the snapshot: none includes the dialog's header
+// or looks up a control.
+void TestRappSkjema::reportFormsNeverSeeTheDialog() {
+    const QDir mappe(QStringLiteral(SKOLE_SOURCE_DIR "/reports"));
+    const QStringList dialogensFiler{"FRMUtskrifter", "Utvalgssider", "FRMPreview", "Oppslagsboks"};
+    QStringList brudd;
+    for (const QFileInfo& fil : mappe.entryInfoList({"*.cpp", "*.h"}, QDir::Files)) {
+        if (std::any_of(dialogensFiler.begin(), dialogensFiler.end(),
+                        [&](const QString& navn) { return fil.baseName().startsWith(navn); }))
+            continue;
+        QFile f(fil.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString tekst = QString::fromUtf8(f.readAll());
+        for (const char* forbudt :
+             {"FRMUtskrifter.h", "Utvalgssider.h", "FRM_Utskrifter()", "findChild"}) {
+            if (tekst.contains(QString::fromUtf8(forbudt)))
+                brudd << fil.fileName() + QStringLiteral(": ") + QString::fromUtf8(forbudt);
+        }
+    }
+    QCOMPARE(brudd, QStringList());
 }

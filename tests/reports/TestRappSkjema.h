@@ -16,5 +16,6 @@ private slots:
     void titleBlockAndWording_data();
     void titleBlockAndWording();
     void perPupilWrittenFormSwitchesBack();
-    void selectionReading();
+    void selectionSnapshot();
+    void reportFormsNeverSeeTheDialog();
 };

@@ -2,8 +2,8 @@
 
 #include "TestMain.h"
 #include "TestRapportregister.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
@@ -41,7 +41,7 @@ class TRapp_Test : public TRappSkjema {
 public:
     static inline bool feilVedGenerering = false;
 
-    explicit TRapp_Test(QWidget* eier) : TRappSkjema(eier) {
+    TRapp_Test(QWidget* eier, const Utvalg& utvalg) : TRappSkjema(eier, utvalg) {
         m_rader = ReportTable(QStringList{QStringLiteral("Tekst")});
         for (int i = 1; i <= 5; ++i)
             m_rader.appendRow({QStringLiteral("Rad %1").arg(i)});
@@ -62,8 +62,8 @@ private:
 struct Testskjema {
     QList<QPointer<QObject>> laget;
     Testskjema() {
-        RegistrerRapportskjema(Rapportklasse(kTestId), [this](QWidget* eier) {
-            auto* s = new TRapp_Test(eier);
+        RegistrerRapportskjema(Rapportklasse(kTestId), [this](QWidget* eier, const Utvalg& u) {
+            auto* s = new TRapp_Test(eier, u);
             laget << s;
             return s;
         });
@@ -223,6 +223,27 @@ void TestRapportutdata::marginsChangeOnlyTheReportShown() {
     QCOMPARE(venstreKant(p->ppViewer), 20.0);
 }
 
+// Margins are shown and taken whole, with a decimal comma (10,16 mm is not cut to 10,1).
+void TestRapportutdata::marginsKeepTheWholeValue() {
+    Oppsett o;
+    TFRM_Preview* p = o.forhandsvis();
+    p->ppViewer->report()->setMargins(QMarginsF(10.16, 20, 20, 20));
+    QString vist;
+    const Dialogs::ScopedAnswerer svar([&](const Dialogs::Question&) {
+        TFRM_OppsettUtskrift& d = *p->FRM_OppsettUtskrift();
+        vist = d.mskMargVenstre->text();
+        for (auto [felt, tekst] :
+             {std::pair{d.mskMargHoyre, "12,75"}, std::pair{d.mskMargTopp, "105,5"}}) {
+            felt->clear();
+            QTest::keyClicks(felt, QString::fromUtf8(tekst));
+        }
+        return 1;
+    });
+    p->SpeedButton2->click();
+    QCOMPARE(vist, QStringLiteral("10,16"));
+    QCOMPARE(p->ppViewer->report()->margins(), QMarginsF(10.16, 105.5, 12.75, 20));
+}
+
 void TestRapportutdata::pdfToChosenFile() {
     Oppsett o;
     QString startmappe, startfil;
@@ -346,7 +367,7 @@ void TestRapportutdata::fileReportWritesItsFile() {
     Oppsett o;
     QPointer<QObject> laget;
     const QString fil = o.fil(QStringLiteral("inntak.vgo"));
-    RegistrerRapportskjema(QStringLiteral("TRapp_013"), [&](QWidget* eier) {
+    RegistrerRapportskjema(QStringLiteral("TRapp_013"), [&](QWidget* eier, const Utvalg&) {
         auto* s = new QObject(eier);
         QFile f(fil);
         if (f.open(QIODevice::WriteOnly))

@@ -7,6 +7,7 @@ private slots:
     void cleanup();
     void previewPagingAndZoom();
     void marginsChangeOnlyTheReportShown();
+    void marginsKeepTheWholeValue();
     void pdfToChosenFile();
     void pdfCancelledWritesNothing();
     void printingAnsweredByTheDialogGate();

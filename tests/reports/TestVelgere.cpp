@@ -2,9 +2,9 @@
 
 #include "TestInnlogging.h"
 #include "TestMain.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"
@@ -237,6 +237,11 @@ void TestVelgere::ansattKodeKontaktlererOgEksamen() {
     eksamen->setCurrentIndex(1);
     dialog.FormShow();
     QCOMPARE(eksamen->currentText(), QStringLiteral("Norsk"));
+    // The first item is not remembered: a new exam sorted before it becomes the chosen one.
+    eksamen->setCurrentIndex(0);
+    d.eksamen(QStringLiteral("Biologi"), true);
+    dialog.FormShow();
+    QCOMPARE(eksamen->currentText(), QStringLiteral("Biologi"));
 }
 
 void TestVelgere::sidebytteBegrenserKlasser_data() {
@@ -320,6 +325,23 @@ void TestVelgere::enkeltElevFolgerKlassen() {
     boks->click();
     QVERIFY(!elev->isEnabled());
     QVERIFY(elev->keyValue().isNull());
+}
+
+// The diploma page reads its pupil list again when "Kun en elev" is ticked.
+void TestVelgere::enkeltElevPaVitnemalLeserListenPaNytt() {
+    Innlogget inn(ServerKind::Local);
+    Data d{inn.db()};
+    const int ka = d.klasse(QStringLiteral("10A"), 10);
+    d.elev(ka, QStringLiteral("Berg"));
+    TFRM_Utskrifter& dialog = vist(inn);
+    dialog.VisSide(QStringLiteral("Vitnemal"));
+    dialog.findChild<TOppslagsboks*>(QStringLiteral("VelgKlasse"))->setKeyValue(ka);
+    d.elev(ka, QStringLiteral("Andersen"));
+    dialog.findChild<QCheckBox*>(QStringLiteral("chkEnkeltElev"))->click();
+    auto* elev = dialog.findChild<TOppslagsboks*>(QStringLiteral("VelgElev"));
+    QCOMPARE(tekster(elev),
+             (QStringList{QStringLiteral("Andersen, A"), QStringLiteral("Berg, A")}));
+    QCOMPARE(elev->currentText(), QStringLiteral("Andersen, A"));
 }
 
 void TestVelgere::nynorskOgTilbake() {

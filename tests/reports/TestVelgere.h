@@ -19,6 +19,7 @@ private slots:
     void fravaerEtterTermin();
     void enkeltElevFolgerKlassen_data();
     void enkeltElevFolgerKlassen();
+    void enkeltElevPaVitnemalLeserListenPaNytt();
     void nynorskOgTilbake();
     void smaaHandlere();
 };

@@ -1,0 +1,199 @@
+#include "TestRapportreferanse.h"
+
+#include "ReferenceFile.h"
+#include "TestDb.h"
+#include "TestInnlogging.h"
+#include "TestMain.h"
+#include "core/mainwindow/FRMHoved.h"
+#include "core/shared/UDataDef.h"
+#include "platform/report/ReportEngine.h"
+#include "reports/FRMUtskrifter.h"
+#include "reports/Oppslagsboks.h"
+#include "reports/RappSkjema.h"
+#include "reports/Rapportskjema.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+SKOLE_TEST(TestRapportreferanse);
+
+using TestInnlogging::Innlogget;
+
+// Reference tests of report forms. Each folder under tests/reports/data/ is one report form,
+// named after its class (a suffix after "-" tells further cases of one form apart):
+//   utvalg.txt     the selection page ("side=...") and the choices made on it ("name=value",
+//                  a combo or lookup by its shown text, a check box "ja"/"nei", a list its
+//                  selected texts with ";" between them), set on the real printouts dialog;
+//   fixture.sql    rows added to a fresh template database, one statement per ";" line end,
+//                  for school 1 in school year 2010-2011 (the year a test logon opens on);
+//   forventet.txt  the page dump the report must give.
+// SKOLE_UPDATE_REFERENCE=1 writes forventet.txt from the report as it is.
+
+namespace {
+
+const QString kMappe = QStringLiteral("tests/reports/data");
+
+// A class list as report forms are written: it reads only the snapshot, builds its query with
+// the shared pupil selection and fills the title block. It is the example the reference
+// folders are tried on until the real forms come.
+class TRapp_Eksempel : public TRappSkjema {
+public:
+    TRapp_Eksempel(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
+        Elevfilter filter;
+        filter.klasseId = u.id(QStringLiteral("cbVelgKlasse8"));
+        filter.skjulIkkeOffentlig = u.avkrysset(QStringLiteral("chkKl1OffListe"));
+        const SqlUtvalg sql = StandardElevutvalg(filter);
+        const QString rekkefolge = u.sortering(QStringLiteral("cbVelgSortering")) == 1
+                                       ? QStringLiteral("Klasse.KlasseNavn, ElevAr.Nr, ")
+                                       : QStringLiteral("Klasse.KlasseNavn, ");
+        Dataset* elever = lagSporring(QStringLiteral("sqlElever"));
+        elever->setSql(QStringLiteral("SELECT rtrim(Klasse.KlasseNavn) AS KlasseNavn, ElevAr.Nr, "
+                                      "rtrim(Elev.Etternavn) || ', ' || rtrim(Elev.Fornavn) AS "
+                                      "Navn FROM %1 WHERE %2 ORDER BY %3%4")
+                           .arg(sql.fra, sql.hvor, rekkefolge, Navnenokkel()),
+                       sql.parametre);
+        elever->open();
+        Rapport.setPipeline(lagPipeline(elever, QStringLiteral("plElever")));
+        ReportBand* topp = Rapport.pageHeader();
+        topp->setHeight(16);
+        topp->addText(QStringLiteral("lblSkolenavn"), {0, 0, 100, 6}, QString());
+        topp->addText(QStringLiteral("lblTittel"), {0, 6, 100, 6}, QString());
+        topp->addSystemValue(QStringLiteral("Dato"), {140, 0, 30, 5}, SystemValue::Date);
+        topp->addText(QStringLiteral("lblNavn"), {20, 11, 60, 5}, QStringLiteral("Navn"));
+        topp->addLine(QStringLiteral("Strek"), {0, 15.5, 170, 0});
+        Rapport.band(BandKind::Detail, 6)
+            ->addDataText(QStringLiteral("Nr"), {0, 0, 15, 5}, QStringLiteral("Nr"));
+        Rapport.detail()->addDataText(QStringLiteral("Navn"), {20, 0, 80, 5},
+                                      QStringLiteral("Navn"));
+        ReportGroup& klasse =
+            Rapport.addGroup(QStringLiteral("grKlasse"), QStringLiteral("KlasseNavn"), 8);
+        klasse.newPage = true;
+        klasse.header->addDataText(QStringLiteral("KlasseNavn"), {0, 1, 60, 6},
+                                   QStringLiteral("KlasseNavn"));
+        Rapport.band(BandKind::PageFooter, 8)
+            ->addSystemValue(QStringLiteral("Side"), {120, 2, 50, 5}, SystemValue::PageNofM,
+                             QStringLiteral("Side %1 av %2"));
+        SettTittelblokk(Rapport, QStringLiteral("Klasseliste"));
+        SettMalformOgSkoletype();
+    }
+};
+
+QString klasseAv(const QString& mappe) {
+    return mappe.section(u'-', 0, 0);
+}
+
+QString les(const QString& fil) {
+    QFile f(ReferenceFile::path(fil));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Sets one control of the page as a user would; false when the page has no such control or
+// it has no such item.
+bool sett(QWidget* side, const QString& navn, const QString& verdi) {
+    QWidget* w = side->findChild<QWidget*>(navn);
+    if (!w)
+        return false;
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        const int i = c->findText(verdi);
+        c->setCurrentIndex(i);
+        if (i >= 0)
+            emit c->activated(i);
+        return i >= 0;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->isChecked() != (verdi == QStringLiteral("ja")))
+            b->click();
+        return true;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(verdi);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        m->setPlainText(verdi);
+    else if (auto* s = qobject_cast<QSpinBox*>(w))
+        s->setValue(verdi.toInt());
+    else if (auto* l = qobject_cast<QListWidget*>(w)) {
+        const QStringList valgt = verdi.split(u';', Qt::SkipEmptyParts);
+        for (int i = 0; i < l->count(); ++i)
+            l->item(i)->setSelected(valgt.contains(l->item(i)->text()));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TestRapportreferanse::initTestCase() {
+    RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
+        return new TRapp_Eksempel(eier, u);
+    });
+}
+
+void TestRapportreferanse::cleanupTestCase() {
+    RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), {});
+}
+
+void TestRapportreferanse::cleanup() {
+    NullstillGlobaleData();
+}
+
+void TestRapportreferanse::pagesMatchReference_data() {
+    QTest::addColumn<QString>("mappe");
+    QTest::addColumn<ServerKind>("engine");
+    const QDir data(ReferenceFile::path(kMappe));
+    const QStringList mapper = data.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QVERIFY2(!mapper.isEmpty(), "ingen referansemapper");
+    for (const QString& mappe : mapper) {
+        QTest::newRow(qPrintable(mappe + QStringLiteral("/sqlite"))) << mappe << ServerKind::Local;
+        if (TestDb::postgresConfigured())
+            QTest::newRow(qPrintable(mappe + QStringLiteral("/postgresql")))
+                << mappe << ServerKind::Remote;
+    }
+}
+
+void TestRapportreferanse::pagesMatchReference() {
+    QFETCH(QString, mappe);
+    QFETCH(ServerKind, engine);
+    const QString sti = kMappe + u'/' + mappe + u'/';
+    Innlogget inn(engine);
+    for (const QString& setning : les(sti + QStringLiteral("fixture.sql"))
+                                      .split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
+        if (!setning.trimmed().isEmpty())
+            inn.db().exec(setning);
+    inn.loggPaa();
+    RegistrerUtskrifter();
+    inn.hovedvindu().VisSkjemaTag(0);
+    TFRM_Utskrifter* dialog = FRM_Utskrifter();
+    QVERIFY(dialog);
+    dialog->FormShow();
+    for (const QString& linje : les(sti + QStringLiteral("utvalg.txt")).split(u'\n')) {
+        if (linje.trimmed().isEmpty() || linje.startsWith(u'#'))
+            continue;
+        const QString navn = linje.section(u'=', 0, 0).trimmed();
+        const QString verdi = linje.section(u'=', 1).trimmed();
+        if (navn == QStringLiteral("side"))
+            QVERIFY2(dialog->VisSide(verdi), qPrintable(QStringLiteral("ingen side ") + verdi));
+        else
+            QVERIFY2(sett(dialog->TN_Utvalg->currentWidget(), navn, verdi),
+                     qPrintable(QStringLiteral("kan ikke sette %1=%2").arg(navn, verdi)));
+    }
+    QObject* skjema = OpprettRapportskjema(klasseAv(mappe), dialog, dialog->Utvalgsbilde());
+    QVERIFY2(skjema, qPrintable(QStringLiteral("ingen rapport ") + klasseAv(mappe)));
+    const std::unique_ptr<QObject> eier(skjema);
+    Report* rapport = RapportAv(skjema);
+    QVERIFY(rapport);
+    rapport->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
+    SKOLE_COMPARE_REFERENCE(ReportEngine::generate(*rapport).dump(),
+                            sti + QStringLiteral("forventet.txt"));
+}

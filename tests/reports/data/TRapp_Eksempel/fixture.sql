@@ -1,0 +1,12 @@
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9001, 1, '2010-2011', 10, '10A');
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9002, 1, '2010-2011', 9, '9B');
+INSERT INTO Elev (Id, Etternavn, Fornavn, IkkeOffentlig) VALUES (9101, 'Ås', 'Kari', FALSE);
+INSERT INTO Elev (Id, Etternavn, Fornavn, IkkeOffentlig) VALUES (9102, 'Berg', 'Ola', FALSE);
+INSERT INTO Elev (Id, Etternavn, Fornavn, IkkeOffentlig) VALUES (9103, 'Aasen', 'Per', TRUE);
+INSERT INTO Elev (Id, Etternavn, Fornavn, IkkeOffentlig) VALUES (9104, 'Dahl', 'Eva', FALSE);
+INSERT INTO Elev (Id, Etternavn, Fornavn, IkkeOffentlig) VALUES (9105, 'Moe', 'Siv', FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9201, 9101, '2010-2011', 9001, 1, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9202, 9102, '2010-2011', 9001, 3, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9203, 9103, '2010-2011', 9001, 2, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9204, 9104, '2010-2011', 9002, 1, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9205, 9105, '2010-2011', 9002, 2, 1, TRUE);

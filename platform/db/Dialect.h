@@ -27,7 +27,11 @@ public:
     virtual QString driverName() const = 0;
 
     // Called right after the connection opened: collation, functions, session settings.
+    // Changes nothing stored in the database.
     virtual void configureConnection(Database& db) const = 0;
+    // Makes the shared objects that tables of this engine use, where missing (PostgreSQL: the
+    // citext extension, the collation, the memo domain). Safe to run again.
+    virtual void prepareDatabase(Database&) const {}
 
     // "<name> <type and constraints>" for CREATE TABLE and ADD COLUMN.
     virtual QString columnDefinition(const FieldDef& field) const = 0;

@@ -3,6 +3,7 @@
 #include "installer/Maldatabase.h"
 #include "installer/Meldinger.h"
 #include "installer/Nyttelast.h"
+#include "installer/Tjenerdatabase.h"
 #include "installer/unMain.h"
 #include "platform/db/DbError.h"
 
@@ -192,13 +193,15 @@ bool TInstallation::KopierFil(const QString& navn, const QString& ext, bool erst
 }
 
 // The template's tables live in one database file. A data folder without it gets the whole
-// template; one with it gets each table brought in by KopierTabell. A database on a server is
-// left to the main program, which creates missing tables at its next start.
+// template; one with it gets each table brought in by KopierTabell. A database on a server
+// gets the template when it is empty (skrivTjenerdatabase).
 void TInstallation::forberedDatabase(const QString& mappe) {
-    if (Nyttelast::DatabasePaTjener(mappe))
-        return;
     const QString mal = KildeMappe + QString::fromUtf8(Nyttelast::kMalMappe) + u'/' +
                         QString::fromUtf8(Nyttelast::kDatabasefil);
+    if (Nyttelast::DatabasePaTjener(mappe)) {
+        skrivTjenerdatabase(mappe, mal);
+        return;
+    }
     const QString db = InstDataMappe + QString::fromUtf8(Nyttelast::kDatabasefil);
     if (!QFileInfo(mal).isFile()) {
         m_ikkeSkrevet << QString::fromUtf8(Nyttelast::kDatabasefil);
@@ -214,6 +217,19 @@ void TInstallation::forberedDatabase(const QString& mappe) {
     } catch (const DbError&) {
         m_ikkeSkrevet << QString::fromUtf8(Nyttelast::kDatabasefil);
     }
+}
+
+// An empty server database gets the template; one of the program's own is left to its
+// upgrade; any other is refused, said so on screen and left as it was.
+void TInstallation::skrivTjenerdatabase(const QString& mappe, const QString& mal) {
+    status(Fremdrift, QStringLiteral("Skriver databasen på tjeneren"),
+           QStringLiteral("Skriver maldatabasen til databasen på tjeneren"));
+    const Tjenerdatabase::Resultat r = Tjenerdatabase::SkrivMal(mappe, mal);
+    status(Fremdrift, QStringLiteral("Skriver databasen på tjeneren"), r.melding);
+    if (r.utfall != Tjenerdatabase::Utfall::Avvist)
+        return;
+    m_ikkeSkrevet << QStringLiteral("databasen på tjeneren");
+    visPaSkjermen(r.melding);
 }
 
 bool TInstallation::KopierTabell(const QString& tabell, const QString& mappe, bool erstatt) {

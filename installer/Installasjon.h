@@ -53,6 +53,7 @@ private:
     int sporPaSkjermen(const QString& tekst, const QString& tittel, int knapper);
     void visPaSkjermen(const QString& tekst);
     void forberedDatabase(const QString& mappe);
+    void skrivTjenerdatabase(const QString& mappe, const QString& mal);
     void fullforDatabase();
 
     QString strLstText;

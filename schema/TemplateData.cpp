@@ -3,12 +3,12 @@
 #include "platform/db/Database.h"
 #include "platform/text/Csv.h"
 #include "schema/Catalogue.h"
-#include "schema/ReferenceRegisters.h"
 #include "schema/TemplateWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 #include <stdexcept>
 
@@ -27,7 +27,11 @@ const TableDef& tableOf(const QString& name) {
     return *t;
 }
 
-void loadCsvFolder(Database& db, const QString& folder) {
+QString templateVersion() {
+    return QString::fromUtf8(kTemplateVersion);
+}
+
+void readCsvFolder(const QString& folder, QVector<TableRows>& out) {
     const QDir dir(folder);
     if (!dir.exists())
         fail(QStringLiteral("Finner ikke mappen %1").arg(folder));
@@ -40,25 +44,98 @@ void loadCsvFolder(Database& db, const QString& folder) {
         QString error;
         if (!parseCsv(f.readAll(), data, &error))
             fail(QStringLiteral("%1: %2").arg(fi.fileName(), error));
-        loadRows(db, tableOf(fi.completeBaseName()), data.header, data.rows);
+        out.append({fi.completeBaseName(), data.header, data.rows});
     }
 }
 
-void loadRegisters(Database& db, const QString& folder) {
-    QVector<TableRows> registers;
-    QString error;
-    if (!readReferenceRegisters(folder, registers, &error))
-        fail(error);
-    for (const TableRows& r : registers)
-        loadRows(db, tableOf(r.table), r.columns, r.rows);
+// How the user knows the database: the server's database, or the file.
+QString nameOf(const Database& db) {
+    const ConnectionParams& p = db.params();
+    if (db.kind() == ServerKind::Remote)
+        return QStringLiteral("«%1» på %2").arg(p.database, p.host);
+    return QStringLiteral("«%1»").arg(QDir::toNativeSeparators(p.sqliteFile()));
+}
+
+void refuseUnlessEmpty(Database& db) {
+    switch (databaseContent(db)) {
+    case DatabaseContent::Empty:
+        return;
+    case DatabaseContent::School:
+        throw DbError(QStringLiteral("Databasen %1 har allerede tabellene til Orv Skole. "
+                                     "Ingenting er skrevet i den: programmet oppgraderer den "
+                                     "selv når noen logger på.")
+                          .arg(nameOf(db)),
+                      DbError::Kind::Validation);
+    case DatabaseContent::Foreign:
+        throw DbError(QStringLiteral("Databasen %1 er ikke tom, og den er ikke en database for "
+                                     "Orv Skole. Ingenting er skrevet i den. Oppgi en ny, tom "
+                                     "database.")
+                          .arg(nameOf(db)),
+                      DbError::Kind::Validation);
+    }
 }
 
 } // namespace
 
+QVector<TableRows> readTemplateRows(const QString& referenceCsvFolder,
+                                    const QString& registerFolder) {
+    QVector<TableRows> rows;
+    readCsvFolder(referenceCsvFolder, rows);
+    QVector<TableRows> registers;
+    QString error;
+    if (!readReferenceRegisters(registerFolder, registers, &error))
+        fail(error);
+    rows += registers;
+    return rows;
+}
+
+QVector<TableRows> readTemplateRows(Database& templateDb) {
+    QVector<TableRows> out;
+    for (const TableDef& full : Catalogue::instance().tables()) {
+        const TableDef stored = templateDb.describeTable(full.name); // no fields when missing
+        TableRows t{full.name, {}, {}};
+        for (const FieldDef& f : full.atVersion(templateVersion()).fields)
+            if (stored.field(f.name))
+                t.columns << f.name;
+        if (t.columns.isEmpty())
+            continue;
+        QSqlQuery q = templateDb.exec(QStringLiteral("SELECT %1 FROM %2")
+                                          .arg(t.columns.join(QStringLiteral(", ")), full.name));
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < t.columns.size(); ++c)
+                row << q.value(c);
+            t.rows << row;
+        }
+        if (!t.rows.isEmpty())
+            out << t;
+    }
+    return out;
+}
+
+DatabaseContent databaseContent(Database& db) {
+    if (db.tables().isEmpty())
+        return DatabaseContent::Empty;
+    const QString check = QStringLiteral("Verifiser");
+    if (db.hasTable(check) && db.hasColumn(check, QStringLiteral("Kode")) &&
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Verifiser WHERE Kode = 'System'")).toInt() >
+            0)
+        return DatabaseContent::School;
+    return DatabaseContent::Foreign;
+}
+
+void writeTemplate(Database& db, const QVector<TableRows>& rows) {
+    Transaction tx(db);
+    refuseUnlessEmpty(db);
+    db.prepare();
+    createTables(db, Catalogue::instance(), templateVersion());
+    for (const TableRows& t : rows)
+        loadRows(db, tableOf(t.table), t.columns, t.rows);
+    tx.commit();
+}
+
 void writeTemplate(Database& db, const QString& referenceCsvFolder, const QString& registerFolder) {
-    createTables(db, Catalogue::instance(), QString::fromUtf8(kTemplateVersion));
-    loadCsvFolder(db, referenceCsvFolder);
-    loadRegisters(db, registerFolder);
+    writeTemplate(db, readTemplateRows(referenceCsvFolder, registerFolder));
 }
 
 } // namespace Schema

@@ -51,6 +51,12 @@ void Database::open(const ConnectionParams& params) {
     else
         openPostgres();
     m_dialect->configureConnection(*this);
+    if (m_params.prepareOnOpen)
+        prepare();
+}
+
+void Database::prepare() {
+    dialect().prepareDatabase(*this);
 }
 
 void Database::openSqlite() {

@@ -28,6 +28,10 @@ struct ConnectionParams {
     QString password;
     // LOCAL: create the file when it is missing (only the template writer and tests do).
     bool createIfMissing = false;
+    // Make at open what every table needs on this database (PostgreSQL: the text types and
+    // the collation). The template writer opens without it, so that it can look at a database
+    // it may refuse without changing it, and prepares it in its own transaction.
+    bool prepareOnOpen = true;
 
     static constexpr const char* kSqliteFile = "Skole.db";
     QString sqliteFile() const;
@@ -44,6 +48,8 @@ public:
     void close();
     void reconnect();
     bool isOpen() const;
+    // Makes what every table needs (see ConnectionParams::prepareOnOpen); safe to run again.
+    void prepare();
 
     const ConnectionParams& params() const { return m_params; }
     ServerKind kind() const { return m_params.kind; }

@@ -26,8 +26,12 @@ public:
     virtual ServerKind kind() const = 0;
     virtual QString driverName() const = 0;
 
-    // Called right after the connection opened: collation, functions, session settings.
+    // Called right after the connection opened: collation, functions, session settings (and
+    // SQLite's journal mode). Makes no object in the database.
     virtual void configureConnection(Database& db) const = 0;
+    // Makes the shared objects that tables of this engine use, where missing (PostgreSQL: the
+    // citext extension, the collation, the memo domain). Safe to run again.
+    virtual void prepareDatabase(Database&) const {}
 
     // "<name> <type and constraints>" for CREATE TABLE and ADD COLUMN.
     virtual QString columnDefinition(const FieldDef& field) const = 0;

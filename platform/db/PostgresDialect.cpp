@@ -39,12 +39,15 @@ public:
     ServerKind kind() const override { return ServerKind::Remote; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
 
-    // Text columns are citext (case-insensitive equality and LIKE) in the ICU collation of
-    // Greenlandic, which orders æ, ø, å after z like Norwegian but, unlike the Norwegian and
-    // Danish ones, does not read "aa" as "å". One domain per width enforces the width.
     void configureConnection(Database& db) const override {
         db.exec(QStringLiteral("SET client_min_messages = warning"));
         db.exec(QStringLiteral("SET lock_timeout = '5s'"));
+    }
+
+    // Text columns are citext (case-insensitive equality and LIKE) in the ICU collation of
+    // Greenlandic, which orders æ, ø, å after z like Norwegian but, unlike the Norwegian and
+    // Danish ones, does not read "aa" as "å". One domain per width enforces the width.
+    void prepareDatabase(Database& db) const override {
         if (!typeExists(db, QStringLiteral("citext")))
             createShared(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
                          QStringLiteral("citext"));

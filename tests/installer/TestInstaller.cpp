@@ -464,15 +464,21 @@ void TestInstaller::shortcutFailureIsShown() {
 }
 
 // With the database on a server, the data folder holds no database for the installer to
-// update: a file of that name is not touched and nothing is reported as failed.
+// update: a file of that name is not touched. A server that can't be reached is said so, and
+// the rest of the installation goes on.
 void TestInstaller::serverDatabaseLeftAlone() {
     InstallerSandkasse s;
     lagInstallasjon(s);
-    TestFiles::write(s.mappe() + "OrvSkole.ini", "[Data]\nMappe=Data\n[Server]\nType=remote\n");
+    TestFiles::write(s.mappe() + "OrvSkole.ini",
+                     "[Data]\nMappe=Data\n[Server]\nType=remote\nHost=127.0.0.1\nPort=1\n");
     TestFiles::write(s.mappe() + "Data/Skole.db", "ikke en database");
     TfrmMain frm;
     s.kjor(frm, s.mappe());
     QCOMPARE(TestFiles::read(s.mappe() + "Data/Skole.db"), QByteArray("ikke en database"));
-    QCOMPARE(s.logg(frm).last(), QString("Installasjonen er fullført"));
-    QVERIFY(frm.chkKjorProgram->isChecked());
+    QVERIFY(s.spurt("Får ikke kontakt med databasen skole på 127.0.0.1. Ingenting er skrevet i "
+                    "databasen på tjeneren."));
+    QCOMPARE(s.logg(frm).last(), QString("Installasjonen er fullført, men noe ble ikke skrevet: "
+                                         "databasen på tjeneren"));
+    QVERIFY(s.logg(frm).contains("Oppretter snarveier på skrivebord og programmeny"));
+    QVERIFY(!frm.chkKjorProgram->isChecked());
 }

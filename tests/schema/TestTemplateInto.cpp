@@ -1,0 +1,215 @@
+#include "TestTemplateInto.h"
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "schema/Catalogue.h"
+#include "schema/TemplateData.h"
+#include "schema/TemplateWriter.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTest>
+
+SKOLE_TEST(TestTemplateInto);
+
+namespace {
+
+// A second connection to a scratch database that changes nothing when it opens.
+struct Blikk {
+    explicit Blikk(const TestDb::Scratch& s) {
+        ConnectionParams p = s.params();
+        p.prepareOnOpen = false;
+        p.createIfMissing = false;
+        db.open(p);
+    }
+    Database db;
+};
+
+// The built template file, opened from a copy.
+struct Malfil {
+    Malfil() {
+        ConnectionParams p;
+        p.kind = ServerKind::Local;
+        p.dataFolder = dir.path();
+        QVERIFY(QFile::copy(TestDb::templateFile(), p.sqliteFile()));
+        db.open(p);
+    }
+    QTemporaryDir dir;
+    Database db;
+};
+
+// Every row of every table as typed values, so that both engines' spellings compare.
+QStringList innhold(const QVector<TableRows>& tabeller) {
+    QStringList ut;
+    for (const TableRows& t : tabeller) {
+        const TableDef* def = Schema::Catalogue::instance().table(t.table);
+        for (const QVariantList& rad : t.rows) {
+            QStringList verdier;
+            for (int c = 0; c < t.columns.size(); ++c) {
+                QVariant v;
+                QString why;
+                if (!Schema::convertValue(*def->field(t.columns[c]), rad[c], &v, &why))
+                    verdier << why;
+                else
+                    verdier << v.toString();
+            }
+            ut << t.table + u':' + verdier.join(u'|');
+        }
+    }
+    ut.sort();
+    return ut;
+}
+
+// What can show that a database was changed: its tables with their row counts, and on
+// PostgreSQL the types the program makes.
+QStringList avtrykk(Database& db) {
+    QStringList ut;
+    for (const QString& t : db.tables())
+        ut << t + u'=' + db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toString();
+    if (db.kind() == ServerKind::Remote) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT typname FROM pg_type WHERE typname IN "
+                                             "('citext', 'memo') ORDER BY typname"));
+        while (q.next())
+            ut << q.value(0).toString();
+    }
+    return ut;
+}
+
+// A new database as a server gives it: no tables and none of the program's types.
+void fjernTyper(Database& db) {
+    if (db.kind() == ServerKind::Remote)
+        db.exec(QStringLiteral("DROP EXTENSION citext CASCADE"));
+}
+
+} // namespace
+
+void TestTemplateInto::copyOfTemplateFileEqualsIt_data() {
+    TestDb::addEngineRows();
+}
+
+// The installer's path: the rows of the carried template file into an empty database.
+void TestTemplateInto::copyOfTemplateFileEqualsIt() {
+    QFETCH(ServerKind, engine);
+    Malfil mal;
+    const QVector<TableRows> rader = Schema::readTemplateRows(mal.db);
+    TestDb::Scratch s(engine);
+    fjernTyper(s.db());
+    Blikk b(s);
+    QCOMPARE(Schema::databaseContent(b.db), Schema::DatabaseContent::Empty);
+    Schema::writeTemplate(b.db, rader);
+    QCOMPARE(Schema::databaseContent(b.db), Schema::DatabaseContent::School);
+    QCOMPARE(b.db.tables().size(), Schema::Catalogue::instance().tables().size());
+    QCOMPARE(innhold(Schema::readTemplateRows(b.db)), innhold(rader));
+    QVERIFY(innhold(rader).size() > 5000); // the registers came along
+    // New rows get ids after the template's.
+    QCOMPARE(b.db.insertReturningId(QStringLiteral(
+                 "INSERT INTO SkoleAr (SkoleAr, SkoleId) VALUES ('2023-2024', 1) RETURNING Id")),
+             qint64(18));
+}
+
+void TestTemplateInto::nonEmptyRefusedUnchanged_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<bool>("skole");
+    QTest::addColumn<QString>("melding");
+    for (const auto& [navn, kind] :
+         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
+        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
+            continue;
+        QTest::newRow(qPrintable(QStringLiteral("%1 foreign").arg(navn)))
+            << kind << false << "er ikke tom, og den er ikke en database for Orv Skole";
+        QTest::newRow(qPrintable(QStringLiteral("%1 school").arg(navn)))
+            << kind << true << "har allerede tabellene til Orv Skole";
+    }
+}
+
+void TestTemplateInto::nonEmptyRefusedUnchanged() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, skole);
+    QFETCH(QString, melding);
+    TestDb::Scratch s(engine,
+                      skole ? TestDb::Scratch::Content::Template : TestDb::Scratch::Content::Empty);
+    if (!skole) {
+        fjernTyper(s.db());
+        s.db().runScript(QStringLiteral("CREATE TABLE kunde (nr INTEGER, navn VARCHAR(20));"
+                                        "INSERT INTO kunde VALUES (1, 'Berg')"));
+    }
+    const QStringList for_ = avtrykk(s.db());
+    Blikk b(s);
+    QCOMPARE(Schema::databaseContent(b.db),
+             skole ? Schema::DatabaseContent::School : Schema::DatabaseContent::Foreign);
+    try {
+        Schema::writeTemplate(b.db, QStringLiteral(SKOLE_SOURCE_DIR "/schema/reference"),
+                              QStringLiteral(SKOLE_REFERENCE_DIR));
+        QFAIL("not refused");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::Validation);
+        QVERIFY2(e.message().contains(melding), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("Ingenting er skrevet")),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(avtrykk(b.db), for_);
+}
+
+void TestTemplateInto::failureLeavesItEmpty_data() {
+    TestDb::addEngineRows();
+}
+
+// A row that does not fit comes after every table was made: all of it goes.
+void TestTemplateInto::failureLeavesItEmpty() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    fjernTyper(s.db());
+    const QStringList for_ = avtrykk(s.db());
+    Blikk b(s);
+    QVector<TableRows> rader{
+        {QStringLiteral("Verifiser"), {QStringLiteral("Kode")}, {{QStringLiteral("System")}}},
+        {QStringLiteral("Skole"), {QStringLiteral("Id")}, {{QStringLiteral("tolv")}}}};
+    QVERIFY_THROWS_EXCEPTION(DbError, Schema::writeTemplate(b.db, rader));
+    QCOMPARE(avtrykk(b.db), for_);
+    QCOMPARE(Schema::databaseContent(b.db), Schema::DatabaseContent::Empty);
+}
+
+namespace {
+
+// Runs the build tool with --server on the scratch database; its exit code and its output.
+int mkdbServer(const TestDb::Scratch& s, QString* ut, const QString& ekstra = QString()) {
+    const ConnectionParams& p = s.params();
+    const QString nokler = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 %5")
+                               .arg(p.host)
+                               .arg(p.port)
+                               .arg(p.database, p.user, ekstra);
+    QProcess mkdb;
+    mkdb.start(QStringLiteral(SKOLE_MKDB), {QStringLiteral("--server"), nokler});
+    if (!mkdb.waitForFinished(120000))
+        return -1;
+    *ut = QString::fromUtf8(mkdb.readAllStandardOutput() + mkdb.readAllStandardError());
+    return mkdb.exitCode();
+}
+
+} // namespace
+
+// The build tool's option for a server: writes an empty database, refuses it the second time,
+// and refuses a database of another program without touching it.
+void TestTemplateInto::mkdbServerOption() {
+    if (!TestDb::postgresConfigured())
+        QSKIP("PostgreSQL er ikke satt opp");
+    TestDb::Scratch s(ServerKind::Remote);
+    fjernTyper(s.db());
+    QString ut;
+    QCOMPARE(mkdbServer(s, &ut), 0);
+    QVERIFY2(ut.contains(QStringLiteral("Maldatabasen er skrevet")), qPrintable(ut));
+    QCOMPARE(Schema::databaseContent(s.db()), Schema::DatabaseContent::School);
+    QCOMPARE(s.db().scalar(QStringLiteral("SELECT Brukernavn FROM Lerer")).toString(),
+             QStringLiteral("Admin"));
+    QCOMPARE(mkdbServer(s, &ut), 1);
+    QVERIFY2(ut.contains(QStringLiteral("har allerede tabellene")), qPrintable(ut));
+    QCOMPARE(mkdbServer(s, &ut, QStringLiteral("vert=x")), 2);
+
+    TestDb::Scratch annen(ServerKind::Remote);
+    fjernTyper(annen.db());
+    annen.db().exec(QStringLiteral("CREATE TABLE kunde (nr INTEGER)"));
+    const QStringList for_ = avtrykk(annen.db());
+    QCOMPARE(mkdbServer(annen, &ut), 1);
+    QVERIFY2(ut.contains(QStringLiteral("er ikke tom")), qPrintable(ut));
+    QCOMPARE(avtrykk(annen.db()), for_);
+}

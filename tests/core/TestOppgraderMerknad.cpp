@@ -119,7 +119,7 @@ void TestOppgraderMerknad::flyttElevArMerknader() {
     QCOMPARE(OppgraderTest::tell(db, "SELECT COUNT(*) FROM ElevMerknad"), 4);
 
     // Without the remark table nothing is moved, and the pupil year is not marked.
-    OppgraderTest::Meldinger meldinger;
+    Meldingssvar meldinger;
     db.exec("DROP TABLE ElevMerknad");
     const qint64 ny = insert(db, "ElevAr", {{"Merknad", "Ny"}, {"SkoleId", 1}});
     QVERIFY(!FlyttElevArMerknader(db));

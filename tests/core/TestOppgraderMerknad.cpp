@@ -177,3 +177,23 @@ void TestOppgraderMerknad::lagImportFregTabell() {
     QVERIFY_THROWS_EXCEPTION(DbError, LagImportFregTabell(db));
     QCOMPARE(OppgraderTest::tell(db, "SELECT COUNT(*) FROM ImportFreg"), 1);
 }
+
+// Every code the migration can give has a row in the template's remark pick list, and the pick
+// list's own texts are recognised as their code in both written forms.
+void TestOppgraderMerknad::pickListTextsAreRecognised() {
+    Scratch s(ServerKind::Local, Scratch::Content::Template);
+    QMap<QString, QStringList> tekster;
+    QSqlQuery q =
+        s.db().exec(QStringLiteral("SELECT Kode, MerknadBM, MerknadNN FROM VitnemalMerknad"));
+    while (q.next())
+        tekster.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toString()});
+    const auto standard = StandardMerknader();
+    QVERIFY(!standard.isEmpty());
+    for (const auto& [prefiks, kode] : standard) {
+        QVERIFY2(tekster.contains(kode), qPrintable(kode));
+        if (prefiks.startsWith(u'['))
+            continue;
+        for (const QString& tekst : tekster.value(kode))
+            QCOMPARE(FinnMerknadKode(tekst), kode);
+    }
+}

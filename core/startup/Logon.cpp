@@ -269,10 +269,6 @@ QWidget* TskjLogon::byggBruker() {
     return side;
 }
 
-QString TskjLogon::tekst(const char* bokmal, const char* nynorsk) const {
-    return iMalform(m_malform, bokmal, nynorsk);
-}
-
 void TskjLogon::SettSprak(::Malform malform) {
     m_malform = malform;
     Bildetekster().apply(this, malform);
@@ -404,13 +400,13 @@ bool TskjLogon::sjekkOppgradering(const QString& versjon) {
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Oppgradering: ") + e.message() + u' ' + e.detail(), 1);
         visDatabaseProblem(
-            tekst("Får ikke oppgradert databasen", "Får ikkje oppgradert databasen"));
+            iMalform(m_malform, "Får ikke oppgradert databasen", "Får ikkje oppgradert databasen"));
         return false;
     }
     const QString feil = m_oppgrader->OppgraderData();
     if (!feil.isEmpty()) {
-        visDatabaseProblem(feil + tekst(". Får ikke oppgradert data i databasen",
-                                        ". Får ikkje oppgradert data i databasen"));
+        visDatabaseProblem(feil + iMalform(m_malform, ". Får ikke oppgradert data i databasen",
+                                           ". Får ikkje oppgradert data i databasen"));
         return false;
     }
     return true;
@@ -487,7 +483,8 @@ void TskjLogon::Logg_Inn() {
         SkrivLogg(QStringLiteral("Pålogging: ") + e.detail(), 1);
     }
     if (!ok) {
-        lblBrukerProblem->setText(tekst("Feil brukernavn/passord!", "Feil brukarnamn/passord!"));
+        lblBrukerProblem->setText(
+            iMalform(m_malform, "Feil brukernavn/passord!", "Feil brukarnamn/passord!"));
         txtPassord->setFocus();
         txtPassord->selectAll();
         return;
@@ -580,10 +577,11 @@ void TskjLogon::huskSkolevalg() {
 
 void TskjLogon::advarsler() {
     if (txtPassord->text() == StandardPassord())
-        VisMeldingBoks(tekst("ADVARSEL: Vi anbefaler ikke å ha standard passord satt på noen "
-                             "brukere grunnet sikkerhet. Dette kan endres under Oppsett.",
-                             "ADVARSEL: Vi anbefalar ikkje å ha standard passord satt på nokon "
-                             "brukarar grunnet sikkerhet. Dette kan endrast under Oppsett."),
+        VisMeldingBoks(iMalform(m_malform,
+                                "ADVARSEL: Vi anbefaler ikke å ha standard passord satt på noen "
+                                "brukere grunnet sikkerhet. Dette kan endres under Oppsett.",
+                                "ADVARSEL: Vi anbefalar ikkje å ha standard passord satt på nokon "
+                                "brukarar grunnet sikkerhet. Dette kan endrast under Oppsett."),
                        ProgNavn, 48);
     // A check that can't be read only costs its warning: it is logged, and the logon goes on.
     const auto sjekk = [](const char* hva, const std::function<void()>& kjor) {
@@ -641,12 +639,14 @@ void TskjLogon::oppstart() {
     } catch (const DbError& e) {
         // The program must not run with the user's school settings and class access unread.
         SkrivLogg(QStringLiteral("Oppstart: ") + e.message() + u' ' + e.detail(), 1);
-        VisMeldingBoks(tekst("Påloggingen kan ikke fullføres, fordi brukerens oppsett ikke kunne "
-                             "leses fra databasen: ",
-                             "Pålogginga kan ikkje fullførast, fordi oppsettet til brukaren "
-                             "ikkje kunne lesast frå databasen: ") +
-                           e.message(),
-                       ProgNavn, 16);
+        VisMeldingBoks(
+            iMalform(m_malform,
+                     "Påloggingen kan ikke fullføres, fordi brukerens oppsett ikke kunne "
+                     "leses fra databasen: ",
+                     "Pålogginga kan ikkje fullførast, fordi oppsettet til brukaren "
+                     "ikkje kunne lesast frå databasen: ") +
+                e.message(),
+            ProgNavn, 16);
         Avbryt();
         return;
     }

@@ -81,7 +81,6 @@ private:
     void status(const QString& tekst);
     void frigiOppgradering();
     void sjekkStoppfil();
-    QString tekst(const char* bokmal, const char* nynorsk) const;
 
     QString m_programFil;
     QSettings* m_brukerNokkel;

@@ -41,7 +41,9 @@ QWidget* ownerWindow() {
 }
 
 void showInFront(QWidget& box, QWidget* parent) {
-    if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    // Changing the flags of a shown window would hide it.
+    if (!box.isVisible() && parent &&
+        parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     // Queued before the box's own event loop starts, so it runs once the box is shown.
     QTimer::singleShot(0, &box, [&box] {

@@ -1,5 +1,6 @@
 #include "core/shared/FRMMelding.h"
 
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -63,12 +64,6 @@ int standardIndeks(const Knappesett& sett, const QString& standardKnapp) {
 
 const char* const kResultat = "resultat";
 int gTikkLengde = 1000;
-
-// The hour-glass cursor while the dialog is created.
-struct Timeglass {
-    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Timeglass() { QApplication::restoreOverrideCursor(); }
-};
 
 // ---- The standard message box -----------------------------------------------------------
 
@@ -274,13 +269,16 @@ int VisMelding(int timeout, const QString& tittel, const QString& tekst, int typ
     sporsmal.buttons = type;
     sporsmal.defaultButton = standardKnapp;
     sporsmal.timeout = timeout;
+    sporsmal.parent = Dialogs::ownerWindow();
     return Dialogs::ask(sporsmal, [&] {
         std::unique_ptr<TFRM_Melding> dialog;
         {
-            Timeglass timeglass;
-            dialog = std::make_unique<TFRM_Melding>();
+            // The hour-glass cursor while the dialog is created.
+            const BusyCursor opptatt;
+            dialog = std::make_unique<TFRM_Melding>(sporsmal.parent);
         }
         dialog->Forbered(timeout, tittel, tekst, type, standardKnapp);
+        Dialogs::showInFront(*dialog, sporsmal.parent);
         return dialog->exec();
     });
 }
@@ -292,11 +290,13 @@ int VisMeldingBoks(const QString& tekst, const QString& tittel, int stil1, int s
     sporsmal.caption = tittel;
     sporsmal.text = tekst;
     sporsmal.buttons = stil;
+    sporsmal.parent = Dialogs::ownerWindow();
     return Dialogs::ask(sporsmal, [&] {
-        QMessageBox boks;
+        QMessageBox boks(sporsmal.parent);
         boks.setWindowTitle(tittel);
         boks.setText(tekst);
         settOppBoks(boks, stil);
+        Dialogs::showInFront(boks, sporsmal.parent);
         boks.exec();
         QAbstractButton* svar = boks.clickedButton();
         return svar ? boksResultat(boks.standardButton(svar)) : int(mrCancel);

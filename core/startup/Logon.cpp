@@ -1,17 +1,18 @@
 #include "core/startup/Logon.h"
 
-#include "core/shared/DMSkjema.h"
-#include "core/shared/FRMMelding.h"
-#include "core/upgrade/FRMOppgraderDb.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
 #include "core/startup/Tilkobling.h"
-#include "core/shared/UDataDef.h"
-#include "core/shared/UProgKode1.h"
+#include "core/upgrade/FRMOppgraderDb.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/ui/BusyCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 std::function<void()>& stoppProgramStarter() {
@@ -38,8 +41,8 @@ std::function<void()>& stoppProgramStarter() {
     return starter;
 }
 
-QLabel* tittel(const QString& tekst, QWidget* parent) {
-    auto* l = new QLabel(tekst, parent);
+QLabel* tittel(QWidget* parent) {
+    auto* l = new QLabel(parent);
     QFont f = l->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.3);
@@ -47,9 +50,9 @@ QLabel* tittel(const QString& tekst, QWidget* parent) {
     return l;
 }
 
-QLabel* navngitt(QLabel* l, const char* navn) {
-    l->setObjectName(QString::fromUtf8(navn));
-    return l;
+template <typename T> T* navngitt(T* w, const char* navn) {
+    w->setObjectName(QString::fromUtf8(navn));
+    return w;
 }
 
 // The long-lived forms in the order they are created, with their status texts.
@@ -77,7 +80,41 @@ const QVector<SkjemaSteg>& skjemaSteg() {
     return steg;
 }
 
+// The named field of the query's current row (null when there is none); throws when the
+// result has no such field at all.
+QVariant feltverdi(const QSqlQuery& q, const char* felt) {
+    const int i = q.record().indexOf(QString::fromUtf8(felt));
+    if (i < 0)
+        throw DbError(QStringLiteral("Feltet %1 finnes ikke.").arg(QString::fromUtf8(felt)),
+                      DbError::Kind::NoSuchColumn);
+    return q.isValid() ? q.value(i) : QVariant();
+}
+
 } // namespace
+
+const CaptionTable& TskjLogon::Bildetekster() {
+    // Only the texts the form's written form changes differ; the rest stay in Bokmål.
+    static const CaptionTable tabell{
+        {"lblStartTittel", "Starter opp Orv Skole ..", "Startar opp Orv Skole .."},
+        {"lblDatabaseTittel", "Problemer med databasen", "Problemer med databasen"},
+        {"lblDatabaseTekst", "Finner ikke dataene til Orv Skole.\nProgrammet kan ikke starte.",
+         "Finn ikkje dataene til Orv Skole.\nProgrammet kan ikkje starte."},
+        {"btnDataBaseOk", "OK", "OK"},
+        {"lblDataBase", " Data-base ", " Data-base "},
+        {"lblMappe", "Mappe:", "Filnamn:"},
+        {"lblProblem", "Problem:", "Problem:"},
+        {"lblBrukerTittel", "Logge på", "Logge på"},
+        {"lblLoggInnTekst", "Angi brukernavn og passord for å logge på Orv Skole.",
+         "Gi inn brukarnamn og passord for å logge på Orv Skole."},
+        {"lblSkole", "Skole:", "Skole:"},
+        {"lblBrukernavn", "Brukernavn:", "Brukarnamn:"},
+        {"lblPassord", "Passord:", "Passord:"},
+        {"chkHuskSkolevalg", "Husk skolevalg", "Husk skolevalg"},
+        {"btnBrukerOK", "OK", "OK"},
+        {"btnBrukerAvbryt", "Avbryt", "Avbryt"},
+    };
+    return tabell;
+}
 
 Heartbeat& KlientHjerteslag() {
     static Heartbeat h;
@@ -96,6 +133,7 @@ TskjLogon::TskjLogon(const QString& programFil, QSettings* brukerNokkel,
     setWindowTitle(QStringLiteral("Orv Skole"));
     resize(548, 192);
     byggSkjema();
+    SettSprak(Malform::Bokmal);
     tab->setCurrentWidget(tabsFramdrift);
     pbFramdrift->setRange(0, 15);
     pbFramdrift->setValue(0);
@@ -143,8 +181,7 @@ QWidget* TskjLogon::byggFramdrift() {
     side->setObjectName(QStringLiteral("tabsFramdrift"));
     side->setWindowTitle(QStringLiteral("Framdrift"));
     auto* lay = new QVBoxLayout(side);
-    lblStartTittel =
-        navngitt(tittel(QStringLiteral("Starter opp Orv Skole .."), side), "lblStartTittel");
+    lblStartTittel = navngitt(tittel(side), "lblStartTittel");
     pbFramdrift = new QProgressBar(side);
     pbFramdrift->setObjectName(QStringLiteral("pbFramdrift"));
     lblOppstartInfo = navngitt(new QLabel(side), "lblOppstartInfo");
@@ -161,23 +198,20 @@ QWidget* TskjLogon::byggDatabase() {
     side->setObjectName(QStringLiteral("tabsDatabase"));
     side->setWindowTitle(QStringLiteral("Database"));
     auto* lay = new QGridLayout(side);
-    lay->addWidget(tittel(QStringLiteral("Problemer med databasen"), side), 0, 0, 1, 3);
+    lay->addWidget(navngitt(tittel(side), "lblDatabaseTittel"), 0, 0, 1, 3);
     lblDatabaseTekst = navngitt(new QLabel(side), "lblDatabaseTekst");
-    lblDatabaseTekst->setText(QStringLiteral("Finner ikke dataene til Orv Skole.\n"
-                                             "Programmet kan ikke starte."));
     lay->addWidget(lblDatabaseTekst, 1, 0, 1, 2);
-    btnDataBaseOk = new QPushButton(QStringLiteral("OK"), side);
-    btnDataBaseOk->setObjectName(QStringLiteral("btnDataBaseOk"));
+    btnDataBaseOk = navngitt(new QPushButton(side), "btnDataBaseOk");
     connect(btnDataBaseOk, &QPushButton::clicked, this, &TskjLogon::Avbryt);
     lay->addWidget(btnDataBaseOk, 1, 2);
-    lay->addWidget(new QLabel(QStringLiteral(" Data-base "), side), 2, 0, 1, 3);
-    lblMappe = navngitt(new QLabel(QStringLiteral("Mappe:"), side), "lblMappe");
+    lay->addWidget(navngitt(new QLabel(side), "lblDataBase"), 2, 0, 1, 3);
+    lblMappe = navngitt(new QLabel(side), "lblMappe");
     lay->addWidget(lblMappe, 3, 0);
     txtDataBaseFil = new QLineEdit(side);
     txtDataBaseFil->setObjectName(QStringLiteral("txtDataBaseFil"));
     txtDataBaseFil->setReadOnly(true);
     lay->addWidget(txtDataBaseFil, 3, 1, 1, 2);
-    lay->addWidget(new QLabel(QStringLiteral("Problem:"), side), 4, 0);
+    lay->addWidget(navngitt(new QLabel(side), "lblProblem"), 4, 0);
     lblDataBaseProblem = navngitt(new QLabel(side), "lblDataBaseProblem");
     QFont fet = lblDataBaseProblem->font();
     fet.setBold(true);
@@ -191,30 +225,25 @@ QWidget* TskjLogon::byggBruker() {
     side->setObjectName(QStringLiteral("tabsBruker"));
     side->setWindowTitle(QStringLiteral("Bruker"));
     auto* lay = new QGridLayout(side);
-    lay->addWidget(tittel(QStringLiteral("Logge på"), side), 0, 0, 1, 3);
-    lblLoggInnTekst = navngitt(
-        new QLabel(QStringLiteral("Angi brukernavn og passord for å logge på Orv Skole."), side),
-        "lblLoggInnTekst");
+    lay->addWidget(navngitt(tittel(side), "lblBrukerTittel"), 0, 0, 1, 3);
+    lblLoggInnTekst = navngitt(new QLabel(side), "lblLoggInnTekst");
     lay->addWidget(lblLoggInnTekst, 1, 0, 1, 3);
-    lblSkole = navngitt(new QLabel(QStringLiteral("Skole:"), side), "lblSkole");
+    lblSkole = navngitt(new QLabel(side), "lblSkole");
     cbSkole = new QComboBox(side);
     cbSkole->setObjectName(QStringLiteral("cbSkole"));
     cbSkole->setEditable(true);
     cbSkole->setInsertPolicy(QComboBox::NoInsert);
-    lblBrukernavn = navngitt(new QLabel(QStringLiteral("Brukernavn:"), side), "lblBrukernavn");
+    lblBrukernavn = navngitt(new QLabel(side), "lblBrukernavn");
     txtBrukernavn = new QLineEdit(side);
     txtBrukernavn->setObjectName(QStringLiteral("txtBrukernavn"));
-    auto* lblPassord = navngitt(new QLabel(QStringLiteral("Passord:"), side), "lblPassord");
+    auto* lblPassord = navngitt(new QLabel(side), "lblPassord");
     txtPassord = new QLineEdit(side);
     txtPassord->setObjectName(QStringLiteral("txtPassord"));
     txtPassord->setEchoMode(QLineEdit::Password);
     txtPassord->setMaxLength(PassordBredde());
-    chkHuskSkolevalg = new QCheckBox(QStringLiteral("Husk skolevalg"), side);
-    chkHuskSkolevalg->setObjectName(QStringLiteral("chkHuskSkolevalg"));
-    btnBrukerOK = new QPushButton(QStringLiteral("OK"), side);
-    btnBrukerOK->setObjectName(QStringLiteral("btnBrukerOK"));
-    btnBrukerAvbryt = new QPushButton(QStringLiteral("Avbryt"), side);
-    btnBrukerAvbryt->setObjectName(QStringLiteral("btnBrukerAvbryt"));
+    chkHuskSkolevalg = navngitt(new QCheckBox(side), "chkHuskSkolevalg");
+    btnBrukerOK = navngitt(new QPushButton(side), "btnBrukerOK");
+    btnBrukerAvbryt = navngitt(new QPushButton(side), "btnBrukerAvbryt");
     lblBrukerProblem = navngitt(new QLabel(side), "lblBrukerProblem");
     lblBrukerProblem->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     lay->addWidget(lblSkole, 2, 0);
@@ -240,20 +269,9 @@ QWidget* TskjLogon::byggBruker() {
     return side;
 }
 
-QString TskjLogon::tekst(const char* bokmal, const char* nynorsk) const {
-    return QString::fromUtf8(m_malform == u"NN" ? nynorsk : bokmal);
-}
-
-void TskjLogon::SettNynorsk() {
-    if (m_malform != u"NN")
-        return;
-    lblStartTittel->setText(QStringLiteral("Startar opp Orv Skole .."));
-    lblDatabaseTekst->setText(QStringLiteral("Finn ikkje dataene til Orv Skole.\n"
-                                             "Programmet kan ikkje starte."));
-    lblMappe->setText(QStringLiteral("Filnamn:"));
-    lblLoggInnTekst->setText(
-        QStringLiteral("Gi inn brukarnamn og passord for å logge på Orv Skole."));
-    lblBrukernavn->setText(QStringLiteral("Brukarnamn:"));
+void TskjLogon::SettSprak(::Malform malform) {
+    m_malform = malform;
+    Bildetekster().apply(this, malform);
 }
 
 // ---- Start step ---------------------------------------------------------------------------
@@ -286,10 +304,7 @@ void TskjLogon::StartSteg() {
     }
     m_oppgrader = std::make_unique<TFRM_OppgraderDb>();
     m_oppgrader->SettServerType();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = sjekkDatabase();
-    QApplication::restoreOverrideCursor();
-    if (!ok)
+    if (!sjekkDatabase())
         return;
     fyllSkolevalg();
     forhandsvelgSkole();
@@ -299,6 +314,7 @@ void TskjLogon::StartSteg() {
 }
 
 bool TskjLogon::sjekkDatabase() {
+    const BusyCursor opptatt;
     tab->setCurrentWidget(tabsFramdrift);
     pbFramdrift->setValue(1);
     if (!QFileInfo(DataMappeSti).isDir()) {
@@ -307,7 +323,7 @@ bool TskjLogon::sjekkDatabase() {
     }
     QString versjon;
     const bool ok = sjekkTilkobling() && sjekkTabeller(&versjon) && sjekkOppgradering(versjon);
-    SettNynorsk();
+    SettSprak(m_malform);
     return ok;
 }
 
@@ -323,7 +339,7 @@ bool TskjLogon::sjekkTilkobling() {
         return true;
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Databasetilkobling: ") + e.detail(), 1);
-        if (type == ServerKind::Remote && e.detail().contains(QStringLiteral("does not exist")))
+        if (e.kind() == DbError::Kind::NoSuchDatabase)
             visDatabaseProblem(QStringLiteral("Finner ikke data i mappen"));
         else
             visDatabaseProblem(QStringLiteral("Feil med databasemotor ") +
@@ -335,41 +351,47 @@ bool TskjLogon::sjekkTilkobling() {
 
 bool TskjLogon::sjekkTabeller(QString* versjon) {
     Database& db = m_oppgrader->dbSystem;
-    try {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM System"));
-        if (!q.next())
-            throw DbError(QStringLiteral("Ingen versjonsrad"));
-        *versjon =
-            q.value(q.record().indexOf(QStringLiteral("ProgramVersjon"))).toString().trimmed();
-    } catch (const DbError&) {
-        visDatabaseProblem(QStringLiteral("Ingen tilgang til sjekktabell"));
-        return false;
-    }
-    try {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Skole"));
-        if (q.next()) {
-            const QString malform =
-                q.value(q.record().indexOf(QStringLiteral("Malform"))).toString().trimmed();
-            m_malform = malform == u"NN" ? QStringLiteral("NN") : QStringLiteral("BM");
+    // A step fails when its table can't be read or lacks the field it reads.
+    const auto steg = [this](const char* problem, const std::function<void()>& sjekk) {
+        try {
+            sjekk();
+            return true;
+        } catch (const DbError& e) {
+            SkrivLogg(QStringLiteral("Databasesjekk: ") + e.message() + u' ' + e.detail(), 1);
+            visDatabaseProblem(QString::fromUtf8(problem));
+            return false;
         }
-    } catch (const DbError&) {
-        visDatabaseProblem(QStringLiteral("Korrupt eller feil database"));
-        return false;
-    }
+    };
+    QSqlQuery verifiser;
     QString kode;
-    try {
-        QSqlQuery q = db.exec(QStringLiteral("Select * From Verifiser"));
-        if (q.next())
-            kode = q.value(q.record().indexOf(QStringLiteral("Kode"))).toString().trimmed();
-    } catch (const DbError&) {
-        visDatabaseProblem(QStringLiteral("Ingen tilgang til sjekktabell"));
-        return false;
-    }
-    if (kode != u"System") {
+    const bool ok = steg("Ingen tilgang til sjekktabell",
+                         [&] {
+                             QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM System"));
+                             if (!q.next())
+                                 throw DbError(QStringLiteral("Ingen versjonsrad"));
+                             *versjon = feltverdi(q, "ProgramVersjon").toString().trimmed();
+                         }) &&
+                    steg("Korrupt eller feil database",
+                         [&] {
+                             QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Skole"));
+                             const bool harRad = q.next();
+                             const QVariant malform = feltverdi(q, "Malform");
+                             // A database without schools passes; the school choice then stays
+                             // empty.
+                             if (harRad)
+                                 m_malform = malformFraKode(malform.toString());
+                         }) &&
+                    steg("Ingen tilgang til sjekktabell",
+                         [&] { verifiser = db.exec(QStringLiteral("Select * From Verifiser")); }) &&
+                    steg("Korrupt eller feil systembase", [&] {
+                        verifiser.next();
+                        kode = feltverdi(verifiser, "Kode").toString().trimmed();
+                    });
+    if (ok && kode != u"System") {
         visDatabaseProblem(QStringLiteral("Feil systembase"));
         return false;
     }
-    return true;
+    return ok;
 }
 
 bool TskjLogon::sjekkOppgradering(const QString& versjon) {
@@ -378,20 +400,20 @@ bool TskjLogon::sjekkOppgradering(const QString& versjon) {
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Oppgradering: ") + e.message() + u' ' + e.detail(), 1);
         visDatabaseProblem(
-            tekst("Får ikke oppgradert databasen", "Får ikkje oppgradert databasen"));
+            iMalform(m_malform, "Får ikke oppgradert databasen", "Får ikkje oppgradert databasen"));
         return false;
     }
     const QString feil = m_oppgrader->OppgraderData();
     if (!feil.isEmpty()) {
-        visDatabaseProblem(feil + tekst(". Får ikke oppgradert data i databasen",
-                                        ". Får ikkje oppgradert data i databasen"));
+        visDatabaseProblem(feil + iMalform(m_malform, ". Får ikke oppgradert data i databasen",
+                                           ". Får ikkje oppgradert data i databasen"));
         return false;
     }
     return true;
 }
 
 void TskjLogon::visDatabaseProblem(const QString& problem) {
-    SettNynorsk();
+    SettSprak(m_malform);
     txtDataBaseFil->setText(DataMappeSti);
     lblDataBaseProblem->setText(problem);
     tab->setCurrentWidget(tabsDatabase);
@@ -461,7 +483,8 @@ void TskjLogon::Logg_Inn() {
         SkrivLogg(QStringLiteral("Pålogging: ") + e.detail(), 1);
     }
     if (!ok) {
-        lblBrukerProblem->setText(tekst("Feil brukernavn/passord!", "Feil brukarnamn/passord!"));
+        lblBrukerProblem->setText(
+            iMalform(m_malform, "Feil brukernavn/passord!", "Feil brukarnamn/passord!"));
         txtPassord->setFocus();
         txtPassord->selectAll();
         return;
@@ -553,19 +576,34 @@ void TskjLogon::huskSkolevalg() {
 // ---- Start-up after the logon ------------------------------------------------------------
 
 void TskjLogon::advarsler() {
-    Database& db = m_oppgrader->dbSystem;
     if (txtPassord->text() == StandardPassord())
-        VisMeldingBoks(tekst("ADVARSEL: Vi anbefaler ikke å ha standard passord satt på noen "
-                             "brukere grunnet sikkerhet. Dette kan endres under Oppsett.",
-                             "ADVARSEL: Vi anbefalar ikkje å ha standard passord satt på nokon "
-                             "brukarar grunnet sikkerhet. Dette kan endrast under Oppsett."),
+        VisMeldingBoks(iMalform(m_malform,
+                                "ADVARSEL: Vi anbefaler ikke å ha standard passord satt på noen "
+                                "brukere grunnet sikkerhet. Dette kan endres under Oppsett.",
+                                "ADVARSEL: Vi anbefalar ikkje å ha standard passord satt på nokon "
+                                "brukarar grunnet sikkerhet. Dette kan endrast under Oppsett."),
                        ProgNavn, 48);
+    // A check that can't be read only costs its warning: it is logged, and the logon goes on.
+    const auto sjekk = [](const char* hva, const std::function<void()>& kjor) {
+        try {
+            kjor();
+        } catch (const DbError& e) {
+            SkrivLogg(QStringLiteral("Oppstart, ") + QString::fromUtf8(hva) + QStringLiteral(": ") +
+                          e.message() + u' ' + e.detail(),
+                      1);
+        }
+    };
+    sjekk("læreplan L97", [this] { advarselLereplan(); });
+    sjekk("VO-karakterer", [this] { advarselVoKarakterer(); });
+}
+
+void TskjLogon::advarselLereplan() {
     QStringList klasser;
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT KlasseNavn FROM Klasse WHERE SkoleId = ? AND SkoleAr >= "
-                               "'2008-2009' AND KlasseTrinn >= 8 AND Læreplan = 'L97' ORDER BY "
-                               "KlasseTrinn, KlasseNavn"),
-                {BrukerTilgang.SkoleId});
+    QSqlQuery q = m_oppgrader->dbSystem.exec(
+        QStringLiteral("SELECT KlasseNavn FROM Klasse WHERE SkoleId = ? AND SkoleAr >= "
+                       "'2008-2009' AND KlasseTrinn >= 8 AND Læreplan = 'L97' ORDER BY "
+                       "KlasseTrinn, KlasseNavn"),
+        {BrukerTilgang.SkoleId});
     while (q.next())
         klasser << q.value(0).toString().trimmed();
     if (!klasser.isEmpty())
@@ -575,13 +613,17 @@ void TskjLogon::advarsler() {
                                       "korrekt fag.  Klasser funnet: ") +
                            klasser.join(QStringLiteral(", ")),
                        ProgNavn, 48);
+}
+
+void TskjLogon::advarselVoKarakterer() {
     const int voKarakterer =
-        db.scalar(QStringLiteral(
-                      "SELECT COUNT(*) FROM ElevKarakter k JOIN ElevAr a ON a.Id = k.ElevArId "
-                      "JOIN Skole s ON s.Id = a.SkoleId WHERE a.SkoleAr = '2008-2009' AND "
-                      "a.SkoleId = ? AND s.SkoleType = 'VO' AND ((k.KarakterId >= 53 AND "
-                      "k.KarakterId <= 60) OR (k.KarakterId >= 65 AND k.KarakterId <= 86))"),
-                  {BrukerTilgang.SkoleId})
+        m_oppgrader->dbSystem
+            .scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM ElevKarakter k JOIN ElevAr a ON a.Id = k.ElevArId "
+                        "JOIN Skole s ON s.Id = a.SkoleId WHERE a.SkoleAr = '2008-2009' AND "
+                        "a.SkoleId = ? AND s.SkoleType = 'VO' AND ((k.KarakterId >= 53 AND "
+                        "k.KarakterId <= 60) OR (k.KarakterId >= 65 AND k.KarakterId <= 86))"),
+                    {BrukerTilgang.SkoleId})
             .toInt();
     if (voKarakterer > 0)
         VisMeldingBoks(QStringLiteral("Vi har forsøkt å automatisk konvertere VO-karakterer for "
@@ -591,11 +633,22 @@ void TskjLogon::advarsler() {
 }
 
 void TskjLogon::oppstart() {
+    advarsler();
     try {
-        advarsler();
         InitGlobaleData(m_oppgrader->dbSystem);
     } catch (const DbError& e) {
-        SkrivLogg(QStringLiteral("Oppstart: ") + e.detail(), 1);
+        // The program must not run with the user's school settings and class access unread.
+        SkrivLogg(QStringLiteral("Oppstart: ") + e.message() + u' ' + e.detail(), 1);
+        VisMeldingBoks(
+            iMalform(m_malform,
+                     "Påloggingen kan ikke fullføres, fordi brukerens oppsett ikke kunne "
+                     "leses fra databasen: ",
+                     "Pålogginga kan ikkje fullførast, fordi oppsettet til brukaren "
+                     "ikkje kunne lesast frå databasen: ") +
+                e.message(),
+            ProgNavn, 16);
+        Avbryt();
+        return;
     }
     tab->setCurrentWidget(tabsFramdrift);
     frigiOppgradering();

@@ -5,6 +5,9 @@
 // fills the school choice; a successful logon fills the user context, creates the long-lived
 // forms in their fixed order, shows the main window and closes the logon form.
 
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -42,7 +45,12 @@ public:
     // "Avbryt", and "OK" on the database page.
     void Avbryt();
 
-    const QString& Malform() const { return m_malform; }
+    // The form's written form: that of the database's first school once the check read it.
+    ::Malform Malform() const { return m_malform; }
+    // Sets the captions of the written form.
+    void SettSprak(::Malform malform);
+    // The captions of the form's named controls.
+    static const CaptionTable& Bildetekster();
 
     // Starts the stop program; replaceable so tests can see it happen.
     static void setStoppProgramStarter(std::function<void()> starter);
@@ -55,7 +63,6 @@ private:
     QWidget* byggFramdrift();
     QWidget* byggDatabase();
     QWidget* byggBruker();
-    void SettNynorsk();
     bool sjekkDatabase();
     bool sjekkTilkobling();
     bool sjekkTabeller(QString* versjon);
@@ -68,17 +75,18 @@ private:
     void huskSkolevalg();
     void oppstart();
     void advarsler();
+    void advarselLereplan();
+    void advarselVoKarakterer();
     void opprettSkjemaer();
     void status(const QString& tekst);
     void frigiOppgradering();
     void sjekkStoppfil();
-    QString tekst(const char* bokmal, const char* nynorsk) const;
 
     QString m_programFil;
     QSettings* m_brukerNokkel;
     QStringList m_argumenter;
     bool m_startKjort = false;
-    QString m_malform = QStringLiteral("BM");
+    ::Malform m_malform = Malform::Bokmal;
     std::unique_ptr<TFRM_OppgraderDb> m_oppgrader;
 
     QStackedWidget* tab = nullptr;

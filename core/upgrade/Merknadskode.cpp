@@ -78,6 +78,13 @@ QVariant somHeltall(const QVariant& v) {
 
 } // namespace
 
+QVector<QPair<QString, QString>> StandardMerknader() {
+    QVector<QPair<QString, QString>> ut;
+    for (const StandardMerknad& m : kStandardMerknader)
+        ut.append({QString::fromUtf8(m.prefiks), QString::fromUtf8(m.kode)});
+    return ut;
+}
+
 QString FinnMerknadKode(const QString& merknad) {
     const QString prefiks = merknad.left(kPrefiksLengde);
     for (const StandardMerknad& m : kStandardMerknader)

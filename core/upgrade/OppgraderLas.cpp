@@ -11,8 +11,6 @@ namespace {
 // already waits for the engine's own lock time-out (five seconds on both engines).
 constexpr int kVentetidMs = 10 * 60 * 1000;
 constexpr int kPauseMs = 100;
-// The key of the advisory lock; any constant that no other part of the program uses.
-constexpr qint64 kLaseNokkel = 0x4f52565350474431; // "ORVSPGD1"
 
 } // namespace
 
@@ -31,13 +29,9 @@ OppgraderingsTransaksjon::OppgraderingsTransaksjon(Database& db) : m_db(db) {
 }
 
 void OppgraderingsTransaksjon::begynnMedLas() {
-    // SQLite's dialect begins with BEGIN IMMEDIATE, which is the lock itself. PostgreSQL needs
-    // the advisory lock; it belongs in the dialect, which has no lock statement yet.
     m_db.begin();
-    if (m_db.kind() != ServerKind::Remote)
-        return;
     try {
-        m_db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kLaseNokkel});
+        m_db.dialect().lockForUpgrade(m_db);
     } catch (const DbError&) {
         m_db.rollback();
         throw;

@@ -1,9 +1,9 @@
 #pragma once
 
 // One client upgrades at a time. Every unit of upgrade work (a step of the version chain, a
-// section of the data upgrade) runs in a transaction that holds the database's upgrade lock:
-// on SQLite the write lock that BEGIN IMMEDIATE takes, on PostgreSQL a transaction-level
-// advisory lock. A second client waits for the lock and then re-reads what is left to do.
+// section of the data upgrade) runs in a transaction that holds the database's upgrade lock
+// (the dialect's lockForUpgrade). A second client waits for the lock and then re-reads what is
+// left to do.
 
 class Database;
 

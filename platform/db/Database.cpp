@@ -65,7 +65,8 @@ void Database::openSqlite() {
                       DbError::Kind::NotOpen);
     const QString file = m_params.sqliteFile();
     if (!m_params.createIfMissing && !QFileInfo(file).isFile())
-        throw DbError(QStringLiteral("Finner ikke databasen %1").arg(file), DbError::Kind::NotOpen);
+        throw DbError(QStringLiteral("Finner ikke databasen %1").arg(file),
+                      DbError::Kind::NoSuchDatabase);
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -92,7 +93,9 @@ void Database::openPostgres() {
         QSqlDatabase::removeDatabase(m_name);
         throw DbError(QStringLiteral("Får ikke kontakt med databasen %1 på %2")
                           .arg(m_params.database, m_params.host),
-                      DbError::Kind::NotOpen, e.text());
+                      m_dialect->databaseMissing(m_params) ? DbError::Kind::NoSuchDatabase
+                                                           : DbError::Kind::NotOpen,
+                      e.text());
     }
 }
 

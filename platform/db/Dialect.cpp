@@ -59,6 +59,12 @@ QString SqlDialect::createIndexStatement(const QString& table, const IndexDef& i
              index.keys.join(QStringLiteral(", ")));
 }
 
+void SqlDialect::lockForUpgrade(Database&) const {}
+
+bool SqlDialect::databaseMissing(const ConnectionParams&) const {
+    return false;
+}
+
 DbError SqlDialect::translateError(const QSqlError& error, const QString& statement) const {
     const QString text = error.text();
     const QString detail = text + QStringLiteral(" [") + statement + u']';

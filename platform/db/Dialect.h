@@ -16,6 +16,7 @@
 class Database;
 class DbError;
 class QSqlDatabase;
+struct ConnectionParams;
 
 class SqlDialect {
 public:
@@ -56,6 +57,13 @@ public:
     virtual void dropColumn(Database& db, const QString& table, const QString& column) const = 0;
     // After rows were inserted with explicit ids: the next engine-assigned id follows them.
     virtual void resetIdentity(Database& db, const TableDef& table) const = 0;
+
+    // Inside an open transaction: keeps other clients' upgrade work out until the transaction
+    // ends. SQLite needs nothing more, because its BEGIN IMMEDIATE holds the write lock.
+    virtual void lockForUpgrade(Database& db) const;
+    // After a connection was refused: true when the server runs but has no database by the
+    // name asked for. Never throws; anything it can't tell counts as false.
+    virtual bool databaseMissing(const ConnectionParams& params) const;
 
     virtual DbError translateError(const QSqlError& error, const QString& statement) const;
 

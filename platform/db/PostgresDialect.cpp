@@ -1,10 +1,19 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 
+#include <QAtomicInt>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
+
+// The key of the upgrade's advisory lock; any constant that no other part of the program uses.
+constexpr qint64 kUpgradeLockKey = 0x4f52565350474431; // "ORVSPGD1"
+// The database every server has, asked when another database can't be reached.
+constexpr auto kMaintenanceDatabase = "postgres";
+// SQLSTATE undefined_database.
+constexpr auto kUndefinedDatabase = "3D000";
 
 // PostgreSQL folds unquoted names to lower case, ASCII letters only.
 QString folded(const QString& name) {
@@ -78,6 +87,41 @@ public:
     QStringList packStatements(const QString& table) const override {
         return {QStringLiteral("VACUUM FULL %1").arg(table),
                 QStringLiteral("REINDEX TABLE %1").arg(table)};
+    }
+
+    // Transaction-level: the engine releases it at commit or rollback, also when the client dies.
+    void lockForUpgrade(Database& db) const override {
+        db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kUpgradeLockKey});
+    }
+
+    // The server's refusal names a missing database only in its message, which is translated
+    // by the server's locale, and the Qt driver drops the error code of a refused connection.
+    // So the maintenance database is asked about the name; SQLSTATE 3D000 answers it. Its own
+    // connection is plain: no session set-up may create anything there.
+    bool databaseMissing(const ConnectionParams& params) const override {
+        if (params.database == QString::fromUtf8(kMaintenanceDatabase))
+            return false;
+        static QAtomicInt teller;
+        const QString navn = QStringLiteral("skole-sjekk-%1").arg(teller.fetchAndAddRelaxed(1));
+        bool mangler = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(driverName(), navn);
+            db.setHostName(params.host);
+            db.setPort(params.port);
+            db.setDatabaseName(QString::fromUtf8(kMaintenanceDatabase));
+            db.setUserName(params.user);
+            db.setPassword(params.password);
+            db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("SELECT pg_database_size(?)"));
+                q.addBindValue(params.database);
+                mangler = !q.exec() &&
+                          q.lastError().nativeErrorCode() == QString::fromUtf8(kUndefinedDatabase);
+            }
+        }
+        QSqlDatabase::removeDatabase(navn);
+        return mangler;
     }
 
     QString tableListSql() const override {

@@ -1,6 +1,9 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QTimer>
+#include <QWidget>
 
 namespace Dialogs {
 
@@ -11,7 +14,43 @@ Answerer& installed() {
     return current;
 }
 
+bool isOrdinaryWindow(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+           type != Qt::Desktop;
+}
+
 } // namespace
+
+QWidget* ownerWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* only = nullptr;
+    int visible = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!isOrdinaryWindow(w))
+            continue;
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return w;
+        only = w;
+        ++visible;
+    }
+    return visible == 1 ? only : nullptr;
+}
+
+void showInFront(QWidget& box, QWidget* parent) {
+    // Changing the flags of a shown window would hide it.
+    if (!box.isVisible() && parent &&
+        parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Queued before the box's own event loop starts, so it runs once the box is shown.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
+}
 
 void setAnswerer(Answerer answerer) {
     installed() = std::move(answerer);
@@ -28,7 +67,12 @@ int answer(const Question& question) {
 }
 
 int ask(const Question& question, const std::function<int()>& show) {
-    return hasAnswerer() ? answer(question) : show();
+    if (!hasAnswerer())
+        return show();
+    Question asked = question;
+    if (!asked.parent)
+        asked.parent = ownerWindow();
+    return answer(asked);
 }
 
 int execModal(QDialog& dialog) {
@@ -36,7 +80,11 @@ int execModal(QDialog& dialog) {
     question.kind = QStringLiteral("dialog");
     question.caption = dialog.windowTitle();
     question.text = dialog.objectName();
-    const int result = ask(question, [&dialog] { return dialog.exec(); });
+    question.parent = dialog.parentWidget() ? dialog.parentWidget()->window() : ownerWindow();
+    const int result = ask(question, [&dialog, &question] {
+        showInFront(dialog, question.parent);
+        return dialog.exec();
+    });
     // Callers may read the outcome from the dialog as well as from the return value.
     dialog.setResult(result);
     return result;

@@ -10,19 +10,29 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace Dialogs {
 
 struct Question {
-    QString kind;          // "melding", "meldingsboks", "dialog", ...
-    QString caption;       // window caption
-    QString text;          // the message, or the dialog's objectName for "dialog"
-    int buttons = 0;       // button set or style value, as the caller gave it
-    QString defaultButton; // id of the default button, where the caller names one
-    int timeout = 0;       // seconds until the default button answers itself; 0 = never
+    QString kind;              // "melding", "meldingsboks", "dialog", ...
+    QString caption;           // window caption
+    QString text;              // the message, or the dialog's objectName for "dialog"
+    int buttons = 0;           // button set or style value, as the caller gave it
+    QString defaultButton;     // id of the default button, where the caller names one
+    int timeout = 0;           // seconds until the default button answers itself; 0 = never
+    QWidget* parent = nullptr; // the window it is shown over; the gate fills in ownerWindow()
 };
 
 using Answerer = std::function<int(const Question&)>;
+
+// The form that is up, which a box shown now belongs to: the active modal window, else the
+// active window, else a visible window that stays on top (it would hide the box), else the one
+// visible window. Null when none of these is there.
+QWidget* ownerWindow();
+// Makes `box` come to the front over `parent` when it is shown: it stays on top as its parent
+// does, and it is raised and activated once shown.
+void showInFront(QWidget& box, QWidget* parent);
 
 // Installs (or, with an empty function, removes) the answerer.
 void setAnswerer(Answerer answerer);
@@ -30,8 +40,9 @@ bool hasAnswerer();
 // Asks the answerer; only to be called when hasAnswerer() (returns 0 otherwise).
 int answer(const Question& question);
 
-// The one gate every modal question passes: asks the answerer when one is installed, else runs
-// `show`, which opens the real box or dialog modally and returns its result.
+// The one gate every modal question passes: asks the answerer when one is installed (with
+// `parent` filled in when the caller left it empty), else runs `show`, which opens the real box
+// or dialog modally and returns its result.
 int ask(const Question& question, const std::function<int()>& show);
 
 // Shows `dialog` modally, or asks the answerer (kind "dialog", text = objectName) and returns

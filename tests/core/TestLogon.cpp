@@ -3,11 +3,12 @@
 #include "TestDb.h"
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "core/shared/DMSkjema.h"
+#include "TestSvar.h"
 #include "core/help/FRMPassord.h"
-#include "core/startup/Logon.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/startup/Logon.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
@@ -33,7 +34,7 @@ struct Oppsett {
           nokkel(prog.filePath(QStringLiteral("nokkel.ini")), QSettings::IniFormat) {
         skrivIni(db.folder());
     }
-    void skrivIni(const QString& dataMappe) {
+    void skrivIni(const QString& dataMappe, const QString& database = {}) {
         QString ini = QStringLiteral("[Data]\nMappe=%1\n").arg(dataMappe);
         const ConnectionParams& p = db.params();
         if (p.kind == ServerKind::Remote)
@@ -41,7 +42,7 @@ struct Oppsett {
                                   "User=%4\nPassord=%5\n")
                        .arg(p.host)
                        .arg(p.port)
-                       .arg(p.database, p.user, p.password);
+                       .arg(database.isEmpty() ? p.database : database, p.user, p.password);
         else
             ini += QStringLiteral("[Server]\nType=LOCAL\n");
         TestFiles::write(prog.filePath(QStringLiteral("OrvSkole.ini")), ini.toUtf8());
@@ -111,10 +112,18 @@ void TestLogon::databaseCheckFailures_data() {
                                       << "Finner ikke data i mappen";
     QTest::newRow("no version row") << "DELETE FROM System"
                                     << "Ingen tilgang til sjekktabell";
+    QTest::newRow("no version field") << "DROP TABLE System; CREATE TABLE System (Id INTEGER); "
+                                         "INSERT INTO System (Id) VALUES (1)"
+                                      << "Ingen tilgang til sjekktabell";
     QTest::newRow("no school table") << "DROP TABLE Skole"
                                      << "Korrupt eller feil database";
+    QTest::newRow("no written-form field") << "DROP TABLE Skole; CREATE TABLE Skole (Id INTEGER)"
+                                           << "Korrupt eller feil database";
     QTest::newRow("no verification table") << "DROP TABLE Verifiser"
                                            << "Ingen tilgang til sjekktabell";
+    QTest::newRow("no code field") << "DROP TABLE Verifiser; CREATE TABLE Verifiser (Id INTEGER); "
+                                      "INSERT INTO Verifiser (Id) VALUES (1)"
+                                   << "Korrupt eller feil systembase";
     QTest::newRow("empty verification") << "DELETE FROM Verifiser"
                                         << "Feil systembase";
     QTest::newRow("wrong verification") << "UPDATE Verifiser SET Kode = 'Annet'"
@@ -134,7 +143,7 @@ void TestLogon::databaseCheckFailures() {
         QDir().mkpath(mappe);
         o.skrivIni(mappe);
     } else {
-        o.db.db().exec(fault);
+        o.db.db().runScript(fault);
     }
     auto l = o.logon();
     QCOMPARE(side(*l), QStringLiteral("tabsDatabase"));
@@ -282,8 +291,12 @@ void TestLogon::nynorskTexts() {
     Oppsett o;
     o.db.db().exec(QStringLiteral("UPDATE Skole SET Malform = 'NN'"));
     auto l = o.logon();
-    QCOMPARE(l->Malform(), QStringLiteral("NN"));
+    QCOMPARE(l->Malform(), Malform::Nynorsk);
     QCOMPARE(finn<QLabel>(*l, "lblBrukernavn")->text(), QStringLiteral("Brukarnamn:"));
+    QCOMPARE(finn<QLabel>(*l, "lblMappe")->text(), QStringLiteral("Filnamn:"));
+    QCOMPARE(finn<QPushButton>(*l, "btnBrukerAvbryt")->text(), QStringLiteral("Avbryt"));
+    // Every row of the caption table names a control of the form.
+    QCOMPARE(TskjLogon::Bildetekster().apply(l.get(), Malform::Nynorsk), QStringList());
     loggInn(*l, QStringLiteral("Admin"), QStringLiteral("feil"));
     QCOMPARE(problem(*l), QStringLiteral("Feil brukarnamn/passord!"));
 }
@@ -350,4 +363,56 @@ void TestLogon::successCreatesForms() {
     QVERIFY(QFile::exists(hjerte));
     cleanup();
     QVERIFY(!QFile::exists(hjerte));
+}
+
+void TestLogon::remoteDatabaseMissing() {
+    if (!TestDb::postgresConfigured())
+        QSKIP("PostgreSQL er ikke satt opp for testene");
+    // The server refuses in its own language; the program asks it about the name instead.
+    Oppsett o(ServerKind::Remote);
+    o.skrivIni(o.db.folder(), QStringLiteral("finnes_ikke_skole"));
+    auto l = o.logon();
+    QCOMPARE(side(*l), QStringLiteral("tabsDatabase"));
+    QCOMPARE(finn<QLabel>(*l, "lblDataBaseProblem")->text(),
+             QStringLiteral("Finner ikke data i mappen"));
+}
+
+void TestLogon::failedWarningIsSkipped() {
+    Oppsett o;
+    Database& db = o.db.db();
+    db.exec(QStringLiteral("UPDATE Skole SET NorskSortering = TRUE WHERE Id = 1"));
+    Meldingssvar svar;
+    auto l = o.logon();
+    // Gone after the check (which would have made it again): the adult-education warning
+    // can't be read, and the logon must go on without it.
+    db.exec(QStringLiteral("DROP TABLE ElevKarakter"));
+    loggInn(*l, QStringLiteral("Admin"), QStringLiteral("Qøv"));
+    QVERIFY(StartOK);
+    QVERIFY(SorterNorsk); // the user's globals were read all the same
+    QCOMPARE(svar.tekster().filter(QStringLiteral("ADVARSEL")).size(), 1);
+}
+
+void TestLogon::failedGlobalsStopTheLogon() {
+    Oppsett o;
+    Meldingssvar svar;
+    auto l = o.logon();
+    o.db.db().exec(QStringLiteral("DROP TABLE LererAr")); // read by InitGlobaleData
+    loggInn(*l, QStringLiteral("Admin"), QStringLiteral("Qøv"));
+    QVERIFY(!StartOK);
+    QCOMPARE(l->result(), int(QDialog::Rejected));
+    QVERIFY(OpprettedeSkjemaer().isEmpty());
+    QCOMPARE(svar.tekster().filter(QStringLiteral("Påloggingen kan ikke fullføres")).size(), 1);
+}
+
+void TestLogon::messagesBelongToTheLogon() {
+    Oppsett o;
+    Meldingssvar svar;
+    auto l = o.logon();
+    l->show();
+    // The default-password warning comes while the logon window, which stays on top, is up.
+    loggInn(*l, QStringLiteral("Admin"), QStringLiteral("Qøv"));
+    QVERIFY(StartOK);
+    QCOMPARE(svar.stilt().size(), 1);
+    QVERIFY(svar.stilt().front().text.startsWith(QStringLiteral("ADVARSEL")));
+    QCOMPARE(svar.stilt().front().parent, l.get());
 }

@@ -16,4 +16,8 @@ private slots:
     void stopFile();
     void successCreatesForms_data();
     void successCreatesForms();
+    void remoteDatabaseMissing();
+    void failedWarningIsSkipped();
+    void failedGlobalsStopTheLogon();
+    void messagesBelongToTheLogon();
 };

@@ -55,7 +55,7 @@ void TestOppgraderDb::leggTilKolonne() {
     Scratch s(engine, Scratch::Content::Template);
     TFRM_OppgraderDb form;
     form.KobleTil(s.params());
-    OppgraderTest::Meldinger meldinger;
+    Meldingssvar meldinger;
 
     // A column that is there, written in another case: nothing changes, not even a tag.
     const TableDef elev = s.db().describeTable("Elev");
@@ -116,7 +116,7 @@ void TestOppgraderDb::kjorSql() {
     Scratch s(engine, Scratch::Content::Template);
     TFRM_OppgraderDb form;
     form.KobleTil(s.params());
-    OppgraderTest::Meldinger meldinger;
+    Meldingssvar meldinger;
     form.dbSystem.exec("CREATE TEMPORARY TABLE Merke (x INTEGER)");
     const auto harMerke = [&] { return form.RunUpdate("SELECT COUNT(*) FROM Merke"); };
 

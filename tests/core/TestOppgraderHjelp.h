@@ -2,32 +2,15 @@
 
 // Small helpers shared by the upgrade tests.
 
-#include "core/upgrade/FRMOppgraderDb.h"
+#include "TestSvar.h"
 #include "core/shared/UDataDef.h"
-#include "platform/ui/Dialogs.h"
+#include "core/upgrade/FRMOppgraderDb.h"
 
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTest>
 
-#include <memory>
-
 namespace OppgraderTest {
-
-// Records every message box instead of showing it.
-class Meldinger {
-public:
-    Meldinger()
-        : m_svarer(std::make_unique<Dialogs::ScopedAnswerer>([this](const Dialogs::Question& q) {
-              m_tekster << q.text;
-              return 1;
-          })) {}
-    const QStringList& tekster() const { return m_tekster; }
-
-private:
-    QStringList m_tekster;
-    std::unique_ptr<Dialogs::ScopedAnswerer> m_svarer;
-};
 
 inline int tell(Database& db, const QString& sql, const QVariantList& verdier = {}) {
     return db.scalar(sql, verdier).toInt();

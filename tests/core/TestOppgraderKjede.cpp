@@ -183,7 +183,7 @@ void TestOppgraderKjede::malOppgraderes() {
     const QSet<int> fagFor = fagIFagVis(db);
     TFRM_OppgraderDb form;
     form.KobleTil(s.params());
-    OppgraderTest::Meldinger meldinger;
+    Meldingssvar meldinger;
     OppgraderTest::oppgraderHelt(form);
 
     QCOMPARE(form.KjorteSteg(), (QStringList{"2024.2", "2025.1"}));
@@ -224,7 +224,7 @@ void TestOppgraderKjede::gammelDatabaseOppgraderes() {
         db, {"Foresatt", "ElevMerknad", "RapportGruppe", "RapportGruppeRad", "ImportFreg"});
     TFRM_OppgraderDb form;
     form.KobleTil(s.params());
-    OppgraderTest::Meldinger meldinger;
+    Meldingssvar meldinger;
     OppgraderTest::oppgraderHelt(form);
 
     QCOMPARE(form.KjorteSteg(), OppgraderSteg::Ventende(kGammelVersjon));
@@ -423,7 +423,7 @@ void TestOppgraderKjede::enKlientOmGangen_data() {
 void TestOppgraderKjede::enKlientOmGangen() {
     QFETCH(ServerKind, engine);
     Scratch s(engine, Scratch::Content::Template);
-    OppgraderTest::Meldinger meldinger;
+    Meldingssvar meldinger;
     TFRM_OppgraderDb a;
     a.KobleTil(s.params());
     QElapsedTimer klokke;

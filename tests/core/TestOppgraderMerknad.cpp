@@ -119,7 +119,7 @@ void TestOppgraderMerknad::flyttElevArMerknader() {
     QCOMPARE(OppgraderTest::tell(db, "SELECT COUNT(*) FROM ElevMerknad"), 4);
 
     // Without the remark table nothing is moved, and the pupil year is not marked.
-    OppgraderTest::Meldinger meldinger;
+    Meldingssvar meldinger;
     db.exec("DROP TABLE ElevMerknad");
     const qint64 ny = insert(db, "ElevAr", {{"Merknad", "Ny"}, {"SkoleId", 1}});
     QVERIFY(!FlyttElevArMerknader(db));
@@ -176,4 +176,24 @@ void TestOppgraderMerknad::lagImportFregTabell() {
     insert(db, "ImportFreg", {{"Etternavn", "Hansen"}});
     QVERIFY_THROWS_EXCEPTION(DbError, LagImportFregTabell(db));
     QCOMPARE(OppgraderTest::tell(db, "SELECT COUNT(*) FROM ImportFreg"), 1);
+}
+
+// Every code the migration can give has a row in the template's remark pick list, and the pick
+// list's own texts are recognised as their code in both written forms.
+void TestOppgraderMerknad::pickListTextsAreRecognised() {
+    Scratch s(ServerKind::Local, Scratch::Content::Template);
+    QMap<QString, QStringList> tekster;
+    QSqlQuery q =
+        s.db().exec(QStringLiteral("SELECT Kode, MerknadBM, MerknadNN FROM VitnemalMerknad"));
+    while (q.next())
+        tekster.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toString()});
+    const auto standard = StandardMerknader();
+    QVERIFY(!standard.isEmpty());
+    for (const auto& [prefiks, kode] : standard) {
+        QVERIFY2(tekster.contains(kode), qPrintable(kode));
+        if (prefiks.startsWith(u'['))
+            continue;
+        for (const QString& tekst : tekster.value(kode))
+            QCOMPARE(FinnMerknadKode(tekst), kode);
+    }
 }

@@ -14,4 +14,5 @@ private slots:
     void fyllMerknadKode();
     void lagImportFregTabell_data();
     void lagImportFregTabell();
+    void pickListTextsAreRecognised();
 };

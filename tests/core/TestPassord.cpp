@@ -2,12 +2,13 @@
 
 #include "TestInnlogging.h"
 #include "TestMain.h"
-#include "core/shared/DMSkjema.h"
+#include "TestSvar.h"
 #include "core/help/FRMEndrePassord.h"
 #include "core/help/FRMLagPassord.h"
-#include "core/shared/FRMMelding.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
@@ -24,16 +25,6 @@ namespace {
 
 // The template's administrator (staff row 1) has the default password.
 const QString kGammelt = QStringLiteral("Qøv");
-
-// Records every message box and modal dialog and answers OK.
-struct Svarer {
-    QStringList meldinger;
-    QStringList dialoger;
-    Dialogs::ScopedAnswerer svar{[this](const Dialogs::Question& q) {
-        (q.kind == u"dialog" ? dialoger : meldinger) << q.text;
-        return int(mrOk);
-    }};
-};
 
 QLineEdit* felt(QWidget& w, const char* navn) {
     return w.findChild<QLineEdit*>(QString::fromUtf8(navn));
@@ -98,7 +89,7 @@ void TestPassord::prompt() {
     QFETCH(bool, bekreftet);
     BrukerTilgang.Passord = kGammelt;
     PassordBekreftet = !bekreftet;
-    Svarer svar;
+    Meldingssvar svar;
     TFRM_Passord p;
     felt(p, "F_Passord")->setText(QStringLiteral("fra sist"));
     p.show();
@@ -107,7 +98,7 @@ void TestPassord::prompt() {
     klikk(p, avbryt ? "BtnAvbryt" : "BtnOK");
     QCOMPARE(PassordBekreftet, bekreftet);
     const bool feil = !bekreftet && !avbryt;
-    QCOMPARE(svar.meldinger, feil ? QStringList{"Feil passord"} : QStringList{});
+    QCOMPARE(svar.meldinger(), feil ? QStringList{"Feil passord"} : QStringList{});
     QCOMPARE(p.isVisible(), feil);
     if (feil)
         QCOMPARE(felt(p, "F_Passord")->selectedText(), skrevet);
@@ -185,14 +176,14 @@ void TestPassord::changeChecks() {
     inn.loggPaa();
     BrukerTilgang.Passord = kGammelt;
     AktivMalform = malform;
-    Svarer svar;
+    Meldingssvar svar;
     TFRM_EndrePassord d;
     d.show();
     felt(d, "txtPassord")->setText(gammelt);
     felt(d, "txtNyttPassord1")->setText(nytt1);
     felt(d, "txtNyttPassord2")->setText(nytt2);
     klikk(d, "BtnOK");
-    QCOMPARE(svar.meldinger, QStringList{melding});
+    QCOMPARE(svar.meldinger(), QStringList{melding});
     const QString lagret = lagretHash(inn.db(), 1);
     if (!fokus.isEmpty()) {
         QVERIFY(d.isVisible());
@@ -218,7 +209,7 @@ void TestPassord::changedPasswordReplacesOld() {
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
     BrukerTilgang.Passord = kGammelt;
-    Svarer svar;
+    Meldingssvar svar;
     {
         TFRM_EndrePassord d;
         d.show();
@@ -241,7 +232,7 @@ void TestPassord::changedPasswordReplacesOld() {
     d.show();
     felt(d, "txtPassord")->setText(kGammelt);
     klikk(d, "BtnOK");
-    QCOMPARE(svar.meldinger.last(), QStringLiteral("Feil passord"));
+    QCOMPARE(svar.meldinger().last(), QStringLiteral("Feil passord"));
 }
 
 void TestPassord::randomPassword_data() {
@@ -343,7 +334,7 @@ void TestPassord::generatorDialog() {
     leggTilPersonale(inn.db());
     Dataset personale;
     aapnePersonale(personale);
-    Svarer svar;
+    Meldingssvar svar;
     TFRM_LagPassord d(personale);
     d.show();
     QCOMPARE(felt(d, "txtAntallTegn")->text(), QStringLiteral("6"));
@@ -356,10 +347,10 @@ void TestPassord::generatorDialog() {
     felt(d, "txtAntallTegn")->setText(antall);
     klikk(d, "btnOK");
 
-    QCOMPARE(svar.meldinger, melding.isEmpty() ? QStringList{} : QStringList{melding});
+    QCOMPARE(svar.meldinger(), melding.isEmpty() ? QStringList{} : QStringList{melding});
     QCOMPARE(d.isVisible(), !melding.isEmpty());
     // The new passwords are shown once, in one list.
-    QCOMPARE(svar.dialoger, nye > 0 ? QStringList{"FRM_VisPassord"} : QStringList{});
+    QCOMPARE(svar.dialoger(), nye > 0 ? QStringList{"FRM_VisPassord"} : QStringList{});
     QCOMPARE(inn.db()
                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE PassordHash LIKE "
                                         "'pbkdf2%'"))

@@ -1,8 +1,8 @@
 #include "TestStartOppsett.h"
 
 #include "TestFiles.h"
-#include "core/startup/StartOppsett.h"
 #include "core/shared/UDataDef.h"
+#include "core/startup/StartOppsett.h"
 
 #include "TestMain.h"
 #include <QDir>
@@ -155,17 +155,35 @@ void TestStartOppsett::rememberedSchool() {
     QCOMPARE(LesStartInnstillinger(f.programFil(), nokkel).huskSkoleId, expected);
 }
 
+void TestStartOppsett::unreadableFileCountsAsEmpty_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("data"); // below the program folder
+    QTest::addColumn<int>("niva");
+    // A file that exists but can't be read is an empty settings file. Root reads a file
+    // without read permission, so that case runs only for other users; no one reads a folder
+    // in the file's place, which counts as no settings file at all.
+    QTest::newRow("no read permission") << false << QString() << 1;
+    QTest::newRow("a folder in its place") << true << "/Data" << 0;
+}
+
 void TestStartOppsett::unreadableFileCountsAsEmpty() {
-    if (geteuid() == 0)
+    QFETCH(bool, folder);
+    QFETCH(QString, data);
+    QFETCH(int, niva);
+    if (!folder && geteuid() == 0)
         QSKIP("root reads every file");
     Fixture f;
     const QString ini = f.exeMappe() + QStringLiteral("/OrvSkole.ini");
-    QVERIFY(TestFiles::write(ini, "[Data]\nMappe=/annet\n[Logg]\nNiva=4\n"));
-    QFile::setPermissions(ini, QFileDevice::Permissions());
+    if (folder) {
+        QVERIFY(QDir().mkpath(ini));
+    } else {
+        QVERIFY(TestFiles::write(ini, "[Data]\nMappe=/annet\n[Logg]\nNiva=4\n"));
+        QFile::setPermissions(ini, QFileDevice::Permissions());
+    }
     QSettings nokkel(f.nokkelFil(), QSettings::IniFormat);
     const StartInnstillinger inn = LesStartInnstillinger(f.programFil(), nokkel);
-    QCOMPARE(inn.dataMappeSti, f.exeMappe());
-    QCOMPARE(inn.loggNiva, 1);
+    QCOMPARE(inn.dataMappeSti, f.exeMappe() + data);
+    QCOMPARE(inn.loggNiva, niva);
 }
 
 void TestStartOppsett::builtInDefaultsAreSettings() {

@@ -9,6 +9,7 @@ private slots:
     void writesFoldersBack();
     void rememberedSchool_data();
     void rememberedSchool();
+    void unreadableFileCountsAsEmpty_data();
     void unreadableFileCountsAsEmpty();
     void builtInDefaultsAreSettings();
 };

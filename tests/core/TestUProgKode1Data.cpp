@@ -4,9 +4,10 @@
 #include "TestFiles.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestSvar.h"
+#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
-#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
@@ -82,15 +83,6 @@ void leggInnSkole(Database& db) {
         "VALUES (803, 502, 1, 'VMM03', 'Annen elev')"));
 }
 
-// Records every box and dialog and answers OK.
-struct Meldinger {
-    QStringList tekster;
-    Dialogs::ScopedAnswerer svar{[this](const Dialogs::Question& q) {
-        tekster << q.text;
-        return int(mrOk);
-    }};
-};
-
 // An in-memory table with the given fields, filled with rows of values in field order.
 void lagTabell(Dataset& tabell, const QVector<FieldDef>& felt,
                const QVector<QVariantList>& rader = {}) {
@@ -162,19 +154,19 @@ void TestUProgKode1Data::utforSql() {
     Innlogget inn(engine);
     leggInnSkole(inn.db());
     inn.loggPaa();
-    Meldinger meldinger;
+    Meldingssvar meldinger;
     QCOMPARE(UtforSql(QStringLiteral("UPDATE Lerer SET Initialer = ? WHERE Id > ?"),
                       {QStringLiteral("X"), 101}),
              2);
     QCOMPARE(inn.db().scalar(QStringLiteral("SELECT Initialer FROM Lerer WHERE Id = 103")),
              QVariant(QStringLiteral("X")));
     QCOMPARE(UtforSql(QStringLiteral("DELETE FROM Rom WHERE Id = ?"), {999}), 0);
-    QVERIFY(meldinger.tekster.isEmpty());
+    QVERIFY(meldinger.tekster().isEmpty());
 
     // The message shows the statement as written, never the values bound to it.
     const QString feil = QStringLiteral("UPDATE FinnesIkke SET Navn = ? WHERE Id = ?");
     QCOMPARE(UtforSql(feil, {QStringLiteral("hemmelig"), 1}), 0);
-    QCOMPARE(meldinger.tekster,
+    QCOMPARE(meldinger.tekster(),
              QStringList{QStringLiteral("Det skjedde en feil under kjøring av spørringen: \n\n") +
                          feil});
 }
@@ -196,7 +188,7 @@ void TestUProgKode1Data::singleValues() {
              QStringLiteral("VMM01: Fulgt opplæring.\nVMM02: Fritak."));
     QCOMPARE(HentElevMerknader(DM_Skjema->sqlRun2, 999), QString());
 
-    Meldinger meldinger;
+    Meldingssvar meldinger;
     QVERIFY(PersonFinnes(QStringLiteral("Elev"), QStringLiteral("12345"),
                          QStringLiteral("03/15/2012")));
     QVERIFY(PersonFinnes(QStringLiteral("elev"), QStringLiteral("12345"),
@@ -205,15 +197,15 @@ void TestUProgKode1Data::singleValues() {
                           QStringLiteral("03/15/2012")));
     QVERIFY(!PersonFinnes(QStringLiteral("Elev"), QStringLiteral("12345"),
                           QStringLiteral("ingen dato")));
-    QVERIFY(meldinger.tekster.isEmpty());
+    QVERIFY(meldinger.tekster().isEmpty());
     // Only catalogue tables are named in the statement.
     QVERIFY(!PersonFinnes(QStringLiteral("Elev WHERE 1 = 1; DELETE FROM Elev; --"),
                           QStringLiteral("12345"), QStringLiteral("03/15/2012")));
-    QVERIFY(meldinger.tekster.isEmpty());
+    QVERIFY(meldinger.tekster().isEmpty());
     QCOMPARE(inn.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Elev")).toInt(), 3);
     QVERIFY(!PersonFinnes(QStringLiteral("Rom"), QStringLiteral("12345"),
                           QStringLiteral("03/15/2012")));
-    QCOMPARE(meldinger.tekster,
+    QCOMPARE(meldinger.tekster(),
              QStringList{QStringLiteral("Valgt tabell inneholder ikke felt for fødselsnummer!")});
 }
 
@@ -595,7 +587,7 @@ void TestUProgKode1Data::nyFlyttemelding() {
 }
 
 void TestUProgKode1Data::standins() {
-    Meldinger meldinger;
+    Meldingssvar meldinger;
     QCOMPARE(VisOppslagForesatt(QStringLiteral("Olsen")), -1);
     QCOMPARE(VisOppslagMerknad(), -1);
     SkrivFlyttemelding(12);
@@ -604,5 +596,5 @@ void TestUProgKode1Data::standins() {
     ValgtPostNr = {QStringLiteral("0150"), QStringLiteral("OSLO"), QStringLiteral("0301"), {}};
     Oppslag().PostNrSted();
     QCOMPARE(ValgtPostNr.PostSted, QString());
-    QCOMPARE(meldinger.tekster, QStringList(5, IkkeFerdigTekst()));
+    QCOMPARE(meldinger.tekster(), QStringList(5, IkkeFerdigTekst()));
 }

@@ -323,6 +323,38 @@ void TestDatabase::missingDataFolder() {
     QVERIFY(!QFileInfo::exists(p.sqliteFile()));
 }
 
+void TestDatabase::missingDatabaseIsItsOwnKind_data() {
+    TestDb::addEngineRows();
+}
+
+// A database that is not there is told apart from other refusals, whatever language the server
+// speaks: an unknown user is refused with "does not exist" too, and is not a missing database.
+void TestDatabase::missingDatabaseIsItsOwnKind() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    ConnectionParams p = s.params();
+    const auto kind = [&p] {
+        try {
+            Database().open(p);
+        } catch (const DbError& e) {
+            return e.kind();
+        }
+        return DbError::Kind::General;
+    };
+    if (engine == ServerKind::Local) {
+        QTemporaryDir tom;
+        p.dataFolder = tom.path();
+        p.createIfMissing = false;
+        QCOMPARE(kind(), DbError::Kind::NoSuchDatabase);
+        return;
+    }
+    p.database = QStringLiteral("finnes_ikke_skole");
+    QCOMPARE(kind(), DbError::Kind::NoSuchDatabase);
+    p = s.params();
+    p.user = QStringLiteral("ingen_slik_bruker");
+    QCOMPARE(kind(), DbError::Kind::NotOpen);
+}
+
 void TestDatabase::packKeepsRows_data() {
     TestDb::addEngineRows();
 }

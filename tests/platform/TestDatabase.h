@@ -25,6 +25,8 @@ private slots:
     void missingTableAndBadNames_data();
     void missingTableAndBadNames();
     void missingDataFolder();
+    void missingDatabaseIsItsOwnKind_data();
+    void missingDatabaseIsItsOwnKind();
     void packKeepsRows_data();
     void packKeepsRows();
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "TestMain.h"
+#include <QApplication>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -62,4 +63,32 @@ void TestDialogs::execModal() {
         QCOMPARE(asked[0].text, QStringLiteral("dlgProve"));
         QCOMPARE(asked[0].caption, QStringLiteral("Prøve"));
     }
+}
+
+// A question asked while a window is up belongs to it: the window that stays on top wins over
+// an ordinary one, and a parent the caller names is kept.
+void TestDialogs::questionBelongsToTheWindowThatIsUp() {
+    QWidget vanlig;
+    QWidget overst(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    QWidget* eier = nullptr;
+    Dialogs::ScopedAnswerer svar([&eier](const Question& q) {
+        eier = q.parent;
+        return 1;
+    });
+    const auto spor = [](QWidget* parent) {
+        Question q;
+        q.parent = parent;
+        Dialogs::ask(q, [] { return 0; });
+    };
+    vanlig.show();
+    overst.show();
+    // No events have run, so no window is active yet and the fallback rules decide.
+    QVERIFY(!QApplication::activeWindow());
+    spor(nullptr);
+    QCOMPARE(eier, &overst);
+    overst.hide();
+    spor(nullptr);
+    QCOMPARE(eier, &vanlig);
+    spor(&overst);
+    QCOMPARE(eier, &overst);
 }

@@ -7,4 +7,5 @@ private slots:
     void scopedAnswererRestoresPrevious();
     void execModal_data();
     void execModal();
+    void questionBelongsToTheWindowThatIsUp();
 };

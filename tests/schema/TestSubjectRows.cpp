@@ -48,36 +48,6 @@ QString validIn(const QString& from, const QString& to) {
     return QStringLiteral("(%1 = '-' OR %1 <= :y) AND (%2 = '-' OR %2 >= :y)").arg(from, to);
 }
 
-// The remark texts that the remark-code migration recognises: the first 20 characters of a
-// text compared with these entries in this order (Bokmål first, then Nynorsk).
-const QList<QPair<QString, QString>> kRemarkPrefixes = {
-    {"Fulgt opplæring fra ", "VMM01"}, {"Fritak fra opplæring", "VMM02"},
-    {"Eleven er fritatt fr", "VMM03"}, {"Eksamen avlyst, jf. ", "VMM04"},
-    {"Eksamen annullert, j", "VMM13"}, {"[PTV0008]", "PTV0008"},
-    {"[PTV0010]", "PTV0010"},          {"Fritatt fra opplærin", "FAM01"},
-    {"Fritatt for vurderin", "FAM02"}, {"Jf. vedlegg", "FAM03"},
-    {"Eksamen annullert", "FAM04"},    {"Individuell opplærin", "FAM05"},
-    {"1. termin - 8. årstr", "FAM06"}, {"1. termin - 9. årstr", "FAM07"},
-    {"1. termin - 10. årst", "FAM08"}, {"2. termin - 8. årstr", "FAM09"},
-    {"2. termin - 9. årstr", "FAM10"}, {"Ikke karaktergrunnla", "FAM21"},
-    {"Eksamen ikke avlagt", "FAM29"},  {"Følgt opplæring frå ", "VMM01"},
-    {"Fritak frå opplæring", "VMM02"}, {"Eleven er friteken f", "VMM03"},
-    {"Friteken frå opplæri", "FAM01"}, {"Friteken for vurderi", "FAM02"},
-    {"1. termin - 8. årsst", "FAM06"}, {"1. termin - 9. årsst", "FAM07"},
-    {"1. termin - 10. årss", "FAM08"}, {"2. termin - 8. årsst", "FAM09"},
-    {"2. termin - 9. årsst", "FAM10"}, {"Ikkje karaktergrunnl", "FAM21"},
-    {"Eksamen ikkje avlagt", "FAM29"},
-};
-
-QString remarkCode(const QString& text) {
-    const QString prefix = text.left(20);
-    for (const auto& [entry, code] : kRemarkPrefixes) {
-        if (prefix == entry)
-            return code;
-    }
-    return QString();
-}
-
 } // namespace
 
 void TestSubjectRows::rowCounts_data() {
@@ -661,27 +631,17 @@ void TestSubjectRows::firstLogonAddsNoVisibilityRows() {
     }
 }
 
-// Every code that the remark-code migration can give has a row in the remark pick list, and the
-// texts of the pick list are recognised as their own code in both written forms.
-void TestSubjectRows::remarkTextsAreRecognised() {
+// The remark of the cancelled 2021 exams, which no older remark text stands for. (The rows
+// of the migrated codes are checked against the migration's own table in the core tests.)
+void TestSubjectRows::cancelledExamRemarkTexts() {
     TestDb::Scratch s(ServerKind::Local, TestDb::Scratch::Content::Template);
-    QMap<QString, QPair<QString, QString>> texts;
-    for (const QVariantList& r :
-         rows(s.db(), QStringLiteral("SELECT Kode, MerknadBM, MerknadNN FROM VitnemalMerknad")))
-        texts.insert(r[0].toString(), {r[1].toString(), r[2].toString()});
-    QSet<QString> recognisedByText;
-    for (const auto& [prefix, code] : kRemarkPrefixes) {
-        QVERIFY2(texts.contains(code), qPrintable(code));
-        if (!prefix.startsWith(u'['))
-            recognisedByText.insert(code);
-    }
-    for (const QString& code : std::as_const(recognisedByText)) {
-        QCOMPARE(remarkCode(texts[code].first), code);
-        QCOMPARE(remarkCode(texts[code].second), code);
-    }
-    QCOMPARE(texts.value(QStringLiteral("VMM40")).first,
+    const auto found = rows(
+        s.db(), QStringLiteral("SELECT MerknadBM, MerknadNN FROM VitnemalMerknad WHERE Kode = ?"),
+        {QStringLiteral("VMM40")});
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0][0].toString(),
              QStringLiteral("Eksamen avlyst for elever våren 2021 på grunn av koronavirus"));
-    QCOMPARE(texts.value(QStringLiteral("VMM40")).second,
+    QCOMPARE(found[0][1].toString(),
              QStringLiteral("Eksamen avlyst for elevar våren 2021 som følgje av koronavirus"));
 }
 

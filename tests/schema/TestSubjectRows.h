@@ -25,7 +25,7 @@ private slots:
     void electiveRenamesMatchTheirCodes();
     void firstLogonAddsNoVisibilityRows_data();
     void firstLogonAddsNoVisibilityRows();
-    void remarkTextsAreRecognised();
+    void cancelledExamRemarkTexts();
     void gradeBookOfYear10In2024_data();
     void gradeBookOfYear10In2024();
 };

@@ -1,0 +1,12 @@
+#pragma once
+
+// E-mail addresses: the loose check of the forms and the strict one of the exports.
+
+#include <QString>
+
+// The loose check of the forms: ASCII letters, digits and "-._@" only, a full stop in the
+// domain and enough characters around the at sign. An empty address passes when `tomTillatt`.
+bool SjekkEpost(const QString& adresse, bool tomTillatt);
+// The strict syntax check of the exports: atoms or a quoted local part, an at sign and a
+// domain of at least two labels that begin with a letter and end with a letter or digit.
+bool GyldigEpost(const QString& adresse);

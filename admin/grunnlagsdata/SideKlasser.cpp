@@ -54,6 +54,7 @@ const CaptionTable kTekster{
     {"lblKlasseBildenavn", "Bildenavn:", "Biletenamn:"},
     {"lblKlasseBildemappe", "Bildemappe:", "Biletemappe:"},
     {"K_VelgKlasseBildeMappe", "Velg ..", "Vel .."},
+    {"lblKlasseFrieFelt", "Frie felt (settes opp i Oppsett)", "Frie felt (setjast opp i Oppsett)"},
     {"pnlKontaktLerer", " Kontaktlærer", " Kontaktlærar"},
     {"DBG_KontaktLererView.Initialer", "Initialer", "Initialar"},
     {"DBG_KontaktLererView.Lerer", "Lærer", "Lærar"},
@@ -111,10 +112,11 @@ const QStringList kIngenKlasseBarn{QStringLiteral("Det er ikke registrert noen a
                                    QStringLiteral("skoleår, kan det gjøres ved å velge"),
                                    QStringLiteral("<Fil> på menylinjen i toppen.")};
 
-QString slettHinderTekst(const char* bm, const char* nn) {
+// Why a class can't be deleted: the opening line and the reason.
+QString slettHinderTekst(const QString& grunn) {
     return iMalform(GjeldendeMalform(), "Du kan ikke slette klassen så lenge\n",
                     "Du kan ikkje slette klassa så lenge\n") +
-           iMalform(GjeldendeMalform(), bm, nn);
+           grunn;
 }
 
 // Whether the counting statement finds rows.
@@ -600,14 +602,15 @@ QString TSideKlasser::slettKlasse(const QVariant& id) {
     Database& db = *sqlKlasse.database();
     Transaction t(db);
     if (finsElever(db, id))
-        return slettHinderTekst("det er registrert elever på den.",
-                                "det er registrert elevar på ho.");
+        return slettHinderTekst(iMalform(GjeldendeMalform(), "det er registrert elever på den.",
+                                         "det er registrert elevar på ho."));
     if (finsKontaktLerer(db, id))
-        return slettHinderTekst("det er registrert kontaktlærere på den.",
-                                "det er registrert kontaktlærarar på ho.");
+        return slettHinderTekst(iMalform(GjeldendeMalform(),
+                                         "det er registrert kontaktlærere på den.",
+                                         "det er registrert kontaktlærarar på ho."));
     if (finsFagLerer(db, id))
-        return slettHinderTekst("det er registrert faglærere på den.",
-                                "det er registrert faglærarar på ho.");
+        return slettHinderTekst(iMalform(GjeldendeMalform(), "det er registrert faglærere på den.",
+                                         "det er registrert faglærarar på ho."));
     db.exec(QStringLiteral("DELETE FROM Klasse WHERE Id = ? AND SkoleId = ?"),
             {id, BrukerTilgang.SkoleId});
     t.commit();

@@ -73,10 +73,6 @@ QString bildeSti(const QString& mappe, const QString& fil) {
     return QDir(mappe).filePath(fil.trimmed());
 }
 
-QString bmnn(const char* bm, const char* nn) {
-    return iMalform(GjeldendeMalform(), bm, nn);
-}
-
 } // namespace
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -334,11 +330,12 @@ void TSidePersonale::SlettPersonale() {
     const QString navn =
         (ds.text(QStringLiteral("Fornavn")) + u' ' + ds.text(QStringLiteral("Etternavn")))
             .trimmed();
-    const QString sporsmal = navn.isEmpty()
-                                 ? bmnn("Vil du slette den valgte personen fra personalet?",
-                                        "Vil du slette den valde personen frå personalet?")
-                                 : QStringLiteral("Vil du slette ") + navn +
-                                       bmnn(" fra personalet?", " frå personalet?");
+    const QString sporsmal =
+        navn.isEmpty()
+            ? iMalform(GjeldendeMalform(), "Vil du slette den valgte personen fra personalet?",
+                       "Vil du slette den valde personen frå personalet?")
+            : QStringLiteral("Vil du slette ") + navn +
+                  iMalform(GjeldendeMalform(), " fra personalet?", " frå personalet?");
     if (VisMeldingBoks(sporsmal, QStringLiteral("Slett personale"), kJaNei) != kJa)
         return;
     const QVariant id = ds.value(QStringLiteral("Id"));
@@ -416,25 +413,29 @@ void TSidePersonale::mnuBildeFilClick() {
     if (!ds || !ds->isOpen() || ds->isEmpty())
         return;
     const QString mappe = bildeMappe();
-    const QString sti = bmnn("Sti til mappen med bilder finner du under Skolen - Generelt.",
-                             "Sti til mappa med bilete finn du under Skolen - Generelt.");
+    const QString sti =
+        iMalform(GjeldendeMalform(), "Sti til mappen med bilder finner du under Skolen - Generelt.",
+                 "Sti til mappa med bilete finn du under Skolen - Generelt.");
     if (mappe.isEmpty()) {
         VisMeldingBoks(
-            bmnn("Du har ikke gitt inn sti til mappen som inneholder bilde av personalet!",
-                 "Du har ikkje gitt inn sti til mappa som inneheld bilete av personalet!") +
+            iMalform(GjeldendeMalform(),
+                     "Du har ikke gitt inn sti til mappen som inneholder bilde av personalet!",
+                     "Du har ikkje gitt inn sti til mappa som inneheld bilete av personalet!") +
                 u'\n' +
-                bmnn("Du må fylle inn dette før du kan legge til bilde.",
-                     "Du må fylle inn dette før du kan leggje til bilete.") +
+                iMalform(GjeldendeMalform(), "Du må fylle inn dette før du kan legge til bilde.",
+                         "Du må fylle inn dette før du kan leggje til bilete.") +
                 u'\n' + sti,
             ProgNavn, 48);
         return;
     }
     if (!QDir(mappe).exists()) {
-        VisMeldingBoks(bmnn("Mappen som er oppført som skolens bildemappe er ugyldig!!",
-                            "Mappa som er oppført som skolen si biletemappe er ugyldig!!") +
+        VisMeldingBoks(iMalform(GjeldendeMalform(),
+                                "Mappen som er oppført som skolens bildemappe er ugyldig!!",
+                                "Mappa som er oppført som skolen si biletemappe er ugyldig!!") +
                            u'\n' +
-                           bmnn("Du må rette opp dette før du kan legge til bilde.",
-                                "Du må rette opp dette før du kan leggje til bilete.") +
+                           iMalform(GjeldendeMalform(),
+                                    "Du må rette opp dette før du kan legge til bilde.",
+                                    "Du må rette opp dette før du kan leggje til bilete.") +
                            u'\n' + sti,
                        ProgNavn, 48);
         return;

@@ -98,6 +98,10 @@ QStringList brukTekster(QWidget* rot, const CaptionTable& tabell, Malform malfor
         else
             mangler << navn;
     }
+    // A row whose control was renamed would leave a caption in the wrong written form.
+    for (const QString& navn : mangler)
+        qWarning("Tekst uten kontroll: %s under %s", qUtf8Printable(navn),
+                 qUtf8Printable(rot->objectName()));
     return mangler;
 }
 

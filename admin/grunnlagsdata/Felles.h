@@ -55,7 +55,8 @@ int tastkode(const QKeyEvent* e);
 // ---- Captions -----------------------------------------------------------------------------------
 
 // Applies a page's caption table below `rot`. A row named "<grid>.<column>" is the caption of
-// that grid column. Returns the names found nowhere (a test catches renamed controls).
+// that grid column. Returns the names found nowhere, and warns of them (a test catches renamed
+// controls).
 QStringList brukTekster(QWidget* rot, const CaptionTable& tabell, Malform malform);
 
 // A bound list that shows the text field `bokmal` or `nynorsk` of its list `kilde`.

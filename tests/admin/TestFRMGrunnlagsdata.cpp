@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -208,6 +209,10 @@ void TestFRMGrunnlagsdata::ramme() {
     QTRY_VERIFY(meny->isVisible());
     QCOMPARE(meny->pos(), f.B_popSkoleSkjema->mapToGlobal(QPoint(0, f.B_popSkoleSkjema->height())));
     meny->close();
+
+    // The room count is shown as soon as the page opens, also for a school without rooms.
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Rom);
+    QCOMPARE(f.rom->lblAntallRom->text(), QStringLiteral("Ant: 0"));
 }
 
 // ---- Classes or the no-class memo ---------------------------------------------------------------
@@ -256,6 +261,8 @@ void TestFRMGrunnlagsdata::ingenKlasse() {
 // ---- Written form -------------------------------------------------------------------------------
 
 void TestFRMGrunnlagsdata::malform() {
+    // Every caption row of every page names a control that exists.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Tekst uten kontroll")));
     Dokket d(ServerKind::Local,
              [](Database& db) { db.exec(QStringLiteral("UPDATE Skole SET Malform = 'NN'")); });
     TFRM_Grunnlagsdata& f = *d.skjema;

@@ -1,9 +1,9 @@
 #include "core/help/FRMEndrePassord.h"
 
-#include "core/shared/DMSkjema.h"
-#include "core/shared/FRMMelding.h"
 #include "core/help/FRMPassord.h"
 #include "core/help/Hjelp.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/sys/PasswordHash.h"
@@ -44,7 +44,7 @@ bool utfor(const char* sql, const QVariantList& verdier, QVariant* svar = nullpt
 TFRM_EndrePassord::TFRM_EndrePassord(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRM_EndrePassord"));
     setWindowTitle(QStringLiteral("Endre passord"));
-    setProperty(Hjelp::kHjelpEmne, 13); // "Endre passord"
+    setProperty(Hjelp::kHjelpEmne, 28); // "Endre passord"
     lblPassordMelding = new QLabel(this);
     lblPassordMelding->setObjectName(QStringLiteral("lblPassordMelding"));
     lblPassordMelding->setWordWrap(true);

@@ -5,10 +5,10 @@
 #include "TestKolonne.h"
 #include "TestMain.h"
 #include "admin/FRMGrunnlagsdata.h"
-#include "core/shared/DMSkjema.h"
-#include "core/mainwindow/FRMHoved.h"
 #include "core/help/Hjelp.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/data/DataWidgets.h"
@@ -25,11 +25,13 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <functional>
 
 SKOLE_TEST(TestFRMGrunnlagsdata);
@@ -52,33 +54,33 @@ QStringList fanetekster(const QTabWidget* sider) {
 
 // The captions that follow the written form, one from each page.
 QStringList malformTekster(const TFRM_Grunnlagsdata& f) {
-    return {f.SiderKlasser->tabText(0),
-            f.pnlSideElever->text(),
-            f.lblEleverKontaktLerer->text(),
-            overskrift(f.DBG_ElevArView, "Etternavn"),
-            f.mnuGruppeMultiSelect->text(),
-            f.SiderKlasser->tabText(1),
-            overskrift(f.DBG_FaglisteView, "Faglerere"),
-            f.lblKlasseBildenavn->text(),
-            f.K_VelgPersonaleBildeMappe->text(),
-            overskrift(f.DBG_KontaktLererView, "Initialer"),
-            f.pnl2SideGrupper->text(),
-            overskrift(f.DBG_ForesattElevView, "ElevensNavn"),
-            overskrift(f.DBG_PersonaleView, "Sluttet"),
-            f.lblInitialer->text(),
-            f.pnlBilde->text(),
-            f.chkUtenElever->text(),
-            f.pnlHeaderForesatt->text(),
-            overskrift(f.DBG_RomView, "DBG_RomIkkeBruk"),
-            f.lblRektor->text(),
-            f.lblSkoletype->text(),
-            f.CB_Skoletype->property("listeFelt").toString(),
-            f.pnlSideSok->text(),
-            f.CB_SokSkole->itemText(1),
-            overskrift(f.DBG_SokElevView, "F1Navn"),
-            f.dlgVelgKatalog.ledetekst,
-            f.memIngenKlasse->toPlainText().section(u'\n', 0, 0),
-            f.memIngenKlasse->toPlainText().section(u'\n', -1)};
+    return {f.klasser->SiderKlasser->tabText(0),
+            f.klasser->elever->pnlSideElever->text(),
+            f.klasser->elever->lblEleverKontaktLerer->text(),
+            overskrift(f.klasser->elever->DBG_ElevArView, "Etternavn"),
+            f.grupper->mnuGruppeMultiSelect->text(),
+            f.klasser->SiderKlasser->tabText(1),
+            overskrift(f.klasser->DBG_FaglisteView, "Faglerere"),
+            f.klasser->lblKlasseBildenavn->text(),
+            f.personale->K_VelgPersonaleBildeMappe->text(),
+            overskrift(f.klasser->DBG_KontaktLererView, "Initialer"),
+            f.grupper->pnl2SideGrupper->text(),
+            overskrift(f.foresatte->DBG_ForesattElevView, "ElevensNavn"),
+            overskrift(f.personale->DBG_PersonaleView, "Sluttet"),
+            f.personale->lblInitialer->text(),
+            f.personale->pnlBilde->text(),
+            f.foresatte->chkUtenElever->text(),
+            f.foresatte->pnlHeaderForesatt->text(),
+            overskrift(f.rom->DBG_RomView, "DBG_RomIkkeBruk"),
+            f.skole->lblRektor->text(),
+            f.skole->lblSkoletype->text(),
+            f.skole->CB_Skoletype->property("listeFelt").toString(),
+            f.sok->pnlSideSok->text(),
+            f.sok->CB_SokSkole->itemText(1),
+            overskrift(f.sok->DBG_SokElevView, "F1Navn"),
+            f.klasser->dlgVelgKatalog.ledetekst,
+            f.klasser->memIngenKlasse->toPlainText().section(u'\n', 0, 0),
+            f.klasser->memIngenKlasse->toPlainText().section(u'\n', -1)};
 }
 
 const QStringList kBokmal{"Elever",
@@ -137,6 +139,19 @@ const QStringList kNynorsk{"Elevar",
                            "Det er ikkje registrert klasser i",
                            "velje <Kopiere elevar>."};
 
+// The contrast ratio of two colours as the accessibility guidelines define it.
+double kontrast(const QColor& a, const QColor& b) {
+    const auto lys = [](const QColor& c) {
+        const auto kanal = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+    };
+    const double la = lys(a);
+    const double lb = lys(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 bool knappPaa(const TFRM_Grunnlagsdata& f, const char* navn) {
     return f.findChild<QPushButton*>(QString::fromUtf8(navn))->isEnabledTo(&f);
 }
@@ -156,24 +171,37 @@ void TestFRMGrunnlagsdata::ramme() {
     QCOMPARE(Skjema(QStringLiteral("FRM_Grunnlagsdata")), &f);
     QVERIFY(!f.Oppretter()); // cleared by the first show
     QCOMPARE(f.property("Tag").toInt(), 5);
-    QCOMPARE(Hjelp::HjelpEmneFor(f.DBG_RomView), 7);
+    // F1 opens the page's topic, the form's on a page without one of its own.
+    QCOMPARE(Hjelp::HjelpEmneFor(f.klasser->DBG_KlasselisteView), 7);
+    QCOMPARE(Hjelp::HjelpEmneFor(f.klasser->F_KlasseNavn), 55);
+    QCOMPARE(Hjelp::HjelpEmneFor(f.personale->DBG_PersonaleView), 13);
+    QCOMPARE(Hjelp::HjelpEmneFor(f.rom->DBG_RomView), 24);
+    QCOMPARE(Hjelp::HjelpEmneFor(f.skole->CB_Skoletype), 17);
     QCOMPARE(f.B_popSkoleSkjema->text(), QStringLiteral("Skolen"));
     QVERIFY(!f.B_popSkoleSkjema->icon().isNull());
     QCOMPARE(fanetekster(f.Sider), QStringList({"Klasser", "Grupper", "Foresatte", "Personale",
                                                 "Rom", "Generelt", "Søk"}));
-    QCOMPARE(fanetekster(f.SiderKlasser), QStringList({"Elever", "Faglærere", "Generelt"}));
+    QCOMPARE(fanetekster(f.klasser->SiderKlasser),
+             QStringList({"Elever", "Faglærere", "Generelt"}));
     QCOMPARE(f.Sider->currentIndex(), 0);
-    QCOMPARE(f.SiderKlasser->currentIndex(), 0);
-    const QList<std::pair<GridView*, int>> tips{
-        {f.DBG_KlasselisteView, 1},     {f.DBG_ElevArView, 2},       {f.DBG_FaglisteView, 3},
-        {f.DBG_KontaktLererView, 1001}, {f.DBG_GruppeListeView, 65}, {f.DBG_ElevGruppeView, 66},
-        {f.DBG_ForesattGruppeView, 66}, {f.DBG_LererGruppeView, 66}, {f.DBG_ForesatteView, 1052},
-        {f.DBG_PersonaleView, 8},       {f.DBG_RomView, 104},        {f.DBG_SokElevView, 115}};
+    QCOMPARE(f.klasser->SiderKlasser->currentIndex(), 0);
+    const QList<std::pair<GridView*, int>> tips{{f.klasser->DBG_KlasselisteView, 1},
+                                                {f.klasser->elever->DBG_ElevArView, 2},
+                                                {f.klasser->DBG_FaglisteView, 3},
+                                                {f.klasser->DBG_KontaktLererView, 1001},
+                                                {f.grupper->DBG_GruppeListeView, 65},
+                                                {f.grupper->DBG_ElevGruppeView, 66},
+                                                {f.grupper->DBG_ForesattGruppeView, 66},
+                                                {f.grupper->DBG_LererGruppeView, 66},
+                                                {f.foresatte->DBG_ForesatteView, 1052},
+                                                {f.personale->DBG_PersonaleView, 8},
+                                                {f.rom->DBG_RomView, 104},
+                                                {f.sok->DBG_SokElevView, 115}};
     for (const auto& [tabell, tag] : tips)
         QCOMPARE(tabell->tag(), tag);
     // A user of one school gets no school chooser on the search page.
-    QVERIFY(f.CB_SokSkole->isHidden());
-    QCOMPARE(f.CB_SokSkole->currentIndex(), 0);
+    QVERIFY(f.sok->CB_SokSkole->isHidden());
+    QCOMPARE(f.sok->CB_SokSkole->currentIndex(), 0);
 
     // The header button opens the main window's form menu at its lower left corner.
     auto* meny = d.hoved->findChild<QMenu*>(QStringLiteral("popSkjema"));
@@ -181,6 +209,10 @@ void TestFRMGrunnlagsdata::ramme() {
     QTRY_VERIFY(meny->isVisible());
     QCOMPARE(meny->pos(), f.B_popSkoleSkjema->mapToGlobal(QPoint(0, f.B_popSkoleSkjema->height())));
     meny->close();
+
+    // The room count is shown as soon as the page opens, also for a school without rooms.
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Rom);
+    QCOMPARE(f.rom->lblAntallRom->text(), QStringLiteral("Ant: 0"));
 }
 
 // ---- Classes or the no-class memo ---------------------------------------------------------------
@@ -198,11 +230,15 @@ void TestFRMGrunnlagsdata::ingenKlasse() {
         leggInnKlasse(db, "2010-2011", "X", 1, 2);
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
-    QVERIFY(f.memIngenKlasse->isVisible());
-    QVERIFY(f.SiderKlasser->isHidden());
-    QVERIFY(f.memIngenKlasse->isReadOnly());
-    QVERIFY(!f.memIngenKlasse->isEnabled());
-    const QStringList memo = f.memIngenKlasse->toPlainText().split(u'\n');
+    QVERIFY(f.klasser->memIngenKlasse->isVisible());
+    QVERIFY(f.klasser->SiderKlasser->isHidden());
+    QVERIFY(f.klasser->memIngenKlasse->isReadOnly());
+    QVERIFY(!f.klasser->memIngenKlasse->isEnabled());
+    // The disabled guide text is still readable (contrast at least 4.5:1).
+    const QPalette farger = f.klasser->memIngenKlasse->palette();
+    QVERIFY(kontrast(farger.color(QPalette::Disabled, QPalette::Text),
+                     farger.color(QPalette::Disabled, QPalette::Base)) >= 4.5);
+    const QStringList memo = f.klasser->memIngenKlasse->toPlainText().split(u'\n');
     QCOMPARE(memo.size(), 15);
     QCOMPARE(memo[13], QStringLiteral("<Program> på menylinjen i toppen, og "));
 
@@ -210,20 +246,23 @@ void TestFRMGrunnlagsdata::ingenKlasse() {
     leggInnKlasse(d.inn.db(), "2010-2011", "1B", 1);
     leggInnKlasse(d.inn.db(), "2010-2011", "1A", 1);
     f.FormShow();
-    QVERIFY(f.SiderKlasser->isVisible());
-    QVERIFY(f.memIngenKlasse->isHidden());
-    QCOMPARE(kolonne(f.sqlKlasse, QStringLiteral("KlasseNavn")), QStringList({"1A", "1B", "2B"}));
+    QVERIFY(f.klasser->SiderKlasser->isVisible());
+    QVERIFY(f.klasser->memIngenKlasse->isHidden());
+    QCOMPARE(kolonne(f.klasser->sqlKlasse, QStringLiteral("KlasseNavn")),
+             QStringList({"1A", "1B", "2B"}));
 
     // A school-year change to a year without classes shows the memo again.
     AktivtSkoleAr = QStringLiteral("2011-2012");
     f.FormShow();
-    QVERIFY(f.memIngenKlasse->isVisible());
-    QVERIFY(f.SiderKlasser->isHidden());
+    QVERIFY(f.klasser->memIngenKlasse->isVisible());
+    QVERIFY(f.klasser->SiderKlasser->isHidden());
 }
 
 // ---- Written form -------------------------------------------------------------------------------
 
 void TestFRMGrunnlagsdata::malform() {
+    // Every caption row of every page names a control that exists.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Tekst uten kontroll")));
     Dokket d(ServerKind::Local,
              [](Database& db) { db.exec(QStringLiteral("UPDATE Skole SET Malform = 'NN'")); });
     TFRM_Grunnlagsdata& f = *d.skjema;
@@ -232,15 +271,15 @@ void TestFRMGrunnlagsdata::malform() {
 
     // The school page switches back to Bokmål at once.
     AktivMalform = QStringLiteral("BM");
-    f.SettSprak();
+    f.SettSprak(Malform::Bokmal);
     QCOMPARE(malformTekster(f), kBokmal);
-    QCOMPARE(f.CB_Skoletype->currentText(), QStringLiteral("Ordinær grunnskole"));
+    QCOMPARE(f.skole->CB_Skoletype->currentText(), QStringLiteral("Ordinær grunnskole"));
 
     // The show handler re-applies the written form only when the captions disagree with it.
-    f.SettSprak();
-    f.lblRektor->setText(QStringLiteral("merke"));
+    f.SettSprak(Malform::Bokmal);
+    f.skole->lblRektor->setText(QStringLiteral("merke"));
     f.FormShow();
-    QCOMPARE(f.lblRektor->text(), QStringLiteral("merke"));
+    QCOMPARE(f.skole->lblRektor->text(), QStringLiteral("merke"));
     AktivMalform = QStringLiteral("NN");
     f.FormShow();
     QCOMPARE(malformTekster(f), kNynorsk);
@@ -264,43 +303,43 @@ void TestFRMGrunnlagsdata::skoletype() {
         db.exec(QStringLiteral("UPDATE Skole SET SkoleType = ?"), {type});
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
-    GridView* elever = f.DBG_ElevArView;
+    GridView* elever = f.klasser->elever->DBG_ElevArView;
     const auto vises = [&](const char* kol) {
         return elever->isColumnShown(elever->columnIndex(QString::fromUtf8(kol)));
     };
     QCOMPARE(f.B_popSkoleSkjema->text(), knapp);
     QCOMPARE(f.Sider->tabText(0), QStringLiteral("Avdelinger"));
-    QCOMPARE(f.pnlSideKlasser->text(), QStringLiteral(" Avdelinger"));
-    QCOMPARE(f.SiderKlasser->tabText(0), QStringLiteral("Barn"));
-    QCOMPARE(f.pnlSideElever->text(), QStringLiteral(" Barn"));
-    QVERIFY(!f.SiderKlasser->isTabVisible(1));
+    QCOMPARE(f.klasser->pnlSideKlasser->text(), QStringLiteral(" Avdelinger"));
+    QCOMPARE(f.klasser->SiderKlasser->tabText(0), QStringLiteral("Barn"));
+    QCOMPARE(f.klasser->elever->pnlSideElever->text(), QStringLiteral(" Barn"));
+    QVERIFY(!f.klasser->SiderKlasser->isTabVisible(1));
     QVERIFY(vises("SFOPlasstørrelse"));
     QVERIFY(!vises("KontaktLerer"));
-    QVERIFY(f.CB_EleverKontaktLerer->isHidden());
-    QVERIFY(!f.mnuKnyttTilKontaktLerer->isVisible());
-    QCOMPARE(f.mnuFlyttTilKlasse->text(), QStringLiteral("Flytt til avdeling .."));
-    QCOMPARE(overskrift(f.DBG_KlasselisteView, "KlasseNavn"), QStringLiteral("Avdeling"));
-    QCOMPARE(overskrift(f.DBG_KontaktLererView, "Lerer"), QStringLiteral("Personale"));
-    QCOMPARE(f.pnlSideSok->text(), QStringLiteral(" Søk etter barn"));
-    QCOMPARE(f.memIngenKlasse->toPlainText().section(u'\n', 0, 0),
+    QVERIFY(f.klasser->elever->CB_EleverKontaktLerer->isHidden());
+    QVERIFY(!f.klasser->elever->mnuKnyttTilKontaktLerer->isVisible());
+    QCOMPARE(f.klasser->elever->mnuFlyttTilKlasse->text(), QStringLiteral("Flytt til avdeling .."));
+    QCOMPARE(overskrift(f.klasser->DBG_KlasselisteView, "KlasseNavn"), QStringLiteral("Avdeling"));
+    QCOMPARE(overskrift(f.klasser->DBG_KontaktLererView, "Lerer"), QStringLiteral("Personale"));
+    QCOMPARE(f.sok->pnlSideSok->text(), QStringLiteral(" Søk etter barn"));
+    QCOMPARE(f.klasser->memIngenKlasse->toPlainText().section(u'\n', 0, 0),
              QStringLiteral("Det er ikke registrert noen avdelinger i"));
     // Page Down skips the hidden subject-teacher page.
-    f.ByttFlippKlasser(34);
-    QCOMPARE(f.SiderKlasser->currentIndex(), 2);
+    f.klasser->ByttFlippKlasser(34);
+    QCOMPARE(f.klasser->SiderKlasser->currentIndex(), 2);
 
     // Back to a compulsory school.
     AktivSkoleType = QStringLiteral("GR");
     f.FormShow();
     QCOMPARE(f.B_popSkoleSkjema->text(), QStringLiteral("Skolen"));
     QCOMPARE(f.Sider->tabText(0), QStringLiteral("Klasser"));
-    QCOMPARE(f.SiderKlasser->tabText(0), QStringLiteral("Elever"));
-    QVERIFY(f.SiderKlasser->isTabVisible(1));
+    QCOMPARE(f.klasser->SiderKlasser->tabText(0), QStringLiteral("Elever"));
+    QVERIFY(f.klasser->SiderKlasser->isTabVisible(1));
     QVERIFY(!vises("SFOPlasstørrelse"));
     QVERIFY(vises("KontaktLerer"));
-    QVERIFY(f.mnuKnyttTilKontaktLerer->isVisible());
-    QCOMPARE(f.lblKlassenavn->text(), QStringLiteral("Klassenavn"));
-    QCOMPARE(f.pnlKontaktLerer->text(), QStringLiteral(" Kontaktlærere"));
-    const QStringList memo = f.memIngenKlasse->toPlainText().split(u'\n');
+    QVERIFY(f.klasser->elever->mnuKnyttTilKontaktLerer->isVisible());
+    QCOMPARE(f.klasser->lblKlassenavn->text(), QStringLiteral("Klassenavn"));
+    QCOMPARE(f.klasser->pnlKontaktLerer->text(), QStringLiteral(" Kontaktlærere"));
+    const QStringList memo = f.klasser->memIngenKlasse->toPlainText().split(u'\n');
     QCOMPARE(memo.size(), 14);
     QCOMPARE(memo.first(), QStringLiteral("Det er ikke registrert noen klasser i"));
     QCOMPARE(memo.last(), QStringLiteral("<Fil> på menylinjen i toppen."));
@@ -346,18 +385,18 @@ void TestFRMGrunnlagsdata::godkjentTermin() {
     };
     QVERIFY(TerminGodkjent);
     QCOMPARE(paa(), QStringList());
-    QVERIFY(f.sqlKlasse.isReadOnly());
-    QVERIFY(f.sqlKlasse.isOpen());
-    QVERIFY(f.memElever.isReadOnly());
-    QVERIFY(f.F_KlasseNavn->isReadOnly());
+    QVERIFY(f.klasser->sqlKlasse.isReadOnly());
+    QVERIFY(f.klasser->sqlKlasse.isOpen());
+    QVERIFY(f.klasser->elever->memElever.isReadOnly());
+    QVERIFY(f.klasser->F_KlasseNavn->isReadOnly());
 
     // A term that is not approved opens the form again.
     d.hoved->findChild<QComboBox*>(QStringLiteral("CB_Termin"))->setCurrentText(annenTermin);
     QVERIFY(!TerminGodkjent);
     QCOMPARE(paa(), knapper);
-    QVERIFY(!f.sqlKlasse.isReadOnly());
-    QCOMPARE(f.sqlKlasse.rowCount(), 1);
-    QVERIFY(!f.F_KlasseNavn->isReadOnly());
+    QVERIFY(!f.klasser->sqlKlasse.isReadOnly());
+    QCOMPARE(f.klasser->sqlKlasse.rowCount(), 1);
+    QVERIFY(!f.klasser->F_KlasseNavn->isReadOnly());
 }
 
 // ---- The staff page and Page Up / Page Down -----------------------------------------------------
@@ -393,9 +432,9 @@ void TestFRMGrunnlagsdata::personaleSide() {
     QCOMPARE(bla(33, int(oppover.size())), oppover);
 
     // The keys come from the grids and the edits of the pages too.
-    QTest::keyClick(f.DBG_KlasselisteView->table(), Qt::Key_PageUp);
+    QTest::keyClick(f.klasser->DBG_KlasselisteView->table(), Qt::Key_PageUp);
     QCOMPARE(f.Sider->currentIndex(), 6);
-    QTest::keyClick(f.txtFinnElev, Qt::Key_PageUp);
+    QTest::keyClick(f.sok->txtFinnElev, Qt::Key_PageUp);
     QCOMPARE(f.Sider->currentIndex(), 5);
     f.FormShow();
     QCOMPARE(f.Sider->isTabVisible(3), personale);
@@ -438,7 +477,7 @@ void TestFRMGrunnlagsdata::feltTaster() {
     d.hoved->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(d.hoved));
     f.Sider->setCurrentIndex(side);
-    f.SiderKlasser->setCurrentIndex(TFRM_Grunnlagsdata::KlasseGenerelt);
+    f.klasser->SiderKlasser->setCurrentIndex(TSideKlasser::KlasseGenerelt);
     auto* start = f.findChild<QLineEdit*>(felt);
     QVERIFY(start);
     start->setFocus();
@@ -467,10 +506,11 @@ void TestFRMGrunnlagsdata::frifelt() {
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
     const auto titler = [&] {
-        return QStringList{f.lblFriTekst1->text(),       f.lblFriTekst2->text(),
-                           f.lblFriTekst3->text(),       f.dchkFriJaNei1->text(),
-                           f.dchkFriJaNei2->text(),      f.dchkFriJaNei3->text(),
-                           f.lblKlasseFriTekst1->text(), f.lblKlasseFriTekst2->text()};
+        return QStringList{
+            f.personale->lblFriTekst1->text(),     f.personale->lblFriTekst2->text(),
+            f.personale->lblFriTekst3->text(),     f.personale->dchkFriJaNei1->text(),
+            f.personale->dchkFriJaNei2->text(),    f.personale->dchkFriJaNei3->text(),
+            f.klasser->lblKlasseFriTekst1->text(), f.klasser->lblKlasseFriTekst2->text()};
     };
     QCOMPARE(titler(), QStringList({"Allergi", "FriTekst2", "FriTekst3", "FriJaNei1", "Buss",
                                     "FriJaNei3", "FriTekst1", "Trinnleder"}));
@@ -480,8 +520,8 @@ void TestFRMGrunnlagsdata::frifelt() {
     d.inn.db().exec(QStringLiteral("UPDATE Skole SET LererFriTekst1Tittel = NULL, "
                                    "LererFriJaNei3Tittel = 'Nøkkel' WHERE Id = 1"));
     f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Personale);
-    QCOMPARE(f.lblFriTekst1->text(), QStringLiteral("FriTekst1"));
-    QCOMPARE(f.dchkFriJaNei3->text(), QStringLiteral("Nøkkel"));
+    QCOMPARE(f.personale->lblFriTekst1->text(), QStringLiteral("FriTekst1"));
+    QCOMPARE(f.personale->dchkFriJaNei3->text(), QStringLiteral("Nøkkel"));
 }
 
 // ---- Close query --------------------------------------------------------------------------------
@@ -492,7 +532,7 @@ void TestFRMGrunnlagsdata::lukking() {
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
     // The guardian page's check of the address, as it refuses a post.
-    Dataset& foresatte = f.sqlVelgForesatte;
+    Dataset& foresatte = f.foresatte->sqlVelgForesatte;
     foresatte.setSql(QStringLiteral("SELECT * FROM Foresatt WHERE SkoleId = ?"), {1});
     foresatte.setBaseTable(QStringLiteral("Foresatt"));
     foresatte.setBeforePost([](Dataset& ds) {
@@ -545,14 +585,14 @@ void TestFRMGrunnlagsdata::elevkort() {
     QVERIFY(kort);
 
     f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
-    QCOMPARE(kort->kilde, &f.sqlFinnElev);
-    QCOMPARE(f.CB_SokType->currentText(), QStringLiteral("Navn"));
-    QCOMPARE(f.CB_SokStatus->currentText(), QStringLiteral("<Aktive>"));
+    QCOMPARE(kort->kilde, &f.sok->sqlFinnElev);
+    QCOMPARE(f.sok->CB_SokType->currentText(), QStringLiteral("Navn"));
+    QCOMPARE(f.sok->CB_SokStatus->currentText(), QStringLiteral("<Aktive>"));
     // A page change closes the open card and binds it to the class's pupils.
     kort->show();
     f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Klasser);
     QVERIFY(!kort->isVisible());
-    QCOMPARE(kort->kilde, &f.memElever);
+    QCOMPARE(kort->kilde, &f.klasser->elever->memElever);
     QCOMPARE(kort->bytter, 2);
 }
 

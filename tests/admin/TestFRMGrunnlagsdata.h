@@ -1,8 +1,17 @@
 #pragma once
-#include "core/shared/Skjema.h"
 #include "TestInnlogging.h"
 #include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Elevkortkobling.h"
+#include "admin/grunnlagsdata/SideElever.h"
+#include "admin/grunnlagsdata/SideForesatte.h"
+#include "admin/grunnlagsdata/SideGrupper.h"
+#include "admin/grunnlagsdata/SideKlasser.h"
+#include "admin/grunnlagsdata/SidePersonale.h"
+#include "admin/grunnlagsdata/SideRom.h"
+#include "admin/grunnlagsdata/SideSkole.h"
+#include "admin/grunnlagsdata/SideSok.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
 
 #include <functional>
@@ -35,17 +44,17 @@ private slots:
 };
 
 // Stands in for the pupil card: records the list the base data binds it to.
-class TestElevkort : public QWidget, public TSkjema {
+class TestElevkort : public QWidget, public TSkjema, public TElevkortKobling {
     Q_OBJECT
 public:
     void FormShow() override {}
     void SettLesemodus(bool) override {}
     void SettSprak(Malform) override {}
-    Q_INVOKABLE void ByttDataSource(Dataset* kilde) {
+    void ByttDataSource(Dataset* kilde) override {
         this->kilde = kilde;
         ++bytter;
     }
-    Q_INVOKABLE void SiderChange() { ++sideskift; }
+    void SiderChange() override { ++sideskift; }
     Dataset* kilde = nullptr;
     int bytter = 0;
     int sideskift = 0; // SiderChange calls: the card follows the chosen class

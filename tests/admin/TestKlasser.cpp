@@ -68,7 +68,7 @@ void aktiver(Dokket& d) {
 
 void visKlasseside(TFRM_Grunnlagsdata& f) {
     f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Klasser);
-    f.SiderKlasser->setCurrentIndex(TFRM_Grunnlagsdata::KlasseGenerelt);
+    f.klasser->SiderKlasser->setCurrentIndex(TSideKlasser::KlasseGenerelt);
 }
 
 // What the list does when the user picks an item of a closed list.
@@ -112,11 +112,11 @@ void TestKlasser::klasseliste() {
         db.exec(QStringLiteral("UPDATE Klasse SET Læreplan = 'LK06' WHERE KlasseNavn = '1A'"));
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
-    QCOMPARE(klassenavn(f.sqlKlasse), QStringList({"1A", "1B", "2A", "10A"}));
+    QCOMPARE(klassenavn(f.klasser->sqlKlasse), QStringList({"1A", "1B", "2A", "10A"}));
     QCOMPARE(AktivKlasseId, klasseId(d.inn.db(), "1A").toInt());
     QCOMPARE(AktivtTrinn, 1);
     QCOMPARE(AktivLereplan, QStringLiteral("LK06"));
-    GridView* liste = f.DBG_KlasselisteView;
+    GridView* liste = f.klasser->DBG_KlasselisteView;
     QCOMPARE(liste->toolTip(), QStringLiteral("Skoleår: 2010-2011"));
     QCOMPARE(liste->shownColumns(), QVector<int>{liste->columnIndex(QStringLiteral("KlasseNavn"))});
     QVERIFY(!liste->isEditable());
@@ -126,13 +126,13 @@ void TestKlasser::klasseliste() {
     QVERIFY(!liste->columnsMovable());
 
     // The chosen class survives a reload; a year without classes clears the user context.
-    f.sqlKlasse.locate(QStringLiteral("KlasseNavn"), QStringLiteral("2A"));
-    f.SettFilterKlasse();
-    QCOMPARE(f.sqlKlasse.text(QStringLiteral("KlasseNavn")), QStringLiteral("2A"));
+    f.klasser->sqlKlasse.locate(QStringLiteral("KlasseNavn"), QStringLiteral("2A"));
+    f.klasser->SettFilterKlasse();
+    QCOMPARE(f.klasser->sqlKlasse.text(QStringLiteral("KlasseNavn")), QStringLiteral("2A"));
     QCOMPARE(AktivtTrinn, 2);
     AktivtSkoleAr = QStringLiteral("2011-2012");
     f.FormShow();
-    QVERIFY(f.sqlKlasse.isEmpty());
+    QVERIFY(f.klasser->sqlKlasse.isEmpty());
     QCOMPARE(AktivKlasseId, 0);
     QCOMPARE(AktivtTrinn, 0);
     QCOMPARE(liste->toolTip(), QStringLiteral("Skoleår: 2011-2012"));
@@ -159,8 +159,8 @@ void TestKlasser::velgKlasse() {
     QVERIFY(kort);
     aktiver(d);
     Database& db = d.inn.db();
-    GridTable* tabell = f.DBG_KlasselisteView->table();
-    const int kol = f.DBG_KlasselisteView->columnIndex(QStringLiteral("KlasseNavn"));
+    GridTable* tabell = f.klasser->DBG_KlasselisteView->table();
+    const int kol = f.klasser->DBG_KlasselisteView->columnIndex(QStringLiteral("KlasseNavn"));
 
     // A click on the third class chooses it; the card, hidden, is left alone.
     QTest::mouseClick(tabell->viewport(), Qt::LeftButton, {},
@@ -174,7 +174,7 @@ void TestKlasser::velgKlasse() {
     kort->show();
     tabell->setFocus();
     QTest::keyPress(tabell, Qt::Key_Up);
-    QCOMPARE(f.sqlKlasse.text(QStringLiteral("KlasseNavn")), QStringLiteral("2A"));
+    QCOMPARE(f.klasser->sqlKlasse.text(QStringLiteral("KlasseNavn")), QStringLiteral("2A"));
     QCOMPARE(AktivKlasseId, klasseId(db, "3A").toInt());
     QTest::keyRelease(tabell, Qt::Key_Up);
     QCOMPARE(AktivKlasseId, klasseId(db, "2A").toInt());
@@ -205,9 +205,9 @@ void TestKlasser::nyKlasse() {
     TFRM_Grunnlagsdata& f = *d.skjema;
     aktiver(d);
     Database& db = d.inn.db();
-    QVERIFY(f.memIngenKlasse->isVisible());
+    QVERIFY(f.klasser->memIngenKlasse->isVisible());
 
-    f.K_Ny_Klasse->click();
+    f.klasser->K_Ny_Klasse->click();
     const QVariant id = klasseId(db, "<Ny>");
     QVERIFY(!id.isNull());
     QCOMPARE(klasseFelt(db, id, "SkoleId").toInt(), 1);
@@ -215,26 +215,26 @@ void TestKlasser::nyKlasse() {
     QCOMPARE(klasseFelt(db, id, "Læreplan").toString(), QStringLiteral("LK06"));
     QCOMPARE(AktivKlasseId, id.toInt());
     QCOMPARE(AktivtTrinn, 0);
-    QVERIFY(f.memIngenKlasse->isHidden());
-    QVERIFY(f.SiderKlasser->isVisible());
-    QCOMPARE(f.SiderKlasser->currentIndex(), int(TFRM_Grunnlagsdata::KlasseGenerelt));
-    QTRY_COMPARE(QApplication::focusWidget(), f.F_KlasseNavn);
-    QCOMPARE(f.F_KlasseNavn->selectedText(), QStringLiteral("<Ny>"));
+    QVERIFY(f.klasser->memIngenKlasse->isHidden());
+    QVERIFY(f.klasser->SiderKlasser->isVisible());
+    QCOMPARE(f.klasser->SiderKlasser->currentIndex(), int(TSideKlasser::KlasseGenerelt));
+    QTRY_COMPARE(QApplication::focusWidget(), f.klasser->F_KlasseNavn);
+    QCOMPARE(f.klasser->F_KlasseNavn->selectedText(), QStringLiteral("<Ny>"));
 
     // The typed name replaces "<Ny>" and is stored when the field is left.
-    QTest::keyClicks(f.F_KlasseNavn, QStringLiteral("3C"));
-    f.DBG_KlasselisteView->table()->setFocus();
+    QTest::keyClicks(f.klasser->F_KlasseNavn, QStringLiteral("3C"));
+    f.klasser->DBG_KlasselisteView->table()->setFocus();
     QCOMPARE(klasseFelt(db, id, "KlasseNavn").toString(), QStringLiteral("3C"));
     // The FVO mark is stored as a yes/no.
-    QVERIFY(!f.DBCheckBox2->isChecked());
-    QTest::mouseClick(f.DBCheckBox2, Qt::LeftButton);
+    QVERIFY(!f.klasser->DBCheckBox2->isChecked());
+    QTest::mouseClick(f.klasser->DBCheckBox2, Qt::LeftButton);
     QCOMPARE(klasseFelt(db, id, "fvo").toBool(), true);
 
     // A second class: the new one is the chosen one.
-    f.K_Ny_Klasse->click();
-    QCOMPARE(f.sqlKlasse.rowCount(), 2);
+    f.klasser->K_Ny_Klasse->click();
+    QCOMPARE(f.klasser->sqlKlasse.rowCount(), 2);
     QCOMPARE(AktivKlasseId, klasseId(db, "<Ny>").toInt());
-    QCOMPARE(f.sqlKlasse.text(QStringLiteral("KlasseNavn")), QStringLiteral("<Ny>"));
+    QCOMPARE(f.klasser->sqlKlasse.text(QStringLiteral("KlasseNavn")), QStringLiteral("<Ny>"));
 }
 
 // ---- Deleting a class ---------------------------------------------------------------------------
@@ -289,7 +289,7 @@ void TestKlasser::slettNektes() {
     TFRM_Grunnlagsdata& f = *d.skjema;
     Database& db = d.inn.db();
     const QVariant id = klasseId(db, "1A");
-    QCOMPARE(f.sqlKlasse.value(QStringLiteral("Id")), id);
+    QCOMPARE(f.klasser->sqlKlasse.value(QStringLiteral("Id")), id);
     // Registered after the form loaded, as another user would.
     for (const QString& rad : rader) {
         if (rad == u"elev" || rad == u"sluttet") {
@@ -308,16 +308,16 @@ void TestKlasser::slettNektes() {
         }
     }
     AktivMalform = malform;
-    QVERIFY(f.FinsElever() == (rader.contains("elev") || rader.contains("sluttet")));
-    QVERIFY(f.FinsKontaktLerer() == rader.contains("kontakt"));
-    QVERIFY(f.FinsFagLerer() == rader.contains("fag"));
+    QVERIFY(f.klasser->FinsElever() == (rader.contains("elev") || rader.contains("sluttet")));
+    QVERIFY(f.klasser->FinsKontaktLerer() == rader.contains("kontakt"));
+    QVERIFY(f.klasser->FinsFagLerer() == rader.contains("fag"));
 
     Sporsmal sporsmal;
-    f.K_Slett_Klasse->click();
+    f.klasser->K_Slett_Klasse->click();
     QCOMPARE(sporsmal.tekster(), QStringList{melding});
     QCOMPARE(sporsmal.stilt.constFirst().buttons, 0); // a plain box with OK
     QCOMPARE(klasseFelt(db, id, "KlasseNavn").toString(), QStringLiteral("1A"));
-    QCOMPARE(f.sqlKlasse.rowCount(), 2);
+    QCOMPARE(f.klasser->sqlKlasse.rowCount(), 2);
     QCOMPARE(AktivKlasseId, id.toInt());
 }
 
@@ -344,12 +344,12 @@ void TestKlasser::slett() {
     db.exec(QStringLiteral("INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) "
                            "VALUES ('2009-2010', ?, 1, 1)"),
             {b});
-    f.sqlKlasse.locate(QStringLiteral("Id"), b);
-    f.DBG_KlasselisteViewCellClick();
+    f.klasser->sqlKlasse.locate(QStringLiteral("Id"), b);
+    f.klasser->DBG_KlasselisteViewCellClick();
     QCOMPARE(AktivKlasseId, b.toInt());
 
     Sporsmal sporsmal;
-    f.K_Slett_Klasse->click();
+    f.klasser->K_Slett_Klasse->click();
     QCOMPARE(sporsmal.stilt.size(), 0); // no question before the delete
     QVERIFY(klasseId(db, "1B").isNull());
     QVERIFY(!klasseId(db, "1B", QStringLiteral("2009-2010")).isNull());
@@ -360,20 +360,20 @@ void TestKlasser::slett() {
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KontaktLerer WHERE KlasseId = ?"), {b})
                  .toInt(),
              1);
-    QCOMPARE(klassenavn(f.sqlKlasse), QStringList({"1A", "2A"}));
+    QCOMPARE(klassenavn(f.klasser->sqlKlasse), QStringList({"1A", "2A"}));
     QCOMPARE(AktivKlasseId, klasseId(db, "1A").toInt());
-    QVERIFY(f.SiderKlasser->isVisible());
+    QVERIFY(f.klasser->SiderKlasser->isVisible());
 
     // The last class gone: the memo instead of the sub-pages, no class in the user context.
-    f.K_Slett_Klasse->click();
-    f.K_Slett_Klasse->click();
-    QVERIFY(f.sqlKlasse.isEmpty());
-    QVERIFY(f.SiderKlasser->isHidden());
-    QVERIFY(f.memIngenKlasse->isVisible());
+    f.klasser->K_Slett_Klasse->click();
+    f.klasser->K_Slett_Klasse->click();
+    QVERIFY(f.klasser->sqlKlasse.isEmpty());
+    QVERIFY(f.klasser->SiderKlasser->isHidden());
+    QVERIFY(f.klasser->memIngenKlasse->isVisible());
     QCOMPARE(AktivKlasseId, 0);
     QCOMPARE(AktivtTrinn, 0);
     // With no class the button does nothing.
-    f.K_Slett_Klasse->click();
+    f.klasser->K_Slett_Klasse->click();
     QCOMPARE(sporsmal.stilt.size(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Klasse")).toInt(), 1);
 }
@@ -405,22 +405,22 @@ void TestKlasser::lereplan() {
     AktivtSkoleAr = skoleAr;
     f.FormShow();
     visKlasseside(f);
-    QCOMPARE(f.cmbLereplan->currentText(), QStringLiteral("LK06"));
+    QCOMPARE(f.klasser->cmbLereplan->currentText(), QStringLiteral("LK06"));
     Sporsmal sporsmal;
-    velg(f.cmbLereplan, 0);
+    velg(f.klasser->cmbLereplan, 0);
     const QStringList venter =
         melding ? QStringList{"Læreplan L97 er ikke gyldig for klasser fra og med skoleåret "
                               "2008/2009"}
                 : QStringList();
     QCOMPARE(sporsmal.tekster(), venter);
-    QCOMPARE(f.cmbLereplan->currentText(), lagret);
+    QCOMPARE(f.klasser->cmbLereplan->currentText(), lagret);
     const QVariant id = klasseId(d.inn.db(), "1A", skoleAr);
     QCOMPARE(klasseFelt(d.inn.db(), id, "Læreplan").toString(), lagret);
 
     // Showing a class already stored with L97 asks nothing.
     d.inn.db().exec(QStringLiteral("UPDATE Klasse SET Læreplan = 'L97'"));
-    f.SettFilterKlasse();
-    QCOMPARE(f.cmbLereplan->currentText(), QStringLiteral("L97"));
+    f.klasser->SettFilterKlasse();
+    QCOMPARE(f.klasser->cmbLereplan->currentText(), QStringLiteral("L97"));
     QCOMPARE(sporsmal.tekster(), venter);
 }
 
@@ -473,19 +473,19 @@ void TestKlasser::bildemappe() {
     AktivMalform = malform;
     aktiver(d);
     visKlasseside(f);
-    f.dtxtKlasseBildeMappe->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), f.dtxtKlasseBildeMappe);
-    f.dtxtKlasseBildeMappe->selectAll();
-    QTest::keyClick(f.dtxtKlasseBildeMappe, Qt::Key_Delete);
-    QTest::keyClicks(f.dtxtKlasseBildeMappe, skrevet);
+    f.klasser->dtxtKlasseBildeMappe->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.klasser->dtxtKlasseBildeMappe);
+    f.klasser->dtxtKlasseBildeMappe->selectAll();
+    QTest::keyClick(f.klasser->dtxtKlasseBildeMappe, Qt::Key_Delete);
+    QTest::keyClicks(f.klasser->dtxtKlasseBildeMappe, skrevet);
     Sporsmal sporsmal;
-    f.F_KlasseNavn->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), f.F_KlasseNavn);
+    f.klasser->F_KlasseNavn->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.klasser->F_KlasseNavn);
     const QVariant id = klasseId(d.inn.db(), "1A");
     QCOMPARE(klasseFelt(d.inn.db(), id, "BildeMappe").toString(), lagret);
-    QCOMPARE(f.dtxtKlasseBildeMappe->text(), lagret);
+    QCOMPARE(f.klasser->dtxtKlasseBildeMappe->text(), lagret);
     QCOMPARE(sporsmal.tekster(), melding.isEmpty() ? QStringList() : QStringList{melding});
-    QVERIFY(!f.sqlKlasse.isEditing());
+    QVERIFY(!f.klasser->sqlKlasse.isEditing());
 }
 
 void TestKlasser::velgBildemappe() {
@@ -506,18 +506,18 @@ void TestKlasser::velgBildemappe() {
         return svar;
     };
     const QVariant id = klasseId(d.inn.db(), "1A");
-    f.K_VelgKlasseBildeMappe->click();
+    f.klasser->K_VelgKlasseBildeMappe->click();
     QCOMPARE(sporsmal.tekster(QStringLiteral("dialog")), QStringList{"dlgVelgKatalog"});
     QCOMPARE(startmappe + u'/', ExeMappe);
-    QVERIFY(f.sqlKlasse.text(QStringLiteral("BildeMappe")).isEmpty()); // cancelled
+    QVERIFY(f.klasser->sqlKlasse.text(QStringLiteral("BildeMappe")).isEmpty()); // cancelled
 
     svar = QDialog::Accepted;
-    f.K_VelgKlasseBildeMappe->click();
-    QCOMPARE(f.sqlKlasse.text(QStringLiteral("BildeMappe")), tmp.path());
-    QTRY_COMPARE(QApplication::focusWidget(), f.dtxtKlasseBildeMappe);
-    QCOMPARE(f.dtxtKlasseBildeMappe->selectedText(), tmp.path());
+    f.klasser->K_VelgKlasseBildeMappe->click();
+    QCOMPARE(f.klasser->sqlKlasse.text(QStringLiteral("BildeMappe")), tmp.path());
+    QTRY_COMPARE(QApplication::focusWidget(), f.klasser->dtxtKlasseBildeMappe);
+    QCOMPARE(f.klasser->dtxtKlasseBildeMappe->selectedText(), tmp.path());
     // Leaving the edit adds the separator and stores the folder.
-    f.F_KlasseNavn->setFocus();
+    f.klasser->F_KlasseNavn->setFocus();
     QTRY_COMPARE(klasseFelt(d.inn.db(), id, "BildeMappe").toString(), tmp.path() + u'/');
     QCOMPARE(sporsmal.tekster(), QStringList());
 }
@@ -541,25 +541,25 @@ void TestKlasser::romOppslag() {
     visKlasseside(f);
     const auto tekster = [&] {
         QStringList ut;
-        for (int i = 0; i < f.DBCB_Rom->count(); ++i)
-            ut << f.DBCB_Rom->itemText(i);
+        for (int i = 0; i < f.klasser->DBCB_Rom->count(); ++i)
+            ut << f.klasser->DBCB_Rom->itemText(i);
         return ut;
     };
     QCOMPARE(tekster(), QStringList({"Gymsal", "R1 - Rom en"}));
-    QCOMPARE(f.DBCB_Rom->currentText(), QStringLiteral("R1 - Rom en"));
+    QCOMPARE(f.klasser->DBCB_Rom->currentText(), QStringLiteral("R1 - Rom en"));
 
     // The text is chosen, the key stored.
-    velg(f.DBCB_Rom, 0);
+    velg(f.klasser->DBCB_Rom, 0);
     const QVariant id = klasseId(db, "1A");
     QCOMPARE(klasseFelt(db, id, "RomId").toInt(),
              db.scalar(QStringLiteral("SELECT Id FROM Rom WHERE Navn = 'Gymsal'")).toInt());
 
     // Opening the list shows the rooms in use now.
     db.exec(QStringLiteral("UPDATE Rom SET IkkeBruk = FALSE WHERE Kode = 'R2'"));
-    f.DBCB_Rom->showPopup();
-    f.DBCB_Rom->hidePopup();
+    f.klasser->DBCB_Rom->showPopup();
+    f.klasser->DBCB_Rom->hidePopup();
     QCOMPARE(tekster(), QStringList({"Gymsal", "R1 - Rom en", "R2 - Rom to"}));
-    QCOMPARE(f.DBCB_Rom->currentText(), QStringLiteral("Gymsal"));
+    QCOMPARE(f.klasser->DBCB_Rom->currentText(), QStringLiteral("Gymsal"));
 }
 
 void TestKlasser::sletteTast_data() {
@@ -596,13 +596,13 @@ void TestKlasser::sletteTast() {
     QTRY_COMPARE(QApplication::focusWidget(), w);
     if (auto* kombo = qobject_cast<QComboBox*>(w))
         QCOMPARE(kombo->currentIndex() >= 0, true);
-    if (w == f.F_KlasseNavn)
-        f.F_KlasseNavn->home(false);
+    if (w == f.klasser->F_KlasseNavn)
+        f.klasser->F_KlasseNavn->home(false);
     QTest::keyClick(w, Qt::Key_Delete);
     const QVariant id = klasseId(d.inn.db(), "1A");
-    if (w == f.F_KlasseNavn) {
-        QCOMPARE(f.F_KlasseNavn->text(), QStringLiteral("A"));
-        f.DBCB_Rom->setFocus(); // leaving stores the name
+    if (w == f.klasser->F_KlasseNavn) {
+        QCOMPARE(f.klasser->F_KlasseNavn->text(), QStringLiteral("A"));
+        f.klasser->DBCB_Rom->setFocus(); // leaving stores the name
         QTRY_VERIFY(klasseId(d.inn.db(), "A").isValid());
         QCOMPARE(klasseFelt(d.inn.db(), klasseId(d.inn.db(), "A"), "RomId").toInt(), 7);
         return;
@@ -611,7 +611,7 @@ void TestKlasser::sletteTast() {
     QVERIFY2(!lagret.isNull() || etter.toString().isEmpty(), "cleared to none, not to null");
     QCOMPARE(lagret.toString(), etter.toString());
     QCOMPARE(qobject_cast<QComboBox*>(w)->currentIndex(), -1);
-    QVERIFY(!f.sqlKlasse.isEditing());
+    QVERIFY(!f.klasser->sqlKlasse.isEditing());
 }
 
 // ---- Read-only ----------------------------------------------------------------------------------
@@ -626,11 +626,17 @@ void TestKlasser::lesemodus() {
     TFRM_Grunnlagsdata& f = *d.skjema;
     Database& db = d.inn.db();
     visKlasseside(f);
-    const QList<QLineEdit*> edits{f.F_KlasseNavn, f.dtxtKlasseBildeMappe, f.DBEdit1, f.DBEdit2};
-    const QList<QWidget*> lister{
-        f.DBCB_Klassetrinn,     f.cmbLereplan,          f.DBCB_Rom,
-        f.DBCB_KlasseBildeNavn, f.DBCB_KlasseBildeType, f.DBCheckBox2,
-        f.K_Ny_Klasse,          f.K_Slett_Klasse,       f.K_VelgKlasseBildeMappe};
+    const QList<QLineEdit*> edits{f.klasser->F_KlasseNavn, f.klasser->dtxtKlasseBildeMappe,
+                                  f.klasser->DBEdit1, f.klasser->DBEdit2};
+    const QList<QWidget*> lister{f.klasser->DBCB_Klassetrinn,
+                                 f.klasser->cmbLereplan,
+                                 f.klasser->DBCB_Rom,
+                                 f.klasser->DBCB_KlasseBildeNavn,
+                                 f.klasser->DBCB_KlasseBildeType,
+                                 f.klasser->DBCheckBox2,
+                                 f.klasser->K_Ny_Klasse,
+                                 f.klasser->K_Slett_Klasse,
+                                 f.klasser->K_VelgKlasseBildeMappe};
     const auto redigerbare = [&] {
         QStringList ut;
         for (QLineEdit* e : edits)
@@ -643,8 +649,8 @@ void TestKlasser::lesemodus() {
     };
     QCOMPARE(redigerbare(), QStringList());
     // Even when called, new and delete change nothing.
-    f.K_Ny_KlasseClick();
-    f.K_Slett_KlasseClick();
+    f.klasser->K_Ny_KlasseClick();
+    f.klasser->K_Slett_KlasseClick();
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Klasse")).toInt(), 1);
 
     db.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = FALSE"));

@@ -99,23 +99,23 @@ void TestPersonaleRom::personaleliste() {
                                            "Berg",
                                        }));
     QCOMPARE(kolonne(ds, "Fornavn"), QStringList({"Per", "Anne", "Kari"}));
-    QCOMPARE(f.lblAntallPersonale->text(), QStringLiteral("Ant: 3"));
-    QVERIFY(!f.chkVisSluttet->isChecked());
+    QCOMPARE(f.personale->lblAntallPersonale->text(), QStringLiteral("Ant: 3"));
+    QVERIFY(!f.personale->chkVisSluttet->isChecked());
 
-    f.chkVisSluttet->click();
+    f.personale->chkVisSluttet->click();
     QCOMPARE(kolonne(ds, "Etternavn"), QStringList({"Aas", "Berg", "Berg", "Dahl"}));
-    QCOMPARE(f.lblAntallPersonale->text(), QStringLiteral("Ant: 4"));
+    QCOMPARE(f.personale->lblAntallPersonale->text(), QStringLiteral("Ant: 4"));
     // Coming back to the page keeps what the box says.
     visSide(f, TFRM_Grunnlagsdata::Rom);
     visSide(f, TFRM_Grunnlagsdata::Personale);
     QCOMPARE(ds.rowCount(), 4);
-    f.chkVisSluttet->click();
+    f.personale->chkVisSluttet->click();
     QCOMPARE(ds.rowCount(), 3);
 
-    f.mnuLererMultiselect->trigger();
-    QVERIFY(f.DBG_PersonaleView->isMultiSelect());
-    f.mnuLererMultiselect->trigger();
-    QVERIFY(!f.DBG_PersonaleView->isMultiSelect());
+    f.personale->mnuLererMultiselect->trigger();
+    QVERIFY(f.personale->DBG_PersonaleView->isMultiSelect());
+    f.personale->mnuLererMultiselect->trigger();
+    QVERIFY(!f.personale->DBG_PersonaleView->isMultiSelect());
 }
 
 void TestPersonaleRom::nyOgSlettPersonale_data() {
@@ -134,9 +134,9 @@ void TestPersonaleRom::nyOgSlettPersonale() {
     Dataset& ds = DM_Skjema->TLerer;
     const int for_ = ds.rowCount();
 
-    f.K_Ny_Lerer->click();
+    f.personale->K_Ny_Lerer->click();
     QCOMPARE(ds.rowCount(), for_ + 1);
-    QCOMPARE(f.lblAntallPersonale->text(), QStringLiteral("Ant: %1").arg(for_ + 1));
+    QCOMPARE(f.personale->lblAntallPersonale->text(), QStringLiteral("Ant: %1").arg(for_ + 1));
     QCOMPARE(ds.valueAt(0, QStringLiteral("Etternavn")).toString().trimmed(), QString());
     const QVariant nyId = ds.valueAt(0, QStringLiteral("Id"));
     QCOMPARE(antall(db,
@@ -159,19 +159,19 @@ void TestPersonaleRom::nyOgSlettPersonale() {
     QVERIFY(ds.locate(QStringLiteral("Id"), kari));
     {
         Sporsmal nei(kNei);
-        f.K_Slett_Lerer->click();
+        f.personale->K_Slett_Lerer->click();
         QCOMPARE(nei.tekster(), QStringList{"Vil du slette Kari Berg fra personalet?"});
         QCOMPARE(nei.stilt.constFirst().caption, QStringLiteral("Slett personale"));
     }
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE Id = ?"), {kari}), 1);
     {
         Sporsmal ja;
-        f.K_Slett_Lerer->click();
+        f.personale->K_Slett_Lerer->click();
     }
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE Id = ?"), {kari}), 0);
     for (const char* tabell : {"LererAr", "KontaktLerer"}) {
-        const QString sql =
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LererId = ?").arg(QString::fromUtf8(tabell));
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LererId = ?")
+                                .arg(QString::fromUtf8(tabell));
         QCOMPARE(antall(db, sql + QStringLiteral(" AND SkoleId = 1"), {kari}), 0);
         QCOMPARE(antall(db, sql + QStringLiteral(" AND SkoleId = 2"), {kari}), 1);
     }
@@ -180,7 +180,7 @@ void TestPersonaleRom::nyOgSlettPersonale() {
     // Without a name the question names nobody.
     QVERIFY(ds.locate(QStringLiteral("Id"), nyId));
     Sporsmal nei(kNei);
-    f.K_Slett_Lerer->click();
+    f.personale->K_Slett_Lerer->click();
     QCOMPARE(nei.tekster(), QStringList{"Vil du slette den valgte personen fra personalet?"});
 }
 
@@ -207,8 +207,8 @@ void TestPersonaleRom::personnr() {
     TFRM_Grunnlagsdata& f = *d.skjema;
     visSide(f, TFRM_Grunnlagsdata::Personale);
     QVERIFY(DM_Skjema->TLerer.locate(QStringLiteral("Id"), 1));
-    f.dtxtPersonnr->setText(personnr);
-    QCOMPARE(f.dtxtPersonnr->palette().color(QPalette::Base),
+    f.personale->dtxtPersonnr->setText(personnr);
+    QCOMPARE(f.personale->dtxtPersonnr->palette().color(QPalette::Base),
              gyldig ? QColor(Qt::white) : FargeFeil);
 }
 
@@ -224,12 +224,12 @@ void TestPersonaleRom::epostOgDato() {
     ds.setValue(QStringLiteral("PersonNr"), QStringLiteral("12.45"));
     {
         Sporsmal svar(1);
-        QVERIFY(!f.PersonaleFeltExit(f.dtxtPersonnr));
+        QVERIFY(!f.personale->PersonaleFeltExit(f.personale->dtxtPersonnr));
         QCOMPARE(svar.tekster(), QStringList{"Personnummer kan kun inneholde nummer!"});
     }
     QVERIFY(ds.isEditing());
     ds.setValue(QStringLiteral("PersonNr"), QStringLiteral("12345"));
-    QVERIFY(f.PersonaleFeltExit(f.dtxtPersonnr));
+    QVERIFY(f.personale->PersonaleFeltExit(f.personale->dtxtPersonnr));
     QVERIFY(!ds.isEditing());
 
     // A bad address is reported when the field is left, and kept.
@@ -237,7 +237,7 @@ void TestPersonaleRom::epostOgDato() {
     ds.setValue(QStringLiteral("Epost"), QStringLiteral("ikke en adresse"));
     {
         Sporsmal svar(1);
-        QVERIFY(f.PersonaleFeltExit(f.findChild<QWidget*>(QStringLiteral("dtxtEpost"))));
+        QVERIFY(f.personale->PersonaleFeltExit(f.findChild<QWidget*>(QStringLiteral("dtxtEpost"))));
         QCOMPARE(svar.stilt.size(), 1);
         QVERIFY(svar.stilt.constFirst().text.contains(QStringLiteral("Ugyldig epostadresse!")));
     }
@@ -248,7 +248,7 @@ void TestPersonaleRom::epostOgDato() {
     Sporsmal svar(1);
     ds.edit();
     ds.setText(QStringLiteral("Født"), QStringLiteral("01.01.1980"));
-    QVERIFY(f.PersonaleFeltExit(f.dtxtFodt));
+    QVERIFY(f.personale->PersonaleFeltExit(f.personale->dtxtFodt));
     QCOMPARE(d.inn.db().scalar(QStringLiteral("SELECT Født FROM Lerer WHERE Id = 1")).toDate(),
              QDate(1980, 1, 1));
 }
@@ -271,7 +271,7 @@ void TestPersonaleRom::bilde() {
     settMappe(QString());
     {
         Sporsmal svar(1);
-        f.mnuBildeFilClick();
+        f.personale->mnuBildeFilClick();
         QCOMPARE(svar.stilt.size(), 1);
         QVERIFY(svar.stilt.constFirst().text.startsWith(
             QStringLiteral("Du har ikke gitt inn sti til mappen")));
@@ -279,23 +279,23 @@ void TestPersonaleRom::bilde() {
     settMappe(mappe.path() + QStringLiteral("/finnes-ikke/"));
     {
         Sporsmal svar(1);
-        f.mnuBildeFilClick();
+        f.personale->mnuBildeFilClick();
         QCOMPARE(svar.stilt.size(), 1);
         QVERIFY(svar.stilt.constFirst().text.startsWith(
             QStringLiteral("Mappen som er oppført som skolens bildemappe er ugyldig!!")));
     }
 
     settMappe(mappe.path() + QLatin1Char('/'));
-    f.VisPersonaleBilde();
-    QVERIFY(f.imgBilde->isHidden());
-    QCOMPARE(f.pnlBilde->text(), QStringLiteral("(Uten bilde)"));
-    QCOMPARE(f.lblBildeFil->text(), QStringLiteral("per.png"));
+    f.personale->VisPersonaleBilde();
+    QVERIFY(f.personale->imgBilde->isHidden());
+    QCOMPARE(f.personale->pnlBilde->text(), QStringLiteral("(Uten bilde)"));
+    QCOMPARE(f.personale->lblBildeFil->text(), QStringLiteral("per.png"));
     QImage bilde(4, 4, QImage::Format_RGB32);
     bilde.fill(Qt::red);
     QVERIFY(bilde.save(QDir(mappe.path()).filePath(QStringLiteral("per.png"))));
-    f.VisPersonaleBilde();
-    QVERIFY(!f.imgBilde->isHidden());
-    QCOMPARE(f.pnlBilde->text(), QString());
+    f.personale->VisPersonaleBilde();
+    QVERIFY(!f.personale->imgBilde->isHidden());
+    QCOMPARE(f.personale->pnlBilde->text(), QString());
 }
 
 // ---- Rooms --------------------------------------------------------------------------------------
@@ -318,14 +318,28 @@ void TestPersonaleRom::rom() {
     TFRM_Grunnlagsdata& f = *d.skjema;
     Database& db = d.inn.db();
     visSide(f, TFRM_Grunnlagsdata::Rom);
-    QCOMPARE(kolonne(f.sqlRom, "Kode"), QStringList({"A1", "A2", "B1"}));
-    QCOMPARE(f.lblAntallRom->text(), QStringLiteral("-"));
+    QCOMPARE(kolonne(f.rom->sqlRom, "Kode"), QStringList({"A1", "A2", "B1"}));
+    QCOMPARE(f.rom->lblAntallRom->text(), QStringLiteral("Ant: 3"));
 
-    f.K_Ny_Rom->click();
-    QCOMPARE(f.lblAntallRom->text(), QStringLiteral("Ant: 4"));
-    f.sqlRom.setValue(QStringLiteral("Kode"), QStringLiteral("C1"));
-    f.sqlRom.setValue(QStringLiteral("Navn"), QStringLiteral("Kunst"));
-    f.SideRomExit();
+    // A new room is typed in the grid: Tab and Enter go from cell to cell and never to the
+    // remark box below.
+    f.rom->K_Ny_Rom->click();
+    QCOMPARE(f.rom->lblAntallRom->text(), QStringLiteral("Ant: 4"));
+    GridView* grid = f.rom->DBG_RomView;
+    const auto skriv = [&](const char* felt, const char* tekst, Qt::Key tast) {
+        grid->editCell(f.rom->sqlRom.currentRow(), QString::fromUtf8(felt));
+        QWidget* editor = grid->table()->indexWidget(grid->table()->currentIndex());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QString::fromUtf8(tekst));
+        QTest::keyClick(editor, tast);
+    };
+    skriv("Kode", "C1", Qt::Key_Tab);
+    QTRY_COMPARE(grid->currentField(), QStringLiteral("Navn"));
+    skriv("Navn", "Kunst", Qt::Key_Return);
+    QTRY_VERIFY(grid->currentField() != QStringLiteral("Navn"));
+    QCOMPARE(f.rom->sqlRom.text(QStringLiteral("Navn")), QStringLiteral("Kunst"));
+    QCOMPARE(f.rom->sqlRom.text(QStringLiteral("Merknad")), QString());
+    f.rom->SideRomExit();
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Rom WHERE Kode = 'C1' AND "
                                        "SkoleId = 1 AND IkkeBruk = FALSE")),
              1);
@@ -334,20 +348,20 @@ void TestPersonaleRom::rom() {
     QVERIFY(tilbudt.contains(QStringLiteral("C1 - Kunst")));
     QVERIFY(!tilbudt.contains(QStringLiteral("A2 - Gymsal")));
 
-    QVERIFY(f.sqlRom.locate(QStringLiteral("Kode"), QStringLiteral("A1")));
+    QVERIFY(f.rom->sqlRom.locate(QStringLiteral("Kode"), QStringLiteral("A1")));
     {
         Sporsmal nei(kNei);
-        f.K_Slett_Rom->click();
+        f.rom->K_Slett_Rom->click();
         QCOMPARE(nei.tekster(), QStringList{"Vil du slette rommet A1 - Aula?"});
         QCOMPARE(nei.stilt.constFirst().caption, QStringLiteral("Slett Rom"));
     }
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Rom WHERE SkoleId = 1")), 4);
     {
         Sporsmal ja;
-        f.K_Slett_Rom->click();
+        f.rom->K_Slett_Rom->click();
     }
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Rom WHERE Kode = 'A1'")), 0);
-    QCOMPARE(f.lblAntallRom->text(), QStringLiteral("Ant: 3"));
+    QCOMPARE(f.rom->lblAntallRom->text(), QStringLiteral("Ant: 3"));
 }
 
 // ---- Read-only ----------------------------------------------------------------------------------
@@ -361,30 +375,31 @@ void TestPersonaleRom::lesemodus() {
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
     Database& db = d.inn.db();
-    const QList<QWidget*> knapper{f.K_Ny_Lerer, f.K_Slett_Lerer, f.K_Ny_Rom, f.K_Slett_Rom};
+    const QList<QWidget*> knapper{f.personale->K_Ny_Lerer, f.personale->K_Slett_Lerer,
+                                  f.rom->K_Ny_Rom, f.rom->K_Slett_Rom};
     for (QWidget* k : knapper)
         QVERIFY2(!k->isEnabledTo(&f), qPrintable(k->objectName()));
-    QVERIFY(f.dtxtPersonnr->isReadOnly());
+    QVERIFY(f.personale->dtxtPersonnr->isReadOnly());
 
     visSide(f, TFRM_Grunnlagsdata::Personale);
     const int lerere = antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer"));
-    QTest::keyClick(f.DBG_PersonaleView->table(), Qt::Key_Insert);
-    f.K_Ny_LererClick();
-    f.K_Slett_LererClick();
+    QTest::keyClick(f.personale->DBG_PersonaleView->table(), Qt::Key_Insert);
+    f.personale->K_Ny_LererClick();
+    f.personale->K_Slett_LererClick();
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer")), lerere);
     visSide(f, TFRM_Grunnlagsdata::Rom);
-    QTest::keyClick(f.DBG_RomView->table(), Qt::Key_Insert);
-    f.K_Ny_RomClick();
-    f.K_Slett_RomClick();
-    QCOMPARE(f.sqlRom.rowCount(), 1);
+    QTest::keyClick(f.rom->DBG_RomView->table(), Qt::Key_Insert);
+    f.rom->K_Ny_RomClick();
+    f.rom->K_Slett_RomClick();
+    QCOMPARE(f.rom->sqlRom.rowCount(), 1);
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Rom")), 1);
 
     db.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = FALSE"));
     f.FormShow();
     for (QWidget* k : knapper)
         QVERIFY2(k->isEnabledTo(&f), qPrintable(k->objectName()));
-    QVERIFY(!f.dtxtPersonnr->isReadOnly());
+    QVERIFY(!f.personale->dtxtPersonnr->isReadOnly());
     visSide(f, TFRM_Grunnlagsdata::Rom);
-    QTest::keyClick(f.DBG_RomView->table(), Qt::Key_Insert);
-    QCOMPARE(f.sqlRom.rowCount(), 2);
+    QTest::keyClick(f.rom->DBG_RomView->table(), Qt::Key_Insert);
+    QCOMPARE(f.rom->sqlRom.rowCount(), 2);
 }

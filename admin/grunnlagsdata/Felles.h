@@ -1,0 +1,97 @@
+#pragma once
+
+// What the pages of the school base data share among themselves (not for other forms): the
+// guard for database work, the pupil card, the keys the page handlers are written in, the
+// captions of grid columns and the small widget makers the pages are built with.
+
+#include "platform/grid/GridTypes.h"
+#include "platform/ui/Malform.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class CaptionTable;
+class Dataset;
+class DbComboBox;
+class GridView;
+class QAction;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+class TElevkortKobling;
+
+namespace Grunnlagsdata {
+
+// Database failures end the work with a logged message box; the form stays usable.
+void trygt(const std::function<void()>& gjor);
+
+// ---- The pupil card, once it exists ---------------------------------------------------------
+
+QWidget* elevkort();
+// Binds the card to a list of pupils (nothing before the card exists).
+void byttElevkortKilde(Dataset* kilde);
+// Lets a shown card follow the chosen class.
+void elevkortFolgerKlasse();
+void lukkElevkort();
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+inline constexpr int kTastEnter = 13;
+inline constexpr int kTastPgUp = 33;
+inline constexpr int kTastPgDn = 34;
+inline constexpr int kTastOpp = 38;
+inline constexpr int kTastHoyre = 39;
+inline constexpr int kTastNed = 40;
+inline constexpr int kTastDelete = 46;
+// The key code of a key event in the codes above; 0 for other keys.
+int tastkode(const QKeyEvent* e);
+
+// ---- Captions -----------------------------------------------------------------------------------
+
+// Applies a page's caption table below `rot`. A row named "<grid>.<column>" is the caption of
+// that grid column. Returns the names found nowhere, and warns of them (a test catches renamed
+// controls).
+QStringList brukTekster(QWidget* rot, const CaptionTable& tabell, Malform malform);
+
+// A bound list that shows the text field `bokmal` or `nynorsk` of its list `kilde`.
+void byttListeFelt(DbComboBox* kombo, Dataset* kilde, Malform malform, const char* bokmal,
+                   const char* nynorsk);
+
+// The title of a free field from the school row, `standard` while the school has none.
+QString friTittel(const Dataset& skole, const char* felt, const char* standard);
+
+// ---- Widget makers ------------------------------------------------------------------------------
+
+template <typename T> T* lag(QWidget* eier, const char* navn) {
+    auto* w = new T(eier);
+    w->setObjectName(QString::fromUtf8(navn));
+    return w;
+}
+QLabel* etikett(QWidget* eier, const char* navn, const QString& tekst);
+// A caption strip over a list (the panels with a caption).
+QLabel* overskrift(QWidget* eier, const char* navn, const QString& tekst);
+QPushButton* knapp(QWidget* eier, const char* navn, const QString& tekst);
+GridView* tabell(QWidget* eier, const char* navn, Dataset* data, const QVector<GridColumn>& kol,
+                 int tipsId);
+GridColumn skjult(const char* felt);
+GridColumn kolonne(const char* felt, const QString& tekst);
+// Menu entries whose actions belong to pages not built yet say so instead of doing nothing.
+QAction* valg(QMenu* meny, const char* navn, const QString& tekst);
+QVBoxLayout* lodrett(QWidget* w);
+QHBoxLayout* vannrett(QWidget* w);
+// Reopens a dataset and returns to the row with the noted id, the first row otherwise.
+void gjenapne(Dataset& ds, const QVariant& id);
+// Closes the dataset and sets it read-only or not; opens it again once its page has loaded it.
+void byttLesemodus(Dataset& ds, bool skrivebeskyttet);
+// The count label of a list: "Ant: " and its number of rows.
+QString antallTekst(const Dataset& ds);
+// The current row's Id, or null when there is no row.
+QVariant gjeldendeId(const Dataset& ds);
+
+} // namespace Grunnlagsdata

@@ -1,0 +1,731 @@
+#include "admin/grunnlagsdata/SideKlasser.h"
+
+#include "admin/FRMGrunnlagsdata.h"
+#include "admin/Feltnavigering.h"
+#include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/SideElever.h"
+#include "admin/grunnlagsdata/SideRom.h"
+#include "core/help/Hjelp.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/db/Database.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Grunnlagsdata;
+
+namespace {
+
+const QString kId = QStringLiteral("Id");
+const QString kLereplan = QStringLiteral("Læreplan");
+const QString kBildeMappe = QStringLiteral("BildeMappe");
+
+// The first school year in which only the newer curriculum may be chosen.
+const QString kForsteAarUtenL97 = QStringLiteral("2008-2009");
+
+const char* const kKlasser = "SELECT * FROM Klasse WHERE SkoleAr = ? AND SkoleId = ? "
+                             "ORDER BY KlasseTrinn, KlasseNavn";
+
+const CaptionTable kTekster{
+    {"SideElever", "Elever", "Elevar"},
+    {"SideFaglerer", "Faglærere", "Faglærarar"},
+    {"DBG_FaglisteView.Faglerere", "Faglærere", "Faglærarar"},
+    {"lblKlassenavn", "Klassenavn:", "Klassenamn:"},
+    {"lblKlasseBildenavn", "Bildenavn:", "Biletenamn:"},
+    {"lblKlasseBildemappe", "Bildemappe:", "Biletemappe:"},
+    {"K_VelgKlasseBildeMappe", "Velg ..", "Vel .."},
+    {"lblKlasseFrieFelt", "Frie felt (settes opp i Oppsett)", "Frie felt (setjast opp i Oppsett)"},
+    {"pnlKontaktLerer", " Kontaktlærer", " Kontaktlærar"},
+    {"DBG_KontaktLererView.Initialer", "Initialer", "Initialar"},
+    {"DBG_KontaktLererView.Lerer", "Lærer", "Lærar"},
+};
+
+// The guide text while the year has no class, line by line, in its four wordings.
+const QStringList kIngenKlasseBM{QStringLiteral("Det er ikke registrert noen klasser i"),
+                                 QStringLiteral("programmet for det valgte skoleåret."),
+                                 QString(),
+                                 QStringLiteral("Du må legge inn minst en klasse for at"),
+                                 QStringLiteral("du skal kunne legge inn elever,"),
+                                 QStringLiteral("faglærere og registrere annen aktuell"),
+                                 QStringLiteral("informasjon."),
+                                 QString(),
+                                 QStringLiteral("Klikk <Ny> knappen over klasselisten"),
+                                 QStringLiteral("til venstre for å opprette en ny klasse."),
+                                 QString(),
+                                 QStringLiteral("Hvis du vil overføre elever fra tidligere"),
+                                 QStringLiteral("skoleår, kan det gjøres ved å velge"),
+                                 QStringLiteral("<Program> på menylinjen i toppen, og "),
+                                 QStringLiteral("velge <Kopiere elever>.")};
+
+const QStringList kIngenKlasseNN{QStringLiteral("Det er ikkje registrert klasser i"),
+                                 QStringLiteral("programmet for det valde skoleåret."),
+                                 QString(),
+                                 QStringLiteral("Du må leggje inn minst ei klasse for at"),
+                                 QStringLiteral("du skal kunne leggje inn elevar,"),
+                                 QStringLiteral("faglærarar og registrere anna aktuell"),
+                                 QStringLiteral("informasjon."),
+                                 QString(),
+                                 QStringLiteral("Klikk <Ny> knappen over klasselista"),
+                                 QStringLiteral("til venstre for å opprette ei ny klasse."),
+                                 QString(),
+                                 QStringLiteral("Vil du overføre elevar frå tidlegare"),
+                                 QStringLiteral("skoleår, kan det gjerast ved å velje"),
+                                 QStringLiteral("<Program> på menylinjen i toppen, og "),
+                                 QStringLiteral("velje <Kopiere elevar>.")};
+
+// The schools' wording: the Bokmål text up to its last two lines, then a line of its own.
+const QStringList kIngenKlasseSkole =
+    kIngenKlasseBM.mid(0, 13) + QStringList{QStringLiteral("<Fil> på menylinjen i toppen.")};
+
+const QStringList kIngenKlasseBarn{QStringLiteral("Det er ikke registrert noen avdelinger i"),
+                                   QStringLiteral("programmet for det valgte skoleåret."),
+                                   QString(),
+                                   QStringLiteral("Du må legge inn minst en avdeling for at"),
+                                   QStringLiteral("du skal kunne legge inn barn,"),
+                                   QStringLiteral("personale og registrere annen aktuell"),
+                                   QStringLiteral("informasjon."),
+                                   QString(),
+                                   QStringLiteral("Klikk <Ny> knappen over listen til"),
+                                   QStringLiteral("venstre for å opprette en ny avdeling."),
+                                   QString(),
+                                   QStringLiteral("Hvis du vil overføre barn fra tidligere"),
+                                   QStringLiteral("skoleår, kan det gjøres ved å velge"),
+                                   QStringLiteral("<Fil> på menylinjen i toppen.")};
+
+// Why a class can't be deleted: the opening line and the reason.
+QString slettHinderTekst(const QString& grunn) {
+    return iMalform(GjeldendeMalform(), "Du kan ikke slette klassen så lenge\n",
+                    "Du kan ikkje slette klassa så lenge\n") +
+           grunn;
+}
+
+// Whether the counting statement finds rows.
+bool finsRader(Database& db, const QString& sql, const QVariantList& verdier) {
+    return db.scalar(sql, verdier).toLongLong() > 0;
+}
+
+bool finsElever(Database& db, const QVariant& klasse) {
+    // Pupils who have left count too: their year rows still name the class.
+    return finsRader(db, QStringLiteral("SELECT COUNT(*) FROM ElevAr WHERE KlasseId = ?"),
+                     {klasse});
+}
+
+bool finsKontaktLerer(Database& db, const QVariant& klasse) {
+    return finsRader(db,
+                     QStringLiteral("SELECT COUNT(*) FROM KontaktLerer WHERE KlasseId = ? "
+                                    "AND SkoleAr = ? AND SkoleId = ?"),
+                     {klasse, AktivtSkoleAr, BrukerTilgang.SkoleId});
+}
+
+bool finsFagLerer(Database& db, const QVariant& klasse) {
+    return finsRader(
+        db, QStringLiteral("SELECT COUNT(*) FROM LererAr WHERE KlasseId = ? AND SkoleAr = ?"),
+        {klasse, AktivtSkoleAr});
+}
+
+// A folder ends with a separator; one typed with either kind is left as it is.
+bool harSkilletegn(const QString& mappe) {
+    return mappe.endsWith(u'/') || mappe.endsWith(u'\\');
+}
+
+// A disabled guide text keeps the colours of an enabled one: the style's grey on grey is too
+// faint to read (about 1.7:1).
+void lesbarSelvOmAv(QWidget* w) {
+    QPalette p = w->palette();
+    for (const QPalette::ColorRole rolle : {QPalette::Text, QPalette::Base, QPalette::WindowText})
+        p.setColor(QPalette::Disabled, rolle, p.color(QPalette::Active, rolle));
+    w->setPalette(p);
+}
+
+// A bound list that reloads its items just before it opens.
+class OppslagKombo : public DbComboBox {
+public:
+    using DbComboBox::DbComboBox;
+    std::function<void()> vedApning;
+
+    void showPopup() override {
+        if (vedApning)
+            vedApning();
+        DbComboBox::showPopup();
+    }
+};
+
+} // namespace
+
+// ---- Building -----------------------------------------------------------------------------------
+
+TSideKlasser::TSideKlasser(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideKlasser", 0) {
+    Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
+    sqlKlasse.setDatabase(db);
+    sqlKlasse.setBaseTable(QStringLiteral("Klasse"));
+    sqlFag.setDatabase(db);
+    auto* deler = lag<QSplitter>(this, "splKlasser");
+    deler->addWidget(byggKlasseliste());
+    deler->addWidget(byggKlasseflate());
+    deler->setStretchFactor(1, 1);
+    lodrett(this)->addWidget(deler);
+    if (DM_Skjema)
+        DBCB_KlasseBildeNavn->fillFrom(DM_Skjema->memBildeNavn, QStringLiteral("Kode"),
+                                       QStringLiteral("TekstBM"));
+    {
+        const QSignalBlocker stille(SiderKlasser);
+        SiderKlasser->setCurrentIndex(Elever);
+    }
+    kobleKlasseside();
+}
+
+QWidget* TSideKlasser::byggKlasseliste() {
+    auto* venstre = lag<QWidget>(this, "pnlKlasseliste");
+    pnlSideKlasser = overskrift(venstre, "pnlSideKlasser", QStringLiteral(" Klasser"));
+    K_Ny_Klasse = knapp(venstre, "K_Ny_Klasse", QStringLiteral("Ny"));
+    K_Slett_Klasse = knapp(venstre, "K_Slett_Klasse", QStringLiteral("Slett"));
+    DBG_KlasselisteView =
+        tabell(venstre, "DBG_KlasselisteView", &sqlKlasse,
+               {skjult("Id"), skjult("KlasseTrinn"), kolonne("KlasseNavn", "Klasse")}, 1);
+    // A list to choose from: classes are made, named and deleted on their own page.
+    DBG_KlasselisteView->setEditable(false);
+    DBG_KlasselisteView->setSortingAllowed(false);
+    DBG_KlasselisteView->setFilteringAllowed(false);
+    DBG_KlasselisteView->setGroupingAllowed(false);
+    DBG_KlasselisteView->setColumnsMovable(false);
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(K_Ny_Klasse);
+    knapper->addWidget(K_Slett_Klasse);
+    knapper->addStretch();
+    QVBoxLayout* lv = lodrett(venstre);
+    lv->addWidget(pnlSideKlasser);
+    lv->addLayout(knapper);
+    lv->addWidget(DBG_KlasselisteView, 1);
+    return venstre;
+}
+
+QWidget* TSideKlasser::byggKlasseflate() {
+    auto* flate = lag<QWidget>(this, "pnlKlasseSider");
+    SiderKlasser = lag<QTabWidget>(flate, "SiderKlasser");
+    elever = new TSideElever(ramme());
+    SideFaglerer = lag<QWidget>(SiderKlasser, "SideFaglerer");
+    SideKlasseGenerelt = lag<QWidget>(SiderKlasser, "SideKlasseGenerelt");
+    SideKlasseGenerelt->setProperty(Hjelp::kHjelpEmne, 55);
+    SiderKlasser->addTab(elever, QStringLiteral("Elever"));
+    SiderKlasser->addTab(SideFaglerer, QStringLiteral("Faglærere"));
+    SiderKlasser->addTab(SideKlasseGenerelt, QStringLiteral("Generelt"));
+    byggSideFaglerer();
+    byggSideKlasseGenerelt();
+    memIngenKlasse = lag<QPlainTextEdit>(flate, "memIngenKlasse");
+    memIngenKlasse->setReadOnly(true);
+    memIngenKlasse->setEnabled(false);
+    lesbarSelvOmAv(memIngenKlasse);
+    memIngenKlasse->setPlainText(kIngenKlasseBM.join(u'\n'));
+    memIngenKlasse->hide();
+    QVBoxLayout* lh = lodrett(flate);
+    lh->setContentsMargins(0, 0, 0, 0);
+    lh->addWidget(SiderKlasser, 1);
+    lh->addWidget(memIngenKlasse, 1);
+    return flate;
+}
+
+void TSideKlasser::byggSideFaglerer() {
+    auto* visAlle = lag<QCheckBox>(SideFaglerer, "chkVisAlleFag");
+    visAlle->setText(QStringLiteral("Vis alle fag"));
+    DBG_FaglisteView = tabell(SideFaglerer, "DBG_FaglisteView", &sqlFag,
+                              {kolonne("SkjermBM", QStringLiteral("Fag")),
+                               kolonne("Faglerere", QStringLiteral("Faglærere"))},
+                              3);
+    QVBoxLayout* l = lodrett(SideFaglerer);
+    l->addWidget(visAlle);
+    l->addWidget(DBG_FaglisteView, 1);
+}
+
+void TSideKlasser::byggSideKlasseGenerelt() {
+    QWidget* felt = byggKlassefelt();
+    pnlKontaktLerer =
+        overskrift(SideKlasseGenerelt, "pnlKontaktLerer", QStringLiteral(" Kontaktlærer"));
+    DBG_KontaktLererView =
+        tabell(SideKlasseGenerelt, "DBG_KontaktLererView", &ramme().sqlKontaktLerer,
+               {skjult("Id"), skjult("SkoleAr"), skjult("KlasseId"), skjult("LererId"),
+                kolonne("Initialer", QStringLiteral("Initialer")),
+                kolonne("Lerer", QStringLiteral("Lærer"))},
+               1001);
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(pnlKontaktLerer, 1);
+    knapper->addWidget(knapp(SideKlasseGenerelt, "K_Ny_KontaktLerer", QStringLiteral("Ny")));
+    knapper->addWidget(knapp(SideKlasseGenerelt, "K_Slett_KontaktLerer", QStringLiteral("Slett")));
+    QVBoxLayout* l = lodrett(SideKlasseGenerelt);
+    l->addWidget(felt);
+    l->addLayout(knapper);
+    l->addWidget(DBG_KontaktLererView, 1);
+}
+
+// The class fields share one panel: Enter and the arrows move between them, in the order they
+// are made here.
+QWidget* TSideKlasser::byggKlassefelt() {
+    auto* felt = lag<QWidget>(SideKlasseGenerelt, "pnlKlasseFelt");
+    const auto hint = [](QWidget* w, int tipsId) { w->setProperty("Tag", tipsId); };
+    const auto kombo = [&](const char* navn, const char* kol, int tipsId) {
+        auto* k = new OppslagKombo(felt);
+        k->setObjectName(QString::fromUtf8(navn));
+        k->bind(&sqlKlasse, QString::fromUtf8(kol));
+        hint(k, tipsId);
+        return k;
+    };
+    const auto edit = [&](const char* navn, const char* kol, int tipsId) {
+        auto* e = lag<DbEdit>(felt, navn);
+        e->bind(&sqlKlasse, QString::fromUtf8(kol));
+        if (tipsId)
+            hint(e, tipsId);
+        return e;
+    };
+    lblKlassenavn = etikett(felt, "lblKlassenavn", QStringLiteral("Klassenavn:"));
+    F_KlasseNavn = edit("F_KlasseNavn", "KlasseNavn", 36);
+    DBCB_Klassetrinn = kombo("DBCB_Klassetrinn", "KlasseTrinn", 37);
+    for (int trinn = 0; trinn <= 10; ++trinn)
+        DBCB_Klassetrinn->addValue(QString::number(trinn), trinn);
+    DBCB_Klassetrinn->link().refresh();
+    cmbLereplan = kombo("cmbLereplan", "Læreplan", 1016);
+    for (const QString& plan : {QStringLiteral("L97"), QStringLiteral("LK06")})
+        cmbLereplan->addValue(plan, plan);
+    cmbLereplan->link().refresh();
+    OppslagKombo* rom = kombo("DBCB_Rom", "RomId", 1004);
+    DBCB_Rom = rom;
+    lblKlasseBildenavn = etikett(felt, "lblKlasseBildenavn", QStringLiteral("Bildenavn:"));
+    OppslagKombo* bildenavn = kombo("DBCB_KlasseBildeNavn", "BildeNavnKode", 1003);
+    DBCB_KlasseBildeNavn = bildenavn;
+    rom->vedApning = bildenavn->vedApning = [this] { trygt([this] { DBCB_RomDropDown(); }); };
+    DBCB_KlasseBildeType = kombo("DBCB_KlasseBildeType", "BildeType", 1002);
+    for (const char* type : {"jpg", "gif", "bmp"})
+        DBCB_KlasseBildeType->addValue(QString::fromUtf8(type), QString::fromUtf8(type));
+    DBCB_KlasseBildeType->link().refresh();
+    auto* lblBildemappe = etikett(felt, "lblKlasseBildemappe", QStringLiteral("Bildemappe:"));
+    dtxtKlasseBildeMappe = edit("dtxtKlasseBildeMappe", "BildeMappe", 88);
+    K_VelgKlasseBildeMappe = lag<QPushButton>(felt, "K_VelgKlasseBildeMappe");
+    K_VelgKlasseBildeMappe->setText(QStringLiteral("Velg .."));
+    lblKlasseFriTekst1 = etikett(felt, "lblKlasseFriTekst1", QStringLiteral("FriTekst1"));
+    DBEdit1 = edit("DBEdit1", "FriTekst1", 1044);
+    lblKlasseFriTekst2 = etikett(felt, "lblKlasseFriTekst2", QStringLiteral("FriTekst2"));
+    DBEdit2 = edit("DBEdit2", "FriTekst2", 0);
+    DBCheckBox2 = new DbCheckBox(QStringLiteral("FVO"), felt);
+    DBCheckBox2->setObjectName(QStringLiteral("DBCheckBox2"));
+    DBCheckBox2->bind(&sqlKlasse, QStringLiteral("fvo"));
+
+    auto* g = new QGridLayout(felt);
+    g->addWidget(lblKlassenavn, 0, 0);
+    g->addWidget(F_KlasseNavn, 0, 1, 1, 3);
+    g->addWidget(etikett(felt, "lblKlassetrinn", QStringLiteral("Årstrinn:")), 1, 0);
+    g->addWidget(DBCB_Klassetrinn, 1, 1);
+    g->addWidget(etikett(felt, "lblLereplan", QStringLiteral("Læreplan:")), 1, 2);
+    g->addWidget(cmbLereplan, 1, 3);
+    g->addWidget(DBCheckBox2, 1, 4);
+    g->addWidget(etikett(felt, "lblRom", QStringLiteral("Rom:")), 2, 0);
+    g->addWidget(DBCB_Rom, 2, 1, 1, 3);
+    g->addWidget(lblKlasseBildenavn, 3, 0);
+    g->addWidget(DBCB_KlasseBildeNavn, 3, 1);
+    g->addWidget(etikett(felt, "lblKlasseBildeType", QStringLiteral("Type:")), 3, 2);
+    g->addWidget(DBCB_KlasseBildeType, 3, 3);
+    g->addWidget(lblBildemappe, 4, 0);
+    g->addWidget(dtxtKlasseBildeMappe, 4, 1, 1, 3);
+    g->addWidget(K_VelgKlasseBildeMappe, 4, 4);
+    g->addWidget(lblKlasseFriTekst1, 5, 0);
+    g->addWidget(DBEdit1, 5, 1, 1, 3);
+    g->addWidget(lblKlasseFriTekst2, 6, 0);
+    g->addWidget(DBEdit2, 6, 1, 1, 3);
+    g->addWidget(
+        etikett(felt, "lblKlasseFrieFelt", QStringLiteral("Frie felt (settes opp i Oppsett)")), 7,
+        1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    return felt;
+}
+
+void TSideKlasser::kobleKlasseside() {
+    Dataset& velgRom = ramme().sqlVelgRom;
+    connect(&velgRom, &Dataset::rowsChanged, this, [this, &velgRom] {
+        if (velgRom.isOpen())
+            DBCB_Rom->fillFrom(velgRom, kId, QStringLiteral("KodeNavn"));
+    });
+    connect(DBG_KlasselisteView, &GridView::cellClicked, this,
+            [this] { trygt([this] { DBG_KlasselisteViewCellClick(); }); });
+    connect(K_Ny_Klasse, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_Ny_KlasseClick(); }); });
+    connect(K_Slett_Klasse, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_Slett_KlasseClick(); }); });
+    connect(K_VelgKlasseBildeMappe, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_VelgKlasseBildeMappeClick(); }); });
+    // Before the list's own store on activation, so "L97" never reaches the class row where
+    // it is not allowed.
+    connect(cmbLereplan, &QComboBox::currentIndexChanged, this,
+            [this] { trygt([this] { cmbLereplanChange(); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
+        if (fra && SideKlasseGenerelt->isAncestorOf(fra) &&
+            !(til && SideKlasseGenerelt->isAncestorOf(til)))
+            trygt([this] { SideKlasseGenereltExit(); });
+    });
+    connect(SiderKlasser, &QTabWidget::currentChanged, this,
+            [this] { trygt([this] { SiderKlasserChange(); }); });
+    DBG_KlasselisteView->setKeyHook([this](QKeyEvent* e) {
+        bool brukt = false;
+        trygt([&] { brukt = DBG_KlasselisteViewKeyDown(tastkode(e)); });
+        return brukt;
+    });
+    DBG_KlasselisteView->table()->installEventFilter(this);
+    dtxtKlasseBildeMappe->installEventFilter(this);
+}
+
+bool TSideKlasser::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (hendelse->type() == QEvent::FocusOut && objekt == dtxtKlasseBildeMappe)
+        trygt([this] { dtxtKlasseBildeMappeExit(); });
+    if (hendelse->type() == QEvent::KeyRelease && objekt == DBG_KlasselisteView->table()) {
+        const auto* e = static_cast<QKeyEvent*>(hendelse);
+        if (!e->isAutoRepeat())
+            trygt([&] { DBG_KlasselisteViewKeyUp(tastkode(e)); });
+    }
+    return QWidget::eventFilter(objekt, hendelse);
+}
+
+// ---- Captions -----------------------------------------------------------------------------------
+
+void TSideKlasser::SettSprak(Malform malform) {
+    m_malform = malform;
+    brukTekster(this, kTekster, malform);
+    byttListeFelt(DBCB_KlasseBildeNavn, DM_Skjema ? &DM_Skjema->memBildeNavn : nullptr, malform,
+                  "TekstBM", "TekstNN");
+    memIngenKlasse->setPlainText(
+        (malform == Malform::Nynorsk ? kIngenKlasseNN : kIngenKlasseBM).join(u'\n'));
+    dlgVelgKatalog = {QStringLiteral("Vel mappe"),
+                      iMalform(malform, "Bla deg fram til mappen hvor bildefilene ligger",
+                               "Bla deg fram til mappa der biletefilene ligg"),
+                      QStringLiteral("Stasjonar")};
+    elever->SettSprak(malform);
+}
+
+void TSideKlasser::SettSkoletype(bool barn, bool barnehage) {
+    m_barn = barn;
+    pnlSideKlasser->setText(barn ? QStringLiteral(" Avdelinger") : QStringLiteral(" Klasser"));
+    DBG_KlasselisteView->setColumnCaption(
+        QStringLiteral("KlasseNavn"), barn ? QStringLiteral("Avdeling") : QStringLiteral("Klasse"));
+    memIngenKlasse->setPlainText((barn ? kIngenKlasseBarn : kIngenKlasseSkole).join(u'\n'));
+    SiderKlasser->setTabText(Elever, barn ? QStringLiteral("Barn") : QStringLiteral("Elever"));
+    elever->SettSkoletype(barn, barnehage);
+    // The sub-page may be showing: step to the pupils first.
+    if (barn && SiderKlasser->currentIndex() == Faglerer)
+        SiderKlasser->setCurrentIndex(Elever);
+    SiderKlasser->setTabVisible(Faglerer, !barn);
+    lblKlassenavn->setText(barn ? QStringLiteral("Avdeling") : QStringLiteral("Klassenavn"));
+    pnlKontaktLerer->setText(barn ? QStringLiteral(" Personale")
+                                  : QStringLiteral(" Kontaktlærere"));
+    DBG_KontaktLererView->setColumnCaption(
+        QStringLiteral("Lerer"), barn ? QStringLiteral("Personale") : QStringLiteral("Lærer"));
+}
+
+void TSideKlasser::SettTittelFrifelt(const Dataset& skole) {
+    lblKlasseFriTekst1->setText(friTittel(skole, "KlasseFriTekst1Tittel", "FriTekst1"));
+    lblKlasseFriTekst2->setText(friTittel(skole, "KlasseFriTekst2Tittel", "FriTekst2"));
+}
+
+// ---- Showing ------------------------------------------------------------------------------------
+
+void TSideKlasser::Vis() {
+    SettFilterKlasse();
+    if (DBG_KlasselisteView->isVisible())
+        DBG_KlasselisteView->setFocus();
+    byttElevkortKilde(&elever->memElever);
+}
+
+void TSideKlasser::FriskOpp() {
+    VisKlassesider(!sqlKlasse.isEmpty());
+}
+
+void TSideKlasser::VisKlassesider(bool vis) {
+    SiderKlasser->setVisible(vis);
+    memIngenKlasse->setVisible(!vis);
+}
+
+void TSideKlasser::SettLesemodus(bool skrivebeskyttet) {
+    byttLesemodus(sqlKlasse, skrivebeskyttet);
+    K_VelgKlasseBildeMappe->setEnabled(!skrivebeskyttet); // it writes the class's folder
+    elever->SettLesemodus(skrivebeskyttet);
+}
+
+void TSideKlasser::SiderKlasserChange() {
+    switch (SiderKlasser->currentIndex()) {
+    case Elever:
+        if (elever->DBG_ElevArView->isVisible())
+            elever->DBG_ElevArView->setFocus();
+        break;
+    case Faglerer:
+        if (DBG_FaglisteView->isVisible())
+            DBG_FaglisteView->setFocus();
+        break;
+    case KlasseGenerelt:
+        ramme().sqlVelgRom.refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void TSideKlasser::ByttFlippKlasser(int tast) {
+    if (TFRM_Grunnlagsdata::Bla(SiderKlasser, tast))
+        SiderKlasserChange();
+}
+
+// The class fields move within their first six places; a key that moves nothing goes on to
+// the field. Delete clears a lookup of the class; elsewhere it deletes text as usual.
+bool TSideKlasser::KlassefeltTast(QWidget* felt, int tast) {
+    const int plass = Feltnavigering::Tabplass(felt);
+    switch (tast) {
+    case kTastEnter:
+    case kTastNed:
+        return plass <= 5 && Feltnavigering::Flytt(felt, 1);
+    case kTastOpp:
+        return plass >= 1 && Feltnavigering::Flytt(felt, -1);
+    case kTastPgUp:
+    case kTastPgDn:
+        trygt([&] { ByttFlippKlasser(tast); });
+        return true;
+    case kTastDelete: {
+        bool brukt = false;
+        trygt([&] { brukt = klasseOppslagSlett(felt); });
+        return brukt;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- The chosen class ---------------------------------------------------------------------------
+
+void TSideKlasser::SettFilterKlasse() {
+    const QVariant id = sqlKlasse.isOpen() ? sqlKlasse.value(kId) : QVariant();
+    sqlKlasse.close();
+    sqlKlasse.setSql(QString::fromUtf8(kKlasser), {AktivtSkoleAr, BrukerTilgang.SkoleId});
+    sqlKlasse.open();
+    if (id.isNull() || !sqlKlasse.locate(kId, id))
+        sqlKlasse.first();
+    settValgtKlasse();
+    DBG_KlasselisteView->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr);
+}
+
+void TSideKlasser::settValgtKlasse() {
+    const bool finnes = sqlKlasse.isOpen() && !sqlKlasse.isEmpty();
+    AktivKlasseId = finnes ? sqlKlasse.asInt(kId) : 0;
+    AktivtTrinn = finnes ? sqlKlasse.asInt(QStringLiteral("KlasseTrinn")) : 0;
+    AktivLereplan = finnes ? sqlKlasse.text(kLereplan).trimmed().left(10) : QString();
+}
+
+void TSideKlasser::DBG_KlasselisteViewCellClick() {
+    settValgtKlasse();
+    elevkortFolgerKlasse();
+}
+
+void TSideKlasser::DBG_KlasselisteViewKeyUp(int tast) {
+    if (tast == kTastOpp || tast == kTastNed)
+        DBG_KlasselisteViewCellClick();
+}
+
+bool TSideKlasser::DBG_KlasselisteViewKeyDown(int tast) {
+    if (tast == kTastPgUp || tast == kTastPgDn) {
+        ramme().ByttFlipp(tast);
+        return true;
+    }
+    if (tast == kTastHoyre)
+        SiderKlasserChange();
+    return false;
+}
+
+// ---- New and deleted classes --------------------------------------------------------------------
+
+void TSideKlasser::K_Ny_KlasseClick() {
+    if (!sqlKlasse.isOpen())
+        SettFilterKlasse();
+    if (sqlKlasse.isReadOnly())
+        return;
+    sqlKlasse.insert();
+    try {
+        sqlKlasse.setValue(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+        sqlKlasse.setValue(QStringLiteral("KlasseNavn"), QStringLiteral("<Ny>"));
+        sqlKlasse.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
+        sqlKlasse.setValue(QStringLiteral("KlasseTrinn"), 0);
+        sqlKlasse.setValue(kLereplan, QStringLiteral("LK06"));
+        sqlKlasse.post();
+    } catch (const DbError&) {
+        sqlKlasse.cancel();
+        throw;
+    }
+    SettFilterKlasse(); // the new row stays current
+    if (SiderKlasser->isHidden())
+        VisKlassesider(true);
+    {
+        const QSignalBlocker stille(SiderKlasser);
+        SiderKlasser->setCurrentIndex(KlasseGenerelt);
+    }
+    // The user types the name over "<Ny>".
+    F_KlasseNavn->setFocus();
+    F_KlasseNavn->selectAll();
+}
+
+bool TSideKlasser::FinsElever() {
+    return !sqlKlasse.isEmpty() && finsElever(*sqlKlasse.database(), sqlKlasse.value(kId));
+}
+
+bool TSideKlasser::FinsKontaktLerer() {
+    return !sqlKlasse.isEmpty() && finsKontaktLerer(*sqlKlasse.database(), sqlKlasse.value(kId));
+}
+
+bool TSideKlasser::FinsFagLerer() {
+    return !sqlKlasse.isEmpty() && finsFagLerer(*sqlKlasse.database(), sqlKlasse.value(kId));
+}
+
+// Deletes the class unless something still points at it; checked and deleted in one
+// transaction, so that a pupil registered meanwhile by another user is not left without a
+// class. Returns why the class was kept, or an empty text when it is gone.
+QString TSideKlasser::slettKlasse(const QVariant& id) {
+    Database& db = *sqlKlasse.database();
+    Transaction t(db);
+    if (finsElever(db, id))
+        return slettHinderTekst(iMalform(GjeldendeMalform(), "det er registrert elever på den.",
+                                         "det er registrert elevar på ho."));
+    if (finsKontaktLerer(db, id))
+        return slettHinderTekst(iMalform(GjeldendeMalform(),
+                                         "det er registrert kontaktlærere på den.",
+                                         "det er registrert kontaktlærarar på ho."));
+    if (finsFagLerer(db, id))
+        return slettHinderTekst(iMalform(GjeldendeMalform(), "det er registrert faglærere på den.",
+                                         "det er registrert faglærarar på ho."));
+    db.exec(QStringLiteral("DELETE FROM Klasse WHERE Id = ? AND SkoleId = ?"),
+            {id, BrukerTilgang.SkoleId});
+    t.commit();
+    return QString();
+}
+
+void TSideKlasser::K_Slett_KlasseClick() {
+    if (!sqlKlasse.isOpen() || sqlKlasse.isEmpty() || sqlKlasse.isReadOnly())
+        return;
+    const BusyCursor venter;
+    sqlKlasse.post();
+    const QString hinder = slettKlasse(sqlKlasse.value(kId));
+    if (!hinder.isEmpty()) {
+        VisMeldingBoks(hinder, ProgNavn, 0);
+        return;
+    }
+    SettFilterKlasse();
+    SiderKlasserChange();
+    if (sqlKlasse.isEmpty())
+        VisKlassesider(false);
+}
+
+// ---- The class's own fields ---------------------------------------------------------------------
+
+void TSideKlasser::cmbLereplanChange() {
+    // Showing the stored value is no choice.
+    const QString vist = cmbLereplan->currentData().toString();
+    if (sqlKlasse.isEmpty() || vist == sqlKlasse.text(kLereplan).trimmed())
+        return;
+    if (AktivtSkoleAr >= kForsteAarUtenL97 && cmbLereplan->currentIndex() == 0) {
+        VisMeldingBoks(
+            QStringLiteral(
+                "Læreplan L97 er ikke gyldig for klasser fra og med skoleåret 2008/2009"),
+            ProgNavn, 0);
+        cmbLereplan->setCurrentIndex(1);
+    }
+}
+
+void TSideKlasser::dtxtKlasseBildeMappeExit() {
+    if (sqlKlasse.isEmpty() || sqlKlasse.isReadOnly())
+        return;
+    dtxtKlasseBildeMappe->link().commitAndPost();
+    QString mappe = dtxtKlasseBildeMappe->text();
+    if (mappe.isEmpty())
+        return;
+    if (!harSkilletegn(mappe)) {
+        mappe += u'/';
+        try {
+            if (!sqlKlasse.isEditing())
+                sqlKlasse.edit();
+            sqlKlasse.setValue(kBildeMappe, mappe);
+            sqlKlasse.post();
+        } catch (const DbError&) {
+            sqlKlasse.cancel(); // e.g. too long with the separator: the typed folder stays
+            throw;
+        }
+    }
+    if (!QDir(mappe).exists())
+        VisMeldingBoks(iMalform(GjeldendeMalform(),
+                                "Mappen som er angitt som bildemappe er ugyldig!",
+                                "Mappa som er vald som biletemappe er ugyldig!"),
+                       ProgNavn, 0);
+}
+
+void TSideKlasser::K_VelgKlasseBildeMappeClick() {
+    if (sqlKlasse.isEmpty() || sqlKlasse.isReadOnly())
+        return;
+    QFileDialog dialog(this, dlgVelgKatalog.tittel, ExeMappe);
+    dialog.setObjectName(QStringLiteral("dlgVelgKatalog"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, dlgVelgKatalog.stasjoner);
+    dialog.setLabelText(QFileDialog::FileName, dlgVelgKatalog.ledetekst);
+    if (Dialogs::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    if (!sqlKlasse.isEditing())
+        sqlKlasse.edit();
+    sqlKlasse.setValue(kBildeMappe, dialog.selectedFiles().constFirst());
+    // The separator rule runs when the user leaves the edit.
+    dtxtKlasseBildeMappe->setFocus();
+    dtxtKlasseBildeMappe->selectAll();
+}
+
+void TSideKlasser::DBCB_RomDropDown() {
+    Dataset& rom = ramme().rom->sqlRom;
+    if (rom.isEditing())
+        rom.post();
+    ramme().sqlVelgRom.close();
+    ramme().sqlVelgRom.open();
+}
+
+// Delete on the room, picture-name or picture-type list clears the class's value. The list's
+// own Delete would store nothing (null) instead of "none", so the key stops here.
+bool TSideKlasser::klasseOppslagSlett(QWidget* felt) {
+    const std::pair<QWidget*, QVariant> oppslag[] = {
+        {DBCB_Rom, 0}, {DBCB_KlasseBildeNavn, 0}, {DBCB_KlasseBildeType, QString()}};
+    for (const auto& [kombo, tom] : oppslag) {
+        if (felt != kombo)
+            continue;
+        if (sqlKlasse.isEmpty() || sqlKlasse.isReadOnly())
+            return true;
+        auto* k = static_cast<DbComboBox*>(kombo);
+        if (!sqlKlasse.isEditing())
+            sqlKlasse.edit();
+        sqlKlasse.setValue(k->link().fieldName(), tom);
+        sqlKlasse.post();
+        return true;
+    }
+    return false;
+}
+
+void TSideKlasser::SideKlasseGenereltExit() {
+    if (sqlKlasse.isEditing())
+        sqlKlasse.post();
+    Dataset& kontaktLerer = ramme().sqlKontaktLerer;
+    if (kontaktLerer.isEditing())
+        kontaktLerer.post();
+}

@@ -1,0 +1,457 @@
+#include "admin/grunnlagsdata/SidePersonale.h"
+
+#include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Felles.h"
+#include "core/help/Hjelp.h"
+#include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using namespace Grunnlagsdata;
+
+namespace {
+
+const QString kBildeFil = QStringLiteral("BildeFil");
+
+constexpr int kJa = 6;
+constexpr int kJaNei = 4 + 32;
+
+const CaptionTable kTekster{
+    {"DBG_PersonaleView.Etternavn", "Etternavn", "Etternamn"},
+    {"DBG_PersonaleView.Fornavn", "Fornavn", "Fornamn"},
+    {"DBG_PersonaleView.Sluttet", "Sluttet", "Slutta"},
+    {"lblFornavn", "Fornavn:", "Fornamn:"},
+    {"lblEtternavn", "Etternavn:", "Etternamn:"},
+    {"lblInitialer", "Initialer:", "Initialar:"},
+    {"pnlBilde", "(Uten bilde)", "(Utan bilete)"},
+    {"mnuBildeFil", "Bilde fil ..", "Bilete fil .."},
+    {"lblBildeMappe", "Bildemappe:", "Biletemappe:"},
+    {"K_VelgPersonaleBildeMappe", "Velg ..", "Vel .."},
+};
+
+Dataset* lerer() {
+    return DM_Skjema ? &DM_Skjema->TLerer : nullptr;
+}
+
+// The school's picture folder as a folder of this system: the stored text ends with a
+// backslash, which is a separator here too.
+QString bildeMappe() {
+    if (!DM_Skjema || !DM_Skjema->TSkole.isOpen())
+        return {};
+    QString mappe = DM_Skjema->TSkole.text(QStringLiteral("BildeMappe")).trimmed();
+    mappe.replace(u'\\', u'/');
+    return mappe;
+}
+
+QString bildeSti(const QString& mappe, const QString& fil) {
+    if (mappe.isEmpty() || fil.trimmed().isEmpty())
+        return {};
+    return QDir(mappe).filePath(fil.trimmed());
+}
+
+} // namespace
+
+// ---- Building -----------------------------------------------------------------------------------
+
+TSidePersonale::TSidePersonale(TFRM_Grunnlagsdata& ramme)
+    : TGrunnlagSide(ramme, "SidePersonale", 13) {
+    QWidget* liste = byggListe();
+    QWidget* felt = byggFelt();
+    QWidget* bilde = byggBilde();
+    QHBoxLayout* l = vannrett(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(liste, 1);
+    l->addWidget(felt, 1);
+    l->addWidget(bilde);
+    koble();
+}
+
+QWidget* TSidePersonale::byggListe() {
+    auto* venstre = lag<QWidget>(this, "pnlPersonaleliste");
+    K_Ny_Lerer = knapp(venstre, "K_Ny_Lerer", QStringLiteral("Ny"));
+    K_Slett_Lerer = knapp(venstre, "K_Slett_Lerer", QStringLiteral("Slett"));
+    DBG_PersonaleView = tabell(venstre, "DBG_PersonaleView", lerer(),
+                               {skjult("Id"), kolonne("Etternavn", QStringLiteral("Etternavn")),
+                                kolonne("Fornavn", QStringLiteral("Fornavn")),
+                                kolonne("Sluttet", QStringLiteral("Sluttet"))},
+                               8);
+    SettNorskSortering(DBG_PersonaleView);
+    lblAntallPersonale = etikett(venstre, "lblAntallPersonale", QStringLiteral("Ant: 0"));
+    auto* popPersonale = lag<QMenu>(DBG_PersonaleView, "popPersonale");
+    mnuLererMultiselect = popPersonale->addAction(QStringLiteral("Markere flere samtidig"));
+    mnuLererMultiselect->setObjectName(QStringLiteral("mnuLererMultiselect"));
+    mnuLererMultiselect->setCheckable(true);
+    mnuLererMultiselect->setShortcut(Qt::Key_F2);
+    valg(popPersonale, "mnuLeggLererGruppe", QStringLiteral("Legg i gruppe .."));
+    valg(popPersonale, "Kopierpersonaletilannenskole1",
+         QStringLiteral("Kopier personale til annen skole .."));
+    DBG_PersonaleView->setPopupMenu(popPersonale);
+    connect(popPersonale, &QMenu::aboutToShow, this,
+            [this] { mnuLererMultiselect->setChecked(DBG_PersonaleView->isMultiSelect()); });
+    chkVisSluttet = lag<QCheckBox>(venstre, "chkVisSluttet");
+    chkVisSluttet->setText(QStringLiteral("Vis de som har slutta"));
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(overskrift(venstre, "pnlPersonale", QStringLiteral(" Personale")), 1);
+    knapper->addWidget(K_Ny_Lerer);
+    knapper->addWidget(K_Slett_Lerer);
+    knapper->addWidget(lblAntallPersonale);
+    QVBoxLayout* lv = lodrett(venstre);
+    lv->addLayout(knapper);
+    lv->addWidget(DBG_PersonaleView, 1);
+    lv->addWidget(chkVisSluttet);
+    return venstre;
+}
+
+// The staff fields share one panel: Enter and the arrows move between them.
+QWidget* TSidePersonale::byggFelt() {
+    m_felt = lag<QWidget>(this, "pnlPersonaleHoyre");
+    auto* felt = lag<QWidget>(m_felt, "pnlPersonaleFelt");
+    Dataset* ds = lerer();
+    auto* g = new QGridLayout(felt);
+    int r = 0;
+    const auto rad = [&](const char* etikettNavn, const QString& tekst, const char* navn,
+                         const char* kol) {
+        QLabel* l = etikett(felt, etikettNavn, tekst);
+        auto* e = lag<DbEdit>(felt, navn);
+        if (ds)
+            e->bind(ds, QString::fromUtf8(kol));
+        g->addWidget(l, r, 0);
+        g->addWidget(e, r++, 1);
+        return l;
+    };
+    rad("lblFornavn", QStringLiteral("Fornavn:"), "dtxtFornavn", "Fornavn");
+    rad("lblEtternavn", QStringLiteral("Etternavn:"), "dtxtEtternavn", "Etternavn");
+    lblInitialer = rad("lblInitialer", QStringLiteral("Initialer:"), "dtxtInitialer", "Initialer");
+    lblFriTekst1 = rad("lblFriTekst1", QStringLiteral("FriTekst1"), "dtxtFriTekst1", "FriTekst1");
+    lblFriTekst2 = rad("lblFriTekst2", QStringLiteral("FriTekst2"), "dtxtFriTekst2", "FriTekst2");
+    lblFriTekst3 = rad("lblFriTekst3", QStringLiteral("FriTekst3"), "dtxtFriTekst3", "FriTekst3");
+    rad("lblAdresse", QStringLiteral("Adresse:"), "dtxtAdresse", "Adresse");
+    rad("lblPostNr", QStringLiteral("Postadr."), "dtxtPostNr", "PostNr");
+    rad("lblTelefon", QStringLiteral("Telefon:"), "dtxtTelefon", "Telefon");
+    rad("lblMobil", QStringLiteral("Mobil:"), "dtxtMobil", "Mobil");
+    rad("lblEpost", QStringLiteral("E-post:"), "dtxtEpost", "Epost");
+    rad("lblOffEpost", QStringLiteral("Priv. epost:"), "dtxtOffEpost", "OffEpost");
+    rad("lblFodt", QStringLiteral("Født:"), "dtxtFodt", "Født");
+    rad("lblPersonnr", QStringLiteral("Personnr:"), "dtxtPersonnr", "PersonNr");
+    rad("lblKode", QStringLiteral("Kode:"), "dtxtKode", "Kode");
+    rad("lblInternId", QStringLiteral("Intern ID:"), "dtxtInternId", "InternID");
+    dtxtFodt = felt->findChild<DbEdit*>(QStringLiteral("dtxtFodt"));
+    dtxtPersonnr = felt->findChild<DbEdit*>(QStringLiteral("dtxtPersonnr"));
+
+    auto* janeiPanel = lag<QWidget>(m_felt, "pnlPersonaleJaNei");
+    QVBoxLayout* lj = lodrett(janeiPanel);
+    QCheckBox** janei[] = {&dchkFriJaNei1, &dchkFriJaNei2, &dchkFriJaNei3};
+    for (int i = 0; i < 3; ++i) {
+        const QString kol = QStringLiteral("FriJaNei%1").arg(i + 1);
+        auto* c = new DbCheckBox(kol, janeiPanel);
+        c->setObjectName(QStringLiteral("dchk") + kol);
+        if (ds)
+            c->bind(ds, kol);
+        *janei[i] = c;
+        lj->addWidget(c);
+    }
+    QVBoxLayout* l = lodrett(m_felt);
+    l->addWidget(felt);
+    l->addWidget(janeiPanel);
+    l->addStretch();
+    return m_felt;
+}
+
+QWidget* TSidePersonale::byggBilde() {
+    auto* bilde = lag<QWidget>(this, "pnlPersonaleBilde");
+    pnlBilde = etikett(bilde, "pnlBilde", QStringLiteral("(Uten bilde)"));
+    pnlBilde->setAlignment(Qt::AlignCenter);
+    pnlBilde->setFrameShape(QFrame::Box);
+    pnlBilde->setMinimumSize(120, 150);
+    pnlBilde->setContextMenuPolicy(Qt::CustomContextMenu);
+    pnlBilde->setProperty("Tag", 78);
+    imgBilde = etikett(pnlBilde, "imgBilde", QString());
+    imgBilde->setProperty("Tag", 1013);
+    imgBilde->setScaledContents(true);
+    imgBilde->hide();
+    lodrett(pnlBilde)->addWidget(imgBilde);
+    lblBildeFil = etikett(bilde, "lblBildeFil", QString());
+    auto* popBilde = lag<QMenu>(pnlBilde, "popBilde");
+    m_mnuBildeFil = popBilde->addAction(QStringLiteral("Bilde fil .."));
+    m_mnuBildeFil->setObjectName(QStringLiteral("mnuBildeFil"));
+    connect(pnlBilde, &QWidget::customContextMenuRequested, this,
+            [this, popBilde](const QPoint& p) { popBilde->popup(pnlBilde->mapToGlobal(p)); });
+    K_VelgPersonaleBildeMappe = lag<QPushButton>(bilde, "K_VelgPersonaleBildeMappe");
+    K_VelgPersonaleBildeMappe->setText(QStringLiteral("Velg .."));
+    connect(K_VelgPersonaleBildeMappe, &QPushButton::clicked, this,
+            [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
+    QVBoxLayout* lb = lodrett(bilde);
+    lb->addWidget(pnlBilde);
+    lb->addWidget(lblBildeFil);
+    lb->addWidget(etikett(bilde, "lblBildeMappe", QStringLiteral("Bildemappe:")));
+    lb->addWidget(K_VelgPersonaleBildeMappe);
+    lb->addStretch();
+    return bilde;
+}
+
+// The keys of the staff list: Page Up/Down change the page, Insert adds a staff member while
+// the form is editable.
+void TSidePersonale::koble() {
+    DBG_PersonaleView->setEditable(false);
+    connect(K_Ny_Lerer, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_Ny_LererClick(); }); });
+    connect(K_Slett_Lerer, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_Slett_LererClick(); }); });
+    connect(chkVisSluttet, &QCheckBox::clicked, this,
+            [this] { trygt([this] { chkVisSluttetClick(); }); });
+    connect(DBG_PersonaleView, &GridView::cellClicked, this,
+            [this] { trygt([this] { VisPersonaleBilde(); }); });
+    connect(mnuLererMultiselect, &QAction::triggered, this,
+            [this] { DBG_PersonaleView->setMultiSelect(!DBG_PersonaleView->isMultiSelect()); });
+    connect(m_mnuBildeFil, &QAction::triggered, this,
+            [this] { trygt([this] { mnuBildeFilClick(); }); });
+    // Only digits and the separators a personal number may be typed with.
+    dtxtPersonnr->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9,.]*")), dtxtPersonnr));
+    connect(dtxtPersonnr, &QLineEdit::textChanged, this,
+            [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
+    ramme().Listetaster(DBG_PersonaleView, [this] { K_Ny_LererClick(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
+        if (fra && m_felt->isAncestorOf(fra))
+            trygt([&] { PersonaleFeltExit(fra); });
+        if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
+            trygt([this] { SidePersonaleExit(); });
+    });
+}
+
+// ---- Captions and read-only ---------------------------------------------------------------------
+
+void TSidePersonale::SettSprak(Malform malform) {
+    m_malform = malform;
+    brukTekster(this, kTekster, malform);
+}
+
+void TSidePersonale::SettLesemodus(bool skrivebeskyttet) {
+    K_Ny_Lerer->setEnabled(!skrivebeskyttet);
+    K_Slett_Lerer->setEnabled(!skrivebeskyttet);
+    m_mnuBildeFil->setEnabled(!skrivebeskyttet);
+    for (auto* e : m_felt->findChildren<QLineEdit*>())
+        e->setReadOnly(skrivebeskyttet);
+    for (auto* c : m_felt->findChildren<QCheckBox*>())
+        c->setEnabled(!skrivebeskyttet);
+}
+
+void TSidePersonale::SettTittelFrifelt(const Dataset& skole) {
+    lblFriTekst1->setText(friTittel(skole, "LererFriTekst1Tittel", "FriTekst1"));
+    lblFriTekst2->setText(friTittel(skole, "LererFriTekst2Tittel", "FriTekst2"));
+    lblFriTekst3->setText(friTittel(skole, "LererFriTekst3Tittel", "FriTekst3"));
+    dchkFriJaNei1->setText(friTittel(skole, "LererFriJaNei1Tittel", "FriJaNei1"));
+    dchkFriJaNei2->setText(friTittel(skole, "LererFriJaNei2Tittel", "FriJaNei2"));
+    dchkFriJaNei3->setText(friTittel(skole, "LererFriJaNei3Tittel", "FriJaNei3"));
+}
+
+// ---- Staff list ---------------------------------------------------------------------------------
+
+void TSidePersonale::Vis() {
+    Dataset* ds = lerer();
+    if (!ds)
+        return;
+    gjenapne(*ds, gjeldendeId(*ds));
+    settAntallPersonale();
+    VisPersonaleBilde();
+}
+
+void TSidePersonale::settAntallPersonale() {
+    if (Dataset* ds = lerer())
+        lblAntallPersonale->setText(antallTekst(*ds));
+}
+
+void TSidePersonale::chkVisSluttetClick() {
+    Dataset* ds = lerer();
+    if (!ds)
+        return;
+    if (chkVisSluttet->isChecked())
+        ds->clearFilter();
+    else
+        ds->setFilter([](const Dataset& d, int rad) {
+            return !d.rawRowValue(rad, QStringLiteral("Sluttet")).toBool();
+        });
+    settAntallPersonale();
+}
+
+void TSidePersonale::K_Ny_LererClick() {
+    Dataset* ds = lerer();
+    if (!ds || !redigerbar())
+        return;
+    // No password is written: a new staff member has none until one is set in the settings.
+    DM_Skjema->dbData.exec(
+        QStringLiteral("INSERT INTO Lerer (Etternavn, SkoleId, Sluttet, RapportGruppeId, "
+                       "Pedagogisk) VALUES (?, ?, ?, ?, ?)"),
+        {QStringLiteral(""), BrukerTilgang.SkoleId, false, 0, true});
+    try {
+        gjenapne(*ds, QVariant());
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Personale: ") + e.detail(), 1);
+    }
+    settAntallPersonale();
+    DBG_PersonaleView->setFocus();
+}
+
+void TSidePersonale::K_Slett_LererClick() {
+    Dataset* ds = lerer();
+    if (!ds || !redigerbar() || !ds->isOpen() || ds->isEmpty())
+        return;
+    SlettPersonale();
+    settAntallPersonale();
+    DBG_PersonaleView->setFocus();
+}
+
+void TSidePersonale::SlettPersonale() {
+    Dataset& ds = *lerer();
+    const QString navn =
+        (ds.text(QStringLiteral("Fornavn")) + u' ' + ds.text(QStringLiteral("Etternavn")))
+            .trimmed();
+    const QString sporsmal =
+        navn.isEmpty()
+            ? iMalform(GjeldendeMalform(), "Vil du slette den valgte personen fra personalet?",
+                       "Vil du slette den valde personen frå personalet?")
+            : QStringLiteral("Vil du slette ") + navn +
+                  iMalform(GjeldendeMalform(), " fra personalet?", " frå personalet?");
+    if (VisMeldingBoks(sporsmal, QStringLiteral("Slett personale"), kJaNei) != kJa)
+        return;
+    const QVariant id = ds.value(QStringLiteral("Id"));
+    Database& db = DM_Skjema->dbData;
+    Dataset* larere[] = {&ramme().sqlLererAr, &ramme().sqlKontaktLerer};
+    for (Dataset* d : larere)
+        d->close();
+    {
+        // The teacher rows and the staff row go together or not at all.
+        Transaction t(db);
+        for (const char* tabell : {"LererAr", "KontaktLerer"})
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE LererId = ? AND SkoleId = ?")
+                        .arg(QString::fromUtf8(tabell)),
+                    {id, BrukerTilgang.SkoleId});
+        db.exec(QStringLiteral("DELETE FROM Lerer WHERE Id = ?"), {id});
+        t.commit();
+    }
+    for (Dataset* d : larere)
+        if (!d->sql().isEmpty())
+            d->open();
+    gjenapne(ds, QVariant());
+}
+
+// ---- Staff fields -------------------------------------------------------------------------------
+
+void TSidePersonale::SjekkPersonnrPersonale() {
+    Dataset* ds = lerer();
+    if (!ds || !ds->isOpen())
+        return;
+    const QDate fodt = ds->asDate(QStringLiteral("Født"));
+    const QString nummer = (fodt.isValid() ? fodt.toString(QStringLiteral("ddMMyy")) : QString()) +
+                           dtxtPersonnr->text();
+    QPalette p = dtxtPersonnr->palette();
+    p.setColor(QPalette::Base, SjekkFodselsnummer(nummer) ? QColor(Qt::white) : FargeFeil);
+    dtxtPersonnr->setPalette(p);
+}
+
+bool TSidePersonale::PersonaleFeltExit(QWidget* felt) {
+    Dataset* ds = lerer();
+    if (!ds || !ds->isEditing())
+        return true;
+    if (felt == dtxtPersonnr && !BareSiffer(dtxtPersonnr->text())) {
+        VisMeldingBoks(QStringLiteral("Personnummer kan kun inneholde nummer!"), ProgNavn, 48);
+        dtxtPersonnr->setFocus();
+        return false;
+    }
+    ds->post();
+    if (felt == dtxtFodt)
+        SjekkPersonnrPersonale();
+    return true;
+}
+
+void TSidePersonale::SidePersonaleExit() {
+    Dataset* ds = lerer();
+    if (ds && ds->isEditing() && BareSiffer(dtxtPersonnr->text()))
+        ds->post();
+    ramme().sqlVelgLerer.refresh();
+}
+
+// ---- Photo --------------------------------------------------------------------------------------
+
+void TSidePersonale::VisPersonaleBilde() {
+    Dataset* ds = lerer();
+    const QString fil = ds && ds->isOpen() ? ds->text(kBildeFil).trimmed() : QString();
+    const QString sti = bildeSti(bildeMappe(), fil);
+    const QPixmap bilde = !sti.isEmpty() && QFileInfo::exists(sti) ? QPixmap(sti) : QPixmap();
+    imgBilde->setPixmap(bilde);
+    imgBilde->setVisible(!bilde.isNull());
+    pnlBilde->setText(bilde.isNull() ? kTekster.text(u"pnlBilde", m_malform) : QString());
+    lblBildeFil->setText(fil);
+}
+
+void TSidePersonale::mnuBildeFilClick() {
+    Dataset* ds = lerer();
+    if (!ds || !ds->isOpen() || ds->isEmpty())
+        return;
+    const QString mappe = bildeMappe();
+    const QString sti =
+        iMalform(GjeldendeMalform(), "Sti til mappen med bilder finner du under Skolen - Generelt.",
+                 "Sti til mappa med bilete finn du under Skolen - Generelt.");
+    if (mappe.isEmpty()) {
+        VisMeldingBoks(
+            iMalform(GjeldendeMalform(),
+                     "Du har ikke gitt inn sti til mappen som inneholder bilde av personalet!",
+                     "Du har ikkje gitt inn sti til mappa som inneheld bilete av personalet!") +
+                u'\n' +
+                iMalform(GjeldendeMalform(), "Du må fylle inn dette før du kan legge til bilde.",
+                         "Du må fylle inn dette før du kan leggje til bilete.") +
+                u'\n' + sti,
+            ProgNavn, 48);
+        return;
+    }
+    if (!QDir(mappe).exists()) {
+        VisMeldingBoks(iMalform(GjeldendeMalform(),
+                                "Mappen som er oppført som skolens bildemappe er ugyldig!!",
+                                "Mappa som er oppført som skolen si biletemappe er ugyldig!!") +
+                           u'\n' +
+                           iMalform(GjeldendeMalform(),
+                                    "Du må rette opp dette før du kan legge til bilde.",
+                                    "Du må rette opp dette før du kan leggje til bilete.") +
+                           u'\n' + sti,
+                       ProgNavn, 48);
+        return;
+    }
+    QFileDialog dialog(this, QStringLiteral("Velg bildefil"), mappe);
+    dialog.setObjectName(QStringLiteral("dlgVelgFil"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QString naa = bildeSti(mappe, ds->text(kBildeFil));
+    if (!naa.isEmpty() && QFileInfo::exists(naa))
+        dialog.selectFile(naa);
+    if (Dialogs::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    if (!ds->isEditing())
+        ds->edit();
+    ds->setValue(kBildeFil, QFileInfo(dialog.selectedFiles().constFirst()).fileName());
+    ds->post();
+    VisPersonaleBilde();
+}

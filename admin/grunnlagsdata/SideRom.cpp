@@ -1,0 +1,130 @@
+#include "admin/grunnlagsdata/SideRom.h"
+
+#include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Felles.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/CaptionTable.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Grunnlagsdata;
+
+namespace {
+
+constexpr int kJa = 6;
+constexpr int kJaNei = 4 + 32;
+
+const CaptionTable kTekster{
+    {"DBG_RomView.Navn", "Navn", "Namn"},
+    {"DBG_RomView.DBG_RomIkkeBruk", "Ikke i bruk", "Ikkje i bruk"},
+};
+
+} // namespace
+
+TSideRom::TSideRom(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideRom", 24) {
+    sqlRom.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
+    sqlRom.setAfterInsert([](Dataset& ds) {
+        ds.setValue(QStringLiteral("Kode"), QStringLiteral(""));
+        ds.setValue(QStringLiteral("Navn"), QStringLiteral(""));
+        ds.setValue(QStringLiteral("IkkeBruk"), false);
+        ds.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
+    });
+    K_Ny_Rom = knapp(this, "K_Ny_Rom", QStringLiteral("Ny"));
+    K_Slett_Rom = knapp(this, "K_Slett_Rom", QStringLiteral("Slett"));
+    GridColumn ikkeBruk = kolonne("IkkeBruk", QStringLiteral("Ikke i bruk"));
+    ikkeBruk.name = QStringLiteral("DBG_RomIkkeBruk");
+    DBG_RomView = tabell(this, "DBG_RomView", &sqlRom,
+                         {kolonne("Kode", QStringLiteral("Kode")),
+                          kolonne("Navn", QStringLiteral("Navn")), ikkeBruk},
+                         104);
+    SettNorskSortering(DBG_RomView);
+    // A room is typed cell by cell: Tab and Enter stay in the grid, so the name never lands
+    // in the remark box below it.
+    DBG_RomView->setTabMovesToNextCell(true);
+    DBG_RomView->setEnterMovesToNextCell(true);
+    lblAntallRom = etikett(this, "lblAntallRom", QStringLiteral("Ant: 0"));
+    auto* merknad = lag<DbMemo>(this, "dmemRomMerknad");
+    merknad->bind(&sqlRom, QStringLiteral("Merknad"));
+    auto* knapper = new QHBoxLayout;
+    knapper->addWidget(overskrift(this, "pnlRom", QStringLiteral(" Romoversikt")), 1);
+    knapper->addWidget(K_Ny_Rom);
+    knapper->addWidget(K_Slett_Rom);
+    knapper->addWidget(lblAntallRom);
+    QVBoxLayout* l = lodrett(this);
+    l->addLayout(knapper);
+    l->addWidget(DBG_RomView, 1);
+    l->addWidget(etikett(this, "lblRomMerknad", QStringLiteral("Merknad på rom:")));
+    l->addWidget(merknad);
+
+    connect(K_Ny_Rom, &QPushButton::clicked, this, [this] { trygt([this] { K_Ny_RomClick(); }); });
+    connect(K_Slett_Rom, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_Slett_RomClick(); }); });
+    ramme.Listetaster(DBG_RomView, [this] { K_Ny_RomClick(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
+        if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
+            trygt([this] { SideRomExit(); });
+    });
+}
+
+void TSideRom::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
+}
+
+void TSideRom::SettLesemodus(bool skrivebeskyttet) {
+    byttLesemodus(sqlRom, skrivebeskyttet);
+    K_Ny_Rom->setEnabled(!skrivebeskyttet);
+    K_Slett_Rom->setEnabled(!skrivebeskyttet);
+    DBG_RomView->setEditable(!skrivebeskyttet);
+    findChild<DbMemo*>(QStringLiteral("dmemRomMerknad"))->setReadOnly(skrivebeskyttet);
+}
+
+// Every room of the school, ordered by code and name; the chosen room stays chosen.
+void TSideRom::Vis() {
+    const QVariant id = gjeldendeId(sqlRom);
+    sqlRom.close();
+    sqlRom.setSql(QStringLiteral("SELECT * FROM Rom WHERE SkoleId = ? ORDER BY Kode, Navn"),
+                  {BrukerTilgang.SkoleId});
+    sqlRom.setBaseTable(QStringLiteral("Rom"));
+    gjenapne(sqlRom, id);
+    settAntallRom();
+}
+
+void TSideRom::settAntallRom() {
+    lblAntallRom->setText(antallTekst(sqlRom));
+}
+
+void TSideRom::K_Ny_RomClick() {
+    if (!redigerbar() || !sqlRom.isOpen())
+        return;
+    sqlRom.insert();
+    settAntallRom();
+    DBG_RomView->setFocus();
+}
+
+void TSideRom::K_Slett_RomClick() {
+    if (!redigerbar() || !sqlRom.isOpen() || sqlRom.isEmpty())
+        return;
+    const QString sporsmal = QStringLiteral("Vil du slette rommet ") +
+                             sqlRom.text(QStringLiteral("Kode")).trimmed() + QStringLiteral(" - ") +
+                             sqlRom.text(QStringLiteral("Navn")).trimmed() + u'?';
+    if (VisMeldingBoks(sporsmal, QStringLiteral("Slett Rom"), kJaNei) != kJa)
+        return;
+    sqlRom.remove();
+    settAntallRom();
+}
+
+void TSideRom::SideRomExit() {
+    if (!sqlRom.isEditing())
+        return;
+    sqlRom.post();
+    ramme().sqlVelgRom.refresh();
+}

@@ -15,6 +15,7 @@
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/IniFile.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -38,14 +39,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-class Timeglass {
-public:
-    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Timeglass() { QApplication::restoreOverrideCursor(); }
-    Timeglass(const Timeglass&) = delete;
-    Timeglass& operator=(const Timeglass&) = delete;
-};
 
 bool nynorsk() {
     return AktivMalform == u"NN";
@@ -314,7 +307,7 @@ void TFRM_System::K_LagBackupClick() {
     QString feil;
     bool lagret = false;
     {
-        Timeglass t;
+        const BusyCursor opptatt;
         lagret = LagBackup(DM_Skjema->dbData, arkiv, &feil);
     }
     if (lagret) {
@@ -349,7 +342,7 @@ void TFRM_System::K_HentBackupClick() {
     Innhenting innhenting;
     bool kontrollert = false;
     {
-        Timeglass t;
+        const BusyCursor opptatt;
         kontrollert = innhenting.Forbered(valgt.first(), dataMappe);
     }
     if (!kontrollert) {
@@ -368,7 +361,7 @@ void TFRM_System::K_HentBackupClick() {
                 << tekst("og backup kan derfor ikke hentes inn.",
                          "og backup kan difor ikkje hentast inn.");
     } else {
-        Timeglass t;
+        const BusyCursor opptatt;
         QString feil;
         if (innhenting.Erstatt(&feil)) {
             melding << tekst("Backup er hentet inn!", "Backup er henta inn!");
@@ -485,7 +478,7 @@ void TFRM_System::btnRyddeDBClick() {
     }
     bool stoppet = true;
     {
-        Timeglass t;
+        const BusyCursor opptatt;
         DM_Skjema->dbData.close();
         memRydd->clear();
         try {

@@ -6,6 +6,7 @@
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
 #include "platform/text/NorwegianText.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "pupils/Oppslagsliste.h"
 
@@ -142,7 +143,7 @@ void TFRM_OppslagForesatt::byggListe() {
 
 int TFRM_OppslagForesatt::Vis(const QString& sokeNavn) {
     {
-        const Timeglass timeglass;
+        const BusyCursor opptatt;
         if (!FRM_OppslagForesatt)
             FRM_OppslagForesatt = new TFRM_OppslagForesatt(OppslagEier());
         FRM_OppslagForesatt->txtSokeNavn->setText(sokeNavn);

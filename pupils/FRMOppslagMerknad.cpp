@@ -2,6 +2,7 @@
 
 #include "core/shared/DMSkjema.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "pupils/Oppslagsliste.h"
 
@@ -48,7 +49,7 @@ void TFRM_OppslagMerknad::byggSkjema() {
 
 int TFRM_OppslagMerknad::Vis() {
     {
-        const Timeglass timeglass;
+        const BusyCursor opptatt;
         if (!FRM_OppslagMerknad)
             FRM_OppslagMerknad = new TFRM_OppslagMerknad(OppslagEier());
     }

@@ -4,7 +4,9 @@
 #include "core/help/FRMPassord.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
+#include "platform/db/Database.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <optional>
 
 const char* const TFRM_LagPassord::kAlleTegn =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZÆØÅabcdefghijklmnopqrstuvwxyzæøå";
@@ -84,12 +88,9 @@ QString TilfeldigPassord(const QString& tegn, int antall) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(ut.constData()), ut.size());
 }
 
-QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& tegn, int antall) {
-    if (antall <= 0 || tegn.isEmpty())
-        return {};
-    if (!personale.hasField(kHash))
-        throw DbError(QStringLiteral("Personallisten mangler feltet PassordHash."));
-    personale.post();
+namespace {
+
+QVector<GenerertPassord> lagreNyePassord(Dataset& personale, const QString& tegn, int antall) {
     QVector<GenerertPassord> nye;
     const TilbakeTilRad tilbake(personale);
     for (int rad = 0; rad < personale.rowCount(); ++rad) {
@@ -104,6 +105,32 @@ QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& te
         nye << GenerertPassord{navn(personale), tekstFelt(personale, "Brukernavn"), passord};
     }
     return nye;
+}
+
+} // namespace
+
+QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& tegn, int antall) {
+    if (antall <= 0 || tegn.isEmpty())
+        return {};
+    if (!personale.hasField(kHash))
+        throw DbError(QStringLiteral("Personallisten mangler feltet PassordHash."));
+    personale.post();
+    // All or nothing: a hash stored for a password nobody was shown would lock that person out.
+    std::optional<Transaction> transaksjon;
+    if (personale.database())
+        transaksjon.emplace(*personale.database());
+    try {
+        QVector<GenerertPassord> nye = lagreNyePassord(personale, tegn, antall);
+        if (transaksjon)
+            transaksjon->commit();
+        return nye;
+    } catch (const DbError&) {
+        transaksjon.reset(); // rolls back
+        // The rows already posted still hold the new hashes in memory: read them back.
+        if (personale.database())
+            personale.refresh();
+        throw;
+    }
 }
 
 // ---- Generator ----------------------------------------------------------------------------
@@ -215,13 +242,16 @@ void TFRM_LagPassord::ok() {
         return;
     }
     QVector<GenerertPassord> nye;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        const BusyCursor opptatt;
         nye = LagPassordForAlle(m_personale, txtTegn->text(), antall);
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), windowTitle(), 16);
+        VisMeldingBoks(e.message() + u"\n\n" +
+                           iMalform(m_malform, "Ingen passord er endret.",
+                                    "Ingen passord er endra."),
+                       windowTitle(), 16);
+        return;
     }
-    QApplication::restoreOverrideCursor();
     if (!nye.isEmpty()) {
         TFRM_VisPassord liste(nye, m_malform, this);
         Dialogs::execModal(liste);

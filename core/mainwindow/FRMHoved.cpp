@@ -23,6 +23,7 @@
 #include "core/help/Webhjelp.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/sys/Heartbeat.h"
+#include "platform/ui/BusyCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,11 +96,6 @@ const Dokkbart* dokkbar(int tag) {
 QString tekst(const char* t) {
     return QString::fromUtf8(t);
 }
-
-struct Timeglass {
-    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Timeglass() { QApplication::restoreOverrideCursor(); }
-};
 
 // True when `objekt` has the slot `navn` without arguments.
 bool harSlot(const QObject* objekt, const char* navn) {
@@ -322,7 +318,7 @@ void TFRM_Hoved::byggVelger() {
     for (const Dokkbart& d : kDokkbare)
         SkjemaVelger->SettInn(tekst(d.element), tekst(d.tekst), m_menyBilder.value(d.bilde), d.tag);
     connect(SkjemaVelger, &TSkjemaVelger::ElementKlikket, this, [this](int tag) {
-        Timeglass t;
+        const BusyCursor opptatt;
         VisSkjemaTag(tag);
     });
     connect(SkjemaVelger, &TSkjemaVelger::MappeKlikket, this, [this] {
@@ -715,7 +711,7 @@ void TFRM_Hoved::startHjelp() {
 void TFRM_Hoved::CB_SkoleChange() {
     if (!DM_Skjema || CB_Skole->currentIndex() < 0)
         return;
-    Timeglass t;
+    const BusyCursor opptatt;
     BrukerTilgang.SkoleId = CB_Skole->currentData().toInt();
     DM_Skjema->InitGlobalSql();
     fyllSkoleAr(VelgSkoleArIndeks(SkoleArListe(), AktivtSkoleAr));
@@ -726,7 +722,7 @@ void TFRM_Hoved::CB_SkoleChange() {
 void TFRM_Hoved::CB_SkolearChange() {
     if (!DM_Skjema)
         return;
-    Timeglass t;
+    const BusyCursor opptatt;
     AktivtSkoleAr = CB_Skolear->currentIndex() >= 0 ? CB_Skolear->currentText() : QString();
     reaapneSkoleAr();
     AktivtSkolenavn = DM_Skjema->TSkole.text(QStringLiteral("SkoleNavnNytt"));
@@ -749,7 +745,7 @@ void TFRM_Hoved::reaapneSkoleAr() {
 }
 
 void TFRM_Hoved::CB_TerminChange() {
-    Timeglass t;
+    const BusyCursor opptatt;
     AktivTermin = TerminKode(CB_Termin->currentText());
     OppdaterSkjemaer(TerminSkjemaer());
 }

@@ -1,8 +1,9 @@
 #include "core/shared/FRMMelding.h"
 
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtNorsk.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,12 +64,6 @@ int standardIndeks(const Knappesett& sett, const QString& standardKnapp) {
 
 const char* const kResultat = "resultat";
 int gTikkLengde = 1000;
-
-// The hour-glass cursor while the dialog is created.
-struct Timeglass {
-    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Timeglass() { QApplication::restoreOverrideCursor(); }
-};
 
 // ---- The standard message box -----------------------------------------------------------
 
@@ -134,7 +129,9 @@ int boksResultat(QMessageBox::StandardButton knapp) {
     return mrCancel;
 }
 
-void settOppBoks(QMessageBox& boks, int stil) {
+} // namespace
+
+void SettOppMeldingsboks(QMessageBox& boks, int stil) {
     boks.setIcon(boksIkon(stil));
     const QList<QMessageBox::StandardButton> knapper = boksKnapper(stil);
     for (QMessageBox::StandardButton k : knapper)
@@ -142,9 +139,8 @@ void settOppBoks(QMessageBox& boks, int stil) {
     // A default beyond the last button falls back to the first, as the platform box does.
     const qsizetype indeks = (stil & kStandardMaske) / kStandardSteg;
     boks.setDefaultButton(knapper.value(indeks, knapper.first()));
+    NorskeKnapper(boks);
 }
-
-} // namespace
 
 // ---- TFRM_Melding ---------------------------------------------------------------------------
 
@@ -277,7 +273,7 @@ int VisMelding(int timeout, const QString& tittel, const QString& tekst, int typ
     return Dialogs::ask(sporsmal, [&] {
         std::unique_ptr<TFRM_Melding> dialog;
         {
-            Timeglass timeglass;
+            const BusyCursor opptatt;
             dialog = std::make_unique<TFRM_Melding>();
         }
         dialog->Forbered(timeout, tittel, tekst, type, standardKnapp);
@@ -296,7 +292,7 @@ int VisMeldingBoks(const QString& tekst, const QString& tittel, int stil1, int s
         QMessageBox boks;
         boks.setWindowTitle(tittel);
         boks.setText(tekst);
-        settOppBoks(boks, stil);
+        SettOppMeldingsboks(boks, stil);
         boks.exec();
         QAbstractButton* svar = boks.clickedButton();
         return svar ? boksResultat(boks.standardButton(svar)) : int(mrCancel);

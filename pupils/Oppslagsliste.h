@@ -1,7 +1,7 @@
 #pragma once
 
 // What the pick lists share: a grid the user can only scroll and choose from, the hint number
-// of the tips panel on every control, the window they are centred on, 
+// of the tips panel on every control, and the window they are centred on.
 
 class GridView;
 class QWidget;

@@ -2,12 +2,12 @@
 
 #include "TestInnlogging.h"
 #include "TestMain.h"
-#include "core/shared/DMSkjema.h"
 #include "core/help/FRMEndrePassord.h"
 #include "core/help/FRMLagPassord.h"
-#include "core/shared/FRMMelding.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
@@ -304,6 +304,34 @@ void TestPassord::generatorStoresOnlyHashes() {
                  .toInt(),
              1);
     QCOMPARE(personale.currentRow(), 2);
+}
+
+void TestPassord::generatorAllOrNothing_data() {
+    TestDb::addEngineRows();
+}
+
+// A row that can't be saved half-way leaves every row as it was, in the database and in the
+// list: nobody is left with a hash of a password that was never shown.
+void TestPassord::generatorAllOrNothing() {
+    QFETCH(ServerKind, engine);
+    TestInnlogging::Innlogget inn(engine);
+    inn.loggPaa();
+    const QList<int> id = leggTilPersonale(inn.db());
+    Dataset personale;
+    aapnePersonale(personale);
+    personale.setBeforePost([](Dataset& ds) {
+        if (ds.text(QStringLiteral("Etternavn")) == u"Eik")
+            throw DbError(QStringLiteral("Disken er full."));
+    });
+
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, LagPassordForAlle(personale, QString::fromUtf8(TFRM_LagPassord::kVanligeTegn), 8));
+
+    QVERIFY(lagretHash(inn.db(), id[0]).isEmpty()); // Aas came before the failing row
+    QVERIFY(personale.locateId(id[0]));
+    QVERIFY(personale.text(QStringLiteral("PassordHash")).isEmpty());
+    QVERIFY(!personale.isEditing());
+    QCOMPARE(inn.db().transactionDepth(), 0);
 }
 
 void TestPassord::generatorDialog_data() {

@@ -811,16 +811,17 @@ void TFRM_Hoved::CB_TerminChange() {
 
 void TFRM_Hoved::SettSkoletype() {
     const Ordlyd ordlyd = OrdlydFor(AktivSkoleType);
+    if (ProgNavn == ordlyd.progNavn)
+        return;
     m_ordlyd = ordlyd;
-    if (ProgNavn != ordlyd.progNavn) {
-        ProgNavn = ordlyd.progNavn;
-        m_skoleord = ordlyd.skoleord;
-        settTekster();
-    }
+    ProgNavn = ordlyd.progNavn;
+    m_skoleord = ordlyd.skoleord;
+    settTekster();
     visSkoletypeOrd();
 }
 
-// The words of the school type where the caption table has the design-time ones.
+// The words of the last school type that changed the product's name, where the caption table
+// has the design-time ones.
 void TFRM_Hoved::visSkoletypeOrd() {
     if (!m_ordlyd)
         return;

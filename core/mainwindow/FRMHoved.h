@@ -175,7 +175,7 @@ private:
     QPointer<QWidget> m_aktivtSkjema;
     QPointer<TFRM_Stoppfil> m_stoppfil;
     QString m_skoleord;
-    std::optional<Ordlyd> m_ordlyd; // of the school read last
+    std::optional<Ordlyd> m_ordlyd; // of the last school type that changed the wording
     bool m_tvungenSlutt = false;
     bool m_sporInaktiv = false;
 };

@@ -171,6 +171,9 @@ void TestFRMHoved::visning() {
     QCOMPARE(finn<QComboBox>(hoved, "CB_Termin")->currentText(), QStringLiteral("Vår"));
     QCOMPARE(finn<QComboBox>(hoved, "CB_Skole")->currentText(), QStringLiteral("Min skole"));
     QCOMPARE(finn<QToolButton>(hoved, "btnRediger")->isChecked(), skrivebeskytt);
+    // A school keeps the menu's design-time wording; only another school type changes it.
+    QCOMPARE(valg(hoved, QStringLiteral("mnuProgramOverforElever"))->text(),
+             QStringLiteral("Kopiere elever .."));
     QVERIFY(HovedKlar);
     QCOMPARE(hoved.AktivtSkjema(), &hoved);
 

@@ -3,18 +3,20 @@
 #include "admin/Sikkerhetskopi.h"
 #include "admin/SystemTekster.h"
 #include "admin/Tabellpakking.h"
-#include "core/shared/DMSkjema.h"
-#include "core/mainwindow/FRMHoved.h"
-#include "core/shared/FRMMelding.h"
 #include "core/help/FRMOppdater.h"
 #include "core/help/Hjelp.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Skjemaregister.h"
-#include "core/startup/StartOppsett.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/startup/StartOppsett.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/IniFile.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -39,25 +41,8 @@
 
 namespace {
 
-class Timeglass {
-public:
-    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Timeglass() { QApplication::restoreOverrideCursor(); }
-    Timeglass(const Timeglass&) = delete;
-    Timeglass& operator=(const Timeglass&) = delete;
-};
-
-bool nynorsk() {
-    return AktivMalform == u"NN";
-}
-
 void vis(const QString& tekst) {
     VisMeldingBoks(tekst, ProgNavn);
-}
-
-// The text of `bm` or, in Nynorsk, `nn`.
-QString tekst(const char* bm, const char* nn) {
-    return QString::fromUtf8(nynorsk() ? nn : bm);
 }
 
 QString linjer(const QStringList& deler) {
@@ -71,7 +56,8 @@ constexpr int kAdvarsel = 48;
 const QString kBackupTittel = QStringLiteral("Backup av Orv Skole");
 
 QString programmetStartesTekst() {
-    return tekst("Programmet må startes på nytt.", "Programmet må startast på nytt.");
+    return iMalform(GjeldendeMalform(), "Programmet må startes på nytt.",
+                    "Programmet må startast på nytt.");
 }
 
 void postHvisEndret(Dataset& ds) {
@@ -119,7 +105,7 @@ TFRM_System::TFRM_System(QWidget* parent) : QWidget(parent) {
         lbSystem->setCurrentRow(kSideBackup);
     }
     Sider->setCurrentIndex(kSideBackup);
-    SettSprak();
+    SettSprak(GjeldendeMalform());
 }
 
 TFRM_System::~TFRM_System() = default;
@@ -145,7 +131,7 @@ void TFRM_System::aapneSkoler() {
 }
 
 void TFRM_System::FormShow() {
-    SettSprak();
+    SettSprak(GjeldendeMalform());
     SiderChange();
 }
 
@@ -217,6 +203,7 @@ bool TFRM_System::sporTilgangskode() {
     kode->setEchoMode(QLineEdit::Password);
     lag->addWidget(kode);
     auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    knapper->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
     connect(knapper, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(knapper, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     lag->addWidget(knapper);
@@ -228,20 +215,9 @@ bool TFRM_System::sporTilgangskode() {
 
 // ---- Language -----------------------------------------------------------------------------------
 
-void TFRM_System::SettSprak() {
-    const bool nn = nynorsk();
-    const auto velg = [nn](const char* bm, const char* nnTekst) {
-        return QString::fromUtf8(nn ? nnTekst : bm);
-    };
-    pnlSkolerTittel->setText(
-        velg(" Administrere skoler i databasen", " Administrere skolar i databasen"));
-    lblSkolenavn->setText(velg("Skolenavn:", "Skolenamn:"));
-    lblKommuneNavn->setText(velg("Navn:", "Namn:"));
-    lblMelding->setText(velg("Melding til brukeren:", "Melding til brukaren:"));
-    for (QCheckBox* boks : {chkItsLearningForesatte, chkFronterForesatte})
-        boks->setText(velg("Ta med foresatte", "Ta med føresette"));
-    for (QLabel* etikett : {lblFronterFilnavn, lblItslearningFilnavn})
-        etikett->setText(velg("Filnavn", "Filnamn"));
+void TFRM_System::SettSprak(Malform malform) {
+    SystemTekster().apply(this, malform);
+    const bool nn = malform == Malform::Nynorsk;
     const QString felt = nn ? QStringLiteral("NavnNN") : QStringLiteral("NavnBM");
     if (felt != m_skoletypeFelt) {
         m_skoletypeFelt = felt;
@@ -252,8 +228,8 @@ void TFRM_System::SettSprak() {
         Hjelp::InnstiltAdresse(QStringLiteral("Oppdatering"), QStringLiteral("Nettside"),
                                QStringLiteral("https://www.orvskole.no/"))
             .toDisplayString();
-    memNedlastingInfo->setPlainText(NedlastingInfoTekst(nn, server.host(), nettside));
-    memRydd->setPlainText(RyddInfoTekst(nn));
+    memNedlastingInfo->setPlainText(NedlastingInfoTekst(malform, server.host(), nettside));
+    memRydd->setPlainText(RyddInfoTekst(malform));
 }
 
 // ---- Closing --------------------------------------------------------------------------------
@@ -283,10 +259,11 @@ bool TFRM_System::lokalDatabase() {
     if (DM_Skjema->dbData.kind() == ServerKind::Local)
         return true;
     // A server's database is saved and brought back with the server's own tools.
-    vis(tekst("Databasen ligger på en databaseserver. Backup og innhenting av backup må gjøres "
-              "med serverens egne verktøy.",
-              "Databasen ligg på ein databasetenar. Backup og innhenting av backup må gjerast "
-              "med verktøya til tenaren."));
+    vis(iMalform(GjeldendeMalform(),
+                 "Databasen ligger på en databaseserver. Backup og innhenting av backup må gjøres "
+                 "med serverens egne verktøy.",
+                 "Databasen ligg på ein databasetenar. Backup og innhenting av backup må gjerast "
+                 "med verktøya til tenaren."));
     return false;
 }
 
@@ -306,23 +283,27 @@ void TFRM_System::K_LagBackupClick() {
     const QString arkiv = QFileInfo(BackupFilnavn(valgt.first())).absoluteFilePath();
     if (QFileInfo::exists(arkiv) &&
         VisMeldingBoks(
-            linjer({tekst("Filen du valgte finnes fra før!", "Fila du valde finst frå før!"),
-                    tekst("Vil du erstatte (skrive over) denne filen med ny backup?",
-                          "Vil du erstatte (skrive over) denne fila med ny backup?")}),
+            linjer({iMalform(GjeldendeMalform(), "Filen du valgte finnes fra før!",
+                             "Fila du valde finst frå før!"),
+                    iMalform(GjeldendeMalform(),
+                             "Vil du erstatte (skrive over) denne filen med ny backup?",
+                             "Vil du erstatte (skrive over) denne fila med ny backup?")}),
             QStringLiteral("Ta backup av data i Orv Skole"), kJaNei, kSporsmal) != mrYes)
         return;
     QString feil;
     bool lagret = false;
     {
-        Timeglass t;
+        const BusyCursor opptatt;
         lagret = LagBackup(DM_Skjema->dbData, arkiv, &feil);
     }
     if (lagret) {
-        vis(linjer({tekst("Backup er lagret som:", "Backup er lagra som:"), arkiv}));
+        vis(linjer({iMalform(GjeldendeMalform(), "Backup er lagret som:", "Backup er lagra som:"),
+                    arkiv}));
         return;
     }
     SkrivLogg(QStringLiteral("Backup feilet: ") + feil, 1);
-    vis(linjer({tekst("Det oppsto problemer under backup!", "Det oppsto problem under backup!"),
+    vis(linjer({iMalform(GjeldendeMalform(), "Det oppsto problemer under backup!",
+                         "Det oppsto problem under backup!"),
                 QStringLiteral("Bytt eventuell diskett og prøv igjen.")}));
 }
 
@@ -330,13 +311,18 @@ void TFRM_System::K_HentBackupClick() {
     if (!lokalDatabase())
         return;
     const QString advarsel = linjer(
-        {tekst("Innhenting av backup vil gjøre at gjeldende data i Orv Skole fjernes fullstendig!",
-               "Innhenting av backup vil gjere at gjeldande data i Orv Skole vert fjerna "
-               "fullstendig!"),
-         tekst("ORV anbefaler alle skoler å lage ny backup før en gammel backup blir hentet inn!",
-               "ORV råder alle skolane til å lage ny backup før ein gammal backup vert henta inn!"),
-         tekst("Er du helt sikker på at du vil hente inn backup av Orv Skole nå?",
-               "Er du heilt sikker på at du vil hente inn backup av Orv Skole no?")});
+        {iMalform(
+             GjeldendeMalform(),
+             "Innhenting av backup vil gjøre at gjeldende data i Orv Skole fjernes fullstendig!",
+             "Innhenting av backup vil gjere at gjeldande data i Orv Skole vert fjerna "
+             "fullstendig!"),
+         iMalform(
+             GjeldendeMalform(),
+             "ORV anbefaler alle skoler å lage ny backup før en gammel backup blir hentet inn!",
+             "ORV råder alle skolane til å lage ny backup før ein gammal backup vert henta inn!"),
+         iMalform(GjeldendeMalform(),
+                  "Er du helt sikker på at du vil hente inn backup av Orv Skole nå?",
+                  "Er du heilt sikker på at du vil hente inn backup av Orv Skole no?")});
     if (VisMeldingBoks(advarsel, kBackupTittel, kJaNei, kAdvarsel) != mrYes)
         return;
     dlgHentBackup->setDirectory(ExeMappe);
@@ -349,33 +335,37 @@ void TFRM_System::K_HentBackupClick() {
     Innhenting innhenting;
     bool kontrollert = false;
     {
-        Timeglass t;
+        const BusyCursor opptatt;
         kontrollert = innhenting.Forbered(valgt.first(), dataMappe);
     }
     if (!kontrollert) {
-        vis(linjer(
-            {tekst("Det er noe galt med den valgte filen!", "Det er noko gale med den valde fila!"),
-             tekst("Filen er ødelagt, eller det er ikke en backup fil for Orv Skole!",
-                   "Fila er øydelagd, eller det er ikkje ei backup fil for Orv Skole!"),
-             programmetStartesTekst()}));
+        vis(linjer({iMalform(GjeldendeMalform(), "Det er noe galt med den valgte filen!",
+                             "Det er noko gale med den valde fila!"),
+                    iMalform(GjeldendeMalform(),
+                             "Filen er ødelagt, eller det er ikke en backup fil for Orv Skole!",
+                             "Fila er øydelagd, eller det er ikkje ei backup fil for Orv Skole!"),
+                    programmetStartesTekst()}));
         return;
     }
     DM_Skjema->dbData.close();
     QStringList melding;
     if (!Innhenting::Eksklusiv(dataMappe)) {
-        melding << tekst("Det er andre som jobber med Orv Skole,",
-                         "Det er andre som arbeider med Orv Skole,")
-                << tekst("og backup kan derfor ikke hentes inn.",
-                         "og backup kan difor ikkje hentast inn.");
+        melding << iMalform(GjeldendeMalform(), "Det er andre som jobber med Orv Skole,",
+                            "Det er andre som arbeider med Orv Skole,")
+                << iMalform(GjeldendeMalform(), "og backup kan derfor ikke hentes inn.",
+                            "og backup kan difor ikkje hentast inn.");
     } else {
-        Timeglass t;
+        const BusyCursor opptatt;
         QString feil;
         if (innhenting.Erstatt(&feil)) {
-            melding << tekst("Backup er hentet inn!", "Backup er henta inn!");
+            melding << iMalform(GjeldendeMalform(), "Backup er hentet inn!",
+                                "Backup er henta inn!");
         } else {
             SkrivLogg(QStringLiteral("Innhenting av backup feilet: ") + feil, 1);
-            melding << tekst("Backup kunne ikke hentes inn, og gjeldende data er ikke endret.",
-                             "Backup kunne ikkje hentast inn, og gjeldande data er ikkje endra.");
+            melding << iMalform(
+                GjeldendeMalform(),
+                "Backup kunne ikke hentes inn, og gjeldende data er ikke endret.",
+                "Backup kunne ikkje hentast inn, og gjeldande data er ikkje endra.");
         }
     }
     melding << programmetStartesTekst();
@@ -485,7 +475,7 @@ void TFRM_System::btnRyddeDBClick() {
     }
     bool stoppet = true;
     {
-        Timeglass t;
+        const BusyCursor opptatt;
         DM_Skjema->dbData.close();
         memRydd->clear();
         try {
@@ -507,8 +497,4 @@ void TFRM_System::btnRyddeDBClick() {
     vis(QStringLiteral("Programmet avsluttes..."));
     if (TFRM_Hoved* hoved = FRM_Hoved())
         hoved->close();
-}
-
-void TFRM_System::SettSprak(Malform) {
-    SettSprak();
 }

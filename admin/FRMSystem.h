@@ -57,8 +57,6 @@ public:
 
     // Opens the school list and the users of all schools.
     void InitSql();
-    // The written form of the user context (AktivMalform "NN" is Nynorsk).
-    void SettSprak();
     // The page-entry step for the page that is showing.
     void SiderChange();
     // The page list was clicked on `indeks`: changes page (the service page only after its
@@ -114,7 +112,7 @@ protected:
 
 private:
     void byggSkjema();
-    QWidget* byggSide(int indeks, const QString& navn, const QString& tittel);
+    QWidget* byggSide(int indeks, const char* navn, bool medTittel = false);
     void byggBackup();
     void byggBackupDialoger();
     bool lokalDatabase();

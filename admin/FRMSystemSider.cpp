@@ -2,9 +2,9 @@
 
 #include "admin/FRMSystem.h"
 
+#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
-#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
@@ -56,7 +56,6 @@ void TFRM_System::byggSkjema() {
     auto* hoved = new QHBoxLayout(this);
     auto* venstre = new QVBoxLayout;
     B_popSystemSkjema = lag<QToolButton>(this, "B_popSystemSkjema");
-    B_popSystemSkjema->setText(QStringLiteral("System"));
     B_popSystemSkjema->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(B_popSystemSkjema, &QToolButton::clicked, this, &TFRM_System::B_popSystemSkjemaClick);
     lbSystem = lag<QListWidget>(this, "lbSystem");
@@ -78,13 +77,14 @@ void TFRM_System::byggSkjema() {
     byggORVys();
 }
 
-QWidget* TFRM_System::byggSide(int indeks, const QString& navn, const QString& tittel) {
-    auto* side = new QWidget;
-    side->setObjectName(navn);
+// A page with a title has the label <name>Tittel, captioned from the dialog's table.
+QWidget* TFRM_System::byggSide(int indeks, const char* navn, bool medTittel) {
+    auto* side = lag<QWidget>(nullptr, navn);
     side->setFocusPolicy(Qt::StrongFocus);
     auto* lag = new QVBoxLayout(side);
-    if (!tittel.isEmpty()) {
-        auto* overskrift = new QLabel(tittel, side);
+    if (medTittel) {
+        auto* overskrift = new QLabel(side);
+        overskrift->setObjectName(side->objectName() + QStringLiteral("Tittel"));
         QFont skrift = overskrift->font();
         skrift.setBold(true);
         overskrift->setFont(skrift);
@@ -95,17 +95,14 @@ QWidget* TFRM_System::byggSide(int indeks, const QString& navn, const QString& t
 }
 
 void TFRM_System::byggBackup() {
-    QWidget* side =
-        byggSide(kSideBackup, QStringLiteral("SideBackup"), QStringLiteral(" Backup av data"));
+    QWidget* side = byggSide(kSideBackup, "SideBackup", true);
     auto* skjema = new QFormLayout;
     K_LagBackup = lag<QPushButton>(side, "K_LagBackup");
-    K_LagBackup->setText(QStringLiteral("Lag"));
     connect(K_LagBackup, &QPushButton::clicked, this, &TFRM_System::K_LagBackupClick);
     K_HentBackup = lag<QPushButton>(side, "K_HentBackup");
-    K_HentBackup->setText(QStringLiteral("Hent inn"));
     connect(K_HentBackup, &QPushButton::clicked, this, &TFRM_System::K_HentBackupClick);
-    skjema->addRow(QStringLiteral("Lag ny backup:"), K_LagBackup);
-    skjema->addRow(QStringLiteral("Hent inn backup:"), K_HentBackup);
+    skjema->addRow(lag<QLabel>(side, "lblLagBackup"), K_LagBackup);
+    skjema->addRow(lag<QLabel>(side, "lblHentBackup"), K_HentBackup);
     sideLag(side)->addLayout(skjema);
     sideLag(side)->addStretch();
     byggBackupDialoger();
@@ -131,10 +128,9 @@ void TFRM_System::byggBackupDialoger() {
 }
 
 void TFRM_System::byggNedlasting() {
-    QWidget* side = byggSide(kSideNedlasting, QStringLiteral("SideNedlasting"), QString());
+    QWidget* side = byggSide(kSideNedlasting, "SideNedlasting");
     memNedlastingInfo = lagLesememo(side, "memNedlastingInfo");
     btnOppdaterProgram = lag<QPushButton>(side, "btnOppdaterProgram");
-    btnOppdaterProgram->setText(QStringLiteral("Oppdater"));
     connect(btnOppdaterProgram, &QPushButton::clicked, this, &TFRM_System::btnOppdaterProgramClick);
     Memo1 = lagLesememo(side, "Memo1");
     ProgressBar1 = lag<QProgressBar>(side, "ProgressBar1");
@@ -147,18 +143,16 @@ void TFRM_System::byggNedlasting() {
 }
 
 void TFRM_System::byggRydd() {
-    QWidget* side = byggSide(kSideRydd, QStringLiteral("SideRydd"),
-                             QStringLiteral(" Pakke og re-indeksere databasen"));
+    QWidget* side = byggSide(kSideRydd, "SideRydd", true);
     memRydd = lagLesememo(side, "memRydd");
     btnRyddeDB = lag<QPushButton>(side, "btnRyddeDB");
-    btnRyddeDB->setText(QStringLiteral("Utfør"));
     connect(btnRyddeDB, &QPushButton::clicked, this, &TFRM_System::btnRyddeDBClick);
     sideLag(side)->addWidget(memRydd, 1);
     sideLag(side)->addWidget(btnRyddeDB, 0, Qt::AlignLeft);
 }
 
 void TFRM_System::byggSkoler() {
-    QWidget* side = byggSide(kSideSkoler, QStringLiteral("SideSkoler"), QString());
+    QWidget* side = byggSide(kSideSkoler, "SideSkoler");
     pnlSkolerTittel = lag<QLabel>(side, "pnlSkolerTittel");
     QFont skrift = pnlSkolerTittel->font();
     skrift.setBold(true);
@@ -168,11 +162,8 @@ void TFRM_System::byggSkoler() {
     DBG_Skoler->setColumns(
         {GridColumn(QStringLiteral("SkoleNavnNytt"), QStringLiteral("Skolenavn"))});
     auto* knapper = new QHBoxLayout;
-    for (const auto& [navn, tekst] :
-         {std::pair{"btnNySkole", "Ny skole"}, std::pair{"Button1", "Importer skole"},
-          std::pair{"Button2", "Slett skole"}}) {
+    for (const char* navn : {"btnNySkole", "Button1", "Button2"}) {
         auto* knapp = lag<QPushButton>(side, navn);
-        knapp->setText(QString::fromUtf8(tekst));
         // The school functions are not part of this program yet.
         connect(knapp, &QPushButton::clicked, this,
                 [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn); });
@@ -192,30 +183,33 @@ QWidget* TFRM_System::byggSkolefelt() {
     auto* felt = new QWidget;
     felt->setObjectName(QStringLiteral("pnlSkolefelt"));
     auto* skjema = new QFormLayout(felt);
-    const auto edit = [&](const char* navn, const char* feltnavn, const char* etikett,
-                          QLabel* merke = nullptr) {
+    // A field's label is lbl_<field control> unless it has a label of its own.
+    const auto rad = [&](QWidget* kontroll, QLabel* merke = nullptr) {
+        if (!merke) {
+            merke = new QLabel(felt);
+            merke->setObjectName(QStringLiteral("lbl_") + kontroll->objectName());
+        }
+        skjema->addRow(merke, kontroll);
+        m_skolefelt << kontroll;
+    };
+    const auto edit = [&](const char* navn, const char* feltnavn, QLabel* merke = nullptr) {
         auto* e = lag<DbEdit>(felt, navn);
         e->bind(&sqlSkoler, QString::fromUtf8(feltnavn));
-        if (merke)
-            merke->setText(QString::fromUtf8(etikett));
-        skjema->addRow(merke ? merke : new QLabel(QString::fromUtf8(etikett), felt), e);
-        m_skolefelt << e;
+        rad(e, merke);
         return e;
     };
-    const auto kombo = [&](const char* navn, const char* feltnavn, const char* etikett) {
+    const auto kombo = [&](const char* navn, const char* feltnavn) {
         auto* k = lag<DbComboBox>(felt, navn);
         k->bind(&sqlSkoler, QString::fromUtf8(feltnavn));
-        skjema->addRow(QString::fromUtf8(etikett), k);
-        m_skolefelt << k;
+        rad(k);
         return k;
     };
     lblSkolenavn = lag<QLabel>(felt, "lblSkolenavn");
     lblKommuneNavn = lag<QLabel>(felt, "lblKommuneNavn");
-    F_SkoleNavn = edit("F_SkoleNavn", "SkoleNavnNytt", "Skolenavn:", lblSkolenavn);
-    txtSkoleKortNavn = edit("txtSkoleKortNavn", "SkolePrefix", "Skole kortnavn:");
+    F_SkoleNavn = edit("F_SkoleNavn", "SkoleNavnNytt", lblSkolenavn);
+    txtSkoleKortNavn = edit("txtSkoleKortNavn", "SkolePrefix");
     txtSkoleKortNavn->link().setForcedReadOnly(true);
     K_EndreSkoleKortNavn = lag<QPushButton>(felt, "K_EndreSkoleKortNavn");
-    K_EndreSkoleKortNavn->setText(QStringLiteral("Endre .."));
     connect(K_EndreSkoleKortNavn, &QPushButton::clicked, this,
             &TFRM_System::K_EndreSkoleKortNavnClick);
     skjema->addRow(QString(), K_EndreSkoleKortNavn);
@@ -227,23 +221,22 @@ QWidget* TFRM_System::byggSkolefelt() {
         if (tekst.size() > kAdresseLengde)
             memo->setPlainText(tekst.left(kAdresseLengde));
     });
-    skjema->addRow(QStringLiteral("Adresse:"), F_Adresse);
-    m_skolefelt << F_Adresse;
-    edit("F_PostNr", "PostNr", "Postnummer:");
-    edit("F_Poststed", "Poststed", "Sted:")->link().setForcedReadOnly(true);
-    edit("F_Telefon", "Telefon", "Telefon:");
-    edit("F_Telefax", "Telefax", "Telefax:");
-    edit("F_Epost", "Epost", "Epost:");
-    edit("F_OrgNr", "OrgNr", "Organisasjonsnr:");
-    edit("F_GsiId", "GSIId", "GSI-Id:");
-    F_VigoId = edit("F_VigoId", "VigoId", "VIGO-Id:");
-    edit("F_KommuneNr", "KommNr", "Kommunenr:");
-    edit("F_KommuneNavn", "KommNavn", "Navn:", lblKommuneNavn);
-    edit("DBEdit2", "KommPrefix", "Kommune kortnavn:");
-    edit("DBEdit3", "KommOrgNr", "Kommune Org.nr:");
-    CB_Skoletype = kombo("CB_Skoletype", "SkoleType", "Skoletype:");
-    DbComboBox* lov = kombo("CB_Lovverk", "SkoleLov", "Lovverk:");
-    DbComboBox* malform = kombo("CB_Malform", "Malform", "Målform:");
+    rad(F_Adresse);
+    edit("F_PostNr", "PostNr");
+    edit("F_Poststed", "Poststed")->link().setForcedReadOnly(true);
+    edit("F_Telefon", "Telefon");
+    edit("F_Telefax", "Telefax");
+    edit("F_Epost", "Epost");
+    edit("F_OrgNr", "OrgNr");
+    edit("F_GsiId", "GSIId");
+    F_VigoId = edit("F_VigoId", "VigoId");
+    edit("F_KommuneNr", "KommNr");
+    edit("F_KommuneNavn", "KommNavn", lblKommuneNavn);
+    edit("DBEdit2", "KommPrefix");
+    edit("DBEdit3", "KommOrgNr");
+    CB_Skoletype = kombo("CB_Skoletype", "SkoleType");
+    DbComboBox* lov = kombo("CB_Lovverk", "SkoleLov");
+    DbComboBox* malform = kombo("CB_Malform", "Malform");
     if (DM_Skjema) {
         lov->fillFrom(DM_Skjema->sqlLov, QStringLiteral("Kode"), QStringLiteral("Lov"));
         malform->fillFrom(DM_Skjema->sqlMalform, QStringLiteral("Kode"), QStringLiteral("Malform"));
@@ -266,9 +259,7 @@ void TFRM_System::fyllSkoletyper() {
 }
 
 void TFRM_System::byggBrukere() {
-    QWidget* side =
-        byggSide(kSideBrukere, QStringLiteral("SideBrukere"),
-                 QStringLiteral(" Administrere system brukere, gi tilgang til skjema og data"));
+    QWidget* side = byggSide(kSideBrukere, "SideBrukere", true);
     DBG_Brukere = lag<GridView>(side, "DBG_Brukere");
     DBG_Brukere->setDataset(&sqlBrukere);
     DBG_Brukere->setColumns(
@@ -282,8 +273,7 @@ void TFRM_System::byggBrukere() {
 }
 
 void TFRM_System::byggAvslutt() {
-    QWidget* side = byggSide(kSideAvslutt, QStringLiteral("SideAvslutt"),
-                             QStringLiteral("Fjernstyrt avslutning av Orv Skole"));
+    QWidget* side = byggSide(kSideAvslutt, "SideAvslutt", true);
     lblMelding = lag<QLabel>(side, "lblMelding");
     memoMelding = lag<QPlainTextEdit>(side, "memoMelding");
     txtVarighet = lag<QLineEdit>(side, "txtVarighet");
@@ -296,8 +286,7 @@ void TFRM_System::byggAvslutt() {
 }
 
 void TFRM_System::byggEksport() {
-    QWidget* side =
-        byggSide(kSideEksport, QStringLiteral("SideEksport"), QStringLiteral("Eksportoppsett"));
+    QWidget* side = byggSide(kSideEksport, "SideEksport", true);
     chkItsLearningForesatte = lag<QCheckBox>(side, "chkItsLearningForesatte");
     chkFronterForesatte = lag<QCheckBox>(side, "chkFronterForesatte");
     lblFronterFilnavn = lag<QLabel>(side, "lblFronterFilnavn");
@@ -313,13 +302,13 @@ void TFRM_System::byggEksport() {
 }
 
 void TFRM_System::byggImportFreg() {
-    QWidget* side = byggSide(kSideImportFreg, QStringLiteral("SideImportFreg"), QString());
+    QWidget* side = byggSide(kSideImportFreg, "SideImportFreg");
     sideLag(side)->addWidget(ikkeFerdig(side));
     sideLag(side)->addStretch();
 }
 
 void TFRM_System::byggORVys() {
-    QWidget* side = byggSide(kSideORVys, QStringLiteral("SideORVys"), QString());
+    QWidget* side = byggSide(kSideORVys, "SideORVys");
     sideLag(side)->addWidget(ikkeFerdig(side));
     sideLag(side)->addStretch();
 }

@@ -1,33 +1,84 @@
 #include "admin/SystemTekster.h"
 
+#include "platform/ui/CaptionTable.h"
+
 #include <QStringList>
 
-QString NedlastingInfoTekst(bool nynorsk, const QString& server, const QString& nettside) {
+const CaptionTable& SystemTekster() {
+    static const CaptionTable tabell{
+        {"B_popSystemSkjema", "System", "System"},
+        {"SideBackupTittel", " Backup av data", " Backup av data"},
+        {"lblLagBackup", "Lag ny backup:", "Lag ny backup:"},
+        {"K_LagBackup", "Lag", "Lag"},
+        {"lblHentBackup", "Hent inn backup:", "Hent inn backup:"},
+        {"K_HentBackup", "Hent inn", "Hent inn"},
+        {"btnOppdaterProgram", "Oppdater", "Oppdater"},
+        {"SideRyddTittel", " Pakke og re-indeksere databasen", " Pakke og re-indeksere databasen"},
+        {"btnRyddeDB", "Utfør", "Utfør"},
+        {"pnlSkolerTittel", " Administrere skoler i databasen", " Administrere skolar i databasen"},
+        {"btnNySkole", "Ny skole", "Ny skole"},
+        {"Button1", "Importer skole", "Importer skole"},
+        {"Button2", "Slett skole", "Slett skole"},
+        {"lblSkolenavn", "Skolenavn:", "Skolenamn:"},
+        {"lbl_txtSkoleKortNavn", "Skole kortnavn:", "Skole kortnavn:"},
+        {"K_EndreSkoleKortNavn", "Endre ..", "Endre .."},
+        {"lbl_F_Adresse", "Adresse:", "Adresse:"},
+        {"lbl_F_PostNr", "Postnummer:", "Postnummer:"},
+        {"lbl_F_Poststed", "Sted:", "Sted:"},
+        {"lbl_F_Telefon", "Telefon:", "Telefon:"},
+        {"lbl_F_Telefax", "Telefax:", "Telefax:"},
+        {"lbl_F_Epost", "Epost:", "Epost:"},
+        {"lbl_F_OrgNr", "Organisasjonsnr:", "Organisasjonsnr:"},
+        {"lbl_F_GsiId", "GSI-Id:", "GSI-Id:"},
+        {"lbl_F_VigoId", "VIGO-Id:", "VIGO-Id:"},
+        {"lbl_F_KommuneNr", "Kommunenr:", "Kommunenr:"},
+        {"lblKommuneNavn", "Navn:", "Namn:"},
+        {"lbl_DBEdit2", "Kommune kortnavn:", "Kommune kortnavn:"},
+        {"lbl_DBEdit3", "Kommune Org.nr:", "Kommune Org.nr:"},
+        {"lbl_CB_Skoletype", "Skoletype:", "Skoletype:"},
+        {"lbl_CB_Lovverk", "Lovverk:", "Lovverk:"},
+        {"lbl_CB_Malform", "Målform:", "Målform:"},
+        {"SideBrukereTittel", " Administrere system brukere, gi tilgang til skjema og data",
+         " Administrere system brukere, gi tilgang til skjema og data"},
+        {"SideAvsluttTittel", "Fjernstyrt avslutning av Orv Skole",
+         "Fjernstyrt avslutning av Orv Skole"},
+        {"lblMelding", "Melding til brukeren:", "Melding til brukaren:"},
+        {"SideEksportTittel", "Eksportoppsett", "Eksportoppsett"},
+        {"chkItsLearningForesatte", "Ta med foresatte", "Ta med føresette"},
+        {"chkFronterForesatte", "Ta med foresatte", "Ta med føresette"},
+        {"lblFronterFilnavn", "Filnavn", "Filnamn"},
+        {"lblItslearningFilnavn", "Filnavn", "Filnamn"},
+    };
+    return tabell;
+}
+
+QString NedlastingInfoTekst(Malform malform, const QString& server, const QString& nettside) {
     const QStringList linjer =
-        nynorsk ? QStringList{QStringLiteral("Når du trykkjer på \"Oppdater\", ser programmet "
-                                             "etter ein ny versjon på oppdateringstenaren %1."),
-                              QStringLiteral("Finn programmet ingen nyare versjon, vert du "
-                                             "spurd før noko vert lasta ned."),
-                              QStringLiteral("Når nedlastinga er ferdig, startar installasjonen "
-                                             "av seg sjølv, og programmet vert avslutta."),
-                              QStringLiteral("Dersom den automatiske oppdateringa ikkje verkar, "
-                                             "kan du laste ned og installere programmet frå "
-                                             "nettsidene våre: %2")}
-                : QStringList{QStringLiteral("Når du trykker på \"Oppdater\", ser programmet "
-                                             "etter en ny versjon på oppdateringsserveren %1."),
-                              QStringLiteral("Finner programmet ingen nyere versjon, blir du "
-                                             "spurt før noe lastes ned."),
-                              QStringLiteral("Når nedlastingen er ferdig, starter installasjonen "
-                                             "av seg selv, og programmet avsluttes."),
-                              QStringLiteral("Dersom den automatiske oppdateringen ikke virker, "
-                                             "kan du laste ned og installere programmet fra "
-                                             "nettsidene våre: %2")};
+        malform == Malform::Nynorsk
+            ? QStringList{QStringLiteral("Når du trykkjer på \"Oppdater\", ser programmet "
+                                         "etter ein ny versjon på oppdateringstenaren %1."),
+                          QStringLiteral("Finn programmet ingen nyare versjon, vert du "
+                                         "spurd før noko vert lasta ned."),
+                          QStringLiteral("Når nedlastinga er ferdig, startar installasjonen "
+                                         "av seg sjølv, og programmet vert avslutta."),
+                          QStringLiteral("Dersom den automatiske oppdateringa ikkje verkar, "
+                                         "kan du laste ned og installere programmet frå "
+                                         "nettsidene våre: %2")}
+            : QStringList{QStringLiteral("Når du trykker på \"Oppdater\", ser programmet "
+                                         "etter en ny versjon på oppdateringsserveren %1."),
+                          QStringLiteral("Finner programmet ingen nyere versjon, blir du "
+                                         "spurt før noe lastes ned."),
+                          QStringLiteral("Når nedlastingen er ferdig, starter installasjonen "
+                                         "av seg selv, og programmet avsluttes."),
+                          QStringLiteral("Dersom den automatiske oppdateringen ikke virker, "
+                                         "kan du laste ned og installere programmet fra "
+                                         "nettsidene våre: %2")};
     return linjer.join(u'\n').arg(server, nettside);
 }
 
-QString RyddInfoTekst(bool nynorsk) {
+QString RyddInfoTekst(Malform malform) {
     const QStringList linjer =
-        nynorsk
+        malform == Malform::Nynorsk
             ? QStringList{QStringLiteral("Denne funksjonen pakkar og re-indekserer alle tabellane "
                                          "i databasen."),
                           QStringLiteral("Pakkinga fjernar plassen som sletta rader har "

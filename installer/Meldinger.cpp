@@ -1,6 +1,7 @@
 #include "installer/Meldinger.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtNorsk.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,6 +25,13 @@ int resultat(QMessageBox::StandardButton knapp) {
     }
 }
 
+int visBoks(QMessageBox::Icon ikon, const QString& tittel, const QString& tekst,
+            QMessageBox::StandardButtons valg, QWidget* eier) {
+    QMessageBox boks(ikon, tittel, tekst, valg, eier);
+    NorskeKnapper(boks);
+    return resultat(QMessageBox::StandardButton(boks.exec()));
+}
+
 } // namespace
 
 int Sporsmal(QWidget* eier, const QString& tekst, const QString& tittel, int knapper) {
@@ -37,8 +45,7 @@ int Sporsmal(QWidget* eier, const QString& tekst, const QString& tittel, int kna
                                             : QMessageBox::Retry | QMessageBox::Cancel;
         const QMessageBox::Icon ikon =
             knapper == kJaNei ? QMessageBox::Question : QMessageBox::Warning;
-        QMessageBox boks(ikon, tittel, tekst, valg, eier);
-        return resultat(QMessageBox::StandardButton(boks.exec()));
+        return visBoks(ikon, tittel, tekst, valg, eier);
     });
 }
 
@@ -48,9 +55,8 @@ void Vis(QWidget* eier, const QString& tekst) {
     sporsmal.caption = QApplication::applicationDisplayName();
     sporsmal.text = tekst;
     Dialogs::ask(sporsmal, [&] {
-        QMessageBox boks(QMessageBox::NoIcon, QApplication::applicationDisplayName(), tekst,
-                         QMessageBox::Ok, eier);
-        return resultat(QMessageBox::StandardButton(boks.exec()));
+        return visBoks(QMessageBox::NoIcon, QApplication::applicationDisplayName(), tekst,
+                       QMessageBox::Ok, eier);
     });
 }
 

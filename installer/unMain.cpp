@@ -5,6 +5,7 @@
 #include "installer/Nyttelast.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/archive/ZipWriter.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -225,7 +226,7 @@ void TfrmMain::btnPathStartClick() {
                                             "(for eksempel /home/bruker/ORV/Skole)."));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_opptatt.emplace();
     tbpMain->setCurrentWidget(tabProgression);
     QCoreApplication::processEvents();
 
@@ -237,7 +238,7 @@ void TfrmMain::btnPathStartClick() {
         lstLogg->addItem(QStringLiteral("Oppretter backup av eksisterende data"));
         lblLogg->setText(QStringLiteral("Oppretter backup"));
         if (!LagBackup(InstDataMappe)) {
-            QApplication::restoreOverrideCursor();
+            m_opptatt.reset();
             const int svar = Meldinger::Sporsmal(
                 this,
                 QStringLiteral("Fikk ikke tatt backup av eksisterende data. Det er anbefalt å ha "
@@ -249,7 +250,7 @@ void TfrmMain::btnPathStartClick() {
                 close();
                 return;
             }
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_opptatt.emplace();
         }
     }
 
@@ -279,8 +280,7 @@ void TfrmMain::prgStatusPositionChanged(int posisjon) {
         return;
     settFerdigTekst();
     tbpMain->setCurrentWidget(tabFinish);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    m_opptatt.reset();
 }
 
 void TfrmMain::settFerdigTekst() {
@@ -339,8 +339,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    m_opptatt.reset();
     event->accept();
 }
 

@@ -2,9 +2,13 @@
 
 // The installer's wizard: install folder, progress, finish.
 
+#include "platform/ui/BusyCursor.h"
+
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QFileDialog;
@@ -96,4 +100,6 @@ private:
     QPointer<QWidget> m_tittellinje;
     QPoint m_dragFra;
     bool m_lukkUtenSporsmal = false;
+    // The busy cursor from the start button until the installation ends or is given up.
+    std::optional<BusyCursor> m_opptatt;
 };

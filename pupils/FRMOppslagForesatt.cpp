@@ -6,7 +6,10 @@
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
 #include "platform/text/NorwegianText.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "pupils/Oppslagsliste.h"
 
 #include <QApplication>
@@ -57,6 +60,15 @@ QString datoTekst(const QVariant& verdi) {
     return dato.isValid() ? dato.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
+// Bokmål only.
+const CaptionTable kTekster{
+    {"FRM_OppslagForesatt", "Oppslag kontakt", "Oppslag kontakt"},
+    {"lblSokeNavn", "Angi navn:", "Angi navn:"},
+    {"btnSok", "Søk", "Søk"},
+    {"btnOk", "OK", "OK"},
+    {"btnAvbryt", "Avbryt", "Avbryt"},
+};
+
 } // namespace
 
 TFRM_OppslagForesatt::Sok TFRM_OppslagForesatt::LagSok(const QString& sokeNavn, int skoleId) {
@@ -81,7 +93,6 @@ TFRM_OppslagForesatt::Sok TFRM_OppslagForesatt::LagSok(const QString& sokeNavn, 
 
 TFRM_OppslagForesatt::TFRM_OppslagForesatt(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRM_OppslagForesatt"));
-    setWindowTitle(QStringLiteral("Oppslag kontakt"));
     sql.setDatabase(&DM_Skjema->dbData);
     sql.addCalculatedField(QStringLiteral("Født"), [](const Dataset& ds, int rad) -> QVariant {
         return datoTekst(ds.rawRowValue(rad, QStringLiteral("FodtDato")));
@@ -91,22 +102,20 @@ TFRM_OppslagForesatt::TFRM_OppslagForesatt(QWidget* parent) : QDialog(parent) {
     sqlNyKontakt.setBaseTable(QStringLiteral("Foresatt"));
     sqlNyKontakt.open();
     byggSkjema();
+    SettSprak(Malform::Bokmal);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* ny) { fokusEndret(ny); });
 }
 
 void TFRM_OppslagForesatt::byggSkjema() {
-    lblSokeNavn = new QLabel(QStringLiteral("Angi navn:"), this);
+    lblSokeNavn = lagEtikett(this, "lblSokeNavn");
     txtSokeNavn = new QLineEdit(this);
     txtSokeNavn->setObjectName(QStringLiteral("txtSokeNavn"));
     lblSokeNavn->setBuddy(txtSokeNavn);
-    btnSok = new QPushButton(QStringLiteral("Søk"), this);
-    btnSok->setObjectName(QStringLiteral("btnSok"));
+    btnSok = lagKnapp(this, "btnSok");
     byggListe();
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    btnOk = lagKnapp(this, "btnOk");
+    btnAvbryt = lagKnapp(this, "btnAvbryt");
     connect(btnSok, &QPushButton::clicked, this, &TFRM_OppslagForesatt::btnSokClick);
     connect(btnOk, &QPushButton::clicked, this, &TFRM_OppslagForesatt::btnOKClick);
     connect(btnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
@@ -115,10 +124,7 @@ void TFRM_OppslagForesatt::byggSkjema() {
     sok->addWidget(lblSokeNavn);
     sok->addWidget(txtSokeNavn, 1);
     sok->addWidget(btnSok);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    knapper->addWidget(btnOk);
-    knapper->addWidget(btnAvbryt);
+    auto* knapper = knapperTilHoyre({btnOk, btnAvbryt});
     auto* oppsett = new QVBoxLayout(this);
     oppsett->addLayout(sok);
     oppsett->addWidget(dbgListe);
@@ -142,7 +148,7 @@ void TFRM_OppslagForesatt::byggListe() {
 
 int TFRM_OppslagForesatt::Vis(const QString& sokeNavn) {
     {
-        const Timeglass timeglass;
+        const BusyCursor opptatt;
         if (!FRM_OppslagForesatt)
             FRM_OppslagForesatt = new TFRM_OppslagForesatt(OppslagEier());
         FRM_OppslagForesatt->txtSokeNavn->setText(sokeNavn);
@@ -150,6 +156,11 @@ int TFRM_OppslagForesatt::Vis(const QString& sokeNavn) {
     }
     FRM_OppslagForesatt->FormShow();
     return Dialogs::execModal(*FRM_OppslagForesatt);
+}
+
+std::optional<int> TFRM_OppslagForesatt::Velg(const QString& sokeNavn) {
+    const int id = Vis(sokeNavn);
+    return id > 0 ? std::optional<int>(id) : std::nullopt;
 }
 
 void TFRM_OppslagForesatt::btnSokClick() {
@@ -215,4 +226,8 @@ void TFRM_OppslagForesatt::btnOKClick() {
 
 void TFRM_OppslagForesatt::done(int resultat) {
     QDialog::done(m_venter ? -1 : resultat);
+}
+
+void TFRM_OppslagForesatt::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
 }

@@ -7,9 +7,12 @@
 
 #include "platform/data/Dataset.h"
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QVariantList>
+#include <optional>
 
 class GridView;
 class QLabel;
@@ -21,9 +24,14 @@ class TFRM_OppslagForesatt : public QDialog {
 public:
     explicit TFRM_OppslagForesatt(QWidget* parent = nullptr);
 
+    // Bokmål only.
+    void SettSprak(Malform malform);
+
     // Creates the list on first use, searches for `sokeNavn` and shows the list modally;
     // returns its modal result.
     static int Vis(const QString& sokeNavn);
+    // The same, returning the chosen guardian's id, or nothing.
+    static std::optional<int> Velg(const QString& sokeNavn);
 
     // The search: the statement and values of the list for the text of txtSokeNavn.
     struct Sok {

@@ -5,8 +5,11 @@
 // modally, reads the answer and frees it. The answer is the chosen entry's number (1 or 2) or
 // -1, as the modal result and as the list's selection (none when there is no choice).
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class QListWidget;
 class QPushButton;
@@ -16,10 +19,15 @@ class TFRM_OppslagFregForesatte : public QDialog {
 public:
     explicit TFRM_OppslagFregForesatte(QWidget* parent = nullptr);
 
+    // Bokmål only.
+    void SettSprak(Malform malform);
+
     // Adds an entry with its number.
     void LeggTil(const QString& tekst, int nummer);
     // The number of the selected entry, or -1.
     int ValgtNummer() const;
+    // The same, or nothing when no entry is chosen.
+    std::optional<int> Valgt() const;
 
     QListWidget* lFregForesatte = nullptr;
     QPushButton* btnOk = nullptr;

@@ -2,20 +2,34 @@
 
 #include "core/shared/DMSkjema.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "pupils/Oppslagsliste.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Bokmål only.
+const CaptionTable kTekster{
+    {"FRM_OppslagMerknad", "Oppslag av merknad", "Oppslag av merknad"},
+    {"btnOk", "Ok", "Ok"},
+    {"btnAvbryt", "Avbryt", "Avbryt"},
+};
+
+} // namespace
+
 QPointer<TFRM_OppslagMerknad> FRM_OppslagMerknad;
 
 TFRM_OppslagMerknad::TFRM_OppslagMerknad(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FRM_OppslagMerknad"));
-    setWindowTitle(QStringLiteral("Oppslag av merknad"));
     byggSkjema();
+    SettSprak(Malform::Bokmal);
 }
 
 void TFRM_OppslagMerknad::byggSkjema() {
@@ -28,18 +42,13 @@ void TFRM_OppslagMerknad::byggSkjema() {
     SettOppslagsliste(dbgOppslagMerknad);
     dbgOppslagMerknad->setMultiSelect(true);
     dbgOppslagMerknad->setEmptyText(QStringLiteral("ingen merknader definert"));
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk = lagKnapp(this, "btnOk");
     btnOk->setDefault(true);
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    btnAvbryt = lagKnapp(this, "btnAvbryt");
     connect(btnOk, &QPushButton::clicked, this, &TFRM_OppslagMerknad::btnOkClick);
     connect(btnAvbryt, &QPushButton::clicked, this, &TFRM_OppslagMerknad::btnAvbrytClick);
 
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    knapper->addWidget(btnOk);
-    knapper->addWidget(btnAvbryt);
+    auto* knapper = knapperTilHoyre({btnOk, btnAvbryt});
     auto* oppsett = new QVBoxLayout(this);
     oppsett->addWidget(dbgOppslagMerknad);
     oppsett->addLayout(knapper);
@@ -48,11 +57,16 @@ void TFRM_OppslagMerknad::byggSkjema() {
 
 int TFRM_OppslagMerknad::Vis() {
     {
-        const Timeglass timeglass;
+        const BusyCursor opptatt;
         if (!FRM_OppslagMerknad)
             FRM_OppslagMerknad = new TFRM_OppslagMerknad(OppslagEier());
     }
     return Dialogs::execModal(*FRM_OppslagMerknad);
+}
+
+std::optional<int> TFRM_OppslagMerknad::Velg() {
+    const int id = Vis();
+    return id > 0 ? std::optional<int>(id) : std::nullopt;
 }
 
 void TFRM_OppslagMerknad::btnOkClick() {
@@ -67,4 +81,8 @@ void TFRM_OppslagMerknad::btnAvbrytClick() {
 
 void TFRM_OppslagMerknad::reject() {
     btnAvbrytClick();
+}
+
+void TFRM_OppslagMerknad::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
 }

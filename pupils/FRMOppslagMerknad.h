@@ -4,8 +4,11 @@
 // which the pupil-remark dialog takes one. Opened through VisOppslagMerknad; created on first
 // use and kept until the program ends. Its modal result is the chosen remark's id, or -1.
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class GridView;
 class QPushButton;
@@ -15,8 +18,13 @@ class TFRM_OppslagMerknad : public QDialog {
 public:
     explicit TFRM_OppslagMerknad(QWidget* parent = nullptr);
 
+    // Bokmål only.
+    void SettSprak(Malform malform);
+
     // Creates the list on first use and shows it modally; returns its modal result.
     static int Vis();
+    // The same, returning the chosen remark's id, or nothing.
+    static std::optional<int> Velg();
 
     GridView* dbgOppslagMerknad = nullptr;
     QPushButton* btnOk = nullptr;

@@ -2,10 +2,13 @@
 
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "pupils/Oppslagsliste.h"
 
 #include <QHBoxLayout>
@@ -26,14 +29,21 @@ const char* const kSql =
     "LEFT JOIN Kommune ON Kommune.KommuneNr = Poststed.KommuneNr "
     "LEFT JOIN Fylke ON Fylke.FylkeNr = Kommune.FylkeNr ORDER BY PostNr";
 
+// Bokmål only.
+const CaptionTable kTekster{
+    {"FRM_OppslagPostNrSted", "Oppslag PostNr / Sted", "Oppslag PostNr / Sted"},
+    {"btnOK", "OK", "OK"},
+    {"btnAvbryt", "Avbryt", "Avbryt"},
+};
+
 } // namespace
 
 TFRM_OppslagPostNrSted::TFRM_OppslagPostNrSted(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRM_OppslagPostNrSted"));
-    setWindowTitle(QStringLiteral("Oppslag PostNr / Sted"));
     sql.setDatabase(&DM_Skjema->dbData);
     sql.setSql(QString::fromUtf8(kSql));
     byggSkjema();
+    SettSprak(Malform::Bokmal);
     SettNorskSortering(dbgListe);
     SettTips(this, kTips);
 }
@@ -47,19 +57,14 @@ void TFRM_OppslagPostNrSted::byggSkjema() {
                           {QStringLiteral("KommuneNavn"), QStringLiteral("Kommune")},
                           {QStringLiteral("FylkeNavn"), QStringLiteral("Fylke")}});
     SettOppslagsliste(dbgListe);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = lagKnapp(this, "btnOK");
     btnOK->setDefault(true);
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    btnAvbryt = lagKnapp(this, "btnAvbryt");
     connect(btnOK, &QPushButton::clicked, this, &TFRM_OppslagPostNrSted::btnOKClick);
     connect(btnAvbryt, &QPushButton::clicked, this, &TFRM_OppslagPostNrSted::btnAvbrytClick);
     connect(dbgListe, &GridView::cellDoubleClicked, this, &TFRM_OppslagPostNrSted::btnOKClick);
 
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    knapper->addWidget(btnOK);
-    knapper->addWidget(btnAvbryt);
+    auto* knapper = knapperTilHoyre({btnOK, btnAvbryt});
     auto* oppsett = new QVBoxLayout(this);
     oppsett->addWidget(dbgListe);
     oppsett->addLayout(knapper);
@@ -67,20 +72,26 @@ void TFRM_OppslagPostNrSted::byggSkjema() {
 }
 
 void TFRM_OppslagPostNrSted::Vis() {
+    Velg();
+}
+
+std::optional<TPostNr> TFRM_OppslagPostNrSted::Velg() {
     if (!FRM_OppslagPostNrSted)
         FRM_OppslagPostNrSted = new TFRM_OppslagPostNrSted(OppslagEier());
     FRM_OppslagPostNrSted->FormShow();
-    Dialogs::execModal(*FRM_OppslagPostNrSted);
+    if (Dialogs::execModal(*FRM_OppslagPostNrSted) != mrOk)
+        return std::nullopt;
+    return ValgtPostNr;
 }
 
-void TFRM_OppslagPostNrSted::SettSprak(const QString& malform) {
-    dbgListe->setColumnCaption(QStringLiteral("PostSted"), malform == u"NN"
-                                                               ? QStringLiteral("Poststad")
-                                                               : QStringLiteral("Poststed"));
+void TFRM_OppslagPostNrSted::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
+    dbgListe->setColumnCaption(QStringLiteral("PostSted"),
+                               iMalform(malform, "Poststed", "Poststad"));
 }
 
 void TFRM_OppslagPostNrSted::FormShow() {
-    SettSprak(AktivMalform);
+    SettSprak(GjeldendeMalform());
     // The search text is matched as it stands: a plain containment test, never part of an
     // expression.
     const QString utvalg = ValgtPostNr.Utvalg;

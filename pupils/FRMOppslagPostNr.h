@@ -4,10 +4,14 @@
 // ValgtPostNr, from which the user picks one. Only FinnPoststed opens it; it is created on
 // first use and kept, with its list open, until the program ends.
 
+#include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
+#include "platform/ui/Malform.h"
 
 #include <QDialog>
 #include <QPointer>
+
+#include <optional>
 
 class GridView;
 class QPushButton;
@@ -20,9 +24,12 @@ public:
     // Creates the list on first use and shows it modally for ValgtPostNr.Utvalg; the choice
     // is in ValgtPostNr afterwards (an empty PostNr, PostSted and KommuneNr when cancelled).
     static void Vis();
+    // The same, returning the chosen place (as ValgtPostNr holds it), or nothing when the
+    // user cancelled.
+    static std::optional<TPostNr> Velg();
 
-    // The captions of the written form "BM" or "NN".
-    void SettSprak(const QString& malform);
+    // The captions of the written form.
+    void SettSprak(Malform malform);
 
     Dataset sql{QStringLiteral("sql")};
     GridView* dbgListe = nullptr;

@@ -6,7 +6,9 @@
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
 #include "platform/text/NorwegianText.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "pupils/Oppslagsliste.h"
 
 #include <QApplication>
@@ -23,14 +25,23 @@ namespace {
 
 constexpr int kTips = 1049;
 
+// Bokmål only.
+const CaptionTable kTekster{
+    {"FRM_OppslagRetningsnummer", "Oppslag Retningsnummer", "Oppslag Retningsnummer"},
+    {"lblSok", "Søk:", "Søk:"},
+    {"btnSok", "Søk", "Søk"},
+    {"btnOK", "OK", "OK"},
+    {"btnAvbryt", "Avbryt", "Avbryt"},
+};
+
 } // namespace
 
 TFRM_OppslagRetningsnummer::TFRM_OppslagRetningsnummer(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRM_OppslagRetningsnummer"));
-    setWindowTitle(QStringLiteral("Oppslag Retningsnummer"));
     sql.setDatabase(&DM_Skjema->dbData);
     sql.setSql(QStringLiteral("SELECT * FROM Retningsnummer"));
     byggSkjema();
+    SettSprak(Malform::Bokmal);
     SettNorskSortering(dbgListe);
     SettTips(this, kTips);
     sql.open();
@@ -42,19 +53,16 @@ TFRM_OppslagRetningsnummer::TFRM_OppslagRetningsnummer(QWidget* parent) : QDialo
 }
 
 void TFRM_OppslagRetningsnummer::byggSkjema() {
-    lblSok = new QLabel(QStringLiteral("Søk:"), this);
+    lblSok = lagEtikett(this, "lblSok");
     txtSok = new QLineEdit(this);
     txtSok->setObjectName(QStringLiteral("txtSok"));
     lblSok->setBuddy(txtSok);
-    btnSok = new QPushButton(QStringLiteral("Søk"), this);
-    btnSok->setObjectName(QStringLiteral("btnSok"));
+    btnSok = lagKnapp(this, "btnSok");
     btnSok->setAutoDefault(false);
     byggListe();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = lagKnapp(this, "btnOK");
     btnOK->setDefault(true);
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    btnAvbryt = lagKnapp(this, "btnAvbryt");
     txtSok->installEventFilter(this);
     connect(btnSok, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnSokClick);
     connect(btnOK, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnOKClick);
@@ -64,10 +72,7 @@ void TFRM_OppslagRetningsnummer::byggSkjema() {
     sok->addWidget(lblSok);
     sok->addWidget(txtSok, 1);
     sok->addWidget(btnSok);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    knapper->addWidget(btnOK);
-    knapper->addWidget(btnAvbryt);
+    auto* knapper = knapperTilHoyre({btnOK, btnAvbryt});
     auto* oppsett = new QVBoxLayout(this);
     oppsett->addLayout(sok);
     oppsett->addWidget(dbgListe);
@@ -90,6 +95,12 @@ void TFRM_OppslagRetningsnummer::Vis() {
     FRM_OppslagRetningsnummer = &skjema;
     skjema.FormShow();
     Dialogs::execModal(skjema);
+}
+
+std::optional<QString> TFRM_OppslagRetningsnummer::Velg() {
+    Vis();
+    return ValgtRetningsnummer.isEmpty() ? std::nullopt
+                                         : std::optional<QString>(ValgtRetningsnummer);
 }
 
 void TFRM_OppslagRetningsnummer::FormShow() {
@@ -139,4 +150,8 @@ bool TFRM_OppslagRetningsnummer::eventFilter(QObject* objekt, QEvent* hendelse) 
         }
     }
     return QDialog::eventFilter(objekt, hendelse);
+}
+
+void TFRM_OppslagRetningsnummer::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
 }

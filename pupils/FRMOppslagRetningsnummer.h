@@ -6,8 +6,11 @@
 
 #include "platform/data/Dataset.h"
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class GridView;
 class QLabel;
@@ -19,9 +22,14 @@ class TFRM_OppslagRetningsnummer : public QDialog {
 public:
     explicit TFRM_OppslagRetningsnummer(QWidget* parent = nullptr);
 
+    // Bokmål only.
+    void SettSprak(Malform malform);
+
     // Creates the list, shows it modally and frees it; the choice is in ValgtRetningsnummer
     // (empty when there is none).
     static void Vis();
+    // The same, returning the chosen dialling code, or nothing.
+    static std::optional<QString> Velg();
 
     Dataset sql{QStringLiteral("sql")};
     QLabel* lblSok = nullptr;

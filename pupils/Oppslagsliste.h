@@ -1,9 +1,7 @@
 #pragma once
 
 // What the pick lists share: a grid the user can only scroll and choose from, the hint number
-// of the tips panel on every control, the window they are centred on, and the hour-glass.
-
-#include <QApplication>
+// of the tips panel on every control, and the window they are centred on.
 
 class GridView;
 class QWidget;
@@ -15,12 +13,3 @@ void SettOppslagsliste(GridView* liste);
 void SettTips(QWidget* skjema, int tips);
 // The window pick lists are centred on: the main window when there is one.
 QWidget* OppslagEier();
-
-// The hour-glass cursor for the lifetime of the object.
-class Timeglass {
-public:
-    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Timeglass() { QApplication::restoreOverrideCursor(); }
-    Timeglass(const Timeglass&) = delete;
-    Timeglass& operator=(const Timeglass&) = delete;
-};

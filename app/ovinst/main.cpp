@@ -1,11 +1,13 @@
 // The installer and updater of Orv Skole.
 
 #include "installer/unMain.h"
+#include "platform/ui/QtNorsk.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    LastQtNorsk(app); // the folder chooser and the standard buttons in Norwegian
     QApplication::setApplicationDisplayName(QStringLiteral("Installasjonsveiviser for Orv Skole"));
     TfrmMain frmMain;
     frmMain.show();

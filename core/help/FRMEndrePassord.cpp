@@ -4,13 +4,15 @@
 #include "core/help/Hjelp.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,43 +41,48 @@ bool utfor(const char* sql, const QVariantList& verdier, QVariant* svar = nullpt
     }
 }
 
+const CaptionTable kTekster{
+    {"FRM_EndrePassord", "Endre passord", "Endre passord"},
+    {"lblPassordMelding",
+     "Du skal endre passord. Dette krever at du taster inn det gamle passordet. Skriv inn det "
+     "nye passordet 2 ganger.",
+     "Du skal endre passord. Dette krev at du tastar inn det gamle passordet. Skriv inn det "
+     "nye passordet 2 gonger."},
+    {"lblPassordGml", "Passord (gammelt):", "Passord (gammalt):"},
+    {"lblNyttPassord1", "Nytt passord:", "Nytt passord:"},
+    {"lblNyttPassord2", "Gjenta nytt passord:", "Gjenta nytt passord:"},
+    {"BtnOK", "OK", "OK"},
+    {"BtnAvbryt", "Avbryt", "Avbryt"},
+};
+
 } // namespace
 
 TFRM_EndrePassord::TFRM_EndrePassord(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRM_EndrePassord"));
-    setWindowTitle(QStringLiteral("Endre passord"));
     setProperty(Hjelp::kHjelpEmne, 28); // "Endre passord"
-    lblPassordMelding = new QLabel(this);
-    lblPassordMelding->setObjectName(QStringLiteral("lblPassordMelding"));
+    lblPassordMelding = lagEtikett(this, "lblPassordMelding");
     lblPassordMelding->setWordWrap(true);
-    lblPassordGml = new QLabel(this);
-    lblPassordGml->setObjectName(QStringLiteral("lblPassordGml"));
+    lblPassordGml = lagEtikett(this, "lblPassordGml");
     txtPassord = passordFelt("txtPassord");
     txtNyttPassord1 = passordFelt("txtNyttPassord1");
     txtNyttPassord2 = passordFelt("txtNyttPassord2");
-    BtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK = lagKnapp(this, "BtnOK");
     BtnOK->setDefault(true);
-    BtnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    BtnAvbryt->setObjectName(QStringLiteral("BtnAvbryt"));
+    BtnAvbryt = lagKnapp(this, "BtnAvbryt");
 
     auto* lay = new QGridLayout(this);
     lay->addWidget(lblPassordMelding, 0, 0, 1, 2);
     lay->addWidget(lblPassordGml, 1, 0);
     lay->addWidget(txtPassord, 1, 1);
-    lay->addWidget(new QLabel(QStringLiteral("Nytt passord:"), this), 2, 0);
+    lay->addWidget(lagEtikett(this, "lblNyttPassord1"), 2, 0);
     lay->addWidget(txtNyttPassord1, 2, 1);
-    lay->addWidget(new QLabel(QStringLiteral("Gjenta nytt passord:"), this), 3, 0);
+    lay->addWidget(lagEtikett(this, "lblNyttPassord2"), 3, 0);
     lay->addWidget(txtNyttPassord2, 3, 1);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch(1);
-    knapper->addWidget(BtnOK);
-    knapper->addWidget(BtnAvbryt);
-    lay->addLayout(knapper, 4, 0, 1, 2);
+    lay->addLayout(knapperTilHoyre({BtnOK, BtnAvbryt}), 4, 0, 1, 2);
 
     connect(BtnOK, &QPushButton::clicked, this, &TFRM_EndrePassord::ok);
     connect(BtnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
-    SettSprak(QStringLiteral("BM"));
+    SettSprak(Malform::Bokmal);
 }
 
 QLineEdit* TFRM_EndrePassord::passordFelt(const char* navn) {
@@ -86,22 +93,13 @@ QLineEdit* TFRM_EndrePassord::passordFelt(const char* navn) {
     return felt;
 }
 
-QString TFRM_EndrePassord::tekst(const char* bokmal, const char* nynorsk) const {
-    return PassordTekst(m_malform, bokmal, nynorsk);
-}
-
-void TFRM_EndrePassord::SettSprak(const QString& malform) {
+void TFRM_EndrePassord::SettSprak(Malform malform) {
     m_malform = malform;
-    lblPassordMelding->setText(
-        tekst("Du skal endre passord. Dette krever at du taster inn det gamle passordet. Skriv "
-              "inn det nye passordet 2 ganger.",
-              "Du skal endre passord. Dette krev at du tastar inn det gamle passordet. Skriv inn "
-              "det nye passordet 2 gonger."));
-    lblPassordGml->setText(tekst("Passord (gammelt):", "Passord (gammalt):"));
+    kTekster.apply(this, malform);
 }
 
 void TFRM_EndrePassord::showEvent(QShowEvent* hendelse) {
-    SettSprak(AktivMalform);
+    SettSprak(GjeldendeMalform());
     for (QLineEdit* felt : {txtPassord, txtNyttPassord1, txtNyttPassord2})
         felt->clear();
     txtPassord->setFocus();
@@ -129,14 +127,16 @@ void TFRM_EndrePassord::ok() {
     if (!PasswordHash::verify(txtPassord->text(), lagret.toString())) {
         avvis(txtPassord, QStringLiteral("Feil passord"));
     } else if (nytt != txtNyttPassord2->text()) {
-        avvis(txtNyttPassord1, tekst("Det nye passordet er ikke skrevet likt 2 ganger!",
-                                     "Det nye passordet er ikkje skreve likt 2 gonger!"));
+        avvis(txtNyttPassord1,
+              iMalform(m_malform, "Det nye passordet er ikke skrevet likt 2 ganger!",
+                       "Det nye passordet er ikkje skreve likt 2 gonger!"));
     } else if (nytt.trimmed().isEmpty()) {
-        avvis(txtNyttPassord1, tekst("Det nye passordet kan ikke være blankt!",
-                                     "Det nye passordet kan ikkje vere blankt!"));
+        avvis(txtNyttPassord1, iMalform(m_malform, "Det nye passordet kan ikke være blankt!",
+                                        "Det nye passordet kan ikkje vere blankt!"));
     } else if (utfor(kLagreSql, {PasswordHash::hash(nytt), BrukerTilgang.BrukerId})) {
         BrukerTilgang.Passord = nytt;
-        VisMeldingBoks(tekst("Passordet er endret!", "Passordet er endra!"), windowTitle(), 64);
+        VisMeldingBoks(iMalform(m_malform, "Passordet er endret!", "Passordet er endra!"),
+                       windowTitle(), 64);
         accept();
     }
 }

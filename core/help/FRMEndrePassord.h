@@ -3,6 +3,8 @@
 // The change-password dialog of the main window's menu: the old password once, the new one
 // twice. The old one is checked against the stored hash; the new one is stored only as a hash.
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -14,8 +16,8 @@ class TFRM_EndrePassord : public QDialog {
 public:
     explicit TFRM_EndrePassord(QWidget* parent = nullptr);
 
-    // Captions for the written form "BM" or "NN".
-    void SettSprak(const QString& malform);
+    // Captions of the written form; the messages follow the last one set.
+    void SettSprak(Malform malform);
 
 protected:
     void showEvent(QShowEvent* hendelse) override;
@@ -23,7 +25,6 @@ protected:
 
 private:
     QLineEdit* passordFelt(const char* navn);
-    QString tekst(const char* bokmal, const char* nynorsk) const;
     void ok();
     void avvis(QLineEdit* felt, const QString& melding);
 
@@ -34,7 +35,7 @@ private:
     QLineEdit* txtNyttPassord2 = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnAvbryt = nullptr;
-    QString m_malform;
+    Malform m_malform = Malform::Bokmal;
 };
 
 // Creates the dialog, shows it modally, frees it and returns its result.

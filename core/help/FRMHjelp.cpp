@@ -1,9 +1,11 @@
 #include "core/help/FRMHjelp.h"
 
+#include "core/help/Hjelp.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
-#include "core/help/Hjelp.h"
 #include "platform/data/DatasetModel.h"
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,10 +30,16 @@ namespace {
 
 const QColor kLysGul(255, 255, 225);
 
-template <typename T> T* navngi(T* kontroll, const char* navn) {
-    kontroll->setObjectName(QString::fromUtf8(navn));
-    return kontroll;
-}
+// Bokmål only; the tab pages take their titles from their names.
+const CaptionTable kTekster{
+    {"FRM_Hjelp", "Hjelp", "Hjelp"},
+    {"K_Lukk", "Lukk", "Lukk"},
+    {"K_SkrivDok", "Skriv dok.", "Skriv dok."},
+    {"CB_VisHjelpVedStart", "Vise hjelp ved oppstart", "Vise hjelp ved oppstart"},
+    {"SiderInnhold", "Innhold", "Innhold"},
+    {"SiderSok", "Søk", "Søk"},
+    {"K_SkrivUt", "Skriv ut", "Skriv ut"},
+};
 
 int emneAv(const QTreeWidgetItem* node) {
     return node ? node->data(0, Qt::UserRole).toInt() : 0;
@@ -46,9 +54,9 @@ int dybde(const QString& nr) {
 
 TFRM_Hjelp::TFRM_Hjelp(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FRM_Hjelp"));
-    setWindowTitle(QStringLiteral("Hjelp"));
     resize(780, 540);
     byggSkjema();
+    SettSprak(Malform::Bokmal);
     Sider->setCurrentWidget(SiderInnhold);
     for (Dataset* ds : {&sqlSok, &sqlInnhold})
         ds->setDatabase(&DM_Skjema->dbData);
@@ -71,8 +79,8 @@ void TFRM_Hjelp::byggSkjema() {
     Sider = navngi(new QTabWidget(deler), "Sider");
     SiderInnhold = byggInnholdSide();
     SiderSok = byggSokSide();
-    Sider->addTab(SiderInnhold, QStringLiteral("Innhold"));
-    Sider->addTab(SiderSok, QStringLiteral("Søk"));
+    Sider->addTab(SiderInnhold, QString());
+    Sider->addTab(SiderSok, QString());
     deler->addWidget(Sider);
     deler->addWidget(byggEmneVisning());
     deler->setStretchFactor(1, 1);
@@ -85,10 +93,9 @@ QWidget* TFRM_Hjelp::byggToppLinje() {
     auto* linje = new QWidget(this);
     auto* lay = new QHBoxLayout(linje);
     lay->setContentsMargins(0, 0, 0, 0);
-    K_Lukk = navngi(new QPushButton(QStringLiteral("Lukk"), linje), "K_Lukk");
-    K_SkrivDok = navngi(new QPushButton(QStringLiteral("Skriv dok."), linje), "K_SkrivDok");
-    CB_VisHjelpVedStart = navngi(new QCheckBox(QStringLiteral("Vise hjelp ved oppstart"), linje),
-                                 "CB_VisHjelpVedStart");
+    K_Lukk = lagKnapp(linje, "K_Lukk");
+    K_SkrivDok = lagKnapp(linje, "K_SkrivDok");
+    CB_VisHjelpVedStart = navngi(new QCheckBox(linje), "CB_VisHjelpVedStart");
     lay->addWidget(K_Lukk);
     lay->addWidget(K_SkrivDok);
     lay->addStretch(1);
@@ -151,7 +158,7 @@ QWidget* TFRM_Hjelp::byggEmneVisning() {
     fet.setBold(true);
     fet.setPointSizeF(fet.pointSizeF() * 1.3);
     lblTittel->setFont(fet);
-    K_SkrivUt = navngi(new QPushButton(QStringLiteral("Skriv ut"), panel), "K_SkrivUt");
+    K_SkrivUt = lagKnapp(panel, "K_SkrivUt");
     K_SkrivUt->setToolTip(QStringLiteral("Skriv ut gjeldende side"));
     tittelLinje->addWidget(lblTittel, 1);
     tittelLinje->addWidget(K_SkrivUt);
@@ -163,6 +170,10 @@ QWidget* TFRM_Hjelp::byggEmneVisning() {
     connect(K_SkrivUt, &QPushButton::clicked, this, &TFRM_Hjelp::skrivUtEmne);
     connect(wpHjelp, &QTextBrowser::anchorClicked, this, &TFRM_Hjelp::lenkeKlikket);
     return panel;
+}
+
+void TFRM_Hjelp::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
 }
 
 // ---- Contents tree ------------------------------------------------------------------------

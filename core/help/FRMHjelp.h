@@ -4,6 +4,7 @@
 // on the left, the shown topic on the right. It reads through the data module's connection.
 
 #include "platform/data/Dataset.h"
+#include "platform/ui/Malform.h"
 
 #include <QWidget>
 
@@ -28,6 +29,8 @@ public:
     void VelgEmne(int emne);
     // The id of the shown topic (0 when there are none).
     int VistEmne() const;
+    // Bokmål only.
+    void SettSprak(Malform malform);
 
     Dataset sqlInnhold{QStringLiteral("sqlInnhold")};
     Dataset sqlSok{QStringLiteral("sqlSok")};

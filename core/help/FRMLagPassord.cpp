@@ -1,11 +1,16 @@
 #include "core/help/FRMLagPassord.h"
 
-#include "core/shared/FRMMelding.h"
 #include "core/help/FRMPassord.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
+#include "platform/db/Database.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,6 +28,8 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <optional>
 
 const char* const TFRM_LagPassord::kAlleTegn =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZÆØÅabcdefghijklmnopqrstuvwxyzæøå";
@@ -71,6 +78,36 @@ private:
     int m_rad;
 };
 
+const CaptionTable kTekster{
+    {"FRM_LagPassord", "Legge inn passord", "Leggje inn passord"},
+    {"lblInfo",
+     "Her kan du generere passord for alle i\npersonalet som ennå ikke har fått\ntildelt passord "
+     "(blankt i passord feltet).\nProgrammet vil lage tilfeldige passord\nbasert på de tegnene "
+     "som er angitt i\nlisten nedenfor.",
+     "Her kan du generere passord for alle i\npersonalet som enno ikkje har fått\ntildelt passord "
+     "(blankt i passord feltet).\nProgrammet vil lage tilfeldige passord\nbasert på dei teikna "
+     "som er oppgjeve i\nlista nedanfor."},
+    {"VelgType", " Grunnlag ", " Grunnlag "},
+    {"VelgType1", "Alle tegn", "Alle teikn"},
+    {"VelgType2", "Vanlige", "Vanlege"},
+    {"VelgType3", "Tilpasse", "Tilpasse"},
+    {"lblAntallTegn", "Antall tegn:", "Talet på teikn:"},
+    {"btnOK", "OK", "OK"},
+    {"btnAvbryt", "Avbryt", "Avbryt"},
+};
+
+const CaptionTable kVisTekster{
+    {"FRM_VisPassord", "Nye passord", "Nye passord"},
+    {"lblInfo",
+     "Passordene vises bare denne ene gangen. Skriv ut eller kopier listen før du lukker "
+     "vinduet, og gi hver enkelt sitt passord.",
+     "Passorda blir berre viste denne eine gongen. Skriv ut eller kopier lista før du lukkar "
+     "vindauget, og gi kvar enkelt sitt passord."},
+    {"btnKopier", "Kopier", "Kopier"},
+    {"btnSkrivUt", "Skriv ut", "Skriv ut"},
+    {"btnLukk", "Lukk", "Lukk"},
+};
+
 } // namespace
 
 QString TilfeldigPassord(const QString& tegn, int antall) {
@@ -84,12 +121,9 @@ QString TilfeldigPassord(const QString& tegn, int antall) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(ut.constData()), ut.size());
 }
 
-QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& tegn, int antall) {
-    if (antall <= 0 || tegn.isEmpty())
-        return {};
-    if (!personale.hasField(kHash))
-        throw DbError(QStringLiteral("Personallisten mangler feltet PassordHash."));
-    personale.post();
+namespace {
+
+QVector<GenerertPassord> lagreNyePassord(Dataset& personale, const QString& tegn, int antall) {
     QVector<GenerertPassord> nye;
     const TilbakeTilRad tilbake(personale);
     for (int rad = 0; rad < personale.rowCount(); ++rad) {
@@ -106,18 +140,43 @@ QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& te
     return nye;
 }
 
+} // namespace
+
+QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& tegn, int antall) {
+    if (antall <= 0 || tegn.isEmpty())
+        return {};
+    if (!personale.hasField(kHash))
+        throw DbError(QStringLiteral("Personallisten mangler feltet PassordHash."));
+    personale.post();
+    // All or nothing: a hash stored for a password nobody was shown would lock that person out.
+    std::optional<Transaction> transaksjon;
+    if (personale.database())
+        transaksjon.emplace(*personale.database());
+    try {
+        QVector<GenerertPassord> nye = lagreNyePassord(personale, tegn, antall);
+        if (transaksjon)
+            transaksjon->commit();
+        return nye;
+    } catch (const DbError&) {
+        transaksjon.reset(); // rolls back
+        // The rows already posted still hold the new hashes in memory: read them back.
+        if (personale.database())
+            personale.refresh();
+        throw;
+    }
+}
+
 // ---- Generator ----------------------------------------------------------------------------
 
 TFRM_LagPassord::TFRM_LagPassord(Dataset& personale, QWidget* parent)
     : QDialog(parent), m_personale(personale) {
     setObjectName(QStringLiteral("FRM_LagPassord"));
     byggSkjema();
-    SettSprak(QStringLiteral("BM"));
+    SettSprak(Malform::Bokmal);
 }
 
 void TFRM_LagPassord::byggSkjema() {
-    lblInfo = new QLabel(this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo = lagEtikett(this, "lblInfo");
     VelgType = new QGroupBox(this);
     VelgType->setObjectName(QStringLiteral("VelgType"));
     m_typer = new QButtonGroup(this);
@@ -128,60 +187,38 @@ void TFRM_LagPassord::byggSkjema() {
         m_typer->addButton(valg, type);
         typeLay->addWidget(valg);
     }
-    lblAntallTegn = new QLabel(this);
+    lblAntallTegn = lagEtikett(this, "lblAntallTegn");
     txtAntallTegn = new QLineEdit(this);
     txtAntallTegn->setObjectName(QStringLiteral("txtAntallTegn"));
     txtTegn = new QLineEdit(this);
     txtTegn->setObjectName(QStringLiteral("txtTegn"));
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = lagKnapp(this, "btnOK");
     btnOK->setDefault(true);
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    btnAvbryt = lagKnapp(this, "btnAvbryt");
 
     auto* antall = new QHBoxLayout;
     antall->addWidget(lblAntallTegn);
     antall->addWidget(txtAntallTegn);
     antall->addStretch(1);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch(1);
-    knapper->addWidget(btnOK);
-    knapper->addWidget(btnAvbryt);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(lblInfo);
     lay->addWidget(VelgType);
     lay->addLayout(antall);
     lay->addWidget(txtTegn);
-    lay->addLayout(knapper);
+    lay->addLayout(knapperTilHoyre({btnOK, btnAvbryt}));
 
     connect(m_typer, &QButtonGroup::idClicked, this, &TFRM_LagPassord::velgType);
     connect(btnOK, &QPushButton::clicked, this, &TFRM_LagPassord::ok);
     connect(btnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TFRM_LagPassord::tekst(const char* bokmal, const char* nynorsk) const {
-    return PassordTekst(m_malform, bokmal, nynorsk);
-}
-
-void TFRM_LagPassord::SettSprak(const QString& malform) {
+void TFRM_LagPassord::SettSprak(Malform malform) {
     m_malform = malform;
-    setWindowTitle(tekst("Legge inn passord", "Leggje inn passord"));
-    lblInfo->setText(
-        tekst("Her kan du generere passord for alle i\npersonalet som ennå ikke har fått\n"
-              "tildelt passord (blankt i passord feltet).\nProgrammet vil lage tilfeldige "
-              "passord\nbasert på de tegnene som er angitt i\nlisten nedenfor.",
-              "Her kan du generere passord for alle i\npersonalet som enno ikkje har fått\n"
-              "tildelt passord (blankt i passord feltet).\nProgrammet vil lage tilfeldige "
-              "passord\nbasert på dei teikna som er oppgjeve i\nlista nedanfor."));
-    VelgType->setTitle(QStringLiteral(" Grunnlag "));
-    m_typer->button(1)->setText(tekst("Alle tegn", "Alle teikn"));
-    m_typer->button(2)->setText(tekst("Vanlige", "Vanlege"));
-    m_typer->button(3)->setText(QStringLiteral("Tilpasse"));
-    lblAntallTegn->setText(tekst("Antall tegn:", "Talet på teikn:"));
+    kTekster.apply(this, malform);
 }
 
 void TFRM_LagPassord::showEvent(QShowEvent* hendelse) {
-    SettSprak(AktivMalform);
+    SettSprak(GjeldendeMalform());
     m_typer->button(1)->setChecked(true);
     velgType(1);
     txtAntallTegn->setText(QStringLiteral("6"));
@@ -201,27 +238,30 @@ void TFRM_LagPassord::ok() {
     bool heltall = false;
     const int antall = txtAntallTegn->text().trimmed().toInt(&heltall);
     if (!heltall) {
-        VisMeldingBoks(tekst("«%1» er ikke et gyldig heltall.", "«%1» er ikkje eit gyldig heiltal.")
+        VisMeldingBoks(iMalform(m_malform, "«%1» er ikke et gyldig heltall.",
+                                "«%1» er ikkje eit gyldig heiltal.")
                            .arg(txtAntallTegn->text()),
                        windowTitle(), 48);
         return;
     }
     // Longer passwords could not be typed into the password fields.
     if (antall > PassordBredde()) {
-        VisMeldingBoks(
-            tekst("Et passord kan ha høyst %1 tegn.", "Eit passord kan ha høgst %1 teikn.")
-                .arg(PassordBredde()),
-            windowTitle(), 48);
+        VisMeldingBoks(iMalform(m_malform, "Et passord kan ha høyst %1 tegn.",
+                                "Eit passord kan ha høgst %1 teikn.")
+                           .arg(PassordBredde()),
+                       windowTitle(), 48);
         return;
     }
     QVector<GenerertPassord> nye;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        const BusyCursor opptatt;
         nye = LagPassordForAlle(m_personale, txtTegn->text(), antall);
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), windowTitle(), 16);
+        VisMeldingBoks(
+            e.message() + QStringLiteral("\n\n") +
+                iMalform(m_malform, "Ingen passord er endret.", "Ingen passord er endra."),
+            windowTitle(), 16);
     }
-    QApplication::restoreOverrideCursor();
     if (!nye.isEmpty()) {
         TFRM_VisPassord liste(nye, m_malform, this);
         Dialogs::execModal(liste);
@@ -231,23 +271,18 @@ void TFRM_LagPassord::ok() {
 
 // ---- The list of new passwords ------------------------------------------------------------
 
-TFRM_VisPassord::TFRM_VisPassord(const QVector<GenerertPassord>& passord, const QString& malform,
+TFRM_VisPassord::TFRM_VisPassord(const QVector<GenerertPassord>& passord, Malform malform,
                                  QWidget* parent)
-    : QDialog(parent), m_passord(passord), m_malform(malform) {
+    : QDialog(parent), m_passord(passord) {
     setObjectName(QStringLiteral("FRM_VisPassord"));
-    setWindowTitle(QStringLiteral("Nye passord"));
     resize(520, 400);
-    auto* info = new QLabel(
-        tekst("Passordene vises bare denne ene gangen. Skriv ut eller kopier listen før du "
-              "lukker vinduet, og gi hver enkelt sitt passord.",
-              "Passorda blir berre viste denne eine gongen. Skriv ut eller kopier lista før du "
-              "lukkar vindauget, og gi kvar enkelt sitt passord."),
-        this);
+    auto* info = lagEtikett(this, "lblInfo");
     info->setWordWrap(true);
     tblPassord = new QTableWidget(int(passord.size()), 3, this);
     tblPassord->setObjectName(QStringLiteral("tblPassord"));
-    tblPassord->setHorizontalHeaderLabels(
-        {tekst("Navn", "Namn"), tekst("Brukernavn", "Brukarnamn"), QStringLiteral("Passord")});
+    tblPassord->setHorizontalHeaderLabels({iMalform(malform, "Navn", "Namn"),
+                                           iMalform(malform, "Brukernavn", "Brukarnamn"),
+                                           QStringLiteral("Passord")});
     tblPassord->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblPassord->verticalHeader()->hide();
     tblPassord->horizontalHeader()->setStretchLastSection(true);
@@ -256,12 +291,9 @@ TFRM_VisPassord::TFRM_VisPassord(const QVector<GenerertPassord>& passord, const 
         for (int k = 0; k < celler.size(); ++k)
             tblPassord->setItem(r, k, new QTableWidgetItem(celler[k]));
     }
-    auto* kopier = new QPushButton(QStringLiteral("Kopier"), this);
-    kopier->setObjectName(QStringLiteral("btnKopier"));
-    auto* skrivUt = new QPushButton(QStringLiteral("Skriv ut"), this);
-    skrivUt->setObjectName(QStringLiteral("btnSkrivUt"));
-    auto* lukk = new QPushButton(QStringLiteral("Lukk"), this);
-    lukk->setObjectName(QStringLiteral("btnLukk"));
+    auto* kopier = lagKnapp(this, "btnKopier");
+    auto* skrivUt = lagKnapp(this, "btnSkrivUt");
+    auto* lukk = lagKnapp(this, "btnLukk");
     auto* knapper = new QHBoxLayout;
     knapper->addWidget(kopier);
     knapper->addWidget(skrivUt);
@@ -275,10 +307,7 @@ TFRM_VisPassord::TFRM_VisPassord(const QVector<GenerertPassord>& passord, const 
             [this] { QApplication::clipboard()->setText(somTekst()); });
     connect(skrivUt, &QPushButton::clicked, this, &TFRM_VisPassord::skrivUt);
     connect(lukk, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-QString TFRM_VisPassord::tekst(const char* bokmal, const char* nynorsk) const {
-    return PassordTekst(m_malform, bokmal, nynorsk);
+    kVisTekster.apply(this, malform);
 }
 
 QString TFRM_VisPassord::somTekst() const {

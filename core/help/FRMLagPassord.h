@@ -4,6 +4,8 @@
 // a random one. Only the hashes are stored; the new passwords are shown once, to the
 // administrator who made them, to print or copy and hand out.
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVector>
@@ -41,20 +43,19 @@ public:
 
     TFRM_LagPassord(Dataset& personale, QWidget* parent = nullptr);
 
-    // Captions for the written form "BM" or "NN".
-    void SettSprak(const QString& malform);
+    // Captions of the written form; the messages follow the last one set.
+    void SettSprak(Malform malform);
 
 protected:
     void showEvent(QShowEvent* hendelse) override;
 
 private:
     void byggSkjema();
-    QString tekst(const char* bokmal, const char* nynorsk) const;
     void velgType(int type);
     void ok();
 
     Dataset& m_personale;
-    QString m_malform;
+    Malform m_malform = Malform::Bokmal;
     QLabel* lblInfo = nullptr;
     QGroupBox* VelgType = nullptr;
     QButtonGroup* m_typer = nullptr;
@@ -69,16 +70,14 @@ private:
 class TFRM_VisPassord : public QDialog {
     Q_OBJECT
 public:
-    TFRM_VisPassord(const QVector<GenerertPassord>& passord, const QString& malform,
+    TFRM_VisPassord(const QVector<GenerertPassord>& passord, Malform malform,
                     QWidget* parent = nullptr);
 
 private:
-    QString tekst(const char* bokmal, const char* nynorsk) const;
     QString somTekst() const;
     QString somHtml() const;
     void skrivUt();
 
     QVector<GenerertPassord> m_passord;
-    QString m_malform;
     QTableWidget* tblPassord = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include "core/mainwindow/Hovedbilder.h"
 #include "core/shared/UDataDef.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,6 +16,29 @@
 namespace {
 
 const QColor kSolv(192, 192, 192);
+
+// Bokmål only; the window title names the product of the school type (FormShow).
+const CaptionTable kTekster{
+    {"lblVersjonTekst", "Versjon:", "Versjon:"},
+    {"lblDatertTekst", "Datert:", "Datert:"},
+    {"lblProgramTekst", "Program fil:", "Program fil:"},
+    {"lblDatabaseTekst", "Data mappe:", "Data mappe:"},
+    {"lblServerTypeTekst", "Server type:", "Server type:"},
+    {"btnOK", "OK", "OK"},
+};
+
+// The widest a path field grows to before it scrolls.
+constexpr int kMaksFeltbredde = 720;
+
+// Wide enough for the whole path, up to a limit; the start of the path stays in view.
+void visHele(QLineEdit* felt, const QString& tekst) {
+    felt->setText(tekst);
+    felt->setToolTip(tekst);
+    felt->setCursorPosition(0);
+    const int bredde = felt->fontMetrics().horizontalAdvance(tekst) +
+                       2 * felt->fontMetrics().averageCharWidth() + 8;
+    felt->setMinimumWidth(qMin(bredde, kMaksFeltbredde));
+}
 
 } // namespace
 
@@ -49,19 +74,19 @@ TFRM_Om::TFRM_Om(QWidget* parent) : QDialog(parent) {
     topp->addWidget(bilde);
     topp->addWidget(lblProgNavn, 1);
 
-    lblVersjon = new QLabel(this);
-    lblVersjon->setObjectName(QStringLiteral("lblVersjon"));
-    lblDatert = new QLabel(this);
-    lblDatert->setObjectName(QStringLiteral("lblDatert"));
+    lblVersjon = lagEtikett(this, "lblVersjon");
+    lblDatert = lagEtikett(this, "lblDatert");
+    txtProgram = lagVisningsfelt(this, "txtProgram");
+    txtDatabase = lagVisningsfelt(this, "txtDatabase");
+    txtServerType = lagVisningsfelt(this, "txtServerType");
     auto* skjema = new QFormLayout;
-    skjema->addRow(QStringLiteral("Versjon:"), lblVersjon);
-    skjema->addRow(QStringLiteral("Datert:"), lblDatert);
-    skjema->addRow(QStringLiteral("Program fil:"), txtProgram = feltLinje("txtProgram"));
-    skjema->addRow(QStringLiteral("Data mappe:"), txtDatabase = feltLinje("txtDatabase"));
-    skjema->addRow(QStringLiteral("Server type:"), txtServerType = feltLinje("txtServerType"));
+    skjema->addRow(lagEtikett(this, "lblVersjonTekst"), lblVersjon);
+    skjema->addRow(lagEtikett(this, "lblDatertTekst"), lblDatert);
+    skjema->addRow(lagEtikett(this, "lblProgramTekst"), txtProgram);
+    skjema->addRow(lagEtikett(this, "lblDatabaseTekst"), txtDatabase);
+    skjema->addRow(lagEtikett(this, "lblServerTypeTekst"), txtServerType);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
+    auto* ok = lagKnapp(this, "btnOK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -69,13 +94,12 @@ TFRM_Om::TFRM_Om(QWidget* parent) : QDialog(parent) {
     lay->addLayout(topp);
     lay->addLayout(skjema);
     lay->addWidget(ok, 0, Qt::AlignHCenter);
+    lay->setSizeConstraint(QLayout::SetMinimumSize);
+    SettSprak(Malform::Bokmal);
 }
 
-QLineEdit* TFRM_Om::feltLinje(const char* navn) {
-    auto* felt = new QLineEdit(this);
-    felt->setObjectName(QString::fromUtf8(navn));
-    felt->setReadOnly(true);
-    return felt;
+void TFRM_Om::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
 }
 
 void TFRM_Om::FormShow() {
@@ -83,9 +107,10 @@ void TFRM_Om::FormShow() {
     lblProgNavn->setText(ProgNavn);
     lblVersjon->setText(ProgVersjon);
     lblDatert->setText(ProgDato);
-    txtProgram->setText(ExeMappe + ExeFil);
-    txtDatabase->setText(DataMappeSti);
+    visHele(txtProgram, ExeMappe + ExeFil);
+    visHele(txtDatabase, DataMappeSti);
     txtServerType->setText(ServerTypeTekst(ServerType));
+    adjustSize();
 }
 
 void TFRM_Om::showEvent(QShowEvent* hendelse) {

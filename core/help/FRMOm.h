@@ -4,6 +4,7 @@
 // server type.
 
 #include "platform/db/ServerKind.h"
+#include "platform/ui/Malform.h"
 
 #include <QDialog>
 
@@ -25,9 +26,10 @@ public slots:
 protected:
     void showEvent(QShowEvent* hendelse) override;
 
-private:
-    QLineEdit* feltLinje(const char* navn);
+    // Bokmål only.
+    void SettSprak(Malform malform);
 
+private:
     QLabel* lblProgNavn = nullptr;
     QLabel* lblVersjon = nullptr;
     QLabel* lblDatert = nullptr;

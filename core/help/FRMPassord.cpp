@@ -1,14 +1,15 @@
 #include "core/help/FRMPassord.h"
 
-#include "core/shared/FRMMelding.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "schema/Catalogue.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,15 @@ namespace {
 
 const char* const kSkjemanavn = "FRM_Passord";
 
+// Bokmål only.
+const CaptionTable kTekster{
+    {"FRM_Passord", "Skriv inn passord", "Skriv inn passord"},
+    {"lblTekst", "Gi inn passordet ditt og klikk OK!", "Gi inn passordet ditt og klikk OK!"},
+    {"lblPassord", "Passord", "Passord"},
+    {"BtnOK", "OK", "OK"},
+    {"BtnAvbryt", "Avbryt", "Avbryt"},
+};
+
 } // namespace
 
 int PassordBredde() {
@@ -32,38 +42,28 @@ int PassordBredde() {
     return bredde;
 }
 
-QString PassordTekst(const QString& malform, const char* bokmal, const char* nynorsk) {
-    return QString::fromUtf8(malform == u"NN" ? nynorsk : bokmal);
-}
-
 TFRM_Passord::TFRM_Passord(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::fromUtf8(kSkjemanavn));
-    setWindowTitle(QStringLiteral("Skriv inn passord"));
     setProperty(Hjelp::kHjelpEmne, 14); // "Bekrefte passordet"
-    auto* tekst = new QLabel(QStringLiteral("Gi inn passordet ditt og klikk OK!"), this);
-    auto* lblPassord = new QLabel(QStringLiteral("Passord"), this);
+    auto* tekst = lagEtikett(this, "lblTekst");
+    auto* lblPassord = lagEtikett(this, "lblPassord");
     F_Passord = new QLineEdit(this);
     F_Passord->setObjectName(QStringLiteral("F_Passord"));
     F_Passord->setEchoMode(QLineEdit::Password);
     F_Passord->setMaxLength(PassordBredde());
-    BtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK = lagKnapp(this, "BtnOK");
     BtnOK->setDefault(true);
-    BtnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    BtnAvbryt->setObjectName(QStringLiteral("BtnAvbryt"));
+    BtnAvbryt = lagKnapp(this, "BtnAvbryt");
 
     auto* lay = new QGridLayout(this);
     lay->addWidget(tekst, 0, 0, 1, 2);
     lay->addWidget(lblPassord, 1, 0);
     lay->addWidget(F_Passord, 1, 1);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch(1);
-    knapper->addWidget(BtnOK);
-    knapper->addWidget(BtnAvbryt);
-    lay->addLayout(knapper, 2, 0, 1, 2);
+    lay->addLayout(knapperTilHoyre({BtnOK, BtnAvbryt}), 2, 0, 1, 2);
 
     connect(BtnOK, &QPushButton::clicked, this, &TFRM_Passord::ok);
     connect(BtnAvbryt, &QPushButton::clicked, this, &TFRM_Passord::reject);
+    SettSprak(Malform::Bokmal);
 }
 
 void TFRM_Passord::showEvent(QShowEvent* hendelse) {
@@ -116,5 +116,6 @@ bool BekreftPassord() {
     return PassordBekreftet;
 }
 
-// The prompt takes its texts from the written form each time it is shown.
-void TFRM_Passord::SettSprak(Malform) {}
+void TFRM_Passord::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
+}

@@ -16,9 +16,6 @@ extern bool PassordBekreftet;
 // The width of the password entry fields: that of the staff table's password column.
 int PassordBredde();
 
-// The text of the password dialogs that follow the written form: Nynorsk for "NN".
-QString PassordTekst(const QString& malform, const char* bokmal, const char* nynorsk);
-
 class TFRM_Passord : public QDialog, public TSkjema {
     Q_OBJECT
 public:

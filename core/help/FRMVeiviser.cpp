@@ -1,46 +1,57 @@
 #include "core/help/FRMVeiviser.h"
 
-#include "core/shared/FRMMelding.h"
 #include "core/help/Hjelp.h"
+#include "core/shared/FRMMelding.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Bokmål only.
+const CaptionTable kTekster{
+    {"FRM_Veiviser", "Fjernhjelp for Orv Skole", "Fjernhjelp for Orv Skole"},
+    {"lblTekst",
+     "Med fjernhjelp kan brukerstøtten se skjermen din og hjelpe deg mens du arbeider.\n\n"
+     "Klikk «Åpne fjernhjelp» for å åpne siden for fjernhjelp i nettleseren, og følg "
+     "veiledningen der. Du bestemmer selv når forbindelsen skal avsluttes.",
+     "Med fjernhjelp kan brukerstøtten se skjermen din og hjelpe deg mens du arbeider.\n\n"
+     "Klikk «Åpne fjernhjelp» for å åpne siden for fjernhjelp i nettleseren, og følg "
+     "veiledningen der. Du bestemmer selv når forbindelsen skal avsluttes."},
+    {"btnAapne", "Åpne fjernhjelp", "Åpne fjernhjelp"},
+    {"btnLukk", "Lukk", "Lukk"},
+};
+
+} // namespace
+
 TFRM_Veiviser::TFRM_Veiviser(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRM_Veiviser"));
     setWindowFlags(windowFlags() | Qt::Tool);
-    setWindowTitle(QStringLiteral("Fjernhjelp for Orv Skole"));
     resize(520, 298);
     auto* lay = new QVBoxLayout(this);
-    auto* tekst = new QLabel(
-        QStringLiteral("Med fjernhjelp kan brukerstøtten se skjermen din og hjelpe deg mens du "
-                       "arbeider.\n\nKlikk «Åpne fjernhjelp» for å åpne siden for fjernhjelp i "
-                       "nettleseren, og følg veiledningen der. Du bestemmer selv når "
-                       "forbindelsen skal avsluttes."),
-        this);
+    auto* tekst = lagEtikett(this, "lblTekst");
     tekst->setWordWrap(true);
-    lblAdresse = new QLabel(this);
-    lblAdresse->setObjectName(QStringLiteral("lblAdresse"));
+    lblAdresse = lagEtikett(this, "lblAdresse");
     lblAdresse->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    btnAapne = new QPushButton(QStringLiteral("Åpne fjernhjelp"), this);
-    btnAapne->setObjectName(QStringLiteral("btnAapne"));
+    btnAapne = lagKnapp(this, "btnAapne");
     btnAapne->setDefault(true);
-    btnLukk = new QPushButton(QStringLiteral("Lukk"), this);
-    btnLukk->setObjectName(QStringLiteral("btnLukk"));
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch(1);
-    knapper->addWidget(btnAapne);
-    knapper->addWidget(btnLukk);
+    btnLukk = lagKnapp(this, "btnLukk");
     lay->addWidget(tekst);
     lay->addWidget(lblAdresse);
     lay->addStretch(1);
-    lay->addLayout(knapper);
+    lay->addLayout(knapperTilHoyre({btnAapne, btnLukk}));
     connect(btnAapne, &QPushButton::clicked, this, &TFRM_Veiviser::aapne);
     connect(btnLukk, &QPushButton::clicked, this, &QDialog::reject);
+    SettSprak(Malform::Bokmal);
+}
+
+void TFRM_Veiviser::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
 }
 
 void TFRM_Veiviser::SettAdresse(const QUrl& adresse) {

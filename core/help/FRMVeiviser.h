@@ -3,6 +3,8 @@
 // The remote-help window: tells what remote help is and opens the product's remote-help page in
 // the user's browser, where the support staff take over.
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 #include <QUrl>
 
@@ -17,6 +19,8 @@ public:
     // The address to open, set by the main window each time it shows the window.
     void SettAdresse(const QUrl& adresse);
     const QUrl& Adresse() const { return m_adresse; }
+    // Bokmål only.
+    void SettSprak(Malform malform);
 
 private:
     void aapne();

@@ -7,8 +7,8 @@
 #include "core/startup/StartOppsett.h"
 #include "core/shared/UDataDef.h"
 #include "platform/sys/IniFile.h"
+#include "platform/ui/BusyCursor.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QPointer>
 
@@ -26,17 +26,9 @@ std::function<bool(const QUrl&)>& nettleseren() {
     return nettleser;
 }
 
-// The hour-glass while the window is built, also when building fails.
-class VenteMarkor {
-public:
-    VenteMarkor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~VenteMarkor() { QApplication::restoreOverrideCursor(); }
-    VenteMarkor(const VenteMarkor&) = delete;
-    VenteMarkor& operator=(const VenteMarkor&) = delete;
-};
-
 TFRM_Hjelp* opprettHjelpevindu() {
-    const VenteMarkor vent;
+    // The hour-glass while the window is built, also when building fails.
+    const BusyCursor opptatt;
     // A tool window over the main window, which owns it until the program ends.
     auto* vindu = new TFRM_Hjelp(Skjema(QStringLiteral("FRM_Hoved")));
     // Its datasets read through the data module's connection: it can't outlive that.

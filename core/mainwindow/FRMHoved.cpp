@@ -1,38 +1,44 @@
 #include "core/mainwindow/FRMHoved.h"
 
-#include "core/shared/DMSkjema.h"
 #include "core/help/FRMEndrePassord.h"
-#include "core/shared/FRMMelding.h"
 #include "core/help/FRMOm.h"
-#include "core/startup/FRMStoppfil.h"
 #include "core/help/FRMVeiviser.h"
-#include "core/mainwindow/GridValg.h"
 #include "core/help/Hjelp.h"
+#include "core/help/Webhjelp.h"
+#include "core/mainwindow/GridValg.h"
 #include "core/mainwindow/Hovedbilder.h"
 #include "core/mainwindow/Hovedvalg.h"
-#include "core/startup/Inaktivitet.h"
-#include "core/startup/Logon.h"
 #include "core/mainwindow/Rettigheter.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/mainwindow/Skjemavelger.h"
 #include "core/mainwindow/Skolebytte.h"
 #include "core/mainwindow/Startside.h"
-#include "core/startup/Stoppfil.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
-#include "core/help/Webhjelp.h"
+#include "core/startup/FRMStoppfil.h"
+#include "core/startup/Inaktivitet.h"
+#include "core/startup/Logon.h"
+#include "core/startup/Stoppfil.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/sys/Heartbeat.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -88,6 +94,45 @@ constexpr int kTagSkolen = 5;
 constexpr int kTagKarakter = 1;
 constexpr int kTipsVelkommen = 999;
 
+// The main window is in Bokmål in both written forms; the navigation items and the "Vis" menu
+// take their captions from kDokkbare, and the school-type words from OrdlydFor.
+const CaptionTable kTekster{
+    {"mnuProgram", "Program", "Program"},
+    {"mnuProgramImporter", "Importer ..", "Importer .."},
+    {"mnuProgramImporterUtvidet", "Import - utvidet", "Import - utvidet"},
+    {"mnuProgramImporterFolkeregisterdata", "Import folkeregister", "Import folkeregister"},
+    {"mnuProgramEksporter", "Eksporter ..", "Eksporter .."},
+    {"mnuProgramOverforElever", "Kopiere elever ..", "Kopiere elever .."},
+    {"mnuKommunestatistikk", "Kommunestatistikk", "Kommunestatistikk"},
+    {"mnuProgramEndrePassord", "Endre passord ..", "Endre passord .."},
+    {"mnuProgramLagre", "Lagre / avslutt ..", "Lagre / avslutt .."},
+    {"mnuProgramSkriveroppsett", "Skriveroppsett ..", "Skriveroppsett .."},
+    {"mnuProgramAvslutt2", "Avslutt", "Avslutt"},
+    {"mnuRediger", "Rediger", "Rediger"},
+    {"mnuRedigerAngre", "Angre", "Angre"},
+    {"actKlippUt", "Klipp ut", "Klipp ut"},
+    {"actKopier", "Kopier", "Kopier"},
+    {"actLimInn", "Lim inn", "Lim inn"},
+    {"mnuVis", "Vis", "Vis"},
+    {"mnuVisTips", "Tips", "Tips"},
+    {"mnuVisVelger", "Velger", "Velger"},
+    {"mnuHjelp", "Hjelp", "Hjelp"},
+    {"Webhjelp1", "Hjelp", "Hjelp"},
+    {"mnuHjelpSkrivDok", "Skrive ut dokumentasjon", "Skrive ut dokumentasjon"},
+    {"mnuVeiviserFjernhjelp", "Veiviser for fjernhjelp i Orv Skole",
+     "Veiviser for fjernhjelp i Orv Skole"},
+    {"mnuHjelpHjelp", "Hjelp (windows)", "Hjelp (windows)"},
+    {"mnuHjelpOm", "Om Orv Skole ..", "Om Orv Skole .."},
+    {"btnStartside", "Startside", "Startside"},
+    {"ToolButton10", "Meny", "Meny"},
+    {"btnGridValg", "Tabell", "Tabell"},
+    {"lblSkolear", " Skoleår: ", " Skoleår: "},
+    {"lblTermin", " Termin: ", " Termin: "},
+    {"btnHjelp", "Hjelp", "Hjelp"},
+    {"btnRediger", "Skrivebeskyttet", "Skrivebeskyttet"},
+    {"lblSkole", "Skole: ", "Skole: "},
+};
+
 const Dokkbart* dokkbar(int tag) {
     return tag >= 0 && tag < int(kDokkbare.size()) ? &kDokkbare[size_t(tag)] : nullptr;
 }
@@ -96,24 +141,34 @@ QString tekst(const char* t) {
     return QString::fromUtf8(t);
 }
 
-struct Timeglass {
-    Timeglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Timeglass() { QApplication::restoreOverrideCursor(); }
-};
+enum class Redigering { KlippUt, Kopier, LimInn };
 
-// True when `objekt` has the slot `navn` without arguments.
-bool harSlot(const QObject* objekt, const char* navn) {
-    return objekt &&
-           objekt->metaObject()->indexOfSlot(QByteArray(navn).append("()").constData()) >= 0;
+template <typename Felt> void rediger(Felt* felt, Redigering r) {
+    switch (r) {
+    case Redigering::KlippUt:
+        felt->cut();
+        break;
+    case Redigering::Kopier:
+        felt->copy();
+        break;
+    case Redigering::LimInn:
+        felt->paste();
+        break;
+    }
 }
 
-// Runs `slot` of the focused control (cut, copy, paste), or of an editable combo's text field.
-void redigerFokus(const char* slot) {
+// Cuts, copies or pastes in the focused text control, or in an editable combo's text field;
+// other controls have nothing to cut.
+void redigerFokus(Redigering r) {
     QWidget* w = QApplication::focusWidget();
     if (auto* kombo = qobject_cast<QComboBox*>(w); kombo && kombo->lineEdit())
         w = kombo->lineEdit();
-    if (harSlot(w, slot))
-        QMetaObject::invokeMethod(w, slot, Qt::DirectConnection);
+    if (auto* linje = qobject_cast<QLineEdit*>(w))
+        rediger(linje, r);
+    else if (auto* tekst = qobject_cast<QTextEdit*>(w))
+        rediger(tekst, r);
+    else if (auto* ren = qobject_cast<QPlainTextEdit*>(w))
+        rediger(ren, r);
 }
 
 // The close hook of a docked form; a widget that is not a form may always close.
@@ -172,6 +227,7 @@ TFRM_Hoved::TFRM_Hoved(QWidget* parent) : QMainWindow(parent) {
     m_skoleord = QStringLiteral("Skolen");
     byggSkjema();
     byggGridValg();
+    kTekster.apply(this, GjeldendeMalform());
     HovedKlar = false;
     m_aktivtSkjema = this;
     if (FargeSkrivebeskyttet.isValid())
@@ -199,7 +255,6 @@ TFRM_Hoved::~TFRM_Hoved() {
 // ---- Layout ---------------------------------------------------------------------------------
 
 void TFRM_Hoved::byggSkjema() {
-    resize(1024, 720);
     byggMeny();
     addToolBar(Qt::TopToolBarArea, qobject_cast<QToolBar*>(byggToppLinje()));
     auto* midt = new QWidget(this);
@@ -214,6 +269,7 @@ void TFRM_Hoved::byggSkjema() {
     lay->addLayout(arbeid, 1);
     lay->addWidget(byggTips());
     setCentralWidget(midt);
+    resize(1024, 720);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] {
         int tast = Qt::Key_F1;
@@ -230,10 +286,8 @@ void TFRM_Hoved::byggGridValg() {
     });
 }
 
-QToolButton* TFRM_Hoved::lagKnapp(const char* navn, const QString& tekst, const QString& hint) {
-    auto* knapp = new QToolButton(this);
-    knapp->setObjectName(QString::fromUtf8(navn));
-    knapp->setText(tekst);
+QToolButton* TFRM_Hoved::lagKnapp(const char* navn, const QString& hint) {
+    auto* knapp = navngi(new QToolButton(this), navn);
     knapp->setToolTip(hint);
     knapp->setAutoRaise(true);
     knapp->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -253,12 +307,10 @@ QWidget* TFRM_Hoved::byggToppLinje() {
     linje->addWidget(lblBruker);
     linje->addSeparator();
 
-    btnStartside =
-        lagKnapp("btnStartside", QStringLiteral("Startside"), QStringLiteral("Startside"));
+    btnStartside = lagKnapp("btnStartside", QStringLiteral("Startside"));
     btnStartside->setIcon(VerktoyBilde(Verktoy::Startside));
     connect(btnStartside, &QToolButton::clicked, this, [this] { VisSkjema(this); });
-    ToolButton10 =
-        lagKnapp("ToolButton10", QStringLiteral("Meny"), QStringLiteral("Vis/skjul meny"));
+    ToolButton10 = lagKnapp("ToolButton10", QStringLiteral("Vis/skjul meny"));
     ToolButton10->setCheckable(true);
     ToolButton10->setChecked(true);
     ToolButton10->setIcon(VerktoyBilde(Verktoy::Meny));
@@ -266,36 +318,34 @@ QWidget* TFRM_Hoved::byggToppLinje() {
     linje->addWidget(ToolButton10);
     linje->addSeparator();
     for (const char* navn : {"actKlippUt", "actKopier", "actLimInn"}) {
-        QToolButton* knapp = lagKnapp("", QString(), QString());
+        QToolButton* knapp = lagKnapp("", QString());
         knapp->setDefaultAction(findChild<QAction*>(QString::fromUtf8(navn)));
         knapp->setObjectName(QString::fromUtf8(navn).replace(0, 3, QStringLiteral("btn")));
         linje->addWidget(knapp);
     }
     linje->addSeparator();
-    btnGridValg =
-        lagKnapp("btnGridValg", QStringLiteral("Tabell"), QStringLiteral("Valg for aktiv tabell"));
+    btnGridValg = lagKnapp("btnGridValg", QStringLiteral("Valg for aktiv tabell"));
     btnGridValg->setIcon(VerktoyBilde(Verktoy::Tabell));
     btnGridValg->setEnabled(false);
     linje->addWidget(btnGridValg);
     linje->addSeparator();
 
-    linje->addWidget(new QLabel(QStringLiteral(" Skoleår: "), this));
+    linje->addWidget(lagEtikett(this, "lblSkolear"));
     CB_Skolear = new QComboBox(this);
     CB_Skolear->setObjectName(QStringLiteral("CB_Skolear"));
     CB_Skolear->setMinimumContentsLength(9);
     linje->addWidget(CB_Skolear);
-    linje->addWidget(new QLabel(QStringLiteral(" Termin: "), this));
+    linje->addWidget(lagEtikett(this, "lblTermin"));
     CB_Termin = new QComboBox(this);
     CB_Termin->setObjectName(QStringLiteral("CB_Termin"));
     CB_Termin->addItems({QStringLiteral("Høst"), QStringLiteral("Vår")});
     linje->addWidget(CB_Termin);
     linje->addSeparator();
-    btnHjelp = lagKnapp("btnHjelp", QStringLiteral("Hjelp"), QStringLiteral("Hjelp"));
+    btnHjelp = lagKnapp("btnHjelp", QStringLiteral("Hjelp"));
     btnHjelp->setIcon(VerktoyBilde(Verktoy::Hjelp));
     connect(btnHjelp, &QToolButton::clicked, this, [] { Hjelp::AapneWebhjelp(); });
     linje->addWidget(btnHjelp);
-    btnRediger = lagKnapp("btnRediger", QStringLiteral("Skrivebeskyttet"),
-                          QStringLiteral("Skrivebeskytte data (ingen endringer)"));
+    btnRediger = lagKnapp("btnRediger", QStringLiteral("Skrivebeskytte data (ingen endringer)"));
     btnRediger->setCheckable(true);
     btnRediger->setIcon(VerktoyBilde(Verktoy::Laas));
     btnRediger->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -305,10 +355,12 @@ QWidget* TFRM_Hoved::byggToppLinje() {
     auto* fyll = new QWidget(this);
     fyll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     linje->addWidget(fyll);
-    linje->addWidget(new QLabel(QStringLiteral("Skole: "), this));
+    linje->addWidget(lagEtikett(this, "lblSkole"));
     CB_Skole = new QComboBox(this);
     CB_Skole->setObjectName(QStringLiteral("CB_Skole"));
-    CB_Skole->setMinimumContentsLength(22);
+    // Long school names are shown whole in the list and in the tooltip.
+    CB_Skole->setMinimumContentsLength(16);
+    CB_Skole->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     linje->addWidget(CB_Skole);
 
     connect(CB_Skole, &QComboBox::currentIndexChanged, this, &TFRM_Hoved::CB_SkoleChange);
@@ -322,7 +374,7 @@ void TFRM_Hoved::byggVelger() {
     for (const Dokkbart& d : kDokkbare)
         SkjemaVelger->SettInn(tekst(d.element), tekst(d.tekst), m_menyBilder.value(d.bilde), d.tag);
     connect(SkjemaVelger, &TSkjemaVelger::ElementKlikket, this, [this](int tag) {
-        Timeglass t;
+        const BusyCursor opptatt;
         VisSkjemaTag(tag);
     });
     connect(SkjemaVelger, &TSkjemaVelger::MappeKlikket, this, [this] {
@@ -382,9 +434,7 @@ QWidget* TFRM_Hoved::byggTips() {
 }
 
 QAction* TFRM_Hoved::lagValg(QMenu* meny, const char* navn, const QString& tekst) {
-    QAction* valg = meny->addAction(tekst);
-    valg->setObjectName(QString::fromUtf8(navn));
-    return valg;
+    return navngi(meny->addAction(tekst), navn);
 }
 
 void TFRM_Hoved::byggMeny() {
@@ -396,61 +446,57 @@ void TFRM_Hoved::byggMeny() {
 }
 
 void TFRM_Hoved::byggProgramMeny() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("Program"));
+    QMenu* m = menuBar()->addMenu(QString());
     m->setObjectName(QStringLiteral("mnuProgram"));
     const auto dialog = [this](const char* klasse) {
         return [this, klasse] { VisDialog(tekst(klasse), this); };
     };
-    connect(lagValg(m, "mnuProgramImporter", QStringLiteral("Importer ..")), &QAction::triggered,
-            this, dialog(HovedDialog::Import));
-    QAction* utvidet = lagValg(m, "mnuProgramImporterUtvidet", QStringLiteral("Import - utvidet"));
+    connect(lagValg(m, "mnuProgramImporter"), &QAction::triggered, this,
+            dialog(HovedDialog::Import));
+    QAction* utvidet = lagValg(m, "mnuProgramImporterUtvidet");
     utvidet->setVisible(false);
     connect(utvidet, &QAction::triggered, this, dialog(HovedDialog::ImportUtvidet));
-    connect(
-        lagValg(m, "mnuProgramImporterFolkeregisterdata", QStringLiteral("Import folkeregister")),
-        &QAction::triggered, this, dialog(HovedDialog::ImportFolkeregister));
-    connect(lagValg(m, "mnuProgramEksporter", QStringLiteral("Eksporter ..")), &QAction::triggered,
-            this, dialog(HovedDialog::Eksport));
-    mnuProgramOverforElever =
-        lagValg(m, "mnuProgramOverforElever", QStringLiteral("Kopiere elever .."));
+    connect(lagValg(m, "mnuProgramImporterFolkeregisterdata"), &QAction::triggered, this,
+            dialog(HovedDialog::ImportFolkeregister));
+    connect(lagValg(m, "mnuProgramEksporter"), &QAction::triggered, this,
+            dialog(HovedDialog::Eksport));
+    mnuProgramOverforElever = lagValg(m, "mnuProgramOverforElever");
     connect(mnuProgramOverforElever, &QAction::triggered, this, dialog(HovedDialog::OverforElever));
-    connect(lagValg(m, "mnuKommunestatistikk", QStringLiteral("Kommunestatistikk")),
-            &QAction::triggered, this, dialog(HovedDialog::EksportNy));
-    connect(lagValg(m, "mnuProgramEndrePassord", QStringLiteral("Endre passord ..")),
-            &QAction::triggered, this, [this] { EndrePassord(this); });
+    connect(lagValg(m, "mnuKommunestatistikk"), &QAction::triggered, this,
+            dialog(HovedDialog::EksportNy));
+    connect(lagValg(m, "mnuProgramEndrePassord"), &QAction::triggered, this,
+            [this] { EndrePassord(this); });
     m->addSeparator();
-    m->addAction(QStringLiteral("Lagre / avslutt .."))->setEnabled(false);
-    m->addAction(QStringLiteral("Skriveroppsett .."))->setEnabled(false);
+    lagValg(m, "mnuProgramLagre")->setEnabled(false);
+    lagValg(m, "mnuProgramSkriveroppsett")->setEnabled(false);
     m->addSeparator();
-    connect(lagValg(m, "mnuProgramAvslutt2", QStringLiteral("Avslutt")), &QAction::triggered, this,
-            &QWidget::close);
+    connect(lagValg(m, "mnuProgramAvslutt2"), &QAction::triggered, this, &QWidget::close);
 }
 
 void TFRM_Hoved::byggRedigerMeny() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("Rediger"));
+    QMenu* m = menuBar()->addMenu(QString());
     m->setObjectName(QStringLiteral("mnuRediger"));
-    lagValg(m, "mnuRedigerAngre", QStringLiteral("Angre"))->setEnabled(false);
+    lagValg(m, "mnuRedigerAngre")->setEnabled(false);
     m->addSeparator();
     const struct {
         const char* navn;
-        const char* tekst;
         QKeySequence::StandardKey tast;
         Verktoy bilde;
-        const char* slot;
-    } valg[] = {{"actKlippUt", "Klipp ut", QKeySequence::Cut, Verktoy::KlippUt, "cut"},
-                {"actKopier", "Kopier", QKeySequence::Copy, Verktoy::Kopier, "copy"},
-                {"actLimInn", "Lim inn", QKeySequence::Paste, Verktoy::LimInn, "paste"}};
+        Redigering redigering;
+    } valg[] = {{"actKlippUt", QKeySequence::Cut, Verktoy::KlippUt, Redigering::KlippUt},
+                {"actKopier", QKeySequence::Copy, Verktoy::Kopier, Redigering::Kopier},
+                {"actLimInn", QKeySequence::Paste, Verktoy::LimInn, Redigering::LimInn}};
     for (const auto& v : valg) {
-        QAction* a = lagValg(m, v.navn, tekst(v.tekst));
+        QAction* a = lagValg(m, v.navn);
         a->setShortcut(v.tast);
         a->setIcon(VerktoyBilde(v.bilde));
-        const char* slot = v.slot;
-        connect(a, &QAction::triggered, this, [slot] { redigerFokus(slot); });
+        const Redigering r = v.redigering;
+        connect(a, &QAction::triggered, this, [r] { redigerFokus(r); });
     }
 }
 
 void TFRM_Hoved::byggVisMeny() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("Vis"));
+    QMenu* m = menuBar()->addMenu(QString());
     m->setObjectName(QStringLiteral("mnuVis"));
     for (const Dokkbart& d : kDokkbare) {
         QAction* a = lagValg(m, d.visValg, tekst(d.visTekst));
@@ -460,11 +506,11 @@ void TFRM_Hoved::byggVisMeny() {
     }
     mnuVisSkolen = findChild<QAction*>(QStringLiteral("mnuVisSkolen"));
     m->addSeparator();
-    mnuVisTips = lagValg(m, "mnuVisTips", QStringLiteral("Tips"));
+    mnuVisTips = lagValg(m, "mnuVisTips");
     mnuVisTips->setCheckable(true);
     mnuVisTips->setChecked(true);
     connect(mnuVisTips, &QAction::toggled, this, [this](bool vis) { pnlTips->setVisible(vis); });
-    mnuVisVelger = lagValg(m, "mnuVisVelger", QStringLiteral("Velger"));
+    mnuVisVelger = lagValg(m, "mnuVisVelger");
     mnuVisVelger->setCheckable(true);
     mnuVisVelger->setChecked(true);
     connect(mnuVisVelger, &QAction::toggled, this, [this](bool vis) {
@@ -474,19 +520,16 @@ void TFRM_Hoved::byggVisMeny() {
 }
 
 void TFRM_Hoved::byggHjelpMeny() {
-    QMenu* m = menuBar()->addMenu(QStringLiteral("Hjelp"));
+    QMenu* m = menuBar()->addMenu(QString());
     m->setObjectName(QStringLiteral("mnuHjelp"));
-    connect(lagValg(m, "Webhjelp1", QStringLiteral("Hjelp")), &QAction::triggered, this,
-            [] { Hjelp::AapneWebhjelp(); });
-    connect(lagValg(m, "mnuHjelpSkrivDok", QStringLiteral("Skrive ut dokumentasjon")),
-            &QAction::triggered, this, [] { Hjelp::SkrivUtDokumentasjon(); });
-    connect(
-        lagValg(m, "mnuVeiviserFjernhjelp", QStringLiteral("Veiviser for fjernhjelp i Orv Skole")),
-        &QAction::triggered, this, [this] { Hjelp::VisFjernhjelpVeiviser(this); });
-    connect(lagValg(m, "mnuHjelpHjelp", QStringLiteral("Hjelp (windows)")), &QAction::triggered,
-            this, [] { Hjelp::VisHjelpEmne(0); });
+    connect(lagValg(m, "Webhjelp1"), &QAction::triggered, this, [] { Hjelp::AapneWebhjelp(); });
+    connect(lagValg(m, "mnuHjelpSkrivDok"), &QAction::triggered, this,
+            [] { Hjelp::SkrivUtDokumentasjon(); });
+    connect(lagValg(m, "mnuVeiviserFjernhjelp"), &QAction::triggered, this,
+            [this] { Hjelp::VisFjernhjelpVeiviser(this); });
+    connect(lagValg(m, "mnuHjelpHjelp"), &QAction::triggered, this, [] { Hjelp::VisHjelpEmne(0); });
     m->addSeparator();
-    mnuHjelpOm = lagValg(m, "mnuHjelpOm", QStringLiteral("Om Orv Skole .."));
+    mnuHjelpOm = lagValg(m, "mnuHjelpOm");
     connect(mnuHjelpOm, &QAction::triggered, this, [this] { Hjelp::VisOmOrvSkole(this); });
 }
 
@@ -633,9 +676,20 @@ void TFRM_Hoved::FormShow() {
         const QSignalBlocker stille(btnRediger);
         btnRediger->setChecked(BrukerTilgang.Skrivebeskytt);
     }
+    visHeleToppLinjen();
     HovedKlar = true;
     VisTips(kTipsVelkommen);
     Timer1->start();
+}
+
+// Once the user's name and the school lists are in, the window is made wide enough for the
+// whole toolbar, so that the school picker at its end is not hidden behind the extension
+// button. A maximised window is left alone.
+void TFRM_Hoved::visHeleToppLinjen() {
+    const auto* linje = findChild<QToolBar*>(QStringLiteral("pnlTopp"));
+    const int bredde = linje->sizeHint().width() + 8;
+    if (!isMaximized() && !isFullScreen() && width() < bredde)
+        resize(bredde, height());
 }
 
 void TFRM_Hoved::settTekster() {
@@ -663,9 +717,8 @@ void TFRM_Hoved::lesSkole() {
     AktivSkoleType = skole.text(QStringLiteral("SkoleType")).left(2);
     AktivPedagogikk = skole.text(QStringLiteral("Pedagogikk"));
     AktivMalform = skole.text(QStringLiteral("Malform")).left(2);
-    if (AktivMalform != m_malform)
-        SettSprak();
     SettSkoletype();
+    settSprakAlle();
 }
 
 void TFRM_Hoved::fyllSkoler() {
@@ -674,6 +727,7 @@ void TFRM_Hoved::fyllSkoler() {
     for (const TSkole& s : std::as_const(BrukerTilgang.arSkole))
         CB_Skole->addItem(s.Navn, s.Id);
     CB_Skole->setCurrentIndex(qMax(0, CB_Skole->findData(BrukerTilgang.SkoleId)));
+    CB_Skole->setToolTip(CB_Skole->currentText());
 }
 
 void TFRM_Hoved::fyllSkoleAr(int indeks) {
@@ -715,8 +769,9 @@ void TFRM_Hoved::startHjelp() {
 void TFRM_Hoved::CB_SkoleChange() {
     if (!DM_Skjema || CB_Skole->currentIndex() < 0)
         return;
-    Timeglass t;
+    const BusyCursor opptatt;
     BrukerTilgang.SkoleId = CB_Skole->currentData().toInt();
+    CB_Skole->setToolTip(CB_Skole->currentText());
     DM_Skjema->InitGlobalSql();
     fyllSkoleAr(VelgSkoleArIndeks(SkoleArListe(), AktivtSkoleAr));
     lesSkole();
@@ -726,7 +781,7 @@ void TFRM_Hoved::CB_SkoleChange() {
 void TFRM_Hoved::CB_SkolearChange() {
     if (!DM_Skjema)
         return;
-    Timeglass t;
+    const BusyCursor opptatt;
     AktivtSkoleAr = CB_Skolear->currentIndex() >= 0 ? CB_Skolear->currentText() : QString();
     reaapneSkoleAr();
     AktivtSkolenavn = DM_Skjema->TSkole.text(QStringLiteral("SkoleNavnNytt"));
@@ -749,7 +804,7 @@ void TFRM_Hoved::reaapneSkoleAr() {
 }
 
 void TFRM_Hoved::CB_TerminChange() {
-    Timeglass t;
+    const BusyCursor opptatt;
     AktivTermin = TerminKode(CB_Termin->currentText());
     OppdaterSkjemaer(TerminSkjemaer());
 }
@@ -758,20 +813,41 @@ void TFRM_Hoved::SettSkoletype() {
     const Ordlyd ordlyd = OrdlydFor(AktivSkoleType);
     if (ProgNavn == ordlyd.progNavn)
         return;
-    mnuProgramOverforElever->setText(ordlyd.kopierElever);
+    m_ordlyd = ordlyd;
     ProgNavn = ordlyd.progNavn;
     m_skoleord = ordlyd.skoleord;
     settTekster();
+    visSkoletypeOrd();
+}
+
+// The words of the last school type that changed the product's name, where the caption table
+// has the design-time ones.
+void TFRM_Hoved::visSkoletypeOrd() {
+    if (!m_ordlyd)
+        return;
+    mnuProgramOverforElever->setText(m_ordlyd->kopierElever);
     if (QToolButton* skolen = SkjemaVelger->Element(kTagSkolen))
         skolen->setText(m_skoleord);
     mnuVisSkolen->setText(m_skoleord);
     mnuHjelpOm->setText(QStringLiteral("Om ") + ProgNavn + QStringLiteral(" .."));
 }
 
-void TFRM_Hoved::SettSprak() {
-    m_malform = AktivMalform;
+void TFRM_Hoved::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
+    visSkoletypeOrd();
     const QSignalBlocker stille(CB_Termin);
     CB_Termin->setCurrentText(TerminTekst(AktivTermin));
+}
+
+// Every created form, this window among them, in the written form of the school just read.
+void TFRM_Hoved::settSprakAlle() {
+    const Malform malform = GjeldendeMalform();
+    SettSprak(malform);
+    for (const QString& navn : OpprettedeSkjemaer()) {
+        TSkjema* skjema = SkjemaKontrakt(navn);
+        if (skjema && skjema != this)
+            skjema->SettSprak(malform);
+    }
 }
 
 // ---- Rights and read-only -------------------------------------------------------------------
@@ -906,8 +982,4 @@ void TFRM_Hoved::SjekkInaktivitet() {
     m_sporInaktiv = false;
     if (svar == mrYes)
         close();
-}
-
-void TFRM_Hoved::SettSprak(Malform) {
-    SettSprak();
 }

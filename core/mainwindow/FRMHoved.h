@@ -18,7 +18,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "core/mainwindow/Skolebytte.h"
+
 #include <functional>
+#include <optional>
 
 class GridValg;
 class QAction;
@@ -65,8 +68,6 @@ public:
     void CB_TerminChange();
     // The product wording of the current school type (kindergarten, after-school care).
     void SettSkoletype();
-    // The main window stays in Bokmål; only the chosen term entry is kept.
-    void SettSprak();
 
     // ---- Rights and read-only ----------------------------------------------------------------
     void SettTilgangMeny();
@@ -113,8 +114,12 @@ private:
     void byggSkjemaMeny();
     void byggVelger();
     void byggTidtakere();
-    QAction* lagValg(QMenu* meny, const char* navn, const QString& tekst);
-    QToolButton* lagKnapp(const char* navn, const QString& tekst, const QString& hint);
+    // Named controls; their captions come from the window's caption table.
+    QAction* lagValg(QMenu* meny, const char* navn, const QString& tekst = {});
+    QToolButton* lagKnapp(const char* navn, const QString& hint);
+    void visSkoletypeOrd();
+    void visHeleToppLinjen();
+    void settSprakAlle();
 
     void dokk(QWidget* skjema);
     void lukkDokket();
@@ -170,7 +175,7 @@ private:
     QPointer<QWidget> m_aktivtSkjema;
     QPointer<TFRM_Stoppfil> m_stoppfil;
     QString m_skoleord;
-    QString m_malform;
+    std::optional<Ordlyd> m_ordlyd; // of the last school type that changed the wording
     bool m_tvungenSlutt = false;
     bool m_sporInaktiv = false;
 };

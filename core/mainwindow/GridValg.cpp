@@ -208,7 +208,7 @@ void GridValg::EksporterTil(const Eksport& eksport) {
     dlgLagre->selectNameFilter(eksport.filter);
     dlgLagre->setDefaultSuffix(eksport.endelse);
     dlgLagre->setDirectory(Dokumentmappe());
-    dlgLagre->selectFile(QString());
+    dlgLagre->selectFile(ForeslattFilnavn(grid->objectName(), eksport.endelse));
     if (Dialogs::execModal(*dlgLagre) != QDialog::Accepted || !grid)
         return;
     const QStringList valgt = dlgLagre->selectedFiles();
@@ -225,6 +225,11 @@ void GridValg::EksporterTil(const Eksport& eksport) {
 }
 
 // ---- Helpers ------------------------------------------------------------------------------
+
+QString ForeslattFilnavn(const QString& gridnavn, const QString& endelse) {
+    const QString navn = gridnavn.trimmed();
+    return (navn.isEmpty() ? QStringLiteral("Tabell") : navn) + u'.' + endelse;
+}
 
 QString Dokumentmappe() {
     const QString dokumenter = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

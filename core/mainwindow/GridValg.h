@@ -73,6 +73,9 @@ GridView* GridRundt(QWidget* widget);
 // Where the export dialogs start: the user's documents folder (the home folder when there is
 // none).
 QString Dokumentmappe();
+// The file name an export proposes: the grid's name with the export's extension ("Tabell"
+// for a grid without a name).
+QString ForeslattFilnavn(const QString& gridnavn, const QString& endelse);
 
 // Makes the data module's grid styles (dbgStiler) the named styles of every grid.
 void KobleGridStiler();

@@ -66,6 +66,8 @@ QWidget* OpprettSkjema(const QString& navn) {
     if (skjema->objectName().isEmpty())
         skjema->setObjectName(navn);
     opprettede().append({navn, skjema, kontrakt});
+    // A form made after the logon starts in the written form the main window has set.
+    kontrakt->SettSprak(GjeldendeMalform());
     return skjema;
 }
 

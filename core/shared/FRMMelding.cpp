@@ -2,8 +2,8 @@
 
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtNorsk.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -129,7 +129,9 @@ int boksResultat(QMessageBox::StandardButton knapp) {
     return mrCancel;
 }
 
-void settOppBoks(QMessageBox& boks, int stil) {
+} // namespace
+
+void SettOppMeldingsboks(QMessageBox& boks, int stil) {
     boks.setIcon(boksIkon(stil));
     const QList<QMessageBox::StandardButton> knapper = boksKnapper(stil);
     for (QMessageBox::StandardButton k : knapper)
@@ -137,9 +139,8 @@ void settOppBoks(QMessageBox& boks, int stil) {
     // A default beyond the last button falls back to the first, as the platform box does.
     const qsizetype indeks = (stil & kStandardMaske) / kStandardSteg;
     boks.setDefaultButton(knapper.value(indeks, knapper.first()));
+    NorskeKnapper(boks);
 }
-
-} // namespace
 
 // ---- TFRM_Melding ---------------------------------------------------------------------------
 
@@ -273,7 +274,6 @@ int VisMelding(int timeout, const QString& tittel, const QString& tekst, int typ
     return Dialogs::ask(sporsmal, [&] {
         std::unique_ptr<TFRM_Melding> dialog;
         {
-            // The hour-glass cursor while the dialog is created.
             const BusyCursor opptatt;
             dialog = std::make_unique<TFRM_Melding>(sporsmal.parent);
         }
@@ -295,7 +295,7 @@ int VisMeldingBoks(const QString& tekst, const QString& tittel, int stil1, int s
         QMessageBox boks(sporsmal.parent);
         boks.setWindowTitle(tittel);
         boks.setText(tekst);
-        settOppBoks(boks, stil);
+        SettOppMeldingsboks(boks, stil);
         Dialogs::showInFront(boks, sporsmal.parent);
         boks.exec();
         QAbstractButton* svar = boks.clickedButton();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class QMessageBox;
 class QPushButton;
 class QTextEdit;
 class QTimer;
@@ -32,6 +33,10 @@ int VisMelding(int timeout, const QString& tittel, const QString& tekst, int typ
 // 4 Yes/No, ...) and the default button (0 first, 256 second, 512 third). Returns the result.
 int VisMeldingBoks(const QString& tekst, const QString& tittel, int stil1 = 0, int stil2 = 0,
                    int stil3 = 0);
+
+// The icon, the buttons with their Norwegian texts and the default button of style `stil`, as
+// VisMeldingBoks shows them.
+void SettOppMeldingsboks(QMessageBox& boks, int stil);
 
 // The message dialog behind VisMelding. Tests may create it directly, call Forbered, show it
 // without blocking and drive the countdown through Tikk.

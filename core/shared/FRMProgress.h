@@ -3,6 +3,8 @@
 // The progress window that long work shows while it runs; the caller sets its texts and
 // position and hides it again. It has no behaviour of its own.
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,6 +15,8 @@ class TFRM_Progress : public QDialog {
 public:
     // `parent` is the main window, over which the window is centred.
     explicit TFRM_Progress(QWidget* parent = nullptr);
+    // Bokmål only.
+    void SettSprak(Malform malform);
 
     QLabel* Info = nullptr;
     QProgressBar* ProgressBar = nullptr;

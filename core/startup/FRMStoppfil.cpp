@@ -1,8 +1,10 @@
 #include "core/startup/FRMStoppfil.h"
 
-#include "core/startup/Stoppfil.h"
 #include "core/shared/UDataDef.h"
+#include "core/startup/Stoppfil.h"
 #include "platform/text/Encoding.h"
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Widgets.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -35,6 +37,12 @@ QString melding(const QStringList& linjer, qsizetype merke) {
     return ut.join(u'\n');
 }
 
+// Bokmål only. The window keeps its design-time caption.
+const CaptionTable kTekster{
+    {"FRM_Stoppfil", "FRM_Stoppfil", "FRM_Stoppfil"},
+    {"Button1", "Gi meg mer tid!", "Gi meg mer tid!"},
+};
+
 } // namespace
 
 QString StoppfilVisning(const QString& innhold) {
@@ -66,9 +74,9 @@ TFRM_Stoppfil::TFRM_Stoppfil(QWidget* parent) : QDialog(parent) {
     // A tool window without border icons that stays above the work.
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint);
-    setWindowTitle(QStringLiteral("FRM_Stoppfil"));
     setFixedSize(342, 281);
     byggSkjema();
+    SettSprak(Malform::Bokmal);
     if (const QScreen* skjerm = QGuiApplication::primaryScreen())
         move(skjerm->availableGeometry().center() - rect().center());
     Timer1->start();
@@ -80,8 +88,7 @@ void TFRM_Stoppfil::byggSkjema() {
     memoStoppfil->setObjectName(QStringLiteral("memoStoppfil"));
     memoStoppfil->setReadOnly(true);
     lay->addWidget(memoStoppfil, 1);
-    Button1 = new QPushButton(QStringLiteral("Gi meg mer tid!"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = lagKnapp(this, "Button1");
     lay->addWidget(Button1);
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
@@ -94,6 +101,10 @@ void TFRM_Stoppfil::byggSkjema() {
     Timer1->setInterval(kTikkLengdeMs);
     connect(Timer1, &QTimer::timeout, this, &TFRM_Stoppfil::Tikk);
     connect(Button1, &QPushButton::clicked, this, &TFRM_Stoppfil::merTid);
+}
+
+void TFRM_Stoppfil::SettSprak(Malform malform) {
+    kTekster.apply(this, malform);
 }
 
 void TFRM_Stoppfil::VisTekst(const QString& tekst) {

@@ -3,6 +3,8 @@
 // The countdown window that tells the user that another client has taken the database out of
 // use, and the reading of the stop file it shows.
 
+#include "platform/ui/Malform.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -26,6 +28,8 @@ public:
     static constexpr int kMerTidGanger = 3;  // "more time" presses allowed
 
     explicit TFRM_Stoppfil(QWidget* parent = nullptr);
+    // Bokmål only.
+    void SettSprak(Malform malform);
 
     void VisTekst(const QString& tekst);
     // Starts the countdown when it has stopped (it runs from creation).

@@ -6,6 +6,7 @@
 #include "platform/sys/Heartbeat.h"
 #include "core/shared/UDataDef.h"
 #include "platform/text/NorDate.h"
+#include "platform/ui/QtNorsk.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -14,6 +15,7 @@ int KjorProgram(QApplication& app) {
     // Two-digit years follow the 92-year window of parseNorwegianDate; dates and numbers are
     // formatted with fixed Norwegian rules from here on, whatever the workstation uses.
     useNorwegianFormats();
+    LastQtNorsk(app); // the file dialog and the standard buttons in Norwegian
 
     ProgNavn = QString::fromUtf8(kProgNavn);
     ProgVersjon = QString::fromUtf8(kProgVersjon);

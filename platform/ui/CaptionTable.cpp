@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -54,6 +55,8 @@ bool setCaption(QObject* o, const QString& text) {
         g->setTitle(text);
     else if (auto* a = qobject_cast<QAction*>(o))
         a->setText(text);
+    else if (auto* m = qobject_cast<QMenu*>(o))
+        m->setTitle(text);
     else
         return false;
     return true;

@@ -32,10 +32,9 @@ public:
     QStringList names() const;
 
     // Sets the caption of every control below `root` that the table names: the text of buttons
-    // and labels, the title of group boxes, the text of actions, the tab title of a named tab
-    // page, and the window title of `root` itself when the table names it.
-    // Returns the names the table holds that were found nowhere, so a test can catch a row
-    // whose control was renamed.
+    // and labels, the title of group boxes and menus, the text of actions, the tab title of a named
+    // tab page, and the window title of `root` itself when the table names it. Returns the names
+    // the table holds that were found nowhere, so a test can catch a row whose control was renamed.
     QStringList apply(QWidget* root, Malform malform, QStringView variant = {}) const;
 
 private:

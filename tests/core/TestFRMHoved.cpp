@@ -3,17 +3,17 @@
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
-#include "core/shared/DMSkjema.h"
 #include "core/help/FRMHjelp.h"
+#include "core/help/Hjelp.h"
+#include "core/help/Webhjelp.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/GridValg.h"
-#include "core/help/Hjelp.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Rettigheter.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/mainwindow/Skjemavelger.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
-#include "core/help/Webhjelp.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
@@ -29,6 +29,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 SKOLE_TEST(TestFRMHoved);
 
@@ -102,6 +104,15 @@ struct MidlertidigSkjema {
     QString m_navn;
 };
 
+// A form that remembers the written form the main window gave it last.
+class SprakSkjema : public QWidget, public TSkjema {
+public:
+    void FormShow() override {}
+    void SettLesemodus(bool) override {}
+    void SettSprak(Malform malform) override { sist = malform; }
+    std::optional<Malform> sist;
+};
+
 } // namespace
 
 // ---- The base data stand-in with the read-only switch ---------------------------------------
@@ -160,6 +171,9 @@ void TestFRMHoved::visning() {
     QCOMPARE(finn<QComboBox>(hoved, "CB_Termin")->currentText(), QStringLiteral("Vår"));
     QCOMPARE(finn<QComboBox>(hoved, "CB_Skole")->currentText(), QStringLiteral("Min skole"));
     QCOMPARE(finn<QToolButton>(hoved, "btnRediger")->isChecked(), skrivebeskytt);
+    // A school keeps the menu's design-time wording; only another school type changes it.
+    QCOMPARE(valg(hoved, QStringLiteral("mnuProgramOverforElever"))->text(),
+             QStringLiteral("Kopiere elever .."));
     QVERIFY(HovedKlar);
     QCOMPARE(hoved.AktivtSkjema(), &hoved);
 
@@ -176,6 +190,13 @@ void TestFRMHoved::visning() {
     finn<QToolButton>(hoved, "ToolButton10")->click();
     QVERIFY(finn<QWidget>(hoved, "SkjemaVelger")->isHidden());
     QVERIFY(!valg(hoved, QStringLiteral("mnuVisVelger"))->isChecked());
+    // At the window's default width the school picker stands in the toolbar, not behind its
+    // extension button.
+    hoved.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hoved));
+    auto* skolevalg = finn<QComboBox>(hoved, "CB_Skole");
+    QVERIFY(skolevalg->isVisible());
+    QVERIFY(hoved.rect().contains(QRect(skolevalg->mapTo(&hoved, QPoint()), skolevalg->size())));
 }
 
 // ---- Rights ---------------------------------------------------------------------------------
@@ -352,8 +373,14 @@ void TestFRMHoved::skolebytte() {
         "INSERT INTO SkoleAr (SkoleAr, SkoleId) VALUES ('2021-2022', 2);"
         "INSERT INTO SkoleAr (SkoleAr, SkoleId) VALUES ('2020-2021', 2);"
         "UPDATE Lerer SET SkoleId = 0 WHERE Id = 1"));
+    const MidlertidigSkjema oppsett(QStringLiteral("FRM_Oppsett"), [] { return new SprakSkjema; });
     inn.loggPaa();
+    OpprettSkjema(QStringLiteral("FRM_Oppsett"));
+    auto* sprak = dynamic_cast<SprakSkjema*>(SkjemaKontrakt(QStringLiteral("FRM_Oppsett")));
+    QVERIFY(sprak);
+    sprak->sist.reset();
     TFRM_Hoved& hoved = inn.hovedvindu();
+    QCOMPARE(sprak->sist, std::optional<Malform>(Malform::Bokmal));
     hoved.VisSkjemaTag(1);
     TStandinSkjema* karakter = standin("FRM_Karakter");
     TStandinSkjema* prover = standin("FRM_Pas");
@@ -371,6 +398,8 @@ void TestFRMHoved::skolebytte() {
     QCOMPARE(karakter->antallFormShow(), 2);
     QCOMPARE(prover->antallFormShow(), 0);
     QCOMPARE(AktivMalform, QStringLiteral("NN"));
+    // Every created form follows the school's written form.
+    QCOMPARE(sprak->sist, std::optional<Malform>(Malform::Nynorsk));
     QCOMPARE(AktivtSkolenavn, QStringLiteral("Solsikken barnehage"));
     QCOMPARE(finn<QLabel>(hoved, "Skolenavn")->text(), AktivtSkolenavn);
     QCOMPARE(finn<QToolButton>(hoved, "btnSkolen")->text(), QStringLiteral("Barnehagen"));
@@ -390,6 +419,7 @@ void TestFRMHoved::skolebytte() {
              QStringLiteral("Overfør elever .."));
     QCOMPARE(valg(hoved, QStringLiteral("mnuHjelpOm"))->text(), QStringLiteral("Om Orv Skole .."));
     QCOMPARE(ProgNavn, QStringLiteral("Orv Skole"));
+    QCOMPARE(sprak->sist, std::optional<Malform>(Malform::Bokmal));
 
     skole->setCurrentIndex(skole->findData(3));
     QCOMPARE(skoleAr->count(), 0);

@@ -315,3 +315,13 @@ void TestFRMMelding::messageBox() {
     QCOMPARE(visteKnapper, knapper);
     QCOMPARE(vistStandard, standard);
 }
+
+// The box the program builds says "Ja", "Nei" and "Avbryt", whatever Qt's own language.
+void TestFRMMelding::messageBoxButtonsInNorwegian() {
+    QMessageBox boks;
+    SettOppMeldingsboks(boks, 32 + 3);
+    QCOMPARE(boks.button(QMessageBox::Yes)->text(), QStringLiteral("Ja"));
+    QCOMPARE(boks.button(QMessageBox::No)->text(), QStringLiteral("Nei"));
+    QCOMPARE(boks.button(QMessageBox::Cancel)->text(), QStringLiteral("Avbryt"));
+    QCOMPARE(boks.defaultButton(), boks.button(QMessageBox::Yes));
+}

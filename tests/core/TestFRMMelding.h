@@ -15,4 +15,5 @@ private slots:
     void answererRecordsQuestion();
     void messageBox_data();
     void messageBox();
+    void messageBoxButtonsInNorwegian();
 };

@@ -43,6 +43,7 @@ struct Vindu {
     Vindu() {
         btnGridValg->setObjectName(QStringLiteral("btnGridValg"));
         tips->setObjectName(QStringLiteral("DBRT_Tips"));
+        grid->setObjectName(QStringLiteral("dbgElever"));
         edit->setProperty("Tag", 5);
         elever.defineFields({{QStringLiteral("Navn"), FieldType::Character, 20, {}},
                              {QStringLiteral("Klasse"), FieldType::Character, 5, {}}});
@@ -230,10 +231,12 @@ void TestGridValg::exports() {
     v.fokusGrid();
     QTemporaryDir dir;
     QString startFolder;
+    QString proposed;
     QList<Melding> meldinger;
     const Dialogs::ScopedAnswerer answerer([&](const Dialogs::Question& q) {
         if (q.kind == QStringLiteral("dialog") && q.text == QStringLiteral("dlgLagre")) {
             startFolder = v.valg->dlgLagre->directory().absolutePath();
+            proposed = QFileInfo(v.valg->dlgLagre->selectedFiles().value(0)).fileName();
             v.valg->dlgLagre->selectFile(dir.filePath(typed));
             return 1;
         }
@@ -246,6 +249,8 @@ void TestGridValg::exports() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QCOMPARE(startFolder,
              QDir(QDir(documents).exists() ? documents : QDir::homePath()).absolutePath());
+    // The grid's name with the export's extension is proposed.
+    QCOMPARE(proposed, QStringLiteral("dbgElever.") + QFileInfo(written).suffix());
     QCOMPARE(meldinger.size(), 1);
     QCOMPARE(meldinger[0].tittel, caption);
     QCOMPARE(meldinger[0].tekst, QStringLiteral("Filen er lagret til ") + file);

@@ -3,13 +3,13 @@
 #include "TestFiles.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
-#include "core/shared/DMSkjema.h"
 #include "core/help/FRMHjelp.h"
 #include "core/help/FRMOm.h"
 #include "core/help/FRMVeiviser.h"
 #include "core/help/Hjelp.h"
-#include "core/shared/UDataDef.h"
 #include "core/help/Webhjelp.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>
@@ -311,7 +311,7 @@ void TestHjelp::aboutWindow() {
     ProgDato = QStringLiteral("24.02.2025");
     ExeMappe = QStringLiteral("/opt/orv/");
     ExeFil = QStringLiteral("Skole");
-    DataMappeSti = QStringLiteral("/srv/orv/Data");
+    DataMappeSti = QStringLiteral("/srv/orv/skoler/Sentrum barne- og ungdomsskole/Data");
     ServerType = type;
     TFRM_Om om;
     om.show();
@@ -323,7 +323,10 @@ void TestHjelp::aboutWindow() {
     QCOMPARE(om.findChild<QLabel*>(QStringLiteral("lblDatert"))->text(),
              QStringLiteral("24.02.2025"));
     QCOMPARE(felt("txtProgram"), QStringLiteral("/opt/orv/Skole"));
-    QCOMPARE(felt("txtDatabase"), QStringLiteral("/srv/orv/Data"));
+    QCOMPARE(felt("txtDatabase"), DataMappeSti);
     QCOMPARE(felt("txtServerType"), tekst);
+    // The whole folder path is in view, not cut off at the window's design width.
+    const auto* mappe = om.findChild<QLineEdit*>(QStringLiteral("txtDatabase"));
+    QVERIFY(mappe->width() > mappe->fontMetrics().horizontalAdvance(DataMappeSti));
     NullstillGlobaleData();
 }

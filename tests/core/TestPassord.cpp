@@ -297,6 +297,34 @@ void TestPassord::generatorStoresOnlyHashes() {
     QCOMPARE(personale.currentRow(), 2);
 }
 
+void TestPassord::generatorAllOrNothing_data() {
+    TestDb::addEngineRows();
+}
+
+// A row that can't be saved half-way leaves every row as it was, in the database and in the
+// list: nobody is left with a hash of a password that was never shown.
+void TestPassord::generatorAllOrNothing() {
+    QFETCH(ServerKind, engine);
+    TestInnlogging::Innlogget inn(engine);
+    inn.loggPaa();
+    const QList<int> id = leggTilPersonale(inn.db());
+    Dataset personale;
+    aapnePersonale(personale);
+    personale.setBeforePost([](Dataset& ds) {
+        if (ds.text(QStringLiteral("Etternavn")) == u"Eik")
+            throw DbError(QStringLiteral("Disken er full."));
+    });
+
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, LagPassordForAlle(personale, QString::fromUtf8(TFRM_LagPassord::kVanligeTegn), 8));
+
+    QVERIFY(lagretHash(inn.db(), id[0]).isEmpty()); // Aas came before the failing row
+    QVERIFY(personale.locateId(id[0]));
+    QVERIFY(personale.text(QStringLiteral("PassordHash")).isEmpty());
+    QVERIFY(!personale.isEditing());
+    QCOMPARE(inn.db().transactionDepth(), 0);
+}
+
 void TestPassord::generatorDialog_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("tegn"); // typed for type 3

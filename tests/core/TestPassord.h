@@ -17,6 +17,8 @@ private slots:
     void randomPassword();
     void generatorStoresOnlyHashes_data();
     void generatorStoresOnlyHashes();
+    void generatorAllOrNothing_data();
+    void generatorAllOrNothing();
     void generatorDialog_data();
     void generatorDialog();
 };

@@ -144,5 +144,6 @@ void TestFRMOppslagDiverse::fregForesatte() {
     skjema.LeggTil(QStringLiteral("F2: Olsen, Far"), 2);
     QCOMPARE(Dialogs::execModal(skjema), svar);
     QCOMPARE(skjema.ValgtNummer(), valgtEtter);
+    QCOMPARE(skjema.Valgt(), valgtEtter > 0 ? std::optional<int>(valgtEtter) : std::nullopt);
     QCOMPARE(skjema.lFregForesatte->selectedItems().isEmpty(), valgtEtter < 0);
 }

@@ -4,8 +4,8 @@
 #include "TestKolonne.h"
 #include "TestMain.h"
 #include "TestOppslagsliste.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridModel.h"
@@ -77,6 +77,12 @@ void TestFRMOppslagPostNr::listsMatches() {
     QCOMPARE(funnet.KommuneNr, DM_Skjema->sqlPoststed.text(QStringLiteral("KommuneNr")));
     QCOMPARE(FRM_OppslagPostNrSted->property(kTipsEgenskap).toInt(), 1049);
     QCOMPARE(FRM_OppslagPostNrSted->btnOK->property(kTipsEgenskap).toInt(), 1049);
+    // The returning form gives the same place as its record.
+    ValgtPostNr.Utvalg = tekst;
+    const std::optional<TPostNr> valgt = TFRM_OppslagPostNrSted::Velg();
+    QVERIFY(valgt.has_value());
+    QCOMPARE(valgt->PostNr, velg);
+    QCOMPARE(valgt->KommuneNr, funnet.KommuneNr);
 }
 
 void TestFRMOppslagPostNr::negativeNumberIsAPlace() {
@@ -105,6 +111,10 @@ void TestFRMOppslagPostNr::cancelEmptiesChoice() {
     QCOMPARE(funnet.PostSted, QString());
     QCOMPARE(funnet.KommuneNr, QString());
     QCOMPARE(FRM_OppslagPostNrSted->result(), 2);
+    // The returning form says "nothing chosen" and empties the global all the same.
+    ValgtPostNr = {QStringLiteral("0150"), QStringLiteral("OSLO"), QStringLiteral("0301"), {}};
+    QVERIFY(!TFRM_OppslagPostNrSted::Velg().has_value());
+    QCOMPARE(ValgtPostNr.PostNr, QString());
 }
 
 void TestFRMOppslagPostNr::captionFollowsWrittenForm() {

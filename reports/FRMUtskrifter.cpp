@@ -6,6 +6,7 @@
 #include "reports/Rapportliste.h"
 #include "reports/Utvalgssider.h"
 
+#include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -79,6 +80,7 @@ private:
 
 TFRM_Utskrifter::TFRM_Utskrifter(QWidget* parent) : QWidget(parent) {
     setObjectName(kSkjemanavn);
+    setProperty(Hjelp::kHjelpEmne, 37);
     if (DM_Skjema) {
         for (Dataset* ds : {&sqlKlasse, &sqlElevAr, &sqlKlasse2, &sqlGruppe, &sqlTilvalgsFag,
                             &sqlVelgKarakter, &sqlSkole})

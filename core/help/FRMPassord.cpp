@@ -4,8 +4,8 @@
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/UDataDef.h"
+#include "platform/sys/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
-#include "schema/Catalogue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,11 +25,7 @@ const char* const kSkjemanavn = "FRM_Passord";
 } // namespace
 
 int PassordBredde() {
-    static const int bredde = Schema::Catalogue::instance()
-                                  .table(QStringLiteral("Lerer"))
-                                  ->field(QStringLiteral("Passord"))
-                                  ->width;
-    return bredde;
+    return PasswordHash::kMaxLength;
 }
 
 QString PassordTekst(const QString& malform, const char* bokmal, const char* nynorsk) {
@@ -45,7 +41,6 @@ TFRM_Passord::TFRM_Passord(QWidget* parent) : QDialog(parent) {
     F_Passord = new QLineEdit(this);
     F_Passord->setObjectName(QStringLiteral("F_Passord"));
     F_Passord->setEchoMode(QLineEdit::Password);
-    F_Passord->setMaxLength(PassordBredde());
     BtnOK = new QPushButton(QStringLiteral("OK"), this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setDefault(true);

@@ -195,10 +195,14 @@ void TDM_Skjema::settFeltRegler() {
                               ds.setValue(felt, QVariant());
                           });
     TLerer.setBeforePost([](Dataset& ds) {
-        const QString epost = ds.text(QStringLiteral("Epost"));
-        // The address is kept even when it fails the check: hidden characters from a paste
-        // are the usual cause, and the user is told how to get rid of them.
-        if (ds.isEditing() && !SjekkEpost(epost, true))
+        const QString felt = QStringLiteral("Epost");
+        const QString epost = ds.text(felt);
+        // Only an address posted changed is checked: a kept one was reported when it came.
+        // It is kept even when it fails the check: hidden characters from a paste are the
+        // usual cause, and the user is told how to get rid of them.
+        if (ds.value(felt).toString() == ds.oldValue(felt).toString())
+            return;
+        if (!SjekkEpost(epost, true))
             VisMeldingBoks(epost + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte "
                                                   "tegn i epostadressen. Prøv å slett den og "
                                                   "skriv den inn på nytt."),

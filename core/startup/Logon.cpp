@@ -2,6 +2,7 @@
 
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Passordfornying.h"
 #include "core/upgrade/FRMOppgraderDb.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -505,6 +506,7 @@ bool TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     }
     if (!riktig || felt("Sluttet").toBool())
         return false;
+    FornyPassordHash(db, id, passord, hash);
 
     TBrukerTilgang& b = BrukerTilgang;
     b.BrukerId = id;

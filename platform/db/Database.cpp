@@ -3,8 +3,10 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
 
@@ -62,7 +64,7 @@ void Database::openSqlite() {
         throw DbError(QStringLiteral("Finner ikke databasen %1").arg(file), DbError::Kind::NotOpen);
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kNormalLockWaitMs));
     if (!db.open()) {
         const QSqlError e = db.lastError();
         db = QSqlDatabase();
@@ -244,6 +246,49 @@ void Database::pack(const QString& table) {
         exec(statement);
 }
 
+namespace {
+
+int& interactiveWait() {
+    static int seconds = 30;
+    return seconds;
+}
+
+bool hasWindows() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+void Database::setLockWait(int milliseconds) {
+    dialect().setLockWait(*this, milliseconds);
+}
+
+void Database::setInteractiveWaitSeconds(int seconds) {
+    interactiveWait() = qMax(1, seconds);
+}
+
+int Database::interactiveWaitSeconds() {
+    return interactiveWait();
+}
+
+InteractiveWait::InteractiveWait(Database& db) : m_db(db) {
+    m_db.setLockWait(Database::interactiveWaitSeconds() * 1000);
+    m_cursor = hasWindows();
+    if (m_cursor)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+InteractiveWait::~InteractiveWait() {
+    if (m_cursor)
+        QGuiApplication::restoreOverrideCursor();
+    try {
+        if (m_db.isOpen())
+            m_db.setLockWait(Database::kNormalLockWaitMs);
+    } catch (const DbError&) {
+        // The connection is gone; a new one starts with the normal wait.
+    }
+}
+
 void Database::begin() {
     if (m_depth == 0)
         exec(dialect().beginStatement());
@@ -287,6 +332,18 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     m_done = true;
     m_db.commit();
+}
+
+bool Transaction::letOthersIn(int maxHoldMs) {
+    if (m_done || m_db.transactionDepth() != 1 || m_held.elapsed() < maxHoldMs)
+        return false;
+    m_db.commit();
+    // A waiting SQLite client retries after sleeping up to 100 ms; PostgreSQL queues waiters.
+    if (m_db.kind() == ServerKind::Local)
+        QThread::msleep(120);
+    m_db.begin();
+    m_held.restart();
+    return true;
 }
 
 QStringList splitSqlScript(const QString& script) {

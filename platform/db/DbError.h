@@ -8,7 +8,17 @@
 // `detail()` is the engine's own text, for the log. Neither ever holds bound values.
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { General, NotOpen, NoSuchTable, NoSuchColumn, TooLong, Busy, BadName, Validation };
+    enum class Kind {
+        General,
+        NotOpen,
+        NoSuchTable,
+        NoSuchColumn,
+        TooLong,
+        Busy,
+        BadName,
+        Validation,
+        RowChanged, // another user changed or deleted the row since it was read
+    };
 
     explicit DbError(const QString& message, Kind kind = Kind::General,
                      const QString& detail = QString())

@@ -53,6 +53,9 @@ public:
     // After rows were inserted with explicit ids: the next engine-assigned id follows them.
     virtual void resetIdentity(Database& db, const TableDef& table) const = 0;
 
+    // How long a statement waits for another client's lock before it fails.
+    virtual void setLockWait(Database& db, int milliseconds) const = 0;
+
     virtual DbError translateError(const QSqlError& error, const QString& statement) const;
 
     // Names come from the schema catalogue or the code; they are still checked, because they

@@ -16,4 +16,5 @@ private slots:
     void stopFile();
     void successCreatesForms_data();
     void successCreatesForms();
+    void dueHashRenewedAtLogon();
 };

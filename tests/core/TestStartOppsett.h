@@ -11,4 +11,9 @@ private slots:
     void rememberedSchool();
     void unreadableFileCountsAsEmpty();
     void builtInDefaultsAreSettings();
+    void sameValuesWhateverTheFileForm_data();
+    void sameValuesWhateverTheFileForm();
+    void nulNeverReachesAPath();
+    void oversizedFileRefused();
+    void readOncePerStart();
 };

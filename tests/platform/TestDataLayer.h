@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+// The password hash and the Norwegian collation of the data layer.
+class TestDataLayer : public QObject {
+    Q_OBJECT
+private slots:
+    void pbkdf2SameAsBefore_data();
+    void pbkdf2SameAsBefore();
+    void storedHashes();
+    void collationOrder_data();
+    void collationOrder();
+};

@@ -4,6 +4,8 @@
 #include "core/startup/Tilkobling.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "platform/db/CheckedUpdate.h"
+#include "platform/ui/Malform.h"
 
 TDM_Skjema* DM_Skjema = nullptr;
 
@@ -41,6 +43,8 @@ TDM_Skjema::~TDM_Skjema() {
 }
 
 void TDM_Skjema::Opprett() {
+    // A save refused because another user changed the row speaks the school's written form.
+    setRowChangedNynorsk([] { return malformFraKode(AktivMalform) == Malform::Nynorsk; });
     dbData.close();
     dbData.open(TilkoblingsParametre(DataMappeSti, ServerType));
     InitGlobalSql();

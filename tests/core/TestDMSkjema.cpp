@@ -5,6 +5,7 @@
 #include "TestKolonne.h"
 #include "TestMain.h"
 #include "core/shared/DMSkjema.h"
+#include "platform/db/CheckedUpdate.h"
 #include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 
@@ -138,5 +139,8 @@ void TestDMSkjema::staffFieldRules() {
     lerer.setValue(QStringLiteral("Epost"), QStringLiteral("anne.berg @skole.no"));
     lerer.post();
     QCOMPARE(meldinger.size(), 3);
+    // A save refused because the row changed meanwhile speaks the school's written form.
+    AktivMalform = QStringLiteral("NN");
+    QVERIFY(rowChangedError().message().startsWith(QStringLiteral("Rada er endra")));
     NullstillGlobaleData();
 }

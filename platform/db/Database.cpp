@@ -162,10 +162,25 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 }
 
 qint64 Database::insertReturningId(const QString& insertSql, const QVariantList& params) {
-    QSqlQuery q = exec(insertSql, params);
-    if (!q.next())
-        throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, insertSql);
-    return q.value(0).toLongLong();
+    // A column that does not number itself (an Id that is no key of its table) returns NULL:
+    // that is a failure, never the id 0, and the row without an id is not kept.
+    Transaction t(*this);
+    qint64 id = 0;
+    {
+        QSqlQuery q = exec(insertSql, params);
+        bool number = false;
+        if (q.next() && q.isValid())
+            id = q.value(0).toLongLong(&number);
+        if (!number || id <= 0)
+            throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General,
+                          insertSql);
+        while (q.next()) {
+        }
+        if (q.lastError().isValid())
+            fail(q.lastError(), insertSql);
+    }
+    t.commit();
+    return id;
 }
 
 void Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {

@@ -57,7 +57,8 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantMap& params);
     // The first column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // Runs an INSERT ... RETURNING Id and gives the new row's id.
+    // Runs an INSERT ... RETURNING Id and gives the new row's id (> 0). A statement that gives
+    // no id throws and inserts nothing.
     qint64 insertReturningId(const QString& insertSql, const QVariantList& params = {});
     // Runs one statement once per row of values, prepared once.
     void execMany(const QString& sql, const QVector<QVariantList>& rows);

@@ -116,3 +116,39 @@ void TestDataLayer::collationOrder() {
                  .toInt(),
              sign);
 }
+
+void TestDataLayer::newRowWithoutIdRefused_data() {
+    TestDb::addEngineRows();
+}
+
+// An INSERT whose RETURNING column gives no number (here an Id that is not the table's own
+// numbering) fails and keeps nothing; it never reports the id 0.
+void TestDataLayer::newRowWithoutIdRefused() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(TableDef{QStringLiteral("Fri"),
+                            TableKind::User,
+                            {{QStringLiteral("Id"), FieldType::Integer, 0, {}},
+                             {QStringLiteral("Navn"), FieldType::Character, 10, {}}},
+                            {}});
+    try {
+        const qint64 id = db.insertReturningId(
+            QStringLiteral("INSERT INTO Fri (Navn) VALUES (?) RETURNING Id"), {"Kari"});
+        QFAIL(qPrintable(QStringLiteral("gave the id %1").arg(id)));
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Ny rad fikk ingen id."));
+    }
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Fri")).toInt(), 0);
+    QCOMPARE(db.transactionDepth(), 0);
+    // A table that numbers its rows gives each new one its id.
+    db.createTable(TableDef{QStringLiteral("Nummerert"),
+                            TableKind::User,
+                            {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+                             {QStringLiteral("Navn"), FieldType::Character, 10, {}}},
+                            {}});
+    const QString sql = QStringLiteral("INSERT INTO Nummerert (Navn) VALUES (?) RETURNING Id");
+    const qint64 first = db.insertReturningId(sql, {"Kari"});
+    QVERIFY(first > 0);
+    QCOMPARE(db.insertReturningId(sql, {"Ola"}), first + 1);
+}

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-// The password hash and the Norwegian collation of the data layer.
+// The password hash, the Norwegian collation and new-row ids of the data layer.
 class TestDataLayer : public QObject {
     Q_OBJECT
 private slots:
@@ -11,4 +11,6 @@ private slots:
     void storedHashes();
     void collationOrder_data();
     void collationOrder();
+    void newRowWithoutIdRefused_data();
+    void newRowWithoutIdRefused();
 };

@@ -539,9 +539,11 @@ void Dataset::insertRow() {
     QStringList names, marks;
     QVariantList values;
     const int key = fieldIndex(m_keyField);
+    // The engine numbers an automatic key; any other key (a post code, say) is written as typed.
+    const bool numbered = key >= 0 && m_fields[key].type == FieldType::AutoInc;
     for (int c = 0; c < m_fields.size(); ++c) {
         const Field& f = m_fields[c];
-        if (!f.inBaseTable || c == key || m_rows[raw][c].isNull())
+        if (!f.inBaseTable || (numbered && c == key) || m_rows[raw][c].isNull())
             continue;
         names << f.name;
         marks << QStringLiteral("?");
@@ -552,14 +554,15 @@ void Dataset::insertRow() {
                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(m_baseTable, names.join(QStringLiteral(", ")),
                                              marks.join(QStringLiteral(", ")));
-    if (key >= 0) {
+    if (numbered) {
         const qint64 id = m_db->insertReturningId(
             sql + QStringLiteral(" RETURNING ") + m_fields[key].name, values);
         m_rows[raw][key] = normalised(m_fields[key].type, id);
-        rereadStored(raw);
     } else {
         m_db->exec(sql, values);
     }
+    if (key >= 0)
+        rereadStored(raw);
 }
 
 // The new row as stored (with the table's defaults), for the check of its next post.

@@ -184,6 +184,30 @@ void TestLostUpdate::newRowEditedAgain() {
     ds.setValue(QStringLiteral("Merknad"), QStringLiteral("flyttet"));
     ds.post();
     QCOMPARE(stored(s.db(), "Merknad", id).toString(), QStringLiteral("flyttet"));
+
+    // A key the engine does not number (a post code) is written as typed and kept.
+    s.db().createTable(TableDef{QStringLiteral("Sted"),
+                                TableKind::Reference,
+                                {{QStringLiteral("Postnr"), FieldType::Character, 4, {}},
+                                 {QStringLiteral("Poststed"), FieldType::Character, 30, {}}},
+                                {}});
+    Dataset steder(QStringLiteral("steder"));
+    steder.setDatabase(&s.db());
+    steder.setSql(QStringLiteral("SELECT * FROM Sted"));
+    steder.setBaseTable(QStringLiteral("Sted"));
+    steder.setKeyField(QStringLiteral("Postnr"));
+    steder.open();
+    steder.insert();
+    steder.setValue(QStringLiteral("Postnr"), QStringLiteral("9990"));
+    steder.setValue(QStringLiteral("Poststed"), QStringLiteral("Båtsfjord"));
+    steder.post();
+    QCOMPARE(steder.text(QStringLiteral("Postnr")), QStringLiteral("9990"));
+    steder.setValue(QStringLiteral("Poststed"), QStringLiteral("BÅTSFJORD"));
+    steder.post();
+    QCOMPARE(s.db()
+                 .scalar(QStringLiteral("SELECT Poststed FROM Sted WHERE Postnr = '9990'"))
+                 .toString(),
+             QStringLiteral("BÅTSFJORD"));
 }
 
 void TestLostUpdate::memoryTableHookSameRule_data() {

@@ -8,7 +8,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     qt6-translations-l10n
-    libsqlite3-dev libzip-dev libxlsxwriter-dev
+    libsqlite3-dev libzip-dev libxlsxwriter-dev libssl-dev
     postgresql postgresql-contrib poppler-utils
 )
 

@@ -89,7 +89,6 @@ QLineEdit* TFRM_EndrePassord::passordFelt(const char* navn) {
     auto* felt = new QLineEdit(this);
     felt->setObjectName(QString::fromUtf8(navn));
     felt->setEchoMode(QLineEdit::Password);
-    felt->setMaxLength(PassordBredde());
     return felt;
 }
 
@@ -130,6 +129,10 @@ void TFRM_EndrePassord::ok() {
         avvis(txtNyttPassord1,
               iMalform(m_malform, "Det nye passordet er ikke skrevet likt 2 ganger!",
                        "Det nye passordet er ikkje skreve likt 2 gonger!"));
+    } else if (PasswordHash::isTooLong(nytt)) {
+        avvis(txtNyttPassord1, iMalform(m_malform, "Passordet kan ha høyst %1 tegn.",
+                                        "Passordet kan ha høgst %1 teikn.")
+                                   .arg(PassordBredde()));
     } else if (nytt.trimmed().isEmpty()) {
         avvis(txtNyttPassord1, iMalform(m_malform, "Det nye passordet kan ikke være blankt!",
                                         "Det nye passordet kan ikkje vere blankt!"));

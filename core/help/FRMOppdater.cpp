@@ -26,15 +26,55 @@ namespace {
 
 const char* const kUsikkerVidere = "usikkerVideresending";
 
-// A segment of a version compares as a number when it is one.
-int sammenlignDel(const QString& a, const QString& b) {
-    bool talA = false;
-    bool talB = false;
-    const qlonglong x = a.toLongLong(&talA);
-    const qlonglong y = b.toLongLong(&talB);
-    if (talA && talB)
-        return x < y ? -1 : (x > y ? 1 : 0);
-    return a.compare(b, Qt::CaseInsensitive);
+// Digit runs compare as whole numbers of any length ("10" after "9", leading zeros ignored).
+int sammenlignTall(QStringView a, QStringView b) {
+    while (a.size() > 1 && a.front() == u'0')
+        a = a.mid(1);
+    while (b.size() > 1 && b.front() == u'0')
+        b = b.mid(1);
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+qsizetype sifre(QStringView s) {
+    qsizetype n = 0;
+    while (n < s.size() && s[n].isDigit())
+        ++n;
+    return n;
+}
+
+// A segment compares its number runs as numbers and its other characters without regard to
+// case; a segment that ends first is the newer one ("2" after "2rc1", a test version of it).
+int sammenlignDel(QStringView a, QStringView b) {
+    while (!a.isEmpty() && !b.isEmpty()) {
+        const qsizetype na = sifre(a), nb = sifre(b);
+        if ((na > 0) != (nb > 0))
+            return na > 0 ? 1 : -1;
+        if (na > 0) {
+            if (const int c = sammenlignTall(a.left(na), b.left(nb)))
+                return c;
+            a = a.mid(na);
+            b = b.mid(nb);
+            continue;
+        }
+        const QChar ca = a.front().toCaseFolded(), cb = b.front().toCaseFolded();
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        a = a.mid(1);
+        b = b.mid(1);
+    }
+    if (a.isEmpty() == b.isEmpty())
+        return 0;
+    return a.isEmpty() ? 1 : -1;
+}
+
+int sammenlignDeler(const QStringList& a, const QStringList& b) {
+    for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i)
+        if (const int c =
+                sammenlignDel(a.value(i, QStringLiteral("0")), b.value(i, QStringLiteral("0"))))
+            return c;
+    return 0;
 }
 
 QString filnavn(const QUrl& fil) {
@@ -64,15 +104,16 @@ bool TillattNedlasting(const QUrl& adresse) {
 }
 
 int SammenlignVersjoner(const QString& a, const QString& b) {
-    const QStringList delerA = a.trimmed().split(u'.');
-    const QStringList delerB = b.trimmed().split(u'.');
-    for (qsizetype i = 0; i < qMax(delerA.size(), delerB.size()); ++i) {
-        const int forskjell = sammenlignDel(delerA.value(i, QStringLiteral("0")),
-                                            delerB.value(i, QStringLiteral("0")));
-        if (forskjell != 0)
-            return forskjell;
-    }
-    return 0;
+    // "2025.2-rc1": the part after the first '-' marks a test version, older than "2025.2".
+    const QString ta = a.trimmed(), tb = b.trimmed();
+    const qsizetype strekA = ta.indexOf(u'-'), strekB = tb.indexOf(u'-');
+    if (const int c = sammenlignDeler(ta.left(strekA).split(u'.'), tb.left(strekB).split(u'.')))
+        return c;
+    if ((strekA < 0) != (strekB < 0))
+        return strekA < 0 ? 1 : -1;
+    if (strekA < 0)
+        return 0;
+    return sammenlignDeler(ta.mid(strekA + 1).split(u'.'), tb.mid(strekB + 1).split(u'.'));
 }
 
 Oppdateringsbeskrivelse LesOppdateringsbeskrivelse(const QByteArray& innhold, const QUrl& adresse) {

@@ -54,7 +54,8 @@ QUrl OppdateringsAdresse();
 bool TillattNedlasting(const QUrl& adresse);
 
 // Compares version texts segment by segment between the full stops, numbers as numbers
-// ("2025.10" after "2025.9"); a missing segment counts as 0. Negative, 0 or positive.
+// ("2025.10" after "2025.9"); a missing segment counts as 0. A suffix after '-' marks a test
+// version, older than the plain one ("2025.2-rc1" before "2025.2"). Negative, 0 or positive.
 int SammenlignVersjoner(const QString& a, const QString& b);
 
 // Reads an update description fetched from `adresse` (a file name in it is taken beside that

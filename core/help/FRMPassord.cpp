@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "schema/Catalogue.h"
+#include "platform/sys/PasswordHash.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -35,11 +36,7 @@ const CaptionTable kTekster{
 } // namespace
 
 int PassordBredde() {
-    static const int bredde = Schema::Catalogue::instance()
-                                  .table(QStringLiteral("Lerer"))
-                                  ->field(QStringLiteral("Passord"))
-                                  ->width;
-    return bredde;
+    return PasswordHash::kMaxLength;
 }
 
 TFRM_Passord::TFRM_Passord(QWidget* parent) : QDialog(parent) {
@@ -50,7 +47,6 @@ TFRM_Passord::TFRM_Passord(QWidget* parent) : QDialog(parent) {
     F_Passord = new QLineEdit(this);
     F_Passord->setObjectName(QStringLiteral("F_Passord"));
     F_Passord->setEchoMode(QLineEdit::Password);
-    F_Passord->setMaxLength(PassordBredde());
     BtnOK = lagKnapp(this, "BtnOK");
     BtnOK->setDefault(true);
     BtnAvbryt = lagKnapp(this, "BtnAvbryt");

@@ -13,7 +13,7 @@ class QPushButton;
 // True when the prompt was last answered with the right password, false when it was cancelled.
 extern bool PassordBekreftet;
 
-// The width of the password entry fields: that of the staff table's password column.
+// The longest password accepted (hashes have no width limit; a longer one is refused).
 int PassordBredde();
 
 class TFRM_Passord : public QDialog, public TSkjema {

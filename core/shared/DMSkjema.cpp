@@ -4,6 +4,8 @@
 #include "core/startup/Tilkobling.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "platform/db/CheckedUpdate.h"
+#include "platform/ui/Malform.h"
 
 TDM_Skjema* DM_Skjema = nullptr;
 
@@ -41,6 +43,8 @@ TDM_Skjema::~TDM_Skjema() {
 }
 
 void TDM_Skjema::Opprett() {
+    // A save refused because another user changed the row speaks the school's written form.
+    setRowChangedNynorsk([] { return malformFraKode(AktivMalform) == Malform::Nynorsk; });
     dbData.close();
     dbData.open(TilkoblingsParametre(DataMappeSti, ServerType));
     InitGlobalSql();
@@ -195,10 +199,14 @@ void TDM_Skjema::settFeltRegler() {
                               ds.setValue(felt, QVariant());
                           });
     TLerer.setBeforePost([](Dataset& ds) {
-        const QString epost = ds.text(QStringLiteral("Epost"));
-        // The address is kept even when it fails the check: hidden characters from a paste
-        // are the usual cause, and the user is told how to get rid of them.
-        if (ds.isEditing() && !SjekkEpost(epost, true))
+        const QString felt = QStringLiteral("Epost");
+        const QString epost = ds.text(felt);
+        // Only an address posted changed is checked: a kept one was reported when it came.
+        // It is kept even when it fails the check: hidden characters from a paste are the
+        // usual cause, and the user is told how to get rid of them.
+        if (ds.value(felt).toString() == ds.oldValue(felt).toString())
+            return;
+        if (!SjekkEpost(epost, true))
             VisMeldingBoks(epost + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte "
                                                   "tegn i epostadressen. Prøv å slett den og "
                                                   "skriv den inn på nytt."),

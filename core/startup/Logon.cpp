@@ -1,5 +1,6 @@
 #include "core/startup/Logon.h"
 
+#include "core/shared/Passordfornying.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
@@ -528,6 +529,7 @@ bool TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     }
     if (!riktig || felt("Sluttet").toBool())
         return false;
+    FornyPassordHash(db, id, passord, hash);
 
     TBrukerTilgang& b = BrukerTilgang;
     b.BrukerId = id;

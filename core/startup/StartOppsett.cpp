@@ -1,7 +1,9 @@
 #include "core/startup/StartOppsett.h"
 
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "platform/db/Database.h"
 #include "platform/sys/CrashHandler.h"
 #include "platform/sys/IniFile.h"
 
@@ -38,8 +40,36 @@ int lesLoggNiva(const IniFile& ini) {
     return ok ? niva : 1;
 }
 
-IniFile lesInnstillingsfil() {
-    return IniFile::load(ExeMappe + QString::fromUtf8(kInnstillingsfil));
+// The settings file of the start, kept so that it is read once per start.
+struct LestFil {
+    QString sti;
+    IniFile ini;
+};
+
+LestFil& startensFil() {
+    static LestFil fil;
+    return fil;
+}
+
+} // namespace
+
+void HuskInnstillingsfil(const StartInnstillinger& inn) {
+    startensFil() = {inn.innstillingsfilSti, inn.innstillingsfil};
+}
+
+IniFile LesInnstillingsfil() {
+    const QString sti = ExeMappe + QString::fromUtf8(kInnstillingsfil);
+    if (!startensFil().sti.isEmpty() && startensFil().sti == sti)
+        return startensFil().ini;
+    return IniFile::load(sti);
+}
+
+namespace {
+
+int lesVentetid(const IniFile& ini) {
+    bool ok = false;
+    const int sekunder = ini.value(QStringLiteral("Data"), QStringLiteral("Ventetid")).toInt(&ok);
+    return ok && sekunder > 0 ? sekunder : 30;
 }
 
 } // namespace
@@ -63,7 +93,9 @@ StartInnstillinger LesStartInnstillinger(const QString& programFil, QSettings& b
     const QString iniSti = inn.exeMappe + QString::fromUtf8(kInnstillingsfil);
     if (QFileInfo(iniSti).isFile()) {
         inn.innstillingsfilFinnes = true;
-        const IniFile ini = IniFile::load(iniSti);
+        inn.innstillingsfilSti = iniSti;
+        inn.innstillingsfil = IniFile::load(iniSti, &inn.innstillingsfilFeil);
+        const IniFile& ini = inn.innstillingsfil;
         data = ini.value(QStringLiteral("Data"), QStringLiteral("Mappe"));
         if (QDir::isRelativePath(data))
             data = inn.exeMappe + data;
@@ -72,6 +104,7 @@ StartInnstillinger LesStartInnstillinger(const QString& programFil, QSettings& b
         inn.krasjrapportPause =
             LesBoolskTekst(ini.value(QStringLiteral("MadExcept"), QStringLiteral("Deaktivert")));
         inn.loggNiva = lesLoggNiva(ini);
+        inn.lagreVentetid = lesVentetid(ini);
     }
 
     if (data.isEmpty())
@@ -103,14 +136,18 @@ void BrukStartInnstillinger(const StartInnstillinger& inn) {
     CrashHandler::install(LoggNiva > 0 ? LoggFil() : QString());
     if (inn.krasjrapportPause)
         CrashHandler::pause();
+    Database::setInteractiveWaitSeconds(inn.lagreVentetid);
+    HuskInnstillingsfil(inn);
+    if (!inn.innstillingsfilFeil.isEmpty())
+        VisMeldingBoks(inn.innstillingsfilFeil, ProgNavn, 48);
 }
 
 QString DatabasePassord() {
-    return lesInnstillingsfil().value(QStringLiteral("Server"), QStringLiteral("Passord"),
+    return LesInnstillingsfil().value(QStringLiteral("Server"), QStringLiteral("Passord"),
                                       QStringLiteral("k7TmQ4xv"));
 }
 
 QString StandardPassord() {
-    return lesInnstillingsfil().value(QStringLiteral("Bruker"), QStringLiteral("StandardPassord"),
+    return LesInnstillingsfil().value(QStringLiteral("Bruker"), QStringLiteral("StandardPassord"),
                                       QStringLiteral("Qøv"));
 }

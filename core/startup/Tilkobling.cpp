@@ -1,16 +1,7 @@
 #include "core/startup/Tilkobling.h"
 
-#include "core/startup/StartOppsett.h"
 #include "core/shared/UDataDef.h"
-#include "platform/sys/IniFile.h"
-
-namespace {
-
-IniFile innstillinger() {
-    return IniFile::load(ExeMappe + QString::fromUtf8(kInnstillingsfil));
-}
-
-} // namespace
+#include "core/startup/StartOppsett.h"
 
 ConnectionParams TilkoblingsParametre(const QString& dataMappe, ServerKind serverType) {
     ConnectionParams p;
@@ -18,7 +9,7 @@ ConnectionParams TilkoblingsParametre(const QString& dataMappe, ServerKind serve
     p.kind = serverType == ServerKind::Remote ? ServerKind::Remote : ServerKind::Local;
     if (p.kind == ServerKind::Local)
         return p;
-    const IniFile ini = innstillinger();
+    const IniFile ini = LesInnstillingsfil();
     const QString server = QStringLiteral("Server");
     p.host = ini.value(server, QStringLiteral("Host"), QStringLiteral("localhost"));
     bool ok = false;
@@ -31,7 +22,7 @@ ConnectionParams TilkoblingsParametre(const QString& dataMappe, ServerKind serve
 }
 
 bool ServerOppgitt() {
-    return !innstillinger()
+    return !LesInnstillingsfil()
                 .value(QStringLiteral("Server"), QStringLiteral("Host"))
                 .trimmed()
                 .isEmpty();

@@ -1,5 +1,6 @@
 #include "platform/data/Dataset.h"
 
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 #include "platform/text/NorDate.h"
 
@@ -135,6 +136,7 @@ void Dataset::open() {
     if (isOpen())
         close();
     m_rows.clear();
+    m_stored.clear();
     if (!m_memory)
         load();
     m_state = State::Browse;
@@ -153,11 +155,18 @@ void Dataset::load() {
     QSqlQuery q = m_db->exec(m_sql, m_params);
     loadFields(q.record());
     const int stored = q.record().count();
+    const bool live = !m_baseTable.isEmpty();
     while (q.next()) {
         QVector<QVariant> row(m_fields.size());
-        for (int c = 0; c < stored; ++c)
-            row[c] = normalised(m_fields[c].type, q.value(c));
+        QVector<QVariant> asStored(live ? stored : 0);
+        for (int c = 0; c < stored; ++c) {
+            const QVariant v = q.value(c);
+            row[c] = normalised(m_fields[c].type, v);
+            if (live)
+                asStored[c] = v;
+        }
         m_rows << row;
+        m_stored << asStored;
     }
 }
 
@@ -203,6 +212,7 @@ void Dataset::close() {
         post();
     m_state = State::Inactive;
     m_rows.clear();
+    m_stored.clear();
     m_visible.clear();
     m_current = -1;
     emit closed();
@@ -442,6 +452,7 @@ void Dataset::insert() {
     if (isReadOnly())
         throw validationError(QStringLiteral("Dataene kan ikke endres her."));
     m_rows << QVector<QVariant>(m_fields.size());
+    m_stored << QVector<QVariant>();
     m_insertedRaw = int(m_rows.size()) - 1;
     m_visible << m_insertedRaw; // a new row stays visible until posted
     m_current = int(m_visible.size()) - 1;
@@ -471,8 +482,15 @@ void Dataset::post() {
             throw;
         }
         checkWidths();
-        if (!m_memory)
-            writeBack();
+        if (!m_memory) {
+            try {
+                writeBack();
+            } catch (const DbError& e) {
+                if (e.kind() == DbError::Kind::RowChanged)
+                    refuseChangedRow();
+                throw;
+            }
+        }
     }
     m_state = State::Browse;
     m_original.clear();
@@ -507,6 +525,7 @@ void Dataset::checkWidths() const {
 void Dataset::writeBack() {
     if (m_baseTable.isEmpty())
         return;
+    InteractiveWait wait(*m_db);
     Transaction tx(*m_db);
     if (m_state == State::Insert)
         insertRow();
@@ -520,9 +539,11 @@ void Dataset::insertRow() {
     QStringList names, marks;
     QVariantList values;
     const int key = fieldIndex(m_keyField);
+    // The engine numbers an automatic key; any other key (a post code, say) is written as typed.
+    const bool numbered = key >= 0 && m_fields[key].type == FieldType::AutoInc;
     for (int c = 0; c < m_fields.size(); ++c) {
         const Field& f = m_fields[c];
-        if (!f.inBaseTable || c == key || m_rows[raw][c].isNull())
+        if (!f.inBaseTable || (numbered && c == key) || m_rows[raw][c].isNull())
             continue;
         names << f.name;
         marks << QStringLiteral("?");
@@ -533,13 +554,38 @@ void Dataset::insertRow() {
                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(m_baseTable, names.join(QStringLiteral(", ")),
                                              marks.join(QStringLiteral(", ")));
-    if (key >= 0) {
+    if (numbered) {
         const qint64 id = m_db->insertReturningId(
             sql + QStringLiteral(" RETURNING ") + m_fields[key].name, values);
         m_rows[raw][key] = normalised(m_fields[key].type, id);
     } else {
         m_db->exec(sql, values);
     }
+    if (key >= 0)
+        rereadStored(raw);
+}
+
+// The new row as stored (with the table's defaults), for the check of its next post.
+void Dataset::rereadStored(int raw) {
+    const int key = fieldIndex(m_keyField);
+    QStringList columns;
+    for (const Field& f : m_fields)
+        if (f.inBaseTable)
+            columns << f.name;
+    if (columns.isEmpty())
+        return;
+    QSqlQuery q =
+        m_db->exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                       .arg(columns.join(QStringLiteral(", ")), m_baseTable, m_fields[key].name),
+                   {m_rows[raw][key]});
+    QVector<QVariant> asStored(m_fields.size());
+    if (q.next()) {
+        int i = 0;
+        for (int c = 0; c < m_fields.size(); ++c)
+            if (m_fields[c].inBaseTable)
+                asStored[c] = q.value(i++);
+    }
+    m_stored[raw] = asStored;
 }
 
 void Dataset::updateRow() {
@@ -547,23 +593,29 @@ void Dataset::updateRow() {
     const int key = fieldIndex(m_keyField);
     if (key < 0)
         throw DbError(QStringLiteral("%1 mangler nøkkelfeltet %2").arg(m_name, m_keyField));
-    QStringList sets;
-    QVariantList values;
+    QVector<ColumnChange> changes;
+    QVector<int> columns;
+    const QVector<QVariant>& asStored = m_stored[raw];
     for (int c = 0; c < m_fields.size(); ++c) {
         const Field& f = m_fields[c];
         if (!f.inBaseTable || c == key || sameValue(m_rows[raw][c], m_original.value(c)))
             continue;
-        sets << f.name + QStringLiteral(" = ?");
-        values << (f.width > 0 && !m_rows[raw][c].isNull()
-                       ? QVariant(trimmedRight(m_rows[raw][c].toString()))
-                       : m_rows[raw][c]);
+        const QVariant written = f.width > 0 && !m_rows[raw][c].isNull()
+                                     ? QVariant(trimmedRight(m_rows[raw][c].toString()))
+                                     : m_rows[raw][c];
+        changes << ColumnChange{f.name, asStored.value(c), written};
+        columns << c;
     }
-    if (sets.isEmpty())
-        return;
-    values << m_original.value(key);
-    m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                   .arg(m_baseTable, sets.join(QStringLiteral(", ")), m_fields[key].name),
-               values);
+    updateOrRefuse(*m_db, m_baseTable, m_fields[key].name, m_original.value(key), changes);
+    m_stored[raw].resize(m_fields.size());
+    for (int i = 0; i < columns.size(); ++i)
+        m_stored[raw][columns[i]] = changes[i].written;
+}
+
+// Another user changed or deleted the row: the edit goes, and what is stored now is shown.
+void Dataset::refuseChangedRow() {
+    cancel();
+    refresh();
 }
 
 void Dataset::cancel() {
@@ -572,6 +624,7 @@ void Dataset::cancel() {
     const int raw = rawCurrent();
     if (m_state == State::Insert) {
         m_rows.removeAt(raw);
+        m_stored.removeAt(raw);
         rebuildVisible();
         m_current = qMin(m_current, int(m_visible.size()) - 1);
     } else {
@@ -607,6 +660,7 @@ void Dataset::remove() {
             {m_rows[raw][key]});
     }
     m_rows.removeAt(raw);
+    m_stored.removeAt(raw);
     rebuildVisible();
     m_current = qMin(m_current, int(m_visible.size()) - 1);
     notifyRows();

@@ -3,10 +3,13 @@
 // A query with a current row that forms show and edit in place. One class serves every kind
 // the forms need:
 //  - live: rows of one base table (or a query on it); edit/insert/post/remove write back to that
-//    table by its key "Id";
+//    table by its key "Id". A post writes only the changed columns, and only while each still
+//    holds the value read; when another user changed or deleted the row meanwhile, the post is
+//    refused (DbError of kind RowChanged), nothing is written and the rows are read again;
 //  - read-only result sets (no base table, or switched read-only);
 //  - in-memory tables (`defineFields`): rows kept here only; a before-post hook may write them
-//    elsewhere, and a failure cancels the edit and reloads through the reload hook;
+//    elsewhere (by the same rule: updateOrRefuse), and a failure cancels the edit and reloads
+//    through the reload hook;
 //  - detail sets that reopen when their master's current row changes.
 // Field names are compared without regard to case. Database failures throw DbError; a refused
 // validation throws DbError of kind Validation and leaves the edit open.
@@ -174,6 +177,8 @@ private:
     int rawCurrent() const;
     void applyValue(int column, const QVariant& value);
     void writeBack();
+    void refuseChangedRow();
+    void rereadStored(int raw);
     void insertRow();
     void updateRow();
     void checkWidths() const;
@@ -196,6 +201,9 @@ private:
 
     QVector<Field> m_fields;
     QVector<QVector<QVariant>> m_rows;
+    // Live sets: each row's stored columns as the database gave them (before the conversion to
+    // the field's type), for the check that nobody changed them before a post writes.
+    QVector<QVector<QVariant>> m_stored;
     QVector<int> m_visible;       // raw row of each visible row
     int m_current = -1;           // visible row
     QVector<QVariant> m_original; // the current row before the pending edit

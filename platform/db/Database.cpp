@@ -3,8 +3,10 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace {
 
@@ -69,7 +71,7 @@ void Database::openSqlite() {
                       DbError::Kind::NoSuchDatabase);
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kNormalLockWaitMs));
     if (!db.open()) {
         const QSqlError e = db.lastError();
         db = QSqlDatabase();
@@ -169,10 +171,25 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 }
 
 qint64 Database::insertReturningId(const QString& insertSql, const QVariantList& params) {
-    QSqlQuery q = exec(insertSql, params);
-    if (!q.next())
-        throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, insertSql);
-    return q.value(0).toLongLong();
+    // A column that does not number itself (an Id that is no key of its table) returns NULL:
+    // that is a failure, never the id 0, and the row without an id is not kept.
+    Transaction t(*this);
+    qint64 id = 0;
+    {
+        QSqlQuery q = exec(insertSql, params);
+        bool number = false;
+        if (q.next() && q.isValid())
+            id = q.value(0).toLongLong(&number);
+        if (!number || id <= 0)
+            throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General,
+                          insertSql);
+        while (q.next()) {
+        }
+        if (q.lastError().isValid())
+            fail(q.lastError(), insertSql);
+    }
+    t.commit();
+    return id;
 }
 
 void Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
@@ -253,6 +270,49 @@ void Database::pack(const QString& table) {
         exec(statement);
 }
 
+namespace {
+
+int& interactiveWait() {
+    static int seconds = 30;
+    return seconds;
+}
+
+bool hasWindows() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+void Database::setLockWait(int milliseconds) {
+    dialect().setLockWait(*this, milliseconds);
+}
+
+void Database::setInteractiveWaitSeconds(int seconds) {
+    interactiveWait() = qMax(1, seconds);
+}
+
+int Database::interactiveWaitSeconds() {
+    return interactiveWait();
+}
+
+InteractiveWait::InteractiveWait(Database& db) : m_db(db) {
+    m_db.setLockWait(Database::interactiveWaitSeconds() * 1000);
+    m_cursor = hasWindows();
+    if (m_cursor)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+InteractiveWait::~InteractiveWait() {
+    if (m_cursor)
+        QGuiApplication::restoreOverrideCursor();
+    try {
+        if (m_db.isOpen())
+            m_db.setLockWait(Database::kNormalLockWaitMs);
+    } catch (const DbError&) {
+        // The connection is gone; a new one starts with the normal wait.
+    }
+}
+
 void Database::begin() {
     if (m_depth == 0)
         exec(dialect().beginStatement());
@@ -296,6 +356,18 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     m_done = true;
     m_db.commit();
+}
+
+bool Transaction::letOthersIn(int maxHoldMs) {
+    if (m_done || m_db.transactionDepth() != 1 || m_held.elapsed() < maxHoldMs)
+        return false;
+    m_db.commit();
+    // A waiting SQLite client retries after sleeping up to 100 ms; PostgreSQL queues waiters.
+    if (m_db.kind() == ServerKind::Local)
+        QThread::msleep(120);
+    m_db.begin();
+    m_held.restart();
+    return true;
 }
 
 QStringList splitSqlScript(const QString& script) {

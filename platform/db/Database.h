@@ -8,6 +8,7 @@
 #include "platform/db/ServerKind.h"
 #include "platform/db/TableDef.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -62,7 +63,8 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantMap& params);
     // The first column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // Runs an INSERT ... RETURNING Id and gives the new row's id.
+    // Runs an INSERT ... RETURNING Id and gives the new row's id (> 0). A statement that gives
+    // no id throws and inserts nothing.
     qint64 insertReturningId(const QString& insertSql, const QVariantList& params = {});
     // Runs one statement once per row of values, prepared once.
     void execMany(const QString& sql, const QVector<QVariantList>& rows);
@@ -84,6 +86,14 @@ public:
     void dropIndex(const QString& table, const QString& tag);
     void pack(const QString& table);
 
+    // How long a statement waits for another client's write lock before it fails with
+    // "Databasen er opptatt": kNormalLockWaitMs, or for an interactive save (InteractiveWait)
+    // the program's setting, interactiveWaitSeconds().
+    static constexpr int kNormalLockWaitMs = 5000;
+    void setLockWait(int milliseconds);
+    static void setInteractiveWaitSeconds(int seconds);
+    static int interactiveWaitSeconds();
+
     // Transactions nest: the outermost begins and commits, inner ones use savepoints.
     void begin();
     void commit();
@@ -104,18 +114,43 @@ private:
     QHash<QString, TableDef> m_tableInfo;
 };
 
+// While it lives, statements on `db` wait the interactive time for another writer (with the
+// busy cursor in a program with windows). Made before the save's Transaction, so it outlives it.
+class InteractiveWait {
+public:
+    explicit InteractiveWait(Database& db);
+    ~InteractiveWait();
+    InteractiveWait(const InteractiveWait&) = delete;
+    InteractiveWait& operator=(const InteractiveWait&) = delete;
+
+private:
+    Database& m_db;
+    bool m_cursor = false;
+};
+
 // Rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& db) : m_db(db) { m_db.begin(); }
+    explicit Transaction(Database& db) : m_db(db) {
+        m_db.begin();
+        m_held.start();
+    }
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
+    // For long maintenance work done in chunks: called between chunks of an outermost
+    // transaction, it commits what is done and begins again once the write lock has been held
+    // longer than `maxHoldMs`, pausing so that a client waiting to save gets its turn first.
+    // True when it committed. A failure after that rolls back only the chunks since.
+    static constexpr int kMaxHoldMs = 500;
+    bool letOthersIn(int maxHoldMs = kMaxHoldMs);
+
 private:
     Database& m_db;
     bool m_done = false;
+    QElapsedTimer m_held;
 };
 
 // Splits a script into statements at ';' outside quotes and comments; empty ones are dropped.

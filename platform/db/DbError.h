@@ -18,6 +18,7 @@ public:
         BadName,
         Validation,
         NoSuchDatabase, // the file or the server's database by that name is not there
+        RowChanged, // another user changed or deleted the row since it was read
     };
 
     explicit DbError(const QString& message, Kind kind = Kind::General,

@@ -64,6 +64,8 @@ public:
     // After a connection was refused: true when the server runs but has no database by the
     // name asked for. Never throws; anything it can't tell counts as false.
     virtual bool databaseMissing(const ConnectionParams& params) const;
+    // How long a statement waits for another client's lock before it fails.
+    virtual void setLockWait(Database& db, int milliseconds) const = 0;
 
     virtual DbError translateError(const QSqlError& error, const QString& statement) const;
 

@@ -84,6 +84,11 @@ public:
                      textDomain(f.width));
     }
 
+    void setLockWait(Database& db, int milliseconds) const override {
+        // SET takes no bound values; the number is formatted here, never user text.
+        db.exec(QStringLiteral("SET lock_timeout = %1").arg(milliseconds));
+    }
+
     QStringList packStatements(const QString& table) const override {
         return {QStringLiteral("VACUUM FULL %1").arg(table),
                 QStringLiteral("REINDEX TABLE %1").arg(table)};

@@ -24,8 +24,8 @@ void resultText(sqlite3_context* ctx, const QString& s) {
 }
 
 int norskCollation(void*, int na, const void* a, int nb, const void* b) {
-    return NorwegianText::compare(QString::fromUtf8(static_cast<const char*>(a), na),
-                                  QString::fromUtf8(static_cast<const char*>(b), nb));
+    return NorwegianText::compareUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b),
+                                      nb);
 }
 
 bool anyNull(int argc, sqlite3_value** argv) {
@@ -165,6 +165,11 @@ public:
 
     QStringList packStatements(const QString& table) const override {
         return {QStringLiteral("VACUUM"), QStringLiteral("REINDEX %1").arg(table)};
+    }
+
+    void setLockWait(Database& db, int milliseconds) const override {
+        if (sqlite3* h = handleOf(db))
+            sqlite3_busy_timeout(h, milliseconds);
     }
 
     QString beginStatement() const override {

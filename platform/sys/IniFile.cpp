@@ -3,13 +3,35 @@
 #include "platform/text/Encoding.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
-IniFile IniFile::load(const QString& path) {
+IniFile IniFile::load(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return parse(file.readAll());
+    if (file.size() > kMaxSize) {
+        if (error)
+            *error = QStringLiteral("Innstillingsfilen %1 er større enn 1 MB og blir ikke lest. "
+                                    "Programmet bruker standardinnstillingene.")
+                         .arg(path);
+        return {};
+    }
+    return parse(file.read(kMaxSize));
 }
+
+namespace {
+
+QString decode(const QByteArray& content) {
+    const bool le = content.startsWith("\xff\xfe");
+    if (le || content.startsWith("\xfe\xff")) {
+        QStringDecoder utf16(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        return utf16(content.mid(2));
+    }
+    return decodeUtf8OrWindows1252(content);
+}
+
+} // namespace
 
 static QString unquote(QString value) {
     value = value.trimmed();
@@ -23,11 +45,13 @@ static QString unquote(QString value) {
 
 IniFile IniFile::parse(const QByteArray& content) {
     IniFile ini;
-    const QString text = decodeUtf8OrWindows1252(content);
+    QString text = decode(content);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QString section;
     const auto lines = QStringView(text).split(u'\n');
     for (QStringView raw : lines) {
-        const QStringView line = raw.trimmed();
+        const qsizetype nul = raw.indexOf(QChar(0));
+        const QStringView line = (nul >= 0 ? raw.left(nul) : raw).trimmed();
         if (line.isEmpty() || line.front() == u';' || line.front() == u'#')
             continue;
         if (line.front() == u'[') {

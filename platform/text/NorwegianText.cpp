@@ -109,8 +109,51 @@ private:
     qsizetype m_pos = 0;
 };
 
-int comparePrimary(QStringView a, QStringView b) {
-    CodePoints ia(a), ib(b);
+// Walks UTF-8 bytes by code points without decoding them into a string first; a byte that
+// does not start a valid sequence counts as U+FFFD, as in QString::fromUtf8.
+class Utf8CodePoints {
+public:
+    Utf8CodePoints(const char* s, qsizetype n)
+        : m_s(reinterpret_cast<const unsigned char*>(s)), m_n(n) {}
+    bool atEnd() const { return m_pos >= m_n; }
+    char32_t next() {
+        const unsigned char lead = m_s[m_pos++];
+        if (lead < 0x80)
+            return lead;
+        int extra = 0;
+        char32_t cp = 0;
+        char32_t least = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1, cp = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, cp = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, cp = lead & 0x07, least = 0x10000;
+        } else {
+            return kReplacement;
+        }
+        if (m_pos + extra > m_n)
+            return kReplacement;
+        for (int i = 0; i < extra; ++i) {
+            const unsigned char c = m_s[m_pos + i];
+            if ((c & 0xC0) != 0x80)
+                return kReplacement;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return kReplacement;
+        m_pos += extra;
+        return cp;
+    }
+
+private:
+    static constexpr char32_t kReplacement = 0xFFFD;
+    const unsigned char* m_s;
+    qsizetype m_n;
+    qsizetype m_pos = 0;
+};
+
+template <typename Walker> int comparePrimary(Walker ia, Walker ib) {
     while (!ia.atEnd() && !ib.atEnd()) {
         const int wa = primaryWeight(ia.next());
         const int wb = primaryWeight(ib.next());
@@ -122,8 +165,7 @@ int comparePrimary(QStringView a, QStringView b) {
     return ia.atEnd() ? -1 : 1;
 }
 
-int compareLowered(QStringView a, QStringView b) {
-    CodePoints ia(a), ib(b);
+template <typename Walker> int compareLowered(Walker ia, Walker ib) {
     while (!ia.atEnd() && !ib.atEnd()) {
         const char32_t ca = QChar::toLower(ia.next());
         const char32_t cb = QChar::toLower(ib.next());
@@ -135,12 +177,20 @@ int compareLowered(QStringView a, QStringView b) {
     return ia.atEnd() ? -1 : 1;
 }
 
-} // namespace
-
-int compare(QStringView a, QStringView b) {
+template <typename Walker> int compareWith(const Walker& a, const Walker& b) {
     if (const int c = comparePrimary(a, b))
         return c;
     return compareLowered(a, b);
+}
+
+} // namespace
+
+int compare(QStringView a, QStringView b) {
+    return compareWith(CodePoints(a), CodePoints(b));
+}
+
+int compareUtf8(const char* a, qsizetype na, const char* b, qsizetype nb) {
+    return compareWith(Utf8CodePoints(a, na), Utf8CodePoints(b, nb));
 }
 
 bool like(QStringView pattern, QStringView text, QChar escape) {

@@ -12,6 +12,8 @@ namespace NorwegianText {
 
 // < 0, 0 or > 0. Zero exactly when the lower-case forms are equal.
 int compare(QStringView a, QStringView b);
+// The same for UTF-8 bytes (the database's collation), without building strings.
+int compareUtf8(const char* a, qsizetype na, const char* b, qsizetype nb);
 
 // SQL LIKE with '%' and '_', case-insensitive for every letter (not only A-Z). `escape`, when
 // not null, makes the next pattern character literal.

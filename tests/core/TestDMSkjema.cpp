@@ -5,6 +5,7 @@
 #include "TestKolonne.h"
 #include "TestMain.h"
 #include "core/shared/DMSkjema.h"
+#include "platform/db/CheckedUpdate.h"
 #include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 
@@ -126,5 +127,20 @@ void TestDMSkjema::staffFieldRules() {
     QCOMPARE(
         s.db().scalar(QStringLiteral("SELECT Født FROM Lerer WHERE Etternavn = 'Berg'")).toDate(),
         QDate(1980, 2, 24));
+
+    // The kept address is not reported again: later saves of other fields stay quiet.
+    lerer.setValue(QStringLiteral("Fornavn"), QStringLiteral("Anne"));
+    lerer.post();
+    lerer.setValue(QStringLiteral("Epost"), QStringLiteral("anne berg@skole.no"));
+    lerer.setValue(QStringLiteral("Mobil"), QStringLiteral("99999999"));
+    lerer.post();
+    QCOMPARE(meldinger.size(), 2);
+    // A new bad address is reported once, at its post.
+    lerer.setValue(QStringLiteral("Epost"), QStringLiteral("anne.berg @skole.no"));
+    lerer.post();
+    QCOMPARE(meldinger.size(), 3);
+    // A save refused because the row changed meanwhile speaks the school's written form.
+    AktivMalform = QStringLiteral("NN");
+    QVERIFY(rowChangedError().message().startsWith(QStringLiteral("Rada er endra")));
     NullstillGlobaleData();
 }

@@ -4,6 +4,8 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/Passordfornying.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
@@ -415,4 +417,51 @@ void TestLogon::messagesBelongToTheLogon() {
     QCOMPARE(svar.stilt().size(), 1);
     QVERIFY(svar.stilt().front().text.startsWith(QStringLiteral("ADVARSEL")));
     QCOMPARE(svar.stilt().front().parent, l.get());
+}
+
+// A hash made with fewer iterations, or the template's hash shared by every install, is made
+// again with a fresh salt at the next successful logon; a current one is left alone.
+void TestLogon::dueHashRenewedAtLogon() {
+    Oppsett o;
+    Database& db = o.db.db();
+    auto lagret = [&](const char* bruker) {
+        return db
+            .scalar(QStringLiteral("SELECT PassordHash FROM Lerer WHERE Brukernavn = ?"),
+                    {QString::fromUtf8(bruker)})
+            .toString();
+    };
+    QCOMPARE(lagret("Admin"), QString::fromUtf8(kMalensAdministratorHash));
+    const QByteArray salt(16, 's');
+    const QString gammel =
+        QStringLiteral("pbkdf2-sha256$120000$%1$%2")
+            .arg(QString::fromUtf8(salt.toBase64()),
+                 QString::fromUtf8(
+                     PasswordHash::deriveKey("Gammel-1", salt, 120000, 32).toBase64()));
+    db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, SkoleId, Brukernavn, PassordHash) "
+                           "VALUES ('Gammel', 1, 'gammel', ?)"),
+            {gammel});
+    leggTilBruker(db, QStringLiteral("Ny"), 1, QStringLiteral("ny"), QStringLiteral("Ny-1"));
+    const QString ny = lagret("ny");
+    Dialogs::ScopedAnswerer svar([](const Dialogs::Question&) { return 1; });
+    auto logg = [&](const char* bruker, const char* passord) {
+        auto l = o.logon();
+        loggInn(*l, QString::fromUtf8(bruker), QString::fromUtf8(passord));
+        const bool ok = StartOK;
+        cleanup();
+        return ok;
+    };
+    QVERIFY(!logg("gammel", "gammel-1")); // a wrong password changes nothing
+    QCOMPARE(lagret("gammel"), gammel);
+    QVERIFY(logg("gammel", "Gammel-1"));
+    QVERIFY(logg("Admin", "Qøv"));
+    QVERIFY(logg("ny", "Ny-1"));
+    for (const char* bruker : {"gammel", "Admin"}) {
+        const QString hash = lagret(bruker);
+        QVERIFY2(hash.startsWith(QStringLiteral("pbkdf2-sha256$600000$")), bruker);
+        QVERIFY(!PassordHashBorFornyes(hash));
+    }
+    QVERIFY(PasswordHash::verify(QStringLiteral("Gammel-1"), lagret("gammel")));
+    QVERIFY(PasswordHash::verify(QStringLiteral("Qøv"), lagret("Admin")));
+    QCOMPARE(lagret("ny"), ny);
+    QVERIFY(logg("gammel", "Gammel-1")); // and the new hash logs on
 }

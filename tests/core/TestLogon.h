@@ -20,4 +20,5 @@ private slots:
     void failedWarningIsSkipped();
     void failedGlobalsStopTheLogon();
     void messagesBelongToTheLogon();
+    void dueHashRenewedAtLogon();
 };

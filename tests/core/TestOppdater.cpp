@@ -107,6 +107,22 @@ void TestOppdater::versionOrder_data() {
                               << "2025.1" << -1;
     QTest::newRow("blanke rundt") << " 2025.1 "
                                   << "2025.1" << 0;
+    QTest::newRow("2 før 10") << "2025.2"
+                              << "2025.10" << -1;
+    QTest::newRow("lange tall") << "2025.100000000000000000001"
+                                << "2025.99999999999999999999" << 1;
+    QTest::newRow("rc før ferdig") << "2025.2-rc"
+                                   << "2025.2" << -1;
+    QTest::newRow("rc1 før ferdig") << "2025.2-rc1"
+                                    << "2025.2" << -1;
+    QTest::newRow("rc etter forrige") << "2025.2-rc1"
+                                      << "2025.1" << 1;
+    QTest::newRow("rc2 før rc10") << "2025.2-rc2"
+                                  << "2025.2-rc10" << -1;
+    QTest::newRow("RC og rc like") << "2025.2-RC1"
+                                   << "2025.2-rc1" << 0;
+    QTest::newRow("hale i del eldre") << "2025.2rc1"
+                                      << "2025.2" << -1;
 }
 
 void TestOppdater::versionOrder() {

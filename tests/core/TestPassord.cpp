@@ -163,6 +163,20 @@ void TestPassord::changeChecks_data() {
                                      << "nytt"
                                      << "Passordet er endra!"
                                      << "";
+    // Hashes have no width: up to 64 characters are kept whole, a longer one is refused.
+    const QString fjorten = QStringLiteral("Fjorten-tegn14");
+    const QString maks = QString(64, u'ø');
+    const QString lang = QString(80, u'x');
+    QTest::newRow("14 tegn") << "BM" << kGammelt << fjorten << fjorten << "Passordet er endret!"
+                             << "";
+    QTest::newRow("64 tegn") << "BM" << kGammelt << maks << maks << "Passordet er endret!"
+                             << "";
+    QTest::newRow("80 tegn") << "BM" << kGammelt << lang << lang
+                             << "Passordet kan ha høyst 64 tegn."
+                             << "txtNyttPassord1";
+    QTest::newRow("65 tegn, nynorsk")
+        << "NN" << kGammelt << maks + u'x' << maks + u'x' << "Passordet kan ha høgst 64 teikn."
+        << "txtNyttPassord1";
 }
 
 void TestPassord::changeChecks() {
@@ -341,8 +355,8 @@ void TestPassord::generatorDialog_data() {
                                   << "6a"
                                   << "«6a» er ikke et gyldig heltall." << 0;
     QTest::newRow("for mange tegn") << 2 << ""
-                                    << "11"
-                                    << "Et passord kan ha høyst 10 tegn." << 0;
+                                    << "65"
+                                    << "Et passord kan ha høyst 64 tegn." << 0;
     QTest::newRow("0 tegn") << 2 << ""
                             << "0"
                             << "" << 0;

@@ -198,3 +198,96 @@ void TestStartOppsett::builtInDefaultsAreSettings() {
     QCOMPARE(StandardPassord(), QStringLiteral("Hemmelig1"));
     NullstillGlobaleData();
 }
+
+namespace {
+
+const QString kVanligFil = QStringLiteral(
+    "; skrevet for hånd\n[Data]\nMappe=<tmp>/Skoleår\nVentetid=45\n[Server]\nType=remote\n"
+    "[Logg]\nNiva=3\n[MadExcept]\nDeaktivert=True\n");
+
+QByteArray utf16(const QString& tekst, bool littleEndian) {
+    QByteArray ut = littleEndian ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+    for (const QChar c : tekst) {
+        const char hoy = char(c.unicode() >> 8), lav = char(c.unicode() & 0xff);
+        ut.append(littleEndian ? lav : hoy).append(littleEndian ? hoy : lav);
+    }
+    return ut;
+}
+
+StartInnstillinger lesMed(const Fixture& f, const QByteArray& innhold) {
+    const QString sti = f.exeMappe() + QStringLiteral("/OrvSkole.ini");
+    if (!TestFiles::write(sti, innhold))
+        return {};
+    QSettings nokkel(f.nokkelFil(), QSettings::IniFormat);
+    return LesStartInnstillinger(f.programFil(), nokkel);
+}
+
+} // namespace
+
+// Windows editors save the file as UTF-16 or with other line ends; the start reads the same.
+void TestStartOppsett::sameValuesWhateverTheFileForm_data() {
+    QTest::addColumn<QString>("form");
+    for (const char* form :
+         {"UTF-16 LE", "UTF-16 BE", "UTF-16 LE, CR LF", "CR alone", "UTF-8 BOM, CR alone", "CR LF"})
+        QTest::newRow(form) << QString::fromUtf8(form);
+}
+
+void TestStartOppsett::sameValuesWhateverTheFileForm() {
+    QFETCH(QString, form);
+    Fixture f;
+    QString tekst = f.expand(kVanligFil);
+    const StartInnstillinger vanlig = lesMed(f, tekst.toUtf8());
+    QCOMPARE(vanlig.dataMappeSti, f.dir.path() + QStringLiteral("/Skoleår"));
+    QCOMPARE(vanlig.lagreVentetid, 45);
+    if (form.contains(QStringLiteral("CR LF")))
+        tekst.replace(u'\n', QStringLiteral("\r\n"));
+    else if (form.contains(QStringLiteral("CR alone")))
+        tekst.replace(u'\n', u'\r');
+    QByteArray innhold = tekst.toUtf8();
+    if (form.startsWith(QStringLiteral("UTF-16")))
+        innhold = utf16(tekst, form.contains(QStringLiteral("LE")));
+    else if (form.startsWith(QStringLiteral("UTF-8 BOM")))
+        innhold.prepend("\xef\xbb\xbf");
+    const StartInnstillinger lest = lesMed(f, innhold);
+    QCOMPARE(lest.dataMappeSti, vanlig.dataMappeSti);
+    QCOMPARE(lest.serverType, ServerKind::Remote);
+    QCOMPARE(lest.loggNiva, 3);
+    QCOMPARE(lest.krasjrapportPause, true);
+    QCOMPARE(lest.lagreVentetid, 45);
+}
+
+void TestStartOppsett::nulNeverReachesAPath() {
+    Fixture f;
+    const QByteArray sti = f.dir.path().toUtf8() + "/skole";
+    const StartInnstillinger inn =
+        lesMed(f, "[Data]\nMappe=" + sti + QByteArray("\0/../../etc\n", 12) + "[Logg]\nNiva=2\n");
+    QCOMPARE(inn.dataMappeSti, QString::fromUtf8(sti));
+    QCOMPARE(inn.loggNiva, 2);
+    QSettings lest(f.nokkelFil(), QSettings::IniFormat);
+    QVERIFY(!lest.value(QStringLiteral("DataMappe")).toString().contains(QChar(0)));
+}
+
+void TestStartOppsett::oversizedFileRefused() {
+    Fixture f;
+    QByteArray innhold = "[Logg]\nNiva=4\n";
+    innhold += QByteArray(IniFile::kMaxSize, ';');
+    const StartInnstillinger inn = lesMed(f, innhold);
+    QVERIFY(inn.innstillingsfilFeil.contains(QStringLiteral("større enn 1 MB")));
+    QCOMPARE(inn.loggNiva, 1); // a file that is there but not read: the defaults
+    QCOMPARE(inn.lagreVentetid, 30);
+}
+
+void TestStartOppsett::readOncePerStart() {
+    Fixture f;
+    StartInnstillinger inn =
+        lesMed(f, "[Server]\nPassord=fra-start\n[Bruker]\nStandardPassord=Start1\n");
+    ExeMappe = inn.exeMappe;
+    HuskInnstillingsfil(inn);
+    QVERIFY(
+        TestFiles::write(ExeMappe + QStringLiteral("OrvSkole.ini"), "[Server]\nPassord=senere\n"));
+    QCOMPARE(DatabasePassord(), QStringLiteral("fra-start"));
+    QCOMPARE(StandardPassord(), QStringLiteral("Start1"));
+    HuskInnstillingsfil({});
+    QCOMPARE(DatabasePassord(), QStringLiteral("senere"));
+    NullstillGlobaleData();
+}

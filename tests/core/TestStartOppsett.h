@@ -12,4 +12,9 @@ private slots:
     void unreadableFileCountsAsEmpty_data();
     void unreadableFileCountsAsEmpty();
     void builtInDefaultsAreSettings();
+    void sameValuesWhateverTheFileForm_data();
+    void sameValuesWhateverTheFileForm();
+    void nulNeverReachesAPath();
+    void oversizedFileRefused();
+    void readOncePerStart();
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+// Optimistic write-back of one edited row: the UPDATE names the row by its key and also requires
+// every changed column to still hold the value that was read, so that two clients editing the
+// same field, or one editing a row another deleted, never lose a change without a word. Columns
+// nobody changed are not written, so edits of different fields of one row both survive.
+
+#include "platform/db/DbError.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+class Database;
+
+struct ColumnChange {
+    QString column;
+    QVariant read;    // as read from the database (NULL equals NULL)
+    QVariant written; // the new value
+};
+
+// Writes `changes` to the row of `table` whose `keyColumn` equals `key`. Returns false, with
+// nothing written, unless exactly one row still held every value read. No changes: true.
+bool updateIfUnchanged(Database& db, const QString& table, const QString& keyColumn,
+                       const QVariant& key, const QVector<ColumnChange>& changes);
+
+// The same, throwing rowChangedError() where updateIfUnchanged gives false.
+void updateOrRefuse(Database& db, const QString& table, const QString& keyColumn,
+                    const QVariant& key, const QVector<ColumnChange>& changes);
+
+// The refusal of a save whose row changed meanwhile, in Nynorsk while `nynorsk` says so (the
+// program hands in its current written form once; Bokmål until then).
+DbError rowChangedError();
+void setRowChangedNynorsk(std::function<bool()> nynorsk);

@@ -1,0 +1,154 @@
+#include "TestDataLayer.h"
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "platform/sys/PasswordHash.h"
+#include "platform/text/NorwegianText.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QTest>
+
+SKOLE_TEST(TestDataLayer);
+
+// Hashes stored before the change of implementation must keep verifying: the key is the same
+// for the same password, salt and iterations.
+void TestDataLayer::pbkdf2SameAsBefore_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<int>("iterations");
+    QTest::newRow("one iteration") << "passord" << QByteArray("salt") << 1;
+    QTest::newRow("æøå, binary salt") << "Blåbærsyltetøy" << QByteArray("\x00\xff\x10", 3) << 1000;
+    QTest::newRow("empty password") << "" << QByteArray(16, 'x') << 4096;
+    QTest::newRow("64 characters") << QString(64, u'ø') << QByteArray(16, '\x7f') << 2000;
+}
+
+void TestDataLayer::pbkdf2SameAsBefore() {
+    QFETCH(QString, password);
+    QFETCH(QByteArray, salt);
+    QFETCH(int, iterations);
+    QCOMPARE(PasswordHash::deriveKey(password.toUtf8(), salt, iterations, 32),
+             QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                                iterations, 32));
+}
+
+void TestDataLayer::storedHashes() {
+    // The template's administrator hash, made at 120,000 iterations by the old code.
+    const QString old = QStringLiteral("pbkdf2-sha256$120000$pZddRlCWpdnJX/ETtOq/iQ==$"
+                                       "H6PjnFqgbgs+pWXCTSVk7L0kJHUp8C8YacWuT04J38o=");
+    QVERIFY(PasswordHash::verify(QStringLiteral("Qøv"), old));
+    QVERIFY(!PasswordHash::verify(QStringLiteral("qøv"), old));
+    QVERIFY(PasswordHash::isWeak(old));
+    const QString fresh = PasswordHash::hash(QStringLiteral("Qøv"));
+    QVERIFY(fresh.startsWith(QStringLiteral("pbkdf2-sha256$600000$")));
+    QVERIFY(!PasswordHash::isWeak(fresh));
+    QVERIFY(fresh != PasswordHash::hash(QStringLiteral("Qøv"))); // a fresh salt each time
+    QVERIFY(PasswordHash::verify(QStringLiteral("Qøv"), fresh));
+    QVERIFY(fresh.size() <= 120); // fits the column
+    // Malformed stored texts never match.
+    for (const char* bad :
+         {"", "Qøv", "pbkdf2-sha256$0$AA==$AA==", "pbkdf2-sha256$1$AA==$", "md5$1$AA==$AA=="})
+        QVERIFY(!PasswordHash::verify(QStringLiteral("Qøv"), QString::fromUtf8(bad)));
+    QVERIFY(!PasswordHash::isTooLong(QString(64, u'x')));
+    QVERIFY(PasswordHash::isTooLong(QString(65, u'x')));
+}
+
+// The order of the database's collation, on the text as strings and as the UTF-8 bytes the
+// engine hands over, and through SQLite itself.
+void TestDataLayer::collationOrder_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("z before æ") << "z"
+                                << "æ" << -1;
+    QTest::newRow("æ before ø") << "Æ"
+                                << "ø" << -1;
+    QTest::newRow("ø before å") << "ø"
+                                << "Å" << -1;
+    QTest::newRow("aa is two a") << "Aase"
+                                 << "Abel" << -1;
+    QTest::newRow("aa before å") << "aa"
+                                 << "å" << -1;
+    QTest::newRow("case equal") << "ÆRØ"
+                                << "ærø" << 0;
+    QTest::newRow("é after e only as tie") << "é"
+                                           << "e" << 1;
+    QTest::newRow("é before f") << "é"
+                                << "f" << -1;
+    QTest::newRow("ä with æ") << "ä"
+                              << "æ" << -1;
+    QTest::newRow("ä after z") << "ä"
+                               << "z" << 1;
+    QTest::newRow("ö with ø") << "Öberg"
+                              << "Øberg" << -1;
+    QTest::newRow("ü with y") << "ü"
+                              << "z" << -1;
+    QTest::newRow("prefix first") << "Ås"
+                                  << "Åse" << -1;
+    QTest::newRow("empty first") << ""
+                                 << "a" << -1;
+    QTest::newRow("digits before letters") << "9"
+                                           << "a" << -1;
+    QTest::newRow("blank before letters") << "Berg A"
+                                          << "Bergan" << -1;
+    QTest::newRow("beyond the basic plane") << "a😀"
+                                            << "a😁" << -1;
+    QTest::newRow("other alphabet after latin") << "Ω"
+                                                << "å" << 1;
+}
+
+void TestDataLayer::collationOrder() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    auto signOf = [](int c) { return (c > 0) - (c < 0); };
+    QCOMPARE(signOf(NorwegianText::compare(a, b)), sign);
+    QCOMPARE(signOf(NorwegianText::compare(b, a)), -sign);
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    QCOMPARE(
+        signOf(NorwegianText::compareUtf8(ua.constData(), ua.size(), ub.constData(), ub.size())),
+        sign);
+    TestDb::Scratch s(ServerKind::Local);
+    QCOMPARE(s.db()
+                 .scalar(QStringLiteral("SELECT CASE WHEN ? < ? COLLATE NORSK THEN -1 WHEN ? = ? "
+                                        "COLLATE NORSK THEN 0 ELSE 1 END"),
+                         {a, b, a, b})
+                 .toInt(),
+             sign);
+}
+
+void TestDataLayer::newRowWithoutIdRefused_data() {
+    TestDb::addEngineRows();
+}
+
+// An INSERT whose RETURNING column gives no number (here an Id that is not the table's own
+// numbering) fails and keeps nothing; it never reports the id 0.
+void TestDataLayer::newRowWithoutIdRefused() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(TableDef{QStringLiteral("Fri"),
+                            TableKind::User,
+                            {{QStringLiteral("Id"), FieldType::Integer, 0, {}},
+                             {QStringLiteral("Navn"), FieldType::Character, 10, {}}},
+                            {}});
+    try {
+        const qint64 id = db.insertReturningId(
+            QStringLiteral("INSERT INTO Fri (Navn) VALUES (?) RETURNING Id"), {"Kari"});
+        QFAIL(qPrintable(QStringLiteral("gave the id %1").arg(id)));
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Ny rad fikk ingen id."));
+    }
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Fri")).toInt(), 0);
+    QCOMPARE(db.transactionDepth(), 0);
+    // A table that numbers its rows gives each new one its id.
+    db.createTable(TableDef{QStringLiteral("Nummerert"),
+                            TableKind::User,
+                            {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+                             {QStringLiteral("Navn"), FieldType::Character, 10, {}}},
+                            {}});
+    const QString sql = QStringLiteral("INSERT INTO Nummerert (Navn) VALUES (?) RETURNING Id");
+    const qint64 first = db.insertReturningId(sql, {"Kari"});
+    QVERIFY(first > 0);
+    QCOMPARE(db.insertReturningId(sql, {"Ola"}), first + 1);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+// The password hash, the Norwegian collation and new-row ids of the data layer.
+class TestDataLayer : public QObject {
+    Q_OBJECT
+private slots:
+    void pbkdf2SameAsBefore_data();
+    void pbkdf2SameAsBefore();
+    void storedHashes();
+    void collationOrder_data();
+    void collationOrder();
+    void newRowWithoutIdRefused_data();
+    void newRowWithoutIdRefused();
+};

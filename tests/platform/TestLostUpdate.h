@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+class TestLostUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    void sameFieldSecondSaveRefused_data();
+    void sameFieldSecondSaveRefused();
+    void differentFieldsBothSurvive_data();
+    void differentFieldsBothSurvive();
+    void editOfDeletedRowRefused_data();
+    void editOfDeletedRowRefused();
+    void nullAndTypedColumns_data();
+    void nullAndTypedColumns();
+    void newRowEditedAgain_data();
+    void newRowEditedAgain();
+    void memoryTableHookSameRule_data();
+    void memoryTableHookSameRule();
+    void saveWaitsForWriter_data();
+    void saveWaitsForWriter();
+    void longWorkLetsOthersIn_data();
+    void longWorkLetsOthersIn();
+    void fourProcessCounter_data();
+    void fourProcessCounter();
+};

@@ -1,15 +1,15 @@
 #include "core/startup/Logon.h"
 
-#include "core/shared/DMSkjema.h"
-#include "core/shared/FRMMelding.h"
-#include "core/upgrade/FRMOppgraderDb.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
 #include "core/startup/Tilkobling.h"
-#include "core/shared/UDataDef.h"
-#include "core/shared/UProgKode1.h"
+#include "core/upgrade/FRMOppgraderDb.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/sys/PasswordHash.h"
 
@@ -36,6 +36,16 @@ namespace {
 std::function<void()>& stoppProgramStarter() {
     static std::function<void()> starter = StartStoppProgram;
     return starter;
+}
+
+std::function<void(const char*)>& faseMelder() {
+    static std::function<void(const char*)> melder;
+    return melder;
+}
+
+void fase(const char* navn) {
+    if (faseMelder())
+        faseMelder()(navn);
 }
 
 QLabel* tittel(const QString& tekst, QWidget* parent) {
@@ -82,6 +92,10 @@ const QVector<SkjemaSteg>& skjemaSteg() {
 Heartbeat& KlientHjerteslag() {
     static Heartbeat h;
     return h;
+}
+
+void TskjLogon::setFaseMelder(std::function<void(const char*)> melder) {
+    faseMelder() = std::move(melder);
 }
 
 void TskjLogon::setStoppProgramStarter(std::function<void()> starter) {
@@ -277,6 +291,7 @@ void TskjLogon::StartSteg() {
 
     BrukStartInnstillinger(LesStartInnstillinger(m_programFil, *m_brukerNokkel));
     KlientHjerteslag().start(DataMappeSti);
+    fase("innstillinger");
 
     if (StoppfilFinnes()) {
         stoppProgramStarter()();
@@ -291,6 +306,7 @@ void TskjLogon::StartSteg() {
     QApplication::restoreOverrideCursor();
     if (!ok)
         return;
+    fase("oppgraderingssjekk");
     fyllSkolevalg();
     forhandsvelgSkole();
     tab->setCurrentWidget(tabsBruker);
@@ -373,6 +389,10 @@ bool TskjLogon::sjekkTabeller(QString* versjon) {
 }
 
 bool TskjLogon::sjekkOppgradering(const QString& versjon) {
+    fase("databasesjekk");
+    // A database this program has checked before, unchanged since, is not checked again.
+    if (m_oppgrader->ErKontrollert())
+        return true;
     try {
         m_oppgrader->Oppgrader(versjon);
     } catch (const DbError& e) {
@@ -387,6 +407,7 @@ bool TskjLogon::sjekkOppgradering(const QString& versjon) {
                                         ". Får ikkje oppgradert data i databasen"));
         return false;
     }
+    m_oppgrader->MerkKontrollert();
     return true;
 }
 
@@ -466,6 +487,7 @@ void TskjLogon::Logg_Inn() {
         txtPassord->selectAll();
         return;
     }
+    fase("paalogging");
     if (cbSkole->isVisibleTo(this))
         huskSkolevalg();
     oppstart();
@@ -594,6 +616,7 @@ void TskjLogon::oppstart() {
     try {
         advarsler();
         InitGlobaleData(m_oppgrader->dbSystem);
+        fase("globale data");
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Oppstart: ") + e.detail(), 1);
     }
@@ -609,8 +632,10 @@ void TskjLogon::oppstart() {
         reject();
         return;
     }
+    fase("skjemaer");
     if (QWidget* hoved = Skjema(QStringLiteral("FRM_Hoved")))
         hoved->show();
+    fase("hovedvindu");
     accept();
 }
 

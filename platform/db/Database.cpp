@@ -8,6 +8,16 @@
 
 namespace {
 
+Database::TraceHook& traceHook() {
+    static Database::TraceHook hook;
+    return hook;
+}
+
+void trace(const QString& sql) {
+    if (traceHook())
+        traceHook()(sql);
+}
+
 QString newConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("skole-db-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -17,6 +27,10 @@ QString newConnectionName() {
 
 QString ConnectionParams::sqliteFile() const {
     return QDir(dataFolder).filePath(QString::fromUtf8(kSqliteFile));
+}
+
+void Database::setTraceHook(TraceHook hook) {
+    traceHook() = std::move(hook);
 }
 
 Database::Database() : m_name(newConnectionName()) {}
@@ -79,7 +93,8 @@ void Database::openPostgres() {
     db.setDatabaseName(m_params.database);
     db.setUserName(m_params.user);
     db.setPassword(m_params.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // The program's statements are short; the server's JIT only adds its compile time to them.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c jit=off'"));
     if (!db.open()) {
         const QSqlError e = db.lastError();
         db = QSqlDatabase();
@@ -133,6 +148,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     if (params.isEmpty()) {
         // Run as it stands: PostgreSQL can't prepare every kind of statement (SET, VACUUM).
         QSqlQuery q = newQuery();
+        trace(sql);
         if (!q.exec(sql))
             fail(q.lastError(), sql);
         return q;
@@ -140,6 +156,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     QSqlQuery q = prepare(sql);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
+    trace(sql);
     if (!q.exec())
         fail(q.lastError(), sql);
     return q;
@@ -149,6 +166,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) {
     QSqlQuery q = prepare(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+    trace(sql);
     if (!q.exec())
         fail(q.lastError(), sql);
     return q;
@@ -171,6 +189,7 @@ void Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i)
             q.bindValue(i, row[i]);
+        trace(sql);
         if (!q.exec())
             fail(q.lastError(), sql);
     }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 struct ConnectionParams {
@@ -77,6 +78,11 @@ public:
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& tag);
     void pack(const QString& table);
+
+    // Sees the text of every statement any connection runs (once per execution, values never),
+    // for the start bench and tests that count statements. An empty function turns it off.
+    using TraceHook = std::function<void(const QString& sql)>;
+    static void setTraceHook(TraceHook hook);
 
     // Transactions nest: the outermost begins and commits, inner ones use savepoints.
     void begin();

@@ -1,0 +1,13 @@
+#pragma once
+#include <QObject>
+
+class TestOppstart : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void senereInnloggingSjekkerIkke_data();
+    void senereInnloggingSjekkerIkke();
+    void skolearFraDato_data();
+    void skolearFraDato();
+    void skoleMedKlasserBeholderAret();
+};

@@ -42,6 +42,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -52,6 +53,14 @@ const char* const kPassord = "Benk-2026!";
 QTextStream& ut() {
     static QTextStream s(stdout);
     return s;
+}
+
+// The machine's monotonic clock in ms, the same in every process: the driver reads it before it
+// starts a child, the child when its window is painted, so the start of the process counts too.
+double monotonMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double peakMiB() {
@@ -83,6 +92,7 @@ public:
         for (const QString& l : m_linjer)
             ut() << l << "\n";
         ut() << "total " << QString::number(m_tid.nsecsElapsed() / 1e6, 'f', 2) << "\n"
+             << "klokke " << QString::number(monotonMs(), 'f', 3) << "\n"
              << "minne " << QString::number(minne, 'f', 1) << "\n";
     }
 
@@ -333,7 +343,7 @@ struct Maling {
     QMap<QString, double> fase; // ms
     QMap<QString, int> setninger;
     QStringList rekkefolge;
-    double total = 0, minne = 0;
+    double total = 0, minne = 0, prosess = 0;
 };
 
 bool kjorBarn(const QStringList& args, Maling* m) {
@@ -341,9 +351,14 @@ bool kjorBarn(const QStringList& args, Maling* m) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double start = monotonMs();
     p.start(QCoreApplication::applicationFilePath(), args);
-    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+    const bool ok = p.waitForFinished(300000) && p.exitCode() == 0;
+    // Only the bench's own complaints; Qt's notes about the offscreen platform are left out.
+    for (const QString& linje : QString::fromUtf8(p.readAllStandardError()).split(u'\n'))
+        if (linje.startsWith(u"start_bench:"))
+            QTextStream(stderr) << linje << "\n";
+    if (!ok)
         return false;
     for (const QString& linje : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
         const QStringList d = linje.split(u' ');
@@ -355,6 +370,8 @@ bool kjorBarn(const QStringList& args, Maling* m) {
             m->total = d.value(1).toDouble();
         } else if (d.value(0) == u"minne") {
             m->minne = d.value(1).toDouble();
+        } else if (d.value(0) == u"klokke") {
+            m->prosess = d.value(1).toDouble() - start;
         }
     }
     return true;
@@ -372,14 +389,17 @@ void skrivResultat(const QString& navn, const QVector<Maling>& malinger) {
         ut() << navn << ": ingen vellykket måling\n";
         return;
     }
-    QVector<double> total, minne;
+    QVector<double> total, minne, prosess;
     for (const Maling& m : malinger) {
         total << m.total;
         minne << m.minne;
+        prosess << m.prosess;
     }
-    ut() << QStringLiteral("%1: %2 ms, topp %3 MiB (median av %4)\n")
+    ut() << QStringLiteral("%1: %2 ms fra main(), %3 ms fra prosessstart, topp %4 MiB (median av "
+                           "%5)\n")
                 .arg(navn, -28)
                 .arg(median(total), 8, 'f', 1)
+                .arg(median(prosess), 8, 'f', 1)
                 .arg(median(minne), 6, 'f', 1)
                 .arg(malinger.size());
     for (const QString& fase : malinger.first().rekkefolge) {

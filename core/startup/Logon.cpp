@@ -616,7 +616,7 @@ void TskjLogon::oppstart() {
     try {
         advarsler();
         InitGlobaleData(m_oppgrader->dbSystem);
-        fase("globale data");
+        fase("globaledata");
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Oppstart: ") + e.detail(), 1);
     }

@@ -12,6 +12,7 @@
 #include "core/upgrade/OppgraderData.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/ui/Dialogs.h"
+#include "schema/Catalogue.h"
 #include "tools/gendb/MunicipalDb.h"
 
 #include <QLineEdit>
@@ -164,6 +165,23 @@ void TestOppstart::skolearFraDato() {
     QCOMPARE(tilbys.last(), QStringLiteral("%1-%2").arg(start + 1).arg(start + 2));
     QVERIFY(tilbys.contains(apnerPaa));
     QCOMPARE(db.db().scalar("SELECT Termin FROM Skole WHERE Id = 1").toString(), termin);
+}
+
+void TestOppstart::databaseUtenStempel_data() {
+    TestDb::addEngineRows();
+}
+
+// A database from before the stamp gets its column at the first check, and the stamp after it.
+void TestOppstart::databaseUtenStempel() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
+    db.db().exec("ALTER TABLE System DROP COLUMN Kontrollstempel");
+    Program program(db);
+    QCOMPARE(side(*program.start()), "tabsBruker");
+    QVERIFY(db.db().hasColumn("System", "Kontrollstempel"));
+    QCOMPARE(db.db().scalar("SELECT Kontrollstempel FROM System").toString(),
+             TFRM_OppgraderDb::Kontrollstempel(Schema::kCurrentVersion));
+    QVERIFY(setninger([&] { program.start(); }).size() < 12);
 }
 
 // A school in use (it has classes) keeps the year it was left on; the list still grows.

@@ -9,5 +9,7 @@ private slots:
     void senereInnloggingSjekkerIkke();
     void skolearFraDato_data();
     void skolearFraDato();
+    void databaseUtenStempel_data();
+    void databaseUtenStempel();
     void skoleMedKlasserBeholderAret();
 };

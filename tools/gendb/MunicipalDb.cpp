@@ -416,6 +416,10 @@ void Generator::lagSkole(int skole, int skoleIndeks, const QVector<qint64>& pers
 }
 
 Counts Generator::run() {
+    // Rows made twice would be a municipality twice the size, with the same names.
+    if (!m_db.scalar(QStringLiteral("SELECT 1 FROM Elev LIMIT 1")).isNull())
+        throw DbError(
+            QStringLiteral("Databasen har alt elever; gendb fyller bare en ny database."));
     lesReferanser();
     Transaction t(m_db);
     const QVector<int> skoler = lagSkoler();

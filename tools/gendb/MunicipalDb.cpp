@@ -124,6 +124,11 @@ private:
     int m_perSkoleAr = 0;
     int m_rest = 0;
     int m_karakterPerTerm = 0;
+    qint64 m_ekstraKarakter = 0;
+    int eleverISkolear(int nummer) const { return m_perSkoleAr + (nummer < m_rest ? 1 : 0); }
+    static int eleverPaaTrinn(int elever, int trinn) {
+        return elever / 10 + (trinn <= elever % 10 ? 1 : 0);
+    }
 };
 
 qint64 Generator::nyId(const QString& tabell) {
@@ -302,7 +307,9 @@ void Generator::lagKarakterer(int skole, qint64 elevAr, const QVector<Karakterfe
         til(QStringLiteral("ElevKarakter"),
             {QStringLiteral("Id"), QStringLiteral("ElevArId"), QStringLiteral("Termin"),
              QStringLiteral("KarakterId"), QStringLiteral("Karakter"), QStringLiteral("SkoleId")});
-    const int antall = std::min<int>(m_karakterPerTerm, felt.size());
+    const int antall =
+        std::min<int>(m_karakterPerTerm + (m_ekstraKarakter > 0 ? 1 : 0), felt.size());
+    --m_ekstraKarakter;
     const int start = m_rng.below(felt.size());
     for (const char* termin : {"H", "V"}) {
         for (int i = 0; i < antall && m_c.grades < m_o.grades; ++i) {
@@ -399,10 +406,10 @@ void Generator::lagSkole(int skole, int skoleIndeks, const QVector<qint64>& pers
     for (int y = 0; y < m_o.years; ++y) {
         const int ar = m_o.lastYear - m_o.years + 1 + y;
         const int nummer = skoleIndeks * m_o.years + y;
-        const int elever = m_perSkoleAr + (nummer < m_rest ? 1 : 0);
+        const int elever = eleverISkolear(nummer);
         QVector<QVector<qint64>> neste(11);
         for (int t = 1; t <= 10; ++t) {
-            const int onsket = elever / 10 + (t <= elever % 10 ? 1 : 0);
+            const int onsket = eleverPaaTrinn(elever, t);
             if (y > 0)
                 for (qint64 e : trinn[t - 1])
                     if (neste[t].size() < onsket && !m_rng.chance(2))
@@ -427,9 +434,15 @@ Counts Generator::run() {
     const int skoleAr = std::max(1, m_o.schools * m_o.years);
     m_perSkoleAr = m_o.enrolments / skoleAr;
     m_rest = m_o.enrolments % skoleAr;
-    // Years 8 to 10 are three tenths of the pupil years; each gets its share in two terms.
-    const qint64 medKarakter = std::max<qint64>(1, qint64(m_o.enrolments) * 3 / 10);
-    m_karakterPerTerm = int((m_o.grades + 2 * medKarakter - 1) / (2 * medKarakter));
+    // The pupil years of years 8 to 10 share the grades evenly over both terms; the first ones
+    // get one field more each until the total is reached.
+    qint64 medKarakter = 0;
+    for (int nummer = 0; nummer < skoleAr; ++nummer)
+        for (int t = 8; t <= 10; ++t)
+            medKarakter += eleverPaaTrinn(eleverISkolear(nummer), t);
+    medKarakter = std::max<qint64>(1, medKarakter);
+    m_karakterPerTerm = int(m_o.grades / (2 * medKarakter));
+    m_ekstraKarakter = (m_o.grades - 2 * medKarakter * m_karakterPerTerm) / 2;
     for (int i = 0; i < skoler.size(); ++i) {
         const QVector<qint64> personale = lagPersonale(skoler[i], i + 1);
         lagSkole(skoler[i], i, personale);

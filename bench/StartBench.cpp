@@ -80,14 +80,19 @@ public:
     Faser() { m_tid.start(); }
     void merk(const QString& navn) {
         const qint64 naa = m_tid.nsecsElapsed();
-        m_linjer << QStringLiteral("fase %1 %2 %3")
+        m_linjer << QStringLiteral("fase %1 %2 %3 %4")
                         .arg(navn)
                         .arg((naa - m_forrige) / 1e6, 0, 'f', 2)
-                        .arg(m_setninger);
+                        .arg(m_setninger)
+                        .arg(m_sqlNs / 1e6, 0, 'f', 2);
         m_forrige = naa;
         m_setninger = 0;
+        m_sqlNs = 0;
     }
-    void setning() { ++m_setninger; }
+    void setning(qint64 ns) {
+        ++m_setninger;
+        m_sqlNs += ns;
+    }
     void skriv(double minne) {
         for (const QString& l : m_linjer)
             ut() << l << "\n";
@@ -100,6 +105,7 @@ private:
     QElapsedTimer m_tid;
     qint64 m_forrige = 0;
     int m_setninger = 0;
+    qint64 m_sqlNs = 0;
     QStringList m_linjer;
 };
 
@@ -152,7 +158,7 @@ int enStart(int argc, char** argv, const QString& mappe, const QString& server) 
     ProgNavn = QString::fromUtf8(kProgNavn);
     ProgVersjon = QString::fromUtf8(kProgVersjon);
     ProgDato = QString::fromUtf8(kProgDato);
-    Database::setTraceHook([&](const QString&) { faser.setning(); });
+    Database::setTraceHook([&](const QString&, qint64 ns) { faser.setning(ns); });
     TskjLogon::setFaseMelder([&](const char* navn) { faser.merk(QString::fromUtf8(navn)); });
     Dialogs::ScopedAnswerer svar([](const Dialogs::Question& q) {
         QTextStream(stderr) << "start_bench: melding besvart: " << q.text << "\n";
@@ -342,6 +348,7 @@ void nullstillStempel(const ConnectionParams& p) {
 struct Maling {
     QMap<QString, double> fase; // ms
     QMap<QString, int> setninger;
+    QMap<QString, double> sql; // ms in statements run through the database layer
     QStringList rekkefolge;
     double total = 0, minne = 0, prosess = 0;
 };
@@ -362,9 +369,10 @@ bool kjorBarn(const QStringList& args, Maling* m) {
         return false;
     for (const QString& linje : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
         const QStringList d = linje.split(u' ');
-        if (d.value(0) == u"fase" && d.size() == 4) {
+        if (d.value(0) == u"fase" && d.size() == 5) {
             m->fase[d[1]] = d[2].toDouble();
             m->setninger[d[1]] = d[3].toInt();
+            m->sql[d[1]] = d[4].toDouble();
             m->rekkefolge << d[1];
         } else if (d.value(0) == u"total") {
             m->total = d.value(1).toDouble();
@@ -384,16 +392,21 @@ double median(QVector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-void skrivResultat(const QString& navn, const QVector<Maling>& malinger) {
+// Prints one case; gives its median time from process start.
+double skrivResultat(const QString& navn, const QVector<Maling>& malinger, double gulv) {
     if (malinger.isEmpty()) {
         ut() << navn << ": ingen vellykket måling\n";
-        return;
+        return 0;
     }
-    QVector<double> total, minne, prosess;
+    QVector<double> total, minne, prosess, sql;
     for (const Maling& m : malinger) {
         total << m.total;
         minne << m.minne;
         prosess << m.prosess;
+        double sum = 0;
+        for (double v : m.sql)
+            sum += v;
+        sql << sum;
     }
     ut() << QStringLiteral("%1: %2 ms fra main(), %3 ms fra prosessstart, topp %4 MiB (median av "
                            "%5)\n")
@@ -403,15 +416,23 @@ void skrivResultat(const QString& navn, const QVector<Maling>& malinger) {
                 .arg(median(minne), 6, 'f', 1)
                 .arg(malinger.size());
     for (const QString& fase : malinger.first().rekkefolge) {
-        QVector<double> v;
-        for (const Maling& m : malinger)
+        QVector<double> v, s;
+        for (const Maling& m : malinger) {
             v << m.fase.value(fase);
-        ut() << QStringLiteral("    %1 %2 ms  %3 SQL\n")
+            s << m.sql.value(fase);
+        }
+        ut() << QStringLiteral("    %1 %2 ms  %3 SQL på %4 ms\n")
                     .arg(fase, -20)
                     .arg(median(v), 8, 'f', 2)
-                    .arg(malinger.first().setninger.value(fase), 5);
+                    .arg(malinger.first().setninger.value(fase), 5)
+                    .arg(median(s), 7, 'f', 2);
     }
+    if (gulv > 0)
+        ut() << QStringLiteral("    mål: gulv + 3 × SQL = %1 ms (SQL i alt %2 ms)\n")
+                    .arg(gulv + 3 * median(sql), 0, 'f', 1)
+                    .arg(median(sql), 0, 'f', 1);
     ut().flush();
+    return median(prosess);
 }
 
 int driver(const QCommandLineParser& a) {
@@ -455,8 +476,11 @@ int driver(const QCommandLineParser& a) {
     }
     ut() << "\nstart_bench (" << (quick ? "liten" : "stor") << " database, " << runder
          << " runder; kontroll = skjemasjekk og dataoppgradering kjøres, stempel = senere start)\n";
-    for (const QString& navn : rekkefolge)
-        skrivResultat(navn, resultater.value(navn));
+    const double gulv = skrivResultat(rekkefolge.first(), resultater.value(rekkefolge.first()), 0);
+    for (const QString& navn : rekkefolge.mid(1))
+        skrivResultat(navn, resultater.value(navn), gulv);
+    ut() << "(SQL: tiden i setninger gjennom databaselaget; datasettene spør utenom det og er "
+            "ikke med)\n";
     return 0;
 }
 

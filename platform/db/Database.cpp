@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -13,9 +14,15 @@ Database::TraceHook& traceHook() {
     return hook;
 }
 
-void trace(const QString& sql) {
-    if (traceHook())
-        traceHook()(sql);
+// Runs the prepared query, or `sql` as it stands, and tells the trace hook how long it took.
+bool runTraced(QSqlQuery& q, const QString& sql, bool direct) {
+    if (!traceHook())
+        return direct ? q.exec(sql) : q.exec();
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = direct ? q.exec(sql) : q.exec();
+    traceHook()(sql, clock.nsecsElapsed());
+    return ok;
 }
 
 QString newConnectionName() {
@@ -148,16 +155,14 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     if (params.isEmpty()) {
         // Run as it stands: PostgreSQL can't prepare every kind of statement (SET, VACUUM).
         QSqlQuery q = newQuery();
-        trace(sql);
-        if (!q.exec(sql))
+        if (!runTraced(q, sql, true))
             fail(q.lastError(), sql);
         return q;
     }
     QSqlQuery q = prepare(sql);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
-    trace(sql);
-    if (!q.exec())
+    if (!runTraced(q, sql, false))
         fail(q.lastError(), sql);
     return q;
 }
@@ -166,8 +171,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) {
     QSqlQuery q = prepare(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
-    trace(sql);
-    if (!q.exec())
+    if (!runTraced(q, sql, false))
         fail(q.lastError(), sql);
     return q;
 }
@@ -189,8 +193,7 @@ void Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i)
             q.bindValue(i, row[i]);
-        trace(sql);
-        if (!q.exec())
+        if (!runTraced(q, sql, false))
             fail(q.lastError(), sql);
     }
 }

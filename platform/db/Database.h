@@ -79,9 +79,10 @@ public:
     void dropIndex(const QString& table, const QString& tag);
     void pack(const QString& table);
 
-    // Sees the text of every statement any connection runs (once per execution, values never),
-    // for the start bench and tests that count statements. An empty function turns it off.
-    using TraceHook = std::function<void(const QString& sql)>;
+    // Sees the text of every statement any connection runs, after it ran, with the time it took
+    // (once per execution; values never), for the start bench and tests that count statements.
+    // An empty function turns it off.
+    using TraceHook = std::function<void(const QString& sql, qint64 nsecs)>;
     static void setTraceHook(TraceHook hook);
 
     // Transactions nest: the outermost begins and commits, inner ones use savepoints.

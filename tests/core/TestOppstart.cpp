@@ -63,7 +63,7 @@ QString side(TskjLogon& l) {
 // Statements run while `arbeid` runs, through the database layer's trace.
 template <typename Arbeid> QStringList setninger(Arbeid arbeid) {
     QStringList ut;
-    Database::setTraceHook([&](const QString& sql) { ut << sql; });
+    Database::setTraceHook([&](const QString& sql, qint64) { ut << sql; });
     arbeid();
     Database::setTraceHook({});
     return ut;

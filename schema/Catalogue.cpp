@@ -1,5 +1,6 @@
 #include "schema/Catalogue.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -89,14 +90,29 @@ Catalogue Catalogue::parse(const QString& text) {
     return c;
 }
 
-const Catalogue& Catalogue::instance() {
-    static const Catalogue catalogue = [] {
+namespace {
+
+const QByteArray& builtInText() {
+    static const QByteArray text = [] {
         QFile f(QStringLiteral(":/schema/tables.txt"));
         if (!f.open(QIODevice::ReadOnly))
             throw std::runtime_error("tables.txt mangler i programmet");
-        return parse(QString::fromUtf8(f.readAll()));
+        return f.readAll();
     }();
+    return text;
+}
+
+} // namespace
+
+const Catalogue& Catalogue::instance() {
+    static const Catalogue catalogue = parse(QString::fromUtf8(builtInText()));
     return catalogue;
+}
+
+QString Catalogue::fingerprint() {
+    static const QString print = QString::fromUtf8(
+        QCryptographicHash::hash(builtInText(), QCryptographicHash::Sha1).toHex().left(12));
+    return print;
 }
 
 const TableDef* Catalogue::table(const QString& name) const {

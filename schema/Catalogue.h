@@ -21,6 +21,9 @@ public:
     static const Catalogue& instance();
     // Parses catalogue text; throws std::runtime_error naming the line on bad input.
     static Catalogue parse(const QString& text);
+    // A short hash of the built-in catalogue text: it changes whenever a table, field or tag
+    // does, also between builds of one program version.
+    static QString fingerprint();
 
     const QVector<TableDef>& tables() const { return m_tables; }
     // Case-insensitive; nullptr for an unknown table.

@@ -42,6 +42,16 @@ std::function<void()>& stoppProgramStarter() {
     return starter;
 }
 
+std::function<void(const char*)>& faseMelder() {
+    static std::function<void(const char*)> melder;
+    return melder;
+}
+
+void fase(const char* navn) {
+    if (faseMelder())
+        faseMelder()(navn);
+}
+
 QLabel* tittel(QWidget* parent) {
     auto* l = new QLabel(parent);
     QFont f = l->font();
@@ -120,6 +130,10 @@ const CaptionTable& TskjLogon::Bildetekster() {
 Heartbeat& KlientHjerteslag() {
     static Heartbeat h;
     return h;
+}
+
+void TskjLogon::setFaseMelder(std::function<void(const char*)> melder) {
+    faseMelder() = std::move(melder);
 }
 
 void TskjLogon::setStoppProgramStarter(std::function<void()> starter) {
@@ -296,6 +310,7 @@ void TskjLogon::StartSteg() {
 
     BrukStartInnstillinger(LesStartInnstillinger(m_programFil, *m_brukerNokkel));
     KlientHjerteslag().start(DataMappeSti);
+    fase("innstillinger");
 
     if (StoppfilFinnes()) {
         stoppProgramStarter()();
@@ -307,6 +322,7 @@ void TskjLogon::StartSteg() {
     m_oppgrader->SettServerType();
     if (!sjekkDatabase())
         return;
+    fase("oppgraderingssjekk");
     fyllSkolevalg();
     forhandsvelgSkole();
     tab->setCurrentWidget(tabsBruker);
@@ -396,6 +412,10 @@ bool TskjLogon::sjekkTabeller(QString* versjon) {
 }
 
 bool TskjLogon::sjekkOppgradering(const QString& versjon) {
+    fase("databasesjekk");
+    // A database this program has checked before, unchanged since, is not checked again.
+    if (m_oppgrader->ErKontrollert())
+        return true;
     try {
         m_oppgrader->Oppgrader(versjon);
     } catch (const DbError& e) {
@@ -410,6 +430,7 @@ bool TskjLogon::sjekkOppgradering(const QString& versjon) {
                                            ". Får ikkje oppgradert data i databasen"));
         return false;
     }
+    m_oppgrader->MerkKontrollert();
     return true;
 }
 
@@ -490,6 +511,7 @@ void TskjLogon::Logg_Inn() {
         txtPassord->selectAll();
         return;
     }
+    fase("paalogging");
     if (cbSkole->isVisibleTo(this))
         huskSkolevalg();
     oppstart();
@@ -638,6 +660,7 @@ void TskjLogon::oppstart() {
     advarsler();
     try {
         InitGlobaleData(m_oppgrader->dbSystem);
+        fase("globaledata");
     } catch (const DbError& e) {
         // The program must not run with the user's school settings and class access unread.
         SkrivLogg(QStringLiteral("Oppstart: ") + e.message() + u' ' + e.detail(), 1);
@@ -664,8 +687,10 @@ void TskjLogon::oppstart() {
         reject();
         return;
     }
+    fase("skjemaer");
     if (QWidget* hoved = Skjema(QStringLiteral("FRM_Hoved")))
         hoved->show();
+    fase("hovedvindu");
     accept();
 }
 

@@ -54,6 +54,10 @@ public:
 
     // Starts the stop program; replaceable so tests can see it happen.
     static void setStoppProgramStarter(std::function<void()> starter);
+    // Told the name of each start phase as it ends ("innstillinger", "databasesjekk",
+    // "oppgraderingssjekk", "paalogging", "globaledata", "skjemaer", "hovedvindu"), for the
+    // start bench; nothing by default.
+    static void setFaseMelder(std::function<void(const char*)> melder);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,13 +1,13 @@
 #include "core/upgrade/FRMOppgraderDb.h"
 
 #include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "core/startup/Tilkobling.h"
 #include "core/upgrade/OppgraderData.h"
 #include "core/upgrade/OppgraderLas.h"
 #include "core/upgrade/OppgraderSteg.h"
 #include "core/upgrade/OppgraderTabeller.h"
-#include "core/startup/Tilkobling.h"
-#include "core/shared/UDataDef.h"
-#include "core/shared/UProgKode1.h"
 #include "platform/db/ColumnTools.h"
 #include "schema/Catalogue.h"
 
@@ -199,7 +199,7 @@ void TFRM_OppgraderDb::SkrivVersjon(const QString& versjon) {
 bool TFRM_OppgraderDb::forbered(const QString& versjon) {
     OppgraderingsTransaksjon t(dbSystem);
     OppgraderTabeller::OpprettHvisMangler(dbSystem, QStringLiteral("System"));
-    if (dbSystem.scalar(QStringLiteral("SELECT COUNT(*) FROM System")).toInt() == 0)
+    if (dbSystem.scalar(QStringLiteral("SELECT 1 FROM System LIMIT 1")).isNull())
         dbSystem.exec(QStringLiteral("INSERT INTO System (ProgramVersjon) VALUES (?)"),
                       {versjon.trimmed()});
     // A table the database lacks is made at its full current layout before any step needs it.
@@ -265,4 +265,35 @@ void TFRM_OppgraderDb::leggTilManglendeKolonner(const TableDef& katalog) {
 
 QString TFRM_OppgraderDb::OppgraderData() {
     return KjorDataoppgradering(*this);
+}
+
+// ---- The check stamp -------------------------------------------------------------------------
+
+QString TFRM_OppgraderDb::Kontrollstempel(const QString& lagretVersjon) {
+    const QString program = ProgVersjon.isEmpty() ? QString::fromUtf8(kProgVersjon) : ProgVersjon;
+    return QStringList{lagretVersjon.trimmed(), program, Schema::Catalogue::fingerprint(),
+                       SkolearFor(Oppgraderingsdato())}
+        .join(u';');
+}
+
+bool TFRM_OppgraderDb::ErKontrollert() {
+    try {
+        QSqlQuery q = dbSystem.exec(
+            QStringLiteral("SELECT ProgramVersjon, Kontrollstempel FROM System LIMIT 1"));
+        return q.next() &&
+               q.value(1).toString().trimmed() == Kontrollstempel(q.value(0).toString());
+    } catch (const DbError&) {
+        // A database from before the stamp: the check adds its column.
+        return false;
+    }
+}
+
+void TFRM_OppgraderDb::MerkKontrollert() {
+    try {
+        dbSystem.exec(QStringLiteral("UPDATE System SET Kontrollstempel = ?"),
+                      {Kontrollstempel(LagretVersjon())});
+    } catch (const DbError& e) {
+        // Without the stamp the next logon checks again; nothing else is lost.
+        noterFeil(QStringLiteral("System.Kontrollstempel"), e);
+    }
 }

@@ -64,6 +64,15 @@ public:
     // that failed, empty when all succeeded.
     QString OppgraderData();
 
+    // The logon checks a database only when something may have changed since the last check:
+    // the stored schema version, this program's version or catalogue, or the school year (the
+    // school years reach one past the current one). A completed check leaves this mark in
+    // System.Kontrollstempel; ErKontrollert reads it with one statement.
+    static QString Kontrollstempel(const QString& lagretVersjon);
+    bool ErKontrollert();
+    // Writes the mark after a check that succeeded; a failure is only noted.
+    void MerkKontrollert();
+
     // The stored schema version (System.ProgramVersjon), trimmed; empty without a row.
     QString LagretVersjon();
     // The steps the last Oppgrader ran, in order.

@@ -1,15 +1,17 @@
 #include "core/upgrade/OppgraderData.h"
 
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "core/startup/StartOppsett.h"
 #include "core/upgrade/FRMOppgraderDb.h"
 #include "core/upgrade/OppgraderLas.h"
 #include "core/upgrade/OppgraderSteg.h"
 #include "core/upgrade/OppgraderTabeller.h"
 #include "core/upgrade/OppgraderVersjon.h"
-#include "core/startup/StartOppsett.h"
-#include "core/shared/UDataDef.h"
-#include "core/shared/UProgKode1.h"
 #include "platform/sys/PasswordHash.h"
 #include "schema/Catalogue.h"
+
+#include <QDate>
 
 #include <optional>
 
@@ -20,7 +22,17 @@ using Form = TFRM_OppgraderDb;
 // The name a first school gets until the users give it its own.
 const char* const kForsteSkolenavn = "Min skole";
 constexpr int kForsteSkolearStart = 2006;
-constexpr int kSisteSkolearStart = 2025;
+// A school year starts on 1 August.
+constexpr int kSkolearStartMaaned = 8;
+
+std::function<QDate()>& datoKilde() {
+    static std::function<QDate()> kilde;
+    return kilde;
+}
+
+int skolearStart(const QDate& dato) {
+    return dato.month() >= kSkolearStartMaaned ? dato.year() : dato.year() - 1;
+}
 
 QString programVersjon() {
     return ProgVersjon.isEmpty() ? QString::fromUtf8(kProgVersjon) : ProgVersjon;
@@ -30,8 +42,13 @@ QVector<QVariantList> rader(Form& f, const QString& sql, const QVariantList& ver
     return OppgraderTabeller::Rader(f.dbSystem, sql, verdier);
 }
 
-bool tom(Form& f, const QString& tabell) {
-    return f.dbSystem.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabell)).toInt() == 0;
+// Reads at most one row, however large the table.
+bool tom(Form& f, const QString& tabell, const QString& hvor = {},
+         const QVariantList& verdier = {}) {
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1")
+            .arg(tabell, hvor.isEmpty() ? QString() : QStringLiteral(" WHERE ") + hvor);
+    return f.dbSystem.scalar(sql, verdier).isNull();
 }
 
 QVariant forsteSkoleId(Form& f) {
@@ -46,9 +63,9 @@ QString forsteSkoleOgVersjon(Form& f) {
         f.dbSystem.exec(
             QStringLiteral("INSERT INTO Skole (SkoleNavn, SkoleNavnNytt, SkoleAr, Termin, "
                            "SkoleType, Malform, StartHjelp, SkoleLov, NorskSortering, "
-                           "SystemLasKarakter) VALUES (?, ?, '2006-2007', 'H', 'GR', 'BM', TRUE, "
-                           "'O', TRUE, FALSE)"),
-            {navn, navn});
+                           "SystemLasKarakter) VALUES (?, ?, ?, ?, 'GR', 'BM', TRUE, 'O', TRUE, "
+                           "FALSE)"),
+            {navn, navn, SkolearFor(Oppgraderingsdato()), TerminFor(Oppgraderingsdato())});
     }
     // A school row that a later program has marked keeps its version.
     const QString versjon = programVersjon();
@@ -95,13 +112,16 @@ QString skoleIder(Form& f) {
 
 // ---- 3 School years and administrator --------------------------------------------------------
 
+// The school years run from the first one the program knew to the one after the current school
+// year, so the office can prepare the next year before it starts.
 void leggTilSkolear(Form& f, const QVariant& skole) {
     QStringList finnes;
     for (const QVariantList& r :
          rader(f, QStringLiteral("SELECT SkoleAr FROM SkoleAr WHERE SkoleId = ?"), {skole}))
         finnes << r[0].toString().trimmed();
     QVector<QVariantList> nye;
-    for (int ar = kForsteSkolearStart; ar <= kSisteSkolearStart; ++ar) {
+    const int siste = skolearStart(Oppgraderingsdato()) + 1;
+    for (int ar = kForsteSkolearStart; ar <= siste; ++ar) {
         const QString skolear = QStringLiteral("%1-%2").arg(ar).arg(ar + 1);
         if (!finnes.contains(skolear))
             nye << QVariantList{skolear, skole};
@@ -114,8 +134,7 @@ void leggTilSkolear(Form& f, const QVariant& skole) {
 // A school without any staff row gets its administrator, who logs on with the default staff
 // password. The password is kept as its hash only; Passord stays empty.
 void leggTilAdministrator(Form& f, const QVariant& skole) {
-    if (f.dbSystem.scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE SkoleId = ?"), {skole})
-            .toInt() > 0)
+    if (!tom(f, QStringLiteral("Lerer"), QStringLiteral("SkoleId = ?"), {skole}))
         return;
     f.dbSystem.exec(
         QStringLiteral("INSERT INTO Lerer (Etternavn, Brukernavn, PassordHash, Utskrifter, "
@@ -125,9 +144,22 @@ void leggTilAdministrator(Form& f, const QVariant& skole) {
         {PasswordHash::hash(StandardPassord()), skole});
 }
 
+// A school that has no class yet is not in use: it opens on the current school year and term
+// rather than on the year its row was written with (the template's, or an old default).
+void nySkoleIGjeldendeAr(Form& f, const QVariant& skole, const QString& skolear) {
+    const QDate idag = Oppgraderingsdato();
+    if (skolear.isEmpty() || skolear < SkolearFor(idag)) {
+        if (tom(f, QStringLiteral("Klasse"), QStringLiteral("SkoleId = ?"), {skole}))
+            f.dbSystem.exec(QStringLiteral("UPDATE Skole SET SkoleAr = ?, Termin = ? WHERE Id = ?"),
+                            {SkolearFor(idag), TerminFor(idag), skole});
+    }
+}
+
 QString skolearOgAdministrator(Form& f) {
-    for (const QVariantList& s : rader(f, QStringLiteral("SELECT Id FROM Skole ORDER BY Id"))) {
+    for (const QVariantList& s :
+         rader(f, QStringLiteral("SELECT Id, SkoleAr FROM Skole ORDER BY Id"))) {
         leggTilSkolear(f, s[0]);
+        nySkoleIGjeldendeAr(f, s[0], s[1].toString().trimmed());
         leggTilAdministrator(f, s[0]);
     }
     return {};
@@ -422,11 +454,12 @@ QString versjonsrad(Form& f) {
 
 // ---- 11 School of pupil years ----------------------------------------------------------------
 
+// One join over the classes rather than two lookups per pupil year: both engines run it as
+// one pass, also over a municipality's hundred thousand pupil years.
 QString elevArSkole(Form& f) {
     f.dbSystem.exec(QStringLiteral(
-        "UPDATE ElevAr SET SkoleId = (SELECT k.SkoleId FROM Klasse k WHERE k.Id = ElevAr.KlasseId) "
-        "WHERE EXISTS (SELECT 1 FROM Klasse k WHERE k.Id = ElevAr.KlasseId AND k.SkoleId IS NOT "
-        "NULL AND (ElevAr.SkoleId IS NULL OR k.SkoleId <> ElevAr.SkoleId))"));
+        "UPDATE ElevAr SET SkoleId = k.SkoleId FROM Klasse k WHERE k.Id = ElevAr.KlasseId AND "
+        "k.SkoleId IS NOT NULL AND (ElevAr.SkoleId IS NULL OR k.SkoleId <> ElevAr.SkoleId)"));
     return {};
 }
 
@@ -466,6 +499,23 @@ QString kjorSeksjon(Form& f, const Seksjon& s) {
 }
 
 } // namespace
+
+void SettOppgraderingsdato(std::function<QDate()> dato) {
+    datoKilde() = std::move(dato);
+}
+
+QDate Oppgraderingsdato() {
+    return datoKilde() ? datoKilde()() : QDate::currentDate();
+}
+
+QString SkolearFor(const QDate& dato) {
+    const int start = skolearStart(dato);
+    return QStringLiteral("%1-%2").arg(start).arg(start + 1);
+}
+
+QString TerminFor(const QDate& dato) {
+    return dato.month() >= kSkolearStartMaaned ? QStringLiteral("H") : QStringLiteral("V");
+}
 
 QString KjorDataoppgradering(TFRM_OppgraderDb& form) {
     for (const Seksjon& s : kSeksjoner)

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlError>
@@ -9,6 +10,22 @@
 #include <QThread>
 
 namespace {
+
+Database::TraceHook& traceHook() {
+    static Database::TraceHook hook;
+    return hook;
+}
+
+// Runs the prepared query, or `sql` as it stands, and tells the trace hook how long it took.
+bool runTraced(QSqlQuery& q, const QString& sql, bool direct) {
+    if (!traceHook())
+        return direct ? q.exec(sql) : q.exec();
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = direct ? q.exec(sql) : q.exec();
+    traceHook()(sql, clock.nsecsElapsed());
+    return ok;
+}
 
 QString newConnectionName() {
     static QAtomicInt counter;
@@ -19,6 +36,10 @@ QString newConnectionName() {
 
 QString ConnectionParams::sqliteFile() const {
     return QDir(dataFolder).filePath(QString::fromUtf8(kSqliteFile));
+}
+
+void Database::setTraceHook(TraceHook hook) {
+    traceHook() = std::move(hook);
 }
 
 Database::Database() : m_name(newConnectionName()) {}
@@ -88,7 +109,8 @@ void Database::openPostgres() {
     db.setDatabaseName(m_params.database);
     db.setUserName(m_params.user);
     db.setPassword(m_params.password);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    // The program's statements are short; the server's JIT only adds its compile time to them.
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;options='-c jit=off'"));
     if (!db.open()) {
         const QSqlError e = db.lastError();
         db = QSqlDatabase();
@@ -144,14 +166,14 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
     if (params.isEmpty()) {
         // Run as it stands: PostgreSQL can't prepare every kind of statement (SET, VACUUM).
         QSqlQuery q = newQuery();
-        if (!q.exec(sql))
+        if (!runTraced(q, sql, true))
             fail(q.lastError(), sql);
         return q;
     }
     QSqlQuery q = prepare(sql);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
-    if (!q.exec())
+    if (!runTraced(q, sql, false))
         fail(q.lastError(), sql);
     return q;
 }
@@ -160,7 +182,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) {
     QSqlQuery q = prepare(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
-    if (!q.exec())
+    if (!runTraced(q, sql, false))
         fail(q.lastError(), sql);
     return q;
 }
@@ -197,7 +219,7 @@ void Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i)
             q.bindValue(i, row[i]);
-        if (!q.exec())
+        if (!runTraced(q, sql, false))
             fail(q.lastError(), sql);
     }
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 struct ConnectionParams {
@@ -93,6 +94,11 @@ public:
     void setLockWait(int milliseconds);
     static void setInteractiveWaitSeconds(int seconds);
     static int interactiveWaitSeconds();
+    // Sees the text of every statement any connection runs, after it ran, with the time it took
+    // (once per execution; values never), for the start bench and tests that count statements.
+    // An empty function turns it off.
+    using TraceHook = std::function<void(const QString& sql, qint64 nsecs)>;
+    static void setTraceHook(TraceHook hook);
 
     // Transactions nest: the outermost begins and commits, inner ones use savepoints.
     void begin();

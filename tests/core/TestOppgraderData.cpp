@@ -4,8 +4,9 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestOppgraderHjelp.h"
-#include "core/upgrade/FRMOppgraderDb.h"
 #include "core/startup/StartOppsett.h"
+#include "core/upgrade/FRMOppgraderDb.h"
+#include "core/upgrade/OppgraderData.h"
 #include "platform/sys/PasswordHash.h"
 
 #include <QTest>
@@ -34,9 +35,11 @@ struct Oppgradert {
 
 void TestOppgraderData::init() {
     OppgraderTest::brukProgramversjon();
+    OppgraderTest::brukFastDato();
 }
 
 void TestOppgraderData::cleanup() {
+    OppgraderTest::brukFastDato(false);
     NullstillGlobaleData();
 }
 
@@ -49,13 +52,19 @@ void TestOppgraderData::tomSkoletabell() {
     Oppgradert o(engine);
     for (const char* tabell : {"Skole", "SkoleAr", "Lerer"})
         o.db().exec(QStringLiteral("DELETE FROM %1").arg(tabell));
+    // In spring: the school year began the August before, and the list runs one year past it.
+    SettOppgraderingsdato([] { return QDate(2027, 3, 1); });
     QCOMPARE(o.form.OppgraderData(), QString());
 
     const QString skole = o.db().scalar("SELECT Id FROM Skole").toString();
     QCOMPARE(linjer(o.db(), "SELECT SkoleNavnNytt, SkoleAr, Termin, SkoleType, Malform, "
                             "ProgramVersjon FROM Skole"),
-             QStringList{"Min skole|2006-2007|H|GR|BM|2025.1"});
-    QCOMPARE(tell(o.db(), "SELECT COUNT(*) FROM SkoleAr WHERE SkoleId = ?", {skole}), 20);
+             QStringList{"Min skole|2026-2027|V|GR|BM|2025.1"});
+    QCOMPARE(linjer(o.db(),
+                    "SELECT MIN(SkoleAr), MAX(SkoleAr), COUNT(*) FROM SkoleAr WHERE "
+                    "SkoleId = ?",
+                    {skole}),
+             QStringList{"2006-2007|2027-2028|22"});
     QCOMPARE(linjer(o.db(), "SELECT Etternavn, Brukernavn, Passord, SkoleId FROM Lerer WHERE "
                             "System = TRUE AND Oppsett = TRUE AND GrunnlagsdataRediger = TRUE"),
              QStringList{"Administrator|Admin||" + skole});

@@ -5,6 +5,8 @@
 #include "TestSvar.h"
 #include "core/shared/UDataDef.h"
 #include "core/upgrade/FRMOppgraderDb.h"
+#include "core/upgrade/OppgraderData.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -37,6 +39,15 @@ inline void oppgraderHelt(TFRM_OppgraderDb& form) {
 
 inline void brukProgramversjon() {
     ProgVersjon = QString::fromUtf8(kProgVersjon);
+}
+
+// The upgrade counts the school years from this date here: spring 2025, so the list runs to
+// 2025-2026 whatever day the tests run. An empty source gives today again.
+inline void brukFastDato(bool fast = true) {
+    if (fast)
+        SettOppgraderingsdato([] { return QDate(2025, 3, 1); });
+    else
+        SettOppgraderingsdato({});
 }
 
 } // namespace OppgraderTest

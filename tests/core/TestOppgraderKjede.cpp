@@ -166,9 +166,11 @@ void sjekkUendret(Database& db, const QMap<QString, QStringList>& for_) {
 
 void TestOppgraderKjede::init() {
     OppgraderTest::brukProgramversjon();
+    OppgraderTest::brukFastDato();
 }
 
 void TestOppgraderKjede::cleanup() {
+    OppgraderTest::brukFastDato(false);
     NullstillGlobaleData();
 }
 

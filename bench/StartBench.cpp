@@ -1,0 +1,520 @@
+// start_bench: start → painted main window through a scripted logon, phase by phase.
+//
+//   start_bench [--quick] [--runs N] [--data <folder>] [--server "host=… port=… user=…"]
+//
+// The driver prepares the databases (the built template, and a municipality made by gendb:
+// the large default, or the small preset with --quick) on SQLite and, when a server is named
+// (or SKOLE_TEST_PG is set), on PostgreSQL, then starts itself once per measurement, so each
+// start has a fresh process and its own peak memory. Every case runs twice: "kontroll" clears
+// the check stamp first, so the schema check and the data upgrade run as they did at every
+// logon before the stamp; "stempel" is an ordinary later start. The floor is an empty Qt
+// window shown offscreen. Medians of alternating runs are printed.
+
+#include "admin/FRMGrunnlagsdata.h"
+#include "admin/FRMSystem.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
+#include "core/startup/Logon.h"
+#include "platform/sys/Heartbeat.h"
+#include "platform/sys/PasswordHash.h"
+#include "platform/text/NorDate.h"
+#include "platform/ui/Dialogs.h"
+#include "pupils/RegistrerOppslag.h"
+#include "reports/FRMUtskrifter.h"
+#include "tools/gendb/MunicipalDb.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QWidget>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+const char* const kBruker = "Admin";
+// The bench's administrator has a password of their own, as an office has after the first day.
+const char* const kPassord = "Benk-2026!";
+
+QTextStream& ut() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+// The machine's monotonic clock in ms, the same in every process: the driver reads it before it
+// starts a child, the child when its window is painted, so the start of the process counts too.
+double monotonMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double peakMiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// ---- One measured start (child process) -----------------------------------------------------
+
+class Faser {
+public:
+    Faser() { m_tid.start(); }
+    void merk(const QString& navn) {
+        const qint64 naa = m_tid.nsecsElapsed();
+        m_linjer << QStringLiteral("fase %1 %2 %3 %4")
+                        .arg(navn)
+                        .arg((naa - m_forrige) / 1e6, 0, 'f', 2)
+                        .arg(m_setninger)
+                        .arg(m_sqlNs / 1e6, 0, 'f', 2);
+        m_forrige = naa;
+        m_setninger = 0;
+        m_sqlNs = 0;
+    }
+    void setning(qint64 ns) {
+        ++m_setninger;
+        m_sqlNs += ns;
+    }
+    void skriv(double minne) {
+        for (const QString& l : m_linjer)
+            ut() << l << "\n";
+        ut() << "total " << QString::number(m_tid.nsecsElapsed() / 1e6, 'f', 2) << "\n"
+             << "klokke " << QString::number(monotonMs(), 'f', 3) << "\n"
+             << "minne " << QString::number(minne, 'f', 1) << "\n";
+    }
+
+private:
+    QElapsedTimer m_tid;
+    qint64 m_forrige = 0;
+    int m_setninger = 0;
+    qint64 m_sqlNs = 0;
+    QStringList m_linjer;
+};
+
+// Waits for the first paint of `w`.
+class Malt : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            malt = true;
+        return false;
+    }
+    bool malt = false;
+};
+
+bool ventPaa(const std::function<bool()>& ferdig) {
+    QElapsedTimer t;
+    t.start();
+    while (!ferdig()) {
+        if (t.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+int gulv(int argc, char** argv) {
+    Faser faser;
+    QApplication app(argc, argv);
+    faser.merk(QStringLiteral("qt"));
+    QWidget w;
+    w.resize(1024, 768);
+    Malt malt;
+    w.installEventFilter(&malt);
+    w.show();
+    if (!ventPaa([&] { return malt.malt; }))
+        return 1;
+    faser.merk(QStringLiteral("malt"));
+    faser.skriv(peakMiB());
+    return 0;
+}
+
+int enStart(int argc, char** argv, const QString& mappe, const QString& server) {
+    Faser faser;
+    QApplication app(argc, argv);
+    useNorwegianFormats();
+    RegistrerOppslag();
+    RegistrerGrunnlagsdata();
+    RegistrerSystem();
+    RegistrerUtskrifter();
+    ProgNavn = QString::fromUtf8(kProgNavn);
+    ProgVersjon = QString::fromUtf8(kProgVersjon);
+    ProgDato = QString::fromUtf8(kProgDato);
+    Database::setTraceHook([&](const QString&, qint64 ns) { faser.setning(ns); });
+    TskjLogon::setFaseMelder([&](const char* navn) { faser.merk(QString::fromUtf8(navn)); });
+    Dialogs::ScopedAnswerer svar([](const Dialogs::Question& q) {
+        QTextStream(stderr) << "start_bench: melding besvart: " << q.text << "\n";
+        return 1;
+    });
+
+    QTemporaryDir prog;
+    QString ini =
+        QStringLiteral("[Data]\nMappe=%1\n[Startside]\nAdresse=http://127.0.0.1:1/startside\n")
+            .arg(mappe);
+    ini += server.isEmpty() ? QStringLiteral("[Server]\nType=LOCAL\n")
+                            : QStringLiteral("[Server]\nType=REMOTE\n") + server;
+    QFile f(prog.filePath(QStringLiteral("OrvSkole.ini")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(ini.toUtf8()) < 0)
+        return 1;
+    f.close();
+    QSettings nokkel(prog.filePath(QStringLiteral("nokkel.ini")), QSettings::IniFormat);
+    nokkel.setValue(QStringLiteral("SkoleId"), QStringLiteral("1"));
+    faser.merk(QStringLiteral("qt"));
+
+    int status = 1;
+    {
+        TskjLogon logon(prog.filePath(QStringLiteral("Skole")), &nokkel, {});
+        logon.show();
+        auto* tab = logon.findChild<QStackedWidget*>(QStringLiteral("tab"));
+        const bool klar = ventPaa([&] {
+            const QString side = tab->currentWidget()->objectName();
+            return side == u"tabsBruker" || side == u"tabsDatabase";
+        });
+        if (!klar || tab->currentWidget()->objectName() != u"tabsBruker") {
+            QTextStream(stderr) << "start_bench: databasen ble ikke godtatt\n";
+        } else {
+            faser.merk(QStringLiteral("paaloggingsside"));
+            logon.findChild<QLineEdit*>(QStringLiteral("txtBrukernavn"))
+                ->setText(QString::fromUtf8(kBruker));
+            logon.findChild<QLineEdit*>(QStringLiteral("txtPassord"))
+                ->setText(QString::fromUtf8(kPassord));
+            logon.Logg_Inn();
+            QWidget* hoved = StartOK ? Skjema(QStringLiteral("FRM_Hoved")) : nullptr;
+            if (hoved) {
+                Malt malt;
+                hoved->installEventFilter(&malt);
+                if (ventPaa([&] { return malt.malt; })) {
+                    faser.merk(QStringLiteral("malt"));
+                    status = 0;
+                }
+                hoved->removeEventFilter(&malt);
+            } else {
+                QTextStream(stderr) << "start_bench: påloggingen mislyktes\n";
+            }
+        }
+    }
+    const double minne = peakMiB();
+    TskjLogon::setFaseMelder({});
+    Database::setTraceHook({});
+    if (status == 0)
+        faser.skriv(minne);
+    FrigiSkjemaer();
+    delete DM_Skjema;
+    KlientHjerteslag().stop();
+    return status;
+}
+
+// ---- The driver -------------------------------------------------------------------------------
+
+struct Tilfelle {
+    QString navn;
+    ConnectionParams db;
+    QString serverIni; // the [Server] keys of a REMOTE case
+};
+
+QHash<QString, QString> serverSpec(const QString& spec) {
+    QHash<QString, QString> s;
+    for (const QString& part : spec.split(u' ', Qt::SkipEmptyParts))
+        s.insert(part.section(u'=', 0, 0), part.section(u'=', 1));
+    return s;
+}
+
+ConnectionParams pgParams(const QString& spec, const QString& database) {
+    const auto s = serverSpec(spec);
+    ConnectionParams p;
+    p.kind = ServerKind::Remote;
+    p.host = s.value(QStringLiteral("host"), QStringLiteral("localhost"));
+    p.port = s.value(QStringLiteral("port"), QStringLiteral("5432")).toInt();
+    p.user = s.value(QStringLiteral("user"), QStringLiteral("postgres"));
+    p.password = qEnvironmentVariable("SKOLE_DB_PASSWORD");
+    p.database = database;
+    return p;
+}
+
+// Makes the bench's own database on the server unless it is there. True when it was made.
+bool lagPgDatabase(const QString& spec, const QString& navn) {
+    const QString forbindelse = QStringLiteral("start-bench-admin");
+    bool laget = false;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), forbindelse);
+        const ConnectionParams p = pgParams(spec, QStringLiteral("postgres"));
+        admin.setHostName(p.host);
+        admin.setPort(p.port);
+        admin.setUserName(p.user);
+        admin.setPassword(p.password);
+        admin.setDatabaseName(p.database);
+        if (!admin.open())
+            throw DbError(QStringLiteral("Får ikke kontakt med PostgreSQL"), DbError::Kind::NotOpen,
+                          admin.lastError().text());
+        QSqlQuery q(admin);
+        q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(navn));
+        if (!q.next()) {
+            if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                       "LOCALE 'C.UTF-8'")
+                            .arg(navn)))
+                throw DbError(QStringLiteral("Kan ikke lage %1").arg(navn), DbError::Kind::General,
+                              q.lastError().text());
+            laget = true;
+        }
+    }
+    QSqlDatabase::removeDatabase(forbindelse);
+    return laget;
+}
+
+// The bench's administrator password and no help window at start, in every case alike.
+void gjorKlar(Database& db) {
+    db.exec(QStringLiteral("UPDATE Lerer SET PassordHash = ?, Passord = NULL WHERE Brukernavn = ?"),
+            {PasswordHash::hash(QString::fromUtf8(kPassord)), QString::fromUtf8(kBruker)});
+    db.exec(QStringLiteral("UPDATE Skole SET StartHjelp = FALSE"));
+}
+
+void fyll(Database& db, const QString& storrelse, bool quick) {
+    if (storrelse == u"mal")
+        return;
+    QElapsedTimer t;
+    t.start();
+    const Gendb::Counts c = Gendb::generate(db, quick ? Gendb::Options::small() : Gendb::Options());
+    ut() << "gendb: " << c.summary() << " (" << QString::number(t.elapsed() / 1000.0, 'f', 1)
+         << " s)\n";
+    ut().flush();
+}
+
+Tilfelle sqliteTilfelle(const QString& data, const QString& storrelse, bool quick) {
+    Tilfelle t;
+    t.navn = QStringLiteral("sqlite ") + storrelse;
+    t.db.dataFolder = QDir(data).filePath(QStringLiteral("sqlite-") + storrelse);
+    if (!QFileInfo::exists(t.db.sqliteFile())) {
+        const QString tmp = t.db.dataFolder + QStringLiteral(".tmp");
+        QDir(tmp).removeRecursively();
+        Gendb::copyTemplate(Gendb::builtTemplate(), tmp);
+        {
+            ConnectionParams p;
+            p.dataFolder = tmp;
+            Database db;
+            db.open(p);
+            fyll(db, storrelse, quick);
+            gjorKlar(db);
+        }
+        QDir(t.db.dataFolder).removeRecursively();
+        QDir().rename(tmp, t.db.dataFolder);
+    }
+    return t;
+}
+
+Tilfelle pgTilfelle(const QString& spec, const QString& storrelse, bool quick) {
+    Tilfelle t;
+    t.navn = QStringLiteral("postgresql ") + storrelse;
+    const QString navn = QStringLiteral("skole_bench_") + storrelse;
+    t.db = pgParams(spec, navn);
+    if (lagPgDatabase(spec, navn)) {
+        Database db;
+        db.open(t.db);
+        Gendb::writeTemplateIfEmpty(db, Gendb::referenceCsvFolder(), Gendb::registerFolder());
+        fyll(db, storrelse, quick);
+        gjorKlar(db);
+    }
+    t.serverIni = QStringLiteral("Host=%1\nPort=%2\nDatabase=%3\nUser=%4\n")
+                      .arg(t.db.host)
+                      .arg(t.db.port)
+                      .arg(t.db.database, t.db.user);
+    t.db.dataFolder = QDir::tempPath();
+    return t;
+}
+
+void nullstillStempel(const ConnectionParams& p) {
+    Database db;
+    db.open(p);
+    db.exec(QStringLiteral("UPDATE System SET Kontrollstempel = NULL"));
+}
+
+struct Maling {
+    QMap<QString, double> fase; // ms
+    QMap<QString, int> setninger;
+    QMap<QString, double> sql; // ms in statements run through the database layer
+    QStringList rekkefolge;
+    double total = 0, minne = 0, prosess = 0;
+};
+
+bool kjorBarn(const QStringList& args, Maling* m) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    const double start = monotonMs();
+    p.start(QCoreApplication::applicationFilePath(), args);
+    const bool ok = p.waitForFinished(300000) && p.exitCode() == 0;
+    // Only the bench's own complaints; Qt's notes about the offscreen platform are left out.
+    for (const QString& linje : QString::fromUtf8(p.readAllStandardError()).split(u'\n'))
+        if (linje.startsWith(u"start_bench:"))
+            QTextStream(stderr) << linje << "\n";
+    if (!ok)
+        return false;
+    for (const QString& linje : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const QStringList d = linje.split(u' ');
+        if (d.value(0) == u"fase" && d.size() == 5) {
+            m->fase[d[1]] = d[2].toDouble();
+            m->setninger[d[1]] = d[3].toInt();
+            m->sql[d[1]] = d[4].toDouble();
+            m->rekkefolge << d[1];
+        } else if (d.value(0) == u"total") {
+            m->total = d.value(1).toDouble();
+        } else if (d.value(0) == u"minne") {
+            m->minne = d.value(1).toDouble();
+        } else if (d.value(0) == u"klokke") {
+            m->prosess = d.value(1).toDouble() - start;
+        }
+    }
+    return true;
+}
+
+double median(QVector<double> v) {
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Prints one case; gives its median time from process start.
+double skrivResultat(const QString& navn, const QVector<Maling>& malinger, double gulv) {
+    if (malinger.isEmpty()) {
+        ut() << navn << ": ingen vellykket måling\n";
+        return 0;
+    }
+    QVector<double> total, minne, prosess, sql;
+    for (const Maling& m : malinger) {
+        total << m.total;
+        minne << m.minne;
+        prosess << m.prosess;
+        double sum = 0;
+        for (double v : m.sql)
+            sum += v;
+        sql << sum;
+    }
+    ut() << QStringLiteral("%1: %2 ms fra main(), %3 ms fra prosessstart, topp %4 MiB (median av "
+                           "%5)\n")
+                .arg(navn, -28)
+                .arg(median(total), 8, 'f', 1)
+                .arg(median(prosess), 8, 'f', 1)
+                .arg(median(minne), 6, 'f', 1)
+                .arg(malinger.size());
+    for (const QString& fase : malinger.first().rekkefolge) {
+        QVector<double> v, s;
+        for (const Maling& m : malinger) {
+            v << m.fase.value(fase);
+            s << m.sql.value(fase);
+        }
+        ut() << QStringLiteral("    %1 %2 ms  %3 SQL på %4 ms\n")
+                    .arg(fase, -20)
+                    .arg(median(v), 8, 'f', 2)
+                    .arg(malinger.first().setninger.value(fase), 5)
+                    .arg(median(s), 7, 'f', 2);
+    }
+    if (gulv > 0)
+        ut() << QStringLiteral("    mål: gulv + 3 × SQL = %1 ms (SQL i alt %2 ms)\n")
+                    .arg(gulv + 3 * median(sql), 0, 'f', 1)
+                    .arg(median(sql), 0, 'f', 1);
+    ut().flush();
+    return median(prosess);
+}
+
+int driver(const QCommandLineParser& a) {
+    const bool quick = a.isSet(QStringLiteral("quick"));
+    const int runder = a.value(QStringLiteral("runs")).toInt();
+    const QString data = QDir(a.value(QStringLiteral("data"))).absolutePath();
+    QString server = a.value(QStringLiteral("server"));
+    if (server.isEmpty())
+        server = qEnvironmentVariable("SKOLE_TEST_PG");
+    QDir().mkpath(data);
+    const QString stor = quick ? QStringLiteral("liten") : QStringLiteral("stor");
+    QVector<Tilfelle> tilfeller{sqliteTilfelle(data, QStringLiteral("mal"), quick),
+                                sqliteTilfelle(data, stor, quick)};
+    if (!server.isEmpty())
+        tilfeller << pgTilfelle(server, QStringLiteral("mal"), quick)
+                  << pgTilfelle(server, stor, quick);
+
+    QMap<QString, QVector<Maling>> resultater;
+    QStringList rekkefolge{QStringLiteral("gulv: tomt vindu")};
+    for (const Tilfelle& t : tilfeller)
+        for (const char* modus : {"kontroll", "stempel"})
+            rekkefolge << t.navn + u' ' + QString::fromUtf8(modus);
+    for (int runde = 0; runde < runder; ++runde) {
+        Maling gulvMaling;
+        if (kjorBarn({QStringLiteral("--floor")}, &gulvMaling))
+            resultater[rekkefolge.first()] << gulvMaling;
+        for (const Tilfelle& t : tilfeller) {
+            QStringList args{QStringLiteral("--child"), t.db.dataFolder};
+            if (!t.serverIni.isEmpty())
+                args << QStringLiteral("--child-server") << t.serverIni;
+            for (const char* modus : {"kontroll", "stempel"}) {
+                if (QByteArray(modus) == "kontroll")
+                    nullstillStempel(t.db);
+                Maling m;
+                if (kjorBarn(args, &m))
+                    resultater[t.navn + u' ' + QString::fromUtf8(modus)] << m;
+            }
+        }
+        ut() << "runde " << runde + 1 << " av " << runder << " ferdig\n";
+        ut().flush();
+    }
+    ut() << "\nstart_bench (" << (quick ? "liten" : "stor") << " database, " << runder
+         << " runder; kontroll = skjemasjekk og dataoppgradering kjøres, stempel = senere start)\n";
+    const double gulv = skrivResultat(rekkefolge.first(), resultater.value(rekkefolge.first()), 0);
+    for (const QString& navn : rekkefolge.mid(1))
+        skrivResultat(navn, resultater.value(navn), gulv);
+    ut() << "(SQL: tiden i setninger gjennom databaselaget; datasettene spør utenom det og er "
+            "ikke med)\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--floor")
+            return gulv(argc, argv);
+        if (QByteArray(argv[i]) == "--child" && i + 1 < argc) {
+            const QString mappe = QString::fromLocal8Bit(argv[i + 1]);
+            QString server;
+            if (i + 3 < argc && QByteArray(argv[i + 2]) == "--child-server")
+                server = QString::fromLocal8Bit(argv[i + 3]);
+            return enStart(argc, argv, mappe, server);
+        }
+    }
+    QCoreApplication app(argc, argv);
+    QCommandLineParser a;
+    a.setApplicationDescription(QStringLiteral("Måler start til malt hovedvindu."));
+    a.addHelpOption();
+    a.addOptions(
+        {{QStringLiteral("quick"), QStringLiteral("Den lille databasen i stedet for den store.")},
+         {QStringLiteral("runs"), QStringLiteral("Runder (5)."), QStringLiteral("n"),
+          QStringLiteral("5")},
+         {QStringLiteral("data"), QStringLiteral("Mappe for databasene."), QStringLiteral("mappe"),
+          QDir::current().filePath(QStringLiteral("bench-data"))},
+         {QStringLiteral("server"), QStringLiteral("PostgreSQL: \"host=… port=… user=…\"."),
+          QStringLiteral("spec")}});
+    a.process(app);
+    try {
+        return driver(a);
+    } catch (const DbError& e) {
+        QTextStream(stderr) << "start_bench: " << e.message() << "\n" << e.detail() << "\n";
+    }
+    return 1;
+}

@@ -3,6 +3,7 @@
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideKlasser.h"
+#include "admin/grunnlagsdata/SideSok.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
@@ -521,6 +523,8 @@ void TSideElever::mnuMultiSelectClick() {
     mnuMultiSelect->setChecked(DBG_ElevArView->isMultiSelect());
 }
 
+// Away from the classes page the pupil search's result is the list the user looks at.
 int TSideElever::ValgtElevAr() const {
-    return memElever.isOpen() && !memElever.isEmpty() ? memElever.asInt(kId) : 0;
+    const bool klasser = ramme().Sider->currentIndex() == TFRM_Grunnlagsdata::Klasser;
+    return gjeldendeId(klasser ? memElever : ramme().sok->sqlFinnElev).toInt();
 }

@@ -39,7 +39,8 @@ public:
     void K_Vis_ElevClick();
     void SideEleverExit();
     void mnuMultiSelectClick();
-    // The pupil year of the current row; 0 without one.
+    // The chosen pupil year (transfer notices): the current row's, or on the other pages the
+    // search result's; 0 without one.
     int ValgtElevAr() const;
 
     // ---- Actions (SideEleverValg.cpp) ----------------------------------------------------------

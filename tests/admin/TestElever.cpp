@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 SKOLE_TEST(TestElever);
@@ -757,4 +758,7 @@ void TestElever::kopier() {
 
     QVERIFY(k.finn(k.nordmann));
     QCOMPARE(qint64(Oppslag().GrunnlagsdataElevAr()), k.nordmann);
+    // On the search page the search result is the list meant; it has no row here.
+    k.d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
+    QCOMPARE(Oppslag().GrunnlagsdataElevAr(), 0);
 }

@@ -212,8 +212,10 @@ void TSideElever::kobleListe() {
         trygt([&] { brukt = listeTast(tastkode(e), e->key()); });
         return brukt;
     });
+    // Only a move to another control of the window leaves the page: a question box that the
+    // checks open while a value is being set must not post the row under them.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
-        if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
+        if (fra && isAncestorOf(fra) && til && til->window() == window() && !isAncestorOf(til))
             trygt([this] { SideEleverExit(); });
     });
 }

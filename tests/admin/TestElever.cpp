@@ -469,6 +469,21 @@ void TestElever::lesemodus() {
     QCOMPARE(svar.meldinger(), QStringList({"Ingen e-postaddresser å kopiere til utklippstavle!"}));
 }
 
+// Leaving the page for another control of the window posts the row.
+void TestElever::forlatSide() {
+    Klasse k(ServerKind::Local);
+    k.d.hoved->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.d.hoved));
+    k.e().DBG_ElevArView->table()->setFocus();
+    QVERIFY(k.finn(k.hansen));
+    const QVariant elevId = k.liste().value(QStringLiteral("ElevId"));
+    k.liste().setValue(QStringLiteral("Etternavn"), QStringLiteral("Borte"));
+    k.d.skjema->klasser->DBG_KlasselisteView->table()->setFocus();
+    QVERIFY(!k.liste().isEditing());
+    QCOMPARE(felt(k.db(), "Elev", "Etternavn", elevId).toString().trimmed(),
+             QStringLiteral("Borte"));
+}
+
 // Insert adds a pupil, F2 toggles multi-select, F10 the pupil card; Page Down turns the class
 // sub-page.
 void TestElever::taster() {

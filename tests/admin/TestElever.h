@@ -18,6 +18,7 @@ private slots:
     void lagringsfeil_data();
     void lagringsfeil();
     void lesemodus();
+    void forlatSide();
     void taster();
     void slett_data();
     void slett();

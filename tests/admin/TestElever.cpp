@@ -416,7 +416,7 @@ void TestElever::lagringsfeil() {
         db.exec(QStringLiteral("CREATE TRIGGER feil BEFORE INSERT OR UPDATE ON ElevAr "
                                "FOR EACH ROW EXECUTE FUNCTION feil()"));
     }
-    Meldingssvar svar;
+    Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
     Dataset& l = k.liste();
     QVERIFY(k.finn(k.hansen));
     const QVariant elevId = l.value(QStringLiteral("ElevId"));
@@ -436,6 +436,45 @@ void TestElever::lagringsfeil() {
     QCOMPARE(svar.meldinger(), QStringList({"Feil ved lagring av elev. Data leses inn på nytt!"}));
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Elev")), elever);
     QCOMPARE(l.rowCount(), 2);
+
+    // A move that fails says so and moves nobody.
+    k.velg({k.hansen, k.nordmann});
+    k.e().FlyttEleverTilKlasse(k.b.toInt(), QStringLiteral("3B"));
+    QVERIFY(svar.meldinger().last().startsWith(
+        QStringLiteral("Det skjedde en feil under kjøring av spørringen")));
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM ElevAr WHERE KlasseId = ?"), {k.b}),
+             0);
+    QCOMPARE(l.rowCount(), 2);
+}
+
+// Changing the birth date of a pupil whose identity number was valid asks in the grid and
+// then in the list; No in the grid keeps the date.
+void TestElever::fodtSporsmal() {
+    const QString gyldig = gyldigPersonNr(kFodt);
+    Klasse k(ServerKind::Local, [&](Database& db, Klasse& kl) {
+        db.exec(QStringLiteral("UPDATE Elev SET Født = ?, PersonNr = ? WHERE Id = "
+                               "(SELECT ElevId FROM ElevAr WHERE Id = ?)"),
+                {kFodt, gyldig, kl.hansen});
+    });
+    int svar = mrNo;
+    Meldingssvar sporsmal([&](const Dialogs::Question&) { return svar; });
+    Dataset& l = k.liste();
+    QVERIFY(k.finn(k.hansen));
+    const QVariant elevId = l.value(QStringLiteral("ElevId"));
+    l.setText(QStringLiteral("Født"), QStringLiteral("16.3.2004"));
+    l.post();
+    QCOMPARE(sporsmal.stilt().size(), 1);
+    QCOMPARE(sporsmal.stilt().first().caption, QStringLiteral("Lagre endring?"));
+    QCOMPARE(sporsmal.stilt().first().text,
+             QStringLiteral("Eleven hadde allerede gyldige verdier for fødselsnummer. Vil du "
+                            "lagre endringene likevel?"));
+    QCOMPARE(felt(k.db(), "Elev", "Født", elevId).toDate(), kFodt);
+    svar = mrYes;
+    l.setText(QStringLiteral("Født"), QStringLiteral("16.3.2004"));
+    l.post();
+    QCOMPARE(sporsmal.stilt().size(), 3);
+    QCOMPARE(sporsmal.stilt().last().caption, QStringLiteral("Lagre endringer"));
+    QCOMPARE(felt(k.db(), "Elev", "Født", elevId).toDate(), QDate(2004, 3, 16));
 }
 
 void TestElever::lesemodus() {

@@ -12,6 +12,7 @@ private slots:
     void ugyldigDato();
     void personnrSporsmal_data();
     void personnrSporsmal();
+    void fodtSporsmal();
     void fargeFeil();
     void nyElev_data();
     void nyElev();

@@ -339,8 +339,8 @@ void TFRM_Grunnlagsdata::installerTaster() {
           grupper->DBG_ForesattGruppeView, grupper->DBG_LererGruppeView,
           foresatte->DBG_ForesatteView, foresatte->DBG_ForesattElevView, sok->DBG_SokElevView})
         bladTaster(v, false);
-    for (GridView* v : {klasser->elever->DBG_ElevArView, klasser->DBG_FaglisteView,
-                        klasser->DBG_KontaktLererView})
+    // The pupil list handles its own keys (TSideElever).
+    for (GridView* v : {klasser->DBG_FaglisteView, klasser->DBG_KontaktLererView})
         bladTaster(v, true);
 }
 

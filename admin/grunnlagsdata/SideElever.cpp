@@ -1,22 +1,39 @@
 #include "admin/grunnlagsdata/SideElever.h"
 
+#include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/SideKlasser.h"
+#include "admin/grunnlagsdata/SideSok.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
 
 namespace {
+
+const QString kId = QStringLiteral("Id");
+const QString kElevId = QStringLiteral("ElevId");
+const QString kFodt = QStringLiteral("Født");
+const QString kPersonNr = QStringLiteral("PersonNr");
+const QString kKjonn = QStringLiteral("Kjonn");
 
 const CaptionTable kTekster{
     {"pnlSideElever", " Elever", " Elevar"},
@@ -26,44 +43,205 @@ const CaptionTable kTekster{
     {"mnuMultiSelect", "Markere flere samtidig", "Markere fleire samtidig"},
 };
 
+// The list's fields; the first sixteen are read from the database in this order.
+const QVector<FieldDef> kFelt{
+    {"Id", FieldType::Integer},
+    {"ElevId", FieldType::Integer},
+    {"SkoleAr", FieldType::Character, 9},
+    {"Nr", FieldType::Integer},
+    {"Etternavn", FieldType::Character, 30},
+    {"Fornavn", FieldType::Character, 45},
+    {"KlasseId", FieldType::Integer},
+    {"Født", FieldType::Date},
+    {"Kjonn", FieldType::Character, 1},
+    {"PersonNr", FieldType::Character, 5},
+    {"Malform", FieldType::Character, 2},
+    {"Sluttet", FieldType::Logical},
+    {"KontaktLererId", FieldType::Integer},
+    {"SFOPlasstørrelse", FieldType::Double},
+    {"IkkeOffentlig", FieldType::Logical},
+    {"ForesatteSkilt", FieldType::Logical},
+    {"SkoleId", FieldType::Integer},
+    {"StartDato", FieldType::Date},
+};
+constexpr int kLesteFelt = 16;
+
+const char* const kLesElever =
+    "SELECT ElevAr.Id, ElevAr.ElevId, ElevAr.SkoleAr, ElevAr.Nr, Elev.Etternavn, Elev.Fornavn, "
+    "ElevAr.KlasseId, Elev.Født, Elev.Kjonn, Elev.PersonNr, ElevAr.Malform, ElevAr.Sluttet, "
+    "ElevAr.KontaktLererId, ElevAr.SFOPlasstørrelse, Elev.IkkeOffentlig, Elev.ForesatteSkilt "
+    "FROM Elev JOIN ElevAr ON ElevAr.ElevId = Elev.Id WHERE ElevAr.KlasseId = ? "
+    "ORDER BY COALESCE(ElevAr.Nr, 0), COALESCE(Elev.Etternavn, '') COLLATE norsk, "
+    "COALESCE(Elev.Fornavn, '') COLLATE norsk";
+
+const char* const kSkrivElev =
+    "UPDATE Elev SET Etternavn = ?, Fornavn = ?, Født = ?, IkkeOffentlig = ?, "
+    "ForesatteSkilt = ?, Kjonn = ?, PersonNr = ? WHERE Id = ?";
+const char* const kSkrivElevAr = "UPDATE ElevAr SET Nr = ?, Malform = ?, Sluttet = ?, "
+                                 "KontaktLererId = ?, SFOPlasstørrelse = ? WHERE Id = ?";
+
+QString feilVedLagring() {
+    return QStringLiteral("Feil ved lagring av elev. Data leses inn på nytt!");
+}
+
+// "G" for an odd third digit of a five-character personal number, "J" for an even one; any
+// other number keeps the gender the pupil has (no digit there says nothing).
+QString kjonnFra(const QString& personNr, const QString& naa) {
+    if (personNr.size() != 5 || !personNr[2].isDigit())
+        return naa;
+    return personNr[2].digitValue() % 2 == 1 ? QStringLiteral("G") : QStringLiteral("J");
+}
+
+QVariant ellerNull(const QVariant& v) {
+    return v.isNull() ? QVariant() : v;
+}
+
+// A text no longer than its column, checked before anything is written.
+void sjekkBredder(const Dataset& ds) {
+    for (const Dataset::Field& f : ds.fields())
+        if (f.width > 0 && !f.calculated && ds.text(f.name).trimmed().size() > f.width)
+            throw DbError(QStringLiteral("Teksten i feltet %1 er for lang: høyst %2 tegn.")
+                              .arg(f.name)
+                              .arg(f.width),
+                          DbError::Kind::TooLong);
+}
+
+constexpr int kJaNeiSporsmal = 4 + 32;
+
 } // namespace
+
+// ---- Building -----------------------------------------------------------------------------------
 
 TSideElever::TSideElever(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideElever", 0) {
     memElever.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
+    definerFelt();
+    byggListe();
+    byggMeny();
+    kobleListe();
+}
+
+void TSideElever::definerFelt() {
+    memElever.defineFields(kFelt);
+    memElever.addLookupField(QStringLiteral("KontaktLerer"), QStringLiteral("KontaktLererId"),
+                             &ramme().sqlVelgLerer, kId, QStringLiteral("Initialer"));
+    memElever.open();
+    memElever.setBeforePost([this](Dataset& ds) { memEleverBeforePost(ds); });
+    memElever.setAfterPost([this](Dataset&) { settAntall(); });
+    memElever.setAfterScroll([this](Dataset& ds) { memEleverAfterScroll(ds); });
+    memElever.setReload([this](Dataset&) { SettFilterElever(); });
+    memElever.setSetTextHook(kPersonNr, [this](Dataset& ds, const QString&, const QString& t) {
+        memEleverPersonNrSetText(ds, t);
+    });
+    memElever.setSetTextHook(kFodt, [this](Dataset& ds, const QString&, const QString& t) {
+        memEleverFodtSetText(ds, t);
+    });
+    memElever.setValidateHook(kFodt, [this](const QVariant& verdi, QString* hvorfor) {
+        return memEleverFodtValidate(verdi, hvorfor);
+    });
+}
+
+void TSideElever::byggListe() {
     pnlSideElever = overskrift(this, "pnlSideElever", QStringLiteral(" Elever"));
     auto* filter = lag<QWidget>(this, "pnlEleverFilter");
     lblEleverKontaktLerer =
         etikett(filter, "lblEleverKontaktLerer", QStringLiteral("Kontaktlærer:"));
     CB_EleverKontaktLerer = lag<QComboBox>(filter, "CB_EleverKontaktLerer");
+    chkVisElevSluttet = lag<QCheckBox>(filter, "chkVisElevSluttet");
+    chkVisElevSluttet->setText(QStringLiteral("Vis de som har sluttet"));
+    lblAntallElever = etikett(filter, "lblAntallElever", QStringLiteral("-"));
+    K_Ny_Elev = knapp(filter, "K_Ny_Elev", QStringLiteral("Ny"));
+    K_Slett_Elev = knapp(filter, "K_Slett_Elev", QStringLiteral("Slett"));
+    K_Vis_Elev = knapp(filter, "K_Vis_Elev", QStringLiteral("Åpne skjema"));
     QHBoxLayout* lf = vannrett(filter);
+    lf->addWidget(K_Ny_Elev);
+    lf->addWidget(K_Slett_Elev);
+    lf->addWidget(K_Vis_Elev);
+    lf->addWidget(lblAntallElever);
+    lf->addStretch();
     lf->addWidget(lblEleverKontaktLerer);
     lf->addWidget(CB_EleverKontaktLerer, 1);
-    lf->addWidget(knapp(filter, "K_Ny_Elev", QStringLiteral("Ny")));
-    lf->addWidget(knapp(filter, "K_Slett_Elev", QStringLiteral("Slett")));
+    lf->addWidget(chkVisElevSluttet);
 
-    GridColumn kl = kolonne("KontaktLerer", QStringLiteral("KL"));
-    kl.readOnly = true;
-    kl.focusable = false;
+    const auto fast = [](GridColumn k) {
+        k.readOnly = true;
+        k.focusable = false;
+        return k;
+    };
+    GridColumn fodt = kolonne("Født", QStringLiteral("Født"));
+    fodt.editor = GridEditor::Date;
     GridColumn plass = kolonne("SFOPlasstørrelse", QStringLiteral("Plass"));
     plass.visible = false;
     DBG_ElevArView = tabell(this, "DBG_ElevArView", &memElever,
-                            {skjult("Id"), skjult("KlasseId"), kolonne("Nr", QString()),
+                            {skjult("Id"), skjult("KlasseId"), kolonne("Nr", QStringLiteral("Nr")),
                              kolonne("Etternavn", QStringLiteral("Etternavn")),
-                             kolonne("Fornavn", QStringLiteral("Fornavn")), kl, plass},
+                             kolonne("Fornavn", QStringLiteral("Fornavn")), fodt,
+                             kolonne("PersonNr", QStringLiteral("Personnr.")),
+                             fast(kolonne("Malform", QStringLiteral("MF"))),
+                             fast(kolonne("KontaktLerer", QStringLiteral("KL"))), plass},
                             2);
+    DBG_ElevArView->setEnterMovesToNextCell(true);
+    DBG_ElevArView->setTabMovesToNextCell(true);
     SettNorskSortering(DBG_ElevArView);
-    auto* popElever = lag<QMenu>(DBG_ElevArView, "popElever");
-    mnuFlyttTilKlasse = valg(popElever, "mnuFlyttTilKlasse", QStringLiteral("Flytt til klasse .."));
-    mnuKnyttTilKontaktLerer =
-        valg(popElever, "mnuKnyttTilKontaktLerer", QStringLiteral("Knytt til kontaktlærer .."));
-    mnuMultiSelect = valg(popElever, "mnuMultiSelect", QStringLiteral("Markere flere samtidig"));
-    DBG_ElevArView->setPopupMenu(popElever);
 
     QVBoxLayout* l = lodrett(this);
     l->addWidget(pnlSideElever);
     l->addWidget(filter);
     l->addWidget(DBG_ElevArView, 1);
 }
+
+void TSideElever::kobleListe() {
+    const auto knytt = [this](QPushButton* k, void (TSideElever::*gjor)()) {
+        connect(k, &QPushButton::clicked, this, [this, gjor] { trygt([&] { (this->*gjor)(); }); });
+    };
+    knytt(K_Ny_Elev, &TSideElever::K_Ny_ElevClick);
+    knytt(K_Slett_Elev, &TSideElever::K_Slett_ElevClick);
+    knytt(K_Vis_Elev, &TSideElever::K_Vis_ElevClick);
+    connect(DBG_ElevArView, &GridView::cellDoubleClicked, this,
+            [this] { trygt([this] { K_Vis_ElevClick(); }); });
+    // Choosing a teacher reloads the list; the left pupils box only filters it again.
+    connect(CB_EleverKontaktLerer, &QComboBox::activated, this,
+            [this] { trygt([this] { SettFilterElever(); }); });
+    connect(chkVisElevSluttet, &QCheckBox::clicked, this, [this] {
+        trygt([this] {
+            settFilter();
+            settAntall();
+        });
+    });
+    DBG_ElevArView->setKeyHook([this](QKeyEvent* e) {
+        bool brukt = false;
+        trygt([&] { brukt = listeTast(tastkode(e), e->key()); });
+        return brukt;
+    });
+    // Only a move to another control of the window leaves the page: a question box that the
+    // checks open while a value is being set must not post the row under them.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
+        if (fra && isAncestorOf(fra) && til && til->window() == window() && !isAncestorOf(til))
+            trygt([this] { SideEleverExit(); });
+    });
+}
+
+bool TSideElever::listeTast(int tast, int qtTast) {
+    if (tast == kTastPgUp || tast == kTastPgDn) {
+        ramme().klasser->ByttFlippKlasser(tast);
+        return true;
+    }
+    switch (qtTast) {
+    case Qt::Key_Insert:
+        if (!memElever.isReadOnly())
+            K_Ny_ElevClick();
+        return true;
+    case Qt::Key_F2:
+        mnuMultiSelectClick();
+        return true;
+    case Qt::Key_F10:
+        K_Vis_ElevClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Captions and modes -------------------------------------------------------------------------
 
 void TSideElever::SettLesemodus(bool skrivebeskyttet) {
     memElever.setReadOnly(skrivebeskyttet);
@@ -84,4 +262,271 @@ void TSideElever::SettSkoletype(bool barn, bool) {
     mnuFlyttTilKlasse->setText(barn ? QStringLiteral("Flytt til avdeling ..")
                                     : QStringLiteral("Flytt til klasse .."));
     mnuKnyttTilKontaktLerer->setVisible(!barn);
+}
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+void TSideElever::SettFilterElever() {
+    const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
+    ramme().klasser->FriskOppKontaktLererVelger(CB_EleverKontaktLerer, true);
+    memElever.post();
+    memElever.disableControls();
+    try {
+        lesElever();
+    } catch (...) {
+        memElever.setLoading(false);
+        memElever.enableControls();
+        throw;
+    }
+    memElever.enableControls();
+    settAntall();
+    DBG_ElevArView->setToolTip(
+        QStringLiteral("Skoleår: ") + AktivtSkoleAr + QStringLiteral(", Klasse ") +
+        ramme().klasser->sqlKlasse.text(QStringLiteral("KlasseNavn")).trimmed());
+    settFargeregler();
+}
+
+// Every row of the class in one read, copied in without writing anything back; then the
+// filter of the contact teacher and the left pupils.
+void TSideElever::lesElever() {
+    memElever.clearFilter();
+    memElever.setReadOnly(false);
+    memElever.open();
+    Database* db = memElever.database();
+    if (!db)
+        return;
+    QSqlQuery q = db->exec(QString::fromUtf8(kLesElever), {AktivKlasseId});
+    memElever.setLoading(true);
+    while (q.next()) {
+        memElever.insert();
+        for (int i = 0; i < kLesteFelt; ++i)
+            memElever.setValue(kFelt[i].name, q.value(i));
+        memElever.post();
+    }
+    memElever.setLoading(false);
+    settFilter();
+    memElever.first();
+    memElever.setReadOnly(!redigerbar());
+}
+
+// Only the pupils of the chosen contact teacher, and those who left only when asked for.
+void TSideElever::settFilter() {
+    const QVariant lerer = CB_EleverKontaktLerer->currentData();
+    const bool visSluttet = chkVisElevSluttet->isChecked();
+    memElever.setFilter([lerer, visSluttet](const Dataset& ds, int rad) {
+        if (!lerer.isNull() && ds.rawRowValue(rad, QStringLiteral("KontaktLererId")) != lerer)
+            return false;
+        return visSluttet || !ds.rawRowValue(rad, QStringLiteral("Sluttet")).toBool();
+    });
+}
+
+void TSideElever::settAntall() {
+    lblAntallElever->setText(antallTekst(memElever));
+}
+
+// A missing birth date, and a birth date and personal number that are no valid identity
+// number, show in the error colour.
+void TSideElever::settFargeregler() {
+    DBG_ElevArView->clearStyleRules();
+    const GridCellStyle feil{FargeFeil};
+    DBG_ElevArView->addStyleRule(
+        kFodt,
+        [](const Dataset& ds, int rad, const QString&) {
+            return !ds.valueAt(rad, kFodt).toDate().isValid();
+        },
+        feil);
+    DBG_ElevArView->addStyleRule(
+        kPersonNr,
+        [](const Dataset& ds, int rad, const QString&) {
+            return !SjekkFodselsnummer(LagFodselsnummer(ds.valueAt(rad, kPersonNr).toString(),
+                                                        ds.valueAt(rad, kFodt).toDate()));
+        },
+        feil);
+}
+
+// ---- Writing back -------------------------------------------------------------------------------
+
+void TSideElever::memEleverBeforePost(Dataset& ds) {
+    Database& db = *ds.database();
+    try {
+        sjekkBredder(ds);
+        const QString kjonn = kjonnFra(ds.text(kPersonNr), ds.text(kKjonn));
+        if (kjonn != ds.text(kKjonn))
+            ds.setValue(kKjonn, kjonn);
+        // The pupil and the pupil year change together or not at all.
+        Transaction t(db);
+        db.exec(QString::fromUtf8(kSkrivElev),
+                {ds.text(QStringLiteral("Etternavn")).trimmed(),
+                 ds.text(QStringLiteral("Fornavn")).trimmed(), ellerNull(ds.value(kFodt)),
+                 ds.asBool(QStringLiteral("IkkeOffentlig")),
+                 ds.asBool(QStringLiteral("ForesatteSkilt")), ellerNull(ds.value(kKjonn)),
+                 ellerNull(ds.value(kPersonNr)), ds.value(kElevId)});
+        db.exec(QString::fromUtf8(kSkrivElevAr),
+                {ds.asInt(QStringLiteral("Nr")), ellerNull(ds.value(QStringLiteral("Malform"))),
+                 ds.asBool(QStringLiteral("Sluttet")), ds.asInt(QStringLiteral("KontaktLererId")),
+                 ellerNull(ds.value(QStringLiteral("SFOPlasstørrelse"))), ds.value(kId)});
+        t.commit();
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Lagring av elev: ") + e.message() + u' ' + e.detail(), 1);
+        // The list cancels the edit and reads the class again; the user is told once.
+        throw DbError(feilVedLagring(), e.kind());
+    }
+}
+
+void TSideElever::memEleverAfterScroll(Dataset& ds) {
+    const bool tom = ds.isEmpty();
+    m_husketFodt = tom ? QDate() : ds.asDate(kFodt);
+    m_husketPersonNr = tom ? QString() : ds.text(kPersonNr);
+}
+
+bool TSideElever::haddeGyldigNr() const {
+    return SjekkFodselsnummer(LagFodselsnummer(m_husketPersonNr, m_husketFodt));
+}
+
+void TSideElever::sjekkDuplikat(const QDate& fodt, const QString& personNr,
+                                const QString& melding) const {
+    if (!fodt.isValid() || personNr.isEmpty())
+        return;
+    if (PersonFinnes(
+            QStringLiteral("Elev"), personNr,
+            FormaterDato(fodt.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("/"), 1)))
+        VisMeldingBoks(melding, ProgNavn, 48);
+}
+
+namespace {
+
+QString duplikatElever() {
+    return QStringLiteral(
+        "ADVARSEL! Det er allerede registrert en eller flere elever med samme fødselsnummer!");
+}
+
+bool bekreftNyttNr() {
+    return VisMeldingBoks(QStringLiteral("Eleven hadde allerede gyldige verdier for fødselsnr. "
+                                         "Vil du virkelig lagre endringene?"),
+                          QStringLiteral("Lagre endringer"), kJaNeiSporsmal) == mrYes;
+}
+
+} // namespace
+
+void TSideElever::memEleverPersonNrSetText(Dataset& ds, const QString& tekst) {
+    if (haddeGyldigNr() && !bekreftNyttNr())
+        return; // the number the pupil had stays
+    sjekkDuplikat(ds.asDate(kFodt), tekst, duplikatElever());
+    ds.setValue(kPersonNr, tekst);
+}
+
+// The date typed in the grid: a blank one is told and taken; one that is no date is refused;
+// a pupil whose identity number was valid is asked first.
+void TSideElever::memEleverFodtSetText(Dataset& ds, const QString& tekst) {
+    if (tekst.trimmed().isEmpty()) {
+        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, 0);
+        const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
+        ds.setValue(kFodt, QVariant());
+        return;
+    }
+    bool ok = false;
+    const QDate dato = TolkDato(tekst, ok);
+    if (!ok)
+        throw DbError(QStringLiteral("Ugyldig dato!"), DbError::Kind::Validation);
+    if (haddeGyldigNr() &&
+        VisMeldingBoks(QStringLiteral("Eleven hadde allerede gyldige verdier for "
+                                      "fødselsnummer. Vil du lagre endringene likevel?"),
+                       QStringLiteral("Lagre endring?"), 4) != mrYes)
+        return; // the remembered date stays
+    ds.setValue(kFodt, dato);
+}
+
+bool TSideElever::memEleverFodtValidate(const QVariant& verdi, QString* hvorfor) {
+    if (m_fodtBryter)
+        return true;
+    const QDate dato = verdi.toDate();
+    if (!dato.isValid()) {
+        *hvorfor = QStringLiteral("Ugyldig dato!");
+        return false;
+    }
+    const QString personNr = memElever.text(kPersonNr);
+    if (!haddeGyldigNr()) {
+        // This one message says "elev".
+        sjekkDuplikat(dato, personNr,
+                      QStringLiteral("ADVARSEL! Det er allerede registrert en eller flere elev "
+                                     "med samme fødselsnummer!"));
+    } else if (bekreftNyttNr()) {
+        sjekkDuplikat(dato, personNr, duplikatElever());
+    }
+    return true;
+}
+
+// ---- New pupil ----------------------------------------------------------------------------------
+
+void TSideElever::K_Ny_ElevClick() {
+    if (memElever.isReadOnly() || AktivKlasseId <= 0 || !memElever.database())
+        return;
+    memElever.post();
+    Database& db = *memElever.database();
+    qint64 elevId = 0;
+    qint64 elevArId = 0;
+    try {
+        Transaction t(db);
+        elevId = db.insertReturningId(
+            QStringLiteral("INSERT INTO Elev (Etternavn, SkoleId, StartDato, IkkeOffentlig, "
+                           "ForesatteSkilt, TilVIGO) VALUES ('', ?, CURRENT_DATE, ?, ?, ?) "
+                           "RETURNING Id"),
+            {BrukerTilgang.SkoleId, false, false, true});
+        elevArId = db.insertReturningId(
+            QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Term1FravTimer, "
+                           "Term2FravTimer, Term1FravDager, Term2FravDager, SkoleId) "
+                           "VALUES (?, ?, ?, 0, 0, 0, 0, ?) RETURNING Id"),
+            {elevId, AktivtSkoleAr, AktivKlasseId, BrukerTilgang.SkoleId});
+        t.commit();
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Ny elev: ") + e.message() + u' ' + e.detail(), 1);
+        VisMeldingBoks(feilVedLagring(), ProgNavn, 16);
+        SettFilterElever();
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
+        memElever.insert();
+        memElever.setValue(kId, elevArId);
+        memElever.setValue(kElevId, elevId);
+        memElever.setValue(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+        memElever.setValue(QStringLiteral("KlasseId"), AktivKlasseId);
+        memElever.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
+        memElever.setValue(QStringLiteral("StartDato"), QDate::currentDate());
+        memElever.setValue(QStringLiteral("IkkeOffentlig"), false);
+        memElever.setValue(QStringLiteral("ForesatteSkilt"), false);
+        memElever.post(); // writes number 0, empty names and no contact teacher
+    }
+    // Number 0 comes before every numbered pupil.
+    SettFilterElever();
+    memElever.locate(kId, elevArId);
+    if (DBG_ElevArView->isVisible())
+        DBG_ElevArView->setFocus();
+}
+
+// ---- The pupil card and leaving -----------------------------------------------------------------
+
+void TSideElever::K_Vis_ElevClick() {
+    QWidget* kort = elevkort();
+    if (!kort || memElever.isEmpty())
+        return;
+    if (kort->isVisible())
+        kort->close();
+    else
+        kort->show();
+}
+
+void TSideElever::SideEleverExit() {
+    memElever.post();
+}
+
+void TSideElever::mnuMultiSelectClick() {
+    DBG_ElevArView->setMultiSelect(!DBG_ElevArView->isMultiSelect());
+    mnuMultiSelect->setChecked(DBG_ElevArView->isMultiSelect());
+}
+
+// Away from the classes page the pupil search's result is the list the user looks at.
+int TSideElever::ValgtElevAr() const {
+    const bool klasser = ramme().Sider->currentIndex() == TFRM_Grunnlagsdata::Klasser;
+    return gjeldendeId(klasser ? memElever : ramme().sok->sqlFinnElev).toInt();
 }

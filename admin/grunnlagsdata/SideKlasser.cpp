@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -452,6 +453,21 @@ void TSideKlasser::Vis() {
 
 void TSideKlasser::FriskOpp() {
     VisKlassesider(!sqlKlasse.isEmpty());
+    if (!sqlKlasse.isEmpty())
+        LastKlasseside();
+}
+
+void TSideKlasser::LastKlasseside() {
+    switch (SiderKlasser->currentIndex()) {
+    case Elever:
+        elever->SettFilterElever();
+        break;
+    case KlasseGenerelt:
+        SettFilterKontaktLerer();
+        break;
+    default:
+        break;
+    }
 }
 
 void TSideKlasser::VisKlassesider(bool vis) {
@@ -468,6 +484,7 @@ void TSideKlasser::SettLesemodus(bool skrivebeskyttet) {
 void TSideKlasser::SiderKlasserChange() {
     switch (SiderKlasser->currentIndex()) {
     case Elever:
+        elever->SettFilterElever();
         if (elever->DBG_ElevArView->isVisible())
             elever->DBG_ElevArView->setFocus();
         break;
@@ -476,6 +493,7 @@ void TSideKlasser::SiderKlasserChange() {
             DBG_FaglisteView->setFocus();
         break;
     case KlasseGenerelt:
+        SettFilterKontaktLerer();
         ramme().sqlVelgRom.refresh();
         break;
     default:
@@ -534,6 +552,7 @@ void TSideKlasser::settValgtKlasse() {
 
 void TSideKlasser::DBG_KlasselisteViewCellClick() {
     settValgtKlasse();
+    LastKlasseside();
     elevkortFolgerKlasse();
 }
 
@@ -728,4 +747,75 @@ void TSideKlasser::SideKlasseGenereltExit() {
     Dataset& kontaktLerer = ramme().sqlKontaktLerer;
     if (kontaktLerer.isEditing())
         kontaktLerer.post();
+}
+
+// ---- Contact teachers ---------------------------------------------------------------------------
+
+namespace {
+
+// Staff who have not left, and those who are contact teachers of the class this year already
+// (a teacher who left stays visible where he or she is one).
+const char* const kVelgKontaktLerer =
+    "SELECT Id, RTRIM(COALESCE(Etternavn, '')) || ', ' || COALESCE(Fornavn, '') AS Navn, "
+    "Initialer FROM Lerer WHERE SkoleId = ? AND (COALESCE(Sluttet, FALSE) = FALSE OR Id IN "
+    "(SELECT LererId FROM KontaktLerer WHERE SkoleAr = ? AND SkoleId = ? AND KlasseId = ?)) "
+    "ORDER BY COALESCE(Etternavn, '') COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk";
+
+const char* const kKontaktLerere =
+    "SELECT * FROM KontaktLerer WHERE SkoleAr = ? AND SkoleId = ? AND KlasseId = ? ORDER BY Id";
+
+} // namespace
+
+void TSideKlasser::SettFilterKontaktLerer() {
+    Dataset& velg = ramme().sqlVelgLerer;
+    velg.close();
+    velg.setSql(QString::fromUtf8(kVelgKontaktLerer),
+                {BrukerTilgang.SkoleId, AktivtSkoleAr, BrukerTilgang.SkoleId, AktivKlasseId});
+    velg.open();
+    velg.first();
+
+    Dataset& kontakt = ramme().sqlKontaktLerer;
+    kontakt.disableControls();
+    try {
+        if (kontakt.isEditing())
+            kontakt.post();
+        const QVariant id = gjeldendeId(kontakt);
+        kontakt.close();
+        kontakt.setBaseTable(QStringLiteral("KontaktLerer"));
+        kontakt.setSql(QString::fromUtf8(kKontaktLerere),
+                       {AktivtSkoleAr, BrukerTilgang.SkoleId, AktivKlasseId});
+        if (!kontakt.hasField(QStringLiteral("Lerer"))) {
+            kontakt.addLookupField(QStringLiteral("Lerer"), QStringLiteral("LererId"), &velg, kId,
+                                   QStringLiteral("Navn"));
+            kontakt.addLookupField(QStringLiteral("Initialer"), QStringLiteral("LererId"), &velg,
+                                   kId, QStringLiteral("Initialer"));
+        }
+        kontakt.open();
+        if (id.isNull() || !kontakt.locate(kId, id))
+            kontakt.first();
+    } catch (...) {
+        kontakt.enableControls();
+        throw;
+    }
+    kontakt.enableControls();
+    DBG_KontaktLererView->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr +
+                                     QStringLiteral(", Klasse: ") +
+                                     sqlKlasse.text(QStringLiteral("KlasseNavn")).trimmed());
+}
+
+void TSideKlasser::FriskOppKontaktLererVelger(QComboBox* kombo, bool medAlle) {
+    SettFilterKontaktLerer();
+    const QVariant valgt = kombo->currentData();
+    const QSignalBlocker stille(kombo);
+    kombo->clear();
+    if (medAlle)
+        kombo->addItem(QStringLiteral("<Alle>"));
+    const Dataset& kontakt = ramme().sqlKontaktLerer;
+    for (int rad = 0; rad < kontakt.rowCount(); ++rad)
+        kombo->addItem(kontakt.valueAt(rad, QStringLiteral("Initialer")).toString().trimmed() +
+                           QStringLiteral(" - ") +
+                           kontakt.valueAt(rad, QStringLiteral("Lerer")).toString(),
+                       kontakt.valueAt(rad, QStringLiteral("LererId")).toInt());
+    const int funnet = valgt.isNull() ? -1 : kombo->findData(valgt.toInt());
+    kombo->setCurrentIndex(funnet >= 0 ? funnet : 0);
 }

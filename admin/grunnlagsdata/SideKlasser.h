@@ -13,6 +13,7 @@ class DbCheckBox;
 class DbComboBox;
 class DbEdit;
 class GridView;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -43,6 +44,14 @@ public:
     void ByttFlippKlasser(int tast);
     // The class sub-pages, or the guide text while the school year has no class.
     void VisKlassesider(bool vis);
+    // Reloads the active class sub-page for the chosen class.
+    void LastKlasseside();
+    // The contact teachers of the chosen class; the staff list offered narrows to those who
+    // have not left and those already contact teachers of this class.
+    void SettFilterKontaktLerer();
+    // Fills a contact-teacher chooser ("<Alle>" first when `medAlle`), each item carrying the
+    // teacher's id; the teacher chosen before stays chosen when still there.
+    void FriskOppKontaktLererVelger(QComboBox* kombo, bool medAlle);
     // A key in the class fields (Enter, arrows, Page Up/Down, Delete); true when used up.
     bool KlassefeltTast(QWidget* felt, int tast);
 

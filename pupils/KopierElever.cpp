@@ -1,0 +1,4 @@
+#include "pupils/KopierElever.h"
+
+QString KopierElevIder;
+int AntallValgteElever = 0;

@@ -2,6 +2,7 @@
 
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/startup/Arbeidsmapper.h"
 #include "platform/sys/CrashHandler.h"
 #include "platform/sys/IniFile.h"
 
@@ -103,6 +104,8 @@ void BrukStartInnstillinger(const StartInnstillinger& inn) {
     CrashHandler::install(LoggNiva > 0 ? LoggFil() : QString());
     if (inn.krasjrapportPause)
         CrashHandler::pause();
+    // What a killed restore left: a whole copy of the pupil data.
+    RyddArbeidsmapper(DataMappeSti);
 }
 
 QString DatabasePassord() {

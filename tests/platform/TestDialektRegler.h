@@ -1,0 +1,8 @@
+#pragma once
+#include <QObject>
+
+class TestDialektRegler : public QObject {
+    Q_OBJECT
+private slots:
+    void engineStatementsOnlyInTheDialect();
+};

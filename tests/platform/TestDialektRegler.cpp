@@ -1,5 +1,6 @@
 #include "TestDialektRegler.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 
 #include <QDirIterator>
@@ -31,4 +32,35 @@ void TestDialektRegler::engineStatementsOnlyInTheDialect() {
         }
     }
     QVERIFY2(funn.isEmpty(), qPrintable(funn.join(u'\n')));
+}
+
+void TestDialektRegler::triggersAndViewsAreFound_data() {
+    TestDb::addEngineRows();
+}
+
+// A restore refuses a database with triggers or views; both engines must name them.
+void TestDialektRegler::triggersAndViewsAreFound() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    const SqlDialect& d = db.dialect();
+    db.exec(QStringLiteral("CREATE TABLE Rom (Id INTEGER, Navn VARCHAR(30))"));
+    QCOMPARE(d.triggerNames(db), QStringList());
+    QCOMPARE(d.viewNames(db), QStringList());
+    QCOMPARE(d.integrityProblem(db), QString());
+    db.exec(QStringLiteral("CREATE VIEW v_rom AS SELECT Navn FROM Rom"));
+    if (engine == ServerKind::Local) {
+        db.exec(QStringLiteral("CREATE TRIGGER t_rom AFTER INSERT ON Rom BEGIN DELETE FROM Rom; "
+                               "END"));
+        QCOMPARE(d.snapshotStatement().isEmpty(), false);
+    } else {
+        db.exec(QStringLiteral("CREATE FUNCTION f_rom() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN RETURN NEW; END $$"));
+        db.exec(QStringLiteral("CREATE TRIGGER t_rom AFTER INSERT ON Rom FOR EACH ROW EXECUTE "
+                               "FUNCTION f_rom()"));
+        // A server's database is saved with the server's own tools.
+        QVERIFY(d.snapshotStatement().isEmpty());
+    }
+    QCOMPARE(d.triggerNames(db), QStringList{QStringLiteral("t_rom")});
+    QCOMPARE(d.viewNames(db), QStringList{QStringLiteral("v_rom")});
 }

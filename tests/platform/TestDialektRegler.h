@@ -5,4 +5,6 @@ class TestDialektRegler : public QObject {
     Q_OBJECT
 private slots:
     void engineStatementsOnlyInTheDialect();
+    void triggersAndViewsAreFound_data();
+    void triggersAndViewsAreFound();
 };

@@ -15,6 +15,7 @@
 #include "platform/archive/ZipWriter.h"
 #include "platform/db/Snapshot.h"
 #include "platform/sys/Heartbeat.h"
+#include "platform/ui/BackgroundWork.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDateTime>
@@ -620,4 +621,25 @@ void TestSikkerhetskopi::eksklusivLasTilErstatt() {
     QVERIFY2(innhenting.Erstatt(&feil), qPrintable(feil));
     annen.open(p);
     QVERIFY(!romNavn(annen).contains(QStringLiteral("Etter backup")));
+}
+
+// The backup runs off the window's thread; "Avbryt" stops it and leaves the old archive of
+// that name as it was.
+void TestSikkerhetskopi::avbruttBackupEtterlaterIngenting() {
+    Backup b;
+    QTemporaryDir ut;
+    const QString arkiv = ut.filePath(QStringLiteral("kopi.zip"));
+    skrivFil(arkiv, "gammel");
+    WorkProgress framdrift;
+    framdrift.cancel();
+    QString feil;
+    QVERIFY(!LagBackup(b.inn.mappe(), arkiv, &feil, &framdrift));
+    QCOMPARE(lesFil(arkiv), QByteArray("gammel"));
+    // Run to the end, the same function reports its progress up to the whole.
+    WorkProgress hel;
+    QVERIFY2(LagBackup(b.inn.mappe(), arkiv, &feil, &hel), qPrintable(feil));
+    QCOMPARE(hel.perMille(), 1000);
+    ZipReader leser;
+    QVERIFY(leser.open(arkiv));
+    QVERIFY(leser.verify());
 }

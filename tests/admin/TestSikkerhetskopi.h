@@ -23,4 +23,5 @@ private slots:
     void referansetabellerFraMalen();
     void arbeidsmapperRyddes();
     void eksklusivLasTilErstatt();
+    void avbruttBackupEtterlaterIngenting();
 };

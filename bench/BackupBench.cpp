@@ -15,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -86,6 +88,16 @@ void fyll(Database& db, qint64 bytes, const QString& fil) {
                 double(QFileInfo(fil).size()) / (1 << 20));
 }
 
+// The floor the same work has with the engine's and zip's own tools, where they are installed.
+bool kjor(const QString& program, const QStringList& argumenter, const QString& mappe) {
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return false;
+    QProcess p;
+    p.setWorkingDirectory(mappe);
+    p.start(program, argumenter);
+    return p.waitForFinished(-1) && p.exitCode() == 0;
+}
+
 void maal(const char* hva, const std::function<bool()>& arbeid) {
     nullstillTopp();
     QElapsedTimer t;
@@ -114,6 +126,22 @@ int main(int argc, char** argv) {
         db.open(p);
         fyll(db, mb << 20, p.sqliteFile());
     }
+    const QString golv = dir.filePath(QStringLiteral("golv"));
+    QDir().mkpath(golv);
+    maal("floor: sqlite3 .backup + zip -9 (tools)", [&] {
+        return kjor(QStringLiteral("sqlite3"),
+                    {data + QStringLiteral("/Skole.db"), QStringLiteral(".backup kopi.db")},
+                    golv) &&
+               kjor(QStringLiteral("zip"),
+                    {QStringLiteral("-9q"), QStringLiteral("kopi.zip"), QStringLiteral("kopi.db")},
+                    golv);
+    });
+    maal("floor: unzip (tools)", [&] {
+        return kjor(QStringLiteral("unzip"),
+                    {QStringLiteral("-oq"), QStringLiteral("kopi.zip"), QStringLiteral("-d"),
+                     QStringLiteral("ut")},
+                    golv);
+    });
     const QString arkiv = dir.filePath(QStringLiteral("backup.zip"));
     QString feil;
     maal("backup (snapshot + zip level 9 + test)", [&] { return LagBackup(data, arkiv, &feil); });

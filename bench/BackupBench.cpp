@@ -9,6 +9,7 @@
 
 #include "admin/Sikkerhetskopi.h"
 #include "platform/db/Database.h"
+#include "platform/db/Snapshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const qint64 mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 300;
     QTemporaryDir dir;
+    // SKOLE_BENCH_KEEP=1 leaves the files for a closer look (the folder is printed).
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("SKOLE_BENCH_KEEP"));
+    std::printf("folder: %s\n", qPrintable(dir.path()));
     const QString data = dir.filePath(QStringLiteral("Data"));
     QDir().mkpath(data);
     QFile::copy(QStringLiteral(SKOLE_TEMPLATE_DIR) + QStringLiteral("/Skole.db"),
@@ -144,6 +148,14 @@ int main(int argc, char** argv) {
     });
     const QString arkiv = dir.filePath(QStringLiteral("backup.zip"));
     QString feil;
+    maal("of which: the snapshot alone", [&] {
+        try {
+            writeSnapshot(data, dir.filePath(QStringLiteral("snapshot.db")));
+            return true;
+        } catch (const DbError&) {
+            return false;
+        }
+    });
     maal("backup (snapshot + zip level 9 + test)", [&] { return LagBackup(data, arkiv, &feil); });
     std::printf("archive: %.0f MiB %s\n", double(QFileInfo(arkiv).size()) / (1 << 20),
                 qPrintable(feil));

@@ -99,6 +99,10 @@ namespace {
 
 } // namespace
 
+void SqlDialect::writeSnapshot(Database&, const QString&) const {
+    unsupported("kopi av databasefilen");
+}
+
 QString SqlDialect::integrityProblem(Database&) const {
     return {};
 }

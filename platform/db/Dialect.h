@@ -60,9 +60,11 @@ public:
     // ---- Maintenance: snapshot, packing, checks, exclusive use ------------------------------
     // What an engine lacks throws DbError; the file engine (LOCAL) has it all.
 
-    // A statement that writes a consistent copy of the whole database into the file bound as
-    // its one value while other connections go on writing; empty when the engine has none.
-    virtual QString snapshotStatement() const { return {}; }
+    // Writes a consistent copy of the whole database into `file` (which must not exist) while
+    // other connections go on writing. False from hasSnapshot() (a server) when the engine
+    // has no such copy; writeSnapshot then throws DbError.
+    virtual bool hasSnapshot() const { return false; }
+    virtual void writeSnapshot(Database& db, const QString& file) const;
     // Packing: statements run once for the whole database, then per table.
     virtual QStringList databasePackStatements() const { return {}; }
     virtual QStringList tablePackStatements(const QString& table) const {

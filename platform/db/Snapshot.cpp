@@ -2,14 +2,11 @@
 
 #include "platform/db/Database.h"
 
-#include <QDir>
-
 void writeSnapshot(Database& db, const QString& file) {
-    const QString statement = db.dialect().snapshotStatement();
-    if (statement.isEmpty())
+    if (!db.dialect().hasSnapshot())
         throw DbError(QStringLiteral("Databasen ligger på en server og kopieres med serverens "
                                      "egne verktøy."));
-    db.exec(statement, {QDir::toNativeSeparators(file)});
+    db.dialect().writeSnapshot(db, file);
 }
 
 void writeSnapshot(const QString& dataFolder, const QString& file) {

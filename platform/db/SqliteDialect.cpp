@@ -2,6 +2,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/text/NorwegianText.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -169,7 +170,33 @@ public:
 
     // ---- Maintenance ------------------------------------------------------------------------
 
-    QString snapshotStatement() const override { return QStringLiteral("VACUUM INTO ?"); }
+    // The online backup copies the pages in one step under one read transaction: one
+    // consistent state, while WAL lets other clients go on writing. A page copy keeps the
+    // file's layout, which deflate packs several times faster than a rebuilt (vacuumed) file.
+    bool hasSnapshot() const override { return true; }
+
+    void writeSnapshot(Database& db, const QString& file) const override {
+        sqlite3* source = handleOf(db);
+        sqlite3* target = nullptr;
+        const QByteArray name = QFile::encodeName(file);
+        int rc = sqlite3_open_v2(name.constData(), &target,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK && source) {
+            sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+            rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
+            if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE)
+                rc = sqlite3_errcode(target);
+        }
+        const QString detail = QString::fromUtf8(target ? sqlite3_errmsg(target) : "");
+        sqlite3_close(target);
+        if (rc != SQLITE_DONE) {
+            QFile::remove(file);
+            throw DbError(QStringLiteral("Kan ikke lage en kopi av databasen."),
+                          rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::Kind::Busy
+                                                                   : DbError::Kind::General,
+                          detail);
+        }
+    }
 
     // VACUUM rewrites the whole file: once per run, not once per table.
     QStringList databasePackStatements() const override { return {QStringLiteral("VACUUM")}; }

@@ -52,14 +52,14 @@ void TestDialektRegler::triggersAndViewsAreFound() {
     if (engine == ServerKind::Local) {
         db.exec(QStringLiteral("CREATE TRIGGER t_rom AFTER INSERT ON Rom BEGIN DELETE FROM Rom; "
                                "END"));
-        QCOMPARE(d.snapshotStatement().isEmpty(), false);
+        QVERIFY(d.hasSnapshot());
     } else {
         db.exec(QStringLiteral("CREATE FUNCTION f_rom() RETURNS trigger LANGUAGE plpgsql AS "
                                "$$ BEGIN RETURN NEW; END $$"));
         db.exec(QStringLiteral("CREATE TRIGGER t_rom AFTER INSERT ON Rom FOR EACH ROW EXECUTE "
                                "FUNCTION f_rom()"));
         // A server's database is saved with the server's own tools.
-        QVERIFY(d.snapshotStatement().isEmpty());
+        QVERIFY(!d.hasSnapshot());
     }
     QCOMPARE(d.triggerNames(db), QStringList{QStringLiteral("t_rom")});
     QCOMPARE(d.viewNames(db), QStringList{QStringLiteral("v_rom")});

@@ -166,5 +166,12 @@ int main(int argc, char** argv) {
     });
     maal("restore: exclusive lock + rename",
          [&] { return innhenting.LasEksklusivt() && innhenting.Erstatt(&feil); });
+    maal("floor: the engine's integrity check alone", [&] {
+        ConnectionParams p;
+        p.dataFolder = data;
+        Database db;
+        db.open(p);
+        return db.dialect().integrityProblem(db).isEmpty();
+    });
     return 0;
 }

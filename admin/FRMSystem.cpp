@@ -9,12 +9,15 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/FRMProgress.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/startup/Arbeidsmapper.h"
 #include "core/startup/StartOppsett.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/IniFile.h"
+#include "platform/ui/BackgroundWork.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
@@ -47,6 +50,16 @@ void vis(const QString& tekst) {
 
 QString linjer(const QStringList& deler) {
     return deler.join(u'\n');
+}
+
+// The progress window follows the packing table by table.
+void visPakkeframdrift(int ferdig, int av) {
+    if (!FRM_Progress)
+        return;
+    FRM_Progress->Info->setText(QStringLiteral("Pakker tabeller: %1 av %2").arg(ferdig).arg(av));
+    FRM_Progress->ProgressBar->setValue(av > 0 ? ferdig * 100 / av : 100);
+    FRM_Progress->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 constexpr int kJaNei = 4;
@@ -290,12 +303,13 @@ void TFRM_System::K_LagBackupClick() {
                              "Vil du erstatte (skrive over) denne fila med ny backup?")}),
             QStringLiteral("Ta backup av data i Orv Skole"), kJaNei, kSporsmal) != mrYes)
         return;
+    const QString dataMappe = DM_Skjema->dbData.params().dataFolder;
+    RyddArbeidsmapper(dataMappe);
     QString feil;
-    bool lagret = false;
-    {
-        const BusyCursor opptatt;
-        lagret = LagBackup(DM_Skjema->dbData, arkiv, &feil);
-    }
+    // Off the window's thread: the window repaints and the user may cancel.
+    const bool lagret = runInBackground(
+        this, kBackupTittel, iMalform(GjeldendeMalform(), "Lager backup ..", "Lagar backup .."),
+        [&](WorkProgress& framdrift) { return LagBackup(dataMappe, arkiv, &feil, &framdrift); });
     if (lagret) {
         vis(linjer({iMalform(GjeldendeMalform(), "Backup er lagret som:", "Backup er lagra som:"),
                     arkiv}));
@@ -333,23 +347,22 @@ void TFRM_System::K_HentBackupClick() {
         return;
     const QString dataMappe = DM_Skjema->dbData.params().dataFolder;
     Innhenting innhenting;
-    bool kontrollert = false;
-    {
-        const BusyCursor opptatt;
-        kontrollert = innhenting.Forbered(valgt.first(), dataMappe);
-    }
+    // The reference tables the installation supplied go into the restored copy.
+    const QString mal =
+        ExeMappe + QStringLiteral("Tabellmal/") + QString::fromUtf8(ConnectionParams::kSqliteFile);
+    const bool kontrollert = runInBackground(
+        this, kBackupTittel,
+        iMalform(GjeldendeMalform(), "Kontrollerer backup ..", "Kontrollerer backup .."),
+        [&](WorkProgress& framdrift) {
+            return innhenting.Forbered(valgt.first(), dataMappe, mal, &framdrift);
+        });
     if (!kontrollert) {
-        vis(linjer({iMalform(GjeldendeMalform(), "Det er noe galt med den valgte filen!",
-                             "Det er noko gale med den valde fila!"),
-                    iMalform(GjeldendeMalform(),
-                             "Filen er ødelagt, eller det er ikke en backup fil for Orv Skole!",
-                             "Fila er øydelagd, eller det er ikkje ei backup fil for Orv Skole!"),
-                    programmetStartesTekst()}));
+        visAvvisning(innhenting.feil());
         return;
     }
     DM_Skjema->dbData.close();
     QStringList melding;
-    if (!Innhenting::Eksklusiv(dataMappe)) {
+    if (!innhenting.LasEksklusivt()) {
         melding << iMalform(GjeldendeMalform(), "Det er andre som jobber med Orv Skole,",
                             "Det er andre som arbeider med Orv Skole,")
                 << iMalform(GjeldendeMalform(), "og backup kan derfor ikke hentes inn.",
@@ -373,6 +386,25 @@ void TFRM_System::K_HentBackupClick() {
     // The connection is closed: the program starts again on the data now in place.
     if (TFRM_Hoved* hoved = FRM_Hoved())
         hoved->close();
+}
+
+void TFRM_System::visAvvisning(const Innhentingsfeil& feil) {
+    if (feil.grunn == Avvisning::Avbrutt) {
+        vis(AvvisningTekst(feil, malformFraKode(AktivMalform)));
+        return;
+    }
+    if (feil.grunn == Avvisning::Kontroll || feil.grunn == Avvisning::Referanse)
+        SkrivLogg(QStringLiteral("Innhenting av backup avvist: ") + feil.detalj, 1);
+    QStringList linjene{
+        iMalform(GjeldendeMalform(), "Det er noe galt med den valgte filen!",
+                 "Det er noko gale med den valde fila!"),
+        iMalform(GjeldendeMalform(),
+                 "Filen er ødelagt, eller det er ikke en backup fil for Orv Skole!",
+                 "Fila er øydelagd, eller det er ikkje ei backup fil for Orv Skole!")};
+    if (const QString grunn = AvvisningTekst(feil, malformFraKode(AktivMalform)); !grunn.isEmpty())
+        linjene << grunn;
+    linjene << programmetStartesTekst();
+    vis(linjer(linjene));
 }
 
 bool TFRM_System::ExtractZipfile(const QString& Mappe, const QString& Filnavn) {
@@ -480,17 +512,22 @@ void TFRM_System::btnRyddeDBClick() {
         memRydd->clear();
         try {
             Database& rydd = DM_Skjema->KobleTilRydd();
-            // The log is painted line by line; nothing else runs while the tables are packed.
+            // Between tables the window repaints and shows how far the run has come; the
+            // user's input waits until the run has ended.
             const Pakkevarsler varsler{[this](const QString& linje) {
                                            memRydd->appendPlainText(linje);
-                                           memRydd->viewport()->repaint();
+                                           QCoreApplication::processEvents(
+                                               QEventLoop::ExcludeUserInputEvents);
                                        },
-                                       [](const QString& tekst) { vis(tekst); }};
+                                       [](const QString& tekst) { vis(tekst); },
+                                       [](int ferdig, int av) { visPakkeframdrift(ferdig, av); }};
             stoppet = PakkTabeller(rydd, DataMappeSti, rydd.tables(), varsler).stoppet();
         } catch (const DbError& e) {
             vis(e.message());
         }
         DM_Skjema->dbDataRydd.close();
+        if (FRM_Progress)
+            FRM_Progress->hide();
     }
     if (!stoppet)
         vis(QStringLiteral("Re-indeksering komplett!"));

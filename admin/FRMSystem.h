@@ -29,6 +29,7 @@ class QCheckBox;
 class QFileDialog;
 class QStackedWidget;
 class QToolButton;
+struct Innhentingsfeil;
 
 // Registers "FRM_System" with the form registry; called once at program start.
 void RegistrerSystem();
@@ -116,6 +117,7 @@ private:
     void byggBackup();
     void byggBackupDialoger();
     bool lokalDatabase();
+    void visAvvisning(const Innhentingsfeil& feil);
     void byggNedlasting();
     void byggRydd();
     void byggSkoler();

@@ -1,13 +1,21 @@
 #include "admin/Sikkerhetskopi.h"
 
 #include "admin/Tabellpakking.h"
+#include "core/startup/Arbeidsmapper.h"
+#include "core/startup/Databasesjekk.h"
+#include "core/upgrade/OppgraderVersjon.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/db/Database.h"
+#include "platform/db/Snapshot.h"
+#include "platform/ui/BackgroundWork.h"
+#include "schema/Catalogue.h"
+#include "schema/Maldatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -15,7 +23,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -52,23 +59,121 @@ bool testArkiv(ZipReader& leser, const QString& arkiv) {
     return std::all_of(navn.cbegin(), navn.cend(), isSafeZipEntryName);
 }
 
-// A database that SQLite finds whole and that has the school table.
-bool gyldigDatabase(const QString& mappe) {
-    if (!QFileInfo(QDir(mappe).filePath(databasefil())).isFile())
+// Zips the snapshot `kopi` as `entry` into `arkiv` and reads the archive back. Shares of
+// `framdrift`: the zip from 30 to 90 %, the test after it.
+bool pakkOgTest(const QString& kopi, const QString& entry, const QString& arkiv, QString* feil,
+                WorkProgress* framdrift) {
+    ZipWriter skriver(arkiv);
+    skriver.setCompressionLevel(kKomprimering);
+    const auto fram = [framdrift](double andel) {
+        if (framdrift)
+            framdrift->set(30 + qint64(andel * 60), 100);
+    };
+    const auto avbrutt = [framdrift] { return framdrift && framdrift->cancelled(); };
+    if (!skriver.addFile(entry, kopi) || !skriver.close(fram, avbrutt)) {
+        settFeil(feil, avbrutt() ? QStringLiteral("Avbrutt") : skriver.errorString());
         return false;
+    }
+    ZipReader leser;
+    if (!testArkiv(leser, arkiv) || !leser.entries().contains(entry)) {
+        settFeil(feil,
+                 arkiv + QStringLiteral(": arkivet besto ikke testen ") + leser.errorString());
+        leser.close();
+        // An archive that can't be read back is no backup; it must not be taken for one.
+        QFile::remove(arkiv);
+        return false;
+    }
+    if (framdrift)
+        framdrift->set(100, 100);
+    return true;
+}
+
+template <typename Kopier>
+bool lagBackup(const QString& dataMappe, const QString& arkiv, QString* feil,
+               WorkProgress* framdrift, Kopier kopier) {
+    const QTemporaryDir arbeid;
+    if (!arbeid.isValid()) {
+        settFeil(feil, arbeid.errorString());
+        return false;
+    }
+    const QString kopi = arbeid.filePath(databasefil());
+    try {
+        // One snapshot of the database, however many clients write meanwhile.
+        kopier(kopi);
+    } catch (const DbError& e) {
+        settFeil(feil, e.message() + u' ' + e.detail());
+        return false;
+    }
+    if (framdrift && framdrift->cancelled()) {
+        settFeil(feil, QStringLiteral("Avbrutt"));
+        return false;
+    }
+    return pakkOgTest(kopi, entrynavn(dataMappe), arkiv, feil, framdrift);
+}
+
+// ---- Checks of a restored copy -----------------------------------------------------------
+
+// Tables the program makes itself beside the catalogue's: the upgrade's dated copy of the
+// grades.
+bool egenTabell(const QString& navn) {
+    static const QRegularExpression karakterkopi(QStringLiteral("^ElevKarakter_\\d{8}_\\d{4}$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    return karakterkopi.match(navn).hasMatch();
+}
+
+Innhentingsfeil sammenlignMedKatalog(Database& db) {
+    const Schema::Catalogue& katalog = Schema::Catalogue::instance();
+    QStringList finnes;
+    for (const QString& t : db.tables()) {
+        if (!katalog.table(t) && !egenTabell(t))
+            return {Avvisning::UkjentTabell, t};
+        finnes << t.toLower();
+    }
+    for (const TableDef& t : katalog.tables())
+        if (t.kind == TableKind::User && !finnes.contains(t.name.toLower()))
+            return {Avvisning::ManglerTabell, t.name};
+    const SqlDialect& d = db.dialect();
+    if (const QStringList triggere = d.triggerNames(db); !triggere.isEmpty())
+        return {Avvisning::Trigger, triggere.first()};
+    if (const QStringList visninger = d.viewNames(db); !visninger.isEmpty())
+        return {Avvisning::Visning, visninger.first()};
+    return {};
+}
+
+// The copy in `mappe` as the program will meet it: the engine's check, the logon's checks, the
+// version, and the tables against the catalogue.
+Innhentingsfeil kontrollerDatabase(const QString& mappe) {
     ConnectionParams p;
     p.kind = ServerKind::Local;
     p.dataFolder = mappe;
     Database db;
     try {
         db.open(p);
-        const bool hel = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == u"ok" &&
-                         db.hasTable(QStringLiteral("Skole"));
-        db.close();
-        return hel;
+        if (!db.dialect().integrityProblem(db).isEmpty())
+            return {Avvisning::Skadet, {}};
+        const Databasesjekk sjekk = SjekkSkoledatabase(db);
+        if (!sjekk.ok())
+            return {Avvisning::Kontroll, sjekk.problem};
+        if (ErNyereVersjon(sjekk.versjon, QString::fromUtf8(Schema::kCurrentVersion)))
+            return {Avvisning::Versjon, sjekk.versjon};
+        return sammenlignMedKatalog(db);
     } catch (const DbError&) {
-        return false;
+        return {Avvisning::Skadet, {}};
     }
+}
+
+Avvisning avvisningFor(ZipRefusal r) {
+    switch (r) {
+    case ZipRefusal::Ok:
+        return Avvisning::Ingen;
+    case ZipRefusal::UnsafeName:
+        return Avvisning::Arkiv;
+    case ZipRefusal::NoSpace:
+        return Avvisning::Plass;
+    case ZipRefusal::Ratio:
+        return Avvisning::Komprimering;
+    }
+    return Avvisning::Arkiv;
 }
 
 } // namespace
@@ -89,95 +194,194 @@ bool LagBackup(Database& db, const QString& arkiv, QString* feil) {
         settFeil(feil, QStringLiteral("Databasen ligger på en server"));
         return false;
     }
-    const QTemporaryDir arbeid;
-    if (!arbeid.isValid()) {
-        settFeil(feil, arbeid.errorString());
-        return false;
-    }
-    const QString kopi = arbeid.filePath(databasefil());
-    try {
-        // One snapshot of the database, however many clients write meanwhile.
-        db.exec(QStringLiteral("VACUUM INTO ?"), {kopi});
-    } catch (const DbError& e) {
-        settFeil(feil, e.message() + u' ' + e.detail());
-        return false;
-    }
-    const QString entry = entrynavn(db.params().dataFolder);
-    ZipWriter skriver(arkiv);
-    skriver.setCompressionLevel(kKomprimering);
-    if (!skriver.addFile(entry, kopi) || !skriver.close()) {
-        settFeil(feil, skriver.errorString());
-        return false;
-    }
-    ZipReader leser;
-    if (!testArkiv(leser, arkiv) || !leser.entries().contains(entry)) {
-        settFeil(feil,
-                 arkiv + QStringLiteral(": arkivet besto ikke testen ") + leser.errorString());
-        leser.close();
-        // An archive that can't be read back is no backup; it must not be taken for one.
-        QFile::remove(arkiv);
-        return false;
-    }
-    return true;
+    return lagBackup(db.params().dataFolder, arkiv, feil, nullptr,
+                     [&db](const QString& kopi) { writeSnapshot(db, kopi); });
+}
+
+bool LagBackup(const QString& dataMappe, const QString& arkiv, QString* feil,
+               WorkProgress* framdrift) {
+    return lagBackup(dataMappe, arkiv, feil, framdrift,
+                     [&dataMappe](const QString& kopi) { writeSnapshot(dataMappe, kopi); });
 }
 
 bool ExtractZipfile(const QString& mappe, const QString& filnavn) {
     ZipReader leser;
-    if (!testArkiv(leser, filnavn) || !QDir().mkpath(mappe))
+    if (!testArkiv(leser, filnavn) || !QDir().mkpath(mappe) ||
+        checkZipEntries(leser.entryInfos(), mappe) != ZipRefusal::Ok)
         return false;
     const QDir maal(mappe);
     for (const QString& entry : leser.entries()) {
         const QString navn = filnavnAlene(entry);
         if (navn.isEmpty() || navn == u"." || navn == u"..")
             continue; // a folder entry
-        const QByteArray innhold = leser.read(entry);
         const QString fil = maal.filePath(navn);
-        // A read-only file is replaced as well (QSaveFile refuses to replace it).
+        // A read-only file is replaced as well (a file written by rename refuses otherwise).
         const QFileInfo gammel(fil);
         if (gammel.exists() && !gammel.isWritable())
             QFile::setPermissions(fil, gammel.permissions() | QFileDevice::WriteOwner);
-        QSaveFile ut(fil);
-        if (!ut.open(QIODevice::WriteOnly) || ut.write(innhold) != innhold.size() || !ut.commit())
+        if (!leser.extractEntry(entry, fil))
             return false;
     }
     return true;
 }
 
+QString AvvisningTekst(const Innhentingsfeil& feil, Malform m) {
+    const QString& x = feil.detalj;
+    switch (feil.grunn) {
+    case Avvisning::Ingen:
+    case Avvisning::Arkiv:
+        return {};
+    case Avvisning::AntallDatabaser:
+        return iMalform(m, "Arkivet må inneholde nøyaktig én Skole.db.",
+                        "Arkivet må innehalde nøyaktig éin Skole.db.");
+    case Avvisning::Plass:
+        return iMalform(m, "Det er ikke nok ledig plass i datamappen til å pakke ut backupen.",
+                        "Det er ikkje nok ledig plass i datamappa til å pakke ut backupen.");
+    case Avvisning::Komprimering:
+        return iMalform(m, "Filen i arkivet er urimelig sterkt komprimert.",
+                        "Fila i arkivet er urimeleg sterkt komprimert.");
+    case Avvisning::Skadet:
+        return iMalform(m, "Databasen i backupen er skadet.", "Databasen i backupen er skadd.");
+    case Avvisning::Kontroll:
+        return iMalform(m, "Databasen i backupen består ikke kontrollen: %1.",
+                        "Databasen i backupen består ikkje kontrollen: %1.")
+            .arg(x);
+    case Avvisning::Versjon:
+        return iMalform(m,
+                        "Databasen i backupen er fra en nyere programversjon (%1) enn denne (%2).",
+                        "Databasen i backupen er frå ein nyare programversjon (%1) enn denne (%2).")
+            .arg(x, QString::fromUtf8(Schema::kCurrentVersion));
+    case Avvisning::ManglerTabell:
+        return iMalform(m, "Databasen i backupen mangler tabellen %1.",
+                        "Databasen i backupen manglar tabellen %1.")
+            .arg(x);
+    case Avvisning::UkjentTabell:
+        return iMalform(m, "Databasen i backupen har en ukjent tabell: %1.",
+                        "Databasen i backupen har ein ukjend tabell: %1.")
+            .arg(x);
+    case Avvisning::Trigger:
+        return iMalform(m, "Databasen i backupen har en trigger (%1), som programmet ikke bruker.",
+                        "Databasen i backupen har ein trigger (%1), som programmet ikkje brukar.")
+            .arg(x);
+    case Avvisning::Visning:
+        return iMalform(m, "Databasen i backupen har en visning (%1), som programmet ikke bruker.",
+                        "Databasen i backupen har ei visning (%1), som programmet ikkje brukar.")
+            .arg(x);
+    case Avvisning::Referanse:
+        return iMalform(m, "Referansetabellene fra installasjonen kunne ikke legges inn.",
+                        "Referansetabellane frå installasjonen kunne ikkje leggjast inn.");
+    case Avvisning::Avbrutt:
+        return iMalform(m, "Innhentingen ble avbrutt.", "Innhentinga vart avbroten.");
+    }
+    return {};
+}
+
 // ---- Restore ------------------------------------------------------------------------------------
 
 struct Innhenting::Data {
-    std::unique_ptr<QTemporaryDir> arbeid;
+    std::unique_ptr<Arbeidsmappe> arbeid;
     QString dataMappe;
+    Innhentingsfeil feil;
+    std::unique_ptr<Database> las; // holds the live database's exclusive lock
     bool klar = false;
+
+    bool avvis(Avvisning grunn, const QString& detalj = {}) {
+        feil = {grunn, detalj};
+        arbeid.reset();
+        return false;
+    }
+    bool pakkUt(ZipReader& leser, const QString& entry, WorkProgress* framdrift);
 };
 
-Innhenting::Innhenting() : d(new Data) {}
-
-Innhenting::~Innhenting() {
-    delete d;
+bool Innhenting::Data::pakkUt(ZipReader& leser, const QString& entry, WorkProgress* framdrift) {
+    const QVector<ZipEntryInfo> info = leser.entryInfos();
+    qint64 storrelse = 1;
+    for (const ZipEntryInfo& e : info)
+        if (e.name == entry)
+            storrelse = std::max<qint64>(e.size, 1);
+    const QString maal = QDir(arbeid->path()).filePath(databasefil());
+    return leser.extractEntry(entry, maal, [framdrift, storrelse](qint64 skrevet) {
+        if (!framdrift)
+            return true;
+        framdrift->set(skrevet * 60 / storrelse, 100);
+        return !framdrift->cancelled();
+    });
 }
 
-bool Innhenting::Forbered(const QString& arkiv, const QString& dataMappe) {
+Innhenting::Innhenting() : d(std::make_unique<Data>()) {}
+
+Innhenting::~Innhenting() = default;
+
+const Innhentingsfeil& Innhenting::feil() const {
+    return d->feil;
+}
+
+bool Innhenting::Forbered(const QString& arkiv, const QString& dataMappe, const QString& malFil,
+                          WorkProgress* framdrift) {
     d->klar = false;
+    d->feil = {};
     d->dataMappe = dataMappe;
+    RyddArbeidsmapper(dataMappe);
+
+    // The archive's directory first: nothing is unpacked from an archive that fails it.
+    ZipReader leser;
+    if (!leser.open(arkiv, true))
+        return d->avvis(Avvisning::Arkiv);
+    const QVector<ZipEntryInfo> info = leser.entryInfos();
+    QStringList databaser;
+    for (const ZipEntryInfo& e : info)
+        if (filnavnAlene(e.name).compare(databasefil(), Qt::CaseInsensitive) == 0)
+            databaser << e.name;
+    if (const ZipRefusal r = checkZipEntries(info, dataMappe); r != ZipRefusal::Ok)
+        return d->avvis(avvisningFor(r));
+    if (databaser.size() != 1)
+        return d->avvis(Avvisning::AntallDatabaser);
+
     // In the data folder, so that the checked file is put in place by a rename.
-    d->arbeid = std::make_unique<QTemporaryDir>(
-        QDir(dataMappe).filePath(QStringLiteral("Temp_Backup_XXXXXX")));
-    if (!d->arbeid->isValid() || !ExtractZipfile(d->arbeid->path(), arkiv))
-        return false;
-    d->klar = gyldigDatabase(d->arbeid->path());
-    return d->klar;
+    d->arbeid = std::make_unique<Arbeidsmappe>(dataMappe);
+    if (!d->arbeid->isValid())
+        return d->avvis(Avvisning::Plass);
+    if (!d->pakkUt(leser, databaser.first(), framdrift))
+        return d->avvis(framdrift && framdrift->cancelled() ? Avvisning::Avbrutt
+                                                            : Avvisning::Arkiv);
+    leser.close();
+
+    if (const Innhentingsfeil f = kontrollerDatabase(d->arbeid->path());
+        f.grunn != Avvisning::Ingen)
+        return d->avvis(f.grunn, f.detalj);
+    if (framdrift)
+        framdrift->set(80, 100);
+    // Reference rows come from the installation, never from the backup.
+    if (!malFil.isEmpty() && QFileInfo(malFil).isFile()) {
+        if (const QString f = ErstattReferansetabeller(d->arbeid->path(), malFil); !f.isEmpty())
+            return d->avvis(Avvisning::Referanse, f);
+    }
+    if (framdrift)
+        framdrift->set(100, 100);
+    d->klar = true;
+    return true;
 }
 
-bool Innhenting::Eksklusiv(const QString& dataMappe) {
-    // SQLite removes the log when the last connection closes; while it is there, a connection
-    // of some other process still has the database open.
-    const QString logg = QDir(dataMappe).filePath(databasefil() + QStringLiteral("-wal"));
-    return AndreKlienter(dataMappe).isEmpty() && !QFileInfo::exists(logg);
+bool Innhenting::LasEksklusivt() {
+    d->las.reset();
+    if (!AndreKlienter(d->dataMappe).isEmpty())
+        return false;
+    ConnectionParams p;
+    p.kind = ServerKind::Local;
+    p.dataFolder = d->dataMappe;
+    auto las = std::make_unique<Database>();
+    try {
+        las->open(p);
+        las->dialect().lockExclusively(*las);
+    } catch (const DbError&) {
+        return false;
+    }
+    d->las = std::move(las);
+    return true;
 }
 
 bool Innhenting::Erstatt(QString* feil) {
-    if (!d->klar) {
+    if (!d->klar || !d->las) {
         settFeil(feil, QStringLiteral("Ingen kontrollert database å hente inn"));
         return false;
     }
@@ -186,14 +390,19 @@ bool Innhenting::Erstatt(QString* feil) {
     // Unpacked files are private to their writer; the database keeps the access it had.
     if (QFileInfo::exists(gjeldende))
         QFile::setPermissions(ny, QFileInfo(gjeldende).permissions());
+    // The lock left no log; shared memory of the old database must not be taken for the new
+    // one's either. Both go while no other client can open the database.
+    QFile::remove(gjeldende + QStringLiteral("-shm"));
     // rename() replaces the current file in one step: either the old or the new one is there.
-    if (std::rename(QFile::encodeName(ny).constData(), QFile::encodeName(gjeldende).constData()) !=
-        0) {
-        settFeil(feil, gjeldende + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
+    const bool flyttet = std::rename(QFile::encodeName(ny).constData(),
+                                     QFile::encodeName(gjeldende).constData()) == 0;
+    const int feilkode = errno;
+    d->las.reset(); // the lock on the old file goes with it
+    if (!flyttet) {
+        settFeil(feil,
+                 gjeldende + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(feilkode)));
         return false;
     }
-    // Shared memory of the old database must not be taken for the new one's.
-    QFile::remove(gjeldende + QStringLiteral("-shm"));
     d->klar = false;
     return true;
 }

@@ -5,10 +5,6 @@
 #include "platform/sys/Heartbeat.h"
 #include "schema/Catalogue.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-
 #include <exception>
 
 namespace {
@@ -32,20 +28,20 @@ void si(const std::function<void(const QString&)>& til, const QString& tekst) {
         til(tekst);
 }
 
+// The first table's step also packs the file as a whole where the engine does that.
+void pakk(Database& db, const QString& tabell, bool forste) {
+    SqlDialect::requireValidName(tabell);
+    QStringList setninger = db.dialect().tablePackStatements(tabell);
+    if (forste)
+        setninger = db.dialect().databasePackStatements() + setninger;
+    for (const QString& s : setninger)
+        db.exec(s);
+}
+
 } // namespace
 
 QStringList AndreKlienter(const QString& dataMappe) {
-    QStringList andre;
-    if (dataMappe.isEmpty())
-        return andre;
-    const QDir mappe(QDir(dataMappe).filePath(QStringLiteral("Klienter")));
-    const QDateTime grense = QDateTime::currentDateTimeUtc().addSecs(-kLevendeKlientSekunder);
-    const QString meg = Heartbeat::clientName();
-    for (const QFileInfo& fil : mappe.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (fil.fileName() != meg && fil.lastModified().toUTC() >= grense)
-            andre << fil.fileName();
-    }
-    return andre;
+    return Heartbeat::liveClients(dataMappe);
 }
 
 QString PakkeStoppTekst(const QString& tabell) {
@@ -57,13 +53,17 @@ QString PakkeStoppTekst(const QString& tabell) {
 Pakkeresultat PakkTabeller(Database& db, const QString& dataMappe, const QStringList& tabeller,
                            const Pakkevarsler& varsler) {
     Pakkeresultat resultat;
-    for (const QString& navn : tabeller) {
-        const QString tabell = visningsnavn(navn);
+    if (db.transactionDepth() > 0)
+        throw DbError(QStringLiteral("Tabeller kan ikke pakkes midt i en transaksjon."));
+    for (qsizetype i = 0; i < tabeller.size(); ++i) {
+        const QString tabell = visningsnavn(tabeller[i]);
         si(varsler.logg, QStringLiteral("Pakker tabell: ") + tabell);
         try {
             sikreEksklusiv(dataMappe);
-            db.pack(tabell);
+            pakk(db, tabell, i == 0);
             resultat.pakket << tabell;
+            if (varsler.framdrift)
+                varsler.framdrift(int(i + 1), int(tabeller.size()));
         } catch (const IkkeEksklusiv&) {
             resultat.stoppetPaa = tabell;
         } catch (const DbError& e) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Packing the tables of the database: every table is packed (rows freed by deletions are
-// given back, every index is rebuilt) through the data module's second connection, one table
-// after another in the order the database lists them.
+// Packing the tables of the database: rows freed by deletions are given back (once, for the
+// whole file, where the engine packs the file as a whole) and every table's indexes are
+// rebuilt, through the data module's second connection, one table after another in the order
+// the database lists them.
 //
 // A table is packed only while this client has the database to itself: a running client of
 // another program shows itself by its heartbeat file in the data folder (platform/sys/
@@ -17,12 +18,8 @@
 
 class Database;
 
-// A heartbeat younger than this counts as a running client. The main window touches its file
-// every few seconds; a client busy with long work may be quiet a little longer.
-inline constexpr int kLevendeKlientSekunder = 120;
-
 // The other running clients of `dataMappe` (their heartbeat names, "<host>_<pid>"): heartbeat
-// files touched within kLevendeKlientSekunder, except this program's own.
+// files touched within Heartbeat::kLiveSeconds, except this program's own.
 QStringList AndreKlienter(const QString& dataMappe);
 
 struct Pakkeresultat {
@@ -31,10 +28,12 @@ struct Pakkeresultat {
     bool stoppet() const { return !stoppetPaa.isEmpty(); }
 };
 
-// What the run reports while it goes: a log line before each table, and messages for the user.
+// What the run reports while it goes: a log line before each table, the number of tables done
+// out of all after each, and messages for the user.
 struct Pakkevarsler {
     std::function<void(const QString& linje)> logg;
     std::function<void(const QString& tekst)> melding;
+    std::function<void(int ferdig, int av)> framdrift;
 };
 
 // The message when a table can't be had exclusively or can't be packed.

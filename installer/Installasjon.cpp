@@ -1,11 +1,11 @@
 #include "installer/Installasjon.h"
 
-#include "installer/Maldatabase.h"
 #include "installer/Meldinger.h"
 #include "installer/Nyttelast.h"
 #include "installer/Tjenerdatabase.h"
 #include "installer/unMain.h"
 #include "platform/db/DbError.h"
+#include "schema/Maldatabase.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -141,6 +141,7 @@ void TInstallation::UtforInstallasjon(const QString& mappe) {
     status(35, QStringLiteral("Oppretter mappestruktur"),
            QStringLiteral("Oppretter mappestruktur for data og vedlegg"));
     QDir().mkpath(mappe);
+    QDir().mkpath(mappe + QString::fromUtf8(Nyttelast::kMalMappe));
     QDir().mkpath(InstDataMappe);
 
     status(36, QStringLiteral("Kopierer systemfiler"),

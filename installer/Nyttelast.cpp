@@ -1,5 +1,6 @@
 #include "installer/Nyttelast.h"
 
+#include "platform/sys/Heartbeat.h"
 #include "platform/sys/IniFile.h"
 
 #include <QDateTime>
@@ -14,8 +15,11 @@ namespace Nyttelast {
 const QVector<Fil>& Programfiler() {
     static const QVector<Fil> filer{
         {46, QStringLiteral("Skole"), QString(), true, true},
+        {48, QStringLiteral("Stopp"), QString(), true, true},
         {49, QStringLiteral("OrvSkole"), QStringLiteral("ini"), false, false},
         {49, QStringLiteral("Startside"), QStringLiteral("html"), true, false},
+        // The template beside the program: a restore takes its reference tables from it.
+        {49, QStringLiteral("Tabellmal/Skole"), QStringLiteral("db"), true, false},
     };
     return filer;
 }
@@ -169,15 +173,7 @@ QByteArray Skrivebordsfil(const QString& navn, const QString& program) {
 }
 
 bool KlienterKjorer(const QString& dataMappe) {
-    const QDir klienter(dataMappe + QStringLiteral("Klienter"));
-    if (!klienter.exists())
-        return false;
-    const QDateTime grense = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QFileInfoList filer = klienter.entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& f : filer)
-        if (f.lastModified().toUTC() >= grense)
-            return true;
-    return false;
+    return !Heartbeat::liveClients(dataMappe).isEmpty();
 }
 
 } // namespace Nyttelast

@@ -60,8 +60,8 @@ QByteArray Stoppfil(const QDateTime& naa);
 QByteArray Skrivebordsfil(const QString& navn, const QString& program);
 
 // True while a client of the main program runs on the data folder: it keeps a heartbeat file
-// under "Klienter" that it touches every few seconds. A file that has not been touched for a
-// minute is left from a client that died and does not count.
+// under "Klienter" that it touches every few seconds. A file older than the heartbeat's
+// liveness limit (Heartbeat::kLiveSeconds) is left from a client that died and does not count.
 bool KlienterKjorer(const QString& dataMappe);
 
 QString MedSkilletegn(const QString& mappe);

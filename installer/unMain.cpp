@@ -6,6 +6,8 @@
 #include "platform/archive/ZipReader.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Snapshot.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 QString InstallasjonsMappe;
@@ -370,13 +373,32 @@ bool TfrmMain::LagBackup(const QString& sti) {
         return false;
     ZipWriter zipBackup(arkiv);
     zipBackup.setCompressionLevel(9);
+    // The database goes in as one consistent snapshot, taken while clients may still write;
+    // its log files beside it are no part of a backup.
+    const QString database = QString::fromUtf8(Nyttelast::kDatabasefil);
+    const QTemporaryDir arbeid;
+    int antall = 0;
+    if (QFileInfo::exists(sti + database)) {
+        const QString kopi = arbeid.filePath(database);
+        try {
+            writeSnapshot(sti, kopi);
+        } catch (const DbError&) {
+            return false;
+        }
+        zipBackup.addFile(database, kopi);
+        ++antall;
+    }
     const QFileInfoList filer = QDir(sti).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QFileInfo& f : filer)
+    for (const QFileInfo& f : filer) {
+        if (f.fileName().startsWith(database, Qt::CaseInsensitive))
+            continue; // the database and its -wal, -shm and -journal files
         zipBackup.addFile(f.fileName(), f.absoluteFilePath());
+        ++antall;
+    }
     if (!zipBackup.close([this](double andel) { zipBackupTotalPercentDone(andel); }))
         return false;
     ZipReader kontroll;
-    return kontroll.open(arkiv) && kontroll.entries().size() == filer.size() && kontroll.verify();
+    return kontroll.open(arkiv) && kontroll.entries().size() == antall && kontroll.verify();
 }
 
 void TfrmMain::zipBackupTotalPercentDone(double andel) {

@@ -4,6 +4,7 @@
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/db/Database.h"
+#include "core/startup/Arbeidsmapper.h"
 #include "platform/sys/CrashHandler.h"
 #include "platform/sys/IniFile.h"
 
@@ -140,6 +141,8 @@ void BrukStartInnstillinger(const StartInnstillinger& inn) {
     HuskInnstillingsfil(inn);
     if (!inn.innstillingsfilFeil.isEmpty())
         VisMeldingBoks(inn.innstillingsfilFeil, ProgNavn, 48);
+    // What a killed restore left: a whole copy of the pupil data.
+    RyddArbeidsmapper(DataMappeSti);
 }
 
 QString DatabasePassord() {

@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <zip.h>
+
+#include <algorithm>
+#include <memory>
 
 ZipReader::~ZipReader() {
     close();
@@ -37,15 +41,31 @@ void ZipReader::close() {
 
 QStringList ZipReader::entries() const {
     QStringList names;
-    if (!m_zip)
-        return names;
-    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
-    for (zip_int64_t i = 0; i < count; ++i)
-        names << QString::fromUtf8(zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+    for (const ZipEntryInfo& e : entryInfos())
+        names << e.name;
     return names;
 }
 
-bool ZipReader::readIndex(qint64 index, QByteArray& out) {
+QVector<ZipEntryInfo> ZipReader::entryInfos() const {
+    QVector<ZipEntryInfo> infos;
+    if (!m_zip)
+        return infos;
+    const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        ZipEntryInfo info;
+        info.name = QString::fromUtf8(zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+        if (zip_stat_index(m_zip, zip_uint64_t(i), 0, &st) == 0) {
+            info.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+            info.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : 0;
+        }
+        infos << info;
+    }
+    return infos;
+}
+
+bool ZipReader::streamIndex(qint64 index, const Sink& sink) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0) {
@@ -57,27 +77,48 @@ bool ZipReader::readIndex(qint64 index, QByteArray& out) {
         m_error = QString::fromLocal8Bit(zip_strerror(m_zip));
         return false;
     }
-    out.resize(qsizetype(st.size));
-    const zip_int64_t n = zip_fread(f, out.data(), st.size);
-    // libzip compares the checksum only when a read reaches the end of the entry.
-    char rest = 0;
-    const bool ok = n == zip_int64_t(st.size) && zip_fread(f, &rest, 1) == 0;
-    if (!ok)
-        m_error = QString::fromLocal8Bit(zip_file_strerror(f));
-    zip_fclose(f);
-    return ok;
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> lukk(f, zip_fclose);
+    QByteArray chunk(qsizetype(kChunk), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        // libzip compares the checksum when a read reaches the end of the entry.
+        const zip_int64_t n = zip_fread(f, chunk.data(), zip_uint64_t(chunk.size()));
+        if (n < 0) {
+            m_error = QString::fromLocal8Bit(zip_file_strerror(f));
+            return false;
+        }
+        if (n == 0)
+            break;
+        total += n;
+        if (total > qint64(st.size)) {
+            m_error =
+                QStringLiteral("%1: mer data enn arkivet oppgir").arg(QString::fromUtf8(st.name));
+            return false;
+        }
+        if (!sink(chunk.constData(), n))
+            return false;
+    }
+    if (total != qint64(st.size)) {
+        m_error =
+            QStringLiteral("%1: mindre data enn arkivet oppgir").arg(QString::fromUtf8(st.name));
+        return false;
+    }
+    return true;
 }
 
 QByteArray ZipReader::read(const QString& entryName) {
-    QByteArray out;
     if (!m_zip)
-        return out;
+        return {};
     const zip_int64_t index = zip_name_locate(m_zip, entryName.toUtf8().constData(), 0);
     if (index < 0) {
         m_error = entryName + QStringLiteral(": finnes ikke i arkivet");
         return {};
     }
-    if (!readIndex(index, out))
+    QByteArray out;
+    if (!streamIndex(index, [&out](const char* data, qint64 size) {
+            out.append(data, qsizetype(size));
+            return true;
+        }))
         return {};
     return out;
 }
@@ -86,11 +127,53 @@ bool ZipReader::verify() {
     if (!m_zip)
         return false;
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
-    QByteArray data;
     for (zip_int64_t i = 0; i < count; ++i)
-        if (!readIndex(i, data))
+        if (!streamIndex(i, [](const char*, qint64) { return true; }))
             return false;
     return true;
+}
+
+bool ZipReader::writeIndex(qint64 index, const QString& path,
+                           const std::function<bool(qint64)>& progress) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        m_error = path + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    qint64 written = 0;
+    const bool ok = streamIndex(index, [&](const char* data, qint64 size) {
+        if (out.write(data, size) != size) {
+            m_error = path + QStringLiteral(": ") + out.errorString();
+            return false;
+        }
+        written += size;
+        if (progress && !progress(written)) {
+            m_error = QStringLiteral("Avbrutt");
+            return false;
+        }
+        return true;
+    });
+    if (!ok) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        m_error = path + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ZipReader::extractEntry(const QString& entryName, const QString& targetPath,
+                             const std::function<bool(qint64)>& progress) {
+    if (!m_zip)
+        return false;
+    const zip_int64_t index = zip_name_locate(m_zip, entryName.toUtf8().constData(), 0);
+    if (index < 0) {
+        m_error = entryName + QStringLiteral(": finnes ikke i arkivet");
+        return false;
+    }
+    return writeIndex(index, targetPath, progress);
 }
 
 bool ZipReader::extractAll(const QString& targetFolder) {
@@ -115,14 +198,32 @@ bool ZipReader::extractAll(const QString& targetFolder) {
             }
             continue;
         }
-        QByteArray data;
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !readIndex(i, data))
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !writeIndex(i, path, {}))
             return false;
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-            m_error = path + QStringLiteral(": ") + out.errorString();
-            return false;
-        }
     }
     return true;
+}
+
+ZipRefusal checkZipEntries(const QVector<ZipEntryInfo>& entries, qint64 freeBytes) {
+    qint64 total = 0;
+    for (const ZipEntryInfo& e : entries) {
+        if (!isSafeZipEntryName(e.name))
+            return ZipRefusal::UnsafeName;
+        if (e.size < 0 || e.compressedSize < 0)
+            return ZipRefusal::Ratio;
+        if (e.size > kZipRatioFloor &&
+            e.size / std::max<qint64>(e.compressedSize, 1) > kZipMaxRatio)
+            return ZipRefusal::Ratio;
+        total += e.size;
+        if (total > freeBytes - kZipSpaceMargin)
+            return ZipRefusal::NoSpace;
+    }
+    return ZipRefusal::Ok;
+}
+
+ZipRefusal checkZipEntries(const QVector<ZipEntryInfo>& entries, const QString& targetFolder) {
+    QStorageInfo disk(targetFolder);
+    if (!disk.isValid())
+        disk = QStorageInfo(QFileInfo(targetFolder).absolutePath());
+    return checkZipEntries(entries, disk.isValid() ? disk.bytesAvailable() : 0);
 }

@@ -1,16 +1,30 @@
 #pragma once
 
-// Reads a ZIP archive with libzip: lists, reads and extracts entries. Extraction refuses the
-// whole archive when any entry's path would land outside the target folder.
+// Reads a ZIP archive with libzip: lists, reads and extracts entries. Entries are streamed in
+// chunks, so memory stays small whatever an entry declares. Extraction refuses the whole
+// archive when any entry's path would land outside the target folder.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <functional>
 
 struct zip;
 
+// One entry as the archive's directory declares it (nothing is read yet).
+struct ZipEntryInfo {
+    QString name;
+    qint64 size = 0;           // declared size unpacked
+    qint64 compressedSize = 0; // size in the archive
+};
+
 class ZipReader {
 public:
+    // What one read hands on at a time.
+    static constexpr qint64 kChunk = 1 << 20;
+
     ZipReader() = default;
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
@@ -23,10 +37,16 @@ public:
     bool isOpen() const { return m_zip != nullptr; }
 
     QStringList entries() const;
-    // The entry's content; an empty array and errorString() on failure.
+    QVector<ZipEntryInfo> entryInfos() const;
+    // The entry's content, for small entries; an empty array and errorString() on failure.
     QByteArray read(const QString& entryName);
-    // Reads every entry through, so that a damaged entry (bad CRC) is found.
+    // Reads every entry through in chunks, so that a damaged entry (bad CRC) is found.
     bool verify();
+    // Streams one entry into `targetPath` (written to a temporary name and renamed). An
+    // entry that unpacks to more than it declared is refused. `progress` gets the bytes
+    // written so far; returning false cancels. Nothing is left at `targetPath` on failure.
+    bool extractEntry(const QString& entryName, const QString& targetPath,
+                      const std::function<bool(qint64)>& progress = {});
     // Writes every entry under `targetFolder` (created when missing). Nothing is written when
     // an entry's path is unsafe. Each file is written to a temporary name and renamed.
     bool extractAll(const QString& targetFolder);
@@ -34,7 +54,23 @@ public:
     QString errorString() const { return m_error; }
 
 private:
-    bool readIndex(qint64 index, QByteArray& out);
+    using Sink = std::function<bool(const char* data, qint64 size)>;
+    bool streamIndex(qint64 index, const Sink& sink);
+    bool writeIndex(qint64 index, const QString& path, const std::function<bool(qint64)>& progress);
     zip* m_zip = nullptr;
     QString m_error;
 };
+
+// Why an archive's entries may not be unpacked; Ok when they may.
+enum class ZipRefusal { Ok, UnsafeName, NoSpace, Ratio };
+
+// Rules every archive the programs read must pass before anything is unpacked: every name
+// stays inside its folder; the declared sizes together leave kZipSpaceMargin of `freeBytes`;
+// an entry above kZipRatioFloor declares no more than kZipMaxRatio times its packed size
+// (deflate of a real database stays far below; a crafted "bomb" far above).
+inline constexpr qint64 kZipSpaceMargin = 64ll << 20;
+inline constexpr qint64 kZipRatioFloor = 1ll << 20;
+inline constexpr qint64 kZipMaxRatio = 200;
+ZipRefusal checkZipEntries(const QVector<ZipEntryInfo>& entries, qint64 freeBytes);
+// The same against the free space of the disk that holds `targetFolder`.
+ZipRefusal checkZipEntries(const QVector<ZipEntryInfo>& entries, const QString& targetFolder);

@@ -18,6 +18,10 @@ void reportProgress(zip_t*, double done, void* state) {
     (*static_cast<const std::function<void(double)>*>(state))(done);
 }
 
+int askCancel(zip_t*, void* state) {
+    return (*static_cast<const std::function<bool()>*>(state))() ? 1 : 0;
+}
+
 } // namespace
 
 bool isSafeZipEntryName(const QString& entryName) {
@@ -45,7 +49,8 @@ bool ZipWriter::addData(const QString& entryName, const QByteArray& data) {
     return true;
 }
 
-bool ZipWriter::close(const std::function<void(double)>& progress) {
+bool ZipWriter::close(const std::function<void(double)>& progress,
+                      const std::function<bool()>& cancelled) {
     m_error.clear();
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(m_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -75,6 +80,9 @@ bool ZipWriter::close(const std::function<void(double)>& progress) {
     if (progress)
         zip_register_progress_callback_with_state(
             za, 0.01, reportProgress, nullptr, const_cast<std::function<void(double)>*>(&progress));
+    if (cancelled)
+        zip_register_cancel_callback_with_state(za, askCancel, nullptr,
+                                                const_cast<std::function<bool()>*>(&cancelled));
     if (zip_close(za) != 0) {
         m_error = QString::fromLocal8Bit(zip_strerror(za));
         zip_discard(za);

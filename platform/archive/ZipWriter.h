@@ -3,6 +3,7 @@
 // Writes a ZIP archive with libzip. Entries are collected first and written by close(); libzip
 // writes to a temporary file next to the archive and renames it into place, so a failure never
 // leaves half an archive and an existing archive of that name stays until the new one is whole.
+// File entries are read and deflated in chunks: memory stays small whatever their size.
 
 #include <QString>
 #include <QVector>
@@ -22,8 +23,10 @@ public:
     bool addData(const QString& entryName, const QByteArray& data);
 
     // Writes the archive, replacing a file of that name. `progress` gets the share done
-    // (0.0 .. 1.0) while libzip writes. False on any error; errorString() tells why.
-    bool close(const std::function<void(double)>& progress = {});
+    // (0.0 .. 1.0) while libzip writes; `cancelled` returning true stops the writing, and the
+    // old file of that name stays. False on any error; errorString() tells why.
+    bool close(const std::function<void(double)>& progress = {},
+               const std::function<bool()>& cancelled = {});
 
     QString errorString() const { return m_error; }
 

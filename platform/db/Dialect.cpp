@@ -94,3 +94,62 @@ DbError SqlDialect::translateError(const QSqlError& error, const QString& statem
     return DbError(QStringLiteral("Feil fra databasen: %1").arg(error.databaseText()),
                    DbError::Kind::General, detail);
 }
+
+namespace {
+
+[[noreturn]] void unsupported(const char* what) {
+    throw DbError(
+        QStringLiteral("Databasemotoren støtter ikke dette: %1").arg(QString::fromUtf8(what)),
+        DbError::Kind::General);
+}
+
+} // namespace
+
+void SqlDialect::writeSnapshot(Database&, const QString&) const {
+    unsupported("kopi av databasefilen");
+}
+
+QString SqlDialect::integrityProblem(Database&) const {
+    return {};
+}
+
+QStringList SqlDialect::triggerNames(Database&) const {
+    unsupported("triggere");
+}
+
+QStringList SqlDialect::viewNames(Database&) const {
+    unsupported("visninger");
+}
+
+void SqlDialect::lockExclusively(Database&) const {
+    unsupported("eksklusiv lås");
+}
+
+void SqlDialect::attach(Database&, const QString&, const QString&) const {
+    unsupported("tilkoblet databasefil");
+}
+
+void SqlDialect::detach(Database&, const QString&) const {
+    unsupported("tilkoblet databasefil");
+}
+
+bool SqlDialect::hasTableIn(Database&, const QString&, const QString&) const {
+    unsupported("tilkoblet databasefil");
+}
+
+QString SqlDialect::tableStatementIn(Database&, const QString&, const QString&) const {
+    unsupported("tilkoblet databasefil");
+}
+
+QVector<std::pair<QString, QString>> SqlDialect::indexStatementsIn(Database&, const QString&,
+                                                                   const QString&) const {
+    unsupported("tilkoblet databasefil");
+}
+
+bool SqlDialect::hasIndexIn(Database&, const QString&, const QString&) const {
+    unsupported("tilkoblet databasefil");
+}
+
+QStringList SqlDialect::columnsIn(Database&, const QString&, const QString&) const {
+    unsupported("tilkoblet databasefil");
+}

@@ -10,8 +10,10 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
+#include <utility>
 
 class Database;
 class DbError;
@@ -68,6 +70,43 @@ public:
     virtual void setLockWait(Database& db, int milliseconds) const = 0;
 
     virtual DbError translateError(const QSqlError& error, const QString& statement) const;
+
+    // ---- Maintenance: snapshot, packing, checks, exclusive use ------------------------------
+    // What an engine lacks throws DbError; the file engine (LOCAL) has it all.
+
+    // Writes a consistent copy of the whole database into `file` (which must not exist) while
+    // other connections go on writing. False from hasSnapshot() (a server) when the engine
+    // has no such copy; writeSnapshot then throws DbError.
+    virtual bool hasSnapshot() const { return false; }
+    virtual void writeSnapshot(Database& db, const QString& file) const;
+    // Packing: statements run once for the whole database, then per table.
+    virtual QStringList databasePackStatements() const { return {}; }
+    virtual QStringList tablePackStatements(const QString& table) const {
+        return packStatements(table);
+    }
+    // The engine's own check of the stored data: empty when it finds nothing wrong.
+    virtual QString integrityProblem(Database& db) const;
+    // The names of the database's triggers and of its views.
+    virtual QStringList triggerNames(Database& db) const;
+    virtual QStringList viewNames(Database& db) const;
+    // Takes the database for this connection alone until it closes: no other connection can
+    // read it or open it meanwhile, and no log file is left beside it. Throws DbError (Busy)
+    // while another connection has the database open.
+    virtual void lockExclusively(Database& db) const;
+
+    // Another database file on the same connection under `alias`, and what the template merge
+    // asks of it ("main" is the connection's own database).
+    virtual void attach(Database& db, const QString& file, const QString& alias) const;
+    virtual void detach(Database& db, const QString& alias) const;
+    virtual bool hasTableIn(Database& db, const QString& alias, const QString& table) const;
+    // The statement that creates the table (name and collations as stored).
+    virtual QString tableStatementIn(Database& db, const QString& alias,
+                                     const QString& table) const;
+    // Name and creating statement of each index of the table that was made by a statement.
+    virtual QVector<std::pair<QString, QString>>
+    indexStatementsIn(Database& db, const QString& alias, const QString& table) const;
+    virtual bool hasIndexIn(Database& db, const QString& alias, const QString& index) const;
+    virtual QStringList columnsIn(Database& db, const QString& alias, const QString& table) const;
 
     // Names come from the schema catalogue or the code; they are still checked, because they
     // are written into statement text: letters (any alphabet), digits and '_', no leading digit.

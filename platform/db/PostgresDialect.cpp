@@ -129,6 +129,17 @@ public:
         return mangler;
     }
 
+    QStringList triggerNames(Database& db) const override {
+        return names(db, QStringLiteral("SELECT DISTINCT trigger_name FROM "
+                                        "information_schema.triggers WHERE trigger_schema = "
+                                        "current_schema() ORDER BY trigger_name"));
+    }
+
+    QStringList viewNames(Database& db) const override {
+        return names(db, QStringLiteral("SELECT table_name FROM information_schema.views WHERE "
+                                        "table_schema = current_schema() ORDER BY table_name"));
+    }
+
     QString tableListSql() const override {
         return QStringLiteral(
             "SELECT table_name FROM information_schema.tables WHERE table_schema = "
@@ -179,6 +190,14 @@ public:
     }
 
 private:
+    static QStringList names(Database& db, const QString& sql) {
+        QSqlQuery q = db.exec(sql);
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
     static QString sqlType(const FieldDef& f) {
         switch (f.type) {
         case FieldType::AutoInc:

@@ -2,6 +2,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/text/NorwegianText.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -172,6 +173,134 @@ public:
             sqlite3_busy_timeout(h, milliseconds);
     }
 
+    // ---- Maintenance ------------------------------------------------------------------------
+
+    // The online backup copies the pages in one step under one read transaction: one
+    // consistent state, while WAL lets other clients go on writing. A page copy keeps the
+    // file's layout, which deflate packs several times faster than a rebuilt (vacuumed) file.
+    bool hasSnapshot() const override { return true; }
+
+    void writeSnapshot(Database& db, const QString& file) const override {
+        sqlite3* source = handleOf(db);
+        sqlite3* target = nullptr;
+        const QByteArray name = QFile::encodeName(file);
+        int rc = sqlite3_open_v2(name.constData(), &target,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK && source) {
+            sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+            rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
+            if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE)
+                rc = sqlite3_errcode(target);
+        }
+        const QString detail = QString::fromUtf8(target ? sqlite3_errmsg(target) : "");
+        sqlite3_close(target);
+        if (rc != SQLITE_DONE) {
+            QFile::remove(file);
+            throw DbError(QStringLiteral("Kan ikke lage en kopi av databasen."),
+                          rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::Kind::Busy
+                                                                   : DbError::Kind::General,
+                          detail);
+        }
+    }
+
+    // VACUUM rewrites the whole file: once per run, not once per table.
+    QStringList databasePackStatements() const override { return {QStringLiteral("VACUUM")}; }
+
+    QStringList tablePackStatements(const QString& table) const override {
+        requireValidName(table);
+        return {QStringLiteral("REINDEX %1").arg(table)};
+    }
+
+    QString integrityProblem(Database& db) const override {
+        QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check"));
+        QStringList problems;
+        while (q.next())
+            problems << q.value(0).toString();
+        return problems == QStringList{QStringLiteral("ok")} ? QString() : problems.join(u'\n');
+    }
+
+    QStringList triggerNames(Database& db) const override {
+        return schemaObjects(db, QStringLiteral("trigger"));
+    }
+
+    QStringList viewNames(Database& db) const override {
+        return schemaObjects(db, QStringLiteral("view"));
+    }
+
+    // Rollback journal and exclusive locking: the first statement takes the file's exclusive
+    // lock, which the connection keeps until it closes. Leaving WAL needs every other
+    // connection gone, and it folds the log into the file and removes it.
+    void lockExclusively(Database& db) const override {
+        db.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        const QString mode =
+            db.scalar(QStringLiteral("PRAGMA journal_mode = DELETE")).toString().toLower();
+        if (mode != u"delete")
+            throw DbError(QStringLiteral("Databasen er opptatt av en annen bruker. Prøv igjen."),
+                          DbError::Kind::Busy, QStringLiteral("journal_mode ") + mode);
+        db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        db.exec(QStringLiteral("COMMIT"));
+    }
+
+    void attach(Database& db, const QString& file, const QString& alias) const override {
+        requireValidName(alias);
+        db.exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {file});
+    }
+
+    void detach(Database& db, const QString& alias) const override {
+        requireValidName(alias);
+        db.exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
+    }
+
+    bool hasTableIn(Database& db, const QString& alias, const QString& table) const override {
+        return !tableStatementIn(db, alias, table).isEmpty();
+    }
+
+    QString tableStatementIn(Database& db, const QString& alias,
+                             const QString& table) const override {
+        requireValidName(alias);
+        return db
+            .scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND "
+                                   "name = ? COLLATE NOCASE")
+                        .arg(alias),
+                    {table})
+            .toString();
+    }
+
+    QVector<std::pair<QString, QString>> indexStatementsIn(Database& db, const QString& alias,
+                                                           const QString& table) const override {
+        requireValidName(alias);
+        QSqlQuery q = db.exec(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE "
+                                             "type = 'index' AND tbl_name = ? COLLATE NOCASE "
+                                             "AND sql IS NOT NULL")
+                                  .arg(alias),
+                              {table});
+        QVector<std::pair<QString, QString>> out;
+        while (q.next())
+            out.append({q.value(0).toString(), q.value(1).toString()});
+        return out;
+    }
+
+    bool hasIndexIn(Database& db, const QString& alias, const QString& index) const override {
+        requireValidName(alias);
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = "
+                                        "'index' AND name = ? COLLATE NOCASE")
+                             .arg(alias),
+                         {index})
+                   .toInt() > 0;
+    }
+
+    QStringList columnsIn(Database& db, const QString& alias, const QString& table) const override {
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, alias});
+        QStringList names;
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            requireValidName(name);
+            names << name;
+        }
+        return names;
+    }
+
     QString beginStatement() const override {
         // Take the write lock at once, so two clients never deadlock upgrading a read lock.
         return QStringLiteral("BEGIN IMMEDIATE");
@@ -241,6 +370,15 @@ public:
     }
 
 private:
+    static QStringList schemaObjects(Database& db, const QString& type) {
+        QSqlQuery q = db.exec(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY name"), {type});
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+
     static QString realName(Database& db, const QString& table) {
         return db
             .scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "

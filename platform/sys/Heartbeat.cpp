@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 
 Heartbeat::~Heartbeat() {
@@ -39,4 +40,17 @@ void Heartbeat::stop() {
     if (!m_file.isEmpty())
         QFile::remove(m_file);
     m_file.clear();
+}
+
+QStringList Heartbeat::liveClients(const QString& dataFolder) {
+    QStringList live;
+    if (dataFolder.isEmpty())
+        return live;
+    const QDir dir(QDir(dataFolder).filePath(QStringLiteral("Klienter")));
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kLiveSeconds);
+    const QString me = clientName();
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (f.fileName() != me && f.lastModified().toUTC() >= limit)
+            live << f.fileName();
+    return live;
 }

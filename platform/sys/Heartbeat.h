@@ -5,6 +5,7 @@
 // see which clients still run.
 
 #include <QString>
+#include <QStringList>
 
 class Heartbeat {
 public:
@@ -20,6 +21,13 @@ public:
     const QString& file() const { return m_file; }
 
     static QString clientName(); // "<host>_<pid>"
+
+    // A heartbeat touched within this many seconds counts as a running client, for restore,
+    // packing and the installer alike. The main window touches its file every few seconds; a
+    // client busy with long work may be quiet a little longer.
+    static constexpr int kLiveSeconds = 120;
+    // The running clients of `dataFolder` (their names), this process's own left out.
+    static QStringList liveClients(const QString& dataFolder);
 
 private:
     QString m_file;

@@ -5,25 +5,33 @@
 #include "TestMain.h"
 #include "admin/FRMSystem.h"
 #include "admin/Sikkerhetskopi.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
-#include "core/shared/FRMMelding.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "core/startup/Arbeidsmapper.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/archive/ZipWriter.h"
+#include "platform/db/Snapshot.h"
 #include "platform/sys/Heartbeat.h"
+#include "platform/ui/BackgroundWork.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLockFile>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+
+#include <ctime>
+#include <sys/time.h>
 
 SKOLE_TEST(TestSikkerhetskopi);
 
@@ -35,6 +43,15 @@ const QString kHentetInn = QStringLiteral("Backup er hentet inn!\nProgrammet må
 const QString kOdelagt =
     QStringLiteral("Det er noe galt med den valgte filen!\nFilen er ødelagt, eller det er ikke en "
                    "backup fil for Orv Skole!\nProgrammet må startes på nytt.");
+// The broken-file message with the line that names the reason.
+QString avvist(const QString& grunn) {
+    return grunn.isEmpty() ? kOdelagt
+                           : QStringLiteral("Det er noe galt med den valgte filen!\nFilen er "
+                                            "ødelagt, eller det er ikke en backup fil for Orv "
+                                            "Skole!\n") +
+                                 grunn + QStringLiteral("\nProgrammet må startes på nytt.");
+}
+
 const QString kAndreJobber =
     QStringLiteral("Det er andre som jobber med Orv Skole,\nog backup kan derfor ikke hentes "
                    "inn.\nProgrammet må startes på nytt.");
@@ -120,6 +137,42 @@ void skrivFil(const QString& fil, const QByteArray& data) {
     QFile f(fil);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+// The live database's files as they lie on disk: a refused restore must leave them as they are.
+QByteArray fingeravtrykk(const QString& mappe) {
+    QByteArray alt;
+    for (const char* fil : {"/Skole.db", "/Skole.db-wal"})
+        alt += lesFil(mappe + QString::fromUtf8(fil)) + '|';
+    return alt;
+}
+
+// An archive of a copy of `db` that `endre` has changed, as its only entry "Skole.db".
+QString arkivAvKopi(Database& db, const QString& ut, const std::function<void(Database&)>& endre) {
+    const QString mappe = ut + QStringLiteral("/kopi");
+    QDir(mappe).removeRecursively();
+    QDir().mkpath(mappe);
+    writeSnapshot(db, mappe + QStringLiteral("/Skole.db"));
+    {
+        ConnectionParams p;
+        p.dataFolder = mappe;
+        Database kopi;
+        kopi.open(p);
+        endre(kopi);
+    }
+    const QString arkiv = ut + QStringLiteral("/kopi.zip");
+    ZipWriter skriver(arkiv);
+    skriver.addFile(QStringLiteral("Skole.db"), mappe + QStringLiteral("/Skole.db"));
+    return skriver.close() ? arkiv : QString();
+}
+
+// The lock file of a restore whose process has died.
+QByteArray dodLas() {
+    return "999999\nSkole\n" + QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+QStringList arbeidsmapper(const QString& mappe) {
+    return QDir(mappe).entryList({QStringLiteral("Temp_Backup_*")}, QDir::Dirs);
 }
 
 } // namespace
@@ -251,15 +304,22 @@ void TestSikkerhetskopi::innhentingGirGamleRader() {
 
 void TestSikkerhetskopi::ugyldigArkivAvvises_data() {
     QTest::addColumn<QString>("hva");
-    QTest::newRow("ikke zip") << "ikke zip";
-    QTest::newRow("skadet") << "skadet";
-    QTest::newRow("utrygg sti") << "utrygg sti";
-    QTest::newRow("uten database") << "uten database";
-    QTest::newRow("ikke en database") << "ikke en database";
+    QTest::addColumn<QString>("grunn");
+    const QString ikkeEn = QStringLiteral("Arkivet må inneholde nøyaktig én Skole.db.");
+    QTest::newRow("ikke zip") << "ikke zip" << QString();
+    QTest::newRow("skadet") << "skadet" << QString();
+    QTest::newRow("utrygg sti") << "utrygg sti" << QString();
+    QTest::newRow("uten database") << "uten database" << ikkeEn;
+    QTest::newRow("to databaser") << "to databaser" << ikkeEn;
+    QTest::newRow("ikke en database")
+        << "ikke en database" << QStringLiteral("Databasen i backupen er skadet.");
+    QTest::newRow("bombe") << "bombe"
+                           << QStringLiteral("Filen i arkivet er urimelig sterkt komprimert.");
 }
 
 void TestSikkerhetskopi::ugyldigArkivAvvises() {
     QFETCH(QString, hva);
+    QFETCH(QString, grunn);
     Backup b;
     QTemporaryDir ut;
     const QString gyldig = ut.filePath(QStringLiteral("gyldig.zip"));
@@ -279,14 +339,22 @@ void TestSikkerhetskopi::ugyldigArkivAvvises() {
         skrivFil(arkiv, data);
     } else if (hva == u"uten database") {
         lagArkiv(arkiv, {{QStringLiteral("Annet.txt"), "tekst"}});
+    } else if (hva == u"to databaser") {
+        const QByteArray db = lesFil(b.database());
+        lagArkiv(arkiv, {{QStringLiteral("a/Skole.db"), db}, {QStringLiteral("b/Skole.db"), db}});
+    } else if (hva == u"bombe") {
+        // 8 MB of nothing packs into a few kilobytes.
+        lagArkiv(arkiv, {{QStringLiteral("Skole.db"), QByteArray(8 << 20, '\0')}});
     } else {
         lagArkiv(arkiv, {{QStringLiteral("Skole.db"), QByteArray(4096, 'x')}});
     }
     leggTilRom(b.inn.db(), QStringLiteral("Etter backup"));
     const QStringList rader = romNavn(b.inn.db());
+    const QByteArray foer = fingeravtrykk(b.inn.mappe());
 
     b.hent(arkiv);
-    QCOMPARE(b.meldinger, QStringList{kOdelagt});
+    QCOMPARE(b.meldinger, QStringList{avvist(grunn)});
+    QCOMPARE(fingeravtrykk(b.inn.mappe()), foer);
     // Nothing else happened: the connection is open and the program goes on.
     QVERIFY(DM_Skjema->dbData.isOpen());
     QCOMPARE(b.inn.avsluttet(), 0);
@@ -396,4 +464,182 @@ void TestSikkerhetskopi::databaseserver() {
     QVERIFY(b.sporsmal.isEmpty());
     QVERIFY(DM_Skjema->dbData.isOpen());
     QCOMPARE(b.inn.avsluttet(), 0);
+}
+
+void TestSikkerhetskopi::databaseAvvises_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("grunn");
+    QTest::newRow("bare skoletabell")
+        << ""
+        << "Databasen i backupen består ikke kontrollen: Ingen tilgang til sjekktabell.";
+    QTest::newRow("nyere versjon")
+        << "UPDATE System SET ProgramVersjon = '2099.9'"
+        << "Databasen i backupen er fra en nyere programversjon (2099.9) enn denne (2025.1).";
+    QTest::newRow("feil systembase") << "UPDATE Verifiser SET Kode = 'Annet'"
+                                     << "Databasen i backupen består ikke kontrollen: Feil "
+                                        "systembase.";
+    QTest::newRow("fremmed trigger")
+        << "CREATE TRIGGER t_slett AFTER INSERT ON Rom BEGIN DELETE FROM Elev; END"
+        << "Databasen i backupen har en trigger (t_slett), som programmet ikke bruker.";
+    QTest::newRow("visning") << "CREATE VIEW v_rom AS SELECT * FROM Rom"
+                             << "Databasen i backupen har en visning (v_rom), som programmet "
+                                "ikke bruker.";
+    QTest::newRow("ukjent tabell") << "CREATE TABLE Fremmed (x INTEGER)"
+                                   << "Databasen i backupen har en ukjent tabell: Fremmed.";
+    QTest::newRow("mangler brukertabell") << "DROP TABLE Rom"
+                                          << "Databasen i backupen mangler tabellen Rom.";
+}
+
+// Databases the program could not use are refused before anything is replaced, with the
+// reason named; the live database stays byte for byte as it was.
+void TestSikkerhetskopi::databaseAvvises() {
+    QFETCH(QString, sql);
+    QFETCH(QString, grunn);
+    Backup b;
+    QTemporaryDir ut;
+    QString arkiv;
+    if (sql.isEmpty()) {
+        // A database holding nothing but a table called Skole.
+        QDir().mkpath(ut.filePath(QStringLiteral("tom")));
+        {
+            ConnectionParams p;
+            p.dataFolder = ut.filePath(QStringLiteral("tom"));
+            p.createIfMissing = true;
+            Database tom;
+            tom.open(p);
+            tom.exec(QStringLiteral("CREATE TABLE Skole (x INTEGER)"));
+        }
+        arkiv = lagArkiv(ut.filePath(QStringLiteral("tom.zip")),
+                         {{QStringLiteral("Skole.db"), lesFil(ut.filePath("tom/Skole.db"))}});
+    } else {
+        arkiv = arkivAvKopi(b.inn.db(), ut.path(), [&](Database& kopi) { kopi.exec(sql); });
+    }
+    QVERIFY(!arkiv.isEmpty());
+    const QByteArray foer = fingeravtrykk(b.inn.mappe());
+    b.hent(arkiv);
+    QCOMPARE(b.meldinger, QStringList{avvist(grunn)});
+    QVERIFY(DM_Skjema->dbData.isOpen());
+    QCOMPARE(b.inn.avsluttet(), 0);
+    QCOMPARE(fingeravtrykk(b.inn.mappe()), foer);
+    QCOMPARE(arbeidsmapper(b.inn.mappe()), QStringList());
+}
+
+// A backup older than the last update brings its own data back, never its reference rows: the
+// installed template's reference tables go into the restored copy. An older schema version is
+// accepted (the next logon upgrades it).
+void TestSikkerhetskopi::referansetabellerFraMalen() {
+    Backup b;
+    QTemporaryDir ut;
+    const QString arkiv = arkivAvKopi(b.inn.db(), ut.path(), [](Database& kopi) {
+        kopi.exec(QStringLiteral("UPDATE Fag SET TekstBM = 'Gammel tekst'"));
+        kopi.exec(QStringLiteral("DELETE FROM Rapporter"));
+        kopi.exec(QStringLiteral("UPDATE System SET ProgramVersjon = '2022.4'"));
+        leggTilRom(kopi, QStringLiteral("Fra backupen"));
+    });
+    QDir().mkpath(ExeMappe + QStringLiteral("Tabellmal"));
+    QVERIFY(QFile::copy(TestDb::templateFile(), ExeMappe + QStringLiteral("Tabellmal/Skole.db")));
+    const int rapporter =
+        b.inn.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Rapporter")).toInt();
+    QVERIFY(rapporter > 0);
+    b.inn.db().close();
+    b.hent(arkiv);
+    QCOMPARE(b.meldinger, QStringList{kHentetInn});
+    b.inn.db().reconnect();
+    Database& db = b.inn.db();
+    QVERIFY(romNavn(db).contains(QStringLiteral("Fra backupen")));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Fag WHERE TekstBM = 'Gammel tekst'"))
+                 .toInt(),
+             0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Rapporter")).toInt(), rapporter);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT ProgramVersjon FROM System")).toString(),
+             QStringLiteral("2022.4"));
+}
+
+// What a killed restore left is removed; a folder a running restore holds, a folder of
+// another name and anything outside the data folder are not.
+void TestSikkerhetskopi::arbeidsmapperRyddes() {
+    QTemporaryDir rot;
+    const QString data = rot.filePath(QStringLiteral("data"));
+    const QDir d(data);
+    for (const char* mappe : {"Temp_Backup_dod123", "Temp_Backup_lever", "Temp_Backup_gammel/x",
+                              "Temp_Backup_uten/x", "Annet_Temp_Backup_abc123"})
+        QVERIFY(d.mkpath(QString::fromUtf8(mappe)));
+    QVERIFY(QDir(rot.path()).mkpath(QStringLiteral("Temp_Backup_utenfor")));
+    // Killed restores: a lock file whose process is gone, and an old folder without one.
+    skrivFil(data + QStringLiteral("/Temp_Backup_dod123/.las"), dodLas());
+    skrivFil(data + QStringLiteral("/Temp_Backup_dod123/Skole.db"), "elevdata");
+    const QByteArray gammel = QFile::encodeName(data + QStringLiteral("/Temp_Backup_gammel"));
+    const timeval toTimerSiden[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+    QCOMPARE(utimes(gammel.constData(), toTimerSiden), 0);
+    // A running restore.
+    Arbeidsmappe levende(data);
+    QVERIFY(levende.isValid());
+    const QString levendeNavn = QFileInfo(levende.path()).fileName();
+
+    QCOMPARE(RyddArbeidsmapper(data), 2);
+    QVERIFY(!d.exists(QStringLiteral("Temp_Backup_dod123")));
+    QVERIFY(!d.exists(QStringLiteral("Temp_Backup_gammel")));
+    // Not of the program's naming: "Temp_Backup_" takes six letters or digits.
+    QVERIFY(d.exists(QStringLiteral("Temp_Backup_lever")));
+    QVERIFY(d.exists(QStringLiteral("Temp_Backup_uten")));
+    QVERIFY(d.exists(levendeNavn));
+    QVERIFY(d.exists(QStringLiteral("Annet_Temp_Backup_abc123")));
+    QVERIFY(QDir(rot.path()).exists(QStringLiteral("Temp_Backup_utenfor")));
+
+    // A restore that begins removes what was left before it.
+    Backup b;
+    QVERIFY(QDir(b.inn.mappe()).mkpath(QStringLiteral("Temp_Backup_dod456")));
+    skrivFil(b.inn.mappe() + QStringLiteral("/Temp_Backup_dod456/.las"), dodLas());
+    QTemporaryDir ut;
+    const QString ikkeZip = ut.filePath(QStringLiteral("x.zip"));
+    skrivFil(ikkeZip, "tekst");
+    b.hent(ikkeZip);
+    QCOMPARE(arbeidsmapper(b.inn.mappe()), QStringList());
+}
+
+// From the check of exclusive use until the rename, no other connection can open the live
+// database (it could replay an old log onto the restored file).
+void TestSikkerhetskopi::eksklusivLasTilErstatt() {
+    Backup b;
+    QTemporaryDir ut;
+    const QString arkiv = ut.filePath(QStringLiteral("kopi.zip"));
+    b.lag(arkiv);
+    leggTilRom(b.inn.db(), QStringLiteral("Etter backup"));
+    Innhenting innhenting;
+    QVERIFY(innhenting.Forbered(arkiv, b.inn.mappe()));
+    // Another connection still has the database: not exclusive.
+    DM_Skjema->dbData.close();
+    QVERIFY(!innhenting.LasEksklusivt());
+    b.inn.db().close();
+    QVERIFY(innhenting.LasEksklusivt());
+    QVERIFY(!QFile::exists(b.database() + QStringLiteral("-wal")));
+    ConnectionParams p;
+    p.dataFolder = b.inn.mappe();
+    Database annen;
+    QVERIFY_THROWS_EXCEPTION(DbError, annen.open(p));
+    QString feil;
+    QVERIFY2(innhenting.Erstatt(&feil), qPrintable(feil));
+    annen.open(p);
+    QVERIFY(!romNavn(annen).contains(QStringLiteral("Etter backup")));
+}
+
+// The backup runs off the window's thread; "Avbryt" stops it and leaves the old archive of
+// that name as it was.
+void TestSikkerhetskopi::avbruttBackupEtterlaterIngenting() {
+    Backup b;
+    QTemporaryDir ut;
+    const QString arkiv = ut.filePath(QStringLiteral("kopi.zip"));
+    skrivFil(arkiv, "gammel");
+    WorkProgress framdrift;
+    framdrift.cancel();
+    QString feil;
+    QVERIFY(!LagBackup(b.inn.mappe(), arkiv, &feil, &framdrift));
+    QCOMPARE(lesFil(arkiv), QByteArray("gammel"));
+    // Run to the end, the same function reports its progress up to the whole.
+    WorkProgress hel;
+    QVERIFY2(LagBackup(b.inn.mappe(), arkiv, &feil, &hel), qPrintable(feil));
+    QCOMPARE(hel.perMille(), 1000);
+    ZipReader leser;
+    QVERIFY(leser.open(arkiv));
+    QVERIFY(leser.verify());
 }

@@ -18,4 +18,10 @@ private slots:
     void nynorsk();
     void extractZipfile();
     void databaseserver();
+    void databaseAvvises_data();
+    void databaseAvvises();
+    void referansetabellerFraMalen();
+    void arbeidsmapperRyddes();
+    void eksklusivLasTilErstatt();
+    void avbruttBackupEtterlaterIngenting();
 };

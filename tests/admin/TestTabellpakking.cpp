@@ -5,10 +5,10 @@
 #include "TestMain.h"
 #include "admin/FRMSystem.h"
 #include "admin/Tabellpakking.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
-#include "core/shared/FRMMelding.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/ui/Dialogs.h"
@@ -18,8 +18,13 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <cstring>
 
 SKOLE_TEST(TestTabellpakking);
 
@@ -205,4 +210,48 @@ void TestTabellpakking::tomDatabase() {
     QVERIFY(!r.stoppet());
     QCOMPARE(r.pakket, QStringList());
     QCOMPARE(meldinger, QStringList());
+}
+
+namespace {
+
+struct Setninger {
+    int vakuum = 0;
+    int reindeks = 0;
+};
+
+int tellSetning(unsigned, void* tilstand, void*, void* tekst) {
+    auto* t = static_cast<Setninger*>(tilstand);
+    const char* sql = static_cast<const char*>(tekst);
+    if (std::strncmp(sql, "VACUUM", 6) == 0)
+        ++t->vakuum;
+    else if (std::strncmp(sql, "REINDEX", 7) == 0)
+        ++t->reindeks;
+    return 0;
+}
+
+} // namespace
+
+// The file engine rewrites the whole file at a VACUUM: once per run, not once per table (94 s
+// in place of 2.4 s on a 100 MB database); every table's indexes are still rebuilt, and the
+// run reports each table done.
+void TestTabellpakking::pakkerFilenEnGang() {
+    TestDb::Scratch s(ServerKind::Local, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    db.exec(QStringLiteral("DELETE FROM Poststed"));
+    Setninger telt;
+    sqlite3* h = *static_cast<sqlite3* const*>(db.connection().driver()->handle().data());
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, tellSetning, &telt);
+    const QStringList tabeller = db.tables();
+    QList<std::pair<int, int>> framdrift;
+    Pakkevarsler varsler;
+    varsler.framdrift = [&](int ferdig, int av) { framdrift.append({ferdig, av}); };
+    const Pakkeresultat r = PakkTabeller(db, s.folder(), tabeller, varsler);
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    QVERIFY(!r.stoppet());
+    QCOMPARE(r.pakket.size(), tabeller.size());
+    QCOMPARE(telt.vakuum, 1);
+    QCOMPARE(telt.reindeks, tabeller.size());
+    QCOMPARE(framdrift.size(), tabeller.size());
+    QCOMPARE(framdrift.last(), std::make_pair(int(tabeller.size()), int(tabeller.size())));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Poststed")).toInt(), 0);
 }

@@ -13,4 +13,5 @@ private slots:
     void laastTabellStopperKjoringen_data();
     void laastTabellStopperKjoringen();
     void tomDatabase();
+    void pakkerFilenEnGang();
 };

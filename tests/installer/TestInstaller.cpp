@@ -3,6 +3,7 @@
 #include "TestInstallerHjelp.h"
 #include "TestMain.h"
 #include "platform/archive/ZipReader.h"
+#include "platform/sys/Heartbeat.h"
 #include "platform/sys/IniFile.h"
 
 #include <QDateTime>
@@ -34,6 +35,11 @@ void lagInstallasjon(const InstallerSandkasse& s) {
     TestFiles::write(m + "OrvSkole.ini", "[Data]\nMappe=Data\n[Server]\nType=local\n");
     QDir().mkpath(m + "Data");
     QFile::copy(TestDb::templateFile(), m + "Data/Skole.db");
+    // The program has opened it: its journal is the write-ahead log.
+    ConnectionParams p;
+    p.dataFolder = m + "Data";
+    Database db;
+    db.open(p);
 }
 
 } // namespace
@@ -173,7 +179,10 @@ void TestInstaller::freshInstall() {
     const QString m = s.mappe();
 
     QVERIFY(s.sporsmal.isEmpty());
-    QCOMPARE(filer(m), (QStringList{"OrvSkole.ini", "Skole", "Startside.html"}));
+    QCOMPARE(filer(m), (QStringList{"OrvSkole.ini", "Skole", "Startside.html", "Stopp"}));
+    QVERIFY(QFileInfo(m + "Stopp").isExecutable());
+    // The template beside the program, for the restore's reference tables.
+    QCOMPARE(TestFiles::read(m + "Tabellmal/Skole.db"), TestFiles::read(TestDb::templateFile()));
     QCOMPARE(TestFiles::read(m + "OrvSkole.ini"),
              QByteArray("[Data]\r\nMappe=\"Data\"\r\n\r\n[Server]\r\nType=\"local\""));
     QCOMPARE(TestFiles::read(m + "Skole"), TestFiles::read(KildeMappe + "Skole"));
@@ -197,6 +206,7 @@ void TestInstaller::freshInstall() {
     QCOMPARE(logg.last(), QString("Installasjonen er fullført"));
     for (const char* linje : {"Oppretter mappestruktur for data og vedlegg",
                               "Kopierer filen Skole til installasjonsmappe",
+                              "Kopierer filen Stopp til installasjonsmappe",
                               "Kopierer filen OrvSkole.ini til installasjonsmappe",
                               "Kopierer brukertabeller til installasjonsmappe",
                               "Kopierer tabellen Elev til installasjonsmappe",
@@ -481,4 +491,59 @@ void TestInstaller::serverDatabaseLeftAlone() {
                                          "databasen på tjeneren"));
     QVERIFY(s.logg(frm).contains("Oppretter snarveier på skrivebord og programmeny"));
     QVERIFY(!frm.chkKjorProgram->isChecked());
+}
+
+// Clients may still write while the installer backs up: the database goes into the archive as
+// one consistent snapshot, never as the file with its -wal and -shm beside it.
+void TestInstaller::backupTakesConsistentSnapshot() {
+    InstallerSandkasse s;
+    lagInstallasjon(s);
+    const QString data = s.mappe() + "Data/";
+    ConnectionParams p;
+    p.dataFolder = data;
+    Database klient;
+    klient.open(p);
+    klient.exec("INSERT INTO Elev (Fornavn, Etternavn) VALUES (?, ?)", {"Kari", "Lagret"});
+    Database skriver;
+    skriver.open(p);
+    Transaction uferdig(skriver);
+    skriver.exec("INSERT INTO Elev (Fornavn, Etternavn) VALUES (?, ?)", {"Ola", "Uferdig"});
+    QVERIFY(QFile::exists(data + "Skole.db-wal")); // the committed row lies in the log
+
+    TfrmMain frm;
+    QVERIFY(frm.LagBackup(data));
+    ZipReader zip;
+    QVERIFY(zip.open(data + "OVInstBackup.zip"));
+    const QStringList innhold = zip.entries();
+    QVERIFY(innhold.contains("Skole.db"));
+    QVERIFY(!innhold.contains("Skole.db-wal"));
+    QVERIFY(!innhold.contains("Skole.db-shm"));
+    QTemporaryDir ut;
+    QVERIFY(zip.extractEntry("Skole.db", ut.filePath("Skole.db")));
+    ConnectionParams kopiP;
+    kopiP.dataFolder = ut.path();
+    Database kopi;
+    kopi.open(kopiP);
+    QCOMPARE(kopi.scalar("SELECT COUNT(*) FROM Elev WHERE Etternavn = ?", {"Lagret"}).toInt(), 1);
+    QCOMPARE(kopi.scalar("SELECT COUNT(*) FROM Elev WHERE Etternavn = ?", {"Uferdig"}).toInt(), 0);
+}
+
+// The installer, restore and packing count a heartbeat as live for the same time.
+void TestInstaller::oneLivenessRuleForClients() {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/";
+    const auto hjerteslag = [&](int alder) {
+        TestFiles::write(data + "Klienter/maskin_4711", "x");
+        QFile f(data + "Klienter/maskin_4711");
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-alder),
+                              QFileDevice::FileModificationTime));
+    };
+    // A client busy with long work for a minute and a half still runs.
+    hjerteslag(Heartbeat::kLiveSeconds - 30);
+    QVERIFY(Nyttelast::KlienterKjorer(data));
+    QCOMPARE(Heartbeat::liveClients(data), QStringList{"maskin_4711"});
+    hjerteslag(Heartbeat::kLiveSeconds + 30);
+    QVERIFY(!Nyttelast::KlienterKjorer(data));
+    QVERIFY(Heartbeat::liveClients(data).isEmpty());
 }

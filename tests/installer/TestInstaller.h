@@ -23,4 +23,6 @@ private slots:
     void failureKeepsPreviousInstallation();
     void shortcutFailureIsShown();
     void serverDatabaseLeftAlone();
+    void backupTakesConsistentSnapshot();
+    void oneLivenessRuleForClients();
 };

@@ -37,6 +37,9 @@ public:
         TestFiles::write(KildeMappe + "Skole", "#!/bin/sh\necho start > startet\n");
         QFile::setPermissions(KildeMappe + "Skole",
                               QFile::permissions(KildeMappe + "Skole") | QFile::ExeOwner);
+        TestFiles::write(KildeMappe + "Stopp", "#!/bin/sh\n");
+        QFile::setPermissions(KildeMappe + "Stopp",
+                              QFile::permissions(KildeMappe + "Stopp") | QFile::ExeOwner);
         TestFiles::write(KildeMappe + "Startside.html", "<html>ny</html>");
         QDir().mkpath(KildeMappe + "Tabellmal");
         QFile::copy(TestDb::templateFile(), KildeMappe + "Tabellmal/Skole.db");

@@ -1,10 +1,11 @@
 #include "TestMaldatabase.h"
 
-#include "installer/Maldatabase.h"
 #include "installer/Nyttelast.h"
+#include "schema/Maldatabase.h"
 
 #include "TestDb.h"
 #include "TestMain.h"
+#include "platform/db/ColumnTools.h"
 #include "schema/Catalogue.h"
 #include <QTest>
 
@@ -149,4 +150,20 @@ void TestMaldatabase::everyListedTableIsInTheTemplate() {
             QVERIFY(t.fremdrift >= forrige && t.fremdrift > 50 && t.fremdrift < 96);
             forrige = t.fremdrift;
         }
+}
+
+// A reference field the installed database lacks is added from the catalogue before the rows
+// are copied, so the template's values in it are not lost.
+void TestMaldatabase::missingReferenceFieldsAreAdded() {
+    TestDb::Scratch s(ServerKind::Local, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    const int medTekst = antall(db, "SELECT COUNT(*) FROM Fag WHERE TekstNN <> ''");
+    QVERIFY(medTekst > 0);
+    ColumnTools::dropColumn(db, "Fag", "TekstNN");
+    QVERIFY(!db.hasColumn("Fag", "TekstNN"));
+    bruk(s, [](Maldatabase& mal) { QVERIFY2(mal.Systemtabell("Fag"), qPrintable(mal.feil())); });
+    QVERIFY(db.hasColumn("Fag", "TekstNN"));
+    QCOMPARE(antall(db, "SELECT COUNT(*) FROM Fag WHERE TekstNN <> ''"), medTekst);
+    // As the catalogue defines it: the width check is there again.
+    QVERIFY_THROWS_EXCEPTION(DbError, db.exec("UPDATE Fag SET TekstNN = ?", {QString(500, 'x')}));
 }

@@ -7,6 +7,7 @@ private slots:
     void userTablesKeptReferenceReplaced();
     void missingTablesAndIndexesComeFromTemplate();
     void laterFieldsSurvive();
+    void missingReferenceFieldsAreAdded();
     void failedTableIsUndoneAlone();
     void uncommittedLeavesDatabaseAsItWas();
     void everyListedTableIsInTheTemplate();

@@ -137,3 +137,95 @@ void TestZip::unwritableTargetFails() {
     QVERIFY(!missingSource.close());
     QVERIFY(!QFile::exists(dir.filePath("b.zip")));
 }
+
+void TestZip::entryLimits_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("packed");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<int>("refusal");
+    const qint64 mb = 1 << 20;
+    const qint64 gb = qint64(1) << 30;
+    QTest::newRow("ordinary") << 300 * mb << 60 * mb << "Skole.db" << 10 * gb
+                              << int(ZipRefusal::Ok);
+    QTest::newRow("unsafe name") << mb << mb << "../Skole.db" << 10 * gb
+                                 << int(ZipRefusal::UnsafeName);
+    QTest::newRow("fits only without the margin")
+        << 300 * mb << 60 * mb << "Skole.db" << 300 * mb + kZipSpaceMargin / 2
+        << int(ZipRefusal::NoSpace);
+    QTest::newRow("just fits with the margin")
+        << 300 * mb << 60 * mb << "Skole.db" << 300 * mb + kZipSpaceMargin << int(ZipRefusal::Ok);
+    // 1.5 MB declaring 1.5 GB: the archive that once took 1.5 GB of memory and disk.
+    QTest::newRow("absurd ratio") << 1536 * mb << qint64(1536) * 1024 << "Skole.db" << 10 * gb
+                                  << int(ZipRefusal::Ratio);
+    QTest::newRow("small entries may compress well")
+        << kZipRatioFloor << qint64(10) << "a.txt" << 10 * gb << int(ZipRefusal::Ok);
+    QTest::newRow("negative size")
+        << qint64(-1) << mb << "Skole.db" << 10 * gb << int(ZipRefusal::Ratio);
+}
+
+void TestZip::entryLimits() {
+    QFETCH(qint64, size);
+    QFETCH(qint64, packed);
+    QFETCH(QString, name);
+    QFETCH(qint64, free);
+    QFETCH(int, refusal);
+    QCOMPARE(int(checkZipEntries({{name, size, packed}}, free)), refusal);
+}
+
+// A real archive whose entry unpacks to far more than it takes: its directory gives it away
+// before a byte is unpacked.
+void TestZip::bombIsRefusedBeforeUnpacking() {
+    QTemporaryDir dir;
+    const QString arkiv = dir.filePath("bombe.zip");
+    ZipWriter w(arkiv);
+    w.setCompressionLevel(9);
+    w.addData("Skole.db", QByteArray(8 << 20, '\0'));
+    QVERIFY(w.close());
+    ZipReader r;
+    QVERIFY(r.open(arkiv));
+    const QVector<ZipEntryInfo> info = r.entryInfos();
+    QCOMPARE(info.size(), 1);
+    QCOMPARE(info.first().size, qint64(8 << 20));
+    QVERIFY(info.first().compressedSize < info.first().size / kZipMaxRatio);
+    QCOMPARE(checkZipEntries(info, dir.path()), ZipRefusal::Ratio);
+}
+
+void TestZip::extractEntryStreamsAndCancels() {
+    QTemporaryDir dir;
+    QByteArray data(3 * ZipReader::kChunk + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char((i * 7919) % 251);
+    const QString arkiv = dir.filePath("a.zip");
+    ZipWriter w(arkiv);
+    w.addData("mappe/Skole.db", data);
+    QVERIFY(w.close());
+    ZipReader r;
+    QVERIFY(r.open(arkiv));
+    QList<qint64> steps;
+    QVERIFY(r.extractEntry("mappe/Skole.db", dir.filePath("ut.db"), [&](qint64 done) {
+        steps << done;
+        return true;
+    }));
+    QCOMPARE(TestFiles::read(dir.filePath("ut.db")), data);
+    // Chunk by chunk, never the whole entry at once.
+    QCOMPARE(steps.size(), 4);
+    QCOMPARE(steps.first(), ZipReader::kChunk);
+    QCOMPARE(steps.last(), qint64(data.size()));
+    // Cancelled half-way: nothing is left under the name.
+    QVERIFY(!r.extractEntry("mappe/Skole.db", dir.filePath("avbrutt.db"),
+                            [](qint64 done) { return done < 2 * ZipReader::kChunk; }));
+    QVERIFY(!QFile::exists(dir.filePath("avbrutt.db")));
+    QCOMPARE(QDir(dir.path()).entryList({"avbrutt*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestZip::cancelledWriteKeepsOldArchive() {
+    QTemporaryDir dir;
+    const QString arkiv = dir.filePath("a.zip");
+    QVERIFY(TestFiles::write(arkiv, "gammel"));
+    QVERIFY(TestFiles::write(dir.filePath("stor.bin"), QByteArray(4 << 20, 'x')));
+    ZipWriter w(arkiv);
+    w.addFile("stor.bin", dir.filePath("stor.bin"));
+    QVERIFY(!w.close({}, [] { return true; }));
+    QCOMPARE(TestFiles::read(arkiv), QByteArray("gammel"));
+}

@@ -11,4 +11,9 @@ private slots:
     void extractRefusesEscapingArchive();
     void damagedArchiveFails();
     void unwritableTargetFails();
+    void entryLimits_data();
+    void entryLimits();
+    void bombIsRefusedBeforeUnpacking();
+    void extractEntryStreamsAndCancels();
+    void cancelledWriteKeepsOldArchive();
 };

@@ -1,14 +1,18 @@
 #pragma once
 
-// Brings the template's tables into an existing school database: user tables are created
-// only where missing (with the template's rows), so an update never touches a school's own
-// data; reference tables get the template's rows in place of their own. Everything happens in
-// one transaction that the caller commits at the end, so a failure leaves the database as it
-// was.
+// Brings a template database's tables into a school database (both files of the LOCAL
+// engine): user tables are created only where missing (with the template's rows), so an update
+// never touches a school's own data; reference tables get the template's rows in place of their
+// own, after the fields the catalogue knows and the database still lacks have been added.
+// Everything happens in one transaction that the caller commits at the end, so a failure
+// leaves the database as it was. The installer runs it over the installed database; a restore
+// runs it over the restored copy, so that a backup never brings old reference rows back.
 
 #include "platform/db/Database.h"
 
 #include <QString>
+
+#include <memory>
 
 class Maldatabase {
 public:
@@ -29,9 +33,9 @@ public:
 
 private:
     bool steg(const QString& tabell, bool erstatt);
-    bool finnes(const QString& skjema, const QString& tabell);
     void opprettFraMal(const QString& tabell);
     void opprettManglendeIndekser(const QString& tabell);
+    void leggTilManglendeFelt(const QString& tabell);
     void erstattRader(const QString& tabell);
     QStringList kolonner(const QString& skjema, const QString& tabell);
 
@@ -39,3 +43,7 @@ private:
     std::unique_ptr<Transaction> m_transaksjon;
     QString m_feil;
 };
+
+// Replaces the reference tables of the database in `dataMappe` with those of `malFil`, every
+// one or none (one transaction). Empty when done, else the reason.
+QString ErstattReferansetabeller(const QString& dataMappe, const QString& malFil);

@@ -1,0 +1,11 @@
+// The stop program, started by a client that finds the stop file at its start.
+
+#include "core/startup/Stoppprogram.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Orv Skole"));
+    return KjorStoppProgram(app);
+}

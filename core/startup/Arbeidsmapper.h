@@ -1,0 +1,33 @@
+#pragma once
+
+// The work folders a restore unpacks into: "Temp_Backup_" and six letters or digits, directly
+// in the data folder (so that the checked database is put in place by one rename). A restore
+// that was killed leaves a whole copy of the pupil data there; the next backup, restore or
+// program start removes it. Only folders of that name directly in the data folder are
+// touched, never a link, and never one that a running restore still holds (its lock file).
+
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+class QTemporaryDir;
+
+class Arbeidsmappe {
+public:
+    // Creates and holds a new work folder in `dataMappe`; isValid() tells whether it could.
+    explicit Arbeidsmappe(const QString& dataMappe);
+    ~Arbeidsmappe(); // removes the folder
+    Arbeidsmappe(const Arbeidsmappe&) = delete;
+    Arbeidsmappe& operator=(const Arbeidsmappe&) = delete;
+
+    bool isValid() const;
+    QString path() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_mappe;
+    std::unique_ptr<QLockFile> m_las;
+};
+
+// Removes the work folders in `dataMappe` that no running restore holds; the number removed.
+int RyddArbeidsmapper(const QString& dataMappe);

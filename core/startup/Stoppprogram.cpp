@@ -1,0 +1,25 @@
+#include "core/startup/Stoppprogram.h"
+
+#include "core/shared/UDataDef.h"
+#include "core/startup/FRMStoppfil.h"
+#include "core/startup/StartOppsett.h"
+
+#include <QApplication>
+#include <QSettings>
+
+std::unique_ptr<TFRM_Stoppfil> VisStoppmelding(const QString& dataMappe) {
+    DataMappeSti = dataMappe;
+    auto vindu = std::make_unique<TFRM_Stoppfil>();
+    vindu->VisTekst(StoppfilVisning(LesStoppfil()));
+    vindu->show();
+    return vindu;
+}
+
+int KjorStoppProgram(QApplication& app) {
+    QSettings brukerNokkel(QStringLiteral("ORV"), QStringLiteral("Skole"));
+    const StartInnstillinger inn =
+        LesStartInnstillinger(QApplication::applicationFilePath(), brukerNokkel);
+    const std::unique_ptr<TFRM_Stoppfil> vindu = VisStoppmelding(inn.dataMappeSti);
+    QObject::connect(vindu.get(), &TFRM_Stoppfil::Utlopt, &app, &QCoreApplication::quit);
+    return app.exec();
+}

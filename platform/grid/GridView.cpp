@@ -85,6 +85,10 @@ void GridView::connectTable(GridTable* table) {
     connect(header, &GridHeader::filterButtonClicked, this, &GridView::showFilterMenu);
     connect(header, &QWidget::customContextMenuRequested, this, &GridView::showHeaderMenu);
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        // Hiding a column resizes it to 0 in its own part only (the fixed part hides the
+        // columns it doesn't show); that size must not reach the other part.
+        if (size == 0)
+            return;
         for (GridTable* part : {m_table, m_fixed})
             if (part && part->columnWidth(column) != size)
                 part->setColumnWidth(column, size);

@@ -177,6 +177,7 @@ TFRM_Karakter::TFRM_Karakter(QWidget* parent) : QWidget(parent) {
     sqlKlasse.setBaseTable(QStringLiteral("Klasse"));
     lagKontroller();
     lagSider();
+    settFastTekst(Malform::Bokmal);
     if (!SkjemaBilder.isEmpty())
         B_popKarakterSkjema->setIcon(QIcon(SkjemaBilder.value(1)));
     for (GridView* g :
@@ -222,7 +223,6 @@ void TFRM_Karakter::lagKontroller() {
     lt->addWidget(topp);
     Sider = lag<QTabWidget>(this, "Sider");
     lt->addWidget(Sider, 1);
-    settFastTekst(Malform::Bokmal);
 }
 
 void TFRM_Karakter::lagSider() {

@@ -46,7 +46,7 @@ QVector<KarakterKolonne> elevband() {
         elevkolonne("KarakterGridKarakterIdMerknad", "KarakterIdMerknad", KolonneType::Skjult),
         elevkolonne("KarakterGridElevNr", "ElevNr", KolonneType::Elev, "Nr", "Nr", 25),
         elevkolonne("KarakterGridElevNavn", "ElevNavn", KolonneType::Elev, "Navn", "Namn", 150),
-        elevkolonne("KarakterGridM", "M", KolonneType::Markor, "", "", 10),
+        elevkolonne("KarakterGridM", "M", KolonneType::Markor, " ", " ", 10),
     };
 }
 

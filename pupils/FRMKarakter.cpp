@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -265,7 +266,11 @@ void TFRM_Karakter::lagSider() {
     CB_VelgKarakter->setMinimumWidth(200);
     rad->addWidget(CB_VelgKarakter);
     chkTilpassRadHoyde = lag<QCheckBox>(Sider, "chkTilpassRadHoyde");
-    connect(chkTilpassRadHoyde, &QCheckBox::toggled, this, [this] { setFocus(); });
+    connect(chkTilpassRadHoyde, &QCheckBox::toggled, this, [this](bool tilpass) {
+        EleverPrKarakterGridView->table()->verticalHeader()->setSectionResizeMode(
+            tilpass ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+        setFocus();
+    });
     rad->addWidget(chkTilpassRadHoyde);
     rad->addStretch();
     eleverPrKarakter->addLayout(rad);

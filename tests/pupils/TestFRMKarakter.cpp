@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridModel.h"
@@ -11,10 +12,12 @@
 #include "pupils/FRMKarakter.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -420,6 +423,18 @@ void TestFRMKarakter::lasOgGodkjent() {
     QCOMPARE(p.bakgrunn(0, "KarakterGridF9010"), FargeSkrivebeskyttet);
     QVERIFY(p.bakgrunn(0, "KarakterGridF9020") != FargeSkrivebeskyttet);
     QVERIFY(!p.f().dxMemGrid.isReadOnly());
+
+    // The main window's edit toggle freezes the book and releases it, without a reload.
+    auto* rediger = p.inn.hovedvindu().findChild<QToolButton*>(QStringLiteral("btnRediger"));
+    rediger->setChecked(true);
+    p.f().Skrivetilgang();
+    QVERIFY(p.f().dxMemGrid.isReadOnly());
+    QVERIFY(!p.redigerbar("KarakterGridF9020"));
+    rediger->setChecked(false);
+    p.f().Skrivetilgang();
+    QVERIFY(!p.f().dxMemGrid.isReadOnly());
+    QVERIFY(p.redigerbar("KarakterGridF9020"));
+    QVERIFY(!p.redigerbar("KarakterGridF9010"));
 
     sql(p.db(),
         QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = TRUE WHERE SkoleAr = ? AND "

@@ -86,28 +86,32 @@ void settOppGrid(GridView* g, Dataset* kilde, int tag) {
     g->setEmptyText(QStringLiteral("ingen elever funnet"));
 }
 
-// Pupil number and name alike in every grid: exempt pupils on silver, the current pupil bold
-// italic, every other pupil bold.
+// Pupil number and name alike in every grid, on the shared look of looked-up pupil cells:
+// exempt pupils on silver, the current pupil bold italic, every other pupil bold black.
 void malElevceller(GridView* g) {
-    const auto fritatt = [](const Dataset& ds, int rad, const QString&) {
+    const GridCellStyle oppslag = GridStyles::find(QStringLiteral("KarakterOppslagNormal"));
+    const auto fritatt = [](const Dataset& ds, int rad) {
         return ds.valueAt(rad, QStringLiteral("ElevFritatt")).toBool();
     };
-    const auto aktiv = [](const Dataset& ds, int rad, const QString&) {
-        return rad == ds.currentRow();
-    };
     for (const char* felt : {"ElevNr", "ElevNavn"}) {
-        const QString f = QString::fromUtf8(felt);
-        g->addStyleRule(
-            f,
-            [=](const Dataset& ds, int r, const QString& x) {
-                return fritatt(ds, r, x) && aktiv(ds, r, x);
-            },
-            GridCellStyle{kSolv, Qt::black, true, true, {}});
-        g->addStyleRule(f, fritatt, GridCellStyle{kSolv, Qt::black, true, false, {}});
-        g->addStyleRule(f, aktiv, GridCellStyle{{}, Qt::black, true, true, {}});
-        g->addStyleRule(
-            f, [](const Dataset&, int, const QString&) { return true; },
-            GridCellStyle{{}, Qt::black, true, false, {}});
+        for (const bool aktiv : {true, false}) {
+            const auto stil = [&](const QColor& bakgrunn) {
+                return GridCellStyle{bakgrunn, Qt::black, true, aktiv, oppslag.font};
+            };
+            const auto erAktiv = [aktiv](const Dataset& ds, int rad) {
+                return (rad == ds.currentRow()) == aktiv;
+            };
+            g->addStyleRule(
+                QString::fromUtf8(felt),
+                [=](const Dataset& ds, int r, const QString&) {
+                    return erAktiv(ds, r) && fritatt(ds, r);
+                },
+                stil(kSolv));
+            g->addStyleRule(
+                QString::fromUtf8(felt),
+                [=](const Dataset& ds, int r, const QString&) { return erAktiv(ds, r); },
+                stil(oppslag.background));
+        }
     }
 }
 

@@ -22,6 +22,12 @@ int heltall(const QSqlQuery& q, const char* felt) {
     return int(q.value(QString::fromUtf8(felt)).toDouble());
 }
 
+// A whole number, or null when the field is.
+QVariant tallEllerTom(const QSqlQuery& q, const char* felt) {
+    const QVariant v = q.value(QString::fromUtf8(felt));
+    return v.isNull() ? QVariant() : QVariant(int(v.toDouble()));
+}
+
 bool logisk(const QSqlQuery& q, const char* felt) {
     return q.value(QString::fromUtf8(felt)).toBool();
 }
@@ -233,15 +239,15 @@ ElevRad elevrad(const QSqlQuery& q, const KlasseUtvalg& u) {
     e.fritatt = logisk(q, "Fritatt");
     e.lererMerknad = tekst(q, host ? "Term1Merknad" : "Term2Merknad");
     e.merknadVedlegg = q.value(QStringLiteral("MerknadVedlegg")).toString();
-    e.fravTimer = heltall(q, host ? "Term1FravTimer" : "Term2FravTimer");
-    e.fravDager = heltall(q, host ? "Term1FravDager" : "Term2FravDager");
-    e.fravDagerTrinn8 = heltall(q, "FravDagerTrinn8");
-    e.fravTimerTrinn8 = heltall(q, "FravTimerTrinn8");
-    e.fravDagerTrinn9 = heltall(q, "FravDagerTrinn9");
-    e.fravTimerTrinn9 = heltall(q, "FravTimerTrinn9");
-    e.permisjon = heltall(q, "Permisjon");
-    e.permisjonTrinn8 = heltall(q, "PermisjonTrinn8");
-    e.permisjonTrinn9 = heltall(q, "PermisjonTrinn9");
+    e.fravTimer = tallEllerTom(q, host ? "Term1FravTimer" : "Term2FravTimer");
+    e.fravDager = tallEllerTom(q, host ? "Term1FravDager" : "Term2FravDager");
+    e.fravDagerTrinn8 = tallEllerTom(q, "FravDagerTrinn8");
+    e.fravTimerTrinn8 = tallEllerTom(q, "FravTimerTrinn8");
+    e.fravDagerTrinn9 = tallEllerTom(q, "FravDagerTrinn9");
+    e.fravTimerTrinn9 = tallEllerTom(q, "FravTimerTrinn9");
+    e.permisjon = tallEllerTom(q, "Permisjon");
+    e.permisjonTrinn8 = tallEllerTom(q, "PermisjonTrinn8");
+    e.permisjonTrinn9 = tallEllerTom(q, "PermisjonTrinn9");
     if (u.trinn10Var && u.elevMerknader)
         e.merknad = u.elevMerknader(e.elevArId);
     e.harMerknad =

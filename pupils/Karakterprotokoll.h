@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -100,15 +101,16 @@ struct ElevRad {
     QString prosjektOverordnet;
     QString prosjektDeltema;
     QString karakterIdMerknad = QStringLiteral(";"); // ";22;47;"
-    int fravTimer = 0;
-    int fravDager = 0;
-    int fravDagerTrinn8 = 0;
-    int fravTimerTrinn8 = 0;
-    int fravDagerTrinn9 = 0;
-    int fravTimerTrinn9 = 0;
-    int permisjon = 0;
-    int permisjonTrinn8 = 0;
-    int permisjonTrinn9 = 0;
+    // Absence as stored; null when nothing is registered (shown blank).
+    QVariant fravTimer;
+    QVariant fravDager;
+    QVariant fravDagerTrinn8;
+    QVariant fravTimerTrinn8;
+    QVariant fravDagerTrinn9;
+    QVariant fravTimerTrinn9;
+    QVariant permisjon;
+    QVariant permisjonTrinn8;
+    QVariant permisjonTrinn9;
     QHash<int, QString> karakterer; // grade field id -> grade, as stored text
 };
 

@@ -290,6 +290,19 @@ void TestFRMKarakter::elever() {
     QCOMPARE(p.bakgrunn(1, "KarakterGridM"), FargeMerknad);
     QCOMPARE(p.bakgrunn(1, "KarakterGridElevNavn"), QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(m.valueAt(1, QStringLiteral("LererMerknad")).toString(), QStringLiteral("Flink"));
+    QVERIFY(m.valueAt(0, QStringLiteral("FravDager")).isNull()); // nothing registered: blank
+    // The current pupil bold italic, the others bold.
+    const auto skrift = [&](int rad) {
+        GridModel& g = *p.grid().model();
+        return g
+            .data(g.index(g.viewRow(rad), p.grid().columnIndex(QStringLiteral("ElevNavn"))),
+                  Qt::FontRole)
+            .value<QFont>();
+    };
+    QVERIFY(skrift(0).bold() && skrift(0).italic());
+    QVERIFY(skrift(1).bold() && !skrift(1).italic());
+    m.setCurrentRow(1);
+    QVERIFY(skrift(1).italic() && !skrift(0).italic());
 
     // Text typed into the chooser does not make a class of it.
     const int valgt = AktivKlasseId;

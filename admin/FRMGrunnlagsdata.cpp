@@ -19,6 +19,7 @@
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -194,20 +195,7 @@ void TFRM_Grunnlagsdata::SiderChange() {
 }
 
 bool TFRM_Grunnlagsdata::Bla(QTabWidget* sider, int tast) {
-    const int steg = tast == kTastPgUp ? -1 : tast == kTastPgDn ? 1 : 0;
-    const int antall = sider->count();
-    if (steg == 0 || antall == 0)
-        return false;
-    const int fra = sider->currentIndex();
-    for (int i = 1; i <= antall; ++i) {
-        const int side = ((fra + steg * i) % antall + antall) % antall;
-        if (sider->isTabVisible(side)) {
-            const QSignalBlocker stille(sider);
-            sider->setCurrentIndex(side);
-            return true;
-        }
-    }
-    return false;
+    return blaSider(sider, tast);
 }
 
 void TFRM_Grunnlagsdata::ByttFlipp(int tast) {

@@ -1,6 +1,7 @@
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
+#include "pupils/FRMKarakter.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // stand-ins here, before the logon creates the long-lived forms.
     RegistrerOppslag();
     RegistrerGrunnlagsdata();
+    RegistrerKarakter();
     RegistrerSystem();
     RegistrerUtskrifter();
     return KjorProgram(app);

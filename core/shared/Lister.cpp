@@ -120,8 +120,9 @@ void HentTerminGodkjent() {
             skoleAr.refresh();
         else
             skoleAr.open();
-        skoleAr.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+        // A year without its row is not approved: another year's approval must not lock it.
         TerminGodkjent =
+            skoleAr.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr) &&
             skoleAr.asBool(AktivTermin == QString::fromUtf8("H") ? QStringLiteral("GodkjentTerm1")
                                                                  : QStringLiteral("GodkjentTerm2"));
     } catch (...) {

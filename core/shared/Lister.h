@@ -36,5 +36,5 @@ void SettNorskSorteringBand(GridView* view);
 
 // Sets TerminGodkjent from the data module's school years: GodkjentTerm1 of the row of
 // AktivtSkoleAr for the autumn term ("H"), GodkjentTerm2 otherwise. The school years are
-// reread first; when the year has no row, the row that was current gives the value.
+// reread first; a year without a row is not approved.
 void HentTerminGodkjent();

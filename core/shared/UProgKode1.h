@@ -15,3 +15,4 @@
 #include "core/shared/Navn.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/Personnummer.h"
+#include "core/shared/Tilgang.h"

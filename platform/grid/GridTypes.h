@@ -77,6 +77,9 @@ struct GridBand {
     QString caption; // may be empty
     bool fixedLeft = false;
     bool visible = true;
+    // When the band's shown columns add up to less, its last shown column is widened to fill
+    // the band to this many pixels (0 = the columns' own widths).
+    int minWidth = 0;
 };
 
 // A column filter: one shown value, or empty / not empty.

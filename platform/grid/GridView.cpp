@@ -85,6 +85,10 @@ void GridView::connectTable(GridTable* table) {
     connect(header, &GridHeader::filterButtonClicked, this, &GridView::showFilterMenu);
     connect(header, &QWidget::customContextMenuRequested, this, &GridView::showHeaderMenu);
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        // Hiding a column resizes it to 0 in its own part only (the fixed part hides the
+        // columns it doesn't show); that size must not reach the other part.
+        if (size == 0)
+            return;
         for (GridTable* part : {m_table, m_fixed})
             if (part && part->columnWidth(column) != size)
                 part->setColumnWidth(column, size);
@@ -204,6 +208,44 @@ void GridView::setBandCaption(int band, const QString& caption) {
         m_fixedHeader->viewport()->update();
 }
 
+void GridView::setBandMinWidth(int band, int width) {
+    if (band < 0 || band >= m_bands.size())
+        return;
+    m_bands[band].minWidth = width;
+    applyColumnLayout();
+}
+
+int GridView::bandWidth(int band) const {
+    int width = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (m_model->column(c).band == band && isColumnShown(c))
+            width += m_table->columnWidth(c);
+    return width;
+}
+
+// A band with a minimum width starts from its columns' own widths; its last shown column takes
+// what the band lacks.
+void GridView::applyBandWidths() {
+    for (int band = 0; band < m_bands.size(); ++band) {
+        if (m_bands[band].minWidth <= 0)
+            continue;
+        int total = 0;
+        int last = -1;
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            const GridColumn& column = m_model->column(c);
+            if (column.band != band || !isColumnShown(c))
+                continue;
+            const int own = column.width > 0 ? column.width : m_header->defaultSectionSize();
+            m_table->setColumnWidth(c, own);
+            total += own;
+            last = c;
+        }
+        if (last >= 0 && total < m_bands[band].minWidth)
+            m_table->setColumnWidth(last,
+                                    m_table->columnWidth(last) + m_bands[band].minWidth - total);
+    }
+}
+
 QVector<int> GridView::shownColumns() const {
     QVector<int> shown;
     for (int visual = 0; visual < m_header->count(); ++visual) {
@@ -214,9 +256,17 @@ QVector<int> GridView::shownColumns() const {
     return shown;
 }
 
+void GridView::endLayoutChange() {
+    if (m_layoutChanges > 0 && --m_layoutChanges == 0)
+        applyColumnLayout();
+}
+
 void GridView::applyColumnLayout() {
+    if (m_layoutChanges > 0)
+        return;
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_table->setColumnHidden(c, !isColumnShown(c));
+    applyBandWidths();
     m_fixedCount = 0;
     for (const GridColumn& c : m_model->columns()) {
         if (c.band < 0 || c.band >= m_bands.size() || !m_bands[c.band].fixedLeft)

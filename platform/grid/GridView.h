@@ -55,6 +55,13 @@ public:
     void setColumnFooter(const QString& column, const QString& text);
     void setBandVisible(int band, bool visible);
     void setBandCaption(int band, const QString& caption);
+    void setBandMinWidth(int band, int width);
+    // The width in pixels of the band's shown columns (0 when none is shown).
+    int bandWidth(int band) const;
+    // Column and band changes between these two calls are laid out once, at the end (calls
+    // nest); for forms that show or hide hundreds of columns at a time.
+    void beginLayoutChange() { ++m_layoutChanges; }
+    void endLayoutChange();
     // Shown columns in the order the user sees them.
     QVector<int> shownColumns() const;
 
@@ -158,6 +165,7 @@ private:
     void buildParts();
     void connectTable(GridTable* table);
     void applyColumnLayout();
+    void applyBandWidths();
     void setupFixedPart();
     void viewCurrentChanged(const QModelIndex& current);
     void showDatasetCurrent();
@@ -199,6 +207,7 @@ private:
 
     QVector<int> m_clickOrder; // selected dataset rows, in the order they were selected
     QSet<int> m_clicked;       // the same rows, for lookups
+    int m_layoutChanges = 0;
     bool m_syncing = false;
     bool m_restoring = false;
 };

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
 
 QPushButton* lagKnapp(QWidget* eier, const char* navn) {
     return navngi(new QPushButton(eier), navn);
@@ -25,4 +27,21 @@ QHBoxLayout* knapperTilHoyre(std::initializer_list<QWidget*> knapper) {
     for (QWidget* k : knapper)
         rad->addWidget(k);
     return rad;
+}
+
+bool blaSider(QTabWidget* sider, int tast) {
+    const int steg = tast == 33 ? -1 : tast == 34 ? 1 : 0;
+    const int antall = sider->count();
+    if (steg == 0 || antall == 0)
+        return false;
+    const int fra = sider->currentIndex();
+    for (int i = 1; i <= antall; ++i) {
+        const int side = ((fra + steg * i) % antall + antall) % antall;
+        if (sider->isTabVisible(side)) {
+            const QSignalBlocker stille(sider);
+            sider->setCurrentIndex(side);
+            return true;
+        }
+    }
+    return false;
 }

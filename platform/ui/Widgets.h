@@ -11,6 +11,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 template <typename T> T* navngi(T* kontroll, const char* navn) {
@@ -25,3 +26,8 @@ QLineEdit* lagVisningsfelt(QWidget* eier, const char* navn);
 
 // The dialog's button row: the buttons at the right, in the order given.
 QHBoxLayout* knapperTilHoyre(std::initializer_list<QWidget*> knapper);
+
+// Page Up (key code 33) and Page Down (34) through the pages of `sider` that are shown,
+// wrapping around; the page is changed without the change signal. True when another page was
+// chosen.
+bool blaSider(QTabWidget* sider, int tast);

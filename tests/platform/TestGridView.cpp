@@ -419,6 +419,21 @@ void TestGridView::bandsRebuiltAtRunTime() {
     QCOMPARE(f.grid->header()->sizeHint().height(), plainHeight);
     f.grid->setColumns(f.columns({0, 0, 0, 1, 1, 1, 1}), bands);
     QVERIFY(f.grid->fixedTable());
+
+    // A band with a minimum width: its last shown column fills what the columns lack, and
+    // gives it back when another column shows; hiding columns in a batch lays out once.
+    f.grid->setColumns(f.columns({0, 1, 1, 2, 2, 2, 2}), bands);
+    // The fixed part hides the columns it doesn't show; the main part keeps their widths.
+    QCOMPARE(f.table().columnWidth(f.grid->columnIndex(QStringLiteral("Navn"))), 120);
+    f.grid->beginLayoutChange();
+    f.grid->setColumnVisible(QStringLiteral("Navn"), false);
+    f.grid->setBandMinWidth(1, 80);
+    QVERIFY(!f.table().isColumnHidden(f.grid->columnIndex(QStringLiteral("Navn"))));
+    f.grid->endLayoutChange();
+    QCOMPARE(f.grid->bandWidth(1), 80);
+    QCOMPARE(f.table().columnWidth(f.grid->columnIndex(QStringLiteral("Nr"))), 80);
+    f.grid->setColumnVisible(QStringLiteral("Navn"), true);
+    QCOMPARE(f.grid->bandWidth(1), 40 + 120);
 }
 
 // ---- Selection and looks ------------------------------------------------------------------

@@ -1,0 +1,543 @@
+#include "TestFRMKarakter.h"
+
+#include "TestDb.h"
+#include "TestInnlogging.h"
+#include "TestMain.h"
+#include "core/mainwindow/FRMHoved.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
+#include "pupils/FRMKarakter.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+SKOLE_TEST(TestFRMKarakter);
+
+namespace {
+
+const QString kAar = QStringLiteral("2010-2011");
+
+void sql(Database& db, const QString& tekst, const QVariantList& param = {}) {
+    db.exec(tekst, param);
+}
+
+void fag(Database& db, int id, const char* bm, const char* nn, int sortering, int trinn = 0,
+         bool vis = true) {
+    sql(db,
+        QStringLiteral("INSERT INTO Fag (Id, SkoleAr, TilSkoleAr, SkoleType, KlasseTrinn, "
+                       "SkjermBM, SkjermNN, Sortering, Læreplan) VALUES (?, '-', '-', 'GR', ?, "
+                       "?, ?, ?, '-')"),
+        {id, trinn, QString::fromUtf8(bm), QString::fromUtf8(nn), sortering});
+    sql(db, QStringLiteral("INSERT INTO FagVis (FagId, Vis, SkoleId) VALUES (?, ?, 1)"), {id, vis});
+}
+
+void felt(Database& db, int id, int fagId, int sortering, const char* skjerm, int bredde = 40,
+          bool bareAvgang = false, const char* til = "-") {
+    sql(db,
+        QStringLiteral("INSERT INTO FagKarakter (Id, FagId, Sortering, BareAvgang, TillatMerknad, "
+                       "FeltType, FeltStorrelse, BreddeSkjerm, EditType, ValgListeId, SkjermBM, "
+                       "SkjermNN, Skoleår, TilSkoleår) VALUES (?, ?, ?, ?, TRUE, 'Tekst', 10, ?, "
+                       "'Valg', 1, ?, ?, '-', ?)"),
+        {id, fagId, sortering, bareAvgang, bredde, QString::fromUtf8(skjerm),
+         QString::fromUtf8(skjerm), QString::fromUtf8(til)});
+}
+
+int klasse(Database& db, const char* navn, int trinn, const QString& ar = kAar) {
+    return int(db.insertReturningId(
+        QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseNavn, KlasseTrinn, SkoleId) "
+                       "VALUES (?, ?, ?, 1) RETURNING Id"),
+        {ar, QString::fromUtf8(navn), trinn}));
+}
+
+int elev(Database& db, int klasseId, int nr, const char* etternavn, bool sluttet = false,
+         const QString& ar = kAar) {
+    const qint64 id = db.insertReturningId(
+        QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, SkoleId) VALUES (?, 'Ola', 1) "
+                       "RETURNING Id"),
+        {QString::fromUtf8(etternavn)});
+    return int(db.insertReturningId(
+        QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, Sluttet, SkoleId) "
+                       "VALUES (?, ?, ?, ?, ?, 1) RETURNING Id"),
+        {id, ar, klasseId, nr, sluttet}));
+}
+
+void karakter(Database& db, int elevArId, int feltId, const char* verdi, const char* termin = "H",
+              const char* lererMerknad = "") {
+    sql(db,
+        QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, Karakter, "
+                       "LererMerknad, SkoleId) VALUES (?, ?, ?, ?, ?, 1)"),
+        {elevArId, QString::fromUtf8(termin), feltId, QString::fromUtf8(verdi),
+         QString::fromUtf8(lererMerknad)});
+}
+
+// The school's subjects replaced by a small set: Matte (one 40 px field) before Norsk (a
+// standpunkt field, an exam field of the leaving term, a field that ended in 2009-2010), a
+// grade-8 subject, a subject the school does not show, and the option subject (field 47).
+void fagsett(Database& db) {
+    sql(db, QStringLiteral("DELETE FROM FagVis"));
+    fag(db, 9001, "Norsk", "Norsk", 20);
+    fag(db, 9002, "Matte", "Matte", 10);
+    fag(db, 9003, "Tysk", "Tysk", 30, 8);
+    fag(db, 9004, "Gresk", "Gresk", 40, 0, false);
+    felt(db, 9010, 9001, 1, "St.p.");
+    felt(db, 9011, 9001, 2, "Eks.", 40, true);
+    felt(db, 9012, 9001, 3, "Gml.", 40, false, "2009-2010");
+    felt(db, 9020, 9002, 1, "St.p.");
+    felt(db, 9030, 9003, 1, "St.p.");
+    felt(db, 9040, 9004, 1, "St.p.");
+    sql(db, QStringLiteral("INSERT INTO FagVis (FagId, Vis, SkoleId) VALUES (27, TRUE, 1)"));
+    sql(db, QStringLiteral("UPDATE Fag SET TilSkoleAr = '-' WHERE Id = 27"));
+    sql(db, QStringLiteral("UPDATE FagKarakter SET TilSkoleår = '-' WHERE FagId = 27"));
+}
+
+// A logged-on administrator in school year 2010-2011, autumn, with the grade book made.
+struct Protokoll {
+    explicit Protokoll(ServerKind kind, const std::function<void(Database&)>& forbered = {})
+        : inn(kind) {
+        fagsett(inn.db());
+        if (forbered)
+            forbered(inn.db());
+        inn.loggPaa();
+        AktivtSkoleAr = kAar;
+        AktivTermin = QStringLiteral("H");
+        AktivSkoleType = QStringLiteral("GR");
+        AktivMalform = QStringLiteral("BM");
+        skjema = std::make_unique<TFRM_Karakter>();
+    }
+    Database& db() { return inn.db(); }
+    TFRM_Karakter& f() { return *skjema; }
+    GridView& grid() { return *skjema->KarakterGridView; }
+    void velg(const char* klasse) {
+        f().CB_Klasse->setCurrentIndex(f().CB_Klasse->findText(QString::fromUtf8(klasse)));
+    }
+    bool vist(const char* kolonne) {
+        return grid().isColumnShown(grid().columnIndex(QString::fromUtf8(kolonne)));
+    }
+    bool redigerbar(const char* kolonne) {
+        return !grid().columns()[grid().columnIndex(QString::fromUtf8(kolonne))].readOnly;
+    }
+    QString tekst(const char* kolonne) {
+        return grid().columns()[grid().columnIndex(QString::fromUtf8(kolonne))].caption;
+    }
+    bool bandVist(int fagId) {
+        const int b = f().layout().bandForFag(fagId);
+        return b > 0 && grid().bands()[b].visible;
+    }
+    QColor bakgrunn(int rad, const char* kolonne) {
+        GridModel& m = *grid().model();
+        return m
+            .data(m.index(m.viewRow(rad), grid().columnIndex(QString::fromUtf8(kolonne))),
+                  Qt::BackgroundRole)
+            .value<QColor>();
+    }
+    QStringList navn() {
+        QStringList ut;
+        for (int r = 0; r < f().dxMemGrid.rowCount(); ++r)
+            ut << f().dxMemGrid.valueAt(r, QStringLiteral("ElevNavn")).toString();
+        return ut;
+    }
+    TestInnlogging::Innlogget inn;
+    std::unique_ptr<TFRM_Karakter> skjema;
+};
+
+QStringList klasser(QComboBox* c) {
+    QStringList ut;
+    for (int i = 0; i < c->count(); ++i)
+        ut << c->itemText(i);
+    return ut;
+}
+
+} // namespace
+
+// ---- Show, term and year ------------------------------------------------------------------------
+
+void TestFRMKarakter::visningOgTermin_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMKarakter::visningOgTermin() {
+    QFETCH(ServerKind, engine);
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) {
+        const int k = klasse(db, "9A", 9);
+        const int k9 = klasse(db, "9A", 9, QStringLiteral("2009-2010"));
+        a = elev(db, k, 1, "Aas");
+        karakter(db, a, 9010, "4");
+        karakter(db, a, 9010, "5", "V");
+        karakter(db, a, 9012, "3"); // a field the year does not have
+        karakter(db, elev(db, k9, 1, "Berg", false, QStringLiteral("2009-2010")), 9012, "2");
+    });
+    QCOMPARE(p.f().antallOpptegninger(), 0);
+    p.f().FormShow();
+    QCOMPARE(p.f().antallOpptegninger(), 1);
+    QVERIFY(ProtokollTegnet);
+    QCOMPARE(p.grid().columnIndex(QStringLiteral("KarakterGridF9012")), -1);
+    QCOMPARE(p.f().dxMemGrid.value(QStringLiteral("F9010")).toString(), QStringLiteral("4"));
+    const int kolonner = p.grid().columns().size();
+
+    // Another term: the same columns, loaded again without drawing them up.
+    AktivTermin = QStringLiteral("V");
+    p.f().FormShow();
+    QCOMPARE(p.f().antallOpptegninger(), 1);
+    QCOMPARE(p.grid().columns().size(), kolonner);
+    QCOMPARE(p.f().dxMemGrid.value(QStringLiteral("F9010")).toString(), QStringLiteral("5"));
+
+    // A year with other fields draws them up and shows their grades; its first class is chosen.
+    AktivtSkoleAr = QStringLiteral("2009-2010");
+    AktivTermin = QStringLiteral("H");
+    p.f().FormShow();
+    QCOMPARE(p.f().antallOpptegninger(), 2);
+    QVERIFY(p.vist("KarakterGridF9012"));
+    QCOMPARE(p.f().dxMemGrid.value(QStringLiteral("F9012")).toString(), QStringLiteral("2"));
+    QCOMPARE(p.navn(), QStringList{QStringLiteral("Berg, Ola")});
+    QCOMPARE(p.f().CB_Klasse->currentIndex(), 0);
+
+    // Page Down from the last page goes round to the first.
+    p.f().Sider->setCurrentIndex(TFRM_Karakter::SideEleverPrKarakter);
+    p.f().ByttFlipp(34);
+    QCOMPARE(p.f().Sider->currentIndex(), int(TFRM_Karakter::SideFag));
+    p.f().ByttFlipp(33);
+    QCOMPARE(p.f().Sider->currentIndex(), int(TFRM_Karakter::SideEleverPrKarakter));
+}
+
+// ---- Bands and written form ---------------------------------------------------------------------
+
+void TestFRMKarakter::bandOgSprak_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMKarakter::bandOgSprak() {
+    QFETCH(ServerKind, engine);
+    Protokoll p(engine, [](Database& db) {
+        sql(db, QStringLiteral("UPDATE Fag SET SkjermNN = 'Matematikk' WHERE Id = 9002"));
+        elev(db, klasse(db, "9A", 9), 1, "Aas");
+    });
+    p.f().FormShow();
+    const GradeLayout& l = p.f().layout();
+    QVector<int> fagIRekkefolge;
+    for (const KarakterBand& b : l.band)
+        fagIRekkefolge << b.fagId;
+    QCOMPARE(fagIRekkefolge, QVector<int>({0, 9002, 9001, 9003, 9004, 27}));
+    QVERIFY(p.grid().bands()[0].fixedLeft);
+    QVERIFY(p.grid().fixedTable());
+    QCOMPARE(p.grid().fixedColumnCount(), 7);
+    // One visible column of 40 px makes a band of 80; Norsk's two shown columns stay as they are.
+    QCOMPARE(p.grid().bandWidth(l.bandForFag(9002)), 80);
+    QCOMPARE(p.grid().bandWidth(l.bandForFag(9001)), 80);
+    QCOMPARE(p.grid().bandWidth(l.bandForFag(27)), 120 + 3 * 40);
+    QCOMPARE(p.tekst("KarakterGridElevNavn"), QStringLiteral("Navn"));
+
+    AktivMalform = QStringLiteral("NN");
+    p.f().FormShow();
+    QCOMPARE(p.f().antallSprakbytter(), 1);
+    QCOMPARE(p.tekst("KarakterGridElevNavn"), QStringLiteral("Namn"));
+    QCOMPARE(p.grid().bands()[l.bandForFag(9002)].caption, QStringLiteral("Matematikk"));
+    QCOMPARE(p.f().MerknadGridView->bands()[2].caption, QStringLiteral("Fråver, haust"));
+    p.f().FormShow();
+    QCOMPARE(p.f().antallSprakbytter(), 1);
+
+    // The pupil band stays put when the grades scroll.
+    p.f().resize(500, 300);
+    p.f().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.f()));
+    p.grid().table()->horizontalScrollBar()->setValue(
+        p.grid().table()->horizontalScrollBar()->maximum());
+    QVERIFY(p.grid().fixedTable()->isVisible());
+    QCOMPARE(p.grid().fixedTable()->x(), p.grid().table()->x() + p.grid().table()->frameWidth());
+}
+
+// ---- Pupils and remarks -------------------------------------------------------------------------
+
+void TestFRMKarakter::elever_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMKarakter::elever() {
+    QFETCH(ServerKind, engine);
+    Protokoll p(engine, [](Database& db) {
+        sql(db, QStringLiteral("UPDATE FagKarakter SET TilSkoleår = '-' WHERE Id = 22"));
+        sql(db, QStringLiteral("UPDATE Fag SET TilSkoleAr = '-', Læreplan = '-' WHERE Id = 13"));
+        sql(db, QStringLiteral("INSERT INTO FagVis (FagId, Vis, SkoleId) VALUES (13, TRUE, 1)"));
+        const int k = klasse(db, "9A", 9);
+        klasse(db, "9B", 9);
+        const int b = elev(db, k, 2, "Berg");
+        elev(db, k, 1, "Dahl", true);
+        const int a = elev(db, k, 3, "Aas");
+        karakter(db, b, 22, "4", "H", "Bra innsats");
+        karakter(db, a, 22, "3");
+        sql(db,
+            QStringLiteral("UPDATE ElevAr SET Term1Merknad = 'Flink', Fritatt = TRUE WHERE Id = ?"),
+            {a});
+    });
+    p.f().FormShow();
+    QCOMPARE(klasser(p.f().CB_Klasse), QStringList({"9A", "9B"}));
+    QCOMPARE(p.navn(), QStringList({"Berg, Ola", "Aas, Ola"}));
+    Dataset& m = p.f().dxMemGrid;
+    QCOMPARE(m.valueAt(0, QStringLiteral("KarakterIdMerknad")).toString(), QStringLiteral(";22;"));
+    QCOMPARE(m.valueAt(1, QStringLiteral("KarakterIdMerknad")).toString(), QStringLiteral(";"));
+    QCOMPARE(p.bakgrunn(0, "KarakterGridF22"), FargeMerknad);
+    QVERIFY(p.bakgrunn(1, "KarakterGridF22") != FargeMerknad);
+    QCOMPARE(p.bakgrunn(1, "KarakterGridM"), FargeMerknad);
+    QCOMPARE(p.bakgrunn(1, "KarakterGridElevNavn"), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(m.valueAt(1, QStringLiteral("LererMerknad")).toString(), QStringLiteral("Flink"));
+    QVERIFY(m.valueAt(0, QStringLiteral("FravDager")).isNull()); // nothing registered: blank
+    // The current pupil bold italic, the others bold.
+    const auto skrift = [&](int rad) {
+        GridModel& g = *p.grid().model();
+        return g
+            .data(g.index(g.viewRow(rad), p.grid().columnIndex(QStringLiteral("ElevNavn"))),
+                  Qt::FontRole)
+            .value<QFont>();
+    };
+    QVERIFY(skrift(0).bold() && skrift(0).italic());
+    QVERIFY(skrift(1).bold() && !skrift(1).italic());
+    m.setCurrentRow(1);
+    QVERIFY(skrift(1).italic() && !skrift(0).italic());
+
+    // Text typed into the chooser does not make a class of it.
+    const int valgt = AktivKlasseId;
+    QTest::keyClicks(p.f().CB_Klasse, QStringLiteral("xyz"));
+    QCOMPARE(AktivKlasseId, valgt);
+    QCOMPARE(klasser(p.f().CB_Klasse), QStringList({"9A", "9B"}));
+
+    p.velg("9B");
+    QVERIFY(m.isEmpty());
+    QCOMPARE(p.grid().emptyText(), QStringLiteral("ingen elever funnet"));
+    QCOMPARE(p.grid().toolTip(), QStringLiteral("Skoleår: 2010-2011, Klasse: 9B"));
+}
+
+// ---- The leaving class --------------------------------------------------------------------------
+
+void TestFRMKarakter::trinn10_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMKarakter::trinn10() {
+    QFETCH(ServerKind, engine);
+    Protokoll p(engine, [](Database& db) {
+        elev(db, klasse(db, "10A", 10), 1, "Aas");
+        elev(db, klasse(db, "9A", 9), 1, "Berg");
+    });
+    AktivTermin = QStringLiteral("V");
+    p.f().FormShow();
+    QCOMPARE(p.f().CB_Klasse->currentText(), QStringLiteral("9A"));
+    QVERIFY(!p.vist("KarakterGridF9011"));
+    QCOMPARE(p.tekst("KarakterGridF9010"), QStringLiteral("Termin"));
+    QCOMPARE(p.tekst("KarakterGridF47"), QStringLiteral("Fag 9. klasse"));
+    QVERIFY(!p.f().MerknadGridView->bands()[3].visible);
+    QVERIFY(!p.f().MerknadGridView->popupMenu());
+    QVERIFY(!p.bandVist(9003)); // a grade-8 subject
+
+    p.velg("10A");
+    QVERIFY(ErTrinn10Var());
+    QVERIFY(p.vist("KarakterGridF9011"));
+    QCOMPARE(p.tekst("KarakterGridF9010"), QStringLiteral("St.p."));
+    QVERIFY(p.f().MerknadGridView->bands()[3].visible);
+    QVERIFY(p.f().MerknadGridView->bands()[4].visible);
+    QVERIFY(p.f().MerknadGridView->popupMenu());
+    QVERIFY(p.f().MerknadGridView->isColumnShown(
+        p.f().MerknadGridView->columnIndex(QStringLiteral("MerknadVedlegg"))));
+
+    AktivTermin = QStringLiteral("H");
+    p.f().FormShow();
+    QVERIFY(!p.vist("KarakterGridF9011"));
+    QCOMPARE(p.tekst("KarakterGridF9010"), QStringLiteral("Termin"));
+    QVERIFY(!p.f().MerknadGridView->isColumnShown(
+        p.f().MerknadGridView->columnIndex(QStringLiteral("MerknadVedlegg"))));
+}
+
+// ---- Rights -------------------------------------------------------------------------------------
+
+void TestFRMKarakter::rettigheter_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<bool>("kontakt");
+    QTest::addColumn<bool>("klasseEgen");
+    QTest::addColumn<bool>("matteVist");
+    QTest::addColumn<bool>("matteRedigerbar");
+    for (const auto& [motor, kind] :
+         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
+        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
+            continue;
+        const auto rad = [&](const char* navn) {
+            return &(QTest::newRow(QByteArray(motor).append(": ").append(navn).constData())
+                     << kind);
+        };
+        *rad("teacher only") << false << false << false << false;
+        *rad("contact teacher") << true << false << true << false;
+        *rad("contact teacher who edits his class") << true << true << true << true;
+    }
+}
+
+void TestFRMKarakter::rettigheter() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, kontakt);
+    QFETCH(bool, klasseEgen);
+    QFETCH(bool, matteVist);
+    QFETCH(bool, matteRedigerbar);
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) {
+        a = klasse(db, "9A", 9);
+        klasse(db, "9B", 9);
+        klasse(db, "8A", 8, QStringLiteral("2011-2012"));
+        if (kontakt)
+            sql(db,
+                QStringLiteral("INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, "
+                               "SkoleId) VALUES ('2010-2011', ?, 1, 1)"),
+                {a});
+    });
+    BrukerTilgang.FagEgenRediger = true;
+    BrukerTilgang.FagAlleVis = BrukerTilgang.FagAlleRediger = false;
+    BrukerTilgang.KlasseAlleVis = BrukerTilgang.KlasseAlleRediger = false;
+    BrukerTilgang.KlasseEgenRediger = klasseEgen;
+    TilgangKlasseFag = {{kAar, a, 9001}, {QStringLiteral("2011-2012"), 0, 9001}};
+    p.f().FormShow();
+    QCOMPARE(klasser(p.f().CB_Klasse), QStringList{"9A"}); // no access to 9B
+    QVERIFY(p.bandVist(9001));
+    QVERIFY(p.redigerbar("KarakterGridF9010"));
+    QCOMPARE(p.bandVist(9002), matteVist);
+    QCOMPARE(p.redigerbar("KarakterGridF9020"), matteRedigerbar);
+    QCOMPARE(FagTilgangListe(), QStringLiteral("9001"));
+    QCOMPARE(HarFagTilgang(9002), false);
+
+    // A class of another year: the new year's first class the user may see.
+    BrukerTilgang.KlasseAlleVis = true;
+    AktivtSkoleAr = QStringLiteral("2011-2012");
+    p.f().FormShow();
+    QCOMPARE(p.f().CB_Klasse->currentText(), QStringLiteral("8A"));
+    QVERIFY(AktivKlasseId != a);
+}
+
+// ---- Locks and the approved term ----------------------------------------------------------------
+
+void TestFRMKarakter::lasOgGodkjent_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMKarakter::lasOgGodkjent() {
+    QFETCH(ServerKind, engine);
+    Protokoll p(engine, [](Database& db) {
+        const int k = klasse(db, "9A", 9);
+        sql(db, QStringLiteral("UPDATE Klasse SET KarakterIdLast = ';9010;' WHERE Id = ?"), {k});
+        elev(db, k, 1, "Aas");
+    });
+    p.f().FormShow();
+    QVERIFY(!p.redigerbar("KarakterGridF9010"));
+    QVERIFY(p.redigerbar("KarakterGridF9020"));
+    QCOMPARE(p.bakgrunn(0, "KarakterGridF9010"), FargeSkrivebeskyttet);
+    QVERIFY(p.bakgrunn(0, "KarakterGridF9020") != FargeSkrivebeskyttet);
+    QVERIFY(!p.f().dxMemGrid.isReadOnly());
+
+    // The main window's edit toggle freezes the book and releases it, without a reload.
+    auto* rediger = p.inn.hovedvindu().findChild<QToolButton*>(QStringLiteral("btnRediger"));
+    rediger->setChecked(true);
+    p.f().Skrivetilgang();
+    QVERIFY(p.f().dxMemGrid.isReadOnly());
+    QVERIFY(!p.redigerbar("KarakterGridF9020"));
+    rediger->setChecked(false);
+    p.f().Skrivetilgang();
+    QVERIFY(!p.f().dxMemGrid.isReadOnly());
+    QVERIFY(p.redigerbar("KarakterGridF9020"));
+    QVERIFY(!p.redigerbar("KarakterGridF9010"));
+
+    sql(p.db(),
+        QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = TRUE WHERE SkoleAr = ? AND "
+                       "SkoleId = 1"),
+        {kAar});
+    p.f().FormShow();
+    QVERIFY(TerminGodkjent);
+    QVERIFY(p.f().dxMemGrid.isReadOnly());
+    QVERIFY(!p.redigerbar("KarakterGridF9020"));
+}
+
+// ---- Term approval ------------------------------------------------------------------------------
+
+void TestFRMKarakter::terminGodkjent_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("ar");
+    QTest::addColumn<QString>("termin");
+    QTest::addColumn<bool>("godkjent");
+    for (const auto& [motor, kind] :
+         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
+        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
+            continue;
+        const auto rad = [&](const char* navn) {
+            return &(QTest::newRow(QByteArray(motor).append(": ").append(navn).constData())
+                     << kind);
+        };
+        *rad("spring reads term 2") << kAar << "V" << true;
+        *rad("autumn reads term 1") << kAar << "H" << false;
+        *rad("a year without a row") << "2030-2031"
+                                     << "V" << false;
+    }
+}
+
+void TestFRMKarakter::terminGodkjent() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, ar);
+    QFETCH(QString, termin);
+    QFETCH(bool, godkjent);
+    Protokoll p(engine, [](Database& db) {
+        sql(db, QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = FALSE, GodkjentTerm2 = TRUE "));
+    });
+    // The row read before must not give the value for a year without one.
+    AktivtSkoleAr = kAar;
+    AktivTermin = QStringLiteral("V");
+    HentTerminGodkjent();
+    QVERIFY(TerminGodkjent);
+    AktivtSkoleAr = ar;
+    AktivTermin = termin;
+    HentTerminGodkjent();
+    QCOMPARE(TerminGodkjent, godkjent);
+}
+
+// ---- Nothing written ----------------------------------------------------------------------------
+
+namespace {
+
+QString innhold(Database& db) {
+    QString ut;
+    for (const char* tabell : {"Klasse", "ElevAr", "Elev", "ElevKarakter", "ElevProsjekt", "FagVis",
+                               "SkoleAr", "KontaktLerer"}) {
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY Id").arg(QString::fromUtf8(tabell)));
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                ut += q.value(i).toString() + QLatin1Char('|');
+        ut += QLatin1Char('\n');
+    }
+    return ut;
+}
+
+} // namespace
+
+void TestFRMKarakter::skriverIkke_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMKarakter::skriverIkke() {
+    QFETCH(ServerKind, engine);
+    Protokoll p(engine, [](Database& db) {
+        const int k = klasse(db, "9A", 9);
+        const int a = elev(db, k, 1, "Aas");
+        karakter(db, a, 9010, "4", "H", "Merk");
+        elev(db, klasse(db, "10A", 10), 1, "Berg");
+    });
+    const QString for_ = innhold(p.db());
+    p.f().FormShow();
+    p.velg("10A");
+    p.velg("9A");
+    p.f().K_FriskOppDataClick();
+    AktivTermin = QStringLiteral("V");
+    p.f().FormShow();
+    QCOMPARE(innhold(p.db()), for_);
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <QObject>
+
+class TestFRMKarakter : public QObject {
+    Q_OBJECT
+private slots:
+    void visningOgTermin_data();
+    void visningOgTermin();
+    void bandOgSprak_data();
+    void bandOgSprak();
+    void elever_data();
+    void elever();
+    void trinn10_data();
+    void trinn10();
+    void rettigheter_data();
+    void rettigheter();
+    void lasOgGodkjent_data();
+    void lasOgGodkjent();
+    void terminGodkjent_data();
+    void terminGodkjent();
+    void skriverIkke_data();
+    void skriverIkke();
+};

@@ -3,6 +3,7 @@
 #include "core/startup/Program.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Listerapporter.h"
 
 #include <QApplication>
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     RegistrerGrunnlagsdata();
     RegistrerSystem();
     RegistrerUtskrifter();
+    RegistrerListerapporter();
     return KjorProgram(app);
 }

@@ -8,6 +8,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
@@ -135,6 +136,7 @@ bool sett(QWidget* side, const QString& navn, const QString& verdi) {
 } // namespace
 
 void TestRapportreferanse::initTestCase() {
+    RegistrerListerapporter();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });

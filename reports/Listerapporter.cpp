@@ -1,0 +1,5 @@
+#include "reports/Listerapporter.h"
+
+void RegistrerListerapporter() {
+    RegistrerKlasselister();
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QObject>
+
+class TestListerapporter : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void classListPagesCountsAndOrder();
+    void classListKindergartenNynorsk();
+    void guardianLinesAndNextOfKin();
+    void landscapeAndGuardianTelephone();
+    void emptySelectionGivesHeadingsOnly();
+    void everyListPrintsFromTheDialog();
+};

@@ -2,4 +2,5 @@
 
 void RegistrerListerapporter() {
     RegistrerKlasselister();
+    RegistrerForesatteliste();
 }

@@ -245,11 +245,54 @@ void TestListerapporter::emptySelectionGivesHeadingsOnly() {
     QVERIFY(linjer(d, QStringLiteral("Navn")).isEmpty());
 }
 
+void TestListerapporter::guardianListSlotsYearsClassAndGroup() {
+    Skole s(QStringLiteral("TRapp_072"));
+    const QString side = QStringLiteral("VelgKlasseForesatte");
+    const QString navn = QStringLiteral("ForesattNavn");
+    // Berg Hans is guardian 1 of Kari and guardian 2 of Ola: once, with both children.
+    QString d = s.dump(72, side, {});
+    QCOMPARE(tekster(d, navn).count(QStringLiteral("Berg, Hans")), 1);
+    QCOMPARE(tekster(d, QStringLiteral("Barn")).mid(0, 2), QStringList({"Berg, Ola", "Ås, Kari"}));
+    // One slot only.
+    d = s.dump(72, side, {{QStringLiteral("chkVisForesatt2"), QStringLiteral("nei")}});
+    QCOMPARE(tekster(d, navn),
+             QStringList({"Berg, Hans", "Dahl, Dag", "Gruppe, Geir", "Aamot, Gro"}));
+    d = s.dump(72, side,
+               {{QStringLiteral("chkVisForesatt2"), QStringLiteral("ja")},
+                {QStringLiteral("chkVisForesatt1"), QStringLiteral("nei")},
+                {QStringLiteral("chkForesatteInaktiveForesatte"), QStringLiteral("ja")}});
+    QCOMPARE(tekster(d, navn), QStringList({"Berg, Hans", "Ås, Liv"}));
+    // A class: its pupils' guardians, their children in other classes named too.
+    d = s.dump(72, side,
+               {{QStringLiteral("chkVisForesatt1"), QStringLiteral("ja")},
+                {QStringLiteral("chkForesatteInaktiveForesatte"), QStringLiteral("nei")},
+                {QStringLiteral("cbVelgKlasse16"), QStringLiteral("10A")}});
+    QCOMPARE(tekster(d, navn), QStringList{"Berg, Hans"});
+    QCOMPARE(tekster(d, QStringLiteral("Klasse")), QStringList{"10A"});
+    QCOMPARE(tekster(d, QStringLiteral("Barn")), QStringList({"Berg, Ola", "Ås, Kari"}));
+    // A group: its member guardian without a child in it, and guardians of its pupils.
+    d = s.dump(72, side,
+               {{QStringLiteral("cbVelgKlasse16"), QStringLiteral("<Alle>")},
+                {QStringLiteral("cbVelgGruppeForesatt"), QStringLiteral("Korps")}});
+    QCOMPARE(tekster(d, navn), QStringList({"Berg, Hans", "Gruppe, Geir"}));
+    // Every year: no year in the title, former pupils' guardians too.
+    d = s.dump(72, side,
+               {{QStringLiteral("cbVelgGruppeForesatt"), QStringLiteral("<Alle>")},
+                {QStringLiteral("chkVisAlleSkolear"), QStringLiteral("ja")}});
+    QCOMPARE(tekster(d, QStringLiteral("lblTittel")), QStringList{"Foresatteliste"});
+    QVERIFY(tekster(d, navn).contains(QStringLiteral("Tidligere, Tone")));
+    QVERIFY(linjer(d, QStringLiteral("Klasse")).isEmpty());
+    AktivMalform = QStringLiteral("NN");
+    d = s.dump(72, side, {});
+    QCOMPARE(tekster(d, QStringLiteral("lblTittel")), QStringList{"Føresatteliste"});
+    QCOMPARE(tekster(d, QStringLiteral("lblBarn")), QStringList{"Føresett til"});
+}
+
 void TestListerapporter::everyListPrintsFromTheDialog() {
     Skole s(kMappe);
     QTemporaryDir mappe;
     int kjort = 0;
-    for (int id : {1, 31, 44, 45, 71, 84, 81, 83}) {
+    for (int id : {1, 31, 44, 45, 71, 84, 81, 83, 72}) {
         const QString navn = Rapportklasse(id);
         QVERIFY2(DM_Skjema->sqlRapporter.locateId(id), qPrintable(navn));
         s.dialog->VisUtvalg();
@@ -276,5 +319,5 @@ void TestListerapporter::everyListPrintsFromTheDialog() {
         QVERIFY2(QFile::exists(skrevet), qPrintable(navn));
         ++kjort;
     }
-    QCOMPARE(kjort, 8);
+    QCOMPARE(kjort, 9);
 }

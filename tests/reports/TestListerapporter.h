@@ -11,5 +11,6 @@ private slots:
     void guardianLinesAndNextOfKin();
     void landscapeAndGuardianTelephone();
     void emptySelectionGivesHeadingsOnly();
+    void guardianListSlotsYearsClassAndGroup();
     void everyListPrintsFromTheDialog();
 };

@@ -3,4 +3,5 @@
 void RegistrerListerapporter() {
     RegistrerKlasselister();
     RegistrerForesatteliste();
+    RegistrerFagvalglister();
 }

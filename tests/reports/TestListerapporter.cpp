@@ -69,8 +69,11 @@ struct Skole {
         for (const auto& [navn, verdi] : valg)
             if (!SettKontroll(dialog->TN_Utvalg->currentWidget(), navn, verdi))
                 return QStringLiteral("kan ikke sette ") + navn;
+        return dump(id, dialog->Utvalgsbilde());
+    }
+    QString dump(int id, const Utvalg& utvalg) {
         const std::unique_ptr<QObject> skjema(
-            OpprettRapportskjema(Rapportklasse(id), dialog, dialog->Utvalgsbilde()));
+            OpprettRapportskjema(Rapportklasse(id), dialog, utvalg));
         Report* rapport = RapportAv(skjema.get());
         if (!rapport)
             return QStringLiteral("ingen rapport");
@@ -243,6 +246,16 @@ void TestListerapporter::emptySelectionGivesHeadingsOnly() {
     QCOMPARE(tekster(d, QStringLiteral("lblSkolenavn")), QStringList{"Berg & <Sønn> skole"});
     QCOMPARE(tekster(d, QStringLiteral("lblTittel")), QStringList{"Klasseliste 2010-2011"});
     QVERIFY(linjer(d, QStringLiteral("Navn")).isEmpty());
+    // A school year without classes: every list gives its title and no rows.
+    AktivtSkoleAr = QStringLiteral("2031-2032");
+    for (const auto& [id, side] :
+         {std::pair{72, "VelgKlasseForesatte"}, std::pair{57, "VelgKlasseTrinnKlasse"},
+          std::pair{86, "Valgfag"}, std::pair{44, "VelgKlasseSorter"}}) {
+        const QString tom = s.dump(id, QString::fromUtf8(side), {});
+        QVERIFY2(tom.startsWith(QStringLiteral("page 1")), qPrintable(tom));
+        QCOMPARE(tekster(tom, QStringLiteral("lblSkolenavn")), QStringList{"Berg & <Sønn> skole"});
+        QVERIFY(linjer(tom, QStringLiteral("Navn")).isEmpty());
+    }
 }
 
 void TestListerapporter::guardianListSlotsYearsClassAndGroup() {
@@ -288,11 +301,58 @@ void TestListerapporter::guardianListSlotsYearsClassAndGroup() {
     QCOMPARE(tekster(d, QStringLiteral("lblBarn")), QStringList{"Føresett til"});
 }
 
+void TestListerapporter::subjectChoiceListsByClassAndByValue() {
+    Skole s(QStringLiteral("TRapp_068"));
+    const QString gruppe = QStringLiteral("Valgfag");
+    // One group per value, alphabetical; Ida's course is for the spring term only.
+    QString d = s.dump(86, gruppe, {});
+    QCOMPARE(tekster(d, QStringLiteral("Fag")),
+             QStringList({"Design", "Fysisk aktivitet", "Sal og scene"}));
+    QVERIFY(!tekster(d, QStringLiteral("Navn")).contains(QStringLiteral("Lie, Ida")));
+    // A chosen class decides alone; one value only.
+    // (the dialog offers only classes of the chosen level, so the snapshot is made here)
+    d = s.dump(86, Utvalg::Bygger(gruppe, AktivtSkoleAr, AktivTermin, Malform::Bokmal)
+                       .valg(QStringLiteral("cbVelgKlasseTrinn15"), 9, QStringLiteral("9"), {})
+                       .valg(QStringLiteral("cbVelgKlasse19"), 1, QStringLiteral("10A"), 9001)
+                       .valg(QStringLiteral("cbVelgValgfag"), 3, QStringLiteral("Sal og scene"), {})
+                       .bygg());
+    QCOMPARE(tekster(d, QStringLiteral("Navn")), QStringList{"Ås, Kari"});
+    QCOMPARE(tekster(d, QStringLiteral("UtvalgKlasse")), QStringList{"10A"});
+    d = s.dump(24, QStringLiteral("Tilvalgsfag"),
+               {{QStringLiteral("cbVelgKlasseTrinn2"), QStringLiteral("10")},
+                {QStringLiteral("cbVelgKlasse"), QStringLiteral("<Alle>")},
+                {QStringLiteral("cbVelgTilvalgsfag"), QStringLiteral("<Alle>")}});
+    QCOMPARE(tekster(d, QStringLiteral("Fag")), QStringList({"Data", "Drama"}));
+    // Class lists: a page per class, the choice as a column; class and level both apply.
+    const QString klasse = QStringLiteral("VelgKlasseTrinnKlasse");
+    d = s.dump(57, klasse, {});
+    QCOMPARE(tekster(d, QStringLiteral("KlasseNavn")), QStringList({"10A", "10B"}));
+    QCOMPARE(tekster(d, QStringLiteral("Fag")), QStringList({"Drama", "Data"}));
+    QCOMPARE(tekster(d, QStringLiteral("Rom")), QStringList({"Rom A", ""}));
+    QCOMPARE(tekster(d, QStringLiteral("Kontaktlerere")), QStringList({"", "Anne Lid"}));
+    QCOMPARE(tekster(d, QStringLiteral("lblFag")), QStringList({"Tilvalgsfag", "Tilvalgsfag"}));
+    d = s.dump(68, klasse,
+               {{QStringLiteral("cbVelgKlasseTrinn7"), QStringLiteral("9")},
+                {QStringLiteral("cbVelgKlasse6"), QStringLiteral("9B")}});
+    QCOMPARE(tekster(d, QStringLiteral("Navn")), QStringList{"Dahl, Eva"});
+    AktivMalform = QStringLiteral("NN");
+    d = s.dump(85, klasse, {});
+    QCOMPARE(tekster(d, QStringLiteral("lblTittel")).value(0),
+             QStringLiteral("Klasseliste med valfag 2010-2011"));
+    QCOMPARE(tekster(d, QStringLiteral("lblFag")).value(0), QStringLiteral("Valfag"));
+    QCOMPARE(tekster(d, QStringLiteral("lblNavn")).value(0), QStringLiteral("Namn"));
+    d = s.dump(86, gruppe, {{QStringLiteral("cbVelgKlasse19"), QStringLiteral("<Alle>")}});
+    QCOMPARE(tekster(d, QStringLiteral("lblTittel")), QStringList{"Elevar med valfag"});
+    QCOMPARE(tekster(d, QStringLiteral("lblKolonne1")), QStringList{"Valfag"});
+    QCOMPARE(tekster(d, QStringLiteral("lblKolonne3")), QStringList{"Namn"});
+}
+
 void TestListerapporter::everyListPrintsFromTheDialog() {
     Skole s(kMappe);
     QTemporaryDir mappe;
     int kjort = 0;
-    for (int id : {1, 31, 44, 45, 71, 84, 81, 83, 72}) {
+    // (85 and 86 are offered from 2012-2013 on; the logon year is 2010-2011)
+    for (int id : {1, 31, 44, 45, 71, 84, 81, 83, 72, 57, 68, 69, 24, 66, 70}) {
         const QString navn = Rapportklasse(id);
         QVERIFY2(DM_Skjema->sqlRapporter.locateId(id), qPrintable(navn));
         s.dialog->VisUtvalg();
@@ -319,5 +379,5 @@ void TestListerapporter::everyListPrintsFromTheDialog() {
         QVERIFY2(QFile::exists(skrevet), qPrintable(navn));
         ++kjort;
     }
-    QCOMPARE(kjort, 9);
+    QCOMPARE(kjort, 15);
 }

@@ -12,5 +12,6 @@ private slots:
     void landscapeAndGuardianTelephone();
     void emptySelectionGivesHeadingsOnly();
     void guardianListSlotsYearsClassAndGroup();
+    void subjectChoiceListsByClassAndByValue();
     void everyListPrintsFromTheDialog();
 };

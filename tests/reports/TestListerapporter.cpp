@@ -47,9 +47,7 @@ struct Skole {
     Innlogget inn;
     TFRM_Utskrifter* dialog = nullptr;
 
-    explicit Skole(const QString& mappe, const QStringList& flere = {},
-                   ServerKind engine = ServerKind::Local)
-        : inn(engine) {
+    Skole(ServerKind engine, const QString& mappe, const QStringList& flere = {}) : inn(engine) {
         const QString sql = les(QStringLiteral("tests/reports/data/%1/fixture.sql").arg(mappe));
         for (const QString& setning :
              sql.split(QRegularExpression(QStringLiteral(";\\s*\\n"))) + flere)
@@ -118,6 +116,14 @@ const QStringList kAasen{
 
 } // namespace
 
+// Every check runs on SQLite and, when configured, PostgreSQL.
+void TestListerapporter::initTestCase_data() {
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
+}
+
 void TestListerapporter::initTestCase() {
     RegistrerListerapporter();
 }
@@ -127,7 +133,8 @@ void TestListerapporter::cleanup() {
 }
 
 void TestListerapporter::classListPagesCountsAndOrder() {
-    Skole s(kMappe, kAasen);
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, kMappe, kAasen);
     const Valg alle{{QStringLiteral("cbVelgKlasse8"), QStringLiteral("<Alle>")},
                     {QStringLiteral("cbVelgSortering"), QStringLiteral("Navn")},
                     {QStringLiteral("chkAntallKjonn"), QStringLiteral("ja")}};
@@ -162,7 +169,8 @@ void TestListerapporter::classListPagesCountsAndOrder() {
 }
 
 void TestListerapporter::classListKindergartenNynorsk() {
-    Skole s(kMappe);
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, kMappe);
     AktivSkoleType = QStringLiteral("BA");
     AktivMalform = QStringLiteral("NN");
     const QString d = s.dump(1, kListe1,
@@ -184,7 +192,8 @@ void TestListerapporter::classListKindergartenNynorsk() {
 }
 
 void TestListerapporter::guardianLinesAndNextOfKin() {
-    Skole s(kMappe);
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, kMappe);
     const QString side = QStringLiteral("VelgKlasseSorter");
     const Valg klasse{{QStringLiteral("cbVelgKlasse13"), QStringLiteral("10A")},
                       {QStringLiteral("cbVelgSortering7"), QStringLiteral("Nr")}};
@@ -212,7 +221,8 @@ void TestListerapporter::guardianLinesAndNextOfKin() {
 }
 
 void TestListerapporter::landscapeAndGuardianTelephone() {
-    Skole s(kMappe);
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, kMappe);
     const QString side = QStringLiteral("VelgKlasseSorter2");
     const Valg klasse{{QStringLiteral("cbVelgKlasse14"), QStringLiteral("10A")},
                       {QStringLiteral("cbVelgSortering9"), QStringLiteral("Nr")}};
@@ -240,7 +250,8 @@ void TestListerapporter::landscapeAndGuardianTelephone() {
 }
 
 void TestListerapporter::emptySelectionGivesHeadingsOnly() {
-    Skole s(kMappe, kAasen);
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, kMappe, kAasen);
     AktivtSkolenavn = QStringLiteral("Berg & <Sønn> skole");
     const QString d = s.dump(1, kListe1, {{QStringLiteral("cbVelgKlasse8"), QStringLiteral("7E")}});
     QCOMPARE(tekster(d, QStringLiteral("lblSkolenavn")), QStringList{"Berg & <Sønn> skole"});
@@ -259,7 +270,8 @@ void TestListerapporter::emptySelectionGivesHeadingsOnly() {
 }
 
 void TestListerapporter::guardianListSlotsYearsClassAndGroup() {
-    Skole s(QStringLiteral("TRapp_072"));
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, QStringLiteral("TRapp_072"));
     const QString side = QStringLiteral("VelgKlasseForesatte");
     const QString navn = QStringLiteral("ForesattNavn");
     // Berg Hans is guardian 1 of Kari and guardian 2 of Ola: once, with both children.
@@ -302,7 +314,8 @@ void TestListerapporter::guardianListSlotsYearsClassAndGroup() {
 }
 
 void TestListerapporter::subjectChoiceListsByClassAndByValue() {
-    Skole s(QStringLiteral("TRapp_068"));
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, QStringLiteral("TRapp_068"));
     const QString gruppe = QStringLiteral("Valgfag");
     // One group per value, alphabetical; Ida's course is for the spring term only.
     QString d = s.dump(86, gruppe, {});
@@ -348,7 +361,8 @@ void TestListerapporter::subjectChoiceListsByClassAndByValue() {
 }
 
 void TestListerapporter::everyListPrintsFromTheDialog() {
-    Skole s(kMappe);
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, kMappe);
     QTemporaryDir mappe;
     int kjort = 0;
     // (85 and 86 are offered from 2012-2013 on; the logon year is 2010-2011)

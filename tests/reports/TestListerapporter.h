@@ -4,6 +4,7 @@
 class TestListerapporter : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void initTestCase();
     void cleanup();
     void classListPagesCountsAndOrder();

@@ -305,21 +305,21 @@ Klasseblokk LagKlasseblokk(Report& rapport, double hoyde, bool initialer,
         item->setBold(true);
         return item;
     };
-    ledetekst(QStringLiteral("lblKlasse"), {0, 0, 22, 5}, QStringLiteral("Klasse:"));
-    fet(hode->addDataText(QStringLiteral("KlasseNavn"), {22, 0, 60, 5},
+    ledetekst(QStringLiteral("lblKlasse"), {0, 0, 26, 5}, QStringLiteral("Klasse:"));
+    fet(hode->addDataText(QStringLiteral("KlasseNavn"), {26, 0, 60, 5},
                           QStringLiteral("KlasseNavn")))
         ->setFormat(Felttekst);
-    ledetekst(QStringLiteral("lblKontaktlerer"), {0, 5.5, 22, 5}, QStringLiteral("Kontaktlærer:"));
+    ledetekst(QStringLiteral("lblKontaktlerer"), {0, 5.5, 26, 5}, QStringLiteral("Kontaktlærer:"));
     ReportItem* lerere =
-        ledetekst(QStringLiteral("Kontaktlerere"), {22, 5.5, 60.6, 9.5}, QString());
+        ledetekst(QStringLiteral("Kontaktlerere"), {26, 5.5, 60.6, 9.5}, QString());
     lerere->setWordWrap(true);
-    ledetekst(QStringLiteral("lblTerminTekst"), {0, 15.5, 22, 5}, QStringLiteral("Termin:"));
-    fet(ledetekst(QStringLiteral("lblTermin"), {22, 15.5, 20, 5}, Terminnavn()));
-    ledetekst(QStringLiteral("lblDato"), {44, 15.5, 10, 5}, QStringLiteral("Dato:"));
-    hode->addSystemValue(QStringLiteral("Dato"), {54, 15.5, 22, 5}, SystemValue::Date,
+    ledetekst(QStringLiteral("lblTerminTekst"), {0, 15.5, 26, 5}, QStringLiteral("Termin:"));
+    fet(ledetekst(QStringLiteral("lblTermin"), {26, 15.5, 20, 5}, Terminnavn()));
+    ledetekst(QStringLiteral("lblDato"), {48, 15.5, 10, 5}, QStringLiteral("Dato:"));
+    hode->addSystemValue(QStringLiteral("Dato"), {58, 15.5, 22, 5}, SystemValue::Date,
                          QStringLiteral("dd.MM.yyyy"));
-    ledetekst(QStringLiteral("lblRom"), {78, 15.5, 10, 5}, QStringLiteral("Rom:"));
-    fet(hode->addDataText(QStringLiteral("Rom"), {88, 15.5, 70, 5}, QStringLiteral("Rom")))
+    ledetekst(QStringLiteral("lblRom"), {82, 15.5, 10, 5}, QStringLiteral("Rom:"));
+    fet(hode->addDataText(QStringLiteral("Rom"), {92, 15.5, 70, 5}, QStringLiteral("Rom")))
         ->setFormat(Felttekst);
     hode->setBeforeGenerate([lerere, initialer, perKlasse](ReportBand& band) {
         DataPipeline* rader = band.pipeline();

@@ -127,21 +127,6 @@ protected:
         Rapport.setPipeline(lagPipeline(m_elever, QStringLiteral("pipeElev")));
     }
 
-    // Title (14 bold) and school name (10 bold, right) at the top of every page.
-    ReportBand* lagTopp(double hoyde) {
-        const double bredde = Rapport.printableWidth();
-        ReportBand* topp = Rapport.pageHeader();
-        topp->setHeight(hoyde);
-        ReportItem* t = topp->addText(QStringLiteral("lblTittel"), {0, 0, bredde * 0.65, 8}, {});
-        t->setFontSize(14);
-        t->setBold(true);
-        ReportItem* s =
-            topp->addText(QStringLiteral("lblSkolenavn"), {bredde * 0.4, 1, bredde * 0.6, 6}, {});
-        s->setBold(true);
-        s->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        return topp;
-    }
-
     ReportItem* kolonne(ReportBand* band, const QString& navn, const QRectF& sted,
                         const QString& felt, Qt::Alignment just = Qt::AlignLeft) {
         ReportItem* item = band->addDataText(navn, sted, felt);
@@ -164,7 +149,7 @@ public:
         filter.trinn = u.trinn(QStringLiteral("cbVelgKlasseTrinn7"));
         lesElever(filter, {},
                   QStringLiteral("Klasse.KlasseTrinn, Klasse.KlasseNavn, Klasse.Id, ElevAr.Nr"));
-        lagTopp(8.5);
+        LagTittelhode(Rapport, 8.5);
         const double hode = 26.2;
         const Klasseblokk blokk = LagKlasseblokk(Rapport, hode, false);
         ReportBand* rad = Rapport.band(BandKind::Detail, 6.3);
@@ -220,7 +205,7 @@ public:
 private:
     void lagSider(const QString& trinn, const QString& klasse, const QString& valg) {
         const double bredde = Rapport.printableWidth();
-        ReportBand* topp = lagTopp(38.1);
+        ReportBand* topp = LagTittelhode(Rapport, 38.1);
         ReportItem* ar = topp->addText(QStringLiteral("lblSkolear"), {0, 9, 80, 6},
                                        QStringLiteral("Skoleåret ") + AktivtSkoleAr);
         ar->setFontSize(12);

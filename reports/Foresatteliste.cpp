@@ -163,15 +163,7 @@ void TRapp_072::lagSider() {
     const double bredde = Rapport.printableWidth();
     const bool klasseomrade = m_klasseId > 0;
     const double overskrifter = klasseomrade ? 15 : 9;
-    ReportBand* topp = Rapport.pageHeader();
-    topp->setHeight(overskrifter + 5.5);
-    ReportItem* tittel = topp->addText(QStringLiteral("lblTittel"), {0, 0, bredde * 0.6, 8}, {});
-    tittel->setFontSize(14);
-    tittel->setBold(true);
-    ReportItem* skole =
-        topp->addText(QStringLiteral("lblSkolenavn"), {bredde * 0.4, 1, bredde * 0.6, 6}, {});
-    skole->setBold(true);
-    skole->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    ReportBand* topp = LagTittelhode(Rapport, overskrifter + 5.5);
     if (klasseomrade) {
         topp->addText(QStringLiteral("lblKlasse"), {0, 9, 20, 5}, QStringLiteral("Klasse:"));
         topp->addText(QStringLiteral("Klasse"), {20, 9, 40, 5},

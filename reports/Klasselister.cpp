@@ -260,15 +260,7 @@ void TRapp_Klasseliste::leggTilForesatt(const QString& n, bool inaktive) {
 
 void TRapp_Klasseliste::lagSider() {
     const double bredde = Rapport.printableWidth();
-    ReportBand* topp = Rapport.pageHeader();
-    topp->setHeight(8.5);
-    ReportItem* tittel = topp->addText(QStringLiteral("lblTittel"), {0, 0, bredde * 0.6, 8}, {});
-    tittel->setFontSize(14);
-    tittel->setBold(true);
-    ReportItem* skole =
-        topp->addText(QStringLiteral("lblSkolenavn"), {bredde * 0.4, 1, bredde * 0.6, 6}, {});
-    skole->setBold(true);
-    skole->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    LagTittelhode(Rapport, 8.5);
 
     const Klasseblokk blokk =
         LagKlasseblokk(Rapport, kHode, m_m.initialer, [this](int id) { SettFilterElevtall(id); });

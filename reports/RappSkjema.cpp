@@ -292,6 +292,20 @@ bool ForesattAktiv(const QVariant& status) {
 
 // ---- The class block -------------------------------------------------------------------------
 
+ReportBand* LagTittelhode(Report& rapport, double hoyde) {
+    const double bredde = rapport.printableWidth();
+    ReportBand* topp = rapport.pageHeader();
+    topp->setHeight(hoyde);
+    ReportItem* tittel = topp->addText(QStringLiteral("lblTittel"), {0, 0, bredde * 0.6, 8}, {});
+    tittel->setFontSize(14);
+    tittel->setBold(true);
+    ReportItem* skole =
+        topp->addText(QStringLiteral("lblSkolenavn"), {bredde * 0.4, 1, bredde * 0.6, 6}, {});
+    skole->setBold(true);
+    skole->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return topp;
+}
+
 Klasseblokk LagKlasseblokk(Report& rapport, double hoyde, bool initialer,
                            std::function<void(int klasseId)> perKlasse) {
     Klasseblokk blokk;

@@ -145,6 +145,10 @@ QString Personnavn(const QVariant& etternavn, const QVariant& fornavn);
 // A guardian counts in lists when its Status is "aktiv" or empty.
 bool ForesattAktiv(const QVariant& status);
 
+// The page header of lists: the title lblTittel (14 bold, left) and the school name
+// lblSkolenavn (10 bold, right-aligned), `hoyde` mm high; the rest of the header goes below.
+ReportBand* LagTittelhode(Report& rapport, double hoyde);
+
 // ---- The class block -------------------------------------------------------------------------
 
 // The block that opens each class of a class list: a group on KlasseId with a new page per

@@ -249,6 +249,43 @@ void TestListerapporter::landscapeAndGuardianTelephone() {
     QVERIFY(linjer(d, QStringLiteral("lblKlasse")).isEmpty());
 }
 
+void TestListerapporter::memberOptionsMoveAndSwapColumns() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, kMappe);
+    // 31: post place or "<Ukjent>"; without birth date and telephone the columns close up.
+    QString d = s.dump(31, QStringLiteral("Klasseliste2"),
+                       {{QStringLiteral("cbVelgKlasse9"), QStringLiteral("10A")},
+                        {QStringLiteral("cbVelgSortering5"), QStringLiteral("Nr")},
+                        {QStringLiteral("chkKL2PostNr"), QStringLiteral("ja")}});
+    QCOMPARE(tekster(d, QStringLiteral("PostNrSted")).value(0), QStringLiteral("9999 <Ukjent>"));
+    QCOMPARE(venstre(d, QStringLiteral("Navn")), 270);
+    QCOMPARE(venstre(d, QStringLiteral("PostNrSted")), 1330);
+    QCOMPARE(tekster(d, QStringLiteral("lblUkjent")), QStringList{"Ukjent:"});
+    d = s.dump(31, QStringLiteral("Klasseliste2"),
+               {{QStringLiteral("chkFodselsdato2"), QStringLiteral("ja")},
+                {QStringLiteral("chkTelefon"), QStringLiteral("ja")}});
+    QCOMPARE(venstre(d, QStringLiteral("Navn")), 480);
+    QCOMPARE(tekster(d, QStringLiteral("Telefon")).value(0), QStringLiteral("555"));
+    // 71: evening numbers instead of day numbers; no telephone widens the name.
+    d = s.dump(71, QStringLiteral("VelgKlasseSorter3"),
+               {{QStringLiteral("cbVelgKlasse15"), QStringLiteral("10A")},
+                {QStringLiteral("chkKl5TlfPrivat"), QStringLiteral("ja")},
+                {QStringLiteral("chkKL5SkjulTlf"), QStringLiteral("ja")},
+                {QStringLiteral("chkVisPersNr"), QStringLiteral("ja")}});
+    QCOMPARE(tekster(d, QStringLiteral("lblF1Dag")), QStringList{"Tlf, priv"});
+    QVERIFY(tekster(d, QStringLiteral("F1Dag")).contains(QStringLiteral("222")));
+    QVERIFY(linjer(d, QStringLiteral("Telefon")).isEmpty());
+    QCOMPARE(venstre(d, QStringLiteral("PNr")), 995); // 20 mm margin + 59.5 + 20
+    // 81: contact teachers by initials; the kindergarten title.
+    d = s.dump(81, QStringLiteral("VelgKlasseSorter"),
+               {{QStringLiteral("cbVelgKlasse13"), QStringLiteral("10A")}});
+    QCOMPARE(tekster(d, QStringLiteral("Kontaktlerere")), QStringList{"AL"});
+    QCOMPARE(tekster(d, QStringLiteral("lblTittel")), QStringList{"Telefonliste 2010-2011"});
+    AktivSkoleType = QStringLiteral("SF");
+    d = s.dump(81, QStringLiteral("VelgKlasseSorter"), {});
+    QCOMPARE(tekster(d, QStringLiteral("lblTittel")), QStringList{"Telefonliste, barn 2010-2011"});
+}
+
 void TestListerapporter::emptySelectionGivesHeadingsOnly() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine, kMappe, kAasen);

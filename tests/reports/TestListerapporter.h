@@ -11,6 +11,7 @@ private slots:
     void classListKindergartenNynorsk();
     void guardianLinesAndNextOfKin();
     void landscapeAndGuardianTelephone();
+    void memberOptionsMoveAndSwapColumns();
     void emptySelectionGivesHeadingsOnly();
     void guardianListSlotsYearsClassAndGroup();
     void subjectChoiceListsByClassAndByValue();

@@ -4,6 +4,7 @@
 #include "pupils/FRMKarakter.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Listerapporter.h"
 
 #include <QApplication>
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     RegistrerKarakter();
     RegistrerSystem();
     RegistrerUtskrifter();
+    RegistrerListerapporter();
     return KjorProgram(app);
 }

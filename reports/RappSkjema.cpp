@@ -6,6 +6,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/db/Dialect.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -244,4 +245,102 @@ void VisKolonne(Report& rapport, const QStringList& elementer, bool vis) {
     for (const QString& navn : elementer)
         if (ReportItem* item = rapport.findItem(navn))
             item->setVisible(vis);
+}
+
+QString Felttekst(const QVariant& verdi) {
+    if (verdi.isNull())
+        return {};
+    switch (verdi.typeId()) {
+    case QMetaType::QDate:
+        return verdi.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime:
+        return verdi.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double tall = verdi.toDouble();
+        if (tall == double(qint64(tall)))
+            return QString::number(qint64(tall));
+        return QString::number(tall);
+    }
+    default:
+        break;
+    }
+    const QString tekst = verdi.toString().trimmed();
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(T|\\s|$)"));
+    if (iso.match(tekst).hasMatch())
+        return QDate::fromString(tekst.left(10), Qt::ISODate)
+            .toString(QStringLiteral("dd.MM.yyyy"));
+    return tekst;
+}
+
+QString Radtekst(const Dataset& sporring, int rad, const QString& felt) {
+    return sporring.rawRowValue(rad, felt).toString().trimmed();
+}
+
+QString Personnavn(const QVariant& etternavn, const QVariant& fornavn) {
+    const QString etter = etternavn.toString().trimmed();
+    const QString for_ = fornavn.toString().trimmed();
+    if (etter.isEmpty() && for_.isEmpty())
+        return {};
+    return etter + QStringLiteral(", ") + for_;
+}
+
+bool ForesattAktiv(const QVariant& status) {
+    const QString s = status.toString().trimmed();
+    return s.isEmpty() || s.compare(QStringLiteral("aktiv"), Qt::CaseInsensitive) == 0;
+}
+
+// ---- The class block -------------------------------------------------------------------------
+
+ReportBand* LagTittelhode(Report& rapport, double hoyde) {
+    const double bredde = rapport.printableWidth();
+    ReportBand* topp = rapport.pageHeader();
+    topp->setHeight(hoyde);
+    ReportItem* tittel = topp->addText(QStringLiteral("lblTittel"), {0, 0, bredde * 0.6, 8}, {});
+    tittel->setFontSize(14);
+    tittel->setBold(true);
+    ReportItem* skole =
+        topp->addText(QStringLiteral("lblSkolenavn"), {bredde * 0.4, 1, bredde * 0.6, 6}, {});
+    skole->setBold(true);
+    skole->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return topp;
+}
+
+Klasseblokk LagKlasseblokk(Report& rapport, double hoyde, bool initialer,
+                           std::function<void(int klasseId)> perKlasse) {
+    Klasseblokk blokk;
+    blokk.gruppe = &rapport.addGroup(QStringLiteral("grKlasse"), QStringLiteral("KlasseId"), hoyde);
+    blokk.gruppe->newPage = true;
+    ReportBand* hode = blokk.hode = blokk.gruppe->header;
+    auto ledetekst = [hode](const QString& navn, const QRectF& sted, const QString& tekst) {
+        return hode->addText(navn, sted, tekst);
+    };
+    auto fet = [](ReportItem* item) {
+        item->setBold(true);
+        return item;
+    };
+    ledetekst(QStringLiteral("lblKlasse"), {0, 0, 26, 5}, QStringLiteral("Klasse:"));
+    fet(hode->addDataText(QStringLiteral("KlasseNavn"), {26, 0, 60, 5},
+                          QStringLiteral("KlasseNavn")))
+        ->setFormat(Felttekst);
+    ledetekst(QStringLiteral("lblKontaktlerer"), {0, 5.5, 26, 5}, QStringLiteral("Kontaktlærer:"));
+    ReportItem* lerere =
+        ledetekst(QStringLiteral("Kontaktlerere"), {26, 5.5, 60.6, 9.5}, QString());
+    lerere->setWordWrap(true);
+    ledetekst(QStringLiteral("lblTerminTekst"), {0, 15.5, 26, 5}, QStringLiteral("Termin:"));
+    fet(ledetekst(QStringLiteral("lblTermin"), {26, 15.5, 20, 5}, Terminnavn()));
+    ledetekst(QStringLiteral("lblDato"), {48, 15.5, 10, 5}, QStringLiteral("Dato:"));
+    hode->addSystemValue(QStringLiteral("Dato"), {58, 15.5, 22, 5}, SystemValue::Date,
+                         QStringLiteral("dd.MM.yyyy"));
+    ledetekst(QStringLiteral("lblRom"), {82, 15.5, 10, 5}, QStringLiteral("Rom:"));
+    fet(hode->addDataText(QStringLiteral("Rom"), {92, 15.5, 70, 5}, QStringLiteral("Rom")))
+        ->setFormat(Felttekst);
+    hode->setBeforeGenerate([lerere, initialer, perKlasse](ReportBand& band) {
+        DataPipeline* rader = band.pipeline();
+        const int klasseId = rader ? rader->value(QStringLiteral("KlasseId")).toInt() : 0;
+        lerere->setText(Kontaktlererlinje(klasseId, initialer));
+        if (perKlasse)
+            perKlasse(klasseId);
+    });
+    return blokk;
 }

@@ -25,6 +25,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -133,3 +134,30 @@ void SettTittelblokk(Report& rapport, const QString& tittel);
 void OversettTekster(Report& rapport, const Ordliste& ord, bool tilNynorsk);
 // Shows or hides a column's heading and data items together.
 void VisKolonne(Report& rapport, const QStringList& elementer, bool vis);
+
+// How a data field prints in lists: a date "dd.mm.yyyy" (also an ISO date read as text), a whole
+// number without decimals, any other text without the padding of fixed-width columns.
+QString Felttekst(const QVariant& verdi);
+// A trimmed text value of a query row (for calculated fields).
+QString Radtekst(const Dataset& sporring, int rad, const QString& felt);
+// "Etternavn, Fornavn", each part right-trimmed.
+QString Personnavn(const QVariant& etternavn, const QVariant& fornavn);
+// A guardian counts in lists when its Status is "aktiv" or empty.
+bool ForesattAktiv(const QVariant& status);
+
+// The page header of lists: the title lblTittel (14 bold, left) and the school name
+// lblSkolenavn (10 bold, right-aligned), `hoyde` mm high; the rest of the header goes below.
+ReportBand* LagTittelhode(Report& rapport, double hoyde);
+
+// ---- The class block -------------------------------------------------------------------------
+
+// The block that opens each class of a class list: a group on KlasseId with a new page per
+// class, showing "Klasse:" and the class name (field KlasseNavn), "Kontaktlærer:" and the
+// class's contact teachers, "Termin:", "Dato:" and "Rom:" (field Rom). Before each class the
+// contact teachers are looked up for it and `perKlasse` (when given) runs with the class id.
+struct Klasseblokk {
+    ReportGroup* gruppe = nullptr;
+    ReportBand* hode = nullptr;
+};
+Klasseblokk LagKlasseblokk(Report& rapport, double hoyde, bool initialer,
+                           std::function<void(int klasseId)> perKlasse = {});

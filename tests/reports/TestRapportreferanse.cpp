@@ -1,5 +1,7 @@
 #include "TestRapportreferanse.h"
 
+#include "TestUtvalgskontroll.h"
+
 #include "ReferenceFile.h"
 #include "TestDb.h"
 #include "TestInnlogging.h"
@@ -8,6 +10,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
@@ -98,43 +101,10 @@ QString les(const QString& fil) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Sets one control of the page as a user would; false when the page has no such control or
-// it has no such item.
-bool sett(QWidget* side, const QString& navn, const QString& verdi) {
-    QWidget* w = side->findChild<QWidget*>(navn);
-    if (!w)
-        return false;
-    if (auto* c = qobject_cast<QComboBox*>(w)) {
-        const int i = c->findText(verdi);
-        c->setCurrentIndex(i);
-        if (i >= 0)
-            emit c->activated(i);
-        return i >= 0;
-    }
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        if (b->isChecked() != (verdi == QStringLiteral("ja")))
-            b->click();
-        return true;
-    }
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(verdi);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        m->setPlainText(verdi);
-    else if (auto* s = qobject_cast<QSpinBox*>(w))
-        s->setValue(verdi.toInt());
-    else if (auto* l = qobject_cast<QListWidget*>(w)) {
-        const QStringList valgt = verdi.split(u';', Qt::SkipEmptyParts);
-        for (int i = 0; i < l->count(); ++i)
-            l->item(i)->setSelected(valgt.contains(l->item(i)->text()));
-    } else {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void TestRapportreferanse::initTestCase() {
+    RegistrerListerapporter();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });
@@ -185,7 +155,7 @@ void TestRapportreferanse::pagesMatchReference() {
         if (navn == QStringLiteral("side"))
             QVERIFY2(dialog->VisSide(verdi), qPrintable(QStringLiteral("ingen side ") + verdi));
         else
-            QVERIFY2(sett(dialog->TN_Utvalg->currentWidget(), navn, verdi),
+            QVERIFY2(SettKontroll(dialog->TN_Utvalg->currentWidget(), navn, verdi),
                      qPrintable(QStringLiteral("kan ikke sette %1=%2").arg(navn, verdi)));
     }
     QObject* skjema = OpprettRapportskjema(klasseAv(mappe), dialog, dialog->Utvalgsbilde());

@@ -1,0 +1,7 @@
+#include "reports/Listerapporter.h"
+
+void RegistrerListerapporter() {
+    RegistrerKlasselister();
+    RegistrerForesatteliste();
+    RegistrerFagvalglister();
+}

@@ -99,6 +99,7 @@ void RegistrerSystem() {
 
 TFRM_System::TFRM_System(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FRM_System"));
+    setProperty(Hjelp::kHjelpEmne, 31);
     if (DM_Skjema)
         sqlSkoler.addLookupField(QStringLiteral("Poststed"), QStringLiteral("PostNr"),
                                  &DM_Skjema->sqlPoststed, QStringLiteral("Postnr"),

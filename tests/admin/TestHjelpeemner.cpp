@@ -1,4 +1,5 @@
 #include "TestHjelpeemner.h"
+#include "pupils/FRMKarakter.h"
 
 #include "TestInnlogging.h"
 #include "TestMain.h"
@@ -41,6 +42,7 @@ void TestHjelpeemner::initTestCase() {
     RegistrerGrunnlagsdata();
     RegistrerSystem();
     RegistrerUtskrifter();
+    RegistrerKarakter();
 }
 
 // F1 opens the topic a control (or its nearest parent) names: every topic a landed form sets
@@ -50,7 +52,8 @@ void TestHjelpeemner::hjelpeemnerFinnes() {
     inn.loggPaa();
     // The long-lived forms the logon made, and the dialogs made when they are needed.
     QList<QWidget*> skjemaer{&inn.hovedvindu()};
-    for (const char* navn : {"FRM_Grunnlagsdata", "FRM_System", "FRM_Utskrifter", "FRM_Passord"}) {
+    for (const char* navn :
+         {"FRM_Grunnlagsdata", "FRM_System", "FRM_Utskrifter", "FRM_Passord", "FRM_Karakter"}) {
         const QString n = QString::fromUtf8(navn);
         QWidget* s = Skjema(n) ? Skjema(n) : OpprettSkjema(n);
         QVERIFY2(s, navn);

@@ -1,15 +1,14 @@
 // Backup and restore of a sizeable database through the functions the system dialog runs
 // (LagBackup off the window's thread, then Innhenting: check, reference tables, exclusive
 // lock, rename), with the time and the peak memory of each. Prints the figures; run:
-//   QT_QPA_PLATFORM=offscreen build/bench/backup_bench [megabytes, default 300]
+//   QT_QPA_PLATFORM=offscreen build/bench/backup_bench [--quick]
 //
-// Until the municipal generator exists, the database is filled here from the template with a
-// simple seeded filler: pupils with Norwegian names and remarks, their school years and grade
-// rows, until the file reaches the size asked for. Same size, same rows.
+// The database is the municipal one of tools/gendb (its small preset with --quick).
 
 #include "admin/Sikkerhetskopi.h"
 #include "platform/db/Database.h"
 #include "platform/db/Snapshot.h"
+#include "tools/gendb/MunicipalDb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -25,15 +23,6 @@
 #include <functional>
 
 namespace {
-
-const QStringList kEtternavn{"Aasen", "Berg",  "Dahl",        "Ødegård", "Ås",     "Haaland",
-                             "Lie",   "Ærøy",  "Strøm",       "Olsen",   "Bråten", "Nilsen",
-                             "Moe",   "Kvalø", "Zakariassen", "Sæther"};
-const QStringList kFornavn{"Kari",   "Ola",   "Åse",   "Aase", "Per",   "Ingrid",
-                           "Øyvind", "Sofie", "Jonas", "Emma", "Håkon", "Maja"};
-const QStringList kOrd{"elev",    "framgang", "lesing",     "skriving", "regning", "samarbeid",
-                       "innsats", "fravær",   "møtte",      "godt",     "arbeid",  "prøve",
-                       "økt",     "læring",   "oppfølging", "heim",     "skole",   "tilpasset"};
 
 // Peak resident memory since the last reset, in MiB (Linux: VmHWM; reset through clear_refs).
 double toppMiB() {
@@ -50,43 +39,6 @@ void nullstillTopp() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
-}
-
-QString setning(QRandomGenerator& r, int ord) {
-    QStringList ut;
-    for (int i = 0; i < ord; ++i)
-        ut << kOrd.at(r.bounded(kOrd.size()));
-    return ut.join(u' ');
-}
-
-void fyll(Database& db, qint64 bytes, const QString& fil) {
-    QRandomGenerator r(20261214);
-    int elev = 0;
-    while (QFileInfo(fil).size() < bytes) {
-        Transaction tx(db);
-        QVector<QVariantList> elever, ar, karakterer;
-        for (int i = 0; i < 2000; ++i, ++elev) {
-            const QString merknad = setning(r, 40 + r.bounded(80));
-            elever.append({elev + 1, kFornavn.at(r.bounded(kFornavn.size())),
-                           kEtternavn.at(r.bounded(kEtternavn.size())), merknad});
-            ar.append({elev + 1, elev + 1, QStringLiteral("2024-2025"), 1 + r.bounded(40)});
-            for (int k = 0; k < 10; ++k)
-                karakterer.append({elev * 10 + k + 1, elev + 1, QStringLiteral("V"),
-                                   1 + r.bounded(150), QString::number(1 + r.bounded(6))});
-        }
-        db.execMany(QStringLiteral("INSERT INTO Elev (Id, Fornavn, Etternavn, Merknad) VALUES "
-                                   "(?, ?, ?, ?)"),
-                    elever);
-        db.execMany(QStringLiteral("INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId) VALUES "
-                                   "(?, ?, ?, ?)"),
-                    ar);
-        db.execMany(QStringLiteral("INSERT INTO ElevKarakter (Id, ElevArId, Termin, KarakterId, "
-                                   "Karakter) VALUES (?, ?, ?, ?, ?)"),
-                    karakterer);
-        tx.commit();
-    }
-    std::printf("generated: %d pupils, %.0f MiB\n", elev,
-                double(QFileInfo(fil).size()) / (1 << 20));
 }
 
 // The floor the same work has with the engine's and zip's own tools, where they are installed.
@@ -112,7 +64,7 @@ void maal(const char* hva, const std::function<bool()>& arbeid) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const qint64 mb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 300;
+    const bool liten = app.arguments().contains(QStringLiteral("--quick"));
     QTemporaryDir dir;
     // SKOLE_BENCH_KEEP=1 leaves the files for a closer look (the folder is printed).
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("SKOLE_BENCH_KEEP"));
@@ -128,7 +80,10 @@ int main(int argc, char** argv) {
         p.dataFolder = data;
         Database db;
         db.open(p);
-        fyll(db, mb << 20, p.sqliteFile());
+        const Gendb::Counts n =
+            Gendb::generate(db, liten ? Gendb::Options::small() : Gendb::Options());
+        std::printf("generated: %s, %.0f MiB\n", qPrintable(n.summary()),
+                    double(QFileInfo(p.sqliteFile()).size()) / (1 << 20));
     }
     const QString golv = dir.filePath(QStringLiteral("golv"));
     QDir().mkpath(golv);

@@ -15,8 +15,10 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -402,4 +404,45 @@ void TestPersonaleRom::lesemodus() {
     visSide(f, TFRM_Grunnlagsdata::Rom);
     QTest::keyClick(f.rom->DBG_RomView->table(), Qt::Key_Insert);
     QCOMPARE(f.rom->sqlRom.rowCount(), 2);
+}
+
+// ---- Fields whose names hold æ, ø or å ---------------------------------------------------------
+
+void TestPersonaleRom::norskeFeltnavn_data() {
+    TestDb::addEngineRows();
+}
+
+// Every bound edit of the form whose field name holds æ, ø or å keeps what was typed through a
+// save and a fresh read (a field name once read as Latin-1 threw the typed birth date away).
+void TestPersonaleRom::norskeFeltnavn() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) { leggInnKlasse(db, "2010-2011", "7A", 7); });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    const QRegularExpression norsk(QStringLiteral("[æøåÆØÅ]"));
+    Sporsmal svar(kJa);
+    QStringList provd;
+    for (int side : {TFRM_Grunnlagsdata::Klasser, TFRM_Grunnlagsdata::Personale,
+                     TFRM_Grunnlagsdata::Rom, TFRM_Grunnlagsdata::SkolenGenerelt}) {
+        visSide(f, side);
+        for (DataLink* lenke : f.findChildren<DataLink*>()) {
+            auto* felt = qobject_cast<QLineEdit*>(lenke->parent());
+            Dataset* ds = lenke->dataset();
+            if (!felt || !ds || !norsk.match(lenke->fieldName()).hasMatch() ||
+                lenke->isReadOnly() || ds->rowCount() == 0 || provd.contains(lenke->fieldName()))
+                continue;
+            const bool dato = ds->value(lenke->fieldName()).metaType().id() == QMetaType::QDate ||
+                              lenke->fieldName().startsWith(QStringLiteral("Født"));
+            const QString tekst = dato ? QStringLiteral("12.03.1980") : QStringLiteral("Ærø");
+            const QVariant id = ds->value(QStringLiteral("Id"));
+            felt->setText(tekst);
+            QVERIFY2(lenke->commitAndPost(), qPrintable(lenke->fieldName()));
+            ds->refresh();
+            QVERIFY(ds->locate(QStringLiteral("Id"), id));
+            const QVariant lagret = ds->value(lenke->fieldName());
+            QCOMPARE(dato ? lagret.toDate() : QVariant(lagret.toString()),
+                     dato ? QVariant(QDate(1980, 3, 12)) : QVariant(tekst));
+            provd << lenke->fieldName();
+        }
+    }
+    QVERIFY2(provd.contains(QStringLiteral("Født")), qPrintable(provd.join(u',')));
 }

@@ -16,4 +16,6 @@ private slots:
     void rom_data();
     void rom();
     void lesemodus();
+    void norskeFeltnavn_data();
+    void norskeFeltnavn();
 };

@@ -141,6 +141,13 @@ void TFRM_System::aapneSkoler() {
     sqlSkoler.setDatabase(&DM_Skjema->dbData);
     sqlSkoler.setSql(QString::fromUtf8(kSkolefelt));
     sqlSkoler.setBaseTable(QStringLiteral("Skole"));
+    // A renamed school shows its new name in the main window at once.
+    sqlSkoler.setAfterPost([](Dataset& ds) {
+        if (TFRM_Hoved* hoved = FRM_Hoved())
+            hoved->SkoleEndret(ds.value(QStringLiteral("Id")).toInt(),
+                               ds.text(QStringLiteral("SkoleNavn")),
+                               ds.text(QStringLiteral("SkoleNavnNytt")));
+    });
     sqlSkoler.open();
 }
 

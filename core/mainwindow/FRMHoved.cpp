@@ -721,6 +721,17 @@ void TFRM_Hoved::lesSkole() {
     settSprakAlle();
 }
 
+void TFRM_Hoved::SkoleEndret(int skoleId, const QString& navn, const QString& navnNytt) {
+    for (TSkole& s : BrukerTilgang.arSkole)
+        if (s.Id == skoleId)
+            s.Navn = navn;
+    fyllSkoler();
+    if (skoleId == BrukerTilgang.SkoleId) {
+        AktivtSkolenavn = navnNytt;
+        Skolenavn->setText(AktivtSkolenavn);
+    }
+}
+
 void TFRM_Hoved::fyllSkoler() {
     const QSignalBlocker stille(CB_Skole);
     CB_Skole->clear();

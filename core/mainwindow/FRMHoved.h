@@ -68,6 +68,9 @@ public:
     void CB_TerminChange();
     // The product wording of the current school type (kindergarten, after-school care).
     void SettSkoletype();
+    // A school's names were changed elsewhere (the system dialog): the school list and, for the
+    // current school, the name at the top show the new ones.
+    void SkoleEndret(int skoleId, const QString& navn, const QString& navnNytt);
 
     // ---- Rights and read-only ----------------------------------------------------------------
     void SettTilgangMeny();

@@ -4,10 +4,10 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "admin/FRMSystem.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
-#include "core/shared/FRMMelding.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
@@ -400,6 +401,20 @@ void TestFRMSystem::ulagretEndringSkrivesVedAvslutning() {
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Nytt navn"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("12345678"));
+}
+
+void TestFRMSystem::omdoptSkoleVisesIHovedvinduet() {
+    System s(ServerKind::Local);
+    TFRM_Hoved& hoved = s.inn.hovedvindu();
+    Dataset& skoler = s.skjema->sqlSkoler;
+    QVERIFY(skoler.locate(QStringLiteral("Id"), BrukerTilgang.SkoleId));
+    skoler.edit();
+    skoler.setValue(QStringLiteral("SkoleNavn"), QStringLiteral("Åsen skole"));
+    skoler.setValue(QStringLiteral("SkoleNavnNytt"), QStringLiteral("Åsen skole og SFO"));
+    skoler.post();
+    QCOMPARE(hoved.findChild<QComboBox*>(QStringLiteral("CB_Skole"))->currentText(),
+             QStringLiteral("Åsen skole"));
+    QCOMPARE(AktivtSkolenavn, QStringLiteral("Åsen skole og SFO"));
 }
 
 void TestFRMSystem::rettigheter_data() {

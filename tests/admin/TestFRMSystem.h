@@ -19,6 +19,7 @@ private slots:
     void skolelisten();
     void ulagretEndringSkrivesVedAvslutning_data();
     void ulagretEndringSkrivesVedAvslutning();
+    void omdoptSkoleVisesIHovedvinduet();
     void rettigheter_data();
     void rettigheter();
     void oppdatering_data();

@@ -35,8 +35,8 @@ Databasesjekk SjekkSkoledatabase(Database& db) {
         s.problem = QStringLiteral("Ingen tilgang til sjekktabell");
         return s;
     }
-    QString malform;
-    if (!forsteVerdi(db, QStringLiteral("Skole"), QStringLiteral("Malform"), &malform, &rad)) {
+    if (!forsteVerdi(db, QStringLiteral("Skole"), QStringLiteral("Malform"), &s.malform,
+                     &s.harSkole)) {
         s.problem = QStringLiteral("Korrupt eller feil database");
         return s;
     }

@@ -12,6 +12,8 @@ class Database;
 struct Databasesjekk {
     QString problem; // the logon's message for the first check that failed; empty when none
     QString versjon; // ProgramVersjon of System (the stored schema version)
+    bool harSkole = false; // Skole has a row
+    QString malform;       // Malform of Skole's first row
     bool ok() const { return problem.isEmpty(); }
 };
 

@@ -7,6 +7,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/startup/Databasesjekk.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
 #include "core/startup/Tilkobling.h"
@@ -89,16 +90,6 @@ const QVector<SkjemaSteg>& skjemaSteg() {
         {"Oppretter skjema Fronter", {QStringLiteral("FRM_LMS")}},
     };
     return steg;
-}
-
-// The named field of the query's current row (null when there is none); throws when the
-// result has no such field at all.
-QVariant feltverdi(const QSqlQuery& q, const char* felt) {
-    const int i = q.record().indexOf(QString::fromUtf8(felt));
-    if (i < 0)
-        throw DbError(QStringLiteral("Feltet %1 finnes ikke.").arg(QString::fromUtf8(felt)),
-                      DbError::Kind::NoSuchColumn);
-    return q.isValid() ? q.value(i) : QVariant();
 }
 
 } // namespace
@@ -367,48 +358,17 @@ bool TskjLogon::sjekkTilkobling() {
 }
 
 bool TskjLogon::sjekkTabeller(QString* versjon) {
-    Database& db = m_oppgrader->dbSystem;
-    // A step fails when its table can't be read or lacks the field it reads.
-    const auto steg = [this](const char* problem, const std::function<void()>& sjekk) {
-        try {
-            sjekk();
-            return true;
-        } catch (const DbError& e) {
-            SkrivLogg(QStringLiteral("Databasesjekk: ") + e.message() + u' ' + e.detail(), 1);
-            visDatabaseProblem(QString::fromUtf8(problem));
-            return false;
-        }
-    };
-    QSqlQuery verifiser;
-    QString kode;
-    const bool ok = steg("Ingen tilgang til sjekktabell",
-                         [&] {
-                             QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM System"));
-                             if (!q.next())
-                                 throw DbError(QStringLiteral("Ingen versjonsrad"));
-                             *versjon = feltverdi(q, "ProgramVersjon").toString().trimmed();
-                         }) &&
-                    steg("Korrupt eller feil database",
-                         [&] {
-                             QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Skole"));
-                             const bool harRad = q.next();
-                             const QVariant malform = feltverdi(q, "Malform");
-                             // A database without schools passes; the school choice then stays
-                             // empty.
-                             if (harRad)
-                                 m_malform = malformFraKode(malform.toString());
-                         }) &&
-                    steg("Ingen tilgang til sjekktabell",
-                         [&] { verifiser = db.exec(QStringLiteral("Select * From Verifiser")); }) &&
-                    steg("Korrupt eller feil systembase", [&] {
-                        verifiser.next();
-                        kode = feltverdi(verifiser, "Kode").toString().trimmed();
-                    });
-    if (ok && kode != u"System") {
-        visDatabaseProblem(QStringLiteral("Feil systembase"));
+    // The same checks a restore runs on the copy it is about to put in place.
+    const Databasesjekk sjekk = SjekkSkoledatabase(m_oppgrader->dbSystem);
+    if (sjekk.harSkole) // a database without schools passes; the school choice stays empty
+        m_malform = malformFraKode(sjekk.malform);
+    if (!sjekk.ok()) {
+        SkrivLogg(QStringLiteral("Databasesjekk: ") + sjekk.problem, 1);
+        visDatabaseProblem(sjekk.problem);
         return false;
     }
-    return ok;
+    *versjon = sjekk.versjon;
+    return true;
 }
 
 bool TskjLogon::sjekkOppgradering(const QString& versjon) {

@@ -531,25 +531,24 @@ void TestFRMGrunnlagsdata::lukking() {
         db.exec(QStringLiteral("INSERT INTO Foresatt (Etternavn, SkoleId) VALUES ('Olsen', 1)"));
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
-    // The guardian page's check of the address, as it refuses a post.
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Foresatte);
+    f.foresatte->CB_ForesattSkolear->setCurrentIndex(0); // every guardian
+    f.foresatte->RefreshForesatte();
     Dataset& foresatte = f.foresatte->sqlVelgForesatte;
-    foresatte.setSql(QStringLiteral("SELECT * FROM Foresatt WHERE SkoleId = ?"), {1});
-    foresatte.setBaseTable(QStringLiteral("Foresatt"));
-    foresatte.setBeforePost([](Dataset& ds) {
-        if (!SjekkEpost(ds.text(QStringLiteral("Epost")), true))
-            throw DbError(QStringLiteral("Ugyldig e-postadresse."), DbError::Kind::Validation);
-    });
-    foresatte.open();
-    foresatte.setValue(QStringLiteral("Epost"), QStringLiteral("ikke en adresse"));
+    QCOMPARE(foresatte.rowCount(), 1);
     QStringList meldinger;
     Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
         meldinger << q.text;
         return 1;
     });
+    // The guardian page's check of the address refuses it and keeps the row in edit.
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, foresatte.setValue(QStringLiteral("Epost"), QStringLiteral("ikke en adresse")));
     d.hoved->close();
     QVERIFY(d.hoved->isVisible());
     QCOMPARE(d.inn.avsluttet(), 0);
-    QCOMPARE(meldinger, QStringList{QStringLiteral("Ugyldig e-postadresse.")});
+    QCOMPARE(meldinger.size(), 2);
+    QVERIFY(meldinger[1].startsWith(QStringLiteral("ikke en adresse: Ugyldig epostadresse!")));
     QVERIFY(foresatte.isEditing());
 
     // Asked while another form is docked, the form doesn't hold the program.

@@ -49,8 +49,6 @@ const CaptionTable kTekster{
     {"lblInitialer", "Initialer:", "Initialar:"},
     {"pnlBilde", "(Uten bilde)", "(Utan bilete)"},
     {"mnuBildeFil", "Bilde fil ..", "Bilete fil .."},
-    {"lblBildeMappe", "Bildemappe:", "Biletemappe:"},
-    {"K_VelgPersonaleBildeMappe", "Velg ..", "Vel .."},
 };
 
 Dataset* lerer() {
@@ -200,15 +198,9 @@ QWidget* TSidePersonale::byggBilde() {
     m_mnuBildeFil->setObjectName(QStringLiteral("mnuBildeFil"));
     connect(pnlBilde, &QWidget::customContextMenuRequested, this,
             [this, popBilde](const QPoint& p) { popBilde->popup(pnlBilde->mapToGlobal(p)); });
-    K_VelgPersonaleBildeMappe = lag<QPushButton>(bilde, "K_VelgPersonaleBildeMappe");
-    K_VelgPersonaleBildeMappe->setText(QStringLiteral("Velg .."));
-    connect(K_VelgPersonaleBildeMappe, &QPushButton::clicked, this,
-            [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
     QVBoxLayout* lb = lodrett(bilde);
     lb->addWidget(pnlBilde);
     lb->addWidget(lblBildeFil);
-    lb->addWidget(etikett(bilde, "lblBildeMappe", QStringLiteral("Bildemappe:")));
-    lb->addWidget(K_VelgPersonaleBildeMappe);
     lb->addStretch();
     return bilde;
 }

@@ -51,7 +51,6 @@ public:
     QCheckBox* dchkFriJaNei1 = nullptr;
     QCheckBox* dchkFriJaNei2 = nullptr;
     QCheckBox* dchkFriJaNei3 = nullptr;
-    QPushButton* K_VelgPersonaleBildeMappe = nullptr;
     QLabel* pnlBilde = nullptr;
     QCheckBox* chkVisSluttet = nullptr;
     QLabel* lblAntallPersonale = nullptr;

@@ -62,7 +62,7 @@ QStringList malformTekster(const TFRM_Grunnlagsdata& f) {
             f.klasser->SiderKlasser->tabText(1),
             overskrift(f.klasser->DBG_FaglisteView, "Faglerere"),
             f.klasser->lblKlasseBildenavn->text(),
-            f.personale->K_VelgPersonaleBildeMappe->text(),
+            f.skole->K_VelgPersonaleBildeMappe->text(),
             overskrift(f.klasser->DBG_KontaktLererView, "Initialer"),
             f.grupper->pnl2SideGrupper->text(),
             overskrift(f.foresatte->DBG_ForesattElevView, "ElevensNavn"),

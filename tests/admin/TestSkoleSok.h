@@ -1,0 +1,11 @@
+#pragma once
+#include <QObject>
+
+class TestSkoleSok : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void malformOgSkoletype();
+    void bildemappe();
+    void kortnavnOgLesemodus();
+};

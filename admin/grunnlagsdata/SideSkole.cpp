@@ -79,15 +79,7 @@ void TSideSkole::bygg() {
     if (ds)
         adresse->bind(ds, QStringLiteral("Adresse"));
     adresse->setMaximumHeight(50);
-    // At most the column's 100 characters.
-    connect(adresse, &QPlainTextEdit::textChanged, adresse, [adresse] {
-        if (adresse->toPlainText().size() > 100) {
-            QTextCursor c = adresse->textCursor();
-            adresse->setPlainText(adresse->toPlainText().left(100));
-            c.setPosition(100);
-            adresse->setTextCursor(c);
-        }
-    });
+    begrensLengde(adresse, 100);
     plasser("lblAdresse", QStringLiteral("Adresse:"), adresse, 126);
     nyRad();
     F_PostNr = edit("F_PostNr", "PostNr");

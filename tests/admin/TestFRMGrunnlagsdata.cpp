@@ -453,13 +453,13 @@ void TestFRMGrunnlagsdata::feltTaster_data() {
     QTest::newRow("Enter to the next")
         << personale << "dtxtFornavn" << int(Qt::Key_Return) << "dtxtEtternavn" << false;
     QTest::newRow("Down to the next")
-        << personale << "dtxtEtternavn" << int(Qt::Key_Down) << "dtxtInitialer" << false;
+        << personale << "dtxtEtternavn" << int(Qt::Key_Down) << "dtxtAdresse" << false;
     QTest::newRow("Up to the previous")
         << personale << "dtxtEtternavn" << int(Qt::Key_Up) << "dtxtFornavn" << false;
     QTest::newRow("Up in the first stays")
         << personale << "dtxtFornavn" << int(Qt::Key_Up) << "dtxtFornavn" << false;
     QTest::newRow("Enter in the last stays, swallowed")
-        << personale << "dtxtInternId" << int(Qt::Key_Return) << "dtxtInternId" << false;
+        << personale << "dtxtFriTekst3" << int(Qt::Key_Return) << "dtxtFriTekst3" << false;
     QTest::newRow("class field: Enter to the next")
         << klasse << "F_KlasseNavn" << int(Qt::Key_Return) << "DBCB_Klassetrinn" << false;
     QTest::newRow("class field: Enter in the last goes on to the edit")

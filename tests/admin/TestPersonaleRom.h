@@ -16,4 +16,7 @@ private slots:
     void rom_data();
     void rom();
     void lesemodus();
+    void slettSegSelvOgLandkode_data();
+    void slettSegSelvOgLandkode();
+    void kopierPersonale();
 };

@@ -1,0 +1,10 @@
+#include "pupils/OverforVerdier.h"
+
+QString KopierLererIder;
+int AntallValgte = 0;
+
+int OverforModus = 0;
+int OverforElevId = 0;
+int OverforElevNr = 0;
+QString OverforElevMalform;
+int OverforSkoleId = 0;

@@ -8,4 +8,7 @@ private slots:
     void malformOgSkoletype();
     void bildemappe();
     void kortnavnOgLesemodus();
+    void sok_data();
+    void sok();
+    void sammeSokOgKopi();
 };

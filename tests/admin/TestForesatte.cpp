@@ -412,3 +412,34 @@ void TestForesatte::lesemodus() {
              0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Foresatt")).toInt(), 7);
 }
+
+void TestForesatte::gruppe_data() {
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<QStringList>("navn");
+    QTest::newRow("guardian in the group") << 1 << QStringList{"Dahl"};
+    QTest::newRow("pupil in the group") << 2 << QStringList({"Olsen", "Øyen"});
+    QTest::newRow("either") << 3 << QStringList({"Dahl", "Olsen", "Øyen"});
+}
+
+// Group 7 holds Dahl and Per's enrolment of 2010-2011 (the group list itself comes from the
+// groups page).
+void TestForesatte::gruppe() {
+    QFETCH(int, modus);
+    QFETCH(QStringList, navn);
+    Side s(ServerKind::Local);
+    Database& db = s.d.inn.db();
+    db.exec(QStringLiteral("INSERT INTO ForesattGruppe (GruppeId, ForesattId, SkoleId) "
+                           "SELECT 7, Id, 1 FROM Foresatt WHERE Etternavn = 'Dahl'"));
+    db.exec(QStringLiteral("INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) "
+                           "SELECT 7, Id, 1 FROM ElevAr WHERE SkoleAr = '2010-2011' AND "
+                           "Sluttet = FALSE"));
+    TSideForesatte& f = *s.f;
+    f.CB_ForesattGruppe->addItem(QStringLiteral("Gruppe 7"), 7);
+    f.CB_ForesattGruppe->setCurrentIndex(1);
+    f.cb_ForesattGruppeValg->setCurrentIndex(modus);
+    QCOMPARE(s.sok(QStringLiteral("*")), navn);
+    // Back to "<Alle>" the mode goes back to 0.
+    f.CB_ForesattGruppe->setCurrentIndex(0);
+    f.RefreshForesatte();
+    QCOMPARE(f.cb_ForesattGruppeValg->currentIndex(), 0);
+}

@@ -18,4 +18,6 @@ private slots:
     void internIdOgSletting_data();
     void internIdOgSletting();
     void lesemodus();
+    void gruppe_data();
+    void gruppe();
 };

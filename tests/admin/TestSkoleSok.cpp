@@ -10,6 +10,7 @@
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
+#include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "pupils/OverforVerdier.h"
 
@@ -328,4 +329,25 @@ void TestSkoleSok::sammeSokOgKopi() {
 
     t.d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Rom);
     QVERIFY(Oppslag().GrunnlagsdataElevAr() != elevAr);
+}
+
+// A double-click shows the card and never closes it; F10 in the list opens and closes it.
+void TestSkoleSok::kortFraSok() {
+    Sok t(ServerKind::Local);
+    FalskKort falsk;
+    TSideSok& s = *t.s;
+    emit s.DBG_SokElevView->cellDoubleClicked(0, QStringLiteral("Navn"));
+    QVERIFY(!falsk.kort->isVisible()); // nothing found yet
+    t.finn(QStringLiteral("Navn"), QStringLiteral("*"), QStringLiteral("<Alle>"));
+    emit s.DBG_SokElevView->cellDoubleClicked(0, QStringLiteral("Navn"));
+    QVERIFY(falsk.kort->isVisible());
+    emit s.DBG_SokElevView->cellDoubleClicked(0, QStringLiteral("Navn"));
+    QVERIFY(falsk.kort->isVisible());
+    QTest::keyClick(s.DBG_SokElevView->table(), Qt::Key_F10);
+    QVERIFY(!falsk.kort->isVisible());
+    QTest::keyClick(s.DBG_SokElevView->table(), Qt::Key_F10);
+    QVERIFY(falsk.kort->isVisible());
+    // A new search closes it.
+    t.finn(QStringLiteral("Navn"), QStringLiteral("per"), QStringLiteral("<Alle>"));
+    QVERIFY(!falsk.kort->isVisible());
 }

@@ -11,4 +11,5 @@ private slots:
     void sok_data();
     void sok();
     void sammeSokOgKopi();
+    void kortFraSok();
 };

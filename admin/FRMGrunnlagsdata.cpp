@@ -218,7 +218,8 @@ void TFRM_Grunnlagsdata::SettSprak(Malform malform) {
     // A kindergarten's or after-school care's own words win over the written form's.
     const QString type = property("skoletype").toString();
     if (!type.isEmpty() && type != QStringLiteral("skole")) {
-        setProperty("skoletype", QString());
+        // Unknown now: the next wording is applied whichever type it is.
+        setProperty("skoletype", QStringLiteral("?"));
         SettSkoletype();
     }
 }

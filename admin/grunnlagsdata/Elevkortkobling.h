@@ -13,4 +13,7 @@ public:
     virtual void ByttDataSource(Dataset* kilde) = 0;
     // The chosen class changed while the card is shown.
     virtual void SiderChange() = 0;
+    // The kindergarten, after-school care or school wording of AktivSkoleType, switched on the
+    // school page.
+    virtual void SettSkoletype() {}
 };

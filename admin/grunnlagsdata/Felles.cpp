@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -207,6 +208,17 @@ QString antallTekst(const Dataset& ds) {
 
 QVariant gjeldendeId(const Dataset& ds) {
     return ds.isOpen() && !ds.isEmpty() ? ds.value(QStringLiteral("Id")) : QVariant();
+}
+
+void begrensLengde(QPlainTextEdit* memo, int lengde) {
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, lengde] {
+        if (memo->toPlainText().size() <= lengde)
+            return;
+        memo->setPlainText(memo->toPlainText().left(lengde));
+        QTextCursor c = memo->textCursor();
+        c.movePosition(QTextCursor::End);
+        memo->setTextCursor(c);
+    });
 }
 
 } // namespace Grunnlagsdata

@@ -21,6 +21,7 @@ class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -93,5 +94,7 @@ void byttLesemodus(Dataset& ds, bool skrivebeskyttet);
 QString antallTekst(const Dataset& ds);
 // The current row's Id, or null when there is no row.
 QVariant gjeldendeId(const Dataset& ds);
+// A memo that takes at most `lengde` characters (its column's width).
+void begrensLengde(QPlainTextEdit* memo, int lengde);
 
 } // namespace Grunnlagsdata

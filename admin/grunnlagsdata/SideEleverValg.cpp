@@ -17,7 +17,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
-#include "pupils/KopierElever.h"
+#include "pupils/OverforVerdier.h"
 
 #include <QAction>
 #include <QDialog>

@@ -2,6 +2,7 @@
 
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/Feltnavigering.h"
+#include "admin/grunnlagsdata/Bildemappe.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideRom.h"
@@ -142,11 +143,6 @@ bool finsFagLerer(Database& db, const QVariant& klasse) {
     return finsRader(
         db, QStringLiteral("SELECT COUNT(*) FROM LererAr WHERE KlasseId = ? AND SkoleAr = ?"),
         {klasse, AktivtSkoleAr});
-}
-
-// A folder ends with a separator; one typed with either kind is left as it is.
-bool harSkilletegn(const QString& mappe) {
-    return mappe.endsWith(u'/') || mappe.endsWith(u'\\');
 }
 
 // A disabled guide text keeps the colours of an enabled one: the style's grey on grey is too
@@ -669,48 +665,11 @@ void TSideKlasser::cmbLereplanChange() {
 }
 
 void TSideKlasser::dtxtKlasseBildeMappeExit() {
-    if (sqlKlasse.isEmpty() || sqlKlasse.isReadOnly())
-        return;
-    dtxtKlasseBildeMappe->link().commitAndPost();
-    QString mappe = dtxtKlasseBildeMappe->text();
-    if (mappe.isEmpty())
-        return;
-    if (!harSkilletegn(mappe)) {
-        mappe += u'/';
-        try {
-            if (!sqlKlasse.isEditing())
-                sqlKlasse.edit();
-            sqlKlasse.setValue(kBildeMappe, mappe);
-            sqlKlasse.post();
-        } catch (const DbError&) {
-            sqlKlasse.cancel(); // e.g. too long with the separator: the typed folder stays
-            throw;
-        }
-    }
-    if (!QDir(mappe).exists())
-        VisMeldingBoks(iMalform(GjeldendeMalform(),
-                                "Mappen som er angitt som bildemappe er ugyldig!",
-                                "Mappa som er vald som biletemappe er ugyldig!"),
-                       ProgNavn, 0);
+    bildemappeForlatt(sqlKlasse, dtxtKlasseBildeMappe);
 }
 
 void TSideKlasser::K_VelgKlasseBildeMappeClick() {
-    if (sqlKlasse.isEmpty() || sqlKlasse.isReadOnly())
-        return;
-    QFileDialog dialog(this, dlgVelgKatalog.tittel, ExeMappe);
-    dialog.setObjectName(QStringLiteral("dlgVelgKatalog"));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    dialog.setLabelText(QFileDialog::LookIn, dlgVelgKatalog.stasjoner);
-    dialog.setLabelText(QFileDialog::FileName, dlgVelgKatalog.ledetekst);
-    if (Dialogs::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    if (!sqlKlasse.isEditing())
-        sqlKlasse.edit();
-    sqlKlasse.setValue(kBildeMappe, dialog.selectedFiles().constFirst());
-    // The separator rule runs when the user leaves the edit.
-    dtxtKlasseBildeMappe->setFocus();
-    dtxtKlasseBildeMappe->selectAll();
+    velgBildemappe(this, dlgVelgKatalog, sqlKlasse, dtxtKlasseBildeMappe);
 }
 
 void TSideKlasser::DBCB_RomDropDown() {

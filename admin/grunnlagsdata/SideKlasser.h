@@ -6,6 +6,7 @@
 // fields with its contact teachers ("Generelt"). While the year has no class a guide text
 // stands in for the sub-pages.
 
+#include "admin/grunnlagsdata/Bildemappe.h"
 #include "admin/grunnlagsdata/Side.h"
 #include "platform/data/Dataset.h"
 
@@ -111,11 +112,7 @@ public:
     GridView* DBG_KontaktLererView = nullptr;
 
     // The texts of the picture-folder dialog, which is made when the page opens it.
-    struct Katalogdialog {
-        QString tittel;
-        QString ledetekst;
-        QString stasjoner;
-    } dlgVelgKatalog;
+    Grunnlagsdata::Katalogdialog dlgVelgKatalog;
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* hendelse) override;

@@ -3,6 +3,7 @@
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "core/help/Hjelp.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -15,6 +16,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "pupils/OverforVerdier.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,8 +51,6 @@ const CaptionTable kTekster{
     {"lblInitialer", "Initialer:", "Initialar:"},
     {"pnlBilde", "(Uten bilde)", "(Utan bilete)"},
     {"mnuBildeFil", "Bilde fil ..", "Bilete fil .."},
-    {"lblBildeMappe", "Bildemappe:", "Biletemappe:"},
-    {"K_VelgPersonaleBildeMappe", "Velg ..", "Vel .."},
 };
 
 Dataset* lerer() {
@@ -107,8 +107,9 @@ QWidget* TSidePersonale::byggListe() {
     mnuLererMultiselect->setCheckable(true);
     mnuLererMultiselect->setShortcut(Qt::Key_F2);
     valg(popPersonale, "mnuLeggLererGruppe", QStringLiteral("Legg i gruppe .."));
-    valg(popPersonale, "Kopierpersonaletilannenskole1",
-         QStringLiteral("Kopier personale til annen skole .."));
+    Kopierpersonaletilannenskole1 =
+        popPersonale->addAction(QStringLiteral("Kopier personale til annen skole .."));
+    Kopierpersonaletilannenskole1->setObjectName(QStringLiteral("Kopierpersonaletilannenskole1"));
     DBG_PersonaleView->setPopupMenu(popPersonale);
     connect(popPersonale, &QMenu::aboutToShow, this,
             [this] { mnuLererMultiselect->setChecked(DBG_PersonaleView->isMultiSelect()); });
@@ -133,34 +134,80 @@ QWidget* TSidePersonale::byggFelt() {
     Dataset* ds = lerer();
     auto* g = new QGridLayout(felt);
     int r = 0;
-    const auto rad = [&](const char* etikettNavn, const QString& tekst, const char* navn,
-                         const char* kol) {
-        QLabel* l = etikett(felt, etikettNavn, tekst);
-        auto* e = lag<DbEdit>(felt, navn);
+    const auto bundet = [&](auto* w, const char* kol, int tips) {
         if (ds)
-            e->bind(ds, QString::fromUtf8(kol));
+            w->bind(ds, QString::fromUtf8(kol));
+        if (tips > 0)
+            w->setProperty("Tag", tips);
+        return w;
+    };
+    const auto edit = [&](const char* navn, const char* kol, int tips) {
+        return bundet(lag<DbEdit>(felt, navn), kol, tips);
+    };
+    // A row of a label and one or more controls; a single control spans the row.
+    const auto rad = [&](const char* etikettNavn, const QString& tekst,
+                         std::initializer_list<QWidget*> w) {
+        QLabel* l = etikett(felt, etikettNavn, tekst);
         g->addWidget(l, r, 0);
-        g->addWidget(e, r++, 1);
+        int k = 1;
+        for (QWidget* x : w)
+            g->addWidget(x, r, k++, 1, w.size() == 1 ? 3 : 1);
+        ++r;
         return l;
     };
-    rad("lblFornavn", QStringLiteral("Fornavn:"), "dtxtFornavn", "Fornavn");
-    rad("lblEtternavn", QStringLiteral("Etternavn:"), "dtxtEtternavn", "Etternavn");
-    lblInitialer = rad("lblInitialer", QStringLiteral("Initialer:"), "dtxtInitialer", "Initialer");
-    lblFriTekst1 = rad("lblFriTekst1", QStringLiteral("FriTekst1"), "dtxtFriTekst1", "FriTekst1");
-    lblFriTekst2 = rad("lblFriTekst2", QStringLiteral("FriTekst2"), "dtxtFriTekst2", "FriTekst2");
-    lblFriTekst3 = rad("lblFriTekst3", QStringLiteral("FriTekst3"), "dtxtFriTekst3", "FriTekst3");
-    rad("lblAdresse", QStringLiteral("Adresse:"), "dtxtAdresse", "Adresse");
-    rad("lblPostNr", QStringLiteral("Postadr."), "dtxtPostNr", "PostNr");
-    rad("lblTelefon", QStringLiteral("Telefon:"), "dtxtTelefon", "Telefon");
-    rad("lblMobil", QStringLiteral("Mobil:"), "dtxtMobil", "Mobil");
-    rad("lblEpost", QStringLiteral("E-post:"), "dtxtEpost", "Epost");
-    rad("lblOffEpost", QStringLiteral("Priv. epost:"), "dtxtOffEpost", "OffEpost");
-    rad("lblFodt", QStringLiteral("Født:"), "dtxtFodt", "Født");
-    rad("lblPersonnr", QStringLiteral("Personnr:"), "dtxtPersonnr", "PersonNr");
-    rad("lblKode", QStringLiteral("Kode:"), "dtxtKode", "Kode");
-    rad("lblInternId", QStringLiteral("Intern ID:"), "dtxtInternId", "InternID");
-    dtxtFodt = felt->findChild<DbEdit*>(QStringLiteral("dtxtFodt"));
-    dtxtPersonnr = felt->findChild<DbEdit*>(QStringLiteral("dtxtPersonnr"));
+    const auto kode = [&](const char* navn, const char* kol, const char* knappNavn,
+                          const QString& knappTekst, int tips) {
+        DbEdit* e = edit(navn, kol, tips);
+        e->link().setForcedReadOnly(true);
+        e->setMaximumWidth(70);
+        QPushButton* b = knapp(felt, knappNavn, knappTekst);
+        b->setMaximumWidth(30);
+        return std::make_pair(e, b);
+    };
+    rad("lblFornavn", QStringLiteral("Fornavn:"), {edit("dtxtFornavn", "Fornavn", 1037)});
+    rad("lblEtternavn", QStringLiteral("Etternavn:"), {edit("dtxtEtternavn", "Etternavn", 1038)});
+    auto* adresse = bundet(lag<DbMemo>(felt, "dtxtAdresse"), "Adresse", 1039);
+    adresse->setMaximumHeight(50);
+    begrensLengde(adresse, 100);
+    rad("lblAdresse", QStringLiteral("Adresse:"), {adresse});
+    DbEdit* sted = edit("dtxtPoststed", "LererPoststed", 1040);
+    sted->link().setForcedReadOnly(true);
+    rad("lblPostNr", QStringLiteral("Postadr."), {edit("dtxtPostNr", "PostNr", 1040), sted});
+    g->addWidget(etikett(felt, "lblLandkode", QStringLiteral("Landkode")), r, 1);
+    g->addWidget(etikett(felt, "lblNummer", QStringLiteral("Nummer")), r++, 3);
+    auto [tlfKode, tlfKnapp] =
+        kode("dtxtTelefonKode", "TelefonKode", "btnPersonaleTlfKode", QStringLiteral("..."), 1041);
+    btnPersonaleTlfKode = tlfKnapp;
+    rad("lblTelefon", QStringLiteral("Telefon:"),
+        {tlfKode, tlfKnapp, edit("dtxtTelefon", "Telefon", 1041)});
+    auto [mobilKode, mobilKnapp] =
+        kode("dtxtMobilKode", "MobilKode", "Button2", QStringLiteral("..."), 1042);
+    Button2 = mobilKnapp;
+    rad("lblMobil", QStringLiteral("Mobil:"),
+        {mobilKode, mobilKnapp, edit("dtxtMobil", "Mobil", 1042)});
+    rad("lblEpost", QStringLiteral("E-post:"), {edit("dtxtEpost", "Epost", 1043)});
+    rad("lblOffEpost", QStringLiteral("Priv. epost:"), {edit("dtxtOffEpost", "OffEpost", 1043)});
+    dtxtFodt = edit("dtxtFodt", "Født", 1044);
+    rad("lblFodt", QStringLiteral("Født:"), {dtxtFodt});
+    dtxtPersonnr = edit("dtxtPersonnr", "PersonNr", 1045);
+    rad("lblPersonnr", QStringLiteral("Personnr:"), {dtxtPersonnr});
+    rad("lblKode", QStringLiteral("Kode:"), {edit("dtxtKode", "Kode", 0)});
+    lblInitialer = rad("lblInitialer", QStringLiteral("Initialer:"),
+                       {edit("dtxtInitialer", "Initialer", 1047)});
+    auto* pedagogisk = new DbCheckBox(QStringLiteral("Pedagogisk"), felt);
+    pedagogisk->setObjectName(QStringLiteral("dchkPedagogisk"));
+    bundet(pedagogisk, "Pedagogisk", 0);
+    rad("lblInternId", QStringLiteral("Intern ID:"),
+        {edit("dtxtInternId", "InternID", 0), pedagogisk});
+    g->addWidget(etikett(felt, "lblFrieFelt", QStringLiteral("Frie felt (settes opp i Oppsett)")),
+                 r++, 0, 1, 4);
+    lblFriTekst1 = rad("lblFriTekst1", QStringLiteral("FriTekst1"),
+                       {edit("dtxtFriTekst1", "FriTekst1", 1044)});
+    lblFriTekst2 =
+        rad("lblFriTekst2", QStringLiteral("FriTekst2"), {edit("dtxtFriTekst2", "FriTekst2", 0)});
+    lblFriTekst3 =
+        rad("lblFriTekst3", QStringLiteral("FriTekst3"), {edit("dtxtFriTekst3", "FriTekst3", 0)});
+    g->setColumnStretch(3, 1);
 
     auto* janeiPanel = lag<QWidget>(m_felt, "pnlPersonaleJaNei");
     QVBoxLayout* lj = lodrett(janeiPanel);
@@ -174,9 +221,13 @@ QWidget* TSidePersonale::byggFelt() {
         *janei[i] = c;
         lj->addWidget(c);
     }
+    auto* merknad = bundet(lag<DbMemo>(m_felt, "dmemMerknad"), "Merknad", 1046);
+    merknad->setMaximumHeight(70);
     QVBoxLayout* l = lodrett(m_felt);
     l->addWidget(felt);
     l->addWidget(janeiPanel);
+    l->addWidget(etikett(m_felt, "lblMerknad", QStringLiteral("Merknad:")));
+    l->addWidget(merknad);
     l->addStretch();
     return m_felt;
 }
@@ -200,15 +251,9 @@ QWidget* TSidePersonale::byggBilde() {
     m_mnuBildeFil->setObjectName(QStringLiteral("mnuBildeFil"));
     connect(pnlBilde, &QWidget::customContextMenuRequested, this,
             [this, popBilde](const QPoint& p) { popBilde->popup(pnlBilde->mapToGlobal(p)); });
-    K_VelgPersonaleBildeMappe = lag<QPushButton>(bilde, "K_VelgPersonaleBildeMappe");
-    K_VelgPersonaleBildeMappe->setText(QStringLiteral("Velg .."));
-    connect(K_VelgPersonaleBildeMappe, &QPushButton::clicked, this,
-            [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
     QVBoxLayout* lb = lodrett(bilde);
     lb->addWidget(pnlBilde);
     lb->addWidget(lblBildeFil);
-    lb->addWidget(etikett(bilde, "lblBildeMappe", QStringLiteral("Bildemappe:")));
-    lb->addWidget(K_VelgPersonaleBildeMappe);
     lb->addStretch();
     return bilde;
 }
@@ -229,6 +274,13 @@ void TSidePersonale::koble() {
             [this] { DBG_PersonaleView->setMultiSelect(!DBG_PersonaleView->isMultiSelect()); });
     connect(m_mnuBildeFil, &QAction::triggered, this,
             [this] { trygt([this] { mnuBildeFilClick(); }); });
+    connect(Kopierpersonaletilannenskole1, &QAction::triggered, this,
+            [this] { trygt([this] { Kopierpersonaletilannenskole1Click(); }); });
+    connect(btnPersonaleTlfKode, &QPushButton::clicked, this,
+            [this] { trygt([this] { Landkode(QStringLiteral("TelefonKode")); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { trygt([this] { Landkode(QStringLiteral("MobilKode")); }); });
+    imgBilde->installEventFilter(this);
     // Only digits and the separators a personal number may be typed with.
     dtxtPersonnr->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9,.]*")), dtxtPersonnr));
@@ -254,10 +306,17 @@ void TSidePersonale::SettLesemodus(bool skrivebeskyttet) {
     K_Ny_Lerer->setEnabled(!skrivebeskyttet);
     K_Slett_Lerer->setEnabled(!skrivebeskyttet);
     m_mnuBildeFil->setEnabled(!skrivebeskyttet);
-    for (auto* e : m_felt->findChildren<QLineEdit*>())
-        e->setReadOnly(skrivebeskyttet);
+    // The dialling codes and the place are never typed in.
+    const QStringList alltidLest{QStringLiteral("dtxtTelefonKode"), QStringLiteral("dtxtMobilKode"),
+                                 QStringLiteral("dtxtPoststed")};
+    for (auto* e : m_felt->findChildren<DbEdit*>())
+        e->link().setForcedReadOnly(skrivebeskyttet || alltidLest.contains(e->objectName()));
+    for (auto* m : m_felt->findChildren<DbMemo*>())
+        m->link().setForcedReadOnly(skrivebeskyttet);
     for (auto* c : m_felt->findChildren<QCheckBox*>())
         c->setEnabled(!skrivebeskyttet);
+    btnPersonaleTlfKode->setEnabled(!skrivebeskyttet);
+    Button2->setEnabled(!skrivebeskyttet);
 }
 
 void TSidePersonale::SettTittelFrifelt(const Dataset& skole) {
@@ -327,6 +386,13 @@ void TSidePersonale::K_Slett_LererClick() {
 
 void TSidePersonale::SlettPersonale() {
     Dataset& ds = *lerer();
+    // Deleting one's own row would lock the user out of the program.
+    if (ds.value(QStringLiteral("Id")).toInt() == BrukerTilgang.BrukerId) {
+        VisMeldingBoks(iMalform(GjeldendeMalform(), "Du kan ikke slette deg selv!",
+                                "Du kan ikkje slette deg sjølv!"),
+                       ProgNavn, 48);
+        return;
+    }
     const QString navn =
         (ds.text(QStringLiteral("Fornavn")) + u' ' + ds.text(QStringLiteral("Etternavn")))
             .trimmed();
@@ -454,4 +520,39 @@ void TSidePersonale::mnuBildeFilClick() {
     ds->setValue(kBildeFil, QFileInfo(dialog.selectedFiles().constFirst()).fileName());
     ds->post();
     VisPersonaleBilde();
+}
+
+bool TSidePersonale::eventFilter(QObject* objekt, QEvent* hendelse) {
+    // A double-click on the photo shows its hint in the main window's tips panel.
+    if (objekt == imgBilde && hendelse->type() == QEvent::MouseButtonDblClick) {
+        if (TFRM_Hoved* hoved = FRM_Hoved())
+            hoved->VisTips(1013);
+        return true;
+    }
+    return TGrunnlagSide::eventFilter(objekt, hendelse);
+}
+
+// ---- Dialling codes and the copy to another school ----------------------------------------------
+
+void TSidePersonale::Landkode(const QString& felt) {
+    Dataset* ds = lerer();
+    if (!ds || !redigerbar() || !ds->isOpen() || ds->isEmpty())
+        return;
+    VisOppslagRetningsnummer(*ds, felt);
+}
+
+void TSidePersonale::Kopierpersonaletilannenskole1Click() {
+    Dataset* ds = lerer();
+    if (!ds || !ds->isOpen() || ds->isEmpty())
+        return;
+    const QVector<int> valgte = DBG_PersonaleView->selectedRows();
+    QStringList ider;
+    if (valgte.size() < 2)
+        ider << ds->text(QStringLiteral("Id"));
+    else
+        for (int rad : valgte)
+            ider << ds->valueAt(rad, QStringLiteral("Id")).toString();
+    KopierLererIder = ider.join(u',');
+    AntallValgte = int(valgte.size());
+    VisDialog(QStringLiteral("TFRM_OppslagSkole"), this);
 }

@@ -40,6 +40,11 @@ public:
     void SidePersonaleExit();
     void VisPersonaleBilde();
     void mnuBildeFilClick();
+    // The dialling-code pick list for TelefonKode or MobilKode.
+    void Landkode(const QString& felt);
+    // Hands the chosen staff (the current one when fewer than two are selected) to the dialog
+    // that copies staff to another school.
+    void Kopierpersonaletilannenskole1Click();
 
     GridView* DBG_PersonaleView = nullptr;
     QPushButton* K_Ny_Lerer = nullptr;
@@ -51,7 +56,6 @@ public:
     QCheckBox* dchkFriJaNei1 = nullptr;
     QCheckBox* dchkFriJaNei2 = nullptr;
     QCheckBox* dchkFriJaNei3 = nullptr;
-    QPushButton* K_VelgPersonaleBildeMappe = nullptr;
     QLabel* pnlBilde = nullptr;
     QCheckBox* chkVisSluttet = nullptr;
     QLabel* lblAntallPersonale = nullptr;
@@ -59,7 +63,13 @@ public:
     DbEdit* dtxtPersonnr = nullptr;
     DbEdit* dtxtFodt = nullptr;
     QLabel* imgBilde = nullptr;
+    QPushButton* btnPersonaleTlfKode = nullptr; // "..." of the telephone's dialling code
+    QPushButton* Button2 = nullptr;             // of the mobile's
+    QAction* Kopierpersonaletilannenskole1 = nullptr;
     QLabel* lblBildeFil = nullptr;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* hendelse) override;
 
 private:
     QWidget* byggListe();

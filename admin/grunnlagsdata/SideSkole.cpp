@@ -1,12 +1,21 @@
 #include "admin/grunnlagsdata/SideSkole.h"
 
+#include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Elevkortkobling.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
+#include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/ui/CaptionTable.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
@@ -18,39 +27,242 @@ const CaptionTable kTekster{
     {"lblKommKortnavn", "Kommune kortnavn:", "Kommune kortnamn:"},
     {"lblRektor", "Rektor/leder:", "Rektor/leiar:"},
     {"lblSkoletype", "Type enhet:", "Type eining:"},
+    {"lblBildeMappe", "Bildemappe:", "Biletemappe:"},
+    {"K_VelgPersonaleBildeMappe", "Velg ..", "Vel .."},
 };
+
+Dataset* skole() {
+    return DM_Skjema ? &DM_Skjema->TSkole : nullptr;
+}
 
 } // namespace
 
 TSideSkole::TSideSkole(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideSkolenGenerelt", 17) {
+    bygg();
+    koble();
+}
+
+// Label, control, field and hint id of each row; two pairs share a row where the layout has
+// them side by side.
+void TSideSkole::bygg() {
     auto* felt = lag<QWidget>(this, "pnlSkoleFelt");
-    lblRektor = etikett(felt, "lblRektor", QStringLiteral("Rektor/leder:"));
-    lblSkoletype = etikett(felt, "lblSkoletype", QStringLiteral("Type enhet:"));
-    CB_Skoletype = lag<DbComboBox>(felt, "CB_Skoletype");
-    if (DM_Skjema) {
-        CB_Skoletype->bind(&DM_Skjema->TSkole, QStringLiteral("SkoleType"));
-        CB_Skoletype->fillFrom(DM_Skjema->sqlSkoleType, QStringLiteral("Kode"),
-                               QStringLiteral("NavnBM"));
-    }
     auto* g = new QGridLayout(felt);
-    g->addWidget(etikett(felt, "lblKommuneNavn", QStringLiteral("Navn:")), 0, 0);
-    g->addWidget(etikett(felt, "lblKommKortnavn", QStringLiteral("Kommune kortnavn:")), 1, 0);
-    g->addWidget(lblRektor, 2, 0);
-    g->addWidget(lblSkoletype, 3, 0);
-    g->addWidget(CB_Skoletype, 3, 1);
+    Dataset* ds = skole();
+    int r = 0;
+    int k = 0;
+    const auto plasser = [&](const char* lbl, const QString& tekst, QWidget* w, int tips) {
+        w->setProperty("Tag", tips);
+        g->addWidget(etikett(felt, lbl, tekst), r, k);
+        g->addWidget(w, r, k + 1);
+        k += 2;
+    };
+    const auto nyRad = [&] {
+        ++r;
+        k = 0;
+    };
+    const auto edit = [&](const char* navn, const char* kol) {
+        auto* e = lag<DbEdit>(felt, navn);
+        if (ds)
+            e->bind(ds, QString::fromUtf8(kol));
+        return e;
+    };
+    const auto kombo = [&](const char* navn, const char* kol, Dataset* liste, const char* nokkel,
+                           const char* tekst) {
+        auto* c = lag<DbComboBox>(felt, navn);
+        if (ds)
+            c->bind(ds, QString::fromUtf8(kol));
+        if (liste && liste->isOpen())
+            c->fillFrom(*liste, QString::fromUtf8(nokkel), QString::fromUtf8(tekst));
+        return c;
+    };
+    auto* adresse = lag<DbMemo>(felt, "F_Adresse");
+    if (ds)
+        adresse->bind(ds, QStringLiteral("Adresse"));
+    adresse->setMaximumHeight(50);
+    begrensLengde(adresse, 100);
+    plasser("lblAdresse", QStringLiteral("Adresse:"), adresse, 126);
+    nyRad();
+    F_PostNr = edit("F_PostNr", "PostNr");
+    plasser("lblPostNr", QStringLiteral("Postnummer:"), F_PostNr, 117);
+    F_Poststed = edit("F_Poststed", "Poststed");
+    F_Poststed->link().setForcedReadOnly(true);
+    plasser("lblPoststed", QStringLiteral("Sted:"), F_Poststed, 117);
+    nyRad();
+    plasser("lblTelefon", QStringLiteral("Telefon:"), edit("F_Telefon", "Telefon"), 127);
+    plasser("lblTelefax", QStringLiteral("Telefax:"), edit("F_Telefax", "Telefax"), 128);
+    nyRad();
+    plasser("lblEpost", QStringLiteral("Epost:"), edit("F_Epost", "Epost"), 1026);
+    nyRad();
+    plasser("lblOrgNr", QStringLiteral("Organisasjonsnr:"), edit("F_OrgNr", "OrgNr"), 29);
+    plasser("lblGsiId", QStringLiteral("GSI-Id:"), edit("F_GsiId", "GSIId"), 30);
+    nyRad();
+    plasser("lblVigoId", QStringLiteral("VIGO-Id:"), edit("F_VigoId", "VIGOId"), 27);
+    nyRad();
+    CB_Rektor = kombo("CB_Rektor", "RektorId", &ramme().sqlVelgLerer, "Id", "Navn");
+    CB_Rektor->setProperty("Tag", 31);
+    lblRektor = etikett(felt, "lblRektor", QStringLiteral("Rektor/leder:"));
+    g->addWidget(lblRektor, r, 0);
+    g->addWidget(CB_Rektor, r, 1);
+    nyRad();
+    F_BildeMappe = edit("F_BildeMappe", "BildeMappe");
+    plasser("lblBildeMappe", QStringLiteral("Bildemappe:"), F_BildeMappe, 111);
+    K_VelgPersonaleBildeMappe = knapp(felt, "K_VelgPersonaleBildeMappe", QStringLiteral("Velg .."));
+    g->addWidget(K_VelgPersonaleBildeMappe, r, 2);
+    nyRad();
+    CB_Skoletype = kombo("CB_Skoletype", "SkoleType",
+                         DM_Skjema ? &DM_Skjema->sqlSkoleType : nullptr, "Kode", "NavnBM");
+    CB_Skoletype->setProperty("Tag", 32);
+    lblSkoletype = etikett(felt, "lblSkoletype", QStringLiteral("Type enhet:"));
+    g->addWidget(lblSkoletype, r, 0);
+    g->addWidget(CB_Skoletype, r, 1);
+    k = 2;
+    CB_Lovverk =
+        kombo("CB_Lovverk", "SkoleLov", DM_Skjema ? &DM_Skjema->sqlLov : nullptr, "Kode", "Lov");
+    plasser("lblLovverk", QStringLiteral("Lovverk:"), CB_Lovverk, 35);
+    nyRad();
+    CB_Pedagogikk = kombo("CB_Pedagogikk", "Pedagogikk",
+                          DM_Skjema ? &DM_Skjema->sqlPedagogikk : nullptr, "Kode", "Pedagogikk");
+    plasser("lblPedagogikk", QStringLiteral("Pedagogikk:"), CB_Pedagogikk, 33);
+    CB_Malform = kombo("CB_Malform", "Malform", DM_Skjema ? &DM_Skjema->sqlMalform : nullptr,
+                       "Kode", "Malform");
+    plasser("lblMalform", QStringLiteral("Målform:"), CB_Malform, 33);
+    nyRad();
+    txtSkoleKortNavn = edit("txtSkoleKortNavn", "SkolePrefix");
+    txtSkoleKortNavn->link().setForcedReadOnly(true);
+    plasser("lblSkoleKortNavn", QStringLiteral("Skole kortnavn:"), txtSkoleKortNavn, 127);
+    K_EndreSkoleKortNavn = knapp(felt, "K_EndreSkoleKortNavn", QStringLiteral("Endre .."));
+    g->addWidget(K_EndreSkoleKortNavn, r, 2);
+    nyRad();
+    plasser("lblKommuneNr", QStringLiteral("Kommune nr.:"), edit("F_KommuneNr", "KommNr"), 34);
+    plasser("lblKommuneNavn", QStringLiteral("Navn:"), edit("F_KommuneNavn", "KommNavn"), 28);
+    nyRad();
+    plasser("lblKommunePostNr", QStringLiteral("Kommune postnr.:"),
+            edit("F_KommunePostNr", "KommPostNr"), 34);
+    plasser("lblKommuneAdresse", QStringLiteral("Adr:"), edit("F_KommuneAdresse", "KommAdr"), 28);
+    nyRad();
+    plasser("lblKommuneTlf", QStringLiteral("Kommune tlf..:"), edit("F_KommuneTlf", "KommTlf"), 34);
+    plasser("lblKommuneEpost", QStringLiteral("E-post::"), edit("F_KommuneEpost", "KommEpost"), 28);
+    nyRad();
+    plasser("lblKommuneFax", QStringLiteral("Kommune faks:"), edit("F_KommuneFax", "KommFax"), 34);
+    plasser("lblKommuneOrgNr", QStringLiteral("Org.nr.:"), edit("F_KommuneOrgNr", "KommOrgNr"), 28);
+    nyRad();
+    plasser("lblKommKortnavn", QStringLiteral("Kommune kortnavn:"), edit("DBEdit7", "KommPrefix"),
+            127);
+    nyRad();
+    plasser("lblKommuneOmrade", QStringLiteral("Kommune område:"), edit("DBEdit8", "KommuneOmrade"),
+            127);
     g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
     QVBoxLayout* l = lodrett(this);
+    l->addWidget(overskrift(this, "pnlSkoleGenerelt", QStringLiteral(" Generell informasjon")));
     l->addWidget(felt);
     l->addStretch();
+}
+
+void TSideSkole::koble() {
+    for (DbComboBox* c : {CB_Skoletype, CB_Malform, CB_Pedagogikk})
+        connect(c, &QComboBox::activated, this, [this] { trygt([this] { CB_MalformClick(); }); });
+    connect(K_VelgPersonaleBildeMappe, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_VelgPersonaleBildeMappeClick(); }); });
+    connect(K_EndreSkoleKortNavn, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_EndreSkoleKortNavnClick(); }); });
+    F_BildeMappe->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
+        if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
+            trygt([this] { SideSkolenGenereltExit(); });
+    });
+}
+
+bool TSideSkole::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (hendelse->type() == QEvent::FocusOut && objekt == F_BildeMappe)
+        trygt([this] { F_BildeMappeExit(); });
+    return TGrunnlagSide::eventFilter(objekt, hendelse);
 }
 
 void TSideSkole::Vis() {
     if (DM_Skjema)
         DM_Skjema->TSkole.refresh();
+    CB_Rektor->fillFrom(ramme().sqlVelgLerer, QStringLiteral("Id"), QStringLiteral("Navn"));
 }
 
 void TSideSkole::SettSprak(Malform malform) {
     brukTekster(this, kTekster, malform);
     byttListeFelt(CB_Skoletype, DM_Skjema ? &DM_Skjema->sqlSkoleType : nullptr, malform, "NavnBM",
                   "NavnNN");
+    dlgVelgKatalog = {QStringLiteral("Vel mappe"),
+                      iMalform(malform, "Bla deg fram til mappen hvor bildefilene ligger",
+                               "Bla deg fram til mappa der biletefilene ligg"),
+                      QStringLiteral("Stasjonar")};
+}
+
+void TSideSkole::SettLesemodus(bool skrivebeskyttet) {
+    m_lesemodus = skrivebeskyttet;
+    for (DbEdit* e : findChildren<DbEdit*>())
+        if (e != F_Poststed)
+            e->link().setForcedReadOnly(skrivebeskyttet ||
+                                        (e == txtSkoleKortNavn && !m_kortnavnApent));
+    findChild<DbMemo*>(QStringLiteral("F_Adresse"))->link().setForcedReadOnly(skrivebeskyttet);
+    for (DbComboBox* c : findChildren<DbComboBox*>()) {
+        c->link().setForcedReadOnly(skrivebeskyttet);
+        c->setEnabled(!skrivebeskyttet);
+    }
+    K_VelgPersonaleBildeMappe->setEnabled(!skrivebeskyttet);
+    K_EndreSkoleKortNavn->setEnabled(!skrivebeskyttet);
+}
+
+// ---- Type, written form and pedagogy ------------------------------------------------------------
+
+void TSideSkole::CB_MalformClick() {
+    Dataset* ds = skole();
+    if (!ds || !ds->isOpen())
+        return;
+    if (ds->isEditing())
+        ds->post();
+    AktivSkoleType = ds->text(QStringLiteral("SkoleType")).left(2);
+    AktivMalform = ds->text(QStringLiteral("Malform")).left(2);
+    AktivPedagogikk = ds->text(QStringLiteral("Pedagogikk"));
+    const Malform malform = GjeldendeMalform();
+    ramme().SettSprak(malform);
+    ramme().SettSkoletype();
+    if (TFRM_Hoved* hoved = FRM_Hoved()) {
+        hoved->SettSprak(malform);
+        hoved->SettSkoletype();
+    }
+    QWidget* kort = elevkort();
+    if (kort && kort->isVisible()) {
+        if (auto* skjema = dynamic_cast<TSkjema*>(kort))
+            skjema->SettSprak(malform);
+        if (auto* kobling = dynamic_cast<TElevkortKobling*>(kort))
+            kobling->SettSkoletype();
+    }
+}
+
+void TSideSkole::SideSkolenGenereltExit() {
+    Dataset* ds = skole();
+    if (!ds || ds->state() != Dataset::State::Edit)
+        return;
+    ds->post();
+    AktivSkoleType = ds->text(QStringLiteral("SkoleType")).left(2);
+    AktivMalform = ds->text(QStringLiteral("Malform")).left(2);
+}
+
+// ---- Picture folder and short name --------------------------------------------------------------
+
+void TSideSkole::F_BildeMappeExit() {
+    if (Dataset* ds = skole())
+        bildemappeForlatt(*ds, F_BildeMappe);
+}
+
+void TSideSkole::K_VelgPersonaleBildeMappeClick() {
+    if (Dataset* ds = skole())
+        velgBildemappe(this, dlgVelgKatalog, *ds, F_BildeMappe);
+}
+
+void TSideSkole::K_EndreSkoleKortNavnClick() {
+    VisMeldingBoks(QStringLiteral("Skolens kortnavn brukes i forbindelse med eksport. Så om det er "
+                                  "brukt i eksport, så vil endring bryte eksporten"),
+                   ProgNavn, 64);
+    m_kortnavnApent = true;
+    txtSkoleKortNavn->link().setForcedReadOnly(m_lesemodus);
+    txtSkoleKortNavn->setFocus();
 }

@@ -1,16 +1,28 @@
 #include "admin/grunnlagsdata/SideSok.h"
 
+#include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/Sokefelt.h"
+#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
+#include "pupils/OverforVerdier.h"
 
+#include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
@@ -26,42 +38,66 @@ const CaptionTable kTekster{
     {"DBG_SokElevView.F2Navn", "Foresatt 2", "Føresett 2"},
 };
 
+const QString kSluttet = QStringLiteral("<Sluttet>");
+
+QString navnAv(const char* alias) {
+    return QStringLiteral("RTRIM(COALESCE(%1.Fornavn, '')) || ' ' || COALESCE(%1.Etternavn, '')")
+        .arg(QString::fromUtf8(alias));
+}
+
+QString foresatteUttrykk() {
+    QStringList deler;
+    for (const char* f : {"f1", "f2"})
+        for (const char* felt : {"Fornavn", "Etternavn"})
+            deler << QStringLiteral("RTRIM(COALESCE(%1.%2, ''))")
+                         .arg(QString::fromUtf8(f), QString::fromUtf8(felt));
+    return deler.join(QStringLiteral(" || ' ' || "));
+}
+
+QString fodselsnummerUttrykk() {
+    const QString dato =
+        DM_Skjema ? DM_Skjema->dbData.dialect().birthDigitsExpression(QStringLiteral("e.Født"))
+                  : QStringLiteral("''");
+    return dato + QStringLiteral(" || COALESCE(e.PersonNr, '')");
+}
+
+// One row per enrolment found, with the pupil, the class, the school, the place, both
+// guardians and the contact teacher.
+QString resultatSql() {
+    const QString guardian = QStringLiteral("%1 AS F%2Navn, f%2.Dag AS F%2Dag, f%2.Kveld AS "
+                                            "F%2Kveld, f%2.Notat AS F%2Notat, ");
+    return QStringLiteral(
+               "SELECT k.SkoleId, s.SkoleNavnNytt, e.Id AS ElevId, ea.Id, ea.KlasseId, ea.Sluttet, "
+               "ea.Malform, k.SkoleAr, COALESCE(k.KlasseTrinn, 0) AS Årstrinn, k.KlasseNavn, "
+               "%1 AS Navn, ea.Nr, e.Etternavn, e.Fornavn, e.Født, e.PersonNr, e.Adresse, "
+               "e.PostNr, p.Poststed, CASE WHEN COALESCE(e.PostNr, '') = '' THEN '' "
+               "WHEN p.Poststed IS NULL THEN '<Ukjent>' ELSE p.Poststed END AS ElevPoststed, "
+               "e.Telefon, e.Epost, e.Merknad, ")
+               .arg(navnAv("e")) +
+           guardian.arg(navnAv("f1"), QStringLiteral("1")) +
+           guardian.arg(navnAv("f2"), QStringLiteral("2")) +
+           QStringLiteral("%1 AS Foresatte, e.BildeFil, k.BildeMappe, l.Initialer AS LInit, "
+                          "e.IkkeOffentlig FROM Elev e JOIN ElevAr ea ON ea.ElevId = e.Id "
+                          "JOIN Klasse k ON k.Id = ea.KlasseId JOIN Skole s ON s.Id = k.SkoleId "
+                          "LEFT JOIN Poststed p ON p.Postnr = e.PostNr "
+                          "LEFT JOIN Foresatt f1 ON f1.Id = e.Foresatt1Id "
+                          "LEFT JOIN Foresatt f2 ON f2.Id = e.Foresatt2Id "
+                          "LEFT JOIN Lerer l ON l.Id = ea.KontaktLererId")
+               .arg(foresatteUttrykk());
+}
+
+const char* const kRekkefolge =
+    " ORDER BY s.SkoleNavnNytt, k.SkoleAr DESC, k.KlasseTrinn, k.KlasseNavn, ea.Nr, e.Etternavn, "
+    "e.Fornavn, e.Født, e.PersonNr";
+
 } // namespace
 
-TSideSok::TSideSok(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideSok", 0) {
+// ---- Building -----------------------------------------------------------------------------------
+
+TSideSok::TSideSok(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideSok", 23) {
     sqlFinnElev.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
     pnlSideSok = overskrift(this, "pnlSideSok", QStringLiteral(" Søk etter elever"));
-    auto* felt = lag<QWidget>(this, "pnlSokFelt");
-    txtFinnElev = lag<QLineEdit>(felt, "txtFinnElev");
-    CB_SokType = lag<QComboBox>(felt, "CB_SokType");
-    CB_SokType->addItems({QStringLiteral("Navn"), QStringLiteral("Etternavn"),
-                          QStringLiteral("Fornavn"), QStringLiteral("Adresse"),
-                          QStringLiteral("Postnr"), QStringLiteral("Poststed"),
-                          QStringLiteral("Foresatte"), QStringLiteral("Fødselsnummer")});
-    CB_SokStatus = lag<QComboBox>(felt, "CB_SokStatus");
-    CB_SokStatus->addItems(
-        {QStringLiteral("<Aktive>"), QStringLiteral("<Alle>"), QStringLiteral("<Sluttet>")});
-    CB_SokStatus->setProperty("Tag", 113);
-    QLabel* lblSokSkole = etikett(felt, "lblSokSkole", QStringLiteral("Søk i:"));
-    CB_SokSkole = lag<QComboBox>(felt, "CB_SokSkole");
-    CB_SokSkole->addItems(
-        {QStringLiteral("<Aktiv skole/enhet>"), QStringLiteral("<Alle skoler/enheter>")});
-    CB_SokSkole->setProperty("Tag", 112);
-    CB_SokSkole->setCurrentIndex(0);
-    for (QComboBox* c : {CB_SokType, CB_SokStatus})
-        c->setCurrentIndex(-1);
-    // Only a user of several schools chooses where to search.
-    const bool flereSkoler = BrukerTilgang.arSkole.size() > 1;
-    CB_SokSkole->setVisible(flereSkoler);
-    lblSokSkole->setVisible(flereSkoler);
-    QHBoxLayout* lf = vannrett(felt);
-    lf->addWidget(txtFinnElev, 1);
-    lf->addWidget(CB_SokType);
-    lf->addWidget(new QLabel(QStringLiteral("Status:"), felt));
-    lf->addWidget(CB_SokStatus);
-    lf->addWidget(lblSokSkole);
-    lf->addWidget(CB_SokSkole);
-
+    QWidget* felt = byggFelt();
     DBG_SokElevView = tabell(
         this, "DBG_SokElevView", &sqlFinnElev,
         {kolonne("SkoleNavnNytt", QStringLiteral("Skole / enhet")),
@@ -75,20 +111,100 @@ TSideSok::TSideSok(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideSok", 
          kolonne("LInit", QStringLiteral("Kontaktlærer"))},
         115);
     DBG_SokElevView->setEditable(false);
+    DBG_SokElevView->setRowSelect(true);
+    DBG_SokElevView->setSortingAllowed(false);
+    DBG_SokElevView->setFilteringAllowed(false);
+    DBG_SokElevView->setGroupingAllowed(false);
+    DBG_SokElevView->setColumnsMovable(false);
     SettNorskSortering(DBG_SokElevView);
+    auto* popSok = lag<QMenu>(DBG_SokElevView, "popSok");
+    mnuKopierTilSkolear = popSok->addAction(QStringLiteral("Kopier elev til annet skoleår"));
+    mnuKopierTilSkolear->setObjectName(QStringLiteral("mnuKopierTilSkolear"));
+    DBG_SokElevView->setPopupMenu(popSok);
     QVBoxLayout* l = lodrett(this);
     l->addWidget(pnlSideSok);
     l->addWidget(felt);
     l->addWidget(DBG_SokElevView, 1);
+    koble();
 }
 
-void TSideSok::Vis() {
-    if (CB_SokType->currentIndex() < 0)
-        CB_SokType->setCurrentIndex(0);
-    if (CB_SokStatus->currentIndex() < 0)
-        CB_SokStatus->setCurrentIndex(0);
-    byttElevkortKilde(&sqlFinnElev);
+QWidget* TSideSok::byggFelt() {
+    auto* felt = lag<QWidget>(this, "pnlSokFelt");
+    txtFinnElev = lag<QLineEdit>(felt, "txtFinnElev");
+    txtFinnElev->setProperty("Tag", 114);
+    CB_SokType = lag<QComboBox>(felt, "CB_SokType");
+    CB_SokType->addItems({QStringLiteral("Navn"), QStringLiteral("Etternavn"),
+                          QStringLiteral("Fornavn"), QStringLiteral("Adresse"),
+                          QStringLiteral("Postnr"), QStringLiteral("Poststed"),
+                          QStringLiteral("Foresatte"), QStringLiteral("Fødselsnummer")});
+    CB_SokSkolear = lag<QComboBox>(felt, "CB_SokSkolear");
+    CB_SokSkolear->setProperty("Tag", 112);
+    CB_SokKlasseTrinn = lag<QComboBox>(felt, "CB_SokKlasseTrinn");
+    CB_SokKlasseTrinn->setProperty("Tag", 113);
+    CB_SokStatus = lag<QComboBox>(felt, "CB_SokStatus");
+    CB_SokStatus->addItems({QStringLiteral("<Aktive>"), alleTekst(), kSluttet});
+    CB_SokStatus->setProperty("Tag", 113);
+    QLabel* lblSokSkole = etikett(felt, "lblSokSkole", QStringLiteral("Søk i:"));
+    CB_SokSkole = lag<QComboBox>(felt, "CB_SokSkole");
+    CB_SokSkole->addItems(
+        {QStringLiteral("<Aktiv skole/enhet>"), QStringLiteral("<Alle skoler/enheter>")});
+    CB_SokSkole->setProperty("Tag", 112);
+    CB_SokSkole->setCurrentIndex(0);
+    for (QComboBox* c : {CB_SokType, CB_SokStatus})
+        c->setCurrentIndex(-1);
+    // Only a user of several schools chooses where to search.
+    const bool flereSkoler = BrukerTilgang.arSkole.size() > 1;
+    CB_SokSkole->setVisible(flereSkoler);
+    lblSokSkole->setVisible(flereSkoler);
+    btnSok = knapp(felt, "btnSok", QStringLiteral("Søk"));
+    K_Vis_Elev2 = lag<QToolButton>(felt, "K_Vis_Elev2");
+    K_Vis_Elev2->setText(QStringLiteral("Elevskjema"));
+    K_Vis_Elev2->setToolTip(QStringLiteral("Åpne elevskjema"));
+
+    auto* g = new QGridLayout(felt);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->addWidget(etikett(felt, "lblFinnElev", QStringLiteral("Søk etter:")), 0, 0);
+    g->addWidget(txtFinnElev, 0, 1, 1, 3);
+    g->addWidget(CB_SokType, 0, 4);
+    g->addWidget(btnSok, 0, 5);
+    g->addWidget(K_Vis_Elev2, 0, 6);
+    g->addWidget(etikett(felt, "lblSokSkolear", QStringLiteral("Søk i skoleår:")), 1, 0);
+    g->addWidget(CB_SokSkolear, 1, 1);
+    g->addWidget(etikett(felt, "lblSokKlasseTrinn", QStringLiteral("Søk i årstrinn:")), 1, 2);
+    g->addWidget(CB_SokKlasseTrinn, 1, 3);
+    g->addWidget(etikett(felt, "lblSokStatus", QStringLiteral("Status:")), 1, 4);
+    g->addWidget(CB_SokStatus, 1, 5);
+    g->addWidget(lblSokSkole, 2, 0);
+    g->addWidget(CB_SokSkole, 2, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    return felt;
 }
+
+void TSideSok::koble() {
+    const auto finn = [this] { trygt([this] { FinnElev(); }); };
+    connect(btnSok, &QPushButton::clicked, this, finn);
+    for (QComboBox* c : {CB_SokSkole, CB_SokType, CB_SokStatus, CB_SokKlasseTrinn})
+        connect(c, &QComboBox::activated, this, finn);
+    connect(CB_SokSkolear, &QComboBox::activated, this, [this] {
+        trygt([this] {
+            FyllCB_SokKlasseTrinn();
+            FinnElev();
+        });
+    });
+    connect(K_Vis_Elev2, &QToolButton::clicked, this,
+            [this] { trygt([this] { K_Vis_ElevClick(); }); });
+    connect(mnuKopierTilSkolear, &QAction::triggered, this,
+            [this] { trygt([this] { mnuKopierTilSkolearClick(); }); });
+    // A double-click shows the card; it never closes it.
+    connect(DBG_SokElevView, &GridView::cellDoubleClicked, this, [this] {
+        QWidget* kort = elevkort();
+        if (sqlFinnElev.isOpen() && !sqlFinnElev.isEmpty() && !(kort && kort->isVisible()))
+            trygt([this] { K_Vis_ElevClick(); });
+    });
+}
+
+// ---- Captions -----------------------------------------------------------------------------------
 
 void TSideSok::SettSprak(Malform malform) {
     brukTekster(this, kTekster, malform);
@@ -102,4 +218,172 @@ void TSideSok::SettSkoletype(bool barn, bool) {
                                       barn ? QStringLiteral("Avdeling") : QStringLiteral("Klasse"));
     pnlSideSok->setText(barn ? QStringLiteral(" Søk etter barn")
                              : QStringLiteral(" Søk etter elever"));
+}
+
+// ---- Showing and keys ---------------------------------------------------------------------------
+
+void TSideSok::Vis() {
+    // The page's own keys come before the frame's field moves and list keys.
+    txtFinnElev->removeEventFilter(this);
+    txtFinnElev->installEventFilter(this);
+    DBG_SokElevView->setKeyHook([this](QKeyEvent* e) {
+        const int tast = tastkode(e);
+        if (tast == kTastPgUp || tast == kTastPgDn) {
+            trygt([&] { ramme().ByttFlipp(tast); });
+            return true;
+        }
+        if (e->key() == Qt::Key_F10) {
+            trygt([this] { K_Vis_ElevClick(); });
+            return true;
+        }
+        return false;
+    });
+    FyllCB_SokSkolear();
+    FyllCB_SokKlasseTrinn();
+    if (CB_SokType->currentIndex() < 0)
+        CB_SokType->setCurrentIndex(0);
+    if (CB_SokStatus->currentIndex() < 0)
+        CB_SokStatus->setCurrentIndex(0);
+    FinnElev();
+    byttElevkortKilde(&sqlFinnElev);
+}
+
+bool TSideSok::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (objekt == txtFinnElev && hendelse->type() == QEvent::KeyPress &&
+        tastkode(static_cast<QKeyEvent*>(hendelse)) == kTastEnter) {
+        trygt([this] { FinnElev(); });
+        txtFinnElev->selectAll();
+        return true;
+    }
+    return TGrunnlagSide::eventFilter(objekt, hendelse);
+}
+
+// ---- Searching ----------------------------------------------------------------------------------
+
+void TSideSok::FyllCB_SokSkolear() {
+    fyllSkolear(CB_SokSkolear);
+}
+
+void TSideSok::FyllCB_SokKlasseTrinn() {
+    fyllKlassetrinn(CB_SokKlasseTrinn, CB_SokSkolear->currentText());
+}
+
+// The text the chosen search type looks in.
+QString TSideSok::sokeuttrykk() const {
+    switch (CB_SokType->currentIndex()) {
+    case 1:
+        return QStringLiteral("e.Etternavn");
+    case 2:
+        return QStringLiteral("e.Fornavn");
+    case 3:
+        return QStringLiteral("e.Adresse");
+    case 4:
+        return QStringLiteral("e.PostNr");
+    case 5:
+        return QStringLiteral("p.Poststed");
+    case 6:
+        return foresatteUttrykk();
+    case 7:
+        return fodselsnummerUttrykk();
+    default:
+        return navnAv("e");
+    }
+}
+
+void TSideSok::FinnElev() {
+    const QString tekst = txtFinnElev->text().trimmed();
+    if (tekst.isEmpty() && CB_SokStatus->currentText() != kSluttet) {
+        sqlFinnElev.close();
+        m_sql.clear();
+        settTips();
+        return;
+    }
+    lukkElevkort();
+    const BusyCursor venter;
+    QStringList vilkar;
+    QVariantList verdier;
+    if (CB_SokSkole->currentIndex() != 1) {
+        vilkar << QStringLiteral("ea.SkoleId = ?");
+        verdier << BrukerTilgang.SkoleId;
+    }
+    if (const QString ar = valgt(CB_SokSkolear); !ar.isEmpty()) {
+        vilkar << QStringLiteral("ea.SkoleAr = ?");
+        verdier << ar;
+    }
+    if (const QString trinn = valgt(CB_SokKlasseTrinn); !trinn.isEmpty()) {
+        vilkar << QStringLiteral("k.KlasseTrinn = ?");
+        verdier << trinn.toInt();
+    }
+    if (CB_SokStatus->currentIndex() == 0)
+        vilkar << QStringLiteral("COALESCE(ea.Sluttet, FALSE) = FALSE");
+    else if (CB_SokStatus->currentText() == kSluttet)
+        vilkar << QStringLiteral("ea.Sluttet = TRUE");
+    if (tekst != QStringLiteral("*"))
+        leggTilSokeord(tekst, {sokeuttrykk()}, Ordtreff::Inneholder, vilkar, verdier);
+    QString sql = resultatSql();
+    if (!vilkar.isEmpty())
+        sql += QStringLiteral(" WHERE ") + vilkar.join(QStringLiteral(" AND "));
+    sql += QString::fromUtf8(kRekkefolge);
+    // The same search keeps its result and its current row.
+    if (!sqlFinnElev.isOpen() || sql != m_sql || verdier != m_verdier) {
+        const QVariant id = gjeldendeId(sqlFinnElev);
+        sqlFinnElev.close();
+        sqlFinnElev.setSql(sql, verdier);
+        m_sql = sql;
+        m_verdier = verdier;
+        gjenapne(sqlFinnElev, id);
+    }
+    settTips();
+}
+
+// What the result was searched by, as the list's hint.
+void TSideSok::settTips() {
+    QStringList deler;
+    if (const QString ar = valgt(CB_SokSkolear); !ar.isEmpty())
+        deler << QStringLiteral("Skoleår: ") + ar;
+    if (const QString trinn = valgt(CB_SokKlasseTrinn); !trinn.isEmpty())
+        deler << QStringLiteral("Kl.trinn: ") + trinn;
+    if (CB_SokStatus->currentText() != alleTekst())
+        deler << QStringLiteral("Status: ") + CB_SokStatus->currentText();
+    deler << CB_SokType->currentText() + QStringLiteral(" = ") + txtFinnElev->text();
+    DBG_SokElevView->setToolTip(deler.join(QStringLiteral(", ")));
+}
+
+int TSideSok::ValgtElevAr() const {
+    return sqlFinnElev.isOpen() && !sqlFinnElev.isEmpty() ? sqlFinnElev.asInt(QStringLiteral("Id"))
+                                                          : 0;
+}
+
+// ---- Card and copy ------------------------------------------------------------------------------
+
+void TSideSok::K_Vis_ElevClick() {
+    QWidget* kort = elevkort();
+    if (!kort) {
+        VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
+        return;
+    }
+    if (kort->isVisible()) {
+        kort->close();
+        return;
+    }
+    byttElevkortKilde(&sqlFinnElev);
+    kort->show();
+}
+
+void TSideSok::mnuKopierTilSkolearClick() {
+    if (!sqlFinnElev.isOpen() || sqlFinnElev.isEmpty())
+        return;
+    OverforModus = 1;
+    OverforElevId = sqlFinnElev.asInt(QStringLiteral("ElevId"));
+    // Without a number the number and the written form keep their earlier values.
+    bool ok = false;
+    const int nr = sqlFinnElev.value(QStringLiteral("Nr")).toString().toDouble(&ok);
+    if (ok) {
+        OverforElevNr = nr;
+        OverforElevMalform = sqlFinnElev.text(QStringLiteral("Malform")).trimmed();
+    }
+    OverforSkoleId = BrukerTilgang.SkoleId;
+    VisDialog(QString::fromUtf8(HovedDialog::OverforElever), this);
+    // The main window's menu opens the dialog in its own mode.
+    OverforModus = 0;
 }

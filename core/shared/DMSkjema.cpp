@@ -183,21 +183,7 @@ void TDM_Skjema::settFeltRegler() {
                           &sqlPoststed, QStringLiteral("Postnr"), QStringLiteral("Poststed"));
     TLerer.addLookupField(QStringLiteral("LererPoststed"), QStringLiteral("PostNr"), &sqlPoststed,
                           QStringLiteral("Postnr"), QStringLiteral("Poststed"));
-    TLerer.setSetTextHook(QStringLiteral("Født"),
-                          [](Dataset& ds, const QString& felt, const QString& tekst) {
-                              if (tekst.trimmed().isEmpty()) {
-                                  ds.setValue(felt, QVariant());
-                                  return;
-                              }
-                              bool ok = false;
-                              const QDate dato = TolkDato(tekst, ok);
-                              if (ok) {
-                                  ds.setValue(felt, dato);
-                                  return;
-                              }
-                              VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, 48);
-                              ds.setValue(felt, QVariant());
-                          });
+    TLerer.setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
     TLerer.setBeforePost([](Dataset& ds) {
         const QString felt = QStringLiteral("Epost");
         const QString epost = ds.text(felt);
@@ -236,4 +222,19 @@ void TDM_Skjema::byggStiler() {
 
 void TDM_Skjema::SettSkriveBeskyttFarge(const QColor& farge) {
     dbgStiler[QStringLiteral("SkriveBeskytt")].bakgrunn = farge;
+}
+
+void SettDatoTekst(Dataset& ds, const QString& felt, const QString& tekst) {
+    if (tekst.trimmed().isEmpty()) {
+        ds.setValue(felt, QVariant());
+        return;
+    }
+    bool ok = false;
+    const QDate dato = TolkDato(tekst, ok);
+    if (ok) {
+        ds.setValue(felt, dato);
+        return;
+    }
+    VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, 48);
+    ds.setValue(felt, QVariant());
 }

@@ -74,3 +74,7 @@ private:
 
 // The one data module, created by the logon after a successful logon.
 extern TDM_Skjema* DM_Skjema;
+
+// A date typed into a form's date field: an empty text stores null, a readable date is stored,
+// anything else says "Ugyldig dato!" and stores null.
+void SettDatoTekst(Dataset& ds, const QString& felt, const QString& tekst);

@@ -50,6 +50,10 @@ public:
     // One column: the names of the tables, in order.
     virtual QString tableListSql() const = 0;
 
+    // The first six digits of a national identity number from a date expression: two-digit
+    // day, month and year ("ddmmyy"); an empty text when the date is null.
+    virtual QString birthDigitsExpression(const QString& dateExpression) const = 0;
+
     // Introspection. Unknown table: an empty description (no fields).
     QStringList tables(Database& db) const;
     virtual TableDef describeTable(Database& db, const QString& table) const = 0;

@@ -48,6 +48,10 @@ public:
     ServerKind kind() const override { return ServerKind::Remote; }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
 
+    QString birthDigitsExpression(const QString& date) const override {
+        return QStringLiteral("COALESCE(to_char(%1, 'DDMMYY'), '')").arg(date);
+    }
+
     void configureConnection(Database& db) const override {
         db.exec(QStringLiteral("SET client_min_messages = warning"));
         db.exec(QStringLiteral("SET lock_timeout = '5s'"));

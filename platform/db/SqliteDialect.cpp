@@ -151,6 +151,13 @@ public:
     ServerKind kind() const override { return ServerKind::Local; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
 
+    // Dates are stored as ISO text ("yyyy-mm-dd").
+    QString birthDigitsExpression(const QString& date) const override {
+        return QStringLiteral(
+                   "COALESCE(strftime('%d%m', %1) || substr(strftime('%Y', %1), 3, 2), '')")
+            .arg(date);
+    }
+
     void configureConnection(Database& db) const override {
         registerFunctions(db);
         db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));

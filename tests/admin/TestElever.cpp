@@ -13,7 +13,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
-#include "pupils/KopierElever.h"
+#include "pupils/OverforVerdier.h"
 
 #include <QAction>
 #include <QApplication>

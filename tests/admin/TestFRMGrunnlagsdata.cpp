@@ -62,7 +62,7 @@ QStringList malformTekster(const TFRM_Grunnlagsdata& f) {
             f.klasser->SiderKlasser->tabText(1),
             overskrift(f.klasser->DBG_FaglisteView, "Faglerere"),
             f.klasser->lblKlasseBildenavn->text(),
-            f.personale->K_VelgPersonaleBildeMappe->text(),
+            f.skole->K_VelgPersonaleBildeMappe->text(),
             overskrift(f.klasser->DBG_KontaktLererView, "Initialer"),
             f.grupper->pnl2SideGrupper->text(),
             overskrift(f.foresatte->DBG_ForesattElevView, "ElevensNavn"),
@@ -453,13 +453,13 @@ void TestFRMGrunnlagsdata::feltTaster_data() {
     QTest::newRow("Enter to the next")
         << personale << "dtxtFornavn" << int(Qt::Key_Return) << "dtxtEtternavn" << false;
     QTest::newRow("Down to the next")
-        << personale << "dtxtEtternavn" << int(Qt::Key_Down) << "dtxtInitialer" << false;
+        << personale << "dtxtEtternavn" << int(Qt::Key_Down) << "dtxtAdresse" << false;
     QTest::newRow("Up to the previous")
         << personale << "dtxtEtternavn" << int(Qt::Key_Up) << "dtxtFornavn" << false;
     QTest::newRow("Up in the first stays")
         << personale << "dtxtFornavn" << int(Qt::Key_Up) << "dtxtFornavn" << false;
     QTest::newRow("Enter in the last stays, swallowed")
-        << personale << "dtxtInternId" << int(Qt::Key_Return) << "dtxtInternId" << false;
+        << personale << "dtxtFriTekst3" << int(Qt::Key_Return) << "dtxtFriTekst3" << false;
     QTest::newRow("class field: Enter to the next")
         << klasse << "F_KlasseNavn" << int(Qt::Key_Return) << "DBCB_Klassetrinn" << false;
     QTest::newRow("class field: Enter in the last goes on to the edit")
@@ -531,25 +531,24 @@ void TestFRMGrunnlagsdata::lukking() {
         db.exec(QStringLiteral("INSERT INTO Foresatt (Etternavn, SkoleId) VALUES ('Olsen', 1)"));
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
-    // The guardian page's check of the address, as it refuses a post.
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Foresatte);
+    f.foresatte->CB_ForesattSkolear->setCurrentIndex(0); // every guardian
+    f.foresatte->RefreshForesatte();
     Dataset& foresatte = f.foresatte->sqlVelgForesatte;
-    foresatte.setSql(QStringLiteral("SELECT * FROM Foresatt WHERE SkoleId = ?"), {1});
-    foresatte.setBaseTable(QStringLiteral("Foresatt"));
-    foresatte.setBeforePost([](Dataset& ds) {
-        if (!SjekkEpost(ds.text(QStringLiteral("Epost")), true))
-            throw DbError(QStringLiteral("Ugyldig e-postadresse."), DbError::Kind::Validation);
-    });
-    foresatte.open();
-    foresatte.setValue(QStringLiteral("Epost"), QStringLiteral("ikke en adresse"));
+    QCOMPARE(foresatte.rowCount(), 1);
     QStringList meldinger;
     Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
         meldinger << q.text;
         return 1;
     });
+    // The guardian page's check of the address refuses it and keeps the row in edit.
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, foresatte.setValue(QStringLiteral("Epost"), QStringLiteral("ikke en adresse")));
     d.hoved->close();
     QVERIFY(d.hoved->isVisible());
     QCOMPARE(d.inn.avsluttet(), 0);
-    QCOMPARE(meldinger, QStringList{QStringLiteral("Ugyldig e-postadresse.")});
+    QCOMPARE(meldinger.size(), 2);
+    QVERIFY(meldinger[1].startsWith(QStringLiteral("ikke en adresse: Ugyldig epostadresse!")));
     QVERIFY(foresatte.isEditing());
 
     // Asked while another form is docked, the form doesn't hold the program.

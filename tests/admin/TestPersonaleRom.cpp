@@ -3,20 +3,26 @@
 #include "TestDb.h"
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
+#include "TestSvar.h"
+#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
+#include "pupils/OverforVerdier.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -445,4 +451,80 @@ void TestPersonaleRom::norskeFeltnavn() {
         }
     }
     QVERIFY2(provd.contains(QStringLiteral("Født")), qPrintable(provd.join(u',')));
+}
+
+// ---- Deleting oneself, dialling codes, copying to another school --------------------------------
+
+void TestPersonaleRom::slettSegSelvOgLandkode_data() {
+    TestDb::addEngineRows();
+}
+
+void TestPersonaleRom::slettSegSelvOgLandkode() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine);
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    Database& db = d.inn.db();
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    Dataset& ds = DM_Skjema->TLerer;
+    QVERIFY(ds.locate(QStringLiteral("Id"), BrukerTilgang.BrukerId));
+    {
+        Sporsmal ja;
+        f.personale->K_Slett_Lerer->click();
+        QCOMPARE(ja.tekster(), QStringList{"Du kan ikke slette deg selv!"});
+    }
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE Id = ?"),
+                    {BrukerTilgang.BrukerId}),
+             1);
+
+    auto* kode = f.personale->findChild<QLineEdit*>(QStringLiteral("dtxtTelefonKode"));
+    QVERIFY(kode->isReadOnly());
+    ValgtRetningsnummer.clear();
+    Oppslag().Retningsnummer = [] { ValgtRetningsnummer = QStringLiteral("+46"); };
+    f.personale->btnPersonaleTlfKode->click();
+    NullstillOppslag();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT TelefonKode FROM Lerer WHERE Id = ?"),
+                       {BrukerTilgang.BrukerId})
+                 .toString(),
+             QStringLiteral("+46"));
+    QCOMPARE(kode->text(), QStringLiteral("+46"));
+    // Read-only locks the new fields too, and they stay locked where they always are.
+    f.SettLesemodus(true);
+    QVERIFY(!f.personale->btnPersonaleTlfKode->isEnabled());
+    QVERIFY(!f.personale->findChild<QCheckBox*>(QStringLiteral("dchkPedagogisk"))->isEnabled());
+    QVERIFY(f.personale->findChild<QPlainTextEdit*>(QStringLiteral("dmemMerknad"))->isReadOnly());
+    QVERIFY(f.personale->findChild<QPlainTextEdit*>(QStringLiteral("dtxtAdresse"))->isReadOnly());
+    f.SettLesemodus(false);
+    QVERIFY(kode->isReadOnly());
+    QVERIFY(!f.personale->findChild<QPlainTextEdit*>(QStringLiteral("dtxtAdresse"))->isReadOnly());
+}
+
+void TestPersonaleRom::kopierPersonale() {
+    Dokket d(ServerKind::Local, [](Database& db) {
+        leggInnLerer(db, "Berg", "Kari");
+        leggInnLerer(db, "Dahl", "Ola");
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    Dataset& ds = DM_Skjema->TLerer;
+    QStringList sett;
+    RegistrerDialog(QStringLiteral("TFRM_OppslagSkole"), [&](QWidget* eier) {
+        sett << KopierLererIder + u'/' + QString::number(AntallValgte);
+        auto* dlg = new QDialog(eier);
+        dlg->setObjectName(QStringLiteral("FRM_OppslagSkole"));
+        return dlg;
+    });
+    Meldingssvar svar;
+    QVERIFY(ds.locate(QStringLiteral("Etternavn"), QStringLiteral("Dahl")));
+    const QString dahl = ds.text(QStringLiteral("Id"));
+    f.personale->Kopierpersonaletilannenskole1->trigger();
+    f.personale->DBG_PersonaleView->setMultiSelect(true);
+    const QString berg = ds.valueAt(1, QStringLiteral("Id")).toString();
+    f.personale->DBG_PersonaleView->selectRows({2, 1});
+    f.personale->Kopierpersonaletilannenskole1->trigger();
+    RegistrerDialog(QStringLiteral("TFRM_OppslagSkole"), {});
+    QCOMPARE(sett.size(), 2);
+    QCOMPARE(sett[0], dahl + QStringLiteral("/1"));
+    QCOMPARE(sett[1],
+             ds.valueAt(2, QStringLiteral("Id")).toString() + u',' + berg + QStringLiteral("/2"));
+    QCOMPARE(svar.dialoger(), QStringList({"FRM_OppslagSkole", "FRM_OppslagSkole"}));
 }

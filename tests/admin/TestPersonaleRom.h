@@ -18,4 +18,7 @@ private slots:
     void lesemodus();
     void norskeFeltnavn_data();
     void norskeFeltnavn();
+    void slettSegSelvOgLandkode_data();
+    void slettSegSelvOgLandkode();
+    void kopierPersonale();
 };

@@ -375,3 +375,25 @@ void TestDatabase::packKeepsRows() {
         QVERIFY_THROWS_EXCEPTION(DbError, db.pack(QStringLiteral("Person")));
     }
 }
+
+void TestDatabase::birthDigitsOfADate_data() {
+    TestDb::addEngineRows();
+}
+
+// Two-digit day, month and year of a date; an empty text for none.
+void TestDatabase::birthDigitsOfADate() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(TableDef{QStringLiteral("Dato"),
+                            TableKind::User,
+                            {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+                             {QStringLiteral("Dag"), FieldType::Date, 0, {}}},
+                            {}});
+    for (const QVariant& d : {QVariant(QDate(2003, 5, 17)), QVariant(QDate(1999, 12, 1)),
+                              QVariant(QMetaType(QMetaType::QDate))})
+        db.exec(QStringLiteral("INSERT INTO Dato (Dag) VALUES (?)"), {d});
+    const QString uttrykk = db.dialect().birthDigitsExpression(QStringLiteral("Dag"));
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT %1 FROM Dato ORDER BY Id").arg(uttrykk))),
+             QStringList({"170503", "011299", ""}));
+}

@@ -29,4 +29,6 @@ private slots:
     void missingDatabaseIsItsOwnKind();
     void packKeepsRows_data();
     void packKeepsRows();
+    void birthDigitsOfADate_data();
+    void birthDigitsOfADate();
 };

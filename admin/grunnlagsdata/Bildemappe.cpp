@@ -1,0 +1,70 @@
+#include "admin/grunnlagsdata/Bildemappe.h"
+
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/data/Dataset.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace Grunnlagsdata {
+
+namespace {
+// A folder ends with a separator; one typed with either kind is left as it is.
+bool harSkilletegn(const QString& mappe) {
+    return mappe.endsWith(u'/') || mappe.endsWith(u'\\');
+}
+} // namespace
+
+void bildemappeForlatt(Dataset& ds, DbEdit* felt) {
+    if (!ds.isOpen() || ds.isEmpty() || ds.isReadOnly() || felt->link().isReadOnly())
+        return;
+    felt->link().commitAndPost();
+    QString mappe = felt->text();
+    if (mappe.isEmpty())
+        return;
+    const QString kolonne = felt->link().fieldName();
+    if (!harSkilletegn(mappe)) {
+        mappe += u'/';
+        try {
+            if (!ds.isEditing())
+                ds.edit();
+            ds.setValue(kolonne, mappe);
+            ds.post();
+        } catch (const DbError&) {
+            ds.cancel(); // e.g. too long with the separator: the typed folder stays
+            throw;
+        }
+    }
+    if (!QDir(mappe).exists())
+        VisMeldingBoks(iMalform(GjeldendeMalform(),
+                                "Mappen som er angitt som bildemappe er ugyldig!",
+                                "Mappa som er vald som biletemappe er ugyldig!"),
+                       ProgNavn, 0);
+}
+
+bool velgBildemappe(QWidget* eier, const Katalogdialog& tekster, Dataset& ds, DbEdit* felt) {
+    if (!ds.isOpen() || ds.isEmpty() || ds.isReadOnly() || felt->link().isReadOnly())
+        return false;
+    QFileDialog dialog(eier, tekster.tittel, ExeMappe);
+    dialog.setObjectName(QStringLiteral("dlgVelgKatalog"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, tekster.stasjoner);
+    dialog.setLabelText(QFileDialog::FileName, tekster.ledetekst);
+    if (Dialogs::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    if (!ds.isEditing())
+        ds.edit();
+    ds.setValue(felt->link().fieldName(), dialog.selectedFiles().constFirst());
+    // The separator rule runs when the user leaves the edit.
+    felt->setFocus();
+    felt->selectAll();
+    return true;
+}
+
+} // namespace Grunnlagsdata

@@ -1,4 +1,0 @@
-#include "pupils/KopierElever.h"
-
-QString KopierElevIder;
-int AntallValgteElever = 0;

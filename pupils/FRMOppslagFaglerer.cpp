@@ -90,6 +90,10 @@ QPlainTextEdit* lagInfo(QWidget* eier, const char* navn, const QStringList& linj
     auto* memo = navngi(new QPlainTextEdit(eier), navn);
     memo->setReadOnly(true);
     memo->setPlainText(linjer.join(u'\n'));
+    // The lines are broken where the text wants them: wide enough for the longest.
+    memo->setMinimumWidth(memo->fontMetrics().horizontalAdvance(
+                              QStringLiteral("etternamn for å hoppe til første lærar med")) +
+                          40);
     return memo;
 }
 

@@ -252,12 +252,16 @@ void TSideKlasser::byggSideFaglerer() {
     SideFaglerer->setProperty(Hjelp::kHjelpEmne, 54);
     chkVisAlleFag = lag<QCheckBox>(SideFaglerer, "chkVisAlleFag");
     chkVisAlleFag->setText(QStringLiteral("Vis alle fag"));
+    GridColumn bokmal = kolonne("SkjermBM", QStringLiteral("Fag"));
+    bokmal.width = 180;
     GridColumn nynorsk = kolonne("SkjermNN", QStringLiteral("Fag"));
+    nynorsk.width = 180;
     nynorsk.visible = false;
     GridColumn lerere = kolonne("Faglerere", QStringLiteral("Faglærere"));
+    lerere.width = 420;
     lerere.editor = GridEditor::Button;
-    DBG_FaglisteView = tabell(SideFaglerer, "DBG_FaglisteView", &sqlFag,
-                              {kolonne("SkjermBM", QStringLiteral("Fag")), nynorsk, lerere}, 3);
+    DBG_FaglisteView =
+        tabell(SideFaglerer, "DBG_FaglisteView", &sqlFag, {bokmal, nynorsk, lerere}, 3);
     // The subjects come from the school's subject list: nothing is added, removed or re-sorted
     // here.
     DBG_FaglisteView->setSortingAllowed(false);

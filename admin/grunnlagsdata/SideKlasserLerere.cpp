@@ -249,5 +249,7 @@ void TSideKlasser::K_Slett_KontaktLererClick() {
         if (!slettKontaktLerer(id, lererId))
             break;
     DBG_KontaktLererView->selectRows({});
-    gjenapne(kontakt, QVariant());
+    // Read again with the staff offered: one who left and is no longer contact teacher here
+    // is no longer offered.
+    SettFilterKontaktLerer();
 }

@@ -347,6 +347,7 @@ void TestKlasseLerere::slettKontaktLerer() {
              QStringLiteral("Vil du slette de valgte kontaktlærerne for klasse 1A?"));
     QCOMPARE(svar.stilt().last().caption, QStringLiteral("Slette kontaktlærere"));
     QVERIFY(kk.kontakt().isEmpty());
+    QVERIFY(!kolonne(f.sqlVelgLerer, "Navn").contains(QStringLiteral("Lund, Per")));
     QCOMPARE(kk.kobling(kk.elevBerg).toInt(), 0);
     QCOMPARE(kk.kobling(kk.elevLund).toInt(), 0);
     QCOMPARE(kk.kobling(kk.elevB).toLongLong(), kk.berg);

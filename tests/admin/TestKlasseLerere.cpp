@@ -8,8 +8,10 @@
 #include "core/shared/UDataDef.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
+#include "pupils/FRMOppslagFaglerer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -200,6 +202,45 @@ void TestKlasseLerere::voSkole() {
     AktivtSkoleAr = aar;
     fk.k().FriskOppFagOversikt();
     QCOMPARE(kolonne(fk.k().sqlFag, "SkjermBM"), fag);
+}
+
+// The subject-teacher list opens on the subject, with the hidden subjects when "Vis alle fag"
+// is ticked; its changes show at once. Not while the form is read-only.
+void TestKlasseLerere::endreFaglerere() {
+    Fagklasse fk(ServerKind::Local);
+    TFRM_Grunnlagsdata& f = *fk.d.skjema;
+    AktivSkoleType = QStringLiteral("GR");
+    gaaTil(f, TSideKlasser::Faglerer);
+    velgKlasse(f, "1A");
+    TSideKlasser& k = fk.k();
+    QStringList fag;
+    Meldingssvar svar([&](const Dialogs::Question&) {
+        TFRM_OppslagFaglerer& liste = *FRM_OppslagFaglerer;
+        fag.clear();
+        for (int i = 0; i < liste.cbFag->count(); ++i)
+            fag << liste.cbFag->itemText(i);
+        for (int rad = 0; rad < liste.memLerer.rowCount(); ++rad)
+            if (liste.memLerer.valueAt(rad, QStringLiteral("Lerer"))
+                    .toString()
+                    .startsWith(u"Berg")) {
+                liste.memLerer.setCurrentRow(rad);
+                liste.memLerer.setValue(QStringLiteral("TaMed"), true);
+            }
+        liste.btnOK->click();
+        return int(mrOk);
+    });
+    k.chkVisAlleFag->click();
+    QVERIFY(k.sqlFag.locate(QStringLiteral("SkjermBM"), QStringLiteral("Matte")));
+    emit k.DBG_FaglisteView->cellDoubleClicked(k.sqlFag.currentRow(), QStringLiteral("Faglerere"));
+    QCOMPARE(svar.dialoger(), QStringList{"FRM_OppslagFaglerer"});
+    // From 2008-2009 the list offers the subjects of every school type.
+    QCOMPARE(fag, QStringList({"Norsk", "Matte", "Skjult", "VO-fag"}));
+    QCOMPARE(k.sqlFag.text(QStringLiteral("SkjermBM")), QStringLiteral("Matte"));
+    QCOMPARE(k.sqlFag.text(QStringLiteral("Faglerere")), QStringLiteral("Kari Berg"));
+
+    f.SettLesemodus(true);
+    k.DBG_FaglisteFaglererePropertiesButtonClick();
+    QCOMPARE(svar.dialoger().size(), 1);
 }
 
 // ---- Contact teachers ---------------------------------------------------------------------------

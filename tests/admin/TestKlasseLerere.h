@@ -9,6 +9,7 @@ private slots:
     void fag();
     void voSkole_data();
     void voSkole();
+    void endreFaglerere();
     void kontaktLerere_data();
     void kontaktLerere();
     void slettKontaktLerer_data();

@@ -328,9 +328,8 @@ void TFRM_Grunnlagsdata::installerTaster() {
           grupper->DBG_ForesattGruppeView, grupper->DBG_LererGruppeView,
           foresatte->DBG_ForesatteView, foresatte->DBG_ForesattElevView, sok->DBG_SokElevView})
         bladTaster(v, false);
-    // The pupil list handles its own keys (TSideElever).
-    for (GridView* v : {klasser->DBG_FaglisteView, klasser->DBG_KontaktLererView})
-        bladTaster(v, true);
+    // The pupil list and the contact-teacher list handle their own keys (TSideKlasser).
+    bladTaster(klasser->DBG_FaglisteView, true);
 }
 
 bool TFRM_Grunnlagsdata::eventFilter(QObject* objekt, QEvent* hendelse) {

@@ -63,7 +63,7 @@ void TFRM_OppslagRetningsnummer::byggSkjema() {
     btnOK = lagKnapp(this, "btnOK");
     btnOK->setDefault(true);
     btnAvbryt = lagKnapp(this, "btnAvbryt");
-    txtSok->installEventFilter(this);
+    SokVedEnter(txtSok, [this] { btnSokClick(); });
     connect(btnSok, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnSokClick);
     connect(btnOK, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnOKClick);
     connect(btnAvbryt, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnAvbrytClick);
@@ -139,17 +139,6 @@ void TFRM_OppslagRetningsnummer::btnAvbrytClick() {
 
 void TFRM_OppslagRetningsnummer::reject() {
     btnAvbrytClick();
-}
-
-bool TFRM_OppslagRetningsnummer::eventFilter(QObject* objekt, QEvent* hendelse) {
-    if (objekt == txtSok && hendelse->type() == QEvent::KeyPress) {
-        const int tast = static_cast<QKeyEvent*>(hendelse)->key();
-        if (tast == Qt::Key_Return || tast == Qt::Key_Enter) {
-            btnSokClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objekt, hendelse);
 }
 
 void TFRM_OppslagRetningsnummer::SettSprak(Malform malform) {

@@ -49,8 +49,6 @@ public slots:
 
 protected:
     void reject() override;
-    // Enter in the search edit searches, and goes no further.
-    bool eventFilter(QObject* objekt, QEvent* hendelse) override;
 
 private:
     void byggSkjema();

@@ -5,6 +5,9 @@
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+
 void SettOppslagsliste(GridView* liste) {
     liste->setEditable(false);
     liste->setSortingAllowed(false);
@@ -23,4 +26,32 @@ void SettTips(QWidget* skjema, int tips) {
 
 QWidget* OppslagEier() {
     return Skjema(QStringLiteral("FRM_Hoved"));
+}
+
+namespace {
+
+class EnterSoker : public QObject {
+public:
+    EnterSoker(QLineEdit* felt, std::function<void()> sok) : QObject(felt), m_sok(std::move(sok)) {}
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* hendelse) override {
+        if (hendelse->type() == QEvent::KeyPress) {
+            const int tast = static_cast<QKeyEvent*>(hendelse)->key();
+            if (tast == Qt::Key_Return || tast == Qt::Key_Enter) {
+                m_sok();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objekt, hendelse);
+    }
+
+private:
+    std::function<void()> m_sok;
+};
+
+} // namespace
+
+void SokVedEnter(QLineEdit* felt, std::function<void()> sok) {
+    felt->installEventFilter(new EnterSoker(felt, std::move(sok)));
 }

@@ -1,6 +1,7 @@
 #include "pupils/RegistrerOppslag.h"
 
 #include "core/shared/Oppslag.h"
+#include "pupils/FRMOppslagFaglerer.h"
 #include "pupils/FRMOppslagForesatt.h"
 #include "pupils/FRMOppslagMerknad.h"
 #include "pupils/FRMOppslagPostNr.h"
@@ -18,4 +19,5 @@ void FrigiOppslag() {
     delete FRM_OppslagPostNrSted.data();
     delete FRM_OppslagForesatt.data();
     delete FRM_OppslagMerknad.data();
+    delete FRM_OppslagFaglerer.data();
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -189,6 +191,7 @@ TSideKlasser::TSideKlasser(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "Si
         SiderKlasser->setCurrentIndex(Elever);
     }
     kobleKlasseside();
+    kobleLerere();
 }
 
 QWidget* TSideKlasser::byggKlasseliste() {
@@ -242,14 +245,37 @@ QWidget* TSideKlasser::byggKlasseflate() {
 }
 
 void TSideKlasser::byggSideFaglerer() {
-    auto* visAlle = lag<QCheckBox>(SideFaglerer, "chkVisAlleFag");
-    visAlle->setText(QStringLiteral("Vis alle fag"));
-    DBG_FaglisteView = tabell(SideFaglerer, "DBG_FaglisteView", &sqlFag,
-                              {kolonne("SkjermBM", QStringLiteral("Fag")),
-                               kolonne("Faglerere", QStringLiteral("Faglærere"))},
-                              3);
+    SideFaglerer->setProperty(Hjelp::kHjelpEmne, 54);
+    chkVisAlleFag = lag<QCheckBox>(SideFaglerer, "chkVisAlleFag");
+    chkVisAlleFag->setText(QStringLiteral("Vis alle fag"));
+    GridColumn bokmal = kolonne("SkjermBM", QStringLiteral("Fag"));
+    bokmal.width = 180;
+    GridColumn nynorsk = kolonne("SkjermNN", QStringLiteral("Fag"));
+    nynorsk.width = 180;
+    nynorsk.visible = false;
+    GridColumn lerere = kolonne("Faglerere", QStringLiteral("Faglærere"));
+    lerere.width = 420;
+    lerere.editor = GridEditor::Button;
+    DBG_FaglisteView =
+        tabell(SideFaglerer, "DBG_FaglisteView", &sqlFag, {bokmal, nynorsk, lerere}, 3);
+    // The subjects come from the school's subject list: nothing is added, removed or re-sorted
+    // here.
+    DBG_FaglisteView->setSortingAllowed(false);
+    DBG_FaglisteView->setFilteringAllowed(false);
+    DBG_FaglisteView->setGroupingAllowed(false);
+    DBG_FaglisteView->setColumnsMovable(false);
+    DBG_FaglisteView->setToolTip(QStringLiteral("Endre faglærere"));
+    popFaglerer = new QMenu(DBG_FaglisteView);
+    popFaglerer->setObjectName(QStringLiteral("popFaglerer"));
+    // Subject groups are made on the groups page; until it can, the entry stays disabled.
+    QAction* lagFaggruppe = popFaglerer->addAction(QStringLiteral("Lag faggruppe"));
+    lagFaggruppe->setObjectName(QStringLiteral("mnuLagFaggruppe"));
+    lagFaggruppe->setEnabled(false);
+    DBG_FaglisteView->setPopupMenu(popFaglerer);
+    sqlFag.addCalculatedField(QStringLiteral("Faglerere"),
+                              [this](const Dataset& ds, int rad) { return faglerere(ds, rad); });
     QVBoxLayout* l = lodrett(SideFaglerer);
-    l->addWidget(visAlle);
+    l->addWidget(chkVisAlleFag);
     l->addWidget(DBG_FaglisteView, 1);
 }
 
@@ -257,16 +283,27 @@ void TSideKlasser::byggSideKlasseGenerelt() {
     QWidget* felt = byggKlassefelt();
     pnlKontaktLerer =
         overskrift(SideKlasseGenerelt, "pnlKontaktLerer", QStringLiteral(" Kontaktlærer"));
+    GridColumn initialer = kolonne("Initialer", QStringLiteral("Initialer"));
+    initialer.readOnly = true;
+    // The teacher is chosen by name from the staff offered; the row stores the id.
+    GridColumn lerer = kolonne("LererId", QStringLiteral("Lærer"));
+    lerer.name = QStringLiteral("Lerer");
+    lerer.editor = GridEditor::Combo;
+    lerer.lookup = &ramme().sqlVelgLerer;
+    lerer.lookupKey = kId;
+    lerer.lookupText = QStringLiteral("Navn");
     DBG_KontaktLererView =
         tabell(SideKlasseGenerelt, "DBG_KontaktLererView", &ramme().sqlKontaktLerer,
-               {skjult("Id"), skjult("SkoleAr"), skjult("KlasseId"), skjult("LererId"),
-                kolonne("Initialer", QStringLiteral("Initialer")),
-                kolonne("Lerer", QStringLiteral("Lærer"))},
-               1001);
+               {skjult("Id"), skjult("SkoleAr"), skjult("KlasseId"), initialer, lerer}, 1001);
+    DBG_KontaktLererView->setMultiSelect(true);
+    DBG_KontaktLererView->sortBy(QStringLiteral("Lerer"));
+    K_Ny_KontaktLerer = knapp(SideKlasseGenerelt, "K_Ny_KontaktLerer", QStringLiteral("Ny"));
+    K_Slett_KontaktLerer =
+        knapp(SideKlasseGenerelt, "K_Slett_KontaktLerer", QStringLiteral("Slett"));
     auto* knapper = new QHBoxLayout;
     knapper->addWidget(pnlKontaktLerer, 1);
-    knapper->addWidget(knapp(SideKlasseGenerelt, "K_Ny_KontaktLerer", QStringLiteral("Ny")));
-    knapper->addWidget(knapp(SideKlasseGenerelt, "K_Slett_KontaktLerer", QStringLiteral("Slett")));
+    knapper->addWidget(K_Ny_KontaktLerer);
+    knapper->addWidget(K_Slett_KontaktLerer);
     QVBoxLayout* l = lodrett(SideKlasseGenerelt);
     l->addWidget(felt);
     l->addLayout(knapper);
@@ -403,6 +440,8 @@ bool TSideKlasser::eventFilter(QObject* objekt, QEvent* hendelse) {
 void TSideKlasser::SettSprak(Malform malform) {
     m_malform = malform;
     brukTekster(this, kTekster, malform);
+    DBG_FaglisteView->setColumnVisible(QStringLiteral("SkjermBM"), malform != Malform::Nynorsk);
+    DBG_FaglisteView->setColumnVisible(QStringLiteral("SkjermNN"), malform == Malform::Nynorsk);
     byttListeFelt(DBCB_KlasseBildeNavn, DM_Skjema ? &DM_Skjema->memBildeNavn : nullptr, malform,
                   "TekstBM", "TekstNN");
     memIngenKlasse->setPlainText(
@@ -458,6 +497,9 @@ void TSideKlasser::LastKlasseside() {
     case Elever:
         elever->SettFilterElever();
         break;
+    case Faglerer:
+        FriskOppFagOversikt();
+        break;
     case KlasseGenerelt:
         SettFilterKontaktLerer();
         break;
@@ -474,6 +516,8 @@ void TSideKlasser::VisKlassesider(bool vis) {
 void TSideKlasser::SettLesemodus(bool skrivebeskyttet) {
     byttLesemodus(sqlKlasse, skrivebeskyttet);
     K_VelgKlasseBildeMappe->setEnabled(!skrivebeskyttet); // it writes the class's folder
+    K_Ny_KontaktLerer->setEnabled(!skrivebeskyttet);
+    K_Slett_KontaktLerer->setEnabled(!skrivebeskyttet);
     elever->SettLesemodus(skrivebeskyttet);
 }
 
@@ -485,6 +529,7 @@ void TSideKlasser::SiderKlasserChange() {
             elever->DBG_ElevArView->setFocus();
         break;
     case Faglerer:
+        FriskOppFagOversikt();
         if (DBG_FaglisteView->isVisible())
             DBG_FaglisteView->setFocus();
         break;

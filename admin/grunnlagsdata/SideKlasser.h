@@ -10,11 +10,16 @@
 #include "admin/grunnlagsdata/Side.h"
 #include "platform/data/Dataset.h"
 
+#include <QHash>
+
 class DbCheckBox;
+class QCheckBox;
+class QMenu;
 class DbComboBox;
 class DbEdit;
 class GridView;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -53,6 +58,26 @@ public:
     // Fills a contact-teacher chooser ("<Alle>" first when `medAlle`), each item carrying the
     // teacher's id; the teacher chosen before stays chosen when still there.
     void FriskOppKontaktLererVelger(QComboBox* kombo, bool medAlle);
+    // ---- Subjects of the class (sub-page "Faglærere") --------------------------------------
+    // Builds the subject query for the class, year level, curriculum, school year and school
+    // type; reopens it only when one of them changed, returning to the subject shown before.
+    void SettFag();
+    // Reloads the subjects and their teachers' names.
+    void FriskOppFagOversikt();
+    // All subjects, or only those the school shows.
+    void chkVisAlleFagClick();
+    // Opens the subject-teacher list for the current subject, then reloads.
+    void DBG_FaglisteFaglererePropertiesButtonClick();
+
+    // ---- Contact teachers (sub-page "Generelt") -------------------------------------------
+    // A new row for the chosen class; the user chooses the teacher in "Lærer".
+    void K_Ny_KontaktLererClick();
+    // Deletes the selected (or the current) contact teachers after a question; the pupils of
+    // the class linked to them lose the link.
+    void K_Slett_KontaktLererClick();
+    // Leaving the contact-teacher list stores a pending row.
+    void DBG_KontaktLererExit();
+
     // A key in the class fields (Enter, arrows, Page Up/Down, Delete); true when used up.
     bool KlassefeltTast(QWidget* felt, int tast);
 
@@ -91,7 +116,9 @@ public:
     QWidget* SideKlasseGenerelt = nullptr;
     QPlainTextEdit* memIngenKlasse = nullptr;
 
+    QCheckBox* chkVisAlleFag = nullptr;
     GridView* DBG_FaglisteView = nullptr;
+    QMenu* popFaglerer = nullptr;
 
     QLabel* lblKlassenavn = nullptr;
     DbEdit* F_KlasseNavn = nullptr;
@@ -109,6 +136,8 @@ public:
     DbEdit* DBEdit1 = nullptr;
     DbEdit* DBEdit2 = nullptr;
     QLabel* pnlKontaktLerer = nullptr;
+    QPushButton* K_Ny_KontaktLerer = nullptr;
+    QPushButton* K_Slett_KontaktLerer = nullptr;
     GridView* DBG_KontaktLererView = nullptr;
 
     // The texts of the picture-folder dialog, which is made when the page opens it.
@@ -128,6 +157,16 @@ private:
     QString slettKlasse(const QVariant& id);
     bool klasseOppslagSlett(QWidget* felt);
     void settIngenKlasseTekst();
+    void kobleLerere();
+    void lesFaglerere();
+    QVariant faglerere(const Dataset& fag, int rad) const;
+    bool slettKontaktLerer(const QVariant& id, const QVariant& lererId);
+    bool kontaktLererTast(QKeyEvent* e);
+
+    // The values the subject query was last opened with.
+    QVariantList m_fagVerdier;
+    // The names of each subject's teachers (by subject id), in the order of their rows.
+    QHash<qint64, QStringList> m_faglerere;
 
     Malform m_malform = Malform::Bokmal;
     bool m_barn = false;

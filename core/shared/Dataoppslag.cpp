@@ -128,12 +128,15 @@ int UtforSql(const QString& sql, const QVariantList& verdier) {
         QSqlQuery resultat = databaseAv(sporring).exec(sql, verdier);
         return resultat.isSelect() ? 0 : std::max(0, resultat.numRowsAffected());
     } catch (const DbError& feil) {
-        SkrivLogg(QStringLiteral("UtforSql: ") + feil.message() + u' ' + feil.detail(), 1);
-        VisMeldingBoks(QStringLiteral("Det skjedde en feil under kjøring av spørringen: \n\n") +
-                           sql,
-                       ProgNavn, 16);
+        VisSqlFeil(sql, feil);
         return 0;
     }
+}
+
+void VisSqlFeil(const QString& sql, const DbError& feil) {
+    SkrivLogg(QStringLiteral("UtforSql: ") + feil.message() + u' ' + feil.detail(), 1);
+    VisMeldingBoks(QStringLiteral("Det skjedde en feil under kjøring av spørringen: \n\n") + sql,
+                   ProgNavn, 16);
 }
 
 QString RomNavn(int romId) {

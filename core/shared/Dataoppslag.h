@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 class Dataset;
+class DbError;
 
 // These run on the data module's connection; those that read use its scratch query sqlRun
 // (closed, given their statement, opened) and close it again.
@@ -13,6 +14,10 @@ class Dataset;
 // Runs a statement with `verdier` bound to its parameters, in order, and returns the number of
 // rows it changed. Never throws: a failure shows the statement (never the values) and gives 0.
 int UtforSql(const QString& sql, const QVariantList& verdier = {});
+// What UtforSql does with a failure of `sql`: the log line and the message showing the
+// statement. For callers that run the statement inside their own transaction and show the
+// message once it has been rolled back.
+void VisSqlFeil(const QString& sql, const DbError& feil);
 // The name of a room; "" when there is no such room.
 QString RomNavn(int romId);
 // The curriculum of a class; "" when there is no such class.

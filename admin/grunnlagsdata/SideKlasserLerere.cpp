@@ -1,0 +1,255 @@
+// The teachers of the chosen class: its subjects with their subject teachers (sub-page
+// "Faglærere") and the editing of its contact teachers (sub-page "Generelt").
+
+#include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/SideKlasser.h"
+#include "core/shared/Dataoppslag.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "platform/db/Database.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/BusyCursor.h"
+#include "pupils/FRMOppslagFaglerer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <optional>
+
+using namespace Grunnlagsdata;
+
+namespace {
+
+const QString kId = QStringLiteral("Id");
+const QString kLererId = QStringLiteral("LererId");
+
+// From this school year on an adult-education school ("VO") uses the primary school's subjects.
+const QString kVoBrukerGr = QStringLiteral("2008-2009");
+
+// The subjects of the class: of the school type, the class's year level (or every level), the
+// school's visibility row, valid in the school year ("-" is open) and of the class's
+// curriculum (or of every curriculum, "-").
+const char* const kFag = "SELECT Fag.*, FagVis.Vis FROM Fag JOIN FagVis ON Fag.Id = FagVis.FagId "
+                         "WHERE Fag.SkoleType = ? AND (Fag.KlasseTrinn = 0 OR Fag.KlasseTrinn = ?) "
+                         "AND FagVis.SkoleId = ? AND (Fag.SkoleAr <= ? OR Fag.SkoleAr = '-') "
+                         "AND (Fag.TilSkoleAr >= ? OR Fag.TilSkoleAr = '-') "
+                         "AND (Fag.Læreplan = ? OR Fag.Læreplan = '-') ORDER BY Fag.Sortering";
+
+// The subject-teacher rows of the class this year with the teacher's "Fornavn Etternavn", in
+// the order they were made.
+const char* const kLererAr =
+    "SELECT LererAr.*, RTRIM(COALESCE(Lerer.Fornavn, '')) || ' ' || "
+    "COALESCE(Lerer.Etternavn, '') AS Navn, Lerer.Initialer "
+    "FROM LererAr JOIN Lerer ON Lerer.Id = LererAr.LererId "
+    "WHERE LererAr.SkoleAr = ? AND LererAr.KlasseId = ? ORDER BY LererAr.Id";
+
+constexpr int kMaksFaglerere = 250;
+constexpr int kJaNeiSporsmal = 4 + 32;
+
+const char* const kFjernKobling =
+    "UPDATE ElevAr SET KontaktLererId = 0 WHERE KlasseId = ? AND KontaktLererId = ?";
+
+} // namespace
+
+// ---- Subjects of the class ----------------------------------------------------------------------
+
+void TSideKlasser::SettFag() {
+    QString skoletype = AktivSkoleType;
+    if (skoletype == QStringLiteral("VO") && AktivtSkoleAr >= kVoBrukerGr)
+        skoletype = QStringLiteral("GR");
+    const QVariantList verdier{skoletype,     AktivtTrinn,   BrukerTilgang.SkoleId,
+                               AktivtSkoleAr, AktivtSkoleAr, AktivLereplan};
+    if (!sqlFag.isOpen() || verdier != m_fagVerdier) {
+        const QVariant id = gjeldendeId(sqlFag);
+        sqlFag.disableControls();
+        try {
+            sqlFag.close();
+            sqlFag.setSql(QString::fromUtf8(kFag), verdier);
+            m_fagVerdier = verdier;
+            sqlFag.open();
+            if (id.isNull() || !sqlFag.locate(kId, id))
+                sqlFag.first();
+        } catch (...) {
+            m_fagVerdier.clear();
+            sqlFag.enableControls();
+            throw;
+        }
+        sqlFag.enableControls();
+    }
+    chkVisAlleFagClick();
+}
+
+void TSideKlasser::chkVisAlleFagClick() {
+    if (chkVisAlleFag->isChecked())
+        sqlFag.clearFilter();
+    else
+        sqlFag.setFilter([](const Dataset& ds, int rad) {
+            return ds.rawRowValue(rad, QStringLiteral("Vis")).toBool();
+        });
+}
+
+void TSideKlasser::FriskOppFagOversikt() {
+    SettFag();
+    lesFaglerere();
+    // Reopened, so that every row shows its teachers anew.
+    gjenapne(sqlFag, gjeldendeId(sqlFag));
+}
+
+// The names come from one read of the class's subject-teacher rows, not one read per subject.
+void TSideKlasser::lesFaglerere() {
+    Dataset& lererAr = ramme().sqlLererAr;
+    lererAr.close();
+    lererAr.setSql(QString::fromUtf8(kLererAr), {AktivtSkoleAr, AktivKlasseId});
+    lererAr.open();
+    m_faglerere.clear();
+    for (int rad = 0; rad < lererAr.rowCount(); ++rad)
+        m_faglerere[lererAr.valueAt(rad, QStringLiteral("FagId")).toLongLong()]
+            << lererAr.valueAt(rad, QStringLiteral("Navn")).toString();
+}
+
+QVariant TSideKlasser::faglerere(const Dataset& fag, int rad) const {
+    // Opening the lists while the form is made computes nothing.
+    if (ramme().Oppretter())
+        return QVariant();
+    const qint64 fagId = fag.rawRowValue(rad, kId).toLongLong();
+    return m_faglerere.value(fagId).join(QStringLiteral(", ")).left(kMaksFaglerere);
+}
+
+void TSideKlasser::DBG_FaglisteFaglererePropertiesButtonClick() {
+    // The list writes the class's subject teachers: not while the form is read-only.
+    if (!sqlFag.isOpen() || sqlFag.isEmpty() || !redigerbar())
+        return;
+    TFRM_OppslagFaglerer::Velg(sqlFag.asInt(kId), chkVisAlleFag->isChecked());
+    FriskOppFagOversikt();
+}
+
+// ---- Contact teachers ---------------------------------------------------------------------------
+
+void TSideKlasser::kobleLerere() {
+    connect(chkVisAlleFag, &QCheckBox::clicked, this,
+            [this] { trygt([this] { chkVisAlleFagClick(); }); });
+    const auto endreFaglerere = [this](int, const QString& felt) {
+        if (felt == QStringLiteral("Faglerere"))
+            trygt([this] { DBG_FaglisteFaglererePropertiesButtonClick(); });
+    };
+    connect(DBG_FaglisteView, &GridView::buttonClicked, this, endreFaglerere);
+    connect(DBG_FaglisteView, &GridView::cellDoubleClicked, this, endreFaglerere);
+
+    Dataset& kontakt = ramme().sqlKontaktLerer;
+    kontakt.setAfterInsert([](Dataset& ds) {
+        ds.setValue(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+        ds.setValue(QStringLiteral("KlasseId"), AktivKlasseId);
+        ds.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
+    });
+    connect(K_Ny_KontaktLerer, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_Ny_KontaktLererClick(); }); });
+    connect(K_Slett_KontaktLerer, &QPushButton::clicked, this,
+            [this] { trygt([this] { K_Slett_KontaktLererClick(); }); });
+    DBG_KontaktLererView->setKeyHook([this](QKeyEvent* e) { return kontaktLererTast(e); });
+    // A move to another control of the window leaves the list (not a list popup of its own).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
+        if (fra && DBG_KontaktLererView->isAncestorOf(fra) && til && til->window() == window() &&
+            !DBG_KontaktLererView->isAncestorOf(til))
+            trygt([this] { DBG_KontaktLererExit(); });
+    });
+}
+
+bool TSideKlasser::kontaktLererTast(QKeyEvent* e) {
+    const int tast = tastkode(e);
+    if (tast == kTastPgUp || tast == kTastPgDn) {
+        trygt([&] { ByttFlippKlasser(tast); });
+        return true;
+    }
+    if (e->key() != Qt::Key_Insert)
+        return false;
+    if (redigerbar())
+        trygt([this] { K_Ny_KontaktLererClick(); });
+    return true;
+}
+
+void TSideKlasser::DBG_KontaktLererExit() {
+    Dataset& kontakt = ramme().sqlKontaktLerer;
+    if (kontakt.isEditing())
+        kontakt.post();
+}
+
+void TSideKlasser::K_Ny_KontaktLererClick() {
+    Dataset& kontakt = ramme().sqlKontaktLerer;
+    if (!redigerbar() || sqlKlasse.isEmpty())
+        return;
+    if (!kontakt.isOpen())
+        SettFilterKontaktLerer();
+    if (kontakt.isReadOnly())
+        return;
+    kontakt.insert();
+    DBG_KontaktLererView->setFocus();
+    DBG_KontaktLererView->editCell(kontakt.currentRow(), QStringLiteral("Lerer"));
+}
+
+// The pupils' link and the row go together: when the link can't be removed, the row stays
+// (pupils would otherwise point at a contact teacher the class no longer has).
+bool TSideKlasser::slettKontaktLerer(const QVariant& id, const QVariant& lererId) {
+    Database& db = *ramme().sqlKontaktLerer.database();
+    const QString fjern = QString::fromUtf8(kFjernKobling);
+    std::optional<DbError> feil;
+    {
+        Transaction t(db);
+        try {
+            db.exec(fjern, {AktivKlasseId, lererId});
+        } catch (const DbError& e) {
+            feil = e;
+        }
+        if (!feil) {
+            db.exec(QStringLiteral("DELETE FROM KontaktLerer WHERE Id = ? AND SkoleId = ?"),
+                    {id, BrukerTilgang.SkoleId});
+            t.commit();
+        }
+    }
+    if (feil)
+        VisSqlFeil(fjern, *feil);
+    return !feil;
+}
+
+void TSideKlasser::K_Slett_KontaktLererClick() {
+    Dataset& kontakt = ramme().sqlKontaktLerer;
+    if (!kontakt.isOpen() || kontakt.isEmpty() || kontakt.isReadOnly() || !redigerbar())
+        return;
+    if (kontakt.isEditing())
+        kontakt.post();
+    const QVector<int> rader = DBG_KontaktLererView->selectedOrCurrentRows();
+    const QString klasse = sqlKlasse.text(QStringLiteral("KlasseNavn")).trimmed();
+    const Malform m = GjeldendeMalform();
+    QString sporsmal;
+    QString tittel;
+    if (rader.size() < 2) {
+        const QString navn = kontakt.text(QStringLiteral("Lerer")).trimmed();
+        sporsmal =
+            navn.isEmpty()
+                ? iMalform(m, "Vil du slette den valgte kontaktlæreren for klasse ",
+                           "Vil du slette den valde kontaktlæraren for klasse ")
+                : iMalform(m, "Vil du slette kontaktlæreren ", "Vil du slette kontaktlæraren ") +
+                      navn + QStringLiteral(" for klasse ");
+        tittel = iMalform(m, "Slette kontaktlærer", "Slette kontaktlærar");
+    } else {
+        sporsmal = iMalform(m, "Vil du slette de valgte kontaktlærerne for klasse ",
+                            "Vil du slette dei valde kontaktlærarane for klasse ");
+        tittel = iMalform(m, "Slette kontaktlærere", "Slette kontaktlærarar");
+    }
+    if (VisMeldingBoks(sporsmal + klasse + u'?', tittel, kJaNeiSporsmal) != mrYes)
+        return;
+    const BusyCursor venter;
+    // From the last selected to the first; the ids are taken before anything is deleted.
+    QVector<std::pair<QVariant, QVariant>> slett;
+    for (auto it = rader.crbegin(); it != rader.crend(); ++it)
+        slett.append({kontakt.valueAt(*it, kId), kontakt.valueAt(*it, kLererId)});
+    for (const auto& [id, lererId] : slett)
+        if (!slettKontaktLerer(id, lererId))
+            break;
+    DBG_KontaktLererView->selectRows({});
+    // Read again with the staff offered: one who left and is no longer contact teacher here
+    // is no longer offered.
+    SettFilterKontaktLerer();
+}

@@ -809,7 +809,6 @@ void TFRM_Karakter::brukTilgang(const Rettighetsgrunnlag& r) {
     m_synlighet = BeregnKolonneSynlighet(m_layout, r);
     brukSynlighet();
     brukSider(r);
-    popKarakterFritatt->setProperty("regelAktiv", FritattTillatt(r));
 }
 
 void TFRM_Karakter::SettTilgangSider() {
@@ -829,6 +828,7 @@ void TFRM_Karakter::brukSider(const Rettighetsgrunnlag& r) {
                           "FravDagerTrinn8", "FravTimerTrinn8", "FravDagerTrinn9",
                           "FravTimerTrinn9", "Permisjon", "PermisjonTrinn8", "PermisjonTrinn9"})
         MerknadGridView->setColumnReadOnly(QString::fromUtf8(k), lese);
+    popKarakterFritatt->setProperty("regelAktiv", FritattTillatt(r));
 }
 
 bool TFRM_Karakter::TillatLasKarakter(int fagId) const {

@@ -187,8 +187,17 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
         if (m_keyHook(static_cast<QKeyEvent*>(event)))
             return true;
     }
-    if (object->objectName() != u"gridEditor")
-        return false; // the line inside an editable combo: only the key hook looks at it
+    if (object->objectName() != u"gridEditor") {
+        // The line inside an editable combo: the keys that end an edit end the combo's.
+        auto* combo = qobject_cast<QComboBox*>(object->parent());
+        if (combo && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                key == Qt::Key_Backtab || key == Qt::Key_Escape)
+                return QStyledItemDelegate::eventFilter(combo, event);
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* combo = qobject_cast<QComboBox*>(object);

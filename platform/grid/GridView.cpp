@@ -460,8 +460,9 @@ void GridView::commitEditor() {
     QWidget* editor = m_delegate->openEditor();
     if (!editor || !editor->isVisible())
         return;
-    emit m_delegate->commitData(editor);
-    emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    for (GridTable* part : {m_table, m_fixed})
+        if (part && part->isAncestorOf(editor))
+            part->commitAndClose(editor);
 }
 
 void GridView::setCurrentColumn(int column) {

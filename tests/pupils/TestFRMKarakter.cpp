@@ -719,6 +719,31 @@ void TestFRMKarakter::taster() {
     QCOMPARE(p.grid().table()->currentIndex().column(), vist[3]);
     QTest::keyClick(tabell, Qt::Key_Right);
     QCOMPARE(p.grid().table()->currentIndex().column(), vist[4]);
+
+    // In an open editor Right stores the value and moves on; Left stores and stops at the
+    // first grade column.
+    p.f().resize(800, 400);
+    p.f().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.f()));
+    const auto skrivOgTrykk = [&](const char* kolonne, const char* verdi, Qt::Key tast) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed editors
+        p.grid().editCell(0, QString::fromUtf8(kolonne));
+        auto* combo = p.grid().findChild<QComboBox*>(QStringLiteral("gridEditor"));
+        QVERIFY(combo);
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), QString::fromUtf8(verdi));
+        QTest::keyClick(combo->lineEdit(), tast);
+        QVERIFY(!p.grid().isEditing());
+    };
+    const int norsk = int(vist.indexOf(p.grid().columnIndex(QStringLiteral("KarakterGridF9010"))));
+    QVERIFY(norsk > 3);
+    skrivOgTrykk("KarakterGridF9010", "3", Qt::Key_Right);
+    QCOMPARE(p.minne(0, "F9010"), QStringLiteral("3"));
+    QCOMPARE(p.grid().table()->currentIndex().column(), vist[norsk + 1]);
+    skrivOgTrykk("KarakterGridF9010", "2", Qt::Key_Left);
+    QCOMPARE(p.minne(0, "F9010"), QStringLiteral("2"));
+    QCOMPARE(p.grid().table()->currentIndex().column(), vist[norsk - 1]);
+    QCOMPARE(karakterer(p.db()).size(), 2);
 }
 
 // ---- Locks

@@ -142,6 +142,9 @@ const CaptionTable& bildetekster() {
         {"popKarakterKopierNatur", "Overfør natur og miljø til naturfag (LK06)",
          "Overfør natur og miljø til naturfag (LK06)"},
         {"popKarakterKarakterLast", "Karakter låst", "Karakter låst"},
+        // Until the menu opens in a spring term, which words it in the written form.
+        {"popKarakterKopierValgfagTidligereAr", "Kopier valgfag fra 8. og 9. trinn",
+         "Kopier valgfag fra 8. og 9. trinn"},
     };
     return tabell;
 }

@@ -876,6 +876,8 @@ void TestFRMKarakter::kontekstmeny() {
                              "popKarakterMerknadElev", "popKarakterKarakterLast"})
         QVERIFY2(!p.punkt(navn)->isEnabled(), navn);
     QVERIFY(!p.punkt("popKarakterKopierValgfagTidligereAr")->isVisible());
+    QCOMPARE(p.punkt("popKarakterKopierValgfagTidligereAr")->text(),
+             QStringLiteral("Kopier valgfag fra 8. og 9. trinn"));
 
     p.fokus(0, "KarakterGridF21");
     p.f().popKarakterPopup();

@@ -410,6 +410,7 @@ void TestFRMKarakter::rettigheter() {
     int a = 0;
     Protokoll p(engine, [&](Database& db) {
         a = klasse(db, "9A", 9);
+        elev(db, a, 1, "Aas");
         klasse(db, "9B", 9);
         klasse(db, "8A", 8, QStringLiteral("2011-2012"));
         if (kontakt)
@@ -431,6 +432,13 @@ void TestFRMKarakter::rettigheter() {
     QCOMPARE(p.redigerbar("KarakterGridF9020"), matteRedigerbar);
     QCOMPARE(FagTilgangListe(), QStringLiteral("9001"));
     QCOMPARE(HarFagTilgang(9002), false);
+    // Only what the user may edit is written, whatever reaches the form.
+    if (!p.f().dxMemGrid.isEmpty()) {
+        p.f().KarakterGridViewEditChanged(QStringLiteral("F9010"), QStringLiteral("4"));
+        p.f().KarakterGridViewEditChanged(QStringLiteral("F9020"), QStringLiteral("4"));
+        QCOMPARE(p.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ElevKarakter")).toInt(),
+                 matteRedigerbar ? 2 : 1);
+    }
 
     // A class of another year: the new year's first class the user may see.
     BrukerTilgang.KlasseAlleVis = true;
@@ -466,6 +474,10 @@ void TestFRMKarakter::lasOgGodkjent() {
     p.f().Skrivetilgang();
     QVERIFY(p.f().dxMemGrid.isReadOnly());
     QVERIFY(!p.redigerbar("KarakterGridF9020"));
+    p.f().KarakterGridViewEditChanged(QStringLiteral("F9020"), QStringLiteral("4"));
+    p.fokus(0, "KarakterGridF9020");
+    QTest::keyClick(p.grid().table(), Qt::Key_Delete);
+    QVERIFY(p.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ElevKarakter")).toInt() == 0);
     rediger->setChecked(false);
     p.f().Skrivetilgang();
     QVERIFY(!p.f().dxMemGrid.isReadOnly());
@@ -899,4 +911,29 @@ void TestFRMKarakter::kontekstmeny() {
     QAction* tidligere = p.punkt("popKarakterKopierValgfagTidligereAr");
     QVERIFY(tidligere->isVisible());
     QCOMPARE(tidligere->text(), QStringLiteral("Kopier valfag frå 8. og 9. trinn"));
+}
+
+// Field 47 offers its list and the names given in the same year and level.
+void TestFRMKarakter::valgFraAndreKlasser() {
+    Protokoll p(ServerKind::Local, [](Database& db) {
+        elev(db, klasse(db, "9A", 9), 1, "Aas");
+        karakter(db, elev(db, klasse(db, "9B", 9), 1, "Berg"), 47, "Gresk");
+        karakter(db, elev(db, klasse(db, "8A", 8), 1, "Dahl"), 47, "Latin");
+        karakter(db, elev(db, klasse(db, "9C", 9), 1, "Eide"), 47, "Tysk");
+    });
+    AktivMalform = QStringLiteral("NN");
+    p.f().FormShow();
+    p.velg("9A");
+    p.f().resize(800, 400);
+    p.f().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.f()));
+    p.grid().editCell(0, QStringLiteral("KarakterGridF47"));
+    auto* combo = p.grid().findChild<QComboBox*>(QStringLiteral("gridEditor"));
+    QVERIFY(combo);
+    QStringList valg;
+    for (int i = 0; i < combo->count(); ++i)
+        valg << combo->itemText(i);
+    QCOMPARE(valg, QStringList({"Tysk", "Fransk", "Fordjupning i norsk", "Fordjupning i engelsk",
+                                "Praktisk prosjektarbeid", "Morsmål fordjupning", "Gresk"}));
+    QCOMPARE(combo->maxVisibleItems(), 7);
 }

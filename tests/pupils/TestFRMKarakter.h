@@ -25,6 +25,7 @@ private slots:
     void konflikt_data();
     void konflikt();
     void taster();
+    void valgFraAndreKlasser();
     void laser_data();
     void laser();
     void sider();

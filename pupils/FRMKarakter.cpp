@@ -8,6 +8,9 @@
 #include "core/shared/FRMProgress.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "platform/db/CheckedUpdate.h"
+#include "platform/db/Database.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/Widgets.h"
 #include "pupils/Karakterkobling.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -24,7 +28,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -130,6 +136,15 @@ const CaptionTable& bildetekster() {
         {"lbl_K_FriskOppData", "Frisk opp data:", "Frisk opp data:"},
         {"lbl_CB_Klasse", "Klasse:", "Klasse:"},
         {"lbl_CB_VelgKarakter", "Karakter:", "Karakter:"},
+        {"popKarakterMerknadKarakter", "Merknad på karakteren", "Merknad på karakteren"},
+        {"popKarakterMerknadElev", "Merknad på eleven", "Merknad på eleven"},
+        {"popKarakterFritatt", "Eleven fritatt for karakterer", "Eleven friteken for karakterar"},
+        {"popKarakterKopierNatur", "Overfør natur og miljø til naturfag (LK06)",
+         "Overfør natur og miljø til naturfag (LK06)"},
+        {"popKarakterKarakterLast", "Karakter låst", "Karakter låst"},
+        // Until the menu opens in a spring term, which words it in the written form.
+        {"popKarakterKopierValgfagTidligereAr", "Kopier valgfag fra 8. og 9. trinn",
+         "Kopier valgfag fra 8. og 9. trinn"},
     };
     return tabell;
 }
@@ -182,6 +197,7 @@ TFRM_Karakter::TFRM_Karakter(QWidget* parent) : QWidget(parent) {
     sqlKlasse.setBaseTable(QStringLiteral("Klasse"));
     lagKontroller();
     lagSider();
+    lagKarakterMeny();
     settFastTekst(Malform::Bokmal);
     if (!SkjemaBilder.isEmpty())
         B_popKarakterSkjema->setIcon(QIcon(SkjemaBilder.value(1)));
@@ -257,6 +273,10 @@ void TFRM_Karakter::lagSider() {
     };
     KarakterGridView = grid(side("SideFag", "Fag", 0, 65), "KarakterGridView", 6);
     KarakterGridView->setMultiSelect(true);
+    KarakterGridView->setKeyHook([this](QKeyEvent* e) { return karakterTast(e); });
+    KarakterGridView->setEditorInitHook([this](QWidget* editor, int rad, const QString& felt) {
+        trygt([&] { KarakterGridViewInitEdit(editor, rad, felt); });
+    });
     ProsjektGridView = grid(side("SideProsjekt", "Prosjekt", 0, 5), "ProsjektGridView", 21);
     MerknadGridView = grid(side("SideMerknad", "Merknad", 6, 39), "MerknadGridView", 23);
     popMerknad = new QMenu(MerknadGridView);
@@ -317,6 +337,9 @@ void TFRM_Karakter::InitSql() {
           QStringLiteral("SELECT * FROM Valgliste WHERE ") + gyldig +
               QStringLiteral(" ORDER BY Sortering"),
           {ar, ar});
+    if (nyttAr || m_valglister.isEmpty())
+        m_valglister = LesValglister(DM_Skjema->dbData);
+    m_validator = GradeValidator(m_valglister, AktivtSkoleAr, AktivSkoleType);
 }
 
 // ---- Show and refresh ---------------------------------------------------------------------------
@@ -380,6 +403,11 @@ void TFRM_Karakter::TegnOppProtokoll() {
     dxMemGrid.disableControls();
     dxMemGrid.close();
     dxMemGrid.defineFields(m_layout.minnefelter());
+    for (auto it = m_karakterfelt.cbegin(); it != m_karakterfelt.cend(); ++it)
+        dxMemGrid.setSetTextHook(it.key(),
+                                 [this](Dataset&, const QString& felt, const QString& tekst) {
+                                     KarakterGridViewEditChanged(felt, tekst);
+                                 });
     dxMemGrid.open();
     LagKarakterKolonner(framdrift);
     LagProsjektKolonner();
@@ -395,13 +423,6 @@ void TFRM_Karakter::TegnOppProtokoll() {
 }
 
 void TFRM_Karakter::LagKarakterKolonner(TFRM_Progress& framdrift) {
-    // The choice lists of the "Valg" columns, by list id.
-    QHash<int, QVector<GridChoice>> lister;
-    for (int r = 0; r < sqlValgListe.rowCount(); ++r) {
-        const QString verdi = sqlValgListe.valueAt(r, QStringLiteral("Verdi")).toString().trimmed();
-        lister[int(sqlValgListe.valueAt(r, QStringLiteral("ListeId")).toDouble())]
-            << GridChoice{verdi, verdi};
-    }
     QVector<GridBand> band;
     for (int b = 0; b < m_layout.band.size(); ++b) {
         GridBand g{m_layout.band[b].tekstBM, b == 0, true, b == 0 ? 0 : 80};
@@ -425,10 +446,9 @@ void TFRM_Karakter::LagKarakterKolonner(TFRM_Progress& framdrift) {
             c.editor = k.valg      ? GridEditor::Combo
                        : k.heltall ? GridEditor::Integer
                                    : GridEditor::Text;
-            if (k.valg)
-                c.choices = lister.value(k.valgListeId);
-            if (!k.heltall && k.feltStorrelse > 0)
-                c.maxLength = k.feltStorrelse;
+            // The list helps typing; what is typed is checked when it is committed.
+            c.freeText = k.valg;
+            c.maxLength = kKarakterLengde;
         }
         kolonner << c;
     }
@@ -578,6 +598,7 @@ void TFRM_Karakter::CB_KlasseChange() {
     LesKarakterer();
     SettKolonneSynlighet();
     VisMerknadKolonner();
+    SettTilgangSider();
     const QString hint = QStringLiteral("Skoleår: ") + AktivtSkoleAr +
                          QStringLiteral(", Klasse: ") + CB_Klasse->currentText();
     for (GridView* g : {KarakterGridView, ProsjektGridView, MerknadGridView})
@@ -686,6 +707,13 @@ Rettighetsgrunnlag TFRM_Karakter::rettighetsgrunnlag() const {
     r.frosset = Frosset();
     r.trinn10Var = ErTrinn10Var();
     r.trinn = AktivtTrinn;
+    r.system = BrukerTilgang.System;
+    if (DM_Skjema)
+        r.systemLasKarakter =
+            DM_Skjema->dbData
+                .scalar(QStringLiteral("SELECT SystemLasKarakter FROM Skole WHERE Id = ?"),
+                        {BrukerTilgang.SkoleId})
+                .toBool();
     return r;
 }
 
@@ -732,8 +760,7 @@ void TFRM_Karakter::Skrivetilgang() {
     dxMemGrid.setReadOnly(Frosset());
     if (!ProtokollTegnet)
         return;
-    m_synlighet = BeregnKolonneSynlighet(m_layout, rettighetsgrunnlag());
-    brukSynlighet();
+    trygt([this] { brukTilgang(rettighetsgrunnlag()); });
 }
 
 void TFRM_Karakter::SettLesemodus(bool) {
@@ -775,4 +802,385 @@ void TFRM_Karakter::SettSprak(Malform malform) {
                                           : QStringLiteral("Fravær 8.trinn"));
     MerknadGridView->setBandCaption(4, nn ? QStringLiteral("Fråvær 9.trinn")
                                           : QStringLiteral("Fravær 9.trinn"));
+}
+
+// ---- Access
+// ---------------------------------------------------------------------------------------
+
+// One rights snapshot for the grade columns, the pages and the exemption entry.
+void TFRM_Karakter::brukTilgang(const Rettighetsgrunnlag& r) {
+    m_synlighet = BeregnKolonneSynlighet(m_layout, r);
+    brukSynlighet();
+    brukSider(r);
+}
+
+void TFRM_Karakter::SettTilgangSider() {
+    brukSider(rettighetsgrunnlag());
+}
+
+void TFRM_Karakter::brukSider(const Rettighetsgrunnlag& r) {
+    const SideTilgang s = BeregnSideTilgang(r, AktivtSkoleAr);
+    Sider->setTabVisible(SideProsjekt, s.prosjekt);
+    Sider->setTabEnabled(SideProsjekt, s.prosjekt);
+    Sider->setTabVisible(SideMerknad, s.merknad);
+    Sider->setTabEnabled(SideMerknad, s.merknad);
+    const bool lese = !s.kolonnerRedigerbar;
+    for (const char* k : {"ProsjektOverordnet", "ProsjektDeltema"})
+        ProsjektGridView->setColumnReadOnly(QString::fromUtf8(k), lese);
+    for (const char* k : {"LererMerknad", "MerknadVedlegg", "FravDager", "FravTimer",
+                          "FravDagerTrinn8", "FravTimerTrinn8", "FravDagerTrinn9",
+                          "FravTimerTrinn9", "Permisjon", "PermisjonTrinn8", "PermisjonTrinn9"})
+        MerknadGridView->setColumnReadOnly(QString::fromUtf8(k), lese);
+    popKarakterFritatt->setProperty("regelAktiv", FritattTillatt(r));
+}
+
+bool TFRM_Karakter::TillatLasKarakter(int fagId) const {
+    return ::TillatLasKarakter(rettighetsgrunnlag(), fagId);
+}
+
+bool TFRM_Karakter::TillatMerknad(int feltId) const {
+    if (feltId < 1)
+        return false;
+    for (int r = 0; r < sqlFagKarakter.rowCount(); ++r)
+        if (int(sqlFagKarakter.valueAt(r, QStringLiteral("Id")).toDouble()) == feltId)
+            return sqlFagKarakter.valueAt(r, QStringLiteral("TillatMerknad")).toBool();
+    return false;
+}
+
+// ---- The context menu
+// -----------------------------------------------------------------------------
+
+namespace {
+
+// The entries in menu order. Only the lock is built here; the copy and exemption actions and
+// the two remark dialogs come later and stay disabled until then.
+const char* const kMenypunkter[] = {
+    "popKarakterMerknadKarakter",
+    "popKarakterMerknadElev",
+    "popKarakterFritatt",
+    "popKarakterKopierMusikk",
+    "popKarakterKopierHeimkunnskap",
+    "popKarakterKopierMatoghelse",
+    "popKarakterKopierKunst",
+    "popKarakterKopierFremmedsprak",
+    "popKarakterKopierValgfag",
+    "popKarakterKonvertervalgfag",
+    "popKarakterKopierProgramfag",
+    "popKarakterKopierTilvalgsfag",
+    "popKarakterKopierNatur",
+    "popKarakterKopierValgfagTidligereAr",
+    "popKarakterKarakterLast",
+};
+
+} // namespace
+
+void TFRM_Karakter::lagKarakterMeny() {
+    popKarakter = new QMenu(KarakterGridView);
+    popKarakter->setObjectName(QStringLiteral("popKarakter"));
+    for (const char* navn : kMenypunkter) {
+        auto* a = popKarakter->addAction(QString());
+        a->setObjectName(QString::fromUtf8(navn));
+        a->setEnabled(false);
+    }
+    popKarakterFritatt = popKarakter->findChild<QAction*>(QStringLiteral("popKarakterFritatt"));
+    popKarakterFritatt->setCheckable(true);
+    popKarakterKarakterLast =
+        popKarakter->findChild<QAction*>(QStringLiteral("popKarakterKarakterLast"));
+    popKarakterKarakterLast->setCheckable(true);
+    connect(popKarakterKarakterLast, &QAction::triggered, this,
+            [this] { trygt([this] { popKarakterKarakterLastClick(); }); });
+    connect(popKarakter, &QMenu::aboutToShow, this,
+            [this] { trygt([this] { popKarakterPopup(); }); });
+    KarakterGridView->setPopupMenu(popKarakter);
+    MenyKontekst start;
+    start.termin = QStringLiteral("H");
+    brukMeny(BeregnKarakterMeny({}, start));
+    for (QAction* a : popKarakter->actions())
+        a->setVisible(true);
+    popKarakterKarakterLast->setChecked(false);
+}
+
+int TFRM_Karakter::fokusKolonne() const {
+    const QModelIndex i = KarakterGridView->table()->currentIndex();
+    if (!i.isValid() || i.column() >= KarakterGridView->columns().size())
+        return -1;
+    return m_layout.kolonneForNavn(KarakterGridView->columns()[i.column()].name);
+}
+
+void TFRM_Karakter::popKarakterPopup() {
+    MenyKontekst k;
+    const int i = fokusKolonne();
+    if (i >= 0 && m_layout.kolonner[i].type == KolonneType::Karakter) {
+        const KarakterKolonne& kol = m_layout.kolonner[i];
+        k.karakterkolonne = true;
+        k.feltId = kol.feltId;
+        k.fagId = kol.fagId;
+        k.kolonneRedigerbar = i < m_synlighet.kolonner.size() && m_synlighet.kolonner[i].redigerbar;
+        k.tillatMerknad = TillatMerknad(kol.feltId);
+    }
+    k.merknadSideAktiv = Sider->isTabEnabled(SideMerknad);
+    k.elevFritatt = dxMemGrid.isOpen() && !dxMemGrid.isEmpty() &&
+                    dxMemGrid.value(QStringLiteral("ElevFritatt")).toBool();
+    k.skoleAr = AktivtSkoleAr;
+    k.termin = AktivTermin;
+    k.malform = GjeldendeMalform();
+    k.trinn = AktivtTrinn;
+    m_meny = BeregnKarakterMeny(rettighetsgrunnlag(), k);
+    brukMeny(m_meny);
+}
+
+void TFRM_Karakter::brukMeny(const QVector<MenyPunkt>& meny) {
+    for (const MenyPunkt& p : meny) {
+        auto* a = popKarakter->findChild<QAction*>(p.navn);
+        if (!a)
+            continue;
+        a->setVisible(p.synlig);
+        // Only the lock does its work yet; the other entries wait for theirs.
+        a->setEnabled(p.aktiv && a == popKarakterKarakterLast);
+        a->setProperty("regelAktiv", p.aktiv);
+        if (a->isCheckable())
+            a->setChecked(p.avkrysset);
+        if (!p.tekst.isEmpty())
+            a->setText(p.tekst);
+    }
+}
+
+// ---- Locks --------------------------------------------------------------------------------------
+
+void TFRM_Karakter::popKarakterKarakterLastClick() {
+    const int i = fokusKolonne();
+    if (!DM_Skjema || i < 0 || m_layout.kolonner[i].type != KolonneType::Karakter ||
+        AktivKlasseId <= 0)
+        return;
+    const int k = m_layout.kolonner[i].feltId;
+    const bool las = popKarakterKarakterLast->isChecked();
+    Database& db = DM_Skjema->dbData;
+    // Locks set meanwhile on another workstation stay: the class row is read anew, and the
+    // write takes effect only while it still holds what was read.
+    for (int forsok = 0;; ++forsok) {
+        const QVariant lest = db.scalar(
+            QStringLiteral("SELECT KarakterIdLast FROM Klasse WHERE Id = ?"), {AktivKlasseId});
+        AktivKarakterIdLast = lest.toString().trimmed();
+        const std::optional<QString> ny = VekslLas(AktivKarakterIdLast, k, las);
+        if (!ny) {
+            VisMeldingBoks(iMalform(GjeldendeMalform(),
+                                    "Kan ikke låse flere karakterfelt i denne klassen.",
+                                    "Kan ikkje låse fleire karakterfelt i denne klassa."),
+                           ProgNavn, 48);
+            break;
+        }
+        if (updateIfUnchanged(db, QStringLiteral("Klasse"), QStringLiteral("Id"), AktivKlasseId,
+                              {{QStringLiteral("KarakterIdLast"), lest, *ny}})) {
+            AktivKarakterIdLast = *ny;
+            break;
+        }
+        if (forsok == 2)
+            throw rowChangedError();
+    }
+    sqlKlasse.refresh();
+    brukTilgang(rettighetsgrunnlag());
+}
+
+// ---- Grade entry
+// ----------------------------------------------------------------------------------
+
+KarakterNokkel TFRM_Karakter::nokkel(int feltId) const {
+    return {BrukerTilgang.SkoleId, int(dxMemGrid.value(QStringLiteral("ElevArID")).toDouble()),
+            AktivTermin, feltId};
+}
+
+// The grade column of the field takes input now (rights, locks, the frozen book).
+bool TFRM_Karakter::tarImot(int feltId) const {
+    const int i = m_layout.kolonneForFelt(feltId);
+    return i >= 0 && i < m_synlighet.kolonner.size() && m_synlighet.kolonner[i].redigerbar &&
+           !Frosset() && !dxMemGrid.isReadOnly() && dxMemGrid.isOpen() && !dxMemGrid.isEmpty();
+}
+
+void TFRM_Karakter::KarakterGridViewInitEdit(QWidget* editor, int, const QString& felt) {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    const int i = m_layout.kolonneForFelt(m_karakterfelt.value(felt, 0));
+    if (!combo || i < 0 || !DM_Skjema)
+        return;
+    const KarakterKolonne& k = m_layout.kolonner[i];
+    QStringList valg = m_validator.valg(k.valgListeId, GjeldendeMalform());
+    if (k.feltId == 47 || k.feltId == 101) {
+        // Names already given in the same year and level, for subjects the list lacks.
+        QSqlQuery q = DM_Skjema->dbData.exec(
+            QStringLiteral("SELECT DISTINCT ElevKarakter.Karakter FROM ElevKarakter JOIN ElevAr "
+                           "ON ElevAr.Id = ElevKarakter.ElevArId JOIN Klasse ON Klasse.Id = "
+                           "ElevAr.KlasseId WHERE ElevKarakter.KarakterId = ? AND "
+                           "ElevKarakter.SkoleId = ? AND Klasse.SkoleAr = ? AND "
+                           "Klasse.KlasseTrinn = ? ORDER BY ElevKarakter.Karakter"),
+            {k.feltId, BrukerTilgang.SkoleId, AktivtSkoleAr, AktivtTrinn});
+        while (q.next()) {
+            const QString navn = q.value(0).toString().trimmed();
+            if (!navn.isEmpty() && !valg.contains(navn))
+                valg << navn;
+        }
+    }
+    combo->clear();
+    combo->addItems(valg);
+    combo->setMaxVisibleItems(std::max(1, int(valg.size())));
+}
+
+void TFRM_Karakter::KarakterGridViewEditChanged(const QString& felt, const QString& tekst) {
+    const int k = m_karakterfelt.value(felt, 0);
+    const int i = m_layout.kolonneForFelt(k);
+    if (i < 0 || !DM_Skjema || !tarImot(k))
+        return;
+    if (tekst.trimmed().isEmpty()) {
+        slettKarakter(k);
+        return;
+    }
+    const std::optional<QString> godtatt =
+        m_validator.godta(k, m_layout.kolonner[i].valgListeId, tekst);
+    skriv([&] {
+        dxMemGrid.setValue(
+            felt, LagreKarakter(DM_Skjema->dbData, nokkel(k), godtatt, forKarakterSkriving));
+    });
+}
+
+void TFRM_Karakter::SlettKarakter() {
+    const int i = fokusKolonne();
+    if (i >= 0 && m_layout.kolonner[i].type == KolonneType::Karakter &&
+        tarImot(m_layout.kolonner[i].feltId))
+        slettKarakter(m_layout.kolonner[i].feltId);
+}
+
+void TFRM_Karakter::slettKarakter(int feltId) {
+    skriv([&] {
+        const bool beholdt = SlettLagretKarakter(DM_Skjema->dbData, nokkel(feltId));
+        dxMemGrid.setValue(QStringLiteral("F%1").arg(feltId), QString());
+        if (!beholdt) {
+            // The grade's remarks went with its row.
+            QString merknad = dxMemGrid.text(QStringLiteral("KarakterIdMerknad"));
+            merknad.replace(QStringLiteral(";%1;").arg(feltId), QStringLiteral(";"));
+            dxMemGrid.setValue(QStringLiteral("KarakterIdMerknad"), merknad);
+        }
+    });
+}
+
+// Writes through `gjor` and posts the pupil's record; a failure leaves the record as it was.
+void TFRM_Karakter::skriv(const std::function<void()>& gjor) {
+    try {
+        gjor();
+        dxMemGrid.post();
+    } catch (const DbError& e) {
+        if (dxMemGrid.isEditing())
+            dxMemGrid.cancel();
+        skrivefeil(e);
+    }
+    oppdaterRader();
+}
+
+void TFRM_Karakter::skrivefeil(const DbError& e) {
+    SkrivLogg(QStringLiteral("Karakter: ") + e.detail(), 1);
+    const QString melding =
+        e.kind() == DbError::Kind::UniqueViolation
+            ? QStringLiteral("Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!")
+            : e.message();
+    // After the cell's edit has ended: a message box inside it would end it a second time.
+    QTimer::singleShot(0, this, [this, melding] {
+        VisMeldingBoks(melding, ProgNavn, 48);
+        trygt([this] { LesKarakterer(); });
+    });
+}
+
+// ---- Keys
+// -----------------------------------------------------------------------------------------
+
+int TFRM_Karakter::synligIndeks() const {
+    return int(KarakterGridView->shownColumns().indexOf(
+        KarakterGridView->table()->currentIndex().column()));
+}
+
+bool TFRM_Karakter::karakterTast(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_PageUp:
+        ByttFlipp(kTastPgUp);
+        return true;
+    case Qt::Key_PageDown:
+        ByttFlipp(kTastPgDn);
+        return true;
+    default:
+        break;
+    }
+    const int tast = e->key() == Qt::Key_End      ? 35
+                     : e->key() == Qt::Key_Home   ? 36
+                     : e->key() == Qt::Key_Left   ? 37
+                     : e->key() == Qt::Key_Up     ? 38
+                     : e->key() == Qt::Key_Right  ? 39
+                     : e->key() == Qt::Key_Down   ? 40
+                     : e->key() == Qt::Key_Insert ? 45
+                     : e->key() == Qt::Key_Delete ? 46
+                                                  : 0;
+    if (!tast)
+        return false;
+    return KarakterGridView->isEditing() ? KarakterGridViewEditKeyDown(tast)
+                                         : KarakterGridViewKeyDown(tast);
+}
+
+bool TFRM_Karakter::KarakterGridViewEditKeyDown(int tast) {
+    GridView* g = KarakterGridView;
+    const QModelIndex fra = g->table()->currentIndex();
+    switch (tast) {
+    case 37: // Left: store, then one column left while beyond the first grade column
+    case 39: {
+        const int indeks = synligIndeks();
+        g->commitEditor();
+        const QVector<int> vist = g->shownColumns();
+        if (tast == 37 && indeks > 3)
+            g->setCurrentColumn(vist.value(indeks - 1, -1));
+        else if (tast == 39 && indeks >= 0 && indeks < vist.size() - 1)
+            g->setCurrentColumn(vist.value(indeks + 1, -1));
+        return true;
+    }
+    case 38: // Up, Down: store, then the grid moves the row
+    case 40: {
+        g->commitEditor();
+        const int rad = fra.row() + (tast == 38 ? -1 : 1);
+        if (fra.isValid() && rad >= 0 && rad < g->model()->rowCount())
+            g->table()->selectionModel()->setCurrentIndex(g->model()->index(rad, fra.column()),
+                                                          QItemSelectionModel::NoUpdate);
+        return true;
+    }
+    default:
+        return false; // Delete and the rest belong to the editor
+    }
+}
+
+bool TFRM_Karakter::KarakterGridViewKeyDown(int tast) {
+    GridView* g = KarakterGridView;
+    const QVector<int> vist = g->shownColumns();
+    const int indeks = synligIndeks();
+    switch (tast) {
+    case 35: // End
+        if (!vist.isEmpty())
+            g->setCurrentColumn(vist.last());
+        return true;
+    case 36: // Home: the first grade column
+        if (indeks >= 4)
+            g->setCurrentColumn(vist.value(3, -1));
+        return true;
+    case 37:
+        if (indeks >= 4)
+            g->setCurrentColumn(vist.value(indeks - 1, -1));
+        return true;
+    case 39:
+        if (indeks >= 0 && indeks < vist.size() - 1) {
+            const QModelIndex neste = g->nextCell(g->table()->currentIndex(), true, false);
+            if (neste.isValid())
+                g->setCurrentColumn(neste.column());
+        }
+        return true;
+    case 45: // Insert
+        return true;
+    case 46: // Delete
+        SlettKarakter();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -10,13 +10,19 @@
 
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
+#include "pupils/Karakterlagring.h"
 #include "pupils/Karakterprotokoll.h"
+#include "pupils/Karaktertilgang.h"
+#include "pupils/Karaktervalidering.h"
 
 #include <QWidget>
 
 class GridView;
+class DbError;
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -59,6 +65,35 @@ public:
     // The remark columns that exist only in the spring of grade 10.
     void VisMerknadKolonner();
 
+    // ---- Grade entry ------------------------------------------------------------------------
+    // An editor opens on a cell: a combo gets the items of its field's list for the year (and,
+    // for fields 47 and 101, the names stored in the same year and level).
+    void KarakterGridViewInitEdit(QWidget* editor, int rad, const QString& felt);
+    // Text committed to grade field `felt` of the current pupil: checked, stored (or the
+    // stored grade put back), and the memory record posted.
+    void KarakterGridViewEditChanged(const QString& felt, const QString& tekst);
+    // Keys with an editor open and without; true when the key was used.
+    bool KarakterGridViewEditKeyDown(int tast);
+    bool KarakterGridViewKeyDown(int tast);
+    // Clears the grade of the focused cell of the current pupil.
+    void SlettKarakter();
+    // Runs between reading a stored grade and writing the new one (tests play another
+    // workstation there).
+    std::function<void()> forKarakterSkriving;
+
+    // ---- Access and locks -------------------------------------------------------------------
+    // Pages "Prosjekt" and "Merknad" and the editing of their columns.
+    void SettTilgangSider();
+    bool TillatLasKarakter(int fagId) const;
+    bool TillatMerknad(int feltId) const;
+    // The grade grid's context menu opens: its entries' state, ticks and captions.
+    void popKarakterPopup();
+    // "Karakter låst": locks or unlocks the focused grade field for the class.
+    void popKarakterKarakterLastClick();
+    // The menu's entries by the rules, as computed when it last opened (entries whose work is
+    // not built yet stay disabled in the menu whatever the rule says).
+    const QVector<MenyPunkt>& karakterMeny() const { return m_meny; }
+
     // The term is approved or the main window's edit toggle is down.
     bool Frosset() const;
     const GradeLayout& layout() const { return m_layout; }
@@ -79,6 +114,9 @@ public:
     QComboBox* CB_VelgKarakter = nullptr;
     QCheckBox* chkTilpassRadHoyde = nullptr;
     QMenu* popMerknad = nullptr;
+    QMenu* popKarakter = nullptr;
+    QAction* popKarakterFritatt = nullptr;
+    QAction* popKarakterKarakterLast = nullptr;
 
     // ---- Datasets ---------------------------------------------------------------------------
     Dataset dxMemGrid{QStringLiteral("dxMemGrid")};
@@ -101,6 +139,20 @@ private:
     void malCeller();
     void oppdaterRader();
     Rettighetsgrunnlag rettighetsgrunnlag() const;
+    void brukTilgang(const Rettighetsgrunnlag& r);
+    void brukSider(const Rettighetsgrunnlag& r);
+    void lagKarakterMeny();
+    void brukMeny(const QVector<MenyPunkt>& meny);
+    bool karakterTast(QKeyEvent* e);
+    // The layout column of the grid's focused cell, or -1.
+    int fokusKolonne() const;
+    int synligIndeks() const;
+    KarakterNokkel nokkel(int feltId) const;
+    bool tarImot(int feltId) const;
+    void slettKarakter(int feltId);
+    void skriv(const std::function<void()>& gjor);
+    // A failed write: the message (after the edit has ended) and the class read again.
+    void skrivefeil(const DbError& e);
     void settFastTekst(Malform malform);
 
     GradeLayout m_layout;
@@ -110,6 +162,9 @@ private:
     Kolonnesynlighet m_synlighet;
     QSet<int> m_visteFag;
     QHash<QString, int> m_karakterfelt; // "F22" -> 22
+    QVector<ValglisteRad> m_valglister; // every list's rows, read with the year's lists
+    GradeValidator m_validator;
+    QVector<MenyPunkt> m_meny;
     Malform m_gridMalform = Malform::Bokmal;
     int m_opptegninger = 0;
     int m_sprakbytter = 0;

@@ -202,13 +202,11 @@ QVector<FieldDef> GradeLayout::minnefelter() const {
                            tall("PermisjonTrinn8"),
                            tall("PermisjonTrinn9")};
     // Grades are kept as the stored text, "Heltall" fields too (the column's editor takes
-    // digits only), so a stored grade is shown exactly as it was written.
+    // digits only), so a stored grade is shown exactly as it was written; every field takes
+    // what ElevKarakter.Karakter takes (a list text may be longer than FeltStorrelse).
     for (const KarakterKolonne& k : kolonner)
         if (k.type == KolonneType::Karakter)
-            felt << FieldDef{k.felt,
-                             FieldType::Character,
-                             k.heltall || k.feltStorrelse <= 0 ? 40 : k.feltStorrelse,
-                             {}};
+            felt << FieldDef{k.felt, FieldType::Character, kKarakterLengde, {}};
     return felt;
 }
 

@@ -20,6 +20,9 @@ class Database;
 
 // ---- Layout ---------------------------------------------------------------------------------
 
+// The longest grade (ElevKarakter.Karakter); the grade editors take no more.
+constexpr int kKarakterLengde = 40;
+
 enum class KolonneType {
     Skjult,   // pupil data the grid keeps out of sight
     Elev,     // pupil number and name
@@ -149,6 +152,8 @@ struct Rettighetsgrunnlag {
     bool frosset = false;    // term approved or the edit toggle down
     bool trinn10Var = false; // spring of grade 10
     int trinn = 0;
+    bool system = false;            // the right System
+    bool systemLasKarakter = false; // the school reserves locking to System users
 
     bool klasseredaktor() const {
         return fagAlleRediger || klasseAlleRediger || (kontaktlerer && klasseEgenRediger);

@@ -17,8 +17,9 @@ public:
         Busy,
         BadName,
         Validation,
-        NoSuchDatabase, // the file or the server's database by that name is not there
-        RowChanged, // another user changed or deleted the row since it was read
+        NoSuchDatabase,  // the file or the server's database by that name is not there
+        RowChanged,      // another user changed or deleted the row since it was read
+        UniqueViolation, // a row with the same unique key exists (another user stored it first)
     };
 
     explicit DbError(const QString& message, Kind kind = Kind::General,

@@ -68,6 +68,9 @@ bool SqlDialect::databaseMissing(const ConnectionParams&) const {
 DbError SqlDialect::translateError(const QSqlError& error, const QString& statement) const {
     const QString text = error.text();
     const QString detail = text + QStringLiteral(" [") + statement + u']';
+    if (isUniqueViolation(error))
+        return DbError(QStringLiteral("Raden finnes allerede."), DbError::Kind::UniqueViolation,
+                       detail);
     if (text.contains(QStringLiteral("no such table"), Qt::CaseInsensitive) ||
         (text.contains(QStringLiteral("relation"), Qt::CaseInsensitive) &&
          text.contains(QStringLiteral("does not exist"), Qt::CaseInsensitive)))

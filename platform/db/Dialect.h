@@ -74,6 +74,10 @@ public:
     virtual void setLockWait(Database& db, int milliseconds) const = 0;
 
     virtual DbError translateError(const QSqlError& error, const QString& statement) const;
+    // The statement failed because a unique index already holds its key (SQLite's UNIQUE
+    // constraint, PostgreSQL's SQLSTATE 23505): translateError gives it its own kind, so that
+    // callers test a kind rather than engine text.
+    virtual bool isUniqueViolation(const QSqlError& error) const = 0;
 
     // ---- Maintenance: snapshot, packing, checks, exclusive use ------------------------------
     // What an engine lacks throws DbError; the file engine (LOCAL) has it all.

@@ -14,6 +14,8 @@ constexpr qint64 kUpgradeLockKey = 0x4f52565350474431; // "ORVSPGD1"
 constexpr auto kMaintenanceDatabase = "postgres";
 // SQLSTATE undefined_database.
 constexpr auto kUndefinedDatabase = "3D000";
+// SQLSTATE unique_violation.
+constexpr auto kUniqueViolation = "23505";
 
 // PostgreSQL folds unquoted names to lower case, ASCII letters only.
 QString folded(const QString& name) {
@@ -46,6 +48,10 @@ void createShared(Database& db, const QString& statement, const QString& typeNam
 class PostgresDialect final : public SqlDialect {
 public:
     ServerKind kind() const override { return ServerKind::Remote; }
+
+    bool isUniqueViolation(const QSqlError& error) const override {
+        return error.nativeErrorCode() == QString::fromUtf8(kUniqueViolation);
+    }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
 
     QString birthDigitsExpression(const QString& date) const override {

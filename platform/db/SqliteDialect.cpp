@@ -149,6 +149,17 @@ FieldDef fieldFromDeclaration(const QString& name, const QString& declared, bool
 class SqliteDialect final : public SqlDialect {
 public:
     ServerKind kind() const override { return ServerKind::Local; }
+
+    // Qt hands on sqlite3_step's code: the primary SQLITE_CONSTRAINT, whose kinds (unique,
+    // check, not null) only the message tells apart; that message is SQLite's own and not
+    // translated. The extended codes count as well, should they be switched on.
+    bool isUniqueViolation(const QSqlError& error) const override {
+        const int code = error.nativeErrorCode().toInt();
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return true;
+        return code == SQLITE_CONSTRAINT &&
+               error.databaseText().startsWith(QStringLiteral("UNIQUE constraint failed"));
+    }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
 
     // Dates are stored as ISO text ("yyyy-mm-dd").

@@ -58,6 +58,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     editor->setObjectName(QStringLiteral("gridEditor"));
     showMenuOn(editor, m_menu);
+    m_open = editor;
+    if (m_initHook)
+        m_initHook(editor, m_model->datasetRow(index.row()), m_model->column(index.column()).field);
     return editor;
 }
 
@@ -99,13 +102,29 @@ QWidget* GridDelegate::comboEditor(QWidget* parent, const QModelIndex& index) co
     auto* combo = new QComboBox(parent);
     for (const GridChoice& choice : m_model->choicesOf(index.column()))
         combo->addItem(choice.text, choice.value);
+    if (m_model->column(index.column()).freeText) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (const int maxLength = m_model->maxLengthOf(index.column()); maxLength > 0)
+            combo->lineEdit()->setMaxLength(maxLength);
+        // Keys typed go to the line inside; the key hook must see them first.
+        combo->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
+    }
     return combo;
 }
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     const int row = m_model->datasetRow(index.row());
     const QVariant value = m_model->value(row, index.column());
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (combo && combo->isEditable()) {
+        const QString text = m_model->displayText(row, index.column());
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+        editor->setProperty(kInitial, text);
+        return;
+    }
+    if (combo) {
         int found = -1;
         for (int i = 0; i < combo->count() && found < 0 && !value.isNull(); ++i)
             if (combo->itemData(i).toString().compare(value.toString(), Qt::CaseInsensitive) == 0)
@@ -126,7 +145,13 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                 const QModelIndex& index) const {
     QVariant value;
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (combo && combo->isEditable()) {
+        const QString text = combo->currentText();
+        if (text == editor->property(kInitial).toString())
+            return;
+        value = text;
+    } else if (combo) {
         value = combo->currentIndex() >= 0 ? combo->currentData() : QVariant();
         const QVariant initial = editor->property(kInitial);
         if (value.isNull() == initial.isNull() && value.toString() == initial.toString())
@@ -161,6 +186,17 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress && m_keyHook) {
         if (m_keyHook(static_cast<QKeyEvent*>(event)))
             return true;
+    }
+    if (object->objectName() != u"gridEditor") {
+        // The line inside an editable combo: the keys that end an edit end the combo's.
+        auto* combo = qobject_cast<QComboBox*>(object->parent());
+        if (combo && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                key == Qt::Key_Backtab || key == Qt::Key_Escape)
+                return QStyledItemDelegate::eventFilter(combo, event);
+        }
+        return false;
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

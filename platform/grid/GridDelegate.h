@@ -17,6 +17,8 @@ class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using KeyHook = std::function<bool(QKeyEvent*)>;
+    // Runs when an editor was made for a cell (dataset row, field), before it gets the value.
+    using InitHook = std::function<void(QWidget* editor, int datasetRow, const QString& field)>;
 
     GridDelegate(GridModel* model, QObject* parent);
 
@@ -33,6 +35,9 @@ public:
     // Keys pressed in an editor go to the hook first; true swallows the key.
     void setKeyHook(KeyHook hook) { m_keyHook = std::move(hook); }
     void setEditorMenu(QMenu* menu) { m_menu = menu; }
+    void setInitHook(InitHook hook) { m_initHook = std::move(hook); }
+    // The editor open now, or null.
+    QWidget* openEditor() const { return m_open; }
 
 signals:
     void buttonClicked(const QModelIndex& index);
@@ -47,7 +52,9 @@ private:
 
     GridModel* m_model;
     KeyHook m_keyHook;
+    InitHook m_initHook;
     QPointer<QMenu> m_menu;
+    mutable QPointer<QWidget> m_open;
     mutable bool m_commitFailed = false;
     mutable bool m_committing = false;
 };

@@ -22,6 +22,11 @@ public:
     bool isFixedPart() const { return m_fixedPart; }
     void setPartner(GridTable* partner) { m_partner = partner; }
     void moveToNextCell();
+    // Writes an open editor of this part and closes it, as Enter would (without moving on).
+    void commitAndClose(QWidget* editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:

@@ -64,11 +64,14 @@ struct GridColumn {
     Qt::Alignment headerAlignment;
     int band = -1;               // index into the view's bands; -1 = none
     QVector<GridChoice> choices; // Combo: a fixed list
-    QPointer<Dataset> lookup;    // Combo: or the rows of this dataset
-    QString lookupKey;           //   the stored value
-    QString lookupText;          //   the text shown
-    QString footer;              // text under the column; '#' becomes the number of rows
-    int tag = 0;                 // free for the form
+    // Combo: the list only helps typing; whatever text the editor holds is committed (as
+    // text, for the dataset's set-text hook to check), not an item's value.
+    bool freeText = false;
+    QPointer<Dataset> lookup; // Combo: or the rows of this dataset
+    QString lookupKey;        //   the stored value
+    QString lookupText;       //   the text shown
+    QString footer;           // text under the column; '#' becomes the number of rows
+    int tag = 0;              // free for the form
 };
 
 // A caption over a run of columns. Bands fixed to the left stay put when the rest scrolls;

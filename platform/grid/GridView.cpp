@@ -447,6 +447,34 @@ void GridView::setKeyHook(KeyHook hook) {
     m_delegate->setKeyHook(std::move(hook));
 }
 
+void GridView::setEditorInitHook(EditorInitHook hook) {
+    m_delegate->setInitHook(std::move(hook));
+}
+
+bool GridView::isEditing() const {
+    const QWidget* editor = m_delegate->openEditor();
+    return editor && editor->isVisible();
+}
+
+void GridView::commitEditor() {
+    QWidget* editor = m_delegate->openEditor();
+    if (!editor || !editor->isVisible())
+        return;
+    for (GridTable* part : {m_table, m_fixed})
+        if (part && part->isAncestorOf(editor))
+            part->commitAndClose(editor);
+}
+
+void GridView::setCurrentColumn(int column) {
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || column < 0 || column >= m_model->columnCount())
+        return;
+    GridTable* part = tableFor(column);
+    part->setFocus();
+    part->selectionModel()->setCurrentIndex(m_model->index(current.row(), column),
+                                            QItemSelectionModel::NoUpdate);
+}
+
 // ---- Order, groups, filters ---------------------------------------------------------------
 
 void GridView::setAaAsAa(bool on) {

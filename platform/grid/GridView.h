@@ -98,6 +98,16 @@ public:
     QMenu* popupMenu() const { return m_popup; }
     void setKeyHook(KeyHook hook);
     const KeyHook& keyHook() const { return m_keyHook; }
+    // Runs each time an in-place editor opens on a cell (dataset row, field), before it shows
+    // the cell's value: a form fills a combo's items for that cell here.
+    using EditorInitHook = std::function<void(QWidget* editor, int row, const QString& field)>;
+    void setEditorInitHook(EditorInitHook hook);
+    // An in-place editor is open.
+    bool isEditing() const;
+    // Writes the open editor's value (as Enter would) and closes it; nothing when none is open.
+    void commitEditor();
+    // Makes the cell of the current row in `column` (an index into columns()) current.
+    void setCurrentColumn(int column);
 
     // ---- Order, groups, filters -------------------------------------------------------------
     // "aa" sorts as "å" when on; otherwise plain Norwegian order.

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestSvar.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
@@ -11,7 +12,10 @@
 #include "platform/grid/GridView.h"
 #include "pupils/FRMKarakter.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -139,6 +143,25 @@ struct Protokoll {
             .data(m.index(m.viewRow(rad), grid().columnIndex(QString::fromUtf8(kolonne))),
                   Qt::BackgroundRole)
             .value<QColor>();
+    }
+    // Commits `tekst` to a cell as the grid's editor does.
+    bool skriv(int rad, const char* kolonne, const QString& tekst) {
+        GridModel& m = *grid().model();
+        return m.setData(m.index(m.viewRow(rad), grid().columnIndex(QString::fromUtf8(kolonne))),
+                         tekst);
+    }
+    void fokus(int rad, const char* kolonne) {
+        GridModel& m = *grid().model();
+        f().dxMemGrid.setCurrentRow(rad);
+        grid().table()->selectionModel()->setCurrentIndex(
+            m.index(m.viewRow(rad), grid().columnIndex(QString::fromUtf8(kolonne))),
+            QItemSelectionModel::NoUpdate);
+    }
+    QString minne(int rad, const char* felt) {
+        return f().dxMemGrid.valueAt(rad, QString::fromUtf8(felt)).toString();
+    }
+    QAction* punkt(const char* navn) {
+        return f().popKarakter->findChild<QAction*>(QString::fromUtf8(navn));
     }
     QStringList navn() {
         QStringList ut;
@@ -387,6 +410,7 @@ void TestFRMKarakter::rettigheter() {
     int a = 0;
     Protokoll p(engine, [&](Database& db) {
         a = klasse(db, "9A", 9);
+        elev(db, a, 1, "Aas");
         klasse(db, "9B", 9);
         klasse(db, "8A", 8, QStringLiteral("2011-2012"));
         if (kontakt)
@@ -408,6 +432,13 @@ void TestFRMKarakter::rettigheter() {
     QCOMPARE(p.redigerbar("KarakterGridF9020"), matteRedigerbar);
     QCOMPARE(FagTilgangListe(), QStringLiteral("9001"));
     QCOMPARE(HarFagTilgang(9002), false);
+    // Only what the user may edit is written, whatever reaches the form.
+    if (!p.f().dxMemGrid.isEmpty()) {
+        p.f().KarakterGridViewEditChanged(QStringLiteral("F9010"), QStringLiteral("4"));
+        p.f().KarakterGridViewEditChanged(QStringLiteral("F9020"), QStringLiteral("4"));
+        QCOMPARE(p.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ElevKarakter")).toInt(),
+                 matteRedigerbar ? 2 : 1);
+    }
 
     // A class of another year: the new year's first class the user may see.
     BrukerTilgang.KlasseAlleVis = true;
@@ -443,6 +474,10 @@ void TestFRMKarakter::lasOgGodkjent() {
     p.f().Skrivetilgang();
     QVERIFY(p.f().dxMemGrid.isReadOnly());
     QVERIFY(!p.redigerbar("KarakterGridF9020"));
+    p.f().KarakterGridViewEditChanged(QStringLiteral("F9020"), QStringLiteral("4"));
+    p.fokus(0, "KarakterGridF9020");
+    QTest::keyClick(p.grid().table(), Qt::Key_Delete);
+    QVERIFY(p.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ElevKarakter")).toInt() == 0);
     rediger->setChecked(false);
     p.f().Skrivetilgang();
     QVERIFY(!p.f().dxMemGrid.isReadOnly());
@@ -540,4 +575,365 @@ void TestFRMKarakter::skriverIkke() {
     AktivTermin = QStringLiteral("V");
     p.f().FormShow();
     QCOMPARE(innhold(p.db()), for_);
+}
+
+// ---- Grade entry --------------------------------------------------------------------------------
+
+namespace {
+
+// "pupil|term|field|grade" of every stored grade, ordered.
+QStringList karakterer(Database& db) {
+    QStringList ut;
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT ElevArId, Termin, KarakterId, Karakter, SkoleId "
+                               "FROM ElevKarakter ORDER BY ElevArId, Termin, KarakterId"));
+    while (q.next())
+        ut << QStringLiteral("%1|%2|%3|%4|%5")
+                  .arg(int(q.value(0).toDouble()))
+                  .arg(q.value(1).toString(), QString::number(int(q.value(2).toDouble())),
+                       q.value(3).toString(), QString::number(int(q.value(4).toDouble())));
+    return ut;
+}
+
+} // namespace
+
+void TestFRMKarakter::inntasting_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMKarakter::inntasting() {
+    QFETCH(ServerKind, engine);
+    int a = 0, b = 0;
+    Protokoll p(engine, [&](Database& db) {
+        const int k = klasse(db, "9A", 9);
+        a = elev(db, k, 1, "Aas");
+        b = elev(db, k, 2, "Berg");
+        karakter(db, a, 9010, "3", "V");
+        karakter(db, b, 9010, "5", "H", "Merk");
+    });
+    const Meldingssvar svar;
+    p.f().FormShow();
+    const auto rad = [](int e, const char* t, int felt, const char* k) {
+        return QStringLiteral("%1|%2|%3|%4|1")
+            .arg(e)
+            .arg(QString::fromUtf8(t))
+            .arg(felt)
+            .arg(QString::fromUtf8(k));
+    };
+    // Typing inserts one row for the term; a change writes Karakter only.
+    QVERIFY(p.skriv(0, "KarakterGridF9010", QStringLiteral("4")));
+    QCOMPARE(karakterer(p.db()),
+             QStringList({rad(a, "H", 9010, "4"), rad(a, "V", 9010, "3"), rad(b, "H", 9010, "5")}));
+    QCOMPARE(p.minne(0, "F9010"), QStringLiteral("4"));
+    p.skriv(0, "KarakterGridF9010", QStringLiteral("6"));
+    QCOMPARE(karakterer(p.db()).first(), rad(a, "H", 9010, "6"));
+    // Rejected: the stored grade comes back, or the cell stays empty; nothing is written.
+    for (const char* feil : {"7", " 4", "FU"}) {
+        p.skriv(0, "KarakterGridF9010", QString::fromUtf8(feil));
+        QCOMPARE(p.minne(0, "F9010"), QStringLiteral("6"));
+        p.skriv(0, "KarakterGridF9020", QString::fromUtf8(feil));
+        QCOMPARE(p.minne(0, "F9020"), QString());
+    }
+    QCOMPARE(karakterer(p.db()).size(), 3);
+    // Clearing deletes this term's row only, and keeps a row with remarks without its grade.
+    p.skriv(0, "KarakterGridF9010", QStringLiteral(" "));
+    p.skriv(1, "KarakterGridF9010", QString());
+    QCOMPARE(karakterer(p.db()), QStringList({rad(a, "V", 9010, "3"), rad(b, "H", 9010, "")}));
+    QCOMPARE(p.minne(1, "F9010"), QString());
+    QCOMPARE(p.minne(1, "KarakterIdMerknad"), QStringLiteral(";9010;"));
+    QVERIFY(svar.stilt().isEmpty());
+
+    // Through the editor: the year's items, 40 characters at most, the typed text checked.
+    p.f().resize(800, 400);
+    p.f().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.f()));
+    p.grid().editCell(0, QStringLiteral("KarakterGridF9020"));
+    auto* combo = p.grid().findChild<QComboBox*>(QStringLiteral("gridEditor"));
+    QVERIFY(combo && combo->isEditable());
+    QCOMPARE(combo->lineEdit()->maxLength(), 40);
+    QStringList valg;
+    for (int i = 0; i < combo->count(); ++i)
+        valg << combo->itemText(i);
+    QVERIFY(valg.contains(QStringLiteral("IV: Ikke vurderingsgrunnl")));
+    QVERIFY(!valg.contains(QStringLiteral("FU: Fulgt underv.")));
+    QTest::keyClicks(combo->lineEdit(), QString(41, u'x'));
+    QCOMPARE(combo->lineEdit()->text().size(), 40);
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("f: fritatt"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(karakterer(p.db()).first(), rad(a, "H", 9020, "F")); // committed queued
+    QCOMPARE(p.minne(0, "F9020"), QStringLiteral("F"));
+}
+
+void TestFRMKarakter::konflikt_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMKarakter::konflikt() {
+    QFETCH(ServerKind, engine);
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) { a = elev(db, klasse(db, "9A", 9), 1, "Aas"); });
+    const Meldingssvar svar;
+    p.f().FormShow();
+    // Another workstation stores the same grade between our read and our write.
+    p.f().forKarakterSkriving = [&] { karakter(p.db(), a, 9010, "2"); };
+    p.skriv(0, "KarakterGridF9010", QStringLiteral("4"));
+    p.f().forKarakterSkriving = {};
+    QTRY_COMPARE(svar.meldinger(),
+                 QStringList{"Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!"});
+    QCOMPARE(karakterer(p.db()), QStringList{QStringLiteral("%1|H|9010|2|1").arg(a)});
+    QTRY_COMPARE(p.minne(0, "F9010"), QStringLiteral("2")); // read again
+
+    // The engines' own refusals keep their kinds.
+    const auto soort = [&](const QString& karakter) {
+        try {
+            ::karakter(p.db(), a, 9020, karakter.toUtf8().constData());
+        } catch (const DbError& e) {
+            return e.kind();
+        }
+        return DbError::Kind::General;
+    };
+    QCOMPARE(soort(QStringLiteral("3")), DbError::Kind::General); // stored: no error
+    QCOMPARE(soort(QStringLiteral("3")), DbError::Kind::UniqueViolation);
+    QCOMPARE(soort(QString(41, u'x')), DbError::Kind::TooLong);
+}
+
+void TestFRMKarakter::taster() {
+    int a = 0;
+    Protokoll p(ServerKind::Local, [&](Database& db) {
+        const int k = klasse(db, "9A", 9);
+        sql(db, QStringLiteral("UPDATE Klasse SET KarakterIdLast = ';9020;' WHERE Id = ?"), {k});
+        a = elev(db, k, 1, "Aas");
+        karakter(db, a, 9010, "4");
+        karakter(db, a, 9020, "5");
+    });
+    p.f().FormShow();
+    const QStringList alle = karakterer(p.db());
+    QWidget* tabell = p.grid().table();
+    // Delete on the name and on a locked grade does nothing; Insert is ignored.
+    for (const char* kolonne : {"ElevNavn", "KarakterGridF9020"}) {
+        p.fokus(0, kolonne);
+        QTest::keyClick(tabell, Qt::Key_Delete);
+        QTest::keyClick(tabell, Qt::Key_Insert);
+    }
+    QCOMPARE(karakterer(p.db()), alle);
+    p.fokus(0, "KarakterGridF9010");
+    QTest::keyClick(tabell, Qt::Key_Delete);
+    QCOMPARE(karakterer(p.db()), QStringList{alle.last()});
+    QCOMPARE(p.minne(0, "F9010"), QString());
+    // Home goes to the first grade column, Left stops there, End goes to the last column.
+    const QVector<int> vist = p.grid().shownColumns();
+    QTest::keyClick(tabell, Qt::Key_End);
+    QCOMPARE(p.grid().table()->currentIndex().column(), vist.last());
+    QTest::keyClick(tabell, Qt::Key_Home);
+    QCOMPARE(p.grid().table()->currentIndex().column(), vist[3]);
+    QTest::keyClick(tabell, Qt::Key_Left);
+    QCOMPARE(p.grid().table()->currentIndex().column(), vist[3]);
+    QTest::keyClick(tabell, Qt::Key_Right);
+    QCOMPARE(p.grid().table()->currentIndex().column(), vist[4]);
+
+    // In an open editor Right stores the value and moves on; Left stores and stops at the
+    // first grade column.
+    p.f().resize(800, 400);
+    p.f().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.f()));
+    const auto skrivOgTrykk = [&](const char* kolonne, const char* verdi, Qt::Key tast) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed editors
+        p.grid().editCell(0, QString::fromUtf8(kolonne));
+        auto* combo = p.grid().findChild<QComboBox*>(QStringLiteral("gridEditor"));
+        QVERIFY(combo);
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), QString::fromUtf8(verdi));
+        QTest::keyClick(combo->lineEdit(), tast);
+        QVERIFY(!p.grid().isEditing());
+    };
+    const int norsk = int(vist.indexOf(p.grid().columnIndex(QStringLiteral("KarakterGridF9010"))));
+    QVERIFY(norsk > 3);
+    skrivOgTrykk("KarakterGridF9010", "3", Qt::Key_Right);
+    QCOMPARE(p.minne(0, "F9010"), QStringLiteral("3"));
+    QCOMPARE(p.grid().table()->currentIndex().column(), vist[norsk + 1]);
+    skrivOgTrykk("KarakterGridF9010", "2", Qt::Key_Left);
+    QCOMPARE(p.minne(0, "F9010"), QStringLiteral("2"));
+    QCOMPARE(p.grid().table()->currentIndex().column(), vist[norsk - 1]);
+    QCOMPARE(karakterer(p.db()).size(), 2);
+}
+
+// ---- Locks
+// ----------------------------------------------------------------------------------------
+
+void TestFRMKarakter::laser_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMKarakter::laser() {
+    QFETCH(ServerKind, engine);
+    int k = 0;
+    Protokoll p(engine, [&](Database& db) {
+        sql(db, QStringLiteral("UPDATE FagKarakter SET TilSkoleår = '-' WHERE Id = 22"));
+        sql(db, QStringLiteral("UPDATE Fag SET TilSkoleAr = '-', Læreplan = '-' WHERE Id = 13"));
+        sql(db, QStringLiteral("INSERT INTO FagVis (FagId, Vis, SkoleId) VALUES (13, TRUE, 1)"));
+        k = klasse(db, "9A", 9);
+        elev(db, k, 1, "Aas");
+    });
+    const Meldingssvar svar;
+    BrukerTilgang.KlasseAlleRediger = true;
+    BrukerTilgang.System = false;
+    p.f().FormShow();
+    const auto last = [&] {
+        return p.db()
+            .scalar(QStringLiteral("SELECT KarakterIdLast FROM Klasse WHERE Id = ?"), {k})
+            .toString();
+    };
+    QAction* las = p.punkt("popKarakterKarakterLast");
+    const auto veksl = [&](const char* kolonne) {
+        p.fokus(0, kolonne);
+        p.f().popKarakterPopup();
+        QVERIFY(las->isEnabled());
+        QCOMPARE(las->isChecked(), !p.redigerbar(kolonne));
+        las->trigger();
+    };
+    veksl("KarakterGridF22");
+    QCOMPARE(last(), QStringLiteral(";22;"));
+    QVERIFY(!p.redigerbar("KarakterGridF22"));
+    veksl("KarakterGridF47");
+    QCOMPARE(last(), QStringLiteral(";22;;47;"));
+    // Locked meanwhile on another workstation: stays, and shows.
+    sql(p.db(), QStringLiteral("UPDATE Klasse SET KarakterIdLast = ';22;;47;;9010;' WHERE Id = ?"),
+        {k});
+    veksl("KarakterGridF22");
+    QCOMPARE(last(), QStringLiteral(";47;;9010;"));
+    QVERIFY(p.redigerbar("KarakterGridF22"));
+    QVERIFY(!p.redigerbar("KarakterGridF9010"));
+    QCOMPARE(AktivKarakterIdLast, QStringLiteral(";47;;9010;"));
+
+    // A lock beyond 150 characters is refused and writes nothing.
+    const QString fullt = QStringLiteral(";1;").repeated(49);
+    sql(p.db(), QStringLiteral("UPDATE Klasse SET KarakterIdLast = ? WHERE Id = ?"), {fullt, k});
+    veksl("KarakterGridF22");
+    QCOMPARE(svar.meldinger(), QStringList{"Kan ikke låse flere karakterfelt i denne klassen."});
+    QCOMPARE(last(), fullt);
+    QVERIFY(p.redigerbar("KarakterGridF22"));
+
+    // The school reserves locking to System users.
+    sql(p.db(), QStringLiteral("UPDATE Skole SET SystemLasKarakter = TRUE WHERE Id = 1"));
+    p.fokus(0, "KarakterGridF22");
+    p.f().popKarakterPopup();
+    QVERIFY(!las->isEnabled());
+    BrukerTilgang.System = true;
+    p.f().popKarakterPopup();
+    QVERIFY(las->isEnabled());
+}
+
+// ---- Pages and the frozen book
+// --------------------------------------------------------------------
+
+void TestFRMKarakter::sider() {
+    Protokoll p(ServerKind::Local, [](Database& db) {
+        elev(db, klasse(db, "9A", 9, QStringLiteral("2008-2009")), 1, "Aas");
+    });
+    BrukerTilgang.KlasseAlleRediger = true;
+    AktivtSkoleAr = QStringLiteral("2008-2009");
+    p.f().FormShow();
+    const auto redigerbar = [](GridView* g, const char* kolonne) {
+        return !g->columns()[g->columnIndex(QString::fromUtf8(kolonne))].readOnly;
+    };
+    QVERIFY(p.f().Sider->isTabVisible(TFRM_Karakter::SideProsjekt));
+    QVERIFY(p.f().Sider->isTabVisible(TFRM_Karakter::SideMerknad));
+    QVERIFY(redigerbar(p.f().ProsjektGridView, "ProsjektOverordnet"));
+    QVERIFY(redigerbar(p.f().MerknadGridView, "FravDager"));
+    QVERIFY(!redigerbar(p.f().MerknadGridView, "Merknad"));
+    QVERIFY(p.f().popKarakterFritatt->property("regelAktiv").toBool());
+
+    // The edit toggle freezes the project and remark columns and the exemption entry too.
+    auto* rediger = p.inn.hovedvindu().findChild<QToolButton*>(QStringLiteral("btnRediger"));
+    rediger->setChecked(true);
+    p.f().Skrivetilgang();
+    QVERIFY(!redigerbar(p.f().ProsjektGridView, "ProsjektDeltema"));
+    QVERIFY(!redigerbar(p.f().MerknadGridView, "LererMerknad"));
+    QVERIFY(!p.f().popKarakterFritatt->property("regelAktiv").toBool());
+    rediger->setChecked(false);
+    p.f().Skrivetilgang();
+    QVERIFY(redigerbar(p.f().MerknadGridView, "LererMerknad"));
+    QVERIFY(p.f().popKarakterFritatt->property("regelAktiv").toBool());
+
+    AktivtSkoleAr = QStringLiteral("2009-2010");
+    p.f().FormShow();
+    QVERIFY(!p.f().Sider->isTabVisible(TFRM_Karakter::SideProsjekt));
+    QVERIFY(p.f().Sider->isTabVisible(TFRM_Karakter::SideMerknad));
+}
+
+// ---- The context menu
+// -----------------------------------------------------------------------------
+
+void TestFRMKarakter::kontekstmeny() {
+    Protokoll p(ServerKind::Local, [](Database& db) {
+        sql(db, QStringLiteral("UPDATE Fag SET TilSkoleAr = '-', Læreplan = '-' WHERE Id = 12"));
+        sql(db, QStringLiteral("INSERT INTO FagVis (FagId, Vis, SkoleId) VALUES (12, TRUE, 1)"));
+        elev(db, klasse(db, "9A", 9), 1, "Aas");
+        elev(db, klasse(db, "10A", 10), 1, "Berg");
+    });
+    p.f().FormShow();
+    QCOMPARE(p.f().popKarakter->actions().size(), 15);
+    QCOMPARE(p.grid().popupMenu(), p.f().popKarakter);
+    const QStringList kopier{"popKarakterKopierMusikk",       "popKarakterKopierHeimkunnskap",
+                             "popKarakterKopierMatoghelse",   "popKarakterKopierKunst",
+                             "popKarakterKopierFremmedsprak", "popKarakterKopierValgfag",
+                             "popKarakterKonvertervalgfag",   "popKarakterKopierProgramfag",
+                             "popKarakterKopierNatur"};
+    p.fokus(0, "ElevNavn");
+    p.f().popKarakterPopup();
+    for (const QString& navn : kopier)
+        QVERIFY2(!p.punkt(navn.toUtf8().constData())->isVisible(), qPrintable(navn));
+    for (const char* navn : {"popKarakterKopierTilvalgsfag", "popKarakterMerknadKarakter",
+                             "popKarakterMerknadElev", "popKarakterKarakterLast"})
+        QVERIFY2(!p.punkt(navn)->isEnabled(), navn);
+    QVERIFY(!p.punkt("popKarakterKopierValgfagTidligereAr")->isVisible());
+    QCOMPARE(p.punkt("popKarakterKopierValgfagTidligereAr")->text(),
+             QStringLiteral("Kopier valgfag fra 8. og 9. trinn"));
+
+    p.fokus(0, "KarakterGridF21");
+    p.f().popKarakterPopup();
+    QAction* musikk = p.punkt("popKarakterKopierMusikk");
+    QVERIFY(musikk->isVisible());
+    QVERIFY(!musikk->isEnabled()); // the copying itself is not built yet
+    QVERIFY(musikk->property("regelAktiv").toBool());
+    QCOMPARE(musikk->text(), QStringLiteral("Kopier musikk fra vår til høst"));
+
+    AktivTermin = QStringLiteral("V");
+    AktivMalform = QStringLiteral("NN");
+    p.f().FormShow();
+    p.velg("10A");
+    p.fokus(0, "KarakterGridF21");
+    p.f().popKarakterPopup();
+    QCOMPARE(musikk->text(), QStringLiteral("Kopier musikk frå haust til vår"));
+    QCOMPARE(p.punkt("popKarakterFritatt")->text(),
+             QStringLiteral("Eleven friteken for karakterar"));
+    QAction* tidligere = p.punkt("popKarakterKopierValgfagTidligereAr");
+    QVERIFY(tidligere->isVisible());
+    QCOMPARE(tidligere->text(), QStringLiteral("Kopier valfag frå 8. og 9. trinn"));
+}
+
+// Field 47 offers its list and the names given in the same year and level.
+void TestFRMKarakter::valgFraAndreKlasser() {
+    Protokoll p(ServerKind::Local, [](Database& db) {
+        elev(db, klasse(db, "9A", 9), 1, "Aas");
+        karakter(db, elev(db, klasse(db, "9B", 9), 1, "Berg"), 47, "Gresk");
+        karakter(db, elev(db, klasse(db, "8A", 8), 1, "Dahl"), 47, "Latin");
+        karakter(db, elev(db, klasse(db, "9C", 9), 1, "Eide"), 47, "Tysk");
+    });
+    AktivMalform = QStringLiteral("NN");
+    p.f().FormShow();
+    p.velg("9A");
+    p.f().resize(800, 400);
+    p.f().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.f()));
+    p.grid().editCell(0, QStringLiteral("KarakterGridF47"));
+    auto* combo = p.grid().findChild<QComboBox*>(QStringLiteral("gridEditor"));
+    QVERIFY(combo);
+    QStringList valg;
+    for (int i = 0; i < combo->count(); ++i)
+        valg << combo->itemText(i);
+    QCOMPARE(valg, QStringList({"Tysk", "Fransk", "Fordjupning i norsk", "Fordjupning i engelsk",
+                                "Praktisk prosjektarbeid", "Morsmål fordjupning", "Gresk"}));
+    QCOMPARE(combo->maxVisibleItems(), 7);
 }

@@ -20,4 +20,14 @@ private slots:
     void terminGodkjent();
     void skriverIkke_data();
     void skriverIkke();
+    void inntasting_data();
+    void inntasting();
+    void konflikt_data();
+    void konflikt();
+    void taster();
+    void valgFraAndreKlasser();
+    void laser_data();
+    void laser();
+    void sider();
+    void kontekstmeny();
 };

@@ -1,0 +1,15 @@
+#pragma once
+#include <QObject>
+
+class TestKarakterregler : public QObject {
+    Q_OBJECT
+private slots:
+    void validator_data();
+    void validator();
+    void valgForAret();
+    void las_data();
+    void las();
+    void meny_data();
+    void meny();
+    void sider();
+};

@@ -4,7 +4,10 @@
 // program files and the template's tables, makes the desktop shortcut and removes the stop
 // file. Every visible change goes through OppdaterVisning on the user-interface thread.
 
+#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStringList>
 #include <QThread>
 

@@ -1,14 +1,15 @@
 #include "core/help/Hjelp.h"
 
-#include "core/shared/DMSkjema.h"
 #include "core/help/FRMHjelp.h"
-#include "core/shared/FRMMelding.h"
 #include "core/mainwindow/Skjemaregister.h"
-#include "core/startup/StartOppsett.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "core/startup/StartOppsett.h"
 #include "platform/sys/IniFile.h"
 #include "platform/ui/BusyCursor.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QPointer>
 

@@ -1,11 +1,13 @@
 #include "core/shared/DMSkjema.h"
 
 #include "core/shared/FRMMelding.h"
-#include "core/startup/Tilkobling.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/startup/Tilkobling.h"
 #include "platform/db/CheckedUpdate.h"
 #include "platform/ui/Malform.h"
+
+#include <QApplication>
 
 TDM_Skjema* DM_Skjema = nullptr;
 

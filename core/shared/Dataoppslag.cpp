@@ -10,6 +10,7 @@
 #include "platform/text/NorDate.h"
 #include "schema/Catalogue.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QSqlQuery>
 

@@ -3,6 +3,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/text/NorDate.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QFile>

@@ -4,6 +4,7 @@
 // model only when they changed, so merely visiting a cell never starts an edit of the row.
 // A commit the dataset refuses is remembered, so that the view can keep the editor open.
 
+#include <QMenu>
 #include <QPointer>
 #include <QStyledItemDelegate>
 

@@ -10,6 +10,7 @@
 
 #include "platform/grid/GridTypes.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>

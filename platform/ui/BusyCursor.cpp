@@ -1,5 +1,6 @@
 #include "platform/ui/BusyCursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 BusyCursor::BusyCursor() {

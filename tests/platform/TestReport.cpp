@@ -10,6 +10,7 @@
 
 #include "ReferenceFile.h"
 #include "TestMain.h"
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

@@ -5,6 +5,8 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class QDialog;

@@ -10,6 +10,9 @@ PACKAGES=(
     qt6-translations-l10n
     libsqlite3-dev libzip-dev libxlsxwriter-dev libssl-dev
     postgresql postgresql-contrib poppler-utils
+    # Reports ask for Arial; Liberation Sans has its metrics, so a page lays out the same on
+    # every machine whatever other fonts it has (the reference dumps rely on it).
+    fonts-liberation
 )
 
 install_missing() {

@@ -1,0 +1,302 @@
+#include "TestElevKartotek.h"
+
+#include "TestDb.h"
+#include "TestFRMGrunnlagsdata.h"
+#include "TestMain.h"
+#include "TestSvar.h"
+#include "admin/grunnlagsdata/SideElever.h"
+#include "admin/grunnlagsdata/SideKlasser.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/Oppslag.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "pupils/FRMElevKartotek.h"
+#include "pupils/FRMOppslagPostNr.h"
+#include "pupils/RegistrerOppslag.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+SKOLE_TEST(TestElevKartotek);
+
+namespace {
+
+const QString kAar = QStringLiteral("2010-2011");
+
+QVariant klasseId(Database& db, const char* navn) {
+    return db.scalar(QStringLiteral("SELECT Id FROM Klasse WHERE KlasseNavn = ? AND SkoleAr = ?"),
+                     {QString::fromUtf8(navn), kAar});
+}
+
+// A pupil in `klasse`: the pupil year's id.
+qint64 leggInnElev(Database& db, const QVariant& klasse, const char* etternavn, const char* fornavn,
+                   int nr) {
+    const qint64 elev = db.insertReturningId(
+        QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Kjonn, SkoleId) VALUES (?, ?, "
+                       "'J', 1) RETURNING Id"),
+        {QString::fromUtf8(etternavn), QString::fromUtf8(fornavn)});
+    return db.insertReturningId(
+        QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, Sluttet, Malform, "
+                       "SkoleId) VALUES (?, ?, ?, ?, ?, 'NN', 1) RETURNING Id"),
+        {elev, kAar, klasse, nr, false});
+}
+
+QVariant felt(Database& db, const char* tabell, const char* kolonne, const QVariant& id) {
+    return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?")
+                         .arg(QString::fromUtf8(kolonne), QString::fromUtf8(tabell)),
+                     {id});
+}
+
+// Class 1A with Hansen and Nordmann, class 3B empty; the base data docked on its classes page
+// and the card made by the logon.
+struct Kort {
+    explicit Kort(ServerKind kind)
+        : d(kind, [this](Database& db) {
+              leggInnKlasse(db, "2010-2011", "1A", 1);
+              leggInnKlasse(db, "2010-2011", "3B", 3);
+              a = klasseId(db, "1A");
+              b = klasseId(db, "3B");
+              hansen = leggInnElev(db, a, "Hansen", "Kari", 1);
+              nordmann = leggInnElev(db, a, "Nordmann", "Ola", 2);
+          }) {
+        // The logon's creation step: the card is made after the base data, which binds it
+        // to the list of the page it shows next.
+        kort = qobject_cast<TFRM_ElevKartotek*>(OpprettSkjema(QStringLiteral("FRM_ElevKartotek")));
+        d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
+        d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Klasser);
+    }
+    Dataset& liste() { return d.skjema->klasser->elever->memElever; }
+    Database& db() { return d.inn.db(); }
+    // The card on the class list's row of this pupil year.
+    void vis(qint64 elevAr) {
+        QVERIFY(liste().locate(QStringLiteral("Id"), elevAr));
+        kort->show();
+    }
+    QVariant elevId(qint64 elevAr) { return felt(db(), "ElevAr", "ElevId", elevAr); }
+    // Types into a bound edit and leaves it.
+    void skriv(QLineEdit* e, const QString& tekst) {
+        e->setFocus();
+        e->setText(tekst);
+        kort->FeltExit(e);
+    }
+
+    QVariant a, b;
+    qint64 hansen = 0, nordmann = 0;
+    Dokket d;
+    TFRM_ElevKartotek* kort = nullptr;
+};
+
+} // namespace
+
+void TestElevKartotek::initTestCase() {
+    RegistrerOppslag();
+    RegistrerGrunnlagsdata();
+    RegistrerElevKartotek();
+}
+
+void TestElevKartotek::vindu_data() {
+    TestDb::addEngineRows();
+}
+
+// The logon makes the card; it stays on top, every way of closing hides it, and shown again it
+// shows the list's current pupil.
+void TestElevKartotek::vindu() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    QVERIFY(k.kort);
+    QVERIFY(k.kort->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(k.kort->Sider->count(), 7);
+    k.vis(k.nordmann);
+    QVERIFY(k.kort->sqlElevKartotek.isOpen());
+    QCOMPARE(k.kort->sqlElevKartotek.value(QStringLiteral("Id")), k.elevId(k.nordmann));
+    QCOMPARE(k.kort->windowTitle(), QStringLiteral("Elevdata - Ola Nordmann"));
+    QCOMPARE(k.kort->CB_Malform->currentText(), QStringLiteral("NN"));
+    QCOMPARE(k.kort->CB_Kjonn->currentText(), QStringLiteral("Jente"));
+
+    QTest::keyClick(k.kort, Qt::Key_F10);
+    QVERIFY(!k.kort->isVisible());
+    QVERIFY(!k.kort->sqlElevKartotek.isOpen());
+    QCOMPARE(Skjema(QStringLiteral("FRM_ElevKartotek")), k.kort);
+
+    // Shown again on another row: that pupil. The close button hides it too.
+    k.vis(k.hansen);
+    QCOMPARE(k.kort->sqlElevKartotek.value(QStringLiteral("Id")), k.elevId(k.hansen));
+    k.kort->close();
+    QVERIFY(!k.kort->isVisible());
+    QCOMPARE(Skjema(QStringLiteral("FRM_ElevKartotek")), k.kort);
+
+    // The base data's page change hides it; moving in the list while shown follows the row.
+    k.vis(k.hansen);
+    QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
+    QCOMPARE(k.kort->sqlElevKartotek.value(QStringLiteral("Id")), k.elevId(k.nordmann));
+    k.d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Rom);
+    QVERIFY(!k.kort->isVisible());
+}
+
+// A class without pupils: showing the card opens none of its datasets.
+void TestElevKartotek::tomListe() {
+    Kort k(ServerKind::Local);
+    k.d.skjema->klasser->sqlKlasse.locate(QStringLiteral("Id"), k.b);
+    k.d.skjema->klasser->DBG_KlasselisteViewCellClick();
+    QVERIFY(k.liste().isEmpty());
+    k.kort->show();
+    QVERIFY(!k.kort->sqlElevKartotek.isOpen());
+    QVERIFY(!k.kort->sqlElevArKartotek.isOpen());
+    k.kort->hide();
+}
+
+void TestElevKartotek::fornavn_data() {
+    QTest::addColumn<ServerKind>("engine");
+    QTest::addColumn<bool>("klasseside");
+    QTest::newRow("sqlite, classes page") << ServerKind::Local << true;
+    QTest::newRow("sqlite, another page") << ServerKind::Local << false;
+    if (TestDb::postgresConfigured()) {
+        QTest::newRow("postgresql, classes page") << ServerKind::Remote << true;
+        QTest::newRow("postgresql, another page") << ServerKind::Remote << false;
+    }
+}
+
+// A first name typed on the card lands in Elev; the class list's row follows only while the
+// classes page is the active one.
+void TestElevKartotek::fornavn() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, klasseside);
+    Kort k(engine);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    if (!klasseside) {
+        // The search page binds its own result; the card is bound back to the class list by
+        // hand so that only the active page differs.
+        k.d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
+        k.kort->ByttDataSource(&k.liste());
+        QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
+        k.kort->show();
+    }
+    k.skriv(k.kort->dtxtFornavn, QStringLiteral("Åse"));
+    QCOMPARE(felt(k.db(), "Elev", "Fornavn", k.elevId(k.nordmann)).toString().trimmed(),
+             QStringLiteral("Åse"));
+    QCOMPARE(k.kort->windowTitle(), QStringLiteral("Elevdata - Åse Nordmann"));
+    QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
+    QCOMPARE(k.liste().text(QStringLiteral("Fornavn")).trimmed(),
+             klasseside ? QStringLiteral("Åse") : QStringLiteral("Ola"));
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.kort->hide();
+}
+
+void TestElevKartotek::kjonnRegel_data() {
+    QTest::addColumn<QString>("personNr");
+    QTest::addColumn<QString>("kjonn");
+    QTest::newRow("odd") << "01334"
+                         << "G";
+    QTest::newRow("even") << "01234"
+                          << "J";
+    QTest::newRow("zero") << "00034"
+                          << "J";
+    QTest::newRow("short") << "0123" << QString();
+    QTest::newRow("letter") << "01x34" << QString();
+    QTest::newRow("non-ASCII digit") << QStringLiteral("01٣34") << QString();
+}
+
+void TestElevKartotek::kjonnRegel() {
+    QFETCH(QString, personNr);
+    QFETCH(QString, kjonn);
+    QCOMPARE(KjonnFraPersonNr(personNr).value_or(QString()), kjonn);
+}
+
+void TestElevKartotek::kjonn_data() {
+    TestDb::addEngineRows();
+}
+
+// Through the card: a number that decides sets the gender, one that doesn't leaves it.
+void TestElevKartotek::kjonn() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    const QVariant elev = k.elevId(k.nordmann);
+    k.skriv(k.kort->dtxtPersonNr, QStringLiteral("01334"));
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString(), QStringLiteral("G"));
+    QCOMPARE(k.kort->CB_Kjonn->currentText(), QStringLiteral("Gutt"));
+    k.skriv(k.kort->dtxtPersonNr, QStringLiteral("01x34"));
+    QCOMPARE(felt(k.db(), "Elev", "PersonNr", elev).toString().trimmed(), QStringLiteral("01x34"));
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString(), QStringLiteral("G"));
+    k.kort->hide();
+}
+
+void TestElevKartotek::postnr_data() {
+    TestDb::addEngineRows();
+}
+
+// The municipality follows the post number: cleared, unknown, one place, several (pick list).
+void TestElevKartotek::postnr() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    const Dataset& steder = DM_Skjema->sqlPoststed;
+    QVERIFY(!const_cast<Dataset&>(steder).locate(QStringLiteral("Postnr"), QStringLiteral("0009")));
+    QString valgtKommune;
+    QStringList dialoger;
+    Meldingssvar svar([&](const Dialogs::Question& q) {
+        if (q.kind != u"dialog")
+            return 1;
+        dialoger << q.text;
+        TFRM_OppslagPostNrSted& liste = *FRM_OppslagPostNrSted;
+        liste.sql.last();
+        valgtKommune = liste.sql.text(QStringLiteral("KommuneNr"));
+        liste.btnOK->click();
+        return liste.result();
+    });
+    k.vis(k.nordmann);
+    const QVariant elev = k.elevId(k.nordmann);
+    const auto kommune = [&] { return felt(k.db(), "Elev", "KommuneNr", elev).toString(); };
+
+    k.skriv(k.kort->dtxtPostNr, QStringLiteral("0150"));
+    QVERIFY(const_cast<Dataset&>(steder).locate(QStringLiteral("Postnr"), QStringLiteral("0150")));
+    QCOMPARE(kommune(), steder.text(QStringLiteral("KommuneNr")));
+    QVERIFY(!kommune().isEmpty());
+    QCOMPARE(dialoger, QStringList());
+
+    k.skriv(k.kort->dtxtPostNr, QString());
+    QCOMPARE(kommune(), QString());
+
+    k.skriv(k.kort->dtxtPostNr, QStringLiteral("0150"));
+    k.skriv(k.kort->dtxtPostNr, QStringLiteral("0009"));
+    QCOMPARE(kommune(), QString());
+
+    k.skriv(k.kort->dtxtPostNr, QStringLiteral("15"));
+    QCOMPARE(dialoger, QStringList{"FRM_OppslagPostNrSted"});
+    QVERIFY(!valgtKommune.isEmpty());
+    QCOMPARE(kommune(), valgtKommune);
+    k.kort->hide();
+    FrigiOppslag();
+}
+
+// Nynorsk switches the captions of the table; every row of it finds its control; a
+// kindergarten calls the after-school page "Barnehage".
+void TestElevKartotek::sprak() {
+    Kort k(ServerKind::Local);
+    const auto etikett = [&](const char* navn) {
+        return k.kort->findChild<QLabel*>(QString::fromUtf8(navn))->text();
+    };
+    k.kort->SettSprak(Malform::Nynorsk);
+    QCOMPARE(etikett("lblFornavn"), QStringLiteral("Fornamn:"));
+    QCOMPARE(etikett("lblFodt"), QStringLiteral("Fødd:"));
+    QCOMPARE(k.kort->Sider->tabText(TFRM_ElevKartotek::F1), QStringLiteral("Føresett 1"));
+    QCOMPARE(k.kort->Sider->tabText(TFRM_ElevKartotek::Opplysninger),
+             QStringLiteral("Ekstra opplysingar"));
+    QCOMPARE(k.kort->chkSluttet->text(), QStringLiteral("Slutta"));
+    k.kort->SettSprak(Malform::Bokmal);
+    QCOMPARE(etikett("lblFornavn"), QStringLiteral("Fornavn:"));
+    QCOMPARE(k.kort->Sider->tabText(TFRM_ElevKartotek::SFO), QStringLiteral("SFO"));
+    const QString var = AktivSkoleType;
+    AktivSkoleType = QStringLiteral("BA");
+    k.kort->SettSkoletype();
+    QCOMPARE(k.kort->Sider->tabText(TFRM_ElevKartotek::SFO), QStringLiteral("Barnehage"));
+    AktivSkoleType = var;
+    k.kort->SettSkoletype();
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <QObject>
+
+class TestElevKartotek : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void vindu_data();
+    void vindu();
+    void tomListe();
+    void fornavn_data();
+    void fornavn();
+    void kjonnRegel_data();
+    void kjonnRegel();
+    void kjonn_data();
+    void kjonn();
+    void postnr_data();
+    void postnr();
+    void sprak();
+};

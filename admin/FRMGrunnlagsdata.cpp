@@ -384,3 +384,14 @@ void TFRM_Grunnlagsdata::SkrivListefelt(const QString& felt, const QString& teks
     liste.setText(felt, tekst);
     liste.post();
 }
+
+void TFRM_Grunnlagsdata::SkrivListeverdi(const QString& felt, const QVariant& verdi) {
+    Dataset& liste = klasser->elever->memElever;
+    if (!liste.isOpen() || liste.isEmpty() || !liste.hasField(felt))
+        return;
+    liste.disableControls();
+    liste.edit();
+    liste.setValue(felt, verdi);
+    liste.post();
+    liste.enableControls();
+}

@@ -31,6 +31,8 @@ public:
     // Sets a field of the class pupil list's current row from text and posts it, so that the
     // list's own write-back stores it.
     virtual void SkrivListefelt(const QString& felt, const QString& tekst) = 0;
+    // The same with a value (written form, left school).
+    virtual void SkrivListeverdi(const QString& felt, const QVariant& verdi) = 0;
 };
 
 // The registered base data (null when none is made); the base data registers itself while it

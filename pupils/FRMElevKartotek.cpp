@@ -3,6 +3,8 @@
 #include "core/mainwindow/Rettigheter.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Dataoppslag.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -263,6 +265,18 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     g->addWidget(lagEtikett(side, "lblMalform"), g->rowCount(), 0);
     g->addWidget(CB_Malform, g->rowCount() - 1, 1);
     chkSluttet = navngi(new QCheckBox(side), "chkSluttet");
+    connect(chkSluttet, &QCheckBox::clicked, this, &TFRM_ElevKartotek::chkSluttetClick);
+    // A choice stores the first letter ("Gutt" G, "Jente" J) or the written form itself.
+    connect(CB_Kjonn, &QComboBox::activated, this, [this] {
+        if (!m_settes)
+            LagreKjonn(CB_Kjonn->currentText().left(1));
+    });
+    connect(CB_Malform, &QComboBox::activated, this, [this] {
+        if (!m_settes)
+            LagreMalform(CB_Malform->currentText());
+    });
+    CB_Kjonn->installEventFilter(this);
+    CB_Malform->installEventFilter(this);
     g->addWidget(chkSluttet, g->rowCount(), 0, 1, 2);
     leggUt(g, side,
            {{nullptr, "chkIkkeOff", "IkkeOffentlig", Type::Avkrysning, 0},
@@ -347,6 +361,19 @@ void TFRM_ElevKartotek::kobleFelt(QWidget* felt) {
 }
 
 bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
+    // Delete on a closed combo clears it and stores an empty value.
+    if (hendelse->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(hendelse)->key() == Qt::Key_Delete &&
+        (objekt == CB_Kjonn || objekt == CB_Malform)) {
+        m_settes = true;
+        static_cast<QComboBox*>(objekt)->setCurrentIndex(-1);
+        m_settes = false;
+        if (objekt == CB_Kjonn)
+            LagreKjonn(QString());
+        else
+            LagreMalform(QString());
+        return true;
+    }
     if (hendelse->type() == QEvent::FocusOut)
         if (auto* w = qobject_cast<QWidget*>(objekt))
             FeltExit(w);
@@ -398,6 +425,60 @@ void TFRM_ElevKartotek::speilTilListe(const QString& felt, const QString& tekst)
     TElevkortVert* vert = ElevkortVert();
     if (vert && kListefelt.contains(felt) && vert->KlassesideAktiv())
         vert->SkrivListefelt(felt, tekst);
+}
+
+bool TFRM_ElevKartotek::klassesideAktiv() const {
+    const TElevkortVert* vert = ElevkortVert();
+    return vert && vert->KlassesideAktiv();
+}
+
+// The gender is a field of the pupil row the card holds, so it is stored through that row on
+// any page (the direct update would leave the card's row behind).
+void TFRM_ElevKartotek::LagreKjonn(const QString& kjonn) {
+    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+        return;
+    try {
+        m_settes = true;
+        sqlElevKartotek.edit();
+        sqlElevKartotek.setValue(QStringLiteral("Kjonn"), kjonn);
+        sqlElevKartotek.post();
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+    m_settes = false;
+}
+
+// The written form belongs to the pupil year: the class list stores it with its own row, the
+// search result has no write-back, so the pupil year is updated directly.
+void TFRM_ElevKartotek::LagreMalform(const QString& malform) {
+    if (!m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty())
+        return;
+    m_settes = true;
+    if (klassesideAktiv())
+        ElevkortVert()->SkrivListeverdi(QStringLiteral("Malform"), malform);
+    else
+        UtforSql(QStringLiteral("UPDATE ElevAr SET Malform = ? WHERE Id = ?"),
+                 {malform, m_kilde->value(QStringLiteral("Id"))});
+    m_settes = false;
+}
+
+void TFRM_ElevKartotek::chkSluttetClick(bool sluttet) {
+    if (m_settes || !m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty())
+        return;
+    if (VisMeldingBoks(QStringLiteral("Vil du endre status på eleven for dette skoleåret?"),
+                       QStringLiteral("Endre status på elev"), 4 + 32) != mrYes) {
+        m_settes = true;
+        chkSluttet->setChecked(!sluttet);
+        m_settes = false;
+        return;
+    }
+    m_settes = true;
+    if (klassesideAktiv())
+        ElevkortVert()->SkrivListeverdi(QStringLiteral("Sluttet"), sluttet);
+    else
+        UtforSql(QStringLiteral("UPDATE ElevAr SET Sluttet = ? WHERE Id = ?"),
+                 {sluttet, m_kilde->value(QStringLiteral("Id"))});
+    m_settes = false;
 }
 
 void TFRM_ElevKartotek::ByttDataSource(Dataset* kilde) {

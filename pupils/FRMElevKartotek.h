@@ -74,6 +74,10 @@ private:
     void byggOpplysninger(QWidget* side);
     void kobleFelt(QWidget* felt);
     void speilTilListe(const QString& felt, const QString& tekst);
+    void LagreKjonn(const QString& kjonn);
+    void LagreMalform(const QString& malform);
+    void chkSluttetClick(bool sluttet);
+    bool klassesideAktiv() const;
     void visVerdier();
     Dataset* m_kilde = nullptr;
     bool m_settes = false; // the card itself sets the unbound controls

@@ -6,8 +6,10 @@
 #include "TestSvar.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideKlasser.h"
+#include "core/mainwindow/Rettigheter.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -299,4 +301,121 @@ void TestElevKartotek::sprak() {
     QCOMPARE(k.kort->Sider->tabText(TFRM_ElevKartotek::SFO), QStringLiteral("Barnehage"));
     AktivSkoleType = var;
     k.kort->SettSkoletype();
+}
+
+void TestElevKartotek::sluttet_data() {
+    QTest::addColumn<ServerKind>("engine");
+    QTest::addColumn<bool>("klasseside");
+    QTest::addColumn<int>("svar");
+    const auto rader = [](const char* motor, ServerKind kind) {
+        for (const bool klasser : {true, false})
+            for (const int svar : {int(mrYes), int(mrNo)})
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2, %3")
+                        .arg(motor, klasser ? "classes" : "search", svar == mrYes ? "ja" : "nei")))
+                    << kind << klasser << svar;
+    };
+    rader("sqlite", ServerKind::Local);
+    if (TestDb::postgresConfigured())
+        rader("postgresql", ServerKind::Remote);
+}
+
+// "Sluttet" asks first; No puts the box back and stores nothing; Yes stores it through the
+// class list or, from another page, into the pupil year.
+void TestElevKartotek::sluttet() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, klasseside);
+    QFETCH(int, svar);
+    Kort k(engine);
+    Meldingssvar svarer([svar](const Dialogs::Question&) { return svar; });
+    k.vis(k.nordmann);
+    if (!klasseside) {
+        k.d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
+        k.kort->ByttDataSource(&k.liste());
+        QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
+        k.kort->show();
+    }
+    QVERIFY(!k.kort->chkSluttet->isChecked());
+    k.kort->chkSluttet->click();
+    QCOMPARE(svarer.meldinger(), QStringList{"Vil du endre status på eleven for dette skoleåret?"});
+    QCOMPARE(svarer.stilt().first().caption, QStringLiteral("Endre status på elev"));
+    QCOMPARE(k.kort->chkSluttet->isChecked(), svar == mrYes);
+    QCOMPARE(felt(k.db(), "ElevAr", "Sluttet", k.nordmann).toBool(), svar == mrYes);
+    k.kort->hide();
+}
+
+void TestElevKartotek::kombobokser_data() {
+    TestDb::addEngineRows();
+}
+
+// "Jente" stores J, Delete on the closed list stores an empty gender; the written form goes
+// into the pupil year, Delete empties it.
+void TestElevKartotek::kombobokser() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    const QVariant elev = k.elevId(k.nordmann);
+    const auto velg = [](QComboBox* cb, const QString& tekst) {
+        cb->setCurrentIndex(cb->findText(tekst));
+        emit cb->activated(cb->currentIndex());
+    };
+    velg(k.kort->CB_Kjonn, QStringLiteral("Gutt"));
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString(), QStringLiteral("G"));
+    velg(k.kort->CB_Kjonn, QStringLiteral("Jente"));
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString(), QStringLiteral("J"));
+    QTest::keyClick(k.kort->CB_Kjonn, Qt::Key_Delete);
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString().trimmed(), QString());
+    QCOMPARE(k.kort->CB_Kjonn->currentIndex(), -1);
+
+    velg(k.kort->CB_Malform, QStringLiteral("BM"));
+    QCOMPARE(felt(k.db(), "ElevAr", "Malform", k.nordmann).toString(), QStringLiteral("BM"));
+    QTest::keyClick(k.kort->CB_Malform, Qt::Key_Delete);
+    QCOMPARE(felt(k.db(), "ElevAr", "Malform", k.nordmann).toString().trimmed(), QString());
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.kort->hide();
+}
+
+// A free field has no exit handler of its own: closing the card saves what was typed.
+void TestElevKartotek::friTekstVedLukking() {
+    Kort k(ServerKind::Local);
+    k.vis(k.nordmann);
+    auto* fri = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtFriTekst1"));
+    QVERIFY(fri);
+    fri->setFocus();
+    fri->setText(QStringLiteral("Allergi"));
+    k.kort->close();
+    QVERIFY(!k.kort->isVisible());
+    QCOMPARE(felt(k.db(), "Elev", "FriTekst1", k.elevId(k.nordmann)).toString().trimmed(),
+             QStringLiteral("Allergi"));
+}
+
+// Read-only colours exactly the card's list of fields and locks the datasets; switched back,
+// the colour goes.
+void TestElevKartotek::lesemodus() {
+    Kort k(ServerKind::Local);
+    k.vis(k.nordmann);
+    const SkrivebeskyttListe& liste = SkrivebeskyttListeFor(QStringLiteral("FRM_ElevKartotek"));
+    QHash<QLineEdit*, QColor> for_;
+    for (QLineEdit* e : k.kort->findChildren<QLineEdit*>())
+        if (!e->objectName().isEmpty() && !e->isReadOnly()) // look-ups are read-only anyway
+            for_.insert(e, e->palette().color(QPalette::Base));
+    const QColor normal = k.kort->dtxtFornavn->palette().color(QPalette::Base);
+    k.kort->SettLesemodus(true);
+    QVERIFY(k.kort->sqlElevKartotek.isReadOnly());
+    QVERIFY(k.kort->sqlElevArKartotek.isReadOnly());
+    int funnet = 0;
+    for (auto it = for_.cbegin(); it != for_.cend(); ++it) {
+        const bool farget = it.key()->palette().color(QPalette::Base) != it.value();
+        QVERIFY2(farget == liste.felt.contains(it.key()->objectName()),
+                 qPrintable(it.key()->objectName()));
+        funnet += farget;
+    }
+    QVERIFY(funnet >= 10);
+    QVERIFY(k.kort->dtxtFornavn->isReadOnly());
+    k.kort->SettLesemodus(false);
+    QCOMPARE(k.kort->dtxtFornavn->palette().color(QPalette::Base), normal);
+    QVERIFY(!k.kort->dtxtFornavn->isReadOnly());
+    QVERIFY(k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtKommune"))->isReadOnly());
+    k.kort->hide();
 }

@@ -17,4 +17,10 @@ private slots:
     void postnr_data();
     void postnr();
     void sprak();
+    void sluttet_data();
+    void sluttet();
+    void kombobokser_data();
+    void kombobokser();
+    void friTekstVedLukking();
+    void lesemodus();
 };

@@ -80,6 +80,13 @@ struct Kort {
         QVERIFY(liste().locate(QStringLiteral("Id"), elevAr));
         kort->show();
     }
+    // The same from the search page. The search page binds its own result; the card is bound
+    // back to the class list by hand so that only the active page differs.
+    void visFraSok(qint64 elevAr) {
+        d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
+        kort->ByttDataSource(&liste());
+        vis(elevAr);
+    }
     QVariant elevId(qint64 elevAr) { return felt(db(), "ElevAr", "ElevId", elevAr); }
     // Types into a bound edit and leaves it.
     void skriv(QLineEdit* e, const QString& tekst) {
@@ -172,14 +179,8 @@ void TestElevKartotek::fornavn() {
     Kort k(engine);
     Meldingssvar svar;
     k.vis(k.nordmann);
-    if (!klasseside) {
-        // The search page binds its own result; the card is bound back to the class list by
-        // hand so that only the active page differs.
-        k.d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
-        k.kort->ByttDataSource(&k.liste());
-        QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
-        k.kort->show();
-    }
+    if (!klasseside)
+        k.visFraSok(k.nordmann);
     k.skriv(k.kort->dtxtFornavn, QStringLiteral("Åse"));
     QCOMPARE(felt(k.db(), "Elev", "Fornavn", k.elevId(k.nordmann)).toString().trimmed(),
              QStringLiteral("Åse"));
@@ -329,12 +330,8 @@ void TestElevKartotek::sluttet() {
     Kort k(engine);
     Meldingssvar svarer([svar](const Dialogs::Question&) { return svar; });
     k.vis(k.nordmann);
-    if (!klasseside) {
-        k.d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
-        k.kort->ByttDataSource(&k.liste());
-        QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
-        k.kort->show();
-    }
+    if (!klasseside)
+        k.visFraSok(k.nordmann);
     QVERIFY(!k.kort->chkSluttet->isChecked());
     k.kort->chkSluttet->click();
     QCOMPARE(svarer.meldinger(), QStringList{"Vil du endre status på eleven for dette skoleåret?"});

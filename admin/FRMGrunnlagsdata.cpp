@@ -376,15 +376,6 @@ bool TFRM_Grunnlagsdata::KlassesideAktiv() const {
     return Sider->currentIndex() == Klasser;
 }
 
-void TFRM_Grunnlagsdata::SkrivListefelt(const QString& felt, const QString& tekst) {
-    Dataset& liste = klasser->elever->memElever;
-    if (!liste.isOpen() || liste.isEmpty() || !liste.hasField(felt))
-        return;
-    liste.edit();
-    liste.setText(felt, tekst);
-    liste.post();
-}
-
 void TFRM_Grunnlagsdata::SkrivListeverdi(const QString& felt, const QVariant& verdi) {
     Dataset& liste = klasser->elever->memElever;
     if (!liste.isOpen() || liste.isEmpty() || !liste.hasField(felt))

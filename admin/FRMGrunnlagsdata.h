@@ -53,7 +53,6 @@ public:
     void SettSprak(Malform malform) override;
     // The pupil card's questions: is the classes page active; set a field of the class list.
     bool KlassesideAktiv() const override;
-    void SkrivListefelt(const QString& felt, const QString& tekst) override;
     void SkrivListeverdi(const QString& felt, const QVariant& verdi) override;
 
     // The shown page changed: it reloads, and the pupil card is closed.

@@ -28,10 +28,8 @@ public:
     virtual ~TElevkortVert() = default;
     // True while the classes page (with the class's pupil list) is the active page.
     virtual bool KlassesideAktiv() const = 0;
-    // Sets a field of the class pupil list's current row from text and posts it, so that the
-    // list's own write-back stores it.
-    virtual void SkrivListefelt(const QString& felt, const QString& tekst) = 0;
-    // The same with a value (written form, left school).
+    // Sets a field of the class pupil list's current row and posts it, so that the list's own
+    // write-back stores it.
     virtual void SkrivListeverdi(const QString& felt, const QVariant& verdi) = 0;
 };
 

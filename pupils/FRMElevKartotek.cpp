@@ -4,6 +4,7 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Dataoppslag.h"
+#include "core/shared/Epostadresser.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
@@ -149,6 +150,20 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
         QStringLiteral("SELECT Id, Malform, SFOPlasstørrelse, SFOStart, SFOEndret, SFOSlutt, "
                        "SFOKost, SFOModerasjon, SFOFirma FROM ElevAr WHERE Id = ?"));
     sqlElevArKartotek.setBaseTable(QStringLiteral("ElevAr"));
+    // Dates: empty stores null, an unreadable text says "Ugyldig dato!" and stores null.
+    sqlElevKartotek.setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
+    for (const char* dato : {"SFOStart", "SFOEndret", "SFOSlutt"})
+        sqlElevArKartotek.setSetTextHook(QString::fromUtf8(dato), SettDatoTekst);
+    // A refused address is shown and not stored: the old one stays.
+    sqlElevKartotek.setValidateHook(QStringLiteral("Epost"), [](const QVariant& v, QString* why) {
+        if (SjekkEpost(v.toString(), true))
+            return true;
+        *why = v.toString() + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte tegn "
+                                             "i epostadressen. Prøv å slett den og skriv den inn "
+                                             "på nytt.");
+        VisMeldingBoks(*why, ProgNavn, 48);
+        return false;
+    });
     connect(&sqlElevKartotek, &Dataset::opened, this, &TFRM_ElevKartotek::visVerdier);
     connect(&sqlElevKartotek, &Dataset::valueChanged, this, [this] { visVerdier(); });
 
@@ -386,6 +401,10 @@ void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
         // Our filter runs before the control's own: take its text into the row first.
         if (link && !link->commit())
             return;
+        // The control shows what was stored (an unreadable date became empty), so that its own
+        // exit handler after ours finds nothing left to write and says nothing twice.
+        if (link)
+            link->refresh();
         const QString felt = link ? link->fieldName() : QString();
         const bool linje = qobject_cast<QLineEdit*>(sender) != nullptr;
         const QString tekst = tekstAv(sender);
@@ -407,12 +426,12 @@ void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
                 sqlElevKartotek.post();
             }
             if (linje && felt != QStringLiteral("SFOPlasstørrelse"))
-                speilTilListe(felt, tekst);
+                speilTilListe(felt, sqlElevKartotek);
         }
         if (sqlElevArKartotek.isEditing()) {
             sqlElevArKartotek.post();
             if (linje && felt == QStringLiteral("SFOPlasstørrelse"))
-                speilTilListe(felt, tekst);
+                speilTilListe(felt, sqlElevArKartotek);
         }
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
@@ -421,10 +440,12 @@ void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
 
 // The class pupil list shows names, birth date, personal number and place size; its own
 // write-back stores them, so the card writes them into the list only while the list is shown.
-void TFRM_ElevKartotek::speilTilListe(const QString& felt, const QString& tekst) {
+// The list gets the value the card stored, not the typed text: the card has already said what
+// there was to say about the text, and the list's own text checks would say it again.
+void TFRM_ElevKartotek::speilTilListe(const QString& felt, const Dataset& kilde) {
     TElevkortVert* vert = ElevkortVert();
     if (vert && kListefelt.contains(felt) && vert->KlassesideAktiv())
-        vert->SkrivListefelt(felt, tekst);
+        vert->SkrivListeverdi(felt, kilde.value(felt));
 }
 
 bool TFRM_ElevKartotek::klassesideAktiv() const {

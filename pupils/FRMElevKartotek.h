@@ -73,7 +73,7 @@ private:
     void byggSfoSide(QWidget* side);
     void byggOpplysninger(QWidget* side);
     void kobleFelt(QWidget* felt);
-    void speilTilListe(const QString& felt, const QString& tekst);
+    void speilTilListe(const QString& felt, const Dataset& kilde);
     void LagreKjonn(const QString& kjonn);
     void LagreMalform(const QString& malform);
     void chkSluttetClick(bool sluttet);

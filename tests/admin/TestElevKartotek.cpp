@@ -416,3 +416,36 @@ void TestElevKartotek::lesemodus() {
     QVERIFY(k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtKommune"))->isReadOnly());
     k.kort->hide();
 }
+
+// A refused e-mail address shows the two-line message and keeps the stored one.
+void TestElevKartotek::epost() {
+    Kort k(ServerKind::Local);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    auto* epost = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtEpost"));
+    k.skriv(epost, QStringLiteral("ola@skole.no"));
+    k.skriv(epost, QStringLiteral("ola@@skole"));
+    QCOMPARE(svar.meldinger(),
+             QStringList{"ola@@skole: Ugyldig epostadresse!\nDet kan være skjulte tegn i "
+                         "epostadressen. Prøv å slett den og skriv den inn på nytt."});
+    QCOMPARE(felt(k.db(), "Elev", "Epost", k.elevId(k.nordmann)).toString().trimmed(),
+             QStringLiteral("ola@skole.no"));
+    QCOMPARE(epost->text(), QStringLiteral("ola@skole.no"));
+    k.kort->hide();
+}
+
+// An impossible date says "Ugyldig dato!" and stores null.
+void TestElevKartotek::ugyldigDato() {
+    Kort k(ServerKind::Local);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    k.skriv(k.kort->dtxtFodt, QStringLiteral("1.2.2004"));
+    QCOMPARE(felt(k.db(), "Elev", "Født", k.elevId(k.nordmann)).toDate(), QDate(2004, 2, 1));
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.skriv(k.kort->dtxtFodt, QStringLiteral("31.02.2020"));
+    QCOMPARE(svar.meldinger(), QStringList{"Ugyldig dato!"});
+    QVERIFY(felt(k.db(), "Elev", "Født", k.elevId(k.nordmann)).isNull());
+    QCOMPARE(k.kort->dtxtFodt->text(), QString());
+    k.kort->hide();
+    QCOMPARE(svar.meldinger().size(), 1);
+}

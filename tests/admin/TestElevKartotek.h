@@ -23,4 +23,6 @@ private slots:
     void kombobokser();
     void friTekstVedLukking();
     void lesemodus();
+    void epost();
+    void ugyldigDato();
 };

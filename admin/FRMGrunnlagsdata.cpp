@@ -386,3 +386,12 @@ void TFRM_Grunnlagsdata::SkrivListeverdi(const QString& felt, const QVariant& ve
     liste.post();
     liste.enableControls();
 }
+
+QVariant TFRM_Grunnlagsdata::KlasseId() const {
+    const int side = Sider->currentIndex();
+    const Dataset& liste =
+        side == Klasser || side == Grupper ? klasser->sqlKlasse : sok->sqlFinnElev;
+    const QString felt =
+        &liste == &sok->sqlFinnElev ? QStringLiteral("KlasseId") : QStringLiteral("Id");
+    return liste.isOpen() && !liste.isEmpty() ? liste.value(felt) : QVariant();
+}

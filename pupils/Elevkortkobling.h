@@ -28,6 +28,9 @@ public:
     virtual ~TElevkortVert() = default;
     // True while the classes page (with the class's pupil list) is the active page.
     virtual bool KlassesideAktiv() const = 0;
+    // The pupil's class: the class list's current class on the classes and groups pages, the
+    // search row's class elsewhere; null when there is none.
+    virtual QVariant KlasseId() const = 0;
     // Sets a field of the class pupil list's current row and posts it, so that the list's own
     // write-back stores it.
     virtual void SkrivListeverdi(const QString& felt, const QVariant& verdi) = 0;

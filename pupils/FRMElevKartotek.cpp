@@ -12,14 +12,18 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
+#include "pupils/Elevbilde.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -47,6 +51,9 @@ const CaptionTable kTekster{
     {"lblEpost", "E-post:", "E-post:"},
     {"lblMalform", "Målform:", "Målform:"},
     {"chkSluttet", "Sluttet", "Slutta"},
+    {"pnlBilde", "(Uten bilde)", "(Utan bilete)"},
+    {"mnuBildeFil", "Velg bilde ..", "Vel bilete .."},
+    {"mnuBrukStandardBilde", "Bruk standard bilde", "Bruk standard bilete"},
     {"chkIkkeOff", "Ikke synlig på offentlige lister", "Ikkje synleg på offentlege lister"},
     {"lblMerknad", "Merknad:", "Merknad:"},
     {"chkForesatteSkilt", "Foresatte bor ikke sammen", "Føresette bur ikkje saman"},
@@ -301,6 +308,30 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
             {"lblDnr", "dtxtDnr", "Dnr", Type::Tekst, 72},
             {"lblFiktivId", "dtxtFiktivId", "FiktivId", Type::Tekst, 72}},
            e, ny);
+    pnlBilde = navngi(new QLabel(side), "pnlBilde");
+    pnlBilde->setAlignment(Qt::AlignCenter);
+    pnlBilde->setMinimumSize(120, 150);
+    pnlBilde->setFrameShape(QFrame::Panel);
+    pnlBilde->setProperty("Tag", 78);
+    imgBilde = navngi(new QLabel(pnlBilde), "imgBilde");
+    imgBilde->setAlignment(Qt::AlignCenter);
+    imgBilde->setProperty("Tag", 78);
+    imgBilde->hide();
+    auto* bildeLay = new QVBoxLayout(pnlBilde);
+    bildeLay->setContentsMargins(0, 0, 0, 0);
+    bildeLay->addWidget(imgBilde);
+    lblBildeFil = navngi(new QLabel(side), "lblBildeFil");
+    g->addWidget(pnlBilde, 0, 2, 6, 1);
+    g->addWidget(lblBildeFil, 6, 2);
+    auto* popBilde = navngi(new QMenu(pnlBilde), "popBilde");
+    navngi(popBilde->addAction(QString()), "mnuBildeFil")->setEnabled(false); // not built yet
+    connect(navngi(popBilde->addAction(QString()), "mnuBrukStandardBilde"), &QAction::triggered,
+            this, &TFRM_ElevKartotek::mnuBrukStandardBildeClick);
+    pnlBilde->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pnlBilde, &QWidget::customContextMenuRequested, this,
+            [pnlBilde = pnlBilde, popBilde](const QPoint& p) {
+                popBilde->popup(pnlBilde->mapToGlobal(p));
+            });
     auto* knapper = new QHBoxLayout;
     QPushButton* tlf = lagKnapp(side, "btnTelefonKode");
     QPushButton* mobil = lagKnapp(side, "Button1");
@@ -539,6 +570,7 @@ void TFRM_ElevKartotek::FormShow() {
             sqlElevArKartotek.setParams({elevArId});
             sqlElevArKartotek.open();
         }
+        VisElevBilde();
         for (DbEdit* e : findChildren<DbEdit*>())
             if (Dataset* ds = e->link().dataset(); ds && ds->hasField(e->link().fieldName()))
                 if (const int bredde = ds->field(e->link().fieldName()).width; bredde > 0)
@@ -565,7 +597,76 @@ void TFRM_ElevKartotek::visVerdier() {
 }
 
 void TFRM_ElevKartotek::SiderChange() {
-    // The photo, groups, notices and extra pages are refreshed by the work that fills them.
+    // The groups, notices and extra pages are refreshed by the work that fills them.
+    if (Sider->currentIndex() == Elev)
+        VisElevBilde();
+}
+
+namespace {
+
+struct Bildeklasse {
+    QString mappe;
+    int kode = 0;
+    QString type;
+};
+
+// The class's picture fields, read by id (the base data's class list is not moved).
+Bildeklasse bildeklasse(const QVariant& klasseId) {
+    Bildeklasse k;
+    if (!DM_Skjema || klasseId.isNull())
+        return k;
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT BildeMappe, BildeNavnKode, BildeType FROM Klasse WHERE Id = ?"),
+        {klasseId});
+    if (q.next())
+        k = {q.value(0).toString().trimmed(), q.value(1).toInt(), q.value(2).toString().trimmed()};
+    return k;
+}
+
+} // namespace
+
+void TFRM_ElevKartotek::VisElevBilde() {
+    imgBilde->hide();
+    imgBilde->clear();
+    lblBildeFil->clear();
+    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+        return;
+    try {
+        const TElevkortVert* vert = ElevkortVert();
+        const Bildeklasse k = bildeklasse(vert ? vert->KlasseId() : QVariant());
+        QString navn = sqlElevKartotek.text(QStringLiteral("BildeFil")).trimmed();
+        const bool avledet = navn.isEmpty();
+        if (avledet)
+            navn = FinnStandardBilde(k.kode, k.type, k.mappe,
+                                     {sqlElevKartotek.text(QStringLiteral("Fornavn")),
+                                      sqlElevKartotek.text(QStringLiteral("Etternavn")),
+                                      sqlElevKartotek.value(QStringLiteral("Id")).toLongLong(),
+                                      sqlElevKartotek.asDate(QStringLiteral("Født")),
+                                      sqlElevKartotek.text(QStringLiteral("PersonNr"))});
+        const QString sti = BildeSti(k.mappe, navn);
+        QPixmap bilde;
+        if (!sti.isEmpty() && bilde.load(sti)) {
+            imgBilde->setPixmap(
+                bilde.scaled(pnlBilde->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            imgBilde->show();
+        }
+        lblBildeFil->setText(avledet && !navn.isEmpty() ? u'[' + navn + u']' : navn);
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+}
+
+void TFRM_ElevKartotek::mnuBrukStandardBildeClick() {
+    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+        return;
+    try {
+        sqlElevKartotek.edit();
+        sqlElevKartotek.setValue(QStringLiteral("BildeFil"), QString());
+        sqlElevKartotek.post();
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+    VisElevBilde();
 }
 
 void TFRM_ElevKartotek::SettLesemodus(bool skrivebeskyttet) {

@@ -45,6 +45,10 @@ public:
     // Posts the card's pending edits after `sender` was left and derives gender, municipality
     // and the list row's copy.
     void FeltExit(QWidget* sender);
+    // The photo of the class folder: the pupil's own file, else the class's scheme.
+    void VisElevBilde();
+    // "Bruk standard bilde": the class's scheme applies again.
+    void mnuBrukStandardBildeClick();
 
     Dataset sqlElevKartotek{QStringLiteral("sqlElevKartotek")};
     Dataset sqlElevArKartotek{QStringLiteral("sqlElevArKartotek")};
@@ -59,6 +63,9 @@ public:
     QComboBox* CB_Kjonn = nullptr;
     QComboBox* CB_Malform = nullptr;
     QCheckBox* chkSluttet = nullptr;
+    QLabel* pnlBilde = nullptr; // "(Uten bilde)" shows while the image is hidden
+    QLabel* imgBilde = nullptr;
+    QLabel* lblBildeFil = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -20,9 +20,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 SKOLE_TEST(TestElevKartotek);
@@ -448,4 +450,51 @@ void TestElevKartotek::ugyldigDato() {
     QCOMPARE(k.kort->dtxtFodt->text(), QString());
     k.kort->hide();
     QCOMPARE(svar.meldinger().size(), 1);
+}
+
+void TestElevKartotek::bilde_data() {
+    TestDb::addEngineRows();
+}
+
+// The photo panel: the class's scheme in brackets, the pupil's own file without, "Bruk
+// standard bilde" back to the scheme; a name leading out of the folder shows nothing.
+void TestElevKartotek::bilde() {
+    QFETCH(ServerKind, engine);
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("1A")));
+    const QString mappe = tmp.filePath(QStringLiteral("1A")) + u'/';
+    QImage bilde(8, 10, QImage::Format_RGB32);
+    bilde.fill(Qt::blue);
+    QVERIFY(bilde.save(mappe + QStringLiteral("Ola Nordmann.jpg"), "PNG"));
+    QVERIFY(bilde.save(mappe + QStringLiteral("Eget.jpg"), "PNG"));
+    QVERIFY(bilde.save(tmp.filePath(QStringLiteral("x.jpg")), "PNG"));
+    Kort k(engine);
+    Meldingssvar svar;
+    k.db().exec(QStringLiteral("UPDATE Klasse SET BildeMappe = ?, BildeNavnKode = 1, BildeType = "
+                               "'jpg' WHERE Id = ?"),
+                {mappe, k.a});
+    const QVariant elev = k.elevId(k.nordmann);
+    const auto vist = [&] { return k.kort->imgBilde->isVisibleTo(k.kort->pnlBilde); };
+    k.vis(k.nordmann);
+    QVERIFY(vist());
+    QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("[Ola Nordmann.jpg]"));
+
+    const auto medBildeFil = [&](const char* navn) {
+        k.kort->hide();
+        k.db().exec(QStringLiteral("UPDATE Elev SET BildeFil = ? WHERE Id = ?"),
+                    {QString::fromUtf8(navn), elev});
+        k.kort->show();
+    };
+    medBildeFil("Eget.jpg");
+    QVERIFY(vist());
+    QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("Eget.jpg"));
+    k.kort->mnuBrukStandardBildeClick();
+    QCOMPARE(felt(k.db(), "Elev", "BildeFil", elev).toString().trimmed(), QString());
+    QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("[Ola Nordmann.jpg]"));
+
+    medBildeFil("../x.jpg");
+    QVERIFY(!vist());
+    QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("../x.jpg"));
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.kort->hide();
 }

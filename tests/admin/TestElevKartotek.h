@@ -25,4 +25,6 @@ private slots:
     void lesemodus();
     void epost();
     void ugyldigDato();
+    void bilde_data();
+    void bilde();
 };

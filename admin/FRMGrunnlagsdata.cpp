@@ -89,6 +89,7 @@ TFRM_Grunnlagsdata::TFRM_Grunnlagsdata(QWidget* parent) : QWidget(parent) {
     setObjectName(kNavn);
     setProperty("Tag", 5);
     setProperty(Hjelp::kHjelpEmne, 7);
+    SettElevkortVert(this);
     Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
     for (Dataset* ds : {&sqlVelgLerer, &sqlVelgRom, &sqlLererAr, &sqlKontaktLerer})
         ds->setDatabase(db);
@@ -132,6 +133,8 @@ TFRM_Grunnlagsdata::TFRM_Grunnlagsdata(QWidget* parent) : QWidget(parent) {
 }
 
 TFRM_Grunnlagsdata::~TFRM_Grunnlagsdata() {
+    if (ElevkortVert() == this)
+        SettElevkortVert(nullptr);
     // The pages' controls go after the datasets; their last focus changes must not reach
     // the handlers.
     disconnect(qApp, nullptr, this, nullptr);
@@ -367,4 +370,28 @@ bool TFRM_Grunnlagsdata::txtKeyDown(QWidget* felt, int tast) {
     default:
         return false;
     }
+}
+
+bool TFRM_Grunnlagsdata::KlassesideAktiv() const {
+    return Sider->currentIndex() == Klasser;
+}
+
+void TFRM_Grunnlagsdata::SkrivListeverdi(const QString& felt, const QVariant& verdi) {
+    Dataset& liste = klasser->elever->memElever;
+    if (!liste.isOpen() || liste.isEmpty() || !liste.hasField(felt))
+        return;
+    liste.disableControls();
+    liste.edit();
+    liste.setValue(felt, verdi);
+    liste.post();
+    liste.enableControls();
+}
+
+QVariant TFRM_Grunnlagsdata::KlasseId() const {
+    const int side = Sider->currentIndex();
+    const Dataset& liste =
+        side == Klasser || side == Grupper ? klasser->sqlKlasse : sok->sqlFinnElev;
+    const QString felt =
+        &liste == &sok->sqlFinnElev ? QStringLiteral("KlasseId") : QStringLiteral("Id");
+    return liste.isOpen() && !liste.isEmpty() ? liste.value(felt) : QVariant();
 }

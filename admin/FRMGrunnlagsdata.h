@@ -14,6 +14,7 @@
 
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
+#include "pupils/Elevkortkobling.h"
 
 #include <QWidget>
 
@@ -35,7 +36,7 @@ class TSideSok;
 // Registers the factory of FRM_Grunnlagsdata with the form registry; called once at start.
 void RegistrerGrunnlagsdata();
 
-class TFRM_Grunnlagsdata : public QWidget, public TSkjema {
+class TFRM_Grunnlagsdata : public QWidget, public TSkjema, public TElevkortVert {
     Q_OBJECT
 public:
     enum Side { Klasser, Grupper, Foresatte, Personale, Rom, SkolenGenerelt, Sok };
@@ -50,6 +51,10 @@ public:
     void SettLesemodus(bool skrivebeskyttet) override;
     // The captions of every page in the written form.
     void SettSprak(Malform malform) override;
+    // The pupil card's questions: is the classes page active; set a field of the class list.
+    bool KlassesideAktiv() const override;
+    void SkrivListeverdi(const QString& felt, const QVariant& verdi) override;
+    QVariant KlasseId() const override;
 
     // The shown page changed: it reloads, and the pupil card is closed.
     void SiderChange();

@@ -1,6 +1,7 @@
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
+#include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMKarakter.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     RegistrerOppslag();
     RegistrerGrunnlagsdata();
     RegistrerKarakter();
+    RegistrerElevKartotek();
     RegistrerSystem();
     RegistrerUtskrifter();
     RegistrerListerapporter();

@@ -1,0 +1,725 @@
+#include "pupils/FRMElevKartotek.h"
+
+#include "core/mainwindow/Rettigheter.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/Dataoppslag.h"
+#include "core/shared/Epostadresser.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Oppslagslister.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Widgets.h"
+#include "pupils/Elevbilde.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNavn = QStringLiteral("FRM_ElevKartotek");
+
+const CaptionTable kTekster{
+    {"SideElev", "Elev", "Elev"},
+    {"SideF1", "Foresatt 1", "Føresett 1"},
+    {"SideF2", "Foresatt 2", "Føresett 2"},
+    {"SideGrupper", "Grupper", "Grupper"},
+    {"SideFlyttemelding", "Flyttemelding", "Flyttemelding"},
+    {"sideElevOpplysninger", "Ekstra opplysninger", "Ekstra opplysingar"},
+    {"lblFornavn", "Fornavn:", "Fornamn:"},
+    {"lblEtternavn", "Etternavn:", "Etternamn:"},
+    {"lblFodt", "Født:", "Fødd:"},
+    {"lblPersonNr", "Personnr:", "Personnr:"},
+    {"lblKjonn", "Kjønn:", "Kjønn:"},
+    {"lblAdresse", "Adresse:", "Adresse:"},
+    {"lblPostNr", "Postnr/-sted:", "Postnr/-stad:"},
+    {"lblKommuneNr", "Kommune:", "Kommune:"},
+    {"lblTelefon", "Telefon:", "Telefon:"},
+    {"lblMobil", "Mobil:", "Mobil:"},
+    {"lblEpost", "E-post:", "E-post:"},
+    {"lblMalform", "Målform:", "Målform:"},
+    {"chkSluttet", "Sluttet", "Slutta"},
+    {"pnlBilde", "(Uten bilde)", "(Utan bilete)"},
+    {"mnuBildeFil", "Velg bilde ..", "Vel bilete .."},
+    {"mnuBrukStandardBilde", "Bruk standard bilde", "Bruk standard bilete"},
+    {"chkIkkeOff", "Ikke synlig på offentlige lister", "Ikkje synleg på offentlege lister"},
+    {"lblMerknad", "Merknad:", "Merknad:"},
+    {"chkForesatteSkilt", "Foresatte bor ikke sammen", "Føresette bur ikkje saman"},
+    {"lblInternId", "Intern ID:", "Intern ID:"},
+    {"btnTelefonKode", "Landskode", "Landskode"},
+    {"Button1", "Landskode", "Landskode"},
+    {"lblDnr", "D-nr:", "D-nr:"},
+    {"lblFiktivId", "Fiktivt fnr.", "Fiktivt fnr."},
+    {"lblSFOPlass", "Plasstørrelse (%):", "Plasstorleik (%):"},
+    {"lblSFOStart", "Start dato:", "Start dato:"},
+    {"lblSFOEndret", "Endret dato:", "Endra dato:"},
+    {"lblSFOSlutt", "Slutt dato:", "Slutt dato:"},
+    {"lblSFOModerasjon", "Søskenmod. (%):", "Søskenmod. (%):"},
+    {"lblSFOFirma", "Firma:", "Firma:"},
+    {"dchkSFOKost", "Kost:", "Kost:"},
+    {"lblElevStart", "Startdato:", "Startdato:"},
+    {"lblElevSlutt", "Sluttdato:", "Sluttdato:"},
+    {"lblTidSkoler", "Notat (skolehistorikk o.l.):", "Notat (skolehistorikk o.l.):"},
+    {"lblElevNOpp", "Elev:", "Elev:"},
+    {"lblFriTekstTittel", "Frie felt (settes opp i Oppsett)", "Frie felt (setjast opp i Oppsett)"},
+    {"lblAvgiverskoleTittel",
+     "Hvilken skole gikk eleven på i 7. årstrinn? (brukes i eksport til PAS)",
+     "Kva for skule gjekk eleven på i 7. årssteg? (brukast i eksport til PAS)"},
+    {"lblAvgiverskoleOrgnr", "Org. nr.:", "Org. nr.:"},
+    {"lblAvgiverskoleNavn", "Skole:", "Skole:"},
+    {"lblParorendeTittel", "Andre pårørende (valgfritt)", "Andre pårørande (valfritt)"},
+    {"lblElevParorende", "Navn:", "Namn:"},
+    {"dchkParorendeOffentlig", "Offentlig (på lister)", "Offentlig (på lister)"},
+    {"dchkTilVIGO", "Til VIGO", "Til VIGO"},
+    {"DBCheckBox1", "FVO (Forberedende VO)", "FVO (Forberedende VO)"},
+};
+
+// The single-line fields that the class pupil list shows as well.
+const QStringList kListefelt{QStringLiteral("Etternavn"), QStringLiteral("Fornavn"),
+                             QStringLiteral("Født"), QStringLiteral("PersonNr"),
+                             QStringLiteral("SFOPlasstørrelse")};
+
+enum class Type { Tekst, Dato, Memo, Avkrysning, Visning };
+
+// One row of a page: label, control, bound field, hint id.
+struct Felt {
+    const char* etikett;
+    const char* navn;
+    const char* felt;
+    Type type;
+    int tips;
+};
+
+DataLink* linkAv(QWidget* w) {
+    if (auto* e = qobject_cast<DbEdit*>(w))
+        return &e->link();
+    if (auto* d = qobject_cast<DbDateEdit*>(w))
+        return &d->link();
+    if (auto* m = qobject_cast<DbMemo*>(w))
+        return &m->link();
+    if (auto* c = qobject_cast<DbCheckBox*>(w))
+        return &c->link();
+    return nullptr;
+}
+
+QString tekstAv(QWidget* w) {
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        return l->text();
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> KjonnFraPersonNr(const QString& personNr) {
+    if (personNr.size() != 5 || !personNr.at(2).isDigit() || personNr.at(2).unicode() > u'9')
+        return std::nullopt;
+    return (personNr.at(2).unicode() - u'0') % 2 == 1 ? QStringLiteral("G") : QStringLiteral("J");
+}
+
+void RegistrerElevKartotek() {
+    RegistrerSkjema(kNavn, [] { return new TFRM_ElevKartotek; });
+}
+
+TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(kNavn);
+    Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
+    sqlElevKartotek.setDatabase(db);
+    sqlElevKartotek.setSql(QStringLiteral("SELECT * FROM Elev WHERE Id = ?"));
+    sqlElevKartotek.setBaseTable(QStringLiteral("Elev"));
+    sqlElevKartotek.addCalculatedField(QStringLiteral("Navn"), [](const Dataset& ds, int rad) {
+        return QVariant(ds.rawRowValue(rad, QStringLiteral("Fornavn")).toString().trimmed() + u' ' +
+                        ds.rawRowValue(rad, QStringLiteral("Etternavn")).toString().trimmed());
+    });
+    if (DM_Skjema) {
+        sqlElevKartotek.addLookupField(QStringLiteral("ElevPoststed"), QStringLiteral("PostNr"),
+                                       &DM_Skjema->sqlPoststed, QStringLiteral("Postnr"),
+                                       QStringLiteral("Poststed"));
+        sqlElevKartotek.addLookupField(QStringLiteral("ElevKommune"), QStringLiteral("KommuneNr"),
+                                       &DM_Skjema->sqlKommune, QStringLiteral("KommuneNr"),
+                                       QStringLiteral("KommuneNavn"));
+    }
+    sqlElevArKartotek.setDatabase(db);
+    sqlElevArKartotek.setSql(
+        QStringLiteral("SELECT Id, Malform, SFOPlasstørrelse, SFOStart, SFOEndret, SFOSlutt, "
+                       "SFOKost, SFOModerasjon, SFOFirma FROM ElevAr WHERE Id = ?"));
+    sqlElevArKartotek.setBaseTable(QStringLiteral("ElevAr"));
+    // Dates: empty stores null, an unreadable text says "Ugyldig dato!" and stores null.
+    sqlElevKartotek.setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
+    for (const char* dato : {"SFOStart", "SFOEndret", "SFOSlutt"})
+        sqlElevArKartotek.setSetTextHook(QString::fromUtf8(dato), SettDatoTekst);
+    // A refused address is shown and not stored: the old one stays.
+    sqlElevKartotek.setValidateHook(QStringLiteral("Epost"), [](const QVariant& v, QString* why) {
+        if (SjekkEpost(v.toString(), true))
+            return true;
+        *why = v.toString() + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte tegn "
+                                             "i epostadressen. Prøv å slett den og skriv den inn "
+                                             "på nytt.");
+        VisMeldingBoks(*why, ProgNavn, 48);
+        return false;
+    });
+    connect(&sqlElevKartotek, &Dataset::opened, this, &TFRM_ElevKartotek::visVerdier);
+    connect(&sqlElevKartotek, &Dataset::valueChanged, this, [this] { visVerdier(); });
+
+    auto* lay = new QVBoxLayout(this);
+    Sider = navngi(new QTabWidget(this), "Sider");
+    lay->addWidget(Sider);
+    const char* sidenavn[] = {"SideElev",
+                              "SideF1",
+                              "SideF2",
+                              "SideSFO",
+                              "SideGrupper",
+                              "SideFlyttemelding",
+                              "sideElevOpplysninger"};
+    for (const char* navn : sidenavn)
+        Sider->addTab(navngi(new QWidget(Sider), navn), QString());
+    byggElevside(Sider->widget(Elev));
+    byggSfoSide(Sider->widget(SFO));
+    byggOpplysninger(Sider->widget(Opplysninger));
+    connect(Sider, &QTabWidget::currentChanged, this, [this] { SiderChange(); });
+    resize(560, 520);
+    SettSprak(Malform::Bokmal);
+    SettSkoletype();
+}
+
+namespace {
+
+QWidget* lagFelt(QWidget* eier, const Felt& f, Dataset* ds) {
+    QWidget* w = nullptr;
+    const QString felt = QString::fromUtf8(f.felt);
+    switch (f.type) {
+    case Type::Tekst:
+    case Type::Visning: {
+        auto* e = new DbEdit(eier);
+        e->bind(ds, felt);
+        if (f.type == Type::Visning) {
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
+        w = e;
+        break;
+    }
+    case Type::Dato: {
+        auto* d = new DbDateEdit(eier);
+        d->bind(ds, felt);
+        w = d;
+        break;
+    }
+    case Type::Memo: {
+        auto* m = new DbMemo(eier);
+        m->bind(ds, felt);
+        w = m;
+        break;
+    }
+    case Type::Avkrysning: {
+        auto* c = new DbCheckBox(QString(), eier);
+        c->bind(ds, felt);
+        w = c;
+        break;
+    }
+    }
+    w->setObjectName(QString::fromUtf8(f.navn));
+    if (f.tips)
+        w->setProperty("Tag", f.tips);
+    return w;
+}
+
+// Label and control in two columns, one row each; a control without a label spans both.
+void leggUt(QGridLayout* g, QWidget* eier, std::initializer_list<Felt> felt, Dataset* ds,
+            const std::function<void(QWidget*)>& ny) {
+    for (const Felt& f : felt) {
+        const int rad = g->rowCount();
+        QWidget* w = lagFelt(eier, f, ds);
+        if (f.etikett) {
+            g->addWidget(lagEtikett(eier, f.etikett), rad, 0);
+            g->addWidget(w, rad, 1);
+        } else {
+            g->addWidget(w, rad, 0, 1, 2);
+        }
+        ny(w);
+    }
+}
+
+} // namespace
+
+void TFRM_ElevKartotek::byggElevside(QWidget* side) {
+    auto* g = new QGridLayout(side);
+    const auto ny = [this](QWidget* w) { kobleFelt(w); };
+    Dataset* e = &sqlElevKartotek;
+    leggUt(g, side,
+           {{"lblFornavn", "dtxtFornavn", "Fornavn", Type::Tekst, 69},
+            {"lblEtternavn", "dtxtEtternavn", "Etternavn", Type::Tekst, 70},
+            {"lblFodt", "dtxtFodt", "Født", Type::Dato, 71},
+            {"lblPersonNr", "dtxtPersonNr", "PersonNr", Type::Tekst, 72}},
+           e, ny);
+    CB_Kjonn = navngi(new QComboBox(side), "CB_Kjonn");
+    CB_Kjonn->addItems({QStringLiteral("Gutt"), QStringLiteral("Jente")});
+    g->addWidget(lagEtikett(side, "lblKjonn"), g->rowCount(), 0);
+    g->addWidget(CB_Kjonn, g->rowCount() - 1, 1);
+    leggUt(g, side,
+           {{"lblAdresse", "dmemAdresse", "Adresse", Type::Memo, 73},
+            {"lblPostNr", "dtxtPostNr", "PostNr", Type::Tekst, 74},
+            {nullptr, "dtxtPoststed", "ElevPoststed", Type::Visning, 74},
+            {"lblKommuneNr", "dtxtKommuneNr", "KommuneNr", Type::Tekst, 1027},
+            {nullptr, "dtxtKommune", "ElevKommune", Type::Visning, 1027},
+            {"lblTelefon", "dtxtTelefon", "Telefon", Type::Tekst, 76},
+            {nullptr, "DBEdit1", "TelefonKode", Type::Visning, 76},
+            {"lblMobil", "dtxtMobil", "Mobil", Type::Tekst, 76},
+            {nullptr, "DBEdit2", "MobilKode", Type::Visning, 76},
+            {"lblEpost", "dtxtEpost", "Epost", Type::Tekst, 77}},
+           e, ny);
+    CB_Malform = navngi(new QComboBox(side), "CB_Malform");
+    CB_Malform->addItems({QStringLiteral("BM"), QStringLiteral("NN")});
+    CB_Malform->setProperty("Tag", 1008);
+    g->addWidget(lagEtikett(side, "lblMalform"), g->rowCount(), 0);
+    g->addWidget(CB_Malform, g->rowCount() - 1, 1);
+    chkSluttet = navngi(new QCheckBox(side), "chkSluttet");
+    connect(chkSluttet, &QCheckBox::clicked, this, &TFRM_ElevKartotek::chkSluttetClick);
+    // A choice stores the first letter ("Gutt" G, "Jente" J) or the written form itself.
+    connect(CB_Kjonn, &QComboBox::activated, this, [this] {
+        if (!m_settes)
+            LagreKjonn(CB_Kjonn->currentText().left(1));
+    });
+    connect(CB_Malform, &QComboBox::activated, this, [this] {
+        if (!m_settes)
+            LagreMalform(CB_Malform->currentText());
+    });
+    CB_Kjonn->installEventFilter(this);
+    CB_Malform->installEventFilter(this);
+    g->addWidget(chkSluttet, g->rowCount(), 0, 1, 2);
+    leggUt(g, side,
+           {{nullptr, "chkIkkeOff", "IkkeOffentlig", Type::Avkrysning, 0},
+            {"lblMerknad", "dmemMerknad", "Merknad", Type::Memo, 79},
+            {nullptr, "chkForesatteSkilt", "ForesatteSkilt", Type::Avkrysning, 0},
+            {"lblInternId", "dtxtInternId", "InternID", Type::Tekst, 72},
+            {"lblDnr", "dtxtDnr", "Dnr", Type::Tekst, 72},
+            {"lblFiktivId", "dtxtFiktivId", "FiktivId", Type::Tekst, 72}},
+           e, ny);
+    pnlBilde = navngi(new QLabel(side), "pnlBilde");
+    pnlBilde->setAlignment(Qt::AlignCenter);
+    pnlBilde->setMinimumSize(120, 150);
+    pnlBilde->setFrameShape(QFrame::Panel);
+    pnlBilde->setProperty("Tag", 78);
+    imgBilde = navngi(new QLabel(pnlBilde), "imgBilde");
+    imgBilde->setAlignment(Qt::AlignCenter);
+    imgBilde->setProperty("Tag", 78);
+    imgBilde->hide();
+    auto* bildeLay = new QVBoxLayout(pnlBilde);
+    bildeLay->setContentsMargins(0, 0, 0, 0);
+    bildeLay->addWidget(imgBilde);
+    lblBildeFil = navngi(new QLabel(side), "lblBildeFil");
+    g->addWidget(pnlBilde, 0, 2, 6, 1);
+    g->addWidget(lblBildeFil, 6, 2);
+    auto* popBilde = navngi(new QMenu(pnlBilde), "popBilde");
+    navngi(popBilde->addAction(QString()), "mnuBildeFil")->setEnabled(false); // not built yet
+    connect(navngi(popBilde->addAction(QString()), "mnuBrukStandardBilde"), &QAction::triggered,
+            this, &TFRM_ElevKartotek::mnuBrukStandardBildeClick);
+    pnlBilde->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pnlBilde, &QWidget::customContextMenuRequested, this,
+            [pnlBilde = pnlBilde, popBilde](const QPoint& p) {
+                popBilde->popup(pnlBilde->mapToGlobal(p));
+            });
+    auto* knapper = new QHBoxLayout;
+    QPushButton* tlf = lagKnapp(side, "btnTelefonKode");
+    QPushButton* mobil = lagKnapp(side, "Button1");
+    knapper->addWidget(tlf);
+    knapper->addWidget(mobil);
+    g->addLayout(knapper, g->rowCount(), 0, 1, 2);
+    connect(tlf, &QPushButton::clicked, this,
+            [this] { VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("TelefonKode")); });
+    connect(mobil, &QPushButton::clicked, this,
+            [this] { VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("MobilKode")); });
+    dtxtFornavn = side->findChild<DbEdit*>(QStringLiteral("dtxtFornavn"));
+    dtxtEtternavn = side->findChild<DbEdit*>(QStringLiteral("dtxtEtternavn"));
+    dtxtFodt = side->findChild<DbDateEdit*>(QStringLiteral("dtxtFodt"));
+    dtxtPersonNr = side->findChild<DbEdit*>(QStringLiteral("dtxtPersonNr"));
+    dtxtPostNr = side->findChild<DbEdit*>(QStringLiteral("dtxtPostNr"));
+    dtxtKommuneNr = side->findChild<DbEdit*>(QStringLiteral("dtxtKommuneNr"));
+}
+
+void TFRM_ElevKartotek::byggSfoSide(QWidget* side) {
+    auto* g = new QGridLayout(side);
+    leggUt(g, side,
+           {{"lblSFOPlass", "dtxtSFOPlass", "SFOPlasstørrelse", Type::Tekst, 1028},
+            {"lblSFOStart", "dtxtSFOStart", "SFOStart", Type::Dato, 1029},
+            {"lblSFOEndret", "dtxtSFOEndret", "SFOEndret", Type::Dato, 1030},
+            {"lblSFOSlutt", "dtxtSFOSlutt", "SFOSlutt", Type::Dato, 1031},
+            {"lblSFOModerasjon", "dtxtSFOModerasjon", "SFOModerasjon", Type::Tekst, 1032},
+            {"lblSFOFirma", "dtxtSFOFirma", "SFOFirma", Type::Tekst, 1033},
+            {nullptr, "dchkSFOKost", "SFOKost", Type::Avkrysning, 0}},
+           &sqlElevArKartotek, [this](QWidget* w) { kobleFelt(w); });
+    g->setRowStretch(g->rowCount(), 1);
+}
+
+void TFRM_ElevKartotek::byggOpplysninger(QWidget* side) {
+    auto* g = new QGridLayout(side);
+    side->setProperty("Tag", 1022);
+    const auto ingen = [](QWidget*) {};
+    Dataset* e = &sqlElevKartotek;
+    leggUt(g, side,
+           {{"lblElevStart", "dtxtElevStart", "StartDato", Type::Dato, 1023},
+            {"lblElevSlutt", "dtxtElevSlutt", "SluttDato", Type::Dato, 1024},
+            {"lblTidSkoler", "dmemTidSkoler", "TidlSkoler", Type::Memo, 1025}},
+           e, [this](QWidget* w) { kobleFelt(w); });
+    leggUt(g, side, {{"lblElevNOpp", "dtxtElevNOpp", "Navn", Type::Visning, 0}}, e, ingen);
+    g->addWidget(lagEtikett(side, "lblFriTekstTittel"), g->rowCount(), 0, 1, 2);
+    leggUt(g, side,
+           {{nullptr, "dtxtFriTekst1", "FriTekst1", Type::Tekst, 1044},
+            {nullptr, "dtxtFriTekst2", "FriTekst2", Type::Tekst, 0},
+            {nullptr, "dtxtFriTekst3", "FriTekst3", Type::Tekst, 0},
+            {nullptr, "dchkFriJaNei1", "FriJaNei1", Type::Avkrysning, 0},
+            {nullptr, "dchkFriJaNei2", "FriJaNei2", Type::Avkrysning, 0},
+            {nullptr, "dchkFriJaNei3", "FriJaNei3", Type::Avkrysning, 0}},
+           e, ingen);
+    g->addWidget(lagEtikett(side, "lblAvgiverskoleTittel"), g->rowCount(), 0, 1, 2);
+    leggUt(g, side,
+           {{"lblAvgiverskoleOrgnr", "dtxtAvgiverskoleOrgnr", "AvgiverskoleOrgnr", Type::Tekst, 0},
+            {"lblAvgiverskoleNavn", "dtxtAvgiverskoleNavn", "AvgiverskoleNavn", Type::Tekst, 0}},
+           e, ingen);
+    g->addWidget(lagEtikett(side, "lblParorendeTittel"), g->rowCount(), 0, 1, 2);
+    leggUt(g, side,
+           {{"lblElevParorende", "dtxtParorende", "Parorende", Type::Tekst, 1023},
+            {nullptr, "dchkParorendeOffentlig", "ParorendeOffentlig", Type::Avkrysning, 0},
+            {nullptr, "dchkTilVIGO", "TilVIGO", Type::Avkrysning, 0},
+            {nullptr, "DBCheckBox1", "fvo", Type::Avkrysning, 0}},
+           e, ingen);
+    if (auto* navn = side->findChild<QWidget*>(QStringLiteral("dtxtElevNOpp")))
+        navn->setEnabled(false);
+    g->setRowStretch(g->rowCount(), 1);
+}
+
+// Field-exit posting when a bound single-line edit or memo is left.
+void TFRM_ElevKartotek::kobleFelt(QWidget* felt) {
+    felt->installEventFilter(this);
+}
+
+bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
+    // Delete on a closed combo clears it and stores an empty value.
+    if (hendelse->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(hendelse)->key() == Qt::Key_Delete &&
+        (objekt == CB_Kjonn || objekt == CB_Malform)) {
+        m_settes = true;
+        static_cast<QComboBox*>(objekt)->setCurrentIndex(-1);
+        m_settes = false;
+        if (objekt == CB_Kjonn)
+            LagreKjonn(QString());
+        else
+            LagreMalform(QString());
+        return true;
+    }
+    if (hendelse->type() == QEvent::FocusOut)
+        if (auto* w = qobject_cast<QWidget*>(objekt))
+            FeltExit(w);
+    return QWidget::eventFilter(objekt, hendelse);
+}
+
+void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
+    try {
+        DataLink* link = sender ? linkAv(sender) : nullptr;
+        // Our filter runs before the control's own: take its text into the row first.
+        if (link && !link->commit())
+            return;
+        // The control shows what was stored (an unreadable date became empty), so that its own
+        // exit handler after ours finds nothing left to write and says nothing twice.
+        if (link)
+            link->refresh();
+        const QString felt = link ? link->fieldName() : QString();
+        const bool linje = qobject_cast<QLineEdit*>(sender) != nullptr;
+        const QString tekst = tekstAv(sender);
+        if (sqlElevKartotek.isEditing()) {
+            sqlElevKartotek.post();
+            if (linje && felt == QStringLiteral("PersonNr"))
+                if (const auto kjonn = KjonnFraPersonNr(tekst)) {
+                    sqlElevKartotek.edit();
+                    sqlElevKartotek.setValue(QStringLiteral("Kjonn"), *kjonn);
+                    sqlElevKartotek.post();
+                }
+            if (linje && felt == QStringLiteral("PostNr")) {
+                sqlElevKartotek.edit();
+                const QString kommune =
+                    dtxtPostNr->text().trimmed().isEmpty()
+                        ? QString()
+                        : FinnPoststed(sqlElevKartotek.text(QStringLiteral("PostNr"))).KommuneNr;
+                sqlElevKartotek.setValue(QStringLiteral("KommuneNr"), kommune);
+                sqlElevKartotek.post();
+            }
+            if (linje && felt != QStringLiteral("SFOPlasstørrelse"))
+                speilTilListe(felt, sqlElevKartotek);
+        }
+        if (sqlElevArKartotek.isEditing()) {
+            sqlElevArKartotek.post();
+            if (linje && felt == QStringLiteral("SFOPlasstørrelse"))
+                speilTilListe(felt, sqlElevArKartotek);
+        }
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+}
+
+// The class pupil list shows names, birth date, personal number and place size; its own
+// write-back stores them, so the card writes them into the list only while the list is shown.
+// The list gets the value the card stored, not the typed text: the card has already said what
+// there was to say about the text, and the list's own text checks would say it again.
+void TFRM_ElevKartotek::speilTilListe(const QString& felt, const Dataset& kilde) {
+    TElevkortVert* vert = ElevkortVert();
+    if (vert && kListefelt.contains(felt) && vert->KlassesideAktiv())
+        vert->SkrivListeverdi(felt, kilde.value(felt));
+}
+
+bool TFRM_ElevKartotek::klassesideAktiv() const {
+    const TElevkortVert* vert = ElevkortVert();
+    return vert && vert->KlassesideAktiv();
+}
+
+// The gender is a field of the pupil row the card holds, so it is stored through that row on
+// any page (the direct update would leave the card's row behind).
+void TFRM_ElevKartotek::LagreKjonn(const QString& kjonn) {
+    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+        return;
+    try {
+        m_settes = true;
+        sqlElevKartotek.edit();
+        sqlElevKartotek.setValue(QStringLiteral("Kjonn"), kjonn);
+        sqlElevKartotek.post();
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+    m_settes = false;
+}
+
+// The written form belongs to the pupil year: the class list stores it with its own row, the
+// search result has no write-back, so the pupil year is updated directly.
+void TFRM_ElevKartotek::LagreMalform(const QString& malform) {
+    if (!m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty())
+        return;
+    m_settes = true;
+    if (klassesideAktiv())
+        ElevkortVert()->SkrivListeverdi(QStringLiteral("Malform"), malform);
+    else
+        UtforSql(QStringLiteral("UPDATE ElevAr SET Malform = ? WHERE Id = ?"),
+                 {malform, m_kilde->value(QStringLiteral("Id"))});
+    m_settes = false;
+}
+
+void TFRM_ElevKartotek::chkSluttetClick(bool sluttet) {
+    if (m_settes || !m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty())
+        return;
+    if (VisMeldingBoks(QStringLiteral("Vil du endre status på eleven for dette skoleåret?"),
+                       QStringLiteral("Endre status på elev"), 4 + 32) != mrYes) {
+        m_settes = true;
+        chkSluttet->setChecked(!sluttet);
+        m_settes = false;
+        return;
+    }
+    m_settes = true;
+    if (klassesideAktiv())
+        ElevkortVert()->SkrivListeverdi(QStringLiteral("Sluttet"), sluttet);
+    else
+        UtforSql(QStringLiteral("UPDATE ElevAr SET Sluttet = ? WHERE Id = ?"),
+                 {sluttet, m_kilde->value(QStringLiteral("Id"))});
+    m_settes = false;
+}
+
+void TFRM_ElevKartotek::ByttDataSource(Dataset* kilde) {
+    if (kilde == m_kilde)
+        return;
+    if (m_kilde)
+        disconnect(m_kilde, nullptr, this, nullptr);
+    m_kilde = kilde;
+    if (kilde) {
+        connect(kilde, &Dataset::currentRowChanged, this, &TFRM_ElevKartotek::FormShow);
+        connect(kilde, &Dataset::opened, this, &TFRM_ElevKartotek::FormShow);
+        connect(kilde, &Dataset::closed, this, &TFRM_ElevKartotek::FormShow);
+        connect(kilde, &QObject::destroyed, this, [this] { m_kilde = nullptr; });
+    }
+    if (isVisible())
+        FormShow();
+}
+
+// Opens the card's pupil and pupil year for the master's current row; with no row (or while
+// hidden) the card holds nothing open.
+void TFRM_ElevKartotek::FormShow() {
+    const bool rad = isVisible() && m_kilde && m_kilde->isOpen() && !m_kilde->isEmpty();
+    try {
+        if (!rad) {
+            sqlElevKartotek.close();
+            sqlElevArKartotek.close();
+            return;
+        }
+        const QVariant elevId = m_kilde->value(QStringLiteral("ElevId"));
+        const QVariant elevArId = m_kilde->value(QStringLiteral("Id"));
+        if (!(sqlElevKartotek.isOpen() && sqlElevKartotek.value(QStringLiteral("Id")) == elevId)) {
+            sqlElevKartotek.setParams({elevId});
+            sqlElevKartotek.open();
+        }
+        if (!(sqlElevArKartotek.isOpen() &&
+              sqlElevArKartotek.value(QStringLiteral("Id")) == elevArId)) {
+            sqlElevArKartotek.setParams({elevArId});
+            sqlElevArKartotek.open();
+        }
+        VisElevBilde();
+        for (DbEdit* e : findChildren<DbEdit*>())
+            if (Dataset* ds = e->link().dataset(); ds && ds->hasField(e->link().fieldName()))
+                if (const int bredde = ds->field(e->link().fieldName()).width; bredde > 0)
+                    e->setMaxLength(bredde);
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+    visVerdier();
+}
+
+// The caption and the unbound controls from the pupil and the master row.
+void TFRM_ElevKartotek::visVerdier() {
+    const bool apen = sqlElevKartotek.isOpen() && !sqlElevKartotek.isEmpty();
+    setWindowTitle(QStringLiteral("Elevdata - ") +
+                   (apen ? sqlElevKartotek.text(QStringLiteral("Navn")) : QString()));
+    m_settes = true;
+    const QString kjonn = apen ? sqlElevKartotek.text(QStringLiteral("Kjonn")) : QString();
+    CB_Kjonn->setCurrentIndex(kjonn == u"G" ? 0 : kjonn == u"J" ? 1 : -1);
+    const bool rad = m_kilde && m_kilde->isOpen() && !m_kilde->isEmpty();
+    const QString malform = rad ? m_kilde->text(QStringLiteral("Malform")) : QString();
+    CB_Malform->setCurrentIndex(malform == u"BM" ? 0 : malform == u"NN" ? 1 : -1);
+    chkSluttet->setChecked(rad && m_kilde->asBool(QStringLiteral("Sluttet")));
+    m_settes = false;
+}
+
+void TFRM_ElevKartotek::SiderChange() {
+    // The groups, notices and extra pages are refreshed by the work that fills them.
+    if (Sider->currentIndex() == Elev)
+        VisElevBilde();
+}
+
+namespace {
+
+struct Bildeklasse {
+    QString mappe;
+    int kode = 0;
+    QString type;
+};
+
+// The class's picture fields, read by id (the base data's class list is not moved).
+Bildeklasse bildeklasse(const QVariant& klasseId) {
+    Bildeklasse k;
+    if (!DM_Skjema || klasseId.isNull())
+        return k;
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT BildeMappe, BildeNavnKode, BildeType FROM Klasse WHERE Id = ?"),
+        {klasseId});
+    if (q.next())
+        k = {q.value(0).toString().trimmed(), q.value(1).toInt(), q.value(2).toString().trimmed()};
+    return k;
+}
+
+} // namespace
+
+void TFRM_ElevKartotek::VisElevBilde() {
+    imgBilde->hide();
+    imgBilde->clear();
+    lblBildeFil->clear();
+    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+        return;
+    try {
+        const TElevkortVert* vert = ElevkortVert();
+        const Bildeklasse k = bildeklasse(vert ? vert->KlasseId() : QVariant());
+        QString navn = sqlElevKartotek.text(QStringLiteral("BildeFil")).trimmed();
+        const bool avledet = navn.isEmpty();
+        if (avledet)
+            navn = FinnStandardBilde(k.kode, k.type, k.mappe,
+                                     {sqlElevKartotek.text(QStringLiteral("Fornavn")),
+                                      sqlElevKartotek.text(QStringLiteral("Etternavn")),
+                                      sqlElevKartotek.value(QStringLiteral("Id")).toLongLong(),
+                                      sqlElevKartotek.asDate(QStringLiteral("Født")),
+                                      sqlElevKartotek.text(QStringLiteral("PersonNr"))});
+        const QString sti = BildeSti(k.mappe, navn);
+        QPixmap bilde;
+        if (!sti.isEmpty() && bilde.load(sti)) {
+            imgBilde->setPixmap(
+                bilde.scaled(pnlBilde->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            imgBilde->show();
+        }
+        lblBildeFil->setText(avledet && !navn.isEmpty() ? u'[' + navn + u']' : navn);
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+}
+
+void TFRM_ElevKartotek::mnuBrukStandardBildeClick() {
+    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+        return;
+    try {
+        sqlElevKartotek.edit();
+        sqlElevKartotek.setValue(QStringLiteral("BildeFil"), QString());
+        sqlElevKartotek.post();
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+    VisElevBilde();
+}
+
+void TFRM_ElevKartotek::SettLesemodus(bool skrivebeskyttet) {
+    sqlElevKartotek.setReadOnly(skrivebeskyttet);
+    sqlElevArKartotek.setReadOnly(skrivebeskyttet);
+    BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
+}
+
+void TFRM_ElevKartotek::SettSprak(Malform malform) {
+    m_malform = malform;
+    kTekster.apply(this, malform);
+    SettSkoletype();
+}
+
+void TFRM_ElevKartotek::SettSkoletype() {
+    Sider->setTabText(SFO, AktivSkoleType == u"BA" ? QStringLiteral("Barnehage")
+                                                   : QStringLiteral("SFO"));
+}
+
+void TFRM_ElevKartotek::closeEvent(QCloseEvent* e) {
+    FeltExit(focusWidget());
+    e->ignore();
+    hide();
+}
+
+void TFRM_ElevKartotek::hideEvent(QHideEvent* e) {
+    sqlElevKartotek.close();
+    sqlElevArKartotek.close();
+    QWidget::hideEvent(e);
+}
+
+void TFRM_ElevKartotek::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (GjeldendeMalform() != m_malform)
+        SettSprak(GjeldendeMalform());
+    SettSkoletype();
+    FormShow();
+}
+
+void TFRM_ElevKartotek::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F10) {
+        close();
+        return;
+    }
+    if (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) {
+        blaSider(Sider, e->key() == Qt::Key_PageUp ? 33 : 34);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TFRM_ElevKartotek::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow())
+        FeltExit(focusWidget());
+    QWidget::changeEvent(e);
+}

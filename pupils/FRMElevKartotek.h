@@ -1,0 +1,92 @@
+#pragma once
+
+// The pupil card: a small window on top that shows and edits the pupil of the base data's
+// current list row (the class's pupils or the search result). Created by the logon and kept;
+// closing hides it.
+
+#include "core/shared/Skjema.h"
+#include "platform/data/Dataset.h"
+#include "pupils/Elevkortkobling.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class DbCheckBox;
+class DbDateEdit;
+class DbEdit;
+class DbMemo;
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+// The gender a five-character personal number gives: "G" for an odd third digit, "J" for an
+// even one; nothing for any other text (the stored gender stays).
+std::optional<QString> KjonnFraPersonNr(const QString& personNr);
+
+void RegistrerElevKartotek();
+
+class TFRM_ElevKartotek : public QWidget, public TSkjema, public TElevkortKobling {
+    Q_OBJECT
+public:
+    enum Side { Elev, F1, F2, SFO, Grupper, Flyttemelding, Opplysninger };
+
+    explicit TFRM_ElevKartotek(QWidget* parent = nullptr);
+
+    void FormShow() override;
+    void SettLesemodus(bool skrivebeskyttet) override;
+    void SettSprak(Malform malform) override;
+    void ByttDataSource(Dataset* kilde) override;
+    void SiderChange() override;
+    void SettSkoletype() override;
+
+    // Posts the card's pending edits after `sender` was left and derives gender, municipality
+    // and the list row's copy.
+    void FeltExit(QWidget* sender);
+    // The photo of the class folder: the pupil's own file, else the class's scheme.
+    void VisElevBilde();
+    // "Bruk standard bilde": the class's scheme applies again.
+    void mnuBrukStandardBildeClick();
+
+    Dataset sqlElevKartotek{QStringLiteral("sqlElevKartotek")};
+    Dataset sqlElevArKartotek{QStringLiteral("sqlElevArKartotek")};
+
+    QTabWidget* Sider = nullptr;
+    DbEdit* dtxtFornavn = nullptr;
+    DbEdit* dtxtEtternavn = nullptr;
+    DbDateEdit* dtxtFodt = nullptr;
+    DbEdit* dtxtPersonNr = nullptr;
+    DbEdit* dtxtPostNr = nullptr;
+    DbEdit* dtxtKommuneNr = nullptr;
+    QComboBox* CB_Kjonn = nullptr;
+    QComboBox* CB_Malform = nullptr;
+    QCheckBox* chkSluttet = nullptr;
+    QLabel* pnlBilde = nullptr; // "(Uten bilde)" shows while the image is hidden
+    QLabel* imgBilde = nullptr;
+    QLabel* lblBildeFil = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* objekt, QEvent* hendelse) override;
+
+private:
+    void byggElevside(QWidget* side);
+    void byggSfoSide(QWidget* side);
+    void byggOpplysninger(QWidget* side);
+    void kobleFelt(QWidget* felt);
+    void speilTilListe(const QString& felt, const Dataset& kilde);
+    void LagreKjonn(const QString& kjonn);
+    void LagreMalform(const QString& malform);
+    void chkSluttetClick(bool sluttet);
+    bool klassesideAktiv() const;
+    void visVerdier();
+    Dataset* m_kilde = nullptr;
+    bool m_settes = false; // the card itself sets the unbound controls
+    Malform m_malform = Malform::Bokmal;
+};

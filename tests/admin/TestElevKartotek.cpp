@@ -1,0 +1,500 @@
+#include "TestElevKartotek.h"
+
+#include "TestDb.h"
+#include "TestFRMGrunnlagsdata.h"
+#include "TestMain.h"
+#include "TestSvar.h"
+#include "admin/grunnlagsdata/SideElever.h"
+#include "admin/grunnlagsdata/SideKlasser.h"
+#include "core/mainwindow/Rettigheter.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Oppslag.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "pupils/FRMElevKartotek.h"
+#include "pupils/FRMOppslagPostNr.h"
+#include "pupils/RegistrerOppslag.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+SKOLE_TEST(TestElevKartotek);
+
+namespace {
+
+const QString kAar = QStringLiteral("2010-2011");
+
+QVariant klasseId(Database& db, const char* navn) {
+    return db.scalar(QStringLiteral("SELECT Id FROM Klasse WHERE KlasseNavn = ? AND SkoleAr = ?"),
+                     {QString::fromUtf8(navn), kAar});
+}
+
+// A pupil in `klasse`: the pupil year's id.
+qint64 leggInnElev(Database& db, const QVariant& klasse, const char* etternavn, const char* fornavn,
+                   int nr) {
+    const qint64 elev = db.insertReturningId(
+        QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Kjonn, SkoleId) VALUES (?, ?, "
+                       "'J', 1) RETURNING Id"),
+        {QString::fromUtf8(etternavn), QString::fromUtf8(fornavn)});
+    return db.insertReturningId(
+        QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, Sluttet, Malform, "
+                       "SkoleId) VALUES (?, ?, ?, ?, ?, 'NN', 1) RETURNING Id"),
+        {elev, kAar, klasse, nr, false});
+}
+
+QVariant felt(Database& db, const char* tabell, const char* kolonne, const QVariant& id) {
+    return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?")
+                         .arg(QString::fromUtf8(kolonne), QString::fromUtf8(tabell)),
+                     {id});
+}
+
+// Class 1A with Hansen and Nordmann, class 3B empty; the base data docked on its classes page
+// and the card made by the logon.
+struct Kort {
+    explicit Kort(ServerKind kind)
+        : d(kind, [this](Database& db) {
+              leggInnKlasse(db, "2010-2011", "1A", 1);
+              leggInnKlasse(db, "2010-2011", "3B", 3);
+              a = klasseId(db, "1A");
+              b = klasseId(db, "3B");
+              hansen = leggInnElev(db, a, "Hansen", "Kari", 1);
+              nordmann = leggInnElev(db, a, "Nordmann", "Ola", 2);
+          }) {
+        // The logon's creation step: the card is made after the base data, which binds it
+        // to the list of the page it shows next.
+        kort = qobject_cast<TFRM_ElevKartotek*>(OpprettSkjema(QStringLiteral("FRM_ElevKartotek")));
+        d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
+        d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Klasser);
+    }
+    Dataset& liste() { return d.skjema->klasser->elever->memElever; }
+    Database& db() { return d.inn.db(); }
+    // The card on the class list's row of this pupil year.
+    void vis(qint64 elevAr) {
+        QVERIFY(liste().locate(QStringLiteral("Id"), elevAr));
+        kort->show();
+    }
+    // The same from the search page. The search page binds its own result; the card is bound
+    // back to the class list by hand so that only the active page differs.
+    void visFraSok(qint64 elevAr) {
+        d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Sok);
+        kort->ByttDataSource(&liste());
+        vis(elevAr);
+    }
+    QVariant elevId(qint64 elevAr) { return felt(db(), "ElevAr", "ElevId", elevAr); }
+    // Types into a bound edit and leaves it.
+    void skriv(QLineEdit* e, const QString& tekst) {
+        e->setFocus();
+        e->setText(tekst);
+        kort->FeltExit(e);
+    }
+
+    QVariant a, b;
+    qint64 hansen = 0, nordmann = 0;
+    Dokket d;
+    TFRM_ElevKartotek* kort = nullptr;
+};
+
+} // namespace
+
+void TestElevKartotek::initTestCase() {
+    RegistrerOppslag();
+    RegistrerGrunnlagsdata();
+    RegistrerElevKartotek();
+}
+
+void TestElevKartotek::vindu_data() {
+    TestDb::addEngineRows();
+}
+
+// The logon makes the card; it stays on top, every way of closing hides it, and shown again it
+// shows the list's current pupil.
+void TestElevKartotek::vindu() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    QVERIFY(k.kort);
+    QVERIFY(k.kort->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(k.kort->Sider->count(), 7);
+    k.vis(k.nordmann);
+    QVERIFY(k.kort->sqlElevKartotek.isOpen());
+    QCOMPARE(k.kort->sqlElevKartotek.value(QStringLiteral("Id")), k.elevId(k.nordmann));
+    QCOMPARE(k.kort->windowTitle(), QStringLiteral("Elevdata - Ola Nordmann"));
+    QCOMPARE(k.kort->CB_Malform->currentText(), QStringLiteral("NN"));
+    QCOMPARE(k.kort->CB_Kjonn->currentText(), QStringLiteral("Jente"));
+
+    QTest::keyClick(k.kort, Qt::Key_F10);
+    QVERIFY(!k.kort->isVisible());
+    QVERIFY(!k.kort->sqlElevKartotek.isOpen());
+    QCOMPARE(Skjema(QStringLiteral("FRM_ElevKartotek")), k.kort);
+
+    // Shown again on another row: that pupil. The close button hides it too.
+    k.vis(k.hansen);
+    QCOMPARE(k.kort->sqlElevKartotek.value(QStringLiteral("Id")), k.elevId(k.hansen));
+    k.kort->close();
+    QVERIFY(!k.kort->isVisible());
+    QCOMPARE(Skjema(QStringLiteral("FRM_ElevKartotek")), k.kort);
+
+    // The base data's page change hides it; moving in the list while shown follows the row.
+    k.vis(k.hansen);
+    QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
+    QCOMPARE(k.kort->sqlElevKartotek.value(QStringLiteral("Id")), k.elevId(k.nordmann));
+    k.d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Rom);
+    QVERIFY(!k.kort->isVisible());
+}
+
+// A class without pupils: showing the card opens none of its datasets.
+void TestElevKartotek::tomListe() {
+    Kort k(ServerKind::Local);
+    k.d.skjema->klasser->sqlKlasse.locate(QStringLiteral("Id"), k.b);
+    k.d.skjema->klasser->DBG_KlasselisteViewCellClick();
+    QVERIFY(k.liste().isEmpty());
+    k.kort->show();
+    QVERIFY(!k.kort->sqlElevKartotek.isOpen());
+    QVERIFY(!k.kort->sqlElevArKartotek.isOpen());
+    k.kort->hide();
+}
+
+void TestElevKartotek::fornavn_data() {
+    QTest::addColumn<ServerKind>("engine");
+    QTest::addColumn<bool>("klasseside");
+    QTest::newRow("sqlite, classes page") << ServerKind::Local << true;
+    QTest::newRow("sqlite, another page") << ServerKind::Local << false;
+    if (TestDb::postgresConfigured()) {
+        QTest::newRow("postgresql, classes page") << ServerKind::Remote << true;
+        QTest::newRow("postgresql, another page") << ServerKind::Remote << false;
+    }
+}
+
+// A first name typed on the card lands in Elev; the class list's row follows only while the
+// classes page is the active one.
+void TestElevKartotek::fornavn() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, klasseside);
+    Kort k(engine);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    if (!klasseside)
+        k.visFraSok(k.nordmann);
+    k.skriv(k.kort->dtxtFornavn, QStringLiteral("Åse"));
+    QCOMPARE(felt(k.db(), "Elev", "Fornavn", k.elevId(k.nordmann)).toString().trimmed(),
+             QStringLiteral("Åse"));
+    QCOMPARE(k.kort->windowTitle(), QStringLiteral("Elevdata - Åse Nordmann"));
+    QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
+    QCOMPARE(k.liste().text(QStringLiteral("Fornavn")).trimmed(),
+             klasseside ? QStringLiteral("Åse") : QStringLiteral("Ola"));
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.kort->hide();
+}
+
+void TestElevKartotek::kjonnRegel_data() {
+    QTest::addColumn<QString>("personNr");
+    QTest::addColumn<QString>("kjonn");
+    QTest::newRow("odd") << "01334"
+                         << "G";
+    QTest::newRow("even") << "01234"
+                          << "J";
+    QTest::newRow("zero") << "00034"
+                          << "J";
+    QTest::newRow("short") << "0123" << QString();
+    QTest::newRow("letter") << "01x34" << QString();
+    QTest::newRow("non-ASCII digit") << QStringLiteral("01٣34") << QString();
+}
+
+void TestElevKartotek::kjonnRegel() {
+    QFETCH(QString, personNr);
+    QFETCH(QString, kjonn);
+    QCOMPARE(KjonnFraPersonNr(personNr).value_or(QString()), kjonn);
+}
+
+void TestElevKartotek::kjonn_data() {
+    TestDb::addEngineRows();
+}
+
+// Through the card: a number that decides sets the gender, one that doesn't leaves it.
+void TestElevKartotek::kjonn() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    const QVariant elev = k.elevId(k.nordmann);
+    k.skriv(k.kort->dtxtPersonNr, QStringLiteral("01334"));
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString(), QStringLiteral("G"));
+    QCOMPARE(k.kort->CB_Kjonn->currentText(), QStringLiteral("Gutt"));
+    k.skriv(k.kort->dtxtPersonNr, QStringLiteral("01x34"));
+    QCOMPARE(felt(k.db(), "Elev", "PersonNr", elev).toString().trimmed(), QStringLiteral("01x34"));
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString(), QStringLiteral("G"));
+    k.kort->hide();
+}
+
+void TestElevKartotek::postnr_data() {
+    TestDb::addEngineRows();
+}
+
+// The municipality follows the post number: cleared, unknown, one place, several (pick list).
+void TestElevKartotek::postnr() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    const Dataset& steder = DM_Skjema->sqlPoststed;
+    QVERIFY(!const_cast<Dataset&>(steder).locate(QStringLiteral("Postnr"), QStringLiteral("0009")));
+    QString valgtKommune;
+    QStringList dialoger;
+    Meldingssvar svar([&](const Dialogs::Question& q) {
+        if (q.kind != u"dialog")
+            return 1;
+        dialoger << q.text;
+        TFRM_OppslagPostNrSted& liste = *FRM_OppslagPostNrSted;
+        liste.sql.last();
+        valgtKommune = liste.sql.text(QStringLiteral("KommuneNr"));
+        liste.btnOK->click();
+        return liste.result();
+    });
+    k.vis(k.nordmann);
+    const QVariant elev = k.elevId(k.nordmann);
+    const auto kommune = [&] { return felt(k.db(), "Elev", "KommuneNr", elev).toString(); };
+
+    k.skriv(k.kort->dtxtPostNr, QStringLiteral("0150"));
+    QVERIFY(const_cast<Dataset&>(steder).locate(QStringLiteral("Postnr"), QStringLiteral("0150")));
+    QCOMPARE(kommune(), steder.text(QStringLiteral("KommuneNr")));
+    QVERIFY(!kommune().isEmpty());
+    QCOMPARE(dialoger, QStringList());
+
+    k.skriv(k.kort->dtxtPostNr, QString());
+    QCOMPARE(kommune(), QString());
+
+    k.skriv(k.kort->dtxtPostNr, QStringLiteral("0150"));
+    k.skriv(k.kort->dtxtPostNr, QStringLiteral("0009"));
+    QCOMPARE(kommune(), QString());
+
+    k.skriv(k.kort->dtxtPostNr, QStringLiteral("15"));
+    QCOMPARE(dialoger, QStringList{"FRM_OppslagPostNrSted"});
+    QVERIFY(!valgtKommune.isEmpty());
+    QCOMPARE(kommune(), valgtKommune);
+    k.kort->hide();
+    FrigiOppslag();
+}
+
+// Nynorsk switches the captions of the table; every row of it finds its control; a
+// kindergarten calls the after-school page "Barnehage".
+void TestElevKartotek::sprak() {
+    Kort k(ServerKind::Local);
+    const auto etikett = [&](const char* navn) {
+        return k.kort->findChild<QLabel*>(QString::fromUtf8(navn))->text();
+    };
+    k.kort->SettSprak(Malform::Nynorsk);
+    QCOMPARE(etikett("lblFornavn"), QStringLiteral("Fornamn:"));
+    QCOMPARE(etikett("lblFodt"), QStringLiteral("Fødd:"));
+    QCOMPARE(k.kort->Sider->tabText(TFRM_ElevKartotek::F1), QStringLiteral("Føresett 1"));
+    QCOMPARE(k.kort->Sider->tabText(TFRM_ElevKartotek::Opplysninger),
+             QStringLiteral("Ekstra opplysingar"));
+    QCOMPARE(k.kort->chkSluttet->text(), QStringLiteral("Slutta"));
+    k.kort->SettSprak(Malform::Bokmal);
+    QCOMPARE(etikett("lblFornavn"), QStringLiteral("Fornavn:"));
+    QCOMPARE(k.kort->Sider->tabText(TFRM_ElevKartotek::SFO), QStringLiteral("SFO"));
+    const QString var = AktivSkoleType;
+    AktivSkoleType = QStringLiteral("BA");
+    k.kort->SettSkoletype();
+    QCOMPARE(k.kort->Sider->tabText(TFRM_ElevKartotek::SFO), QStringLiteral("Barnehage"));
+    AktivSkoleType = var;
+    k.kort->SettSkoletype();
+}
+
+void TestElevKartotek::sluttet_data() {
+    QTest::addColumn<ServerKind>("engine");
+    QTest::addColumn<bool>("klasseside");
+    QTest::addColumn<int>("svar");
+    const auto rader = [](const char* motor, ServerKind kind) {
+        for (const bool klasser : {true, false})
+            for (const int svar : {int(mrYes), int(mrNo)})
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2, %3")
+                        .arg(motor, klasser ? "classes" : "search", svar == mrYes ? "ja" : "nei")))
+                    << kind << klasser << svar;
+    };
+    rader("sqlite", ServerKind::Local);
+    if (TestDb::postgresConfigured())
+        rader("postgresql", ServerKind::Remote);
+}
+
+// "Sluttet" asks first; No puts the box back and stores nothing; Yes stores it through the
+// class list or, from another page, into the pupil year.
+void TestElevKartotek::sluttet() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, klasseside);
+    QFETCH(int, svar);
+    Kort k(engine);
+    Meldingssvar svarer([svar](const Dialogs::Question&) { return svar; });
+    k.vis(k.nordmann);
+    if (!klasseside)
+        k.visFraSok(k.nordmann);
+    QVERIFY(!k.kort->chkSluttet->isChecked());
+    k.kort->chkSluttet->click();
+    QCOMPARE(svarer.meldinger(), QStringList{"Vil du endre status på eleven for dette skoleåret?"});
+    QCOMPARE(svarer.stilt().first().caption, QStringLiteral("Endre status på elev"));
+    QCOMPARE(k.kort->chkSluttet->isChecked(), svar == mrYes);
+    QCOMPARE(felt(k.db(), "ElevAr", "Sluttet", k.nordmann).toBool(), svar == mrYes);
+    k.kort->hide();
+}
+
+void TestElevKartotek::kombobokser_data() {
+    TestDb::addEngineRows();
+}
+
+// "Jente" stores J, Delete on the closed list stores an empty gender; the written form goes
+// into the pupil year, Delete empties it.
+void TestElevKartotek::kombobokser() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    const QVariant elev = k.elevId(k.nordmann);
+    const auto velg = [](QComboBox* cb, const QString& tekst) {
+        cb->setCurrentIndex(cb->findText(tekst));
+        emit cb->activated(cb->currentIndex());
+    };
+    velg(k.kort->CB_Kjonn, QStringLiteral("Gutt"));
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString(), QStringLiteral("G"));
+    velg(k.kort->CB_Kjonn, QStringLiteral("Jente"));
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString(), QStringLiteral("J"));
+    QTest::keyClick(k.kort->CB_Kjonn, Qt::Key_Delete);
+    QCOMPARE(felt(k.db(), "Elev", "Kjonn", elev).toString().trimmed(), QString());
+    QCOMPARE(k.kort->CB_Kjonn->currentIndex(), -1);
+
+    velg(k.kort->CB_Malform, QStringLiteral("BM"));
+    QCOMPARE(felt(k.db(), "ElevAr", "Malform", k.nordmann).toString(), QStringLiteral("BM"));
+    QTest::keyClick(k.kort->CB_Malform, Qt::Key_Delete);
+    QCOMPARE(felt(k.db(), "ElevAr", "Malform", k.nordmann).toString().trimmed(), QString());
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.kort->hide();
+}
+
+// A free field has no exit handler of its own: closing the card saves what was typed.
+void TestElevKartotek::friTekstVedLukking() {
+    Kort k(ServerKind::Local);
+    k.vis(k.nordmann);
+    auto* fri = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtFriTekst1"));
+    QVERIFY(fri);
+    fri->setFocus();
+    fri->setText(QStringLiteral("Allergi"));
+    k.kort->close();
+    QVERIFY(!k.kort->isVisible());
+    QCOMPARE(felt(k.db(), "Elev", "FriTekst1", k.elevId(k.nordmann)).toString().trimmed(),
+             QStringLiteral("Allergi"));
+}
+
+// Read-only colours exactly the card's list of fields and locks the datasets; switched back,
+// the colour goes.
+void TestElevKartotek::lesemodus() {
+    Kort k(ServerKind::Local);
+    k.vis(k.nordmann);
+    const SkrivebeskyttListe& liste = SkrivebeskyttListeFor(QStringLiteral("FRM_ElevKartotek"));
+    QHash<QLineEdit*, QColor> for_;
+    for (QLineEdit* e : k.kort->findChildren<QLineEdit*>())
+        if (!e->objectName().isEmpty() && !e->isReadOnly()) // look-ups are read-only anyway
+            for_.insert(e, e->palette().color(QPalette::Base));
+    const QColor normal = k.kort->dtxtFornavn->palette().color(QPalette::Base);
+    k.kort->SettLesemodus(true);
+    QVERIFY(k.kort->sqlElevKartotek.isReadOnly());
+    QVERIFY(k.kort->sqlElevArKartotek.isReadOnly());
+    int funnet = 0;
+    for (auto it = for_.cbegin(); it != for_.cend(); ++it) {
+        const bool farget = it.key()->palette().color(QPalette::Base) != it.value();
+        QVERIFY2(farget == liste.felt.contains(it.key()->objectName()),
+                 qPrintable(it.key()->objectName()));
+        funnet += farget;
+    }
+    QVERIFY(funnet >= 10);
+    QVERIFY(k.kort->dtxtFornavn->isReadOnly());
+    k.kort->SettLesemodus(false);
+    QCOMPARE(k.kort->dtxtFornavn->palette().color(QPalette::Base), normal);
+    QVERIFY(!k.kort->dtxtFornavn->isReadOnly());
+    QVERIFY(k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtKommune"))->isReadOnly());
+    k.kort->hide();
+}
+
+// A refused e-mail address shows the two-line message and keeps the stored one.
+void TestElevKartotek::epost() {
+    Kort k(ServerKind::Local);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    auto* epost = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtEpost"));
+    k.skriv(epost, QStringLiteral("ola@skole.no"));
+    k.skriv(epost, QStringLiteral("ola@@skole"));
+    QCOMPARE(svar.meldinger(),
+             QStringList{"ola@@skole: Ugyldig epostadresse!\nDet kan være skjulte tegn i "
+                         "epostadressen. Prøv å slett den og skriv den inn på nytt."});
+    QCOMPARE(felt(k.db(), "Elev", "Epost", k.elevId(k.nordmann)).toString().trimmed(),
+             QStringLiteral("ola@skole.no"));
+    QCOMPARE(epost->text(), QStringLiteral("ola@skole.no"));
+    k.kort->hide();
+}
+
+// An impossible date says "Ugyldig dato!" and stores null.
+void TestElevKartotek::ugyldigDato() {
+    Kort k(ServerKind::Local);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    k.skriv(k.kort->dtxtFodt, QStringLiteral("1.2.2004"));
+    QCOMPARE(felt(k.db(), "Elev", "Født", k.elevId(k.nordmann)).toDate(), QDate(2004, 2, 1));
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.skriv(k.kort->dtxtFodt, QStringLiteral("31.02.2020"));
+    QCOMPARE(svar.meldinger(), QStringList{"Ugyldig dato!"});
+    QVERIFY(felt(k.db(), "Elev", "Født", k.elevId(k.nordmann)).isNull());
+    QCOMPARE(k.kort->dtxtFodt->text(), QString());
+    k.kort->hide();
+    QCOMPARE(svar.meldinger().size(), 1);
+}
+
+void TestElevKartotek::bilde_data() {
+    TestDb::addEngineRows();
+}
+
+// The photo panel: the class's scheme in brackets, the pupil's own file without, "Bruk
+// standard bilde" back to the scheme; a name leading out of the folder shows nothing.
+void TestElevKartotek::bilde() {
+    QFETCH(ServerKind, engine);
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("1A")));
+    const QString mappe = tmp.filePath(QStringLiteral("1A")) + u'/';
+    QImage bilde(8, 10, QImage::Format_RGB32);
+    bilde.fill(Qt::blue);
+    QVERIFY(bilde.save(mappe + QStringLiteral("Ola Nordmann.jpg"), "PNG"));
+    QVERIFY(bilde.save(mappe + QStringLiteral("Eget.jpg"), "PNG"));
+    QVERIFY(bilde.save(tmp.filePath(QStringLiteral("x.jpg")), "PNG"));
+    Kort k(engine);
+    Meldingssvar svar;
+    k.db().exec(QStringLiteral("UPDATE Klasse SET BildeMappe = ?, BildeNavnKode = 1, BildeType = "
+                               "'jpg' WHERE Id = ?"),
+                {mappe, k.a});
+    const QVariant elev = k.elevId(k.nordmann);
+    const auto vist = [&] { return k.kort->imgBilde->isVisibleTo(k.kort->pnlBilde); };
+    k.vis(k.nordmann);
+    QVERIFY(vist());
+    QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("[Ola Nordmann.jpg]"));
+
+    const auto medBildeFil = [&](const char* navn) {
+        k.kort->hide();
+        k.db().exec(QStringLiteral("UPDATE Elev SET BildeFil = ? WHERE Id = ?"),
+                    {QString::fromUtf8(navn), elev});
+        k.kort->show();
+    };
+    medBildeFil("Eget.jpg");
+    QVERIFY(vist());
+    QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("Eget.jpg"));
+    k.kort->mnuBrukStandardBildeClick();
+    QCOMPARE(felt(k.db(), "Elev", "BildeFil", elev).toString().trimmed(), QString());
+    QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("[Ola Nordmann.jpg]"));
+
+    medBildeFil("../x.jpg");
+    QVERIFY(!vist());
+    QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("../x.jpg"));
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.kort->hide();
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QObject>
+
+class TestElevKartotek : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void vindu_data();
+    void vindu();
+    void tomListe();
+    void fornavn_data();
+    void fornavn();
+    void kjonnRegel_data();
+    void kjonnRegel();
+    void kjonn_data();
+    void kjonn();
+    void postnr_data();
+    void postnr();
+    void sprak();
+    void sluttet_data();
+    void sluttet();
+    void kombobokser_data();
+    void kombobokser();
+    void friTekstVedLukking();
+    void lesemodus();
+    void epost();
+    void ugyldigDato();
+    void bilde_data();
+    void bilde();
+};

@@ -1,5 +1,6 @@
 #include "pupils/FRMElevKartotek.h"
 
+#include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Rettigheter.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
@@ -11,11 +12,15 @@
 #include "platform/data/DataWidgets.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/CaptionTable.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/Elevbilde.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -316,6 +321,7 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     imgBilde = navngi(new QLabel(pnlBilde), "imgBilde");
     imgBilde->setAlignment(Qt::AlignCenter);
     imgBilde->setProperty("Tag", 78);
+    imgBilde->installEventFilter(this); // a click shows the photo's hint
     imgBilde->hide();
     auto* bildeLay = new QVBoxLayout(pnlBilde);
     bildeLay->setContentsMargins(0, 0, 0, 0);
@@ -324,7 +330,8 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     g->addWidget(pnlBilde, 0, 2, 6, 1);
     g->addWidget(lblBildeFil, 6, 2);
     auto* popBilde = navngi(new QMenu(pnlBilde), "popBilde");
-    navngi(popBilde->addAction(QString()), "mnuBildeFil")->setEnabled(false); // not built yet
+    connect(navngi(popBilde->addAction(QString()), "mnuBildeFil"), &QAction::triggered, this,
+            &TFRM_ElevKartotek::mnuBildeFilClick);
     connect(navngi(popBilde->addAction(QString()), "mnuBrukStandardBilde"), &QAction::triggered,
             this, &TFRM_ElevKartotek::mnuBrukStandardBildeClick);
     pnlBilde->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -407,6 +414,10 @@ void TFRM_ElevKartotek::kobleFelt(QWidget* felt) {
 }
 
 bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
+    if (objekt == imgBilde && hendelse->type() == QEvent::MouseButtonRelease) {
+        imgBildeClick();
+        return true;
+    }
     // Delete on a closed combo clears it and stores an empty value.
     if (hendelse->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(hendelse)->key() == Qt::Key_Delete &&
@@ -667,6 +678,81 @@ void TFRM_ElevKartotek::mnuBrukStandardBildeClick() {
         DataWidgets::reportError(e.message());
     }
     VisElevBilde();
+}
+
+namespace {
+
+// The guard before choosing a file: the class folder must be given and exist. Says why not.
+bool bildemappeGyldig(const QString& mappe, Malform m) {
+    if (!mappe.isEmpty() && QDir(mappe).exists())
+        return true;
+    const QString forste =
+        mappe.isEmpty()
+            ? iMalform(m, "Du har ikke gitt inn sti til mappen som inneholder bilde av elevene!",
+                       "Du har ikkje gitt inn sti til mappa som inneheld bilete av elevane!")
+            : iMalform(m, "Mappen som er oppført som klassens bildemappe er ugyldig!!",
+                       "Mappa som er oppført som klassa si biletemappe er ugyldig!!");
+    const QString andre = mappe.isEmpty()
+                              ? iMalform(m, "Du må fylle inn dette før du kan legge til bilde.",
+                                         "Du må fylle inn dette før du kan leggje til bilete.")
+                              : iMalform(m, "Du må rette opp dette før du kan legge til bilde.",
+                                         "Du må rette opp dette før du kan leggje til bilete.");
+    VisMeldingBoks(forste + u'\n' + andre + u'\n' +
+                       iMalform(m,
+                                "Sti til mappen med bilder finner du under Skolen - Klasser - "
+                                "Generelt.",
+                                "Sti til mappa med bilete finn du under Skolen - Klasser - "
+                                "Generelt."),
+                   ProgNavn, 48);
+    return false;
+}
+
+} // namespace
+
+void TFRM_ElevKartotek::mnuBildeFilClick() {
+    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+        return;
+    // The folder the photo is shown from: the pupil's own class (also on the search page).
+    const TElevkortVert* vert = ElevkortVert();
+    const QString mappe = bildeklasse(vert ? vert->KlasseId() : QVariant()).mappe;
+    const Malform m = GjeldendeMalform();
+    if (!bildemappeGyldig(mappe, m))
+        return;
+    QFileDialog dialog(this, QStringLiteral("Velg bildefil"), mappe);
+    dialog.setObjectName(QStringLiteral("dlgVelgFil"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(iMalform(m, "Bilder", "Bilete") +
+                         QStringLiteral(" (*.bmp *.jpg *.jpeg *.png *.gif *.ico)"));
+    const QString naa = BildeSti(mappe, sqlElevKartotek.text(QStringLiteral("BildeFil")).trimmed());
+    if (!naa.isEmpty())
+        dialog.selectFile(naa);
+    if (Dialogs::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        lagreBildeFil(mappe, dialog.selectedFiles().constFirst(), m);
+    VisElevBilde();
+}
+
+void TFRM_ElevKartotek::lagreBildeFil(const QString& mappe, const QString& valgt, Malform m) {
+    // Only a name is stored, so a file elsewhere would name nothing the card can show.
+    const QString navn = QFileInfo(valgt).fileName();
+    if (BildeSti(mappe, navn) != QFileInfo(valgt).canonicalFilePath()) {
+        VisMeldingBoks(iMalform(m, "Bildefilen må ligge i klassens bildemappe.",
+                                "Biletefila må liggje i klassa si biletemappe."),
+                       ProgNavn, 48);
+        return;
+    }
+    try {
+        sqlElevKartotek.edit();
+        sqlElevKartotek.setValue(QStringLiteral("BildeFil"), navn);
+        sqlElevKartotek.post();
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+}
+
+void TFRM_ElevKartotek::imgBildeClick() {
+    if (TFRM_Hoved* hoved = FRM_Hoved())
+        hoved->VisTips(78);
 }
 
 void TFRM_ElevKartotek::SettLesemodus(bool skrivebeskyttet) {

@@ -49,6 +49,10 @@ public:
     void VisElevBilde();
     // "Bruk standard bilde": the class's scheme applies again.
     void mnuBrukStandardBildeClick();
+    // "Velg bilde ..": a file of the class folder becomes the pupil's own photo.
+    void mnuBildeFilClick();
+    // A click on the photo shows its hint in the main window's tips.
+    void imgBildeClick();
 
     Dataset sqlElevKartotek{QStringLiteral("sqlElevKartotek")};
     Dataset sqlElevArKartotek{QStringLiteral("sqlElevArKartotek")};
@@ -86,6 +90,7 @@ private:
     void chkSluttetClick(bool sluttet);
     bool klassesideAktiv() const;
     void visVerdier();
+    void lagreBildeFil(const QString& mappe, const QString& valgt, Malform m);
     Dataset* m_kilde = nullptr;
     bool m_settes = false; // the card itself sets the unbound controls
     Malform m_malform = Malform::Bokmal;

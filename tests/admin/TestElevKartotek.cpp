@@ -6,6 +6,7 @@
 #include "TestSvar.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideKlasser.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Rettigheter.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
@@ -17,9 +18,11 @@
 #include "pupils/FRMOppslagPostNr.h"
 #include "pupils/RegistrerOppslag.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -102,6 +105,19 @@ struct Kort {
     Dokket d;
     TFRM_ElevKartotek* kort = nullptr;
 };
+
+// The class folder "1A/" in `tmp` with "Ola Nordmann.jpg" and "Eget.jpg", and "x.jpg" beside
+// it; empty when it could not be made.
+QString lagBildemappe(const QTemporaryDir& tmp) {
+    const QString mappe = tmp.filePath(QStringLiteral("1A")) + u'/';
+    QImage bilde(8, 10, QImage::Format_RGB32);
+    bilde.fill(Qt::blue);
+    const bool ok = QDir(tmp.path()).mkdir(QStringLiteral("1A")) &&
+                    bilde.save(mappe + QStringLiteral("Ola Nordmann.jpg"), "PNG") &&
+                    bilde.save(mappe + QStringLiteral("Eget.jpg"), "PNG") &&
+                    bilde.save(tmp.filePath(QStringLiteral("x.jpg")), "PNG");
+    return ok ? mappe : QString();
+}
 
 } // namespace
 
@@ -461,13 +477,8 @@ void TestElevKartotek::bilde_data() {
 void TestElevKartotek::bilde() {
     QFETCH(ServerKind, engine);
     QTemporaryDir tmp;
-    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("1A")));
-    const QString mappe = tmp.filePath(QStringLiteral("1A")) + u'/';
-    QImage bilde(8, 10, QImage::Format_RGB32);
-    bilde.fill(Qt::blue);
-    QVERIFY(bilde.save(mappe + QStringLiteral("Ola Nordmann.jpg"), "PNG"));
-    QVERIFY(bilde.save(mappe + QStringLiteral("Eget.jpg"), "PNG"));
-    QVERIFY(bilde.save(tmp.filePath(QStringLiteral("x.jpg")), "PNG"));
+    const QString mappe = lagBildemappe(tmp);
+    QVERIFY(!mappe.isEmpty());
     Kort k(engine);
     Meldingssvar svar;
     k.db().exec(QStringLiteral("UPDATE Klasse SET BildeMappe = ?, BildeNavnKode = 1, BildeType = "
@@ -496,5 +507,111 @@ void TestElevKartotek::bilde() {
     QVERIFY(!vist());
     QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("../x.jpg"));
     QCOMPARE(svar.meldinger(), QStringList());
+    k.kort->hide();
+}
+
+void TestElevKartotek::velgBilde_data() {
+    TestDb::addEngineRows();
+}
+
+// "Velg bilde ..": an empty or missing folder says why (both written forms) and opens no
+// dialog; a file of the folder stores its name only; a file elsewhere is refused.
+void TestElevKartotek::velgBilde() {
+    QFETCH(ServerKind, engine);
+    QTemporaryDir tmp;
+    const QString mappe = lagBildemappe(tmp);
+    QVERIFY(!mappe.isEmpty());
+    Kort k(engine);
+    QString valgt;
+    Meldingssvar svar([&](const Dialogs::Question& q) {
+        if (q.kind != u"dialog")
+            return int(mrOk);
+        auto* dialog = k.kort->findChild<QFileDialog*>(q.text);
+        if (!dialog || dialog->windowTitle() != u"Velg bildefil")
+            return 0;
+        if (valgt.isEmpty())
+            return int(QDialog::Rejected);
+        dialog->selectFile(valgt);
+        return int(QDialog::Accepted);
+    });
+    const QVariant elev = k.elevId(k.nordmann);
+    const auto bildeFil = [&] {
+        return felt(k.db(), "Elev", "BildeFil", elev).toString().trimmed();
+    };
+    const auto settMappe = [&](const QString& m) {
+        k.kort->hide();
+        k.db().exec(QStringLiteral("UPDATE Klasse SET BildeMappe = ?, BildeNavnKode = 1, "
+                                   "BildeType = 'jpg' WHERE Id = ?"),
+                    {m, k.a});
+        k.kort->show();
+    };
+    auto* valg = k.kort->findChild<QAction*>(QStringLiteral("mnuBildeFil"));
+    QVERIFY(valg && valg->isEnabled());
+
+    k.vis(k.nordmann);
+    for (const auto& [malform, tekst] :
+         {std::pair{Malform::Bokmal,
+                    QStringLiteral("Du har ikke gitt inn sti til mappen som inneholder bilde av "
+                                   "elevene!\nDu må fylle inn dette før du kan legge til bilde.\n"
+                                   "Sti til mappen med bilder finner du under Skolen - Klasser - "
+                                   "Generelt.")},
+          std::pair{Malform::Nynorsk,
+                    QStringLiteral("Du har ikkje gitt inn sti til mappa som inneheld bilete av "
+                                   "elevane!\nDu må fylle inn dette før du kan leggje til "
+                                   "bilete.\nSti til mappa med bilete finn du under Skolen - "
+                                   "Klasser - Generelt.")}}) {
+        AktivMalform = malformKode(malform);
+        valg->trigger();
+        QCOMPARE(svar.meldinger().constLast(), tekst);
+        QCOMPARE(svar.dialoger(), QStringList());
+    }
+    settMappe(tmp.filePath(QStringLiteral("borte")) + u'/');
+    valg->trigger();
+    QCOMPARE(
+        svar.meldinger().constLast(),
+        QStringLiteral("Mappa som er oppført som klassa si biletemappe er ugyldig!!\nDu må rette "
+                       "opp dette før du kan leggje til bilete.\nSti til mappa med bilete finn "
+                       "du under Skolen - Klasser - Generelt."));
+    AktivMalform = QStringLiteral("BM");
+    valg->trigger();
+    QCOMPARE(svar.meldinger().size(), 4);
+    QVERIFY(svar.meldinger().constLast().startsWith(
+        u"Mappen som er oppført som klassens bildemappe er ugyldig!!\n"));
+    QCOMPARE(svar.dialoger(), QStringList());
+
+    settMappe(mappe);
+    valg->trigger(); // cancelled: nothing stored
+    QCOMPARE(svar.dialoger(), QStringList{"dlgVelgFil"});
+    QCOMPARE(bildeFil(), QString());
+    valgt = mappe + QStringLiteral("Eget.jpg");
+    valg->trigger();
+    QCOMPARE(bildeFil(), QStringLiteral("Eget.jpg"));
+    QCOMPARE(k.kort->lblBildeFil->text(), QStringLiteral("Eget.jpg"));
+    QVERIFY(k.kort->imgBilde->isVisibleTo(k.kort->pnlBilde));
+    QCOMPARE(svar.meldinger().size(), 4);
+
+    valgt = tmp.filePath(QStringLiteral("x.jpg"));
+    valg->trigger();
+    QCOMPARE(svar.meldinger().constLast(),
+             QStringLiteral("Bildefilen må ligge i klassens bildemappe."));
+    QCOMPARE(bildeFil(), QStringLiteral("Eget.jpg"));
+    k.kort->hide();
+}
+
+// A click on the photo shows its hint in the main window's tips.
+void TestElevKartotek::bildeTips() {
+    Kort k(ServerKind::Local);
+    // The template has no hint 78 yet; the photo's hint text is written by the help work.
+    k.db().exec(QStringLiteral("INSERT INTO Tips (Id, Skjema, TekstBM, TekstNN) VALUES (78, "
+                               "'FRM_ElevKartotek', 'Bildet', 'Biletet')"));
+    Dataset& tips = DM_Skjema->sqlTips;
+    tips.close();
+    tips.open();
+    k.d.hoved->VisTips(424242);
+    QVERIFY(tips.isEmpty());
+    k.vis(k.nordmann);
+    QTest::mouseClick(k.kort->imgBilde, Qt::LeftButton);
+    QVERIFY(!tips.isEmpty());
+    QCOMPARE(tips.value(QStringLiteral("Id")).toInt(), 78);
     k.kort->hide();
 }

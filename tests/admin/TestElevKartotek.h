@@ -27,4 +27,7 @@ private slots:
     void ugyldigDato();
     void bilde_data();
     void bilde();
+    void velgBilde_data();
+    void velgBilde();
+    void bildeTips();
 };

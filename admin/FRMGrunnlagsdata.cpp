@@ -387,6 +387,12 @@ void TFRM_Grunnlagsdata::SkrivListeverdi(const QString& felt, const QVariant& ve
     liste.enableControls();
 }
 
+void TFRM_Grunnlagsdata::PostElevliste() {
+    Dataset& liste = klasser->elever->memElever;
+    if (liste.isEditing())
+        liste.post();
+}
+
 QVariant TFRM_Grunnlagsdata::KlasseId() const {
     const int side = Sider->currentIndex();
     const Dataset& liste =

@@ -54,6 +54,7 @@ public:
     // The pupil card's questions: is the classes page active; set a field of the class list.
     bool KlassesideAktiv() const override;
     void SkrivListeverdi(const QString& felt, const QVariant& verdi) override;
+    void PostElevliste() override;
     QVariant KlasseId() const override;
 
     // The shown page changed: it reloads, and the pupil card is closed.

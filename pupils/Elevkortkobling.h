@@ -34,6 +34,8 @@ public:
     // Sets a field of the class pupil list's current row and posts it, so that the list's own
     // write-back stores it.
     virtual void SkrivListeverdi(const QString& felt, const QVariant& verdi) = 0;
+    // Posts the class pupil list when a row of it is being edited (the card closes).
+    virtual void PostElevliste() = 0;
 };
 
 // The registered base data (null when none is made); the base data registers itself while it

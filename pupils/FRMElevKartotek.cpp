@@ -774,6 +774,14 @@ void TFRM_ElevKartotek::SettSkoletype() {
 
 void TFRM_ElevKartotek::closeEvent(QCloseEvent* e) {
     FeltExit(focusWidget());
+    // A row of the class list left in edit mode is stored before the card goes.
+    if (TElevkortVert* vert = ElevkortVert()) {
+        try {
+            vert->PostElevliste();
+        } catch (const DbError& feil) {
+            DataWidgets::reportError(feil.message());
+        }
+    }
     e->ignore();
     hide();
 }

@@ -615,3 +615,16 @@ void TestElevKartotek::bildeTips() {
     QCOMPARE(tips.value(QStringLiteral("Id")).toInt(), 78);
     k.kort->hide();
 }
+
+// Closing the card stores a class list row left in edit mode.
+void TestElevKartotek::lukkPosterListe() {
+    Kort k(ServerKind::Local);
+    k.vis(k.nordmann);
+    k.liste().edit();
+    k.liste().setValue(QStringLiteral("Fornavn"), QStringLiteral("Per"));
+    k.kort->close();
+    QVERIFY(!k.kort->isVisible());
+    QVERIFY(!k.liste().isEditing());
+    QCOMPARE(felt(k.db(), "Elev", "Fornavn", k.elevId(k.nordmann)).toString(),
+             QStringLiteral("Per"));
+}

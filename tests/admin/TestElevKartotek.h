@@ -30,4 +30,5 @@ private slots:
     void velgBilde_data();
     void velgBilde();
     void bildeTips();
+    void lukkPosterListe();
 };

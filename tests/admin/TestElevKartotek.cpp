@@ -601,9 +601,6 @@ void TestElevKartotek::velgBilde() {
 // A click on the photo shows its hint in the main window's tips.
 void TestElevKartotek::bildeTips() {
     Kort k(ServerKind::Local);
-    // The template has no hint 78 yet; the photo's hint text is written by the help work.
-    k.db().exec(QStringLiteral("INSERT INTO Tips (Id, Skjema, TekstBM, TekstNN) VALUES (78, "
-                               "'FRM_ElevKartotek', 'Bildet', 'Biletet')"));
     Dataset& tips = DM_Skjema->sqlTips;
     tips.close();
     tips.open();

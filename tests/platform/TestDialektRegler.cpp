@@ -16,7 +16,9 @@ void TestDialektRegler::engineStatementsOnlyInTheDialect() {
     const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
     const QRegularExpression motorord(QStringLiteral("pg_advisory|sqlite_master|PRAGMA|VACUUM"));
     QStringList funn;
-    for (const QString& mappe : {QStringLiteral("admin"), QStringLiteral("installer")}) {
+    for (const QString& mappe :
+         {QStringLiteral("core"), QStringLiteral("admin"), QStringLiteral("pupils"),
+          QStringLiteral("reports"), QStringLiteral("installer")}) {
         QDirIterator it(rot.filePath(mappe), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {

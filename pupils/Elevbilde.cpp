@@ -1,6 +1,9 @@
 #include "pupils/Elevbilde.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -93,4 +96,18 @@ QString BildeSti(const QString& mappe, const QString& navn) {
     if (rot.isEmpty() || !sti.startsWith(prefiks))
         return {};
     return sti;
+}
+
+QString VelgBildefil(QWidget* eier, const QString& mappe, const QString& naa, Malform malform) {
+    QFileDialog dialog(eier, QStringLiteral("Velg bildefil"), mappe);
+    dialog.setObjectName(QStringLiteral("dlgVelgFil"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(iMalform(malform, "Bilder", "Bilete") +
+                         QStringLiteral(" (*.bmp *.jpg *.jpeg *.png *.gif *.ico)"));
+    if (!naa.isEmpty() && QFileInfo::exists(naa))
+        dialog.selectFile(naa);
+    if (Dialogs::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }

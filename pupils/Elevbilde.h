@@ -3,8 +3,12 @@
 // Where a pupil's photo is: the class's picture folder, its naming scheme and picture type, or
 // the pupil's own file name. One rule for the pupil card, the photo list and the photo export.
 
+#include "platform/ui/Malform.h"
+
 #include <QDate>
 #include <QString>
+
+class QWidget;
 
 // The constant of the identity-card number (scheme 4). The photo export writes the numbers the
 // card and the photo list look for, so there is only this one.
@@ -33,3 +37,8 @@ QString FinnStandardBilde(int kode, const QString& type, const QString& mappe,
 // The path of the photo `navn` in `mappe`, or empty: only a plain file name (no "/" or "\",
 // not "." or "..") of an existing file inside the folder counts, found in any case.
 QString BildeSti(const QString& mappe, const QString& navn);
+
+// The dialog "Velg bildefil" (through the dialog gate, so tests answer it) in `mappe`, showing
+// picture files, with `naa` chosen when that file exists. The chosen file, or empty when the
+// user cancelled.
+QString VelgBildefil(QWidget* eier, const QString& mappe, const QString& naa, Malform malform);

@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -718,17 +717,11 @@ void TFRM_ElevKartotek::mnuBildeFilClick() {
     const Malform m = GjeldendeMalform();
     if (!bildemappeGyldig(mappe, m))
         return;
-    QFileDialog dialog(this, QStringLiteral("Velg bildefil"), mappe);
-    dialog.setObjectName(QStringLiteral("dlgVelgFil"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilter(iMalform(m, "Bilder", "Bilete") +
-                         QStringLiteral(" (*.bmp *.jpg *.jpeg *.png *.gif *.ico)"));
-    const QString naa = BildeSti(mappe, sqlElevKartotek.text(QStringLiteral("BildeFil")).trimmed());
-    if (!naa.isEmpty())
-        dialog.selectFile(naa);
-    if (Dialogs::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        lagreBildeFil(mappe, dialog.selectedFiles().constFirst(), m);
+    const QString valgt = VelgBildefil(
+        this, mappe, BildeSti(mappe, sqlElevKartotek.text(QStringLiteral("BildeFil")).trimmed()),
+        m);
+    if (!valgt.isEmpty())
+        lagreBildeFil(mappe, valgt, m);
     VisElevBilde();
 }
 

@@ -16,13 +16,13 @@
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "pupils/Elevbilde.h"
 #include "pupils/OverforVerdier.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -506,18 +506,13 @@ void TSidePersonale::mnuBildeFilClick() {
                        ProgNavn, 48);
         return;
     }
-    QFileDialog dialog(this, QStringLiteral("Velg bildefil"), mappe);
-    dialog.setObjectName(QStringLiteral("dlgVelgFil"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const QString naa = bildeSti(mappe, ds->text(kBildeFil));
-    if (!naa.isEmpty() && QFileInfo::exists(naa))
-        dialog.selectFile(naa);
-    if (Dialogs::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString valgt =
+        VelgBildefil(this, mappe, bildeSti(mappe, ds->text(kBildeFil)), GjeldendeMalform());
+    if (valgt.isEmpty())
         return;
     if (!ds->isEditing())
         ds->edit();
-    ds->setValue(kBildeFil, QFileInfo(dialog.selectedFiles().constFirst()).fileName());
+    ds->setValue(kBildeFil, QFileInfo(valgt).fileName());
     ds->post();
     VisPersonaleBilde();
 }

@@ -1,6 +1,5 @@
 #include "admin/FRMGrunnlagsdata.h"
 
-#include "admin/Feltnavigering.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideForesatte.h"
@@ -19,6 +18,7 @@
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Feltnavigering.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -394,10 +394,19 @@ void TFRM_Grunnlagsdata::PostElevliste() {
 }
 
 QVariant TFRM_Grunnlagsdata::KlasseId() const {
+    return klassefelt(QStringLiteral("Id"), QStringLiteral("KlasseId"));
+}
+
+QString TFRM_Grunnlagsdata::KlasseNavn() const {
+    return klassefelt(QStringLiteral("KlasseNavn"), QStringLiteral("KlasseNavn")).toString();
+}
+
+// A field of the pupil's class: from the class list on the classes and groups pages, from the
+// search row elsewhere.
+QVariant TFRM_Grunnlagsdata::klassefelt(const QString& iKlasseliste, const QString& iSok) const {
     const int side = Sider->currentIndex();
-    const Dataset& liste =
-        side == Klasser || side == Grupper ? klasser->sqlKlasse : sok->sqlFinnElev;
-    const QString felt =
-        &liste == &sok->sqlFinnElev ? QStringLiteral("KlasseId") : QStringLiteral("Id");
-    return liste.isOpen() && !liste.isEmpty() ? liste.value(felt) : QVariant();
+    const bool klasseliste = side == Klasser || side == Grupper;
+    const Dataset& liste = klasseliste ? klasser->sqlKlasse : sok->sqlFinnElev;
+    return liste.isOpen() && !liste.isEmpty() ? liste.value(klasseliste ? iKlasseliste : iSok)
+                                              : QVariant();
 }

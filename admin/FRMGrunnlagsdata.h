@@ -56,6 +56,7 @@ public:
     void SkrivListeverdi(const QString& felt, const QVariant& verdi) override;
     void PostElevliste() override;
     QVariant KlasseId() const override;
+    QString KlasseNavn() const override;
 
     // The shown page changed: it reloads, and the pupil card is closed.
     void SiderChange();
@@ -100,6 +101,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* hendelse) override;
 
 private:
+    QVariant klassefelt(const QString& iKlasseliste, const QString& iSok) const;
     QList<TGrunnlagSide*> sider() const;
     void InitSql();
     void HentTerminOgLesemodus();

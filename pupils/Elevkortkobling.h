@@ -4,10 +4,10 @@
 // pupils/ sits below admin/, so both interfaces live here: the card implements
 // TElevkortKobling, the base data implements TElevkortVert and registers it.
 
+#include <QString>
 #include <QVariant>
 
 class Dataset;
-class QString;
 
 // What the school base data asks of the pupil card.
 class TElevkortKobling {
@@ -31,6 +31,8 @@ public:
     // The pupil's class: the class list's current class on the classes and groups pages, the
     // search row's class elsewhere; null when there is none.
     virtual QVariant KlasseId() const = 0;
+    // The same class's name; empty when there is none.
+    virtual QString KlasseNavn() const = 0;
     // Sets a field of the class pupil list's current row and posts it, so that the list's own
     // write-back stores it.
     virtual void SkrivListeverdi(const QString& felt, const QVariant& verdi) = 0;

@@ -11,8 +11,10 @@
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/db/DbError.h"
+#include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Feltnavigering.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/Elevbilde.h"
 
@@ -88,6 +90,25 @@ const CaptionTable kTekster{
     {"dchkParorendeOffentlig", "Offentlig (på lister)", "Offentlig (på lister)"},
     {"dchkTilVIGO", "Til VIGO", "Til VIGO"},
     {"DBCheckBox1", "FVO (Forberedende VO)", "FVO (Forberedende VO)"},
+};
+
+// Fields whose exit posts the card's pending edits; the free-text and giving-school fields have
+// none (they are stored at the next exit, on deactivation or on close).
+const char* const kFeltExit = "feltExit";
+
+// The free fields and their default captions, shown while the school names none.
+struct Frifelt {
+    const char* kontroll;
+    const char* tittel;
+    const char* standard;
+};
+const Frifelt kFrifelt[] = {
+    {"lblFriTekst1", "ElevFriTekst1Tittel", "FriTekst1"},
+    {"lblFriTekst2", "ElevFriTekst2Tittel", "FriTekst2"},
+    {"lblFriTekst3", "ElevFriTekst3Tittel", "FriTekst3"},
+    {"dchkFriJaNei1", "ElevFriJaNei1Tittel", "FriJaNei1"},
+    {"dchkFriJaNei2", "ElevFriJaNei2Tittel", "FriJaNei2"},
+    {"dchkFriJaNei3", "ElevFriJaNei3Tittel", "FriJaNei3"},
 };
 
 // The single-line fields that the class pupil list shows as well.
@@ -191,9 +212,19 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
     for (const char* navn : sidenavn)
         Sider->addTab(navngi(new QWidget(Sider), navn), QString());
     byggElevside(Sider->widget(Elev));
+    byggElevmeny(Sider->widget(Elev));
+    byggForesattside(Sider->widget(F1), 1);
+    byggForesattside(Sider->widget(F2), 2);
     byggSfoSide(Sider->widget(SFO));
+    byggGruppeside(Sider->widget(Grupper));
+    byggFlyttemeldingside(Sider->widget(Flyttemelding));
     byggOpplysninger(Sider->widget(Opplysninger));
     connect(Sider, &QTabWidget::currentChanged, this, [this] { SiderChange(); });
+    // Every single-line edit (and the school-history memo) moves the focus on Enter, Up, Down.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->installEventFilter(this);
+    if (auto* tidl = findChild<QWidget*>(QStringLiteral("dmemTidSkoler")))
+        tidl->installEventFilter(this);
     resize(560, 520);
     SettSprak(Malform::Bokmal);
     SettSkoletype();
@@ -383,9 +414,9 @@ void TFRM_ElevKartotek::byggOpplysninger(QWidget* side) {
     leggUt(g, side, {{"lblElevNOpp", "dtxtElevNOpp", "Navn", Type::Visning, 0}}, e, ingen);
     g->addWidget(lagEtikett(side, "lblFriTekstTittel"), g->rowCount(), 0, 1, 2);
     leggUt(g, side,
-           {{nullptr, "dtxtFriTekst1", "FriTekst1", Type::Tekst, 1044},
-            {nullptr, "dtxtFriTekst2", "FriTekst2", Type::Tekst, 0},
-            {nullptr, "dtxtFriTekst3", "FriTekst3", Type::Tekst, 0},
+           {{"lblFriTekst1", "dtxtFriTekst1", "FriTekst1", Type::Tekst, 1044},
+            {"lblFriTekst2", "dtxtFriTekst2", "FriTekst2", Type::Tekst, 0},
+            {"lblFriTekst3", "dtxtFriTekst3", "FriTekst3", Type::Tekst, 0},
             {nullptr, "dchkFriJaNei1", "FriJaNei1", Type::Avkrysning, 0},
             {nullptr, "dchkFriJaNei2", "FriJaNei2", Type::Avkrysning, 0},
             {nullptr, "dchkFriJaNei3", "FriJaNei3", Type::Avkrysning, 0}},
@@ -407,9 +438,120 @@ void TFRM_ElevKartotek::byggOpplysninger(QWidget* side) {
     g->setRowStretch(g->rowCount(), 1);
 }
 
+void TFRM_ElevKartotek::byggGruppeside(QWidget* side) {
+    sqlElevGruppe.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
+    sqlElevGruppe.setSql(QStringLiteral(
+        "SELECT eg.Id, eg.ElevArId, eg.Merknad, eg.Merknad2, eg.Merknad3, g.Navn FROM ElevGruppe "
+        "eg INNER JOIN Gruppe g ON g.Id = eg.GruppeId WHERE eg.ElevArId = ? ORDER BY g.Navn"));
+    DBG_ElevGruppeView = navngi(new GridView(side), "DBG_ElevGruppeView");
+    DBG_ElevGruppeView->setDataset(&sqlElevGruppe);
+    DBG_ElevGruppeView->setColumns(
+        {GridColumn(QStringLiteral("Navn"), QStringLiteral("Navn"), 120),
+         GridColumn(QStringLiteral("Merknad"), QStringLiteral("Merknad #1")),
+         GridColumn(QStringLiteral("Merknad2"), QStringLiteral("Merknad #2")),
+         GridColumn(QStringLiteral("Merknad3"), QStringLiteral("Merknad #3"))});
+    DBG_ElevGruppeView->setTag(1034);
+    DBG_ElevGruppeView->setEditable(false);
+    DBG_ElevGruppeView->setSortingAllowed(false);
+    DBG_ElevGruppeView->setFilteringAllowed(false);
+    DBG_ElevGruppeView->setGroupingAllowed(false);
+    DBG_ElevGruppeView->setColumnsMovable(false);
+    // Page Up and Page Down leave the list for the neighbouring page.
+    DBG_ElevGruppeView->setKeyHook([this](QKeyEvent* e) {
+        if (e->key() != Qt::Key_PageUp && e->key() != Qt::Key_PageDown)
+            return false;
+        blaSider(Sider, e->key() == Qt::Key_PageUp ? 33 : 34);
+        return true;
+    });
+    auto* lay = new QVBoxLayout(side);
+    lay->addWidget(DBG_ElevGruppeView);
+}
+
+QString TFRM_ElevKartotek::klassenavn() const {
+    const TElevkortVert* vert = ElevkortVert();
+    return vert ? vert->KlasseNavn() : QString();
+}
+
+// Reloads the pupil year's groups and stays on the group that was current.
+void TFRM_ElevKartotek::VisElevGruppe() {
+    const bool rad = m_kilde && m_kilde->isOpen() && !m_kilde->isEmpty();
+    try {
+        const QVariant id = sqlElevGruppe.isOpen() && !sqlElevGruppe.isEmpty()
+                                ? sqlElevGruppe.value(QStringLiteral("Id"))
+                                : QVariant();
+        sqlElevGruppe.disableControls();
+        sqlElevGruppe.close();
+        if (rad) {
+            sqlElevGruppe.setParams({m_kilde->value(QStringLiteral("Id"))});
+            sqlElevGruppe.open();
+            if (!id.isNull())
+                sqlElevGruppe.locate(QStringLiteral("Id"), id);
+        }
+        sqlElevGruppe.enableControls();
+    } catch (const DbError&) {
+        // A failed refresh leaves the list as it was; the card goes on.
+        sqlElevGruppe.enableControls();
+    }
+    DBG_ElevGruppeView->setToolTip(QStringLiteral("Elev: ") + dtxtFornavn->text() + u' ' +
+                                   dtxtEtternavn->text() + QStringLiteral(", Skoleår: ") +
+                                   AktivtSkoleAr + QStringLiteral(", Klasse: ") + klassenavn());
+}
+
+void TFRM_ElevKartotek::VisElevNavn() {
+    if (auto* navn = findChild<DbEdit*>(QStringLiteral("dtxtElevNOpp")))
+        navn->link().refresh();
+}
+
+// The school names its free fields in its own row; a field it leaves unnamed keeps its default.
+void TFRM_ElevKartotek::SettTittelFrifelt() {
+    QStringList titler;
+    try {
+        if (DM_Skjema) {
+            QSqlQuery q = DM_Skjema->dbData.exec(
+                QStringLiteral("SELECT ElevFriTekst1Tittel, ElevFriTekst2Tittel, "
+                               "ElevFriTekst3Tittel, ElevFriJaNei1Tittel, ElevFriJaNei2Tittel, "
+                               "ElevFriJaNei3Tittel FROM Skole WHERE Id = ?"),
+                {BrukerTilgang.SkoleId});
+            if (q.next())
+                for (int i = 0; i < 6; ++i)
+                    titler << q.value(i).toString().trimmed();
+        }
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+    }
+    for (int i = 0; i < 6; ++i) {
+        const QString tittel = i < titler.size() && !titler[i].isEmpty()
+                                   ? titler[i]
+                                   : QString::fromUtf8(kFrifelt[i].standard);
+        QWidget* w = findChild<QWidget*>(QString::fromUtf8(kFrifelt[i].kontroll));
+        if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(tittel);
+        else if (auto* c = qobject_cast<QAbstractButton*>(w))
+            c->setText(tittel);
+    }
+}
+
 // Field-exit posting when a bound single-line edit or memo is left.
 void TFRM_ElevKartotek::kobleFelt(QWidget* felt) {
+    felt->setProperty(kFeltExit, true);
     felt->installEventFilter(this);
+}
+
+// Enter and Down to the next field of the same page or panel, Up to the previous one; the key
+// is used only when the focus moved.
+bool TFRM_ElevKartotek::txtKeyDown(QWidget* felt, QKeyEvent* e) {
+    if (e->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        return Feltnavigering::Flytt(felt, 1);
+    case Qt::Key_Up:
+        return Feltnavigering::Flytt(felt, -1);
+    default:
+        return false;
+    }
 }
 
 bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
@@ -430,9 +572,13 @@ bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
             LagreMalform(QString());
         return true;
     }
-    if (hendelse->type() == QEvent::FocusOut)
-        if (auto* w = qobject_cast<QWidget*>(objekt))
-            FeltExit(w);
+    auto* w = qobject_cast<QWidget*>(objekt);
+    if (w && hendelse->type() == QEvent::KeyPress &&
+        (qobject_cast<QLineEdit*>(w) || w->objectName() == u"dmemTidSkoler") &&
+        txtKeyDown(w, static_cast<QKeyEvent*>(hendelse)))
+        return true;
+    if (w && hendelse->type() == QEvent::FocusOut && w->property(kFeltExit).toBool())
+        FeltExit(w);
     return QWidget::eventFilter(objekt, hendelse);
 }
 
@@ -474,6 +620,7 @@ void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
             if (linje && felt == QStringLiteral("SFOPlasstørrelse"))
                 speilTilListe(felt, sqlElevArKartotek);
         }
+        postForesatte();
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
     }
@@ -580,7 +727,6 @@ void TFRM_ElevKartotek::FormShow() {
             sqlElevArKartotek.setParams({elevArId});
             sqlElevArKartotek.open();
         }
-        VisElevBilde();
         for (DbEdit* e : findChildren<DbEdit*>())
             if (Dataset* ds = e->link().dataset(); ds && ds->hasField(e->link().fieldName()))
                 if (const int bredde = ds->field(e->link().fieldName()).width; bredde > 0)
@@ -589,6 +735,14 @@ void TFRM_ElevKartotek::FormShow() {
         DataWidgets::reportError(e.message());
     }
     visVerdier();
+    etterElevbytte();
+}
+
+void TFRM_ElevKartotek::etterElevbytte() {
+    if (!sqlElevKartotek.isOpen())
+        return;
+    SiderChange();
+    visForesatte();
 }
 
 // The caption and the unbound controls from the pupil and the master row.
@@ -607,9 +761,25 @@ void TFRM_ElevKartotek::visVerdier() {
 }
 
 void TFRM_ElevKartotek::SiderChange() {
-    // The groups, notices and extra pages are refreshed by the work that fills them.
-    if (Sider->currentIndex() == Elev)
+    if (!isVisible())
+        return;
+    switch (Sider->currentIndex()) {
+    case Elev:
         VisElevBilde();
+        break;
+    case Grupper:
+        VisElevGruppe();
+        break;
+    case Flyttemelding:
+        VisElevFlyttemelding();
+        break;
+    case Opplysninger:
+        VisElevNavn();
+        SettTittelFrifelt();
+        break;
+    default:
+        break;
+    }
 }
 
 namespace {
@@ -751,12 +921,17 @@ void TFRM_ElevKartotek::imgBildeClick() {
 void TFRM_ElevKartotek::SettLesemodus(bool skrivebeskyttet) {
     sqlElevKartotek.setReadOnly(skrivebeskyttet);
     sqlElevArKartotek.setReadOnly(skrivebeskyttet);
+    sqlElevGruppe.setReadOnly(skrivebeskyttet);
+    sqlElevFlyttemelding.setReadOnly(skrivebeskyttet);
     BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
 }
 
 void TFRM_ElevKartotek::SettSprak(Malform malform) {
     m_malform = malform;
     kTekster.apply(this, malform);
+    DBG_ElevGruppeView->setColumnCaption(QStringLiteral("Navn"), iMalform(malform, "Navn", "Namn"));
+    foresatteSprak(malform);
+    flyttemeldingSprak(malform);
     SettSkoletype();
 }
 
@@ -782,6 +957,9 @@ void TFRM_ElevKartotek::closeEvent(QCloseEvent* e) {
 void TFRM_ElevKartotek::hideEvent(QHideEvent* e) {
     sqlElevKartotek.close();
     sqlElevArKartotek.close();
+    sqlElevGruppe.close();
+    sqlElevFlyttemelding.close();
+    lukkForesatte();
     QWidget::hideEvent(e);
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 class DbCheckBox;
+class GridView;
 class DbDateEdit;
 class DbEdit;
 class DbMemo;
@@ -54,8 +55,39 @@ public:
     // A click on the photo shows its hint in the main window's tips.
     void imgBildeClick();
 
+    // Groups page: the pupil year's groups, read-only.
+    void VisElevGruppe();
+    // Extra page: the name display and the free-field captions of the current school.
+    void VisElevNavn();
+    void SettTittelFrifelt();
+
+    // Guardian pages (FRMElevKartotekForesatte.cpp).
+    void BeskyttForesatt1(bool p);
+    void BeskyttForesatt2(bool p);
+    void btnByttForesatt1Click();
+    void btnByttForesatt2Click();
+    void btnFjernForesatt1Click();
+    void btnFjernForesatt2Click();
+    void btnRedF1Click();
+    void btnRedF2Click();
+    void popForesatteByttClick();
+    void popElevKopierAdresseF1Click();
+    void popElevKopierAdresseF2Click();
+    void KopierAdresseTelefon(bool begge);
+
+    // Transfer-notice page (FRMElevKartotekFlyttemelding.cpp).
+    void VisElevFlyttemelding();
+    void K_Ny_FlyttemeldingClick();
+    void K_Slett_FlyttemeldingClick();
+    void K_Vis_FlyttemeldingClick();
+    void K_Print_FlyttemeldingClick();
+
     Dataset sqlElevKartotek{QStringLiteral("sqlElevKartotek")};
     Dataset sqlElevArKartotek{QStringLiteral("sqlElevArKartotek")};
+    Dataset sqlElevGruppe{QStringLiteral("sqlElevGruppe")};
+    Dataset sqlElevFlyttemelding{QStringLiteral("sqlElevFlyttemelding")};
+    Dataset sqlForesatt1{QStringLiteral("sqlForesatt1")};
+    Dataset sqlForesatt2{QStringLiteral("sqlForesatt2")};
 
     QTabWidget* Sider = nullptr;
     DbEdit* dtxtFornavn = nullptr;
@@ -70,6 +102,8 @@ public:
     QLabel* pnlBilde = nullptr; // "(Uten bilde)" shows while the image is hidden
     QLabel* imgBilde = nullptr;
     QLabel* lblBildeFil = nullptr;
+    GridView* DBG_ElevGruppeView = nullptr;
+    GridView* DBG_ElevFlyttemeldingView = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -83,6 +117,25 @@ private:
     void byggElevside(QWidget* side);
     void byggSfoSide(QWidget* side);
     void byggOpplysninger(QWidget* side);
+    void byggGruppeside(QWidget* side);
+    // The guardian pages, and the pupil page's menu popElev (FRMElevKartotekForesatte.cpp).
+    void byggForesattside(QWidget* side, int nr);
+    void byggElevmeny(QWidget* side);
+    void foresatteSprak(Malform malform);
+    // Opens both guardians of the card's pupil and protects or releases their pages.
+    void visForesatte();
+    void postForesatte();
+    void lukkForesatte();
+    // The notice page (FRMElevKartotekFlyttemelding.cpp).
+    void byggFlyttemeldingside(QWidget* side);
+    void flyttemeldingSprak(Malform malform);
+    // Refreshes the active page and the guardians after the pupil changed.
+    void etterElevbytte();
+    // Enter, Down and Up between the fields of one panel.
+    bool txtKeyDown(QWidget* felt, QKeyEvent* e);
+    // The class name of the pupil: the class list's on its classes and groups pages, the
+    // search row's elsewhere.
+    QString klassenavn() const;
     void kobleFelt(QWidget* felt);
     void speilTilListe(const QString& felt, const Dataset& kilde);
     void LagreKjonn(const QString& kjonn);

@@ -1,7 +1,7 @@
 #include "admin/grunnlagsdata/SideKlasser.h"
 
 #include "admin/FRMGrunnlagsdata.h"
-#include "admin/Feltnavigering.h"
+#include "platform/ui/Feltnavigering.h"
 #include "admin/grunnlagsdata/Bildemappe.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"

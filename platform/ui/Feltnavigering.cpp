@@ -1,4 +1,4 @@
-#include "admin/Feltnavigering.h"
+#include "platform/ui/Feltnavigering.h"
 
 #include <QWidget>
 

@@ -16,6 +16,7 @@
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
+#include "platform/grid/GridView.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMOppslagPostNr.h"
 #include "pupils/RegistrerOppslag.h"
@@ -27,6 +28,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -556,4 +558,99 @@ void TestElevKartotek::lukkPosterListe() {
     QVERIFY(!k.liste().isEditing());
     QCOMPARE(felt(k.db(), "Elev", "Fornavn", k.elevId(k.nordmann)).toString(),
              QStringLiteral("Per"));
+}
+
+void TestElevKartotek::grupper_data() {
+    TestDb::addEngineRows();
+}
+
+// The groups page lists the pupil year's groups by name, read-only, and says whose they are;
+// coming back to it stays on the group that was current.
+void TestElevKartotek::grupper() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    for (const char* navn : {"Kor", "Ball"}) {
+        const qint64 gruppe = k.db().insertReturningId(
+            QStringLiteral("INSERT INTO Gruppe (SkoleAr, Navn, SkoleId) VALUES (?, ?, 1) "
+                           "RETURNING Id"),
+            {kAar, QString::fromUtf8(navn)});
+        k.db().exec(QStringLiteral("INSERT INTO ElevGruppe (GruppeId, ElevArId, Merknad, SkoleId) "
+                                   "VALUES (?, ?, ?, 1)"),
+                    {gruppe, k.nordmann, QStringLiteral("m-") + QString::fromUtf8(navn)});
+    }
+    k.vis(k.nordmann);
+    k.kort->Sider->setCurrentIndex(TFRM_ElevKartotek::Grupper);
+    Dataset& g = k.kort->sqlElevGruppe;
+    QVERIFY(g.isOpen());
+    QCOMPARE(g.rowCount(), 2);
+    QCOMPARE(g.text(QStringLiteral("Navn")).trimmed(), QStringLiteral("Ball"));
+    QVERIFY(!k.kort->DBG_ElevGruppeView->isEditable());
+    QCOMPARE(k.kort->DBG_ElevGruppeView->toolTip(),
+             QStringLiteral("Elev: Ola Nordmann, Skoleår: %1, Klasse: 1A").arg(AktivtSkoleAr));
+    QVERIFY(g.locate(QStringLiteral("Merknad"), QStringLiteral("m-Kor")));
+    k.kort->SiderChange();
+    QCOMPARE(g.text(QStringLiteral("Navn")).trimmed(), QStringLiteral("Kor"));
+    // Another pupil without groups: an empty list.
+    QVERIFY(k.liste().locate(QStringLiteral("Id"), k.hansen));
+    QCOMPARE(g.rowCount(), 0);
+}
+
+void TestElevKartotek::frifelt_data() {
+    TestDb::addEngineRows();
+}
+
+// The free fields take the school's titles; a field the school leaves unnamed keeps its
+// default caption. The name display follows the pupil.
+void TestElevKartotek::frifelt() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    k.db().exec(
+        QStringLiteral("UPDATE Skole SET ElevFriTekst1Tittel = ?, ElevFriTekst2Tittel = "
+                       "'', ElevFriJaNei3Tittel = ? WHERE Id = ?"),
+        {QStringLiteral("Skostørrelse"), QStringLiteral("Får melk"), BrukerTilgang.SkoleId});
+    k.vis(k.nordmann);
+    k.kort->Sider->setCurrentIndex(TFRM_ElevKartotek::Opplysninger);
+    const auto tekst = [&](const char* navn) {
+        QWidget* w = k.kort->findChild<QWidget*>(QString::fromUtf8(navn));
+        if (auto* l = qobject_cast<QLabel*>(w))
+            return l->text();
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        return b ? b->text() : QStringLiteral("(mangler)");
+    };
+    QCOMPARE(tekst("lblFriTekst1"), QStringLiteral("Skostørrelse"));
+    QCOMPARE(tekst("lblFriTekst2"), QStringLiteral("FriTekst2"));
+    QCOMPARE(tekst("dchkFriJaNei1"), QStringLiteral("FriJaNei1"));
+    QCOMPARE(tekst("dchkFriJaNei3"), QStringLiteral("Får melk"));
+    auto* navn = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtElevNOpp"));
+    QCOMPARE(navn->text(), QStringLiteral("Ola Nordmann"));
+    QVERIFY(k.liste().locate(QStringLiteral("Id"), k.hansen));
+    QCOMPARE(navn->text(), QStringLiteral("Kari Hansen"));
+}
+
+// Enter and Down move to the next field of the page, Up to the previous one; a memo keeps its
+// keys, and the last field of the page keeps the focus.
+void TestElevKartotek::tastatur() {
+    Kort k(ServerKind::Local);
+    k.vis(k.nordmann);
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    const auto fokus = [&] {
+        QWidget* w = k.kort->focusWidget();
+        return w ? w->objectName() : QString();
+    };
+    k.kort->dtxtFornavn->setFocus();
+    QTest::keyClick(k.kort->dtxtFornavn, Qt::Key_Return);
+    QCOMPARE(fokus(), QStringLiteral("dtxtEtternavn"));
+    QTest::keyClick(k.kort->focusWidget(), Qt::Key_Down);
+    QCOMPARE(fokus(), QStringLiteral("dtxtFodt"));
+    QTest::keyClick(k.kort->focusWidget(), Qt::Key_Up);
+    QCOMPARE(fokus(), QStringLiteral("dtxtEtternavn"));
+    auto* adresse = k.kort->findChild<QPlainTextEdit*>(QStringLiteral("dmemAdresse"));
+    adresse->setFocus();
+    QTest::keyClick(adresse, Qt::Key_Down);
+    QCOMPARE(fokus(), QStringLiteral("dmemAdresse"));
+    auto* fiktiv = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtFiktivId"));
+    fiktiv->setFocus();
+    QTest::keyClick(fiktiv, Qt::Key_Up);
+    QCOMPARE(fokus(), QStringLiteral("dtxtDnr"));
 }

@@ -31,4 +31,9 @@ private slots:
     void velgBilde();
     void bildeTips();
     void lukkPosterListe();
+    void grupper_data();
+    void grupper();
+    void frifelt_data();
+    void frifelt();
+    void tastatur();
 };

@@ -225,7 +225,7 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
         e->installEventFilter(this);
     if (auto* tidl = findChild<QWidget*>(QStringLiteral("dmemTidSkoler")))
         tidl->installEventFilter(this);
-    resize(560, 520);
+    resize(640, 560);
     SettSprak(Malform::Bokmal);
     SettSkoletype();
 }
@@ -272,17 +272,26 @@ QWidget* lagFelt(QWidget* eier, const Felt& f, Dataset* ds) {
     return w;
 }
 
-// Label and control in two columns, one row each; a control without a label spans both.
+// A shown-only companion without a label (the place, the municipality, a dialling code) sits
+// beside the field before it.
+bool erFolgefelt(const Felt& f) {
+    return !f.etikett && f.type == Type::Visning;
+}
+
+// Label in column 0 and control in columns 1-2, one row each; a companion takes column 2 of
+// the row before; a control without a label spans the label's column too.
 void leggUt(QGridLayout* g, QWidget* eier, std::initializer_list<Felt> felt, Dataset* ds,
             const std::function<void(QWidget*)>& ny) {
-    for (const Felt& f : felt) {
-        const int rad = g->rowCount();
-        QWidget* w = lagFelt(eier, f, ds);
-        if (f.etikett) {
-            g->addWidget(lagEtikett(eier, f.etikett), rad, 0);
-            g->addWidget(w, rad, 1);
+    for (auto f = felt.begin(); f != felt.end(); ++f) {
+        QWidget* w = lagFelt(eier, *f, ds);
+        const bool medFolge = f + 1 != felt.end() && erFolgefelt(*(f + 1));
+        if (erFolgefelt(*f) && g->rowCount() > 0) {
+            g->addWidget(w, g->rowCount() - 1, 2);
         } else {
-            g->addWidget(w, rad, 0, 1, 2);
+            const int rad = g->rowCount();
+            if (f->etikett)
+                g->addWidget(lagEtikett(eier, f->etikett), rad, 0);
+            g->addWidget(w, rad, f->etikett ? 1 : 0, 1, (medFolge ? 1 : 2) + (f->etikett ? 0 : 1));
         }
         ny(w);
     }
@@ -357,8 +366,10 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     bildeLay->setContentsMargins(0, 0, 0, 0);
     bildeLay->addWidget(imgBilde);
     lblBildeFil = navngi(new QLabel(side), "lblBildeFil");
-    g->addWidget(pnlBilde, 0, 2, 6, 1);
-    g->addWidget(lblBildeFil, 6, 2);
+    g->addWidget(pnlBilde, 0, 4, 6, 1);
+    g->addWidget(lblBildeFil, 6, 4);
+    g->setColumnStretch(1, 2);
+    g->setColumnStretch(2, 1);
     auto* popBilde = navngi(new QMenu(pnlBilde), "popBilde");
     connect(navngi(popBilde->addAction(QString()), "mnuBildeFil"), &QAction::triggered, this,
             &TFRM_ElevKartotek::mnuBildeFilClick);
@@ -369,12 +380,17 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
             [pnlBilde = pnlBilde, popBilde](const QPoint& p) {
                 popBilde->popup(pnlBilde->mapToGlobal(p));
             });
-    auto* knapper = new QHBoxLayout;
+    // "Landskode" at the end of the row of the number it belongs to.
+    const auto iRad = [g, side](const char* felt, QWidget* knapp) {
+        int rad = 0, kolonne = 0, rader = 0, kolonner = 0;
+        g->getItemPosition(g->indexOf(side->findChild<QWidget*>(QString::fromUtf8(felt))), &rad,
+                           &kolonne, &rader, &kolonner);
+        g->addWidget(knapp, rad, 3);
+    };
     QPushButton* tlf = lagKnapp(side, "btnTelefonKode");
     QPushButton* mobil = lagKnapp(side, "Button1");
-    knapper->addWidget(tlf);
-    knapper->addWidget(mobil);
-    g->addLayout(knapper, g->rowCount(), 0, 1, 2);
+    iRad("dtxtTelefon", tlf);
+    iRad("dtxtMobil", mobil);
     connect(tlf, &QPushButton::clicked, this,
             [this] { VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("TelefonKode")); });
     connect(mobil, &QPushButton::clicked, this,
@@ -457,12 +473,7 @@ void TFRM_ElevKartotek::byggGruppeside(QWidget* side) {
     DBG_ElevGruppeView->setGroupingAllowed(false);
     DBG_ElevGruppeView->setColumnsMovable(false);
     // Page Up and Page Down leave the list for the neighbouring page.
-    DBG_ElevGruppeView->setKeyHook([this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_PageUp && e->key() != Qt::Key_PageDown)
-            return false;
-        blaSider(Sider, e->key() == Qt::Key_PageUp ? 33 : 34);
-        return true;
-    });
+    DBG_ElevGruppeView->setKeyHook([this](QKeyEvent* e) { return blaSide(e); });
     auto* lay = new QVBoxLayout(side);
     lay->addWidget(DBG_ElevGruppeView);
 }
@@ -976,11 +987,20 @@ void TFRM_ElevKartotek::keyPressEvent(QKeyEvent* e) {
         close();
         return;
     }
-    if (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) {
-        blaSider(Sider, e->key() == Qt::Key_PageUp ? 33 : 34);
+    if (blaSide(e))
         return;
-    }
     QWidget::keyPressEvent(e);
+}
+
+// Page Up and Page Down to the neighbouring page, which is refreshed like a page chosen with
+// the mouse (the quiet page change would leave the notices or the free-field captions of the
+// pupil before).
+bool TFRM_ElevKartotek::blaSide(QKeyEvent* e) {
+    if (e->key() != Qt::Key_PageUp && e->key() != Qt::Key_PageDown)
+        return false;
+    if (blaSider(Sider, e->key() == Qt::Key_PageUp ? 33 : 34))
+        SiderChange();
+    return true;
 }
 
 void TFRM_ElevKartotek::changeEvent(QEvent* e) {

@@ -133,6 +133,7 @@ private:
     void etterElevbytte();
     // Enter, Down and Up between the fields of one panel.
     bool txtKeyDown(QWidget* felt, QKeyEvent* e);
+    bool blaSide(QKeyEvent* e);
     // The class name of the pupil: the class list's on its classes and groups pages, the
     // search row's elsewhere.
     QString klassenavn() const;

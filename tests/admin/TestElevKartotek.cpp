@@ -625,6 +625,13 @@ void TestElevKartotek::frifelt() {
     QCOMPARE(navn->text(), QStringLiteral("Ola Nordmann"));
     QVERIFY(k.liste().locate(QStringLiteral("Id"), k.hansen));
     QCOMPARE(navn->text(), QStringLiteral("Kari Hansen"));
+    // Reached with Page Down, the page is refreshed as well.
+    k.db().exec(QStringLiteral("UPDATE Skole SET ElevFriTekst2Tittel = ? WHERE Id = ?"),
+                {QStringLiteral("Buss"), BrukerTilgang.SkoleId});
+    k.kort->Sider->setCurrentIndex(TFRM_ElevKartotek::Flyttemelding);
+    QTest::keyClick(k.kort, Qt::Key_PageDown);
+    QCOMPARE(k.kort->Sider->currentIndex(), int(TFRM_ElevKartotek::Opplysninger));
+    QCOMPARE(tekst("lblFriTekst2"), QStringLiteral("Buss"));
 }
 
 // Enter and Down move to the next field of the page, Up to the previous one; a memo keeps its

@@ -403,9 +403,9 @@ void TFRM_ElevKartotek::velgForesatt(int nr) {
                       : QString();
     if (sok.trimmed() == u",")
         sok.clear();
-    const int id = VisOppslagForesatt(sok);
     sqlElevKartotek.disableControls();
     try {
+        const int id = VisOppslagForesatt(sok);
         sqlElevKartotek.post();
         if (id >= 0) {
             sqlElevKartotek.edit();

@@ -153,6 +153,16 @@ std::optional<QString> KjonnFraPersonNr(const QString& personNr) {
     return (personNr.at(2).unicode() - u'0') % 2 == 1 ? QStringLiteral("G") : QStringLiteral("J");
 }
 
+bool TFRM_ElevKartotek::EpostValidate(const QVariant& verdi, QString* hvorfor) {
+    if (SjekkEpost(verdi.toString(), true))
+        return true;
+    *hvorfor = verdi.toString() + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte "
+                                                 "tegn i epostadressen. Prøv å slett den og "
+                                                 "skriv den inn på nytt.");
+    VisMeldingBoks(*hvorfor, ProgNavn, 48);
+    return false;
+}
+
 void RegistrerElevKartotek() {
     RegistrerSkjema(kNavn, [] { return new TFRM_ElevKartotek; });
 }
@@ -187,15 +197,7 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
     for (const char* dato : {"SFOStart", "SFOEndret", "SFOSlutt"})
         sqlElevArKartotek.setSetTextHook(QString::fromUtf8(dato), SettDatoTekst);
     // A refused address is shown and not stored: the old one stays.
-    sqlElevKartotek.setValidateHook(QStringLiteral("Epost"), [](const QVariant& v, QString* why) {
-        if (SjekkEpost(v.toString(), true))
-            return true;
-        *why = v.toString() + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte tegn "
-                                             "i epostadressen. Prøv å slett den og skriv den inn "
-                                             "på nytt.");
-        VisMeldingBoks(*why, ProgNavn, 48);
-        return false;
-    });
+    sqlElevKartotek.setValidateHook(QStringLiteral("Epost"), EpostValidate);
     connect(&sqlElevKartotek, &Dataset::opened, this, &TFRM_ElevKartotek::visVerdier);
     connect(&sqlElevKartotek, &Dataset::valueChanged, this, [this] { visVerdier(); });
 
@@ -725,6 +727,7 @@ void TFRM_ElevKartotek::FormShow() {
         if (!rad) {
             sqlElevKartotek.close();
             sqlElevArKartotek.close();
+            lukkForesatte();
             return;
         }
         const QVariant elevId = m_kilde->value(QStringLiteral("ElevId"));
@@ -935,6 +938,8 @@ void TFRM_ElevKartotek::SettLesemodus(bool skrivebeskyttet) {
     sqlElevGruppe.setReadOnly(skrivebeskyttet);
     sqlElevFlyttemelding.setReadOnly(skrivebeskyttet);
     BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
+    // The guardian pages decide their protection from the same rights.
+    visForesatte();
 }
 
 void TFRM_ElevKartotek::SettSprak(Malform malform) {

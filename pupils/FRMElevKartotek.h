@@ -8,18 +8,23 @@
 #include "platform/data/Dataset.h"
 #include "pupils/Elevkortkobling.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
 
+class DataLink;
 class DbCheckBox;
+class DbComboBox;
 class GridView;
 class DbDateEdit;
 class DbEdit;
 class DbMemo;
+class QAction;
 class QComboBox;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
@@ -126,6 +131,37 @@ private:
     void visForesatte();
     void postForesatte();
     void lukkForesatte();
+    // ---- Guardians (FRMElevKartotekForesatte.cpp) ----
+    struct ForesattSide {
+        Dataset* ds = nullptr;
+        const char* idFelt = nullptr; // the pupil's field that points to the guardian
+        QPushButton* velg = nullptr;
+        QPushButton* fjern = nullptr;
+        QPushButton* frigi = nullptr;
+        QPushButton* bytt = nullptr;
+        QList<QPushButton*> landskoder;
+        DbComboBox* status = nullptr;
+        QList<DataLink*> navn;  // first and last name: released on request only
+        QList<DataLink*> andre; // every other editor of the page
+    };
+    ForesattSide m_foresatt[2];
+    QAction* m_popForesatteBytt = nullptr;
+    QMenu* m_popElevKopier = nullptr;
+    ForesattSide& foresattside(int nr) { return m_foresatt[nr - 1]; }
+    bool kanRedigereForesatte() const;
+    bool harElev() const;
+    qint64 foresattId(int nr) const;
+    void aapneForesatt(int nr);
+    void beskyttForesatt(int nr, bool p);
+    void frigiNavn(int nr, bool frigitt);
+    void velgForesatt(int nr);
+    void fjernForesatt(int nr);
+    void frigiNavnKlikk(int nr);
+    // Writes the pupil's address and telephone into a guardian and stores it; false (with the
+    // data layer's message shown) when the row could not be stored.
+    bool kopierTilForesatt(Dataset& foresatt);
+    // The e-mail check of the pupil and both guardians: a refused address is shown and not taken.
+    static bool EpostValidate(const QVariant& verdi, QString* hvorfor);
     // The notice page (FRMElevKartotekFlyttemelding.cpp).
     void byggFlyttemeldingside(QWidget* side);
     void flyttemeldingSprak(Malform malform);

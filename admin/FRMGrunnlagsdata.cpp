@@ -377,14 +377,7 @@ bool TFRM_Grunnlagsdata::KlassesideAktiv() const {
 }
 
 void TFRM_Grunnlagsdata::SkrivListeverdi(const QString& felt, const QVariant& verdi) {
-    Dataset& liste = klasser->elever->memElever;
-    if (!liste.isOpen() || liste.isEmpty() || !liste.hasField(felt))
-        return;
-    liste.disableControls();
-    liste.edit();
-    liste.setValue(felt, verdi);
-    liste.post();
-    liste.enableControls();
+    klasser->elever->SkrivFraElevkort(felt, verdi);
 }
 
 void TFRM_Grunnlagsdata::PostElevliste() {

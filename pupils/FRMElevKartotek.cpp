@@ -153,13 +153,14 @@ std::optional<QString> KjonnFraPersonNr(const QString& personNr) {
     return (personNr.at(2).unicode() - u'0') % 2 == 1 ? QStringLiteral("G") : QStringLiteral("J");
 }
 
-bool TFRM_ElevKartotek::EpostValidate(const QVariant& verdi, QString* hvorfor) {
+// The address is told here; the refusal itself says nothing more (no reason given).
+bool TFRM_ElevKartotek::EpostValidate(const QVariant& verdi, QString*) {
     if (SjekkEpost(verdi.toString(), true))
         return true;
-    *hvorfor = verdi.toString() + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte "
-                                                 "tegn i epostadressen. Prøv å slett den og "
-                                                 "skriv den inn på nytt.");
-    VisMeldingBoks(*hvorfor, ProgNavn, 48);
+    VisMeldingBoks(verdi.toString() + QStringLiteral(": Ugyldig epostadresse!\nDet kan være "
+                                                     "skjulte tegn i epostadressen. Prøv å slett "
+                                                     "den og skriv den inn på nytt."),
+                   ProgNavn, 48);
     return false;
 }
 

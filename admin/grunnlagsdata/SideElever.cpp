@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -407,6 +408,17 @@ bool bekreftNyttNr() {
 }
 
 } // namespace
+
+void TSideElever::SkrivFraElevkort(const QString& felt, const QVariant& verdi) {
+    if (!memElever.isOpen() || memElever.isEmpty() || !memElever.hasField(felt))
+        return;
+    const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
+    memElever.disableControls();
+    const auto slutt = qScopeGuard([this] { memElever.enableControls(); });
+    memElever.edit();
+    memElever.setValue(felt, verdi);
+    memElever.post();
+}
 
 void TSideElever::memEleverPersonNrSetText(Dataset& ds, const QString& tekst) {
     if (haddeGyldigNr() && !bekreftNyttNr())

@@ -27,6 +27,9 @@ void setErrorHandler(std::function<void(const QString&)> h) {
 }
 
 void reportError(const QString& message) {
+    // A refusal without a message was already told to the user by whoever refused.
+    if (message.isEmpty())
+        return;
     if (handler())
         handler()(message);
     else

@@ -19,6 +19,7 @@ class Dataset;
 namespace DataWidgets {
 // Errors of posts that a control starts on its own (nobody up the stack to catch them).
 void setErrorHandler(std::function<void(const QString&)> handler);
+// An empty message is a refusal the refusing hook has already told the user: nothing is shown.
 void reportError(const QString& message);
 // The background of read-only controls.
 void setReadOnlyColour(const QColor& colour);

@@ -46,6 +46,7 @@ public:
     using RowPredicate = std::function<bool(const Dataset&, int rawRow)>;
     using Calculation = std::function<QVariant(const Dataset&, int rawRow)>;
     using SetTextHook = std::function<void(Dataset&, const QString& field, const QString& text)>;
+    // False refuses the value; an empty `why` means the hook has told the user itself.
     using ValidateHook = std::function<bool(const QVariant& value, QString* why)>;
     using Hook = std::function<void(Dataset&)>;
     using BeforePostHook = std::function<void(Dataset&)>; // throw DbError to refuse

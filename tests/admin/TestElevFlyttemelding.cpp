@@ -199,6 +199,9 @@ void TestElevFlyttemelding::slett() {
     QCOMPARE(antallMeldinger(k.db()), 1);
     QCOMPARE(k.kort->sqlElevFlyttemelding.rowCount(), 1);
 
+    // Deleted while the form shows it: the form lets go, so no later OK stores a lost row.
+    knapp(k, "K_Vis_Flyttemelding")->click();
+    skriv("dtxtNySkole", QStringLiteral("Sør skole"));
     AktivMalform = QStringLiteral("NN");
     svarMed = mrYes;
     knapp(k, "K_Slett_Flyttemelding")->click();
@@ -206,13 +209,15 @@ void TestElevFlyttemelding::slett() {
              QStringLiteral("Vil du slette den valde flyttemeldinga?"));
     QCOMPARE(antallMeldinger(k.db()), 0);
     QVERIFY(k.kort->sqlElevFlyttemelding.isEmpty());
+    QVERIFY(!skjema().isVisible());
+    QVERIFY(!skjema().sqlElevFlyttemelding.isEditing());
 
     Oppslag().SkrivFlyttemelding = [] { QFAIL("printed without a notice"); };
     for (const char* navn :
          {"K_Slett_Flyttemelding", "K_Vis_Flyttemelding", "K_Print_Flyttemelding"})
         knapp(k, navn)->click();
     QCOMPARE(svar.stilt().size(), 2);
-    QVERIFY(!FRM_ElevFlyttemelding || !skjema().isVisible());
+    QVERIFY(!skjema().isVisible());
     k.kort->hide();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Feltnavigering.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/Elevbilde.h"
+#include "pupils/FRMElevFlyttemelding.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -164,6 +165,11 @@ bool TFRM_ElevKartotek::EpostValidate(const QVariant& verdi, QString*) {
     return false;
 }
 
+QVariant ElevNavn(const Dataset& ds, int rad) {
+    return ds.rawRowValue(rad, QStringLiteral("Fornavn")).toString().trimmed() + u' ' +
+           ds.rawRowValue(rad, QStringLiteral("Etternavn")).toString().trimmed();
+}
+
 void RegistrerElevKartotek() {
     RegistrerSkjema(kNavn, [] { return new TFRM_ElevKartotek; });
 }
@@ -176,10 +182,7 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
     sqlElevKartotek.setDatabase(db);
     sqlElevKartotek.setSql(QStringLiteral("SELECT * FROM Elev WHERE Id = ?"));
     sqlElevKartotek.setBaseTable(QStringLiteral("Elev"));
-    sqlElevKartotek.addCalculatedField(QStringLiteral("Navn"), [](const Dataset& ds, int rad) {
-        return QVariant(ds.rawRowValue(rad, QStringLiteral("Fornavn")).toString().trimmed() + u' ' +
-                        ds.rawRowValue(rad, QStringLiteral("Etternavn")).toString().trimmed());
-    });
+    sqlElevKartotek.addCalculatedField(QStringLiteral("Navn"), ElevNavn);
     if (DM_Skjema) {
         sqlElevKartotek.addLookupField(QStringLiteral("ElevPoststed"), QStringLiteral("PostNr"),
                                        &DM_Skjema->sqlPoststed, QStringLiteral("Postnr"),
@@ -475,10 +478,14 @@ void TFRM_ElevKartotek::byggGruppeside(QWidget* side) {
     DBG_ElevGruppeView->setFilteringAllowed(false);
     DBG_ElevGruppeView->setGroupingAllowed(false);
     DBG_ElevGruppeView->setColumnsMovable(false);
-    // Page Up and Page Down leave the list for the neighbouring page.
-    DBG_ElevGruppeView->setKeyHook([this](QKeyEvent* e) { return blaSide(e); });
+    sidetasterIListe(DBG_ElevGruppeView);
     auto* lay = new QVBoxLayout(side);
     lay->addWidget(DBG_ElevGruppeView);
+}
+
+// Page Up and Page Down leave the list for the neighbouring page.
+void TFRM_ElevKartotek::sidetasterIListe(GridView* liste) {
+    liste->setKeyHook([this](QKeyEvent* e) { return blaSide(e); });
 }
 
 QString TFRM_ElevKartotek::klassenavn() const {
@@ -489,26 +496,33 @@ QString TFRM_ElevKartotek::klassenavn() const {
 // Reloads the pupil year's groups and stays on the group that was current.
 void TFRM_ElevKartotek::VisElevGruppe() {
     const bool rad = m_kilde && m_kilde->isOpen() && !m_kilde->isEmpty();
+    lesListePaNytt(sqlElevGruppe, rad ? m_kilde->value(QStringLiteral("Id")) : QVariant());
+    DBG_ElevGruppeView->setToolTip(listehint());
+}
+
+void TFRM_ElevKartotek::lesListePaNytt(Dataset& liste, const QVariant& param) {
     try {
-        const QVariant id = sqlElevGruppe.isOpen() && !sqlElevGruppe.isEmpty()
-                                ? sqlElevGruppe.value(QStringLiteral("Id"))
-                                : QVariant();
-        sqlElevGruppe.disableControls();
-        sqlElevGruppe.close();
-        if (rad) {
-            sqlElevGruppe.setParams({m_kilde->value(QStringLiteral("Id"))});
-            sqlElevGruppe.open();
+        const QVariant id =
+            liste.isOpen() && !liste.isEmpty() ? liste.value(QStringLiteral("Id")) : QVariant();
+        liste.disableControls();
+        liste.close();
+        if (!param.isNull()) {
+            liste.setParams({param});
+            liste.open();
             if (!id.isNull())
-                sqlElevGruppe.locate(QStringLiteral("Id"), id);
+                liste.locate(QStringLiteral("Id"), id);
         }
-        sqlElevGruppe.enableControls();
+        liste.enableControls();
     } catch (const DbError&) {
         // A failed refresh leaves the list as it was; the card goes on.
-        sqlElevGruppe.enableControls();
+        liste.enableControls();
     }
-    DBG_ElevGruppeView->setToolTip(QStringLiteral("Elev: ") + dtxtFornavn->text() + u' ' +
-                                   dtxtEtternavn->text() + QStringLiteral(", Skoleår: ") +
-                                   AktivtSkoleAr + QStringLiteral(", Klasse: ") + klassenavn());
+}
+
+QString TFRM_ElevKartotek::listehint() const {
+    return QStringLiteral("Elev: ") + dtxtFornavn->text() + u' ' + dtxtEtternavn->text() +
+           QStringLiteral(", Skoleår: ") + AktivtSkoleAr + QStringLiteral(", Klasse: ") +
+           klassenavn();
 }
 
 void TFRM_ElevKartotek::VisElevNavn() {
@@ -554,18 +568,7 @@ void TFRM_ElevKartotek::kobleFelt(QWidget* felt) {
 // Enter and Down to the next field of the same page or panel, Up to the previous one; the key
 // is used only when the focus moved.
 bool TFRM_ElevKartotek::txtKeyDown(QWidget* felt, QKeyEvent* e) {
-    if (e->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-        return Feltnavigering::Flytt(felt, 1);
-    case Qt::Key_Up:
-        return Feltnavigering::Flytt(felt, -1);
-    default:
-        return false;
-    }
+    return Feltnavigering::Piltast(felt, e);
 }
 
 bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
@@ -938,6 +941,7 @@ void TFRM_ElevKartotek::SettLesemodus(bool skrivebeskyttet) {
     sqlElevArKartotek.setReadOnly(skrivebeskyttet);
     sqlElevGruppe.setReadOnly(skrivebeskyttet);
     sqlElevFlyttemelding.setReadOnly(skrivebeskyttet);
+    TFRM_ElevFlyttemelding::Lesemodus(skrivebeskyttet);
     BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
     // The guardian pages decide their protection from the same rights.
     visForesatte();

@@ -31,6 +31,9 @@ class QTabWidget;
 // The gender a five-character personal number gives: "G" for an odd third digit, "J" for an
 // even one; nothing for any other text (the stored gender stays).
 std::optional<QString> KjonnFraPersonNr(const QString& personNr);
+// The pupil's name as the card and the transfer notice show it: first name, a blank, last name
+// (a calculated field of a row with Fornavn and Etternavn).
+QVariant ElevNavn(const Dataset& ds, int rad);
 
 void RegistrerElevKartotek();
 
@@ -165,6 +168,18 @@ private:
     // The notice page (FRMElevKartotekFlyttemelding.cpp).
     void byggFlyttemeldingside(QWidget* side);
     void flyttemeldingSprak(Malform malform);
+    // The current notice's id; 0 when the list is empty.
+    int valgtFlyttemelding() const;
+    QPushButton* K_Ny_Flyttemelding = nullptr;
+    QPushButton* K_Slett_Flyttemelding = nullptr;
+    QPushButton* K_Vis_Flyttemelding = nullptr;
+    QPushButton* K_Print_Flyttemelding = nullptr;
+    // Reopens a page's list for `param` (left closed for a null one) on the row it was on; a
+    // failure leaves the list as it was.
+    void lesListePaNytt(Dataset& liste, const QVariant& param);
+    // The hint of the page lists: the pupil, the school year and the class.
+    QString listehint() const;
+    void sidetasterIListe(GridView* liste);
     // Refreshes the active page and the guardians after the pupil changed.
     void etterElevbytte();
     // Enter, Down and Up between the fields of one panel.

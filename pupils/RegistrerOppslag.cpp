@@ -1,6 +1,7 @@
 #include "pupils/RegistrerOppslag.h"
 
 #include "core/shared/Oppslag.h"
+#include "pupils/FRMElevFlyttemelding.h"
 #include "pupils/FRMOppslagFaglerer.h"
 #include "pupils/FRMOppslagForesatt.h"
 #include "pupils/FRMOppslagMerknad.h"
@@ -13,6 +14,7 @@ void RegistrerOppslag() {
     oppslag.Foresatt = &TFRM_OppslagForesatt::Vis;
     oppslag.Merknad = &TFRM_OppslagMerknad::Vis;
     oppslag.Retningsnummer = &TFRM_OppslagRetningsnummer::Vis;
+    oppslag.ElevFlyttemelding = &TFRM_ElevFlyttemelding::Skjema;
 }
 
 void FrigiOppslag() {
@@ -20,4 +22,5 @@ void FrigiOppslag() {
     delete FRM_OppslagForesatt.data();
     delete FRM_OppslagMerknad.data();
     delete FRM_OppslagFaglerer.data();
+    delete FRM_ElevFlyttemelding.data();
 }

@@ -121,6 +121,10 @@ bool DataLink::commit() {
             m_dataset->setText(m_field, now.toString());
         else
             m_dataset->setValue(m_field, now);
+        // A date shows as stored: an unreadable text became empty and must not be read again
+        // (and refused twice) when the control is committed once more.
+        if (m_dataset->hasField(m_field) && m_dataset->field(m_field).type == FieldType::Date)
+            refresh();
         return true;
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
@@ -142,9 +146,13 @@ bool DataLink::commitAndPost() {
     }
 }
 
+bool DataLink::leave() {
+    return m_postOnLeave ? commitAndPost() : commit();
+}
+
 bool DataLink::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_control && event->type() == QEvent::FocusOut)
-        commitAndPost();
+        leave();
     return QObject::eventFilter(watched, event);
 }
 
@@ -154,7 +162,7 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
     m_link = new DataLink(
         this, [this](const QVariant& v) { setText(v.toString()); },
         [this] { return QVariant(text()); }, true);
-    connect(this, &QLineEdit::returnPressed, m_link, &DataLink::commitAndPost);
+    connect(this, &QLineEdit::returnPressed, m_link, &DataLink::leave);
 }
 
 void DbEdit::bind(Dataset* dataset, const QString& field) {
@@ -167,7 +175,7 @@ DbDateEdit::DbDateEdit(QWidget* parent) : QLineEdit(parent) {
     m_link = new DataLink(
         this, [this](const QVariant& v) { setText(formatNorwegianDate(v.toDate())); },
         [this] { return QVariant(text()); }, true);
-    connect(this, &QLineEdit::returnPressed, m_link, &DataLink::commitAndPost);
+    connect(this, &QLineEdit::returnPressed, m_link, &DataLink::leave);
 }
 
 DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent) {
@@ -196,7 +204,7 @@ DbCheckBox::DbCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, p
     m_link = new DataLink(
         this, [this](const QVariant& v) { setChecked(v.toBool()); },
         [this] { return QVariant(isChecked()); }, false);
-    connect(this, &QCheckBox::clicked, m_link, &DataLink::commitAndPost);
+    connect(this, &QCheckBox::clicked, m_link, &DataLink::leave);
 }
 
 DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent) {
@@ -210,7 +218,7 @@ DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent) {
             setCurrentIndex(i);
         },
         [this] { return currentIndex() < 0 ? QVariant() : currentData(); }, false);
-    connect(this, &QComboBox::activated, m_link, &DataLink::commitAndPost);
+    connect(this, &QComboBox::activated, m_link, &DataLink::leave);
 }
 
 void DbComboBox::fillFrom(Dataset& source, const QString& keyField, const QString& textField) {

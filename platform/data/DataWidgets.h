@@ -41,6 +41,11 @@ public:
     bool commit();
     // Commit, then post the dataset's pending edit.
     bool commitAndPost();
+    // What leaving the control (focus out, Enter, a click on a check box) does: commit and
+    // post, or only commit while posting on leave is off. A form that stores its row with its
+    // own OK button turns it off, so that its Cancel still drops the whole edit.
+    bool leave();
+    void setPostOnLeave(bool post) { m_postOnLeave = post; }
     void refresh();
     void setForcedReadOnly(bool readOnly);
     bool isReadOnly() const;
@@ -58,6 +63,7 @@ private:
     QString m_field;
     bool m_forcedReadOnly = false;
     bool m_showing = false;
+    bool m_postOnLeave = true;
 };
 
 class DbEdit : public QLineEdit {

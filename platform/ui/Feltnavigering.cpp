@@ -1,5 +1,6 @@
 #include "platform/ui/Feltnavigering.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace Feltnavigering {
@@ -38,6 +39,21 @@ bool Flytt(QWidget* felt, int steg) {
         return false;
     rekke[mal]->setFocus(steg > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+bool Piltast(QWidget* felt, const QKeyEvent* e) {
+    if (e->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        return Flytt(felt, 1);
+    case Qt::Key_Up:
+        return Flytt(felt, -1);
+    default:
+        return false;
+    }
 }
 
 } // namespace Feltnavigering

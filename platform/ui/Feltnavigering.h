@@ -6,6 +6,7 @@
 
 #include <QList>
 
+class QKeyEvent;
 class QWidget;
 
 namespace Feltnavigering {
@@ -17,5 +18,9 @@ int Tabplass(const QWidget* felt);
 // Focuses the field `steg` places after (or, negative, before) `felt` in its own panel; false
 // when there is none there (the move never wraps nor leaves the panel).
 bool Flytt(QWidget* felt, int steg);
+// The keys of a single-line field: Enter and Down to the next field of its panel, Up to the
+// previous one (the keypad's keys too; with any other modifier nothing moves). True when the
+// focus moved, so that the key is used.
+bool Piltast(QWidget* felt, const QKeyEvent* e);
 
 } // namespace Feltnavigering

@@ -139,11 +139,16 @@ void fyllKlasser(QComboBox* kombo, const QString& skoleAr, int skoleId, int trin
         kombo->addItem(q.value(1).toString(), q.value(0).toInt());
 }
 
-void rad(QGridLayout* g, int r, QWidget* etikett, QWidget* kontroll, QWidget* merknad = nullptr) {
+// Labels and lists keep their own width; the space left goes to the right.
+QGridLayout* rutenett() {
+    auto* g = new QGridLayout;
+    g->setColumnStretch(3, 1);
+    return g;
+}
+
+void rad(QGridLayout* g, int r, QWidget* etikett, QWidget* kontroll) {
     g->addWidget(etikett, r, 0);
     g->addWidget(kontroll, r, 1);
-    if (merknad)
-        g->addWidget(merknad, r, 2);
 }
 
 } // namespace
@@ -182,15 +187,15 @@ QWidget* TFRM_OverforElever::byggSideKlasser() {
     btnLukk = lagKnapp(SideKlasser, "btnLukk");
     memSideKlasser = lagEtikett(SideKlasser, "memSideKlasser");
 
-    auto* g = new QGridLayout;
+    QGridLayout* g = rutenett();
     rad(g, 0, lagEtikett(SideKlasser, "lblFraSkolear"), cboFraSkolear);
     rad(g, 1, lagEtikett(SideKlasser, "lblTilSkolear"), cboTilSkolear);
     rad(g, 2, lagEtikett(SideKlasser, "lblKlasseTrinn"), cboKlasseTrinn);
     rad(g, 3, lagEtikett(SideKlasser, "lblKlasse"), cboKlasse);
-    rad(g, 4, lagEtikett(SideKlasser, "lblKlasseTrinnGrense"), cboKlasseTrinnGrense,
-        lagEtikett(SideKlasser, "lblKlasseTrinnGrenseMerknad"));
-    rad(g, 5, lblFagLerer, chkFagLerer);
-    g->addWidget(chkLukk, 6, 1);
+    rad(g, 4, lagEtikett(SideKlasser, "lblKlasseTrinnGrense"), cboKlasseTrinnGrense);
+    g->addWidget(lagEtikett(SideKlasser, "lblKlasseTrinnGrenseMerknad"), 5, 0, 1, 4);
+    rad(g, 6, lblFagLerer, chkFagLerer);
+    g->addWidget(chkLukk, 7, 1);
     auto* side = new QVBoxLayout(SideKlasser);
     side->addWidget(memSideKlasser);
     side->addLayout(g);
@@ -212,7 +217,7 @@ QWidget* TFRM_OverforElever::byggSideGrupper() {
     btnLukk2 = lagKnapp(SideGrupper, "btnLukk2");
     auto* ikkeFerdig = navngi(new QLabel(IkkeFerdigTekst(), SideGrupper), "lblGrupperIkkeFerdig");
 
-    auto* g = new QGridLayout;
+    QGridLayout* g = rutenett();
     g->addWidget(lagEtikett(SideGrupper, "lblSkolear2"), 0, 0);
     rad(g, 1, lagEtikett(SideGrupper, "lblFraSkolear2"), cboFraSkolear2);
     rad(g, 2, lagEtikett(SideGrupper, "lblTilSkolear2"), cboTilSkolear2);
@@ -233,7 +238,7 @@ QWidget* TFRM_OverforElever::byggSideElev() {
     btnKopierElev = lagKnapp(SideElev, "btnKopierElev");
     btnLukkElev = lagKnapp(SideElev, "btnLukkElev");
 
-    auto* g = new QGridLayout;
+    QGridLayout* g = rutenett();
     rad(g, 0, lagEtikett(SideElev, "lblElevSkoleAr"), cmbElevSkoleAr);
     rad(g, 1, lagEtikett(SideElev, "lblElevKlasse"), cmbElevKlasse);
     auto* side = new QVBoxLayout(SideElev);

@@ -572,6 +572,31 @@ void TestOverforElever::avbruttLagrerIngenting() {
     QCOMPARE(f->result(), 0);
 }
 
+void TestOverforElever::lererFeilStopperIkke_data() {
+    TestDb::addEngineRows();
+}
+
+// A failing copy of the contact teachers is told, and the classes and pupils are kept.
+void TestOverforElever::lererFeilStopperIkke() {
+    QFETCH(ServerKind, engine);
+    Skoleaar s(engine);
+    Database& db = s.db();
+    db.exec(QStringLiteral("DROP TABLE KontaktLerer"));
+    Meldingssvar svar(jaTilAlt);
+    auto f = s.klassedialog();
+    velgTekst(f->cboKlasse, QStringLiteral("7A"));
+    f->chkLukk->setChecked(false);
+    f->btnOverfor->click();
+    const QStringList meldinger = svar.meldinger();
+    QCOMPARE(meldinger.size(), 3);
+    QVERIFY2(meldinger.at(1).startsWith(
+                 QStringLiteral("Det skjedde en feil under kjøring av spørringen:")),
+             qPrintable(meldinger.at(1)));
+    QCOMPARE(meldinger.at(2),
+             QStringLiteral("Overføring av klasser fra 2009-2010 til 2010-2011 er ferdig."));
+    QCOMPARE(elever(db, kTil), QStringList({"Cato:8A", "Dina:8A", "Geir:8B"}));
+}
+
 // ---- One pupil ----------------------------------------------------------------------------------
 
 void TestOverforElever::enElev_data() {

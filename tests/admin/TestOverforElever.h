@@ -18,6 +18,8 @@ private slots:
     void tekster();
     void avbruttLagrerIngenting_data();
     void avbruttLagrerIngenting();
+    void lererFeilStopperIkke_data();
+    void lererFeilStopperIkke();
     void enElev_data();
     void enElev();
     void menyApnerDialogen();

@@ -3,6 +3,7 @@
 #include "core/startup/Program.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMKarakter.h"
+#include "pupils/FRMOverforElever.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Listerapporter.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     RegistrerGrunnlagsdata();
     RegistrerKarakter();
     RegistrerElevKartotek();
+    RegistrerOverforElever();
     RegistrerSystem();
     RegistrerUtskrifter();
     RegistrerListerapporter();

@@ -1,0 +1,98 @@
+#pragma once
+
+// The work behind the year-rollover dialog, apart from its controls: copying classes with their
+// pupils and teachers into another school year, and one pupil into a school year. Nothing of
+// the school year copied from is changed. Each run is one transaction, so a failure leaves the
+// database as it was.
+
+#include "platform/db/DbError.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+
+class Database;
+
+// What the user chose on the classes page.
+struct TKlassevalg {
+    QString fraSkoleAr;
+    QString tilSkoleAr;
+    int klasseTrinn = -1;  // only the classes of this level; -1 every level
+    int klasseId = 0;      // only this class; 0 every class
+    int hoyesteTrinn = -1; // classes at this level and above stay behind; -1 no limit
+    bool fagLerere = false;
+    int skoleId = 0;
+    // The giving school written into the pupils that leave level 7, unless they have one.
+    QString skolenavn;
+    QString orgNr;
+};
+
+struct TKlasseresultat {
+    int nyeKlasser = 0;
+    int nyeElever = 0;
+    // Statements copying contact or subject teachers that failed (statement, error); the rest
+    // of the run was stored all the same.
+    QList<std::pair<QString, DbError>> lererFeil;
+};
+
+// Every decimal digit of `tekst`, in order.
+QString ExtractNumberInString(const QString& tekst);
+
+// The name of the class that succeeds class `navn` of level `trinn` at level `nyttTrinn`: when
+// the name's digits read as the level, its first occurrence of the level is replaced by the new
+// level (or the new level is put in front when the level is not in it: level 0); otherwise the
+// name stays.
+QString FinnKlasseNavn(const QString& navn, int trinn, int nyttTrinn);
+
+// Rounds to a whole number, halves to the even neighbour; an empty value counts 0.
+double RundAv(const QVariant& verdi);
+
+class TKlasseoverforing {
+public:
+    TKlasseoverforing(Database& db, TKlassevalg valg);
+
+    // Copies the chosen classes of the from-year into the to-year: for each a successor class
+    // (found by name or made) at its level plus the years between, the pupils who have not
+    // left, the home-economics grade from level 9 to 10, the contact teachers and, when
+    // chosen, the subject teachers. Classes whose new level is below 0 or above 10 are passed
+    // over. Throws DbError (nothing stored) when a step fails.
+    TKlasseresultat OverforKlasser();
+
+private:
+    struct Klasse {
+        int id = 0;
+        int trinn = 0;
+        QString navn;
+        QVariant styrer1;
+        QVariant styrer2;
+        QVariant lereplan;
+    };
+
+    QList<Klasse> lesKlasser();
+    void lesNyttAr();
+    int FinnNyKlasse(const Klasse& gammel, int nyttTrinn);
+    void KopierElever(const Klasse& gammel, int nyKlasseId);
+    void OppdaterAvgiverskole(const QVariant& elevId);
+    void KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId);
+    void KopierKontaktLerer(int gammelKlasseId, int nyKlasseId);
+    void KopierFagLerer(int gammelKlasseId, int nyKlasseId);
+    void lerersetning(const QString& sql, const QVariantList& verdier);
+    static QString elevNokkel(const QVariant& elevId, const QVariant& klasseId);
+
+    Database& m_db;
+    TKlassevalg m_valg;
+    TKlasseresultat m_resultat;
+    QHash<QString, int> m_nyeKlasser;     // name → id, the school's classes of the to-year
+    QSet<qint64> m_eleverNyttAr;          // pupils with a row in the to-year
+    QHash<QString, int> m_elevArNyKlasse; // "pupil class" → id of the pupil's row there
+};
+
+// Gives pupil `elevId` a row in school year `skoleAr`, class `klasseId`, with class number `nr`
+// and written form `malform`, at school `skoleId`. False (and nothing written) when the pupil
+// already has a row in that school year at any school. Throws DbError on a failure.
+bool KopierElevTilSkoleAr(Database& db, int elevId, const QString& skoleAr, int klasseId, int nr,
+                          const QString& malform, int skoleId);

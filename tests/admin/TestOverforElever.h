@@ -1,0 +1,26 @@
+#pragma once
+#include <QObject>
+
+class TestOverforElever : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void klasseNavn_data();
+    void klasseNavn();
+    void rundAv();
+    void overforing_data();
+    void overforing();
+    void utvalg_data();
+    void utvalg();
+    void sjekkerOgSporsmal_data();
+    void sjekkerOgSporsmal();
+    void tekster_data();
+    void tekster();
+    void avbruttLagrerIngenting_data();
+    void avbruttLagrerIngenting();
+    void lererFeilStopperIkke_data();
+    void lererFeilStopperIkke();
+    void enElev_data();
+    void enElev();
+    void menyApnerDialogen();
+};

@@ -143,6 +143,8 @@ void Database::reconnect() {
 }
 
 void Database::fail(const QSqlError& error, const QString& sql) const {
+    if (m_depth > 0)
+        m_failedAt = m_depth;
     throw dialect().translateError(error, sql);
 }
 
@@ -337,10 +339,12 @@ InteractiveWait::~InteractiveWait() {
 }
 
 void Database::begin() {
-    if (m_depth == 0)
+    if (m_depth == 0) {
+        m_failedAt = 0;
         exec(dialect().beginStatement());
-    else
+    } else {
         exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    }
     ++m_depth;
 }
 
@@ -348,16 +352,27 @@ void Database::commit() {
     if (m_depth <= 0)
         return;
     --m_depth;
-    if (m_depth == 0)
-        exec(QStringLiteral("COMMIT"));
-    else
+    if (m_depth > 0) {
         exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
+        return;
+    }
+    if (m_failedAt > 0 && dialect().failureAbortsTransaction()) {
+        m_failedAt = 0;
+        exec(QStringLiteral("ROLLBACK"));
+        throw DbError(QStringLiteral("En feil underveis stoppet lagringen, og ingenting ble "
+                                     "lagret."),
+                      DbError::Kind::General, QStringLiteral("COMMIT"));
+    }
+    exec(QStringLiteral("COMMIT"));
 }
 
 void Database::rollback() {
     if (m_depth <= 0)
         return;
     --m_depth;
+    // The level rolled back takes its failure with it (a savepoint undoes the spoiling too).
+    if (m_failedAt > m_depth)
+        m_failedAt = 0;
     if (m_depth == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {

@@ -100,7 +100,10 @@ public:
     using TraceHook = std::function<void(const QString& sql, qint64 nsecs)>;
     static void setTraceHook(TraceHook hook);
 
-    // Transactions nest: the outermost begins and commits, inner ones use savepoints.
+    // Transactions nest: the outermost begins and commits, inner ones use savepoints. Where a
+    // failed statement spoils the transaction (PostgreSQL), committing one in which a statement
+    // failed and was not rolled back to a savepoint rolls it back and throws: nothing was
+    // stored, and saying so is the only honest answer.
     void begin();
     void commit();
     void rollback();
@@ -117,6 +120,9 @@ private:
     ConnectionParams m_params;
     std::unique_ptr<SqlDialect> m_dialect;
     int m_depth = 0;
+    // The transaction depth at which a statement last failed; 0 when none failed, or when the
+    // level it failed in was rolled back since.
+    mutable int m_failedAt = 0;
     QHash<QString, TableDef> m_tableInfo;
 };
 

@@ -47,6 +47,9 @@ public:
 
     virtual QStringList packStatements(const QString& table) const = 0;
     virtual QString beginStatement() const { return QStringLiteral("BEGIN"); }
+    // True when a failed statement spoils the whole transaction (until a rollback to a savepoint
+    // taken before it): a COMMIT then stores nothing.
+    virtual bool failureAbortsTransaction() const { return false; }
     // One column: the names of the tables, in order.
     virtual QString tableListSql() const = 0;
 

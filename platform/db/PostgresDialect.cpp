@@ -48,6 +48,8 @@ void createShared(Database& db, const QString& statement, const QString& typeNam
 class PostgresDialect final : public SqlDialect {
 public:
     ServerKind kind() const override { return ServerKind::Remote; }
+    // The server answers COMMIT on a spoilt transaction with a silent ROLLBACK.
+    bool failureAbortsTransaction() const override { return true; }
 
     bool isUniqueViolation(const QSqlError& error) const override {
         return error.nativeErrorCode() == QString::fromUtf8(kUniqueViolation);

@@ -133,6 +133,50 @@ void TestDatabase::transactionRollsBackUnlessCommitted() {
     QCOMPARE(db.transactionDepth(), 0);
 }
 
+void TestDatabase::commitAfterFailedStatement_data() {
+    TestDb::addEngineRows();
+}
+
+// A failure caught inside a transaction: where it spoils the transaction (PostgreSQL) the commit
+// says nothing was stored instead of seeming to succeed; a failure undone with its savepoint
+// spoils nothing.
+void TestDatabase::commitAfterFailedStatement() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    const auto feil = [&db] {
+        try {
+            db.exec(QStringLiteral("INSERT INTO Mangler (X) VALUES (1)"));
+        } catch (const DbError&) {
+        }
+    };
+    {
+        Transaction t(db);
+        insertNames(db, {"Per"});
+        feil();
+        if (db.dialect().failureAbortsTransaction()) {
+            QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
+            QCOMPARE(count(db, QStringLiteral("Person")), 0);
+        } else {
+            t.commit();
+            QCOMPARE(count(db, QStringLiteral("Person")), 1);
+        }
+    }
+    QCOMPARE(db.transactionDepth(), 0);
+    db.exec(QStringLiteral("DELETE FROM Person"));
+    {
+        Transaction t(db);
+        insertNames(db, {"Pål"});
+        {
+            Transaction forsok(db);
+            feil();
+        }
+        t.commit();
+    }
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person"))), QStringList{"Pål"});
+}
+
 void TestDatabase::scriptRunsEveryStatement_data() {
     TestDb::addEngineRows();
 }

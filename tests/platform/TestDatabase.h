@@ -12,6 +12,8 @@ private slots:
     void overWidthIsRefused();
     void transactionRollsBackUnlessCommitted_data();
     void transactionRollsBackUnlessCommitted();
+    void commitAfterFailedStatement_data();
+    void commitAfterFailedStatement();
     void scriptRunsEveryStatement_data();
     void scriptRunsEveryStatement();
     void newRowIdAndNumericJoin_data();

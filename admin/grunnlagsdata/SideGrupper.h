@@ -74,10 +74,11 @@ public:
     void KopierMedlemmer(Medlem art, int gruppeId, const QString& gruppe);
 
     // ---- For the other pages -----------------------------------------------------------------
-    // Refills `meny` with one entry per group of the list (this page's filters); an entry
-    // calls `valgt` with the group's id. The menu's entry is enabled only when there are groups
-    // and the form is editable.
-    void FyllGruppemeny(QMenu* meny, const std::function<void(int gruppeId)>& valgt);
+    // Refills the entry "Legg i gruppe .." of another page's list `liste` with one entry per
+    // group of the group list (this page's filters); an entry puts the list's selected rows,
+    // or its current row when fewer than two are selected, into the group (by their "Id").
+    // The entry is enabled only when there are groups and the form is editable.
+    void FyllLeggIGruppe(QMenu* meny, Medlem art, GridView* liste);
     // Adds the members `nokler` (pupil-year, guardian or staff ids) to the group unless it
     // holds them already.
     void LeggIGruppe(Medlem art, int gruppeId, const QVariantList& nokler);

@@ -537,7 +537,7 @@ void TSideGrupper::lagreMedlem(Dataset& ds, Medlem art) {
         updateOrRefuse(*ds.database(), tabellen(art), kId, ds.value(kId), endringer);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Gruppemedlem: ") + e.message() + u' ' + e.detail(), 1);
-        throw DbError(feilVedLagring(), DbError::Kind::Validation);
+        throw DbError(feilVedLagring());
     }
 }
 
@@ -624,14 +624,22 @@ void TSideGrupper::LeggIGruppe(Medlem art, int gruppe, const QVariantList& nokle
         lastMedlemmer(art);
 }
 
-void TSideGrupper::FyllGruppemeny(QMenu* meny, const std::function<void(int)>& valgt) {
+void TSideGrupper::FyllLeggIGruppe(QMenu* meny, Medlem art, GridView* liste) {
     SettFilterGruppe();
     meny->clear();
     for (int rad = 0; rad < sqlGruppe.rowCount(); ++rad) {
         const QString navn = sqlGruppe.valueAt(rad, kNavn).toString().trimmed();
         QAction* a = meny->addAction(QString(navn).replace(u'&', QStringLiteral("&&")));
         const int id = sqlGruppe.valueAt(rad, kId).toInt();
-        connect(a, &QAction::triggered, this, [valgt, id] { trygt([&] { valgt(id); }); });
+        connect(a, &QAction::triggered, this, [this, art, liste, id] {
+            trygt([&] {
+                const Dataset* ds = liste->dataset();
+                QVariantList nokler;
+                for (int r : liste->selectedOrCurrentRows())
+                    nokler << ds->valueAt(r, kId);
+                LeggIGruppe(art, id, nokler);
+            });
+        });
     }
     meny->menuAction()->setEnabled(!meny->isEmpty() && !m_skrivebeskyttet);
 }

@@ -69,6 +69,9 @@ public:
     // answer).
     void LagreElevvalg(const QVector<int>& valgt);
     void K_NyLererGruppeClick();
+    // Double click on a pupil: the pupil's class becomes the chosen class, its pupils are
+    // loaded with this pupil current, and the pupil card opens.
+    void DBG_ElevGruppeDblClick();
     void SlettMedlemmer(Medlem art);
     void FlyttMedlemmer(Medlem art, int gruppeId, const QString& gruppe);
     void KopierMedlemmer(Medlem art, int gruppeId, const QString& gruppe);

@@ -4,7 +4,9 @@
 
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideGrupper.h"
+#include "admin/grunnlagsdata/SideKlasser.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -385,6 +387,8 @@ void TSideGrupper::kobleMedlemmer() {
     klikk(K_SlettForesattGruppe, [this] { SlettMedlemmer(Foresatte); });
     klikk(K_NyLererGruppe, [this] { K_NyLererGruppeClick(); });
     klikk(K_SlettLererGruppe, [this] { SlettMedlemmer(Lerere); });
+    connect(DBG_ElevGruppeView, &GridView::cellDoubleClicked, this,
+            [this] { trygt([this] { DBG_ElevGruppeDblClick(); }); });
     taster(DBG_GruppeListeView, DBG_ElevGruppeView);
     for (GridView* v : {DBG_ElevGruppeView, DBG_ForesattGruppeView, DBG_LererGruppeView})
         taster(v, nullptr);
@@ -642,6 +646,30 @@ void TSideGrupper::FyllLeggIGruppe(QMenu* meny, Medlem art, GridView* liste) {
         });
     }
     meny->menuAction()->setEnabled(!meny->isEmpty() && !m_skrivebeskyttet);
+}
+
+// ---- The pupil card
+// ------------------------------------------------------------------------------
+
+// A pupil of a class of another school year is not in the class list: nothing opens.
+void TSideGrupper::DBG_ElevGruppeDblClick() {
+    if (!memElevGruppe.isOpen() || memElevGruppe.isEmpty())
+        return;
+    memElevGruppe.post();
+    const QVariant klasse = memElevGruppe.value(QStringLiteral("KlasseId"));
+    const QVariant elevAr = memElevGruppe.value(QStringLiteral("ElevArId"));
+    TSideKlasser& klasser = *ramme().klasser;
+    if (!klasser.sqlKlasse.isOpen())
+        klasser.SettFilterKlasse();
+    if (!klasser.sqlKlasse.locate(kId, klasse))
+        return;
+    klasser.DBG_KlasselisteViewCellClick();
+    TSideElever& elever = *klasser.elever;
+    elever.SettFilterElever();
+    elever.memElever.locate(kId, elevAr);
+    byttElevkortKilde(&elever.memElever);
+    if (QWidget* kort = elevkort())
+        kort->show();
 }
 
 // ---- Move, copy, delete -------------------------------------------------------------------------

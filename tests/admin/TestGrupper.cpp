@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "TestSvar.h"
 #include "core/mainwindow/Hovedvalg.h"
+#include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
@@ -696,6 +697,40 @@ void TestGrupper::leggIGruppe() {
                       "SkoleId = 1",
                       {s.echo, s.lerer}),
              1);
+}
+
+void TestGrupper::elevkortFraGruppe() {
+    const QString kortnavn = QStringLiteral("FRM_ElevKartotek");
+    struct Tilbake {
+        QString navn;
+        ~Tilbake() {
+            const QString n = navn;
+            RegistrerSkjema(n, [n] { return new TStandinSkjema(n); });
+        }
+    } tilbake{kortnavn};
+    Grupper d(ServerKind::Local);
+    TSideGrupper& g = d.g();
+    Skole& s = d.s;
+    RegistrerSkjema(kortnavn, [] { return new TestElevkort; });
+    auto* kort = qobject_cast<TestElevkort*>(OpprettSkjema(kortnavn));
+    QVERIFY(kort);
+    Skole::medlem(d.db(), "ElevGruppe", "ElevArId", s.alfa, s.kari);
+    Skole::medlem(d.db(), "ElevGruppe", "ElevArId", s.alfa, s.gammel);
+    velgGruppe(g, s.alfa);
+    TSideElever& elever = *d.skjema->klasser->elever;
+
+    // A pupil of last year's class: not in the class list, nothing opens.
+    QVERIFY(g.memElevGruppe.locate(QStringLiteral("ElevArId"), int(s.gammel)));
+    g.DBG_ElevGruppeDblClick();
+    QVERIFY(!kort->isVisible());
+
+    QVERIFY(g.memElevGruppe.locate(QStringLiteral("ElevArId"), int(s.kari)));
+    g.DBG_ElevGruppeDblClick();
+    QCOMPARE(AktivKlasseId, int(s.k9));
+    QCOMPARE(elever.memElever.value(QStringLiteral("Id")).toLongLong(), s.kari);
+    QCOMPARE(kort->kilde, &elever.memElever);
+    QVERIFY(kort->isVisible());
+    kort->close();
 }
 
 void TestGrupper::foresattGruppefilter() {

@@ -22,5 +22,6 @@ private slots:
     void flyttOgKopier();
     void slettMedlemmer();
     void leggIGruppe();
+    void elevkortFraGruppe();
     void foresattGruppefilter();
 };

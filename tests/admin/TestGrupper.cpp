@@ -5,7 +5,6 @@
 #include "TestMain.h"
 #include "TestSvar.h"
 #include "core/mainwindow/Hovedvalg.h"
-#include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
@@ -700,19 +699,11 @@ void TestGrupper::leggIGruppe() {
 }
 
 void TestGrupper::elevkortFraGruppe() {
-    const QString kortnavn = QStringLiteral("FRM_ElevKartotek");
-    struct Tilbake {
-        QString navn;
-        ~Tilbake() {
-            const QString n = navn;
-            RegistrerSkjema(n, [n] { return new TStandinSkjema(n); });
-        }
-    } tilbake{kortnavn};
+    const TestElevkortRegistrert registrert;
     Grupper d(ServerKind::Local);
     TSideGrupper& g = d.g();
     Skole& s = d.s;
-    RegistrerSkjema(kortnavn, [] { return new TestElevkort; });
-    auto* kort = qobject_cast<TestElevkort*>(OpprettSkjema(kortnavn));
+    TestElevkort* kort = registrert.lag();
     QVERIFY(kort);
     Skole::medlem(d.db(), "ElevGruppe", "ElevArId", s.alfa, s.kari);
     Skole::medlem(d.db(), "ElevGruppe", "ElevArId", s.alfa, s.gammel);

@@ -85,8 +85,9 @@ TSideGrupper::TSideGrupper(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "Si
 QWidget* TSideGrupper::byggGruppeliste() {
     auto* venstre = lag<QWidget>(this, "pnlGruppeliste");
     QWidget* filter = byggFilter(venstre);
-    DBG_GruppeListeView = tabell(venstre, "DBG_GruppeListeView", &sqlGruppe,
-                                 {kolonne("Navn", QStringLiteral("Gruppe"))}, 65);
+    GridColumn navn = kolonne("Navn", QStringLiteral("Gruppe"));
+    navn.width = 220; // a group name is at most 30 characters
+    DBG_GruppeListeView = tabell(venstre, "DBG_GruppeListeView", &sqlGruppe, {navn}, 65);
     DBG_GruppeListeView->setHeaderVisible(false);
     DBG_GruppeListeView->setEditable(false);
     DBG_GruppeListeView->setEmptyText(QStringLiteral("ingen grupper funnet"));

@@ -327,11 +327,10 @@ void TFRM_Grunnlagsdata::installerTaster() {
         });
     };
     for (GridView* v :
-         {grupper->DBG_GruppeListeView, grupper->DBG_ElevGruppeView,
-          grupper->DBG_ForesattGruppeView, grupper->DBG_LererGruppeView,
-          foresatte->DBG_ForesatteView, foresatte->DBG_ForesattElevView, sok->DBG_SokElevView})
+         {foresatte->DBG_ForesatteView, foresatte->DBG_ForesattElevView, sok->DBG_SokElevView})
         bladTaster(v, false);
-    // The pupil list and the contact-teacher list handle their own keys (TSideKlasser).
+    // The pupil list and the contact-teacher list handle their own keys (TSideKlasser), the
+    // groups page's lists theirs (TSideGrupper).
     bladTaster(klasser->DBG_FaglisteView, true);
 }
 

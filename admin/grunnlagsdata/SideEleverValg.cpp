@@ -4,6 +4,7 @@
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"
+#include "admin/grunnlagsdata/SideGrupper.h"
 #include "admin/grunnlagsdata/SideKlasser.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
@@ -88,9 +89,8 @@ std::optional<QString> spor(QWidget* eier, const QString& ledetekst) {
 
 void TSideElever::byggMeny() {
     popElever = lag<QMenu>(DBG_ElevArView, "popElever");
-    // Filled by the groups page once it is built.
+    // Filled by the groups page when the menu opens.
     mnuLeggIGruppe = undermeny(popElever, "mnuLeggIGruppe", QStringLiteral("Legg i gruppe .."));
-    mnuLeggIGruppe->setEnabled(false);
     mnuFlyttTilKlasseMeny =
         undermeny(popElever, "mnuFlyttTilKlasse", QStringLiteral("Flytt til klasse .."));
     mnuFlyttTilKlasse = mnuFlyttTilKlasseMeny->menuAction();
@@ -148,6 +148,7 @@ void TSideElever::fyllUndermeny(QMenu* meny, Dataset& kilde, const char* tekstFe
 
 void TSideElever::popEleverPopup() {
     mnuMultiSelect->setChecked(DBG_ElevArView->isMultiSelect());
+    ramme().grupper->FyllLeggIGruppe(mnuLeggIGruppe, TSideGrupper::Elever, DBG_ElevArView);
     TSideKlasser& klasser = *ramme().klasser;
     klasser.SettFilterKlasse();
     fyllUndermeny(mnuFlyttTilKlasseMeny, klasser.sqlKlasse, "KlasseNavn", "Id",

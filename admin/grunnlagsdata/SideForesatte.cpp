@@ -1,6 +1,8 @@
 #include "admin/grunnlagsdata/SideForesatte.h"
 
+#include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/SideGrupper.h"
 #include "admin/grunnlagsdata/Sokefelt.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -28,6 +30,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
@@ -200,8 +204,10 @@ QWidget* TSideForesatte::byggListe() {
         feil);
 
     auto* popForesatte = lag<QMenu>(DBG_ForesatteView, "popForesatte");
-    // Putting guardians into groups comes with the groups page.
-    valg(popForesatte, "mnuLeggForesattGruppe", QStringLiteral("Legg i gruppe .."));
+    // Filled by the groups page when the menu opens.
+    auto* leggIGruppe = lag<QMenu>(popForesatte, "mnuLeggForesattGruppe");
+    leggIGruppe->setTitle(QStringLiteral("Legg i gruppe .."));
+    popForesatte->addMenu(leggIGruppe);
     mnuForesattMultiselect = popForesatte->addAction(QStringLiteral("Markere flere samtidig"));
     mnuForesattMultiselect->setObjectName(QStringLiteral("mnuForesattMultiselect"));
     mnuForesattMultiselect->setCheckable(true);
@@ -211,8 +217,13 @@ QWidget* TSideForesatte::byggListe() {
     Settinternidmobil1 = popForesatte->addAction(QStringLiteral("Sett internid = mobil"));
     Settinternidmobil1->setObjectName(QStringLiteral("Settinternidmobil1"));
     DBG_ForesatteView->setPopupMenu(popForesatte);
-    connect(popForesatte, &QMenu::aboutToShow, this,
-            [this] { mnuForesattMultiselect->setChecked(DBG_ForesatteView->isMultiSelect()); });
+    connect(popForesatte, &QMenu::aboutToShow, this, [this, leggIGruppe] {
+        mnuForesattMultiselect->setChecked(DBG_ForesatteView->isMultiSelect());
+        trygt([&] {
+            ramme().grupper->FyllLeggIGruppe(leggIGruppe, TSideGrupper::Foresatte,
+                                             DBG_ForesatteView);
+        });
+    });
 
     DBG_ForesattElevView = tabell(liste, "DBG_ForesattElevView", &sqlForesattElev,
                                   {kolonne("ElevensNavn", QStringLiteral("Navn")),
@@ -399,6 +410,7 @@ void TSideForesatte::RefreshForesatte() {
     fyllSkolear(CB_ForesattSkolear);
     fyllKlassetrinn(CB_ForesattArstrinn, CB_ForesattSkolear->currentText());
     settGruppevalg();
+    fyllCB_ForesattGruppe();
     if (CB_ForesattGruppe->currentText() == alleTekst())
         cb_ForesattGruppeValg->setCurrentIndex(0);
     QVariantList verdier;
@@ -411,6 +423,31 @@ void TSideForesatte::RefreshForesatte() {
     sqlVelgForesatte.setSql(sql, verdier);
     gjenapne(sqlVelgForesatte, id);
     ForesatteFeltExit();
+}
+
+// "<Alle>" and the school's groups of the chosen school year (of every year for "<Alle>"); the
+// group shown before stays chosen by its name (the last group of that name).
+void TSideForesatte::fyllCB_ForesattGruppe() {
+    const QString vist = CB_ForesattGruppe->currentText();
+    const QString ar = valgt(CB_ForesattSkolear);
+    QVariantList verdier{BrukerTilgang.SkoleId};
+    if (!ar.isEmpty())
+        verdier << ar;
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT Id, Navn FROM Gruppe WHERE SkoleId = ? %1 ORDER BY SkoleAr, Id")
+            .arg(ar.isEmpty() ? QString() : QStringLiteral("AND SkoleAr = ?")),
+        verdier);
+    const QSignalBlocker stille(CB_ForesattGruppe);
+    CB_ForesattGruppe->clear();
+    CB_ForesattGruppe->addItem(alleTekst());
+    int valgtRad = 0;
+    while (q.next()) {
+        const QString navn = q.value(1).toString();
+        CB_ForesattGruppe->addItem(navn, q.value(0).toInt());
+        if (navn == vist)
+            valgtRad = CB_ForesattGruppe->count() - 1;
+    }
+    CB_ForesattGruppe->setCurrentIndex(valgtRad);
 }
 
 // The guardians of the school that the filters let through, by last and first name.

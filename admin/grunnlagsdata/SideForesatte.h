@@ -77,6 +77,7 @@ private:
     void byggDatasett();
     void koble();
     void settGruppevalg();
+    void fyllCB_ForesattGruppe();
     QString foresattSql(QVariantList& verdier) const;
     bool sjekkEpost(const QVariant& verdi);
 

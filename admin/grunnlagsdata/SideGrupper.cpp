@@ -1,18 +1,30 @@
+// The groups page: the group list with its filters, the group's own fields, creating and
+// deleting groups. The members are in SideGrupperMedlemmer.cpp.
+
 #include "admin/grunnlagsdata/SideGrupper.h"
 
+#include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/data/DataWidgets.h"
+#include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
+#include "pupils/FRMOppslagFagkode.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -27,95 +39,445 @@ const CaptionTable kTekster{
     {"mnuGruppeMultiSelect", "Markere flere samtidig", "Markere fleire samtidig"},
 };
 
+const QString kAlle = QStringLiteral("<alle>");
+
+const char* const kVisninger[] = {"Vis ALLE grupper", "Ikke vis faggrupper", "Vis alle faggrupper",
+                                  "Vis kun valgfag", "Vis kun språk/tilvalg"};
+
+// The grade field of the elective subjects' codes and of the language and optional subjects'.
+constexpr int kValgfag = 156;
+constexpr int kSprakTilvalg = 107;
+
+// The classes of the school and year, by level and name.
+const char* const kKlasser = "SELECT Id, KlasseNavn FROM Klasse WHERE SkoleId = ? AND SkoleAr = ? "
+                             "%1 ORDER BY COALESCE(KlasseTrinn, 0), "
+                             "COALESCE(KlasseNavn, '') COLLATE norsk";
+
+// Groups with a pupil member of the chosen class or level in the year (the class filter).
+const char* const kGrupperMedElev =
+    "Id IN (SELECT eg.GruppeId FROM ElevGruppe eg JOIN ElevAr ea ON ea.Id = eg.ElevArId "
+    "JOIN Klasse k ON k.Id = ea.KlasseId WHERE ea.SkoleId = ? AND k.SkoleAr = ? AND %1)";
+
+QLabel* blaaMerknad(QWidget* eier) {
+    QLabel* l = etikett(eier, "lblGruppeEksportMerknad",
+                        QStringLiteral("NB: KUN grupper med fagkode blir regnet som faggruppe "
+                                       "i eksport\nØvrige grupper eksporteres som \"sammensatte "
+                                       "grupper\""));
+    l->setStyleSheet(QStringLiteral("color: blue"));
+    return l;
+}
+
 } // namespace
 
+// ---- Building -----------------------------------------------------------------------------------
+
 TSideGrupper::TSideGrupper(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideGrupper", 0) {
-    Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
-    for (Dataset* ds : {&sqlGruppe, &memElevGruppe, &memForesattGruppe, &sqlLererGruppe})
-        ds->setDatabase(db);
+    byggDatasett();
     auto* deler = lag<QSplitter>(this, "splGrupper");
     deler->addWidget(byggGruppeliste());
     deler->addWidget(byggGruppe());
     deler->setStretchFactor(1, 1);
     lodrett(this)->addWidget(deler);
+    koble();
+    kobleMedlemmer();
 }
 
 QWidget* TSideGrupper::byggGruppeliste() {
     auto* venstre = lag<QWidget>(this, "pnlGruppeliste");
-    DBG_GruppeListeView = tabell(venstre, "DBG_GruppeListeView", &sqlGruppe,
-                                 {kolonne("Navn", QStringLiteral("Gruppe"))}, 65);
+    QWidget* filter = byggFilter(venstre);
+    GridColumn navn = kolonne("Navn", QStringLiteral("Gruppe"));
+    navn.width = 220; // a group name is at most 30 characters
+    DBG_GruppeListeView = tabell(venstre, "DBG_GruppeListeView", &sqlGruppe, {navn}, 65);
+    DBG_GruppeListeView->setHeaderVisible(false);
+    DBG_GruppeListeView->setEditable(false);
+    DBG_GruppeListeView->setEmptyText(QStringLiteral("ingen grupper funnet"));
+    K_NyGruppe = knapp(venstre, "K_NyGruppe", QStringLiteral("Ny"));
+    K_SlettGruppe = knapp(venstre, "K_SlettGruppe", QStringLiteral("Slett"));
     auto* knapper = new QHBoxLayout;
-    knapper->addWidget(knapp(venstre, "K_NyGruppe", QStringLiteral("Ny")));
-    knapper->addWidget(knapp(venstre, "K_SlettGruppe", QStringLiteral("Slett")));
-    knapper->addStretch();
+    knapper->addWidget(overskrift(venstre, "pnlGrupper", QStringLiteral(" Grupper")), 1);
+    knapper->addWidget(K_NyGruppe);
+    knapper->addWidget(K_SlettGruppe);
     QVBoxLayout* lv = lodrett(venstre);
-    lv->addLayout(knapper);
+    lv->addWidget(filter);
     lv->addWidget(DBG_GruppeListeView, 1);
+    lv->addLayout(knapper);
     return venstre;
+}
+
+QWidget* TSideGrupper::byggFilter(QWidget* eier) {
+    auto* filter = lag<QWidget>(eier, "pnlGruppeFilter");
+    cbGruppeKlasse = lag<QComboBox>(filter, "cbGruppeKlasse");
+    cbGruppeKlasse->addItem(kAlle);
+    cbGruppeTrinn = lag<QComboBox>(filter, "cbGruppeTrinn");
+    cbGruppeTrinn->addItem(kAlle);
+    for (int t = 0; t <= 10; ++t)
+        cbGruppeTrinn->addItem(QString::number(t), t);
+    cbFilterGruppe = lag<QComboBox>(filter, "cbFilterGruppe");
+    for (const char* t : kVisninger)
+        cbFilterGruppe->addItem(QString::fromUtf8(t));
+    pFilterFaggrupper = lag<QWidget>(filter, "pFilterFaggrupper");
+    txtGruppeFag = lag<QLineEdit>(pFilterFaggrupper, "txtGruppeFag");
+    txtGruppeFag->setText(kAlle);
+    txtGruppeFag->setReadOnly(true);
+    btnFinnFagFilter = knapp(pFilterFaggrupper, "btnFinnFagFilter", QStringLiteral("Finn"));
+    QHBoxLayout* lf = vannrett(pFilterFaggrupper);
+    lf->addWidget(etikett(pFilterFaggrupper, "lblGruppeFag", QStringLiteral("Fag:")));
+    lf->addWidget(txtGruppeFag, 1);
+    lf->addWidget(btnFinnFagFilter);
+    pFilterFaggrupper->setEnabled(false);
+
+    auto* g = new QGridLayout(filter);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->addWidget(etikett(filter, "lblGruppeKlasse", QStringLiteral("Klasse:")), 0, 0);
+    g->addWidget(cbGruppeKlasse, 0, 1);
+    g->addWidget(etikett(filter, "lblGruppeTrinn", QStringLiteral("Trinn:")), 1, 0);
+    g->addWidget(cbGruppeTrinn, 1, 1);
+    g->addWidget(cbFilterGruppe, 2, 0, 1, 2);
+    g->addWidget(pFilterFaggrupper, 3, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+    return filter;
 }
 
 QWidget* TSideGrupper::byggGruppe() {
     auto* hoyre = lag<QWidget>(this, "pnlGruppe");
     auto* felt = lag<QWidget>(hoyre, "pnlGruppeFelt");
-    auto* gruppeNavn = lag<DbEdit>(felt, "dtxtGruppeNavn");
-    gruppeNavn->bind(&sqlGruppe, QStringLiteral("Navn"));
-    gruppeNavn->setProperty("Tag", 67);
-    auto* trinn = lag<DbComboBox>(felt, "dcbGruppeTrinn");
+    dtxtGruppeNavn = lag<DbEdit>(felt, "dtxtGruppeNavn");
+    dtxtGruppeNavn->bind(&sqlGruppe, QStringLiteral("Navn"));
+    dtxtGruppeNavn->setProperty("Tag", 67);
+    memGruppeMerknad = lag<DbMemo>(felt, "memGruppeMerknad");
+    memGruppeMerknad->bind(&sqlGruppe, QStringLiteral("Merknad"));
+    memGruppeMerknad->setMaximumHeight(60);
+    chkGruppeTilLMS = new DbCheckBox(
+        QStringLiteral("Ta med i eksport (Feide / Its learning / Skooler osv)"), felt);
+    chkGruppeTilLMS->setObjectName(QStringLiteral("chkGruppeTilLMS"));
+    chkGruppeTilLMS->bind(&sqlGruppe, QStringLiteral("TilLMS"));
+    auto* fagkode = lag<DbEdit>(felt, "dtxtGruppeFagkode");
+    fagkode->bind(&sqlGruppe, QStringLiteral("Fagkode"));
+    fagkode->link().setForcedReadOnly(true);
+    auto* fagnavn = lag<DbEdit>(felt, "dtxtGruppeFagnavn");
+    fagnavn->bind(&sqlGruppe, QStringLiteral("Fagnavn"));
+    fagnavn->link().setForcedReadOnly(true);
+    btnFinnFag = knapp(felt, "btnFinnFag", QStringLiteral("Finn fag"));
+    btnFjernFag = knapp(felt, "btnFjernFag", QStringLiteral("Fjern fag"));
+    dcbGruppeTrinn = lag<DbComboBox>(felt, "dcbGruppeTrinn");
     for (int t = 0; t <= 10; ++t)
-        trinn->addValue(QString::number(t), t);
-    trinn->bind(&sqlGruppe, QStringLiteral("Klassetrinn"));
-    trinn->setProperty("Tag", 37);
-    auto* g = new QGridLayout(felt);
-    g->addWidget(new QLabel(QStringLiteral("Gruppenavn:"), felt), 0, 0);
-    g->addWidget(gruppeNavn, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Årstrinn:"), felt), 1, 0);
-    g->addWidget(trinn, 1, 1);
+        dcbGruppeTrinn->addValue(QString::number(t), t);
+    dcbGruppeTrinn->bind(&sqlGruppe, QStringLiteral("Klassetrinn"));
+    dcbGruppeTrinn->setProperty("Tag", 37);
 
-    pnl2SideGrupper =
-        overskrift(hoyre, "pnl2SideGrupper", QStringLiteral(" Elever i valgt gruppe"));
-    PageControl1 = lag<QTabWidget>(hoyre, "PageControl1");
-    DBG_ElevGruppeView = tabell(
-        PageControl1, "DBG_ElevGruppeView", &memElevGruppe,
-        {kolonne("Navn", QStringLiteral("Navn")), kolonne("KlasseNavn", QStringLiteral("Klasse"))},
-        66);
-    SettNorskSortering(DBG_ElevGruppeView);
-    DBG_ForesattGruppeView = tabell(PageControl1, "DBG_ForesattGruppeView", &memForesattGruppe,
-                                    {kolonne("Navn", QStringLiteral("Navn"))}, 66);
-    DBG_LererGruppeView = tabell(PageControl1, "DBG_LererGruppeView", &sqlLererGruppe,
-                                 {kolonne("Navn", QStringLiteral("Navn"))}, 66);
-    PageControl1->addTab(DBG_ElevGruppeView, QStringLiteral("Elever"));
-    PageControl1->addTab(DBG_ForesattGruppeView, QStringLiteral("Foresatte"));
-    PageControl1->addTab(DBG_LererGruppeView, QStringLiteral("Personale"));
-    auto* popElevGruppe = lag<QMenu>(DBG_ElevGruppeView, "popElevGruppe");
-    mnuGruppeMultiSelect =
-        valg(popElevGruppe, "mnuGruppeMultiSelect", QStringLiteral("Markere flere samtidig"));
-    DBG_ElevGruppeView->setPopupMenu(popElevGruppe);
-    auto* medlemmer = new QHBoxLayout;
-    medlemmer->addWidget(pnl2SideGrupper, 1);
-    medlemmer->addWidget(knapp(hoyre, "K_SlettElevGruppe", QStringLiteral("Slett")));
+    auto* g = new QGridLayout(felt);
+    g->addWidget(etikett(felt, "lblGruppeNavn", QStringLiteral("Gruppenavn:")), 0, 0);
+    g->addWidget(dtxtGruppeNavn, 0, 1, 1, 4);
+    g->addWidget(etikett(felt, "lblGruppeMerknad", QStringLiteral("Merknad:")), 1, 0);
+    g->addWidget(memGruppeMerknad, 1, 1, 1, 4);
+    g->addWidget(chkGruppeTilLMS, 2, 1, 1, 4);
+    g->addWidget(etikett(felt, "lblGruppeFagkode", QStringLiteral("Fag:")), 3, 0);
+    g->addWidget(fagkode, 3, 1);
+    g->addWidget(fagnavn, 3, 2);
+    g->addWidget(btnFinnFag, 3, 3);
+    g->addWidget(btnFjernFag, 3, 4);
+    g->addWidget(etikett(felt, "lblGruppeArstrinn", QStringLiteral("Årstrinn:")), 4, 0);
+    g->addWidget(dcbGruppeTrinn, 4, 1);
+    g->addWidget(etikett(felt, "lblGruppeIkkeObligatorisk", QStringLiteral("(ikke obligatorisk)")),
+                 4, 2);
+    g->addWidget(blaaMerknad(felt), 5, 1, 1, 4);
+    g->setColumnStretch(2, 1);
+
     QVBoxLayout* lh = lodrett(hoyre);
     lh->addWidget(felt);
-    lh->addLayout(medlemmer);
-    lh->addWidget(PageControl1, 1);
+    lh->addWidget(byggMedlemmer(), 1);
     return hoyre;
 }
 
-void TSideGrupper::Vis() {
-    PageControl1->setCurrentIndex(0);
+void TSideGrupper::koble() {
+    const auto nar = [this](auto* avsender, auto signal, void (TSideGrupper::*gjor)()) {
+        connect(avsender, signal, this, [this, gjor] { trygt([this, gjor] { (this->*gjor)(); }); });
+    };
+    nar(cbGruppeKlasse, &QComboBox::activated, &TSideGrupper::cbGruppeKlasseChange);
+    nar(cbGruppeTrinn, &QComboBox::activated, &TSideGrupper::cbGruppeTrinnChange);
+    nar(cbFilterGruppe, &QComboBox::activated, &TSideGrupper::cbFilterGruppeChange);
+    nar(btnFinnFagFilter, &QPushButton::clicked, &TSideGrupper::btnFinnFagFilterClick);
+    nar(K_NyGruppe, &QPushButton::clicked, &TSideGrupper::K_NyGruppeClick);
+    nar(K_SlettGruppe, &QPushButton::clicked, &TSideGrupper::K_SlettGruppeClick);
+    nar(btnFinnFag, &QPushButton::clicked, &TSideGrupper::btnFinnFagClick);
+    nar(btnFjernFag, &QPushButton::clicked, &TSideGrupper::btnFjernFagClick);
+    connect(DBG_GruppeListeView, &GridView::cellClicked, this,
+            [this] { trygt([this] { gruppeValgt(); }); });
 }
 
-void TSideGrupper::SettLesemodus(bool skrivebeskyttet) {
-    byttLesemodus(sqlGruppe, skrivebeskyttet);
-    memElevGruppe.setReadOnly(skrivebeskyttet);
-}
+// ---- Captions and read-only ---------------------------------------------------------------------
 
 void TSideGrupper::SettSprak(Malform malform) {
+    m_malform = malform;
     brukTekster(this, kTekster, malform);
 }
 
 void TSideGrupper::SettSkoletype(bool barn, bool) {
-    pnl2SideGrupper->setText(barn ? QStringLiteral(" Barn i valgt gruppe")
-                                  : QStringLiteral(" Elever i valgt gruppe"));
+    pnl2SideGrupper->setText(
+        barn ? QStringLiteral(" Barn i valgt gruppe")
+             : iMalform(m_malform, " Elever i valgt gruppe", " Elevar i vald gruppe"));
     DBG_ElevGruppeView->setColumnCaption(
         QStringLiteral("KlasseNavn"), barn ? QStringLiteral("Avdeling") : QStringLiteral("Klasse"));
+}
+
+void TSideGrupper::SettLesemodus(bool skrivebeskyttet) {
+    m_skrivebeskyttet = skrivebeskyttet;
+    byttLesemodus(sqlGruppe, skrivebeskyttet);
+    byttLesemodus(sqlLererGruppe, skrivebeskyttet);
+    for (Dataset* ds : {&memElevGruppe, &memForesattGruppe})
+        ds->setReadOnly(skrivebeskyttet);
+    DBG_LererGruppeView->setEditable(!skrivebeskyttet);
+    for (QPushButton* b :
+         {K_NyGruppe, K_SlettGruppe, btnFinnFag, btnFjernFag, K_NyElevGruppe, K_SlettElevGruppe,
+          K_SlettForesattGruppe, K_NyLererGruppe, K_SlettLererGruppe})
+        b->setEnabled(!skrivebeskyttet);
+}
+
+// ---- Show ---------------------------------------------------------------------------------------
+
+void TSideGrupper::Vis() {
+    {
+        const QSignalBlocker stille(PageControl1);
+        PageControl1->setCurrentIndex(0);
+    }
+    if (!DM_Skjema)
+        return;
+    const BusyCursor venter;
+    FyllCbGruppeKlasse();
+    SettFilterGruppe();
+    VisGruppeFelt();
+    LastMedlemmer();
+}
+
+void TSideGrupper::hideEvent(QHideEvent* hendelse) {
+    trygt([this] { LagreEndringer(); });
+    TGrunnlagSide::hideEvent(hendelse);
+}
+
+void TSideGrupper::LagreEndringer() {
+    for (Dataset* ds : {&sqlGruppe, &memElevGruppe, &memForesattGruppe, &sqlLererGruppe})
+        if (ds->isOpen())
+            ds->post();
+}
+
+// ---- The group list -----------------------------------------------------------------------------
+
+void TSideGrupper::FyllCbGruppeKlasse() {
+    if (!DM_Skjema)
+        return;
+    const QVariant trinn = cbGruppeTrinn->currentData();
+    const QVariant valgt = cbGruppeKlasse->currentData();
+    QVariantList verdier{BrukerTilgang.SkoleId, AktivtSkoleAr};
+    if (trinn.isValid())
+        verdier << trinn;
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QString::fromUtf8(kKlasser).arg(trinn.isValid() ? QStringLiteral("AND KlasseTrinn = ?")
+                                                        : QString()),
+        verdier);
+    const QSignalBlocker stille(cbGruppeKlasse);
+    cbGruppeKlasse->clear();
+    cbGruppeKlasse->addItem(kAlle);
+    while (q.next())
+        cbGruppeKlasse->addItem(q.value(1).toString(), q.value(0).toInt());
+    const int igjen = valgt.isValid() ? cbGruppeKlasse->findData(valgt) : -1;
+    cbGruppeKlasse->setCurrentIndex(igjen < 0 ? 0 : igjen);
+}
+
+TSideGrupper::Visning TSideGrupper::visning() const {
+    const int i = cbFilterGruppe->currentIndex();
+    return i < 0 ? AlleGrupper : Visning(i);
+}
+
+QString TSideGrupper::fagFilter() const {
+    const QString t = txtGruppeFag->text().trimmed();
+    return t == kAlle ? QString() : t;
+}
+
+// The groups of the school and year that the filters let through, by name.
+QString TSideGrupper::gruppeSql(QVariantList& verdier) const {
+    QStringList vilkar{QStringLiteral("SkoleAr = ?"), QStringLiteral("SkoleId = ?")};
+    verdier = {AktivtSkoleAr, BrukerTilgang.SkoleId};
+    const QVariant klasse = cbGruppeKlasse->currentData();
+    const QVariant trinn = cbGruppeTrinn->currentData();
+    if (klasse.isValid() || trinn.isValid()) {
+        vilkar << QString::fromUtf8(kGrupperMedElev)
+                      .arg(klasse.isValid() ? QStringLiteral("k.Id = ?")
+                                            : QStringLiteral("k.KlasseTrinn = ?"));
+        verdier << BrukerTilgang.SkoleId << AktivtSkoleAr << (klasse.isValid() ? klasse : trinn);
+    }
+    const Visning v = visning();
+    const QString fag = fagFilter();
+    if (v == IkkeFaggrupper)
+        vilkar << QStringLiteral("COALESCE(Fagkode, '') = ''");
+    if (v == KunValgfag || v == KunSprakTilvalg)
+        vilkar << QStringLiteral("COALESCE(TilLMS, FALSE) = TRUE");
+    if (v >= AlleFaggrupper && !fag.isEmpty()) {
+        vilkar << QStringLiteral("Fagkode = ?");
+        verdier << fag;
+    } else if (v == AlleFaggrupper) {
+        vilkar << QStringLiteral("COALESCE(Fagkode, '') <> ''");
+    } else if (v == KunValgfag || v == KunSprakTilvalg) {
+        vilkar << QStringLiteral("Fagkode IN (SELECT Fagkode FROM FagKoder WHERE KarakterId = ?)");
+        verdier << (v == KunValgfag ? kValgfag : kSprakTilvalg);
+    }
+    return QStringLiteral("SELECT * FROM Gruppe WHERE %1 ORDER BY COALESCE(Navn, '') COLLATE "
+                          "norsk, Id")
+        .arg(vilkar.join(QStringLiteral(" AND ")));
+}
+
+void TSideGrupper::SettFilterGruppe() {
+    if (!DM_Skjema)
+        return;
+    if (sqlGruppe.isOpen())
+        sqlGruppe.post();
+    QVariantList verdier;
+    const QString sql = gruppeSql(verdier);
+    const QVariant id = gjeldendeId(sqlGruppe);
+    sqlGruppe.close();
+    sqlGruppe.setSql(sql, verdier);
+    gjenapne(sqlGruppe, id);
+    DBG_GruppeListeView->setToolTip(QStringLiteral("SkoleAr: ") + AktivtSkoleAr);
+}
+
+int TSideGrupper::gruppeId() const {
+    return gjeldendeId(sqlGruppe).toInt();
+}
+
+void TSideGrupper::VisGruppeFelt() {
+    const bool grupper = sqlGruppe.isOpen() && !sqlGruppe.isEmpty();
+    dtxtGruppeNavn->setEnabled(grupper);
+    memGruppeMerknad->setEnabled(grupper);
+}
+
+void TSideGrupper::gruppeValgt() {
+    LastMedlemmer();
+}
+
+void TSideGrupper::cbGruppeKlasseChange() {
+    SettFilterGruppe();
+    VisGruppeFelt();
+    LastMedlemmer();
+}
+
+void TSideGrupper::cbGruppeTrinnChange() {
+    FyllCbGruppeKlasse();
+    cbGruppeKlasseChange();
+}
+
+void TSideGrupper::cbFilterGruppeChange() {
+    txtGruppeFag->setText(kAlle);
+    pFilterFaggrupper->setEnabled(visning() >= AlleFaggrupper);
+    cbGruppeKlasseChange();
+}
+
+// ---- Subject codes ------------------------------------------------------------------------------
+
+void TSideGrupper::btnFinnFagFilterClick() {
+    const std::optional<TFagkodeInfo> fag =
+        TFRM_OppslagFagkode::Velg(visning() == KunValgfag, visning() == KunSprakTilvalg);
+    txtGruppeFag->setText(fag ? fag->Fagkode : kAlle);
+    cbGruppeKlasseChange();
+}
+
+void TSideGrupper::btnFinnFagClick() {
+    if (m_skrivebeskyttet || !sqlGruppe.isOpen() || sqlGruppe.isEmpty())
+        return;
+    const int trinn = sqlGruppe.asInt(QStringLiteral("Klassetrinn"));
+    const std::optional<TFagkodeInfo> fag = TFRM_OppslagFagkode::Velg(
+        visning() == KunValgfag, visning() == KunSprakTilvalg, trinn > 0 ? trinn : 0);
+    if (!fag)
+        return;
+    sqlGruppe.setValue(QStringLiteral("Fagkode"), fag->Fagkode);
+    sqlGruppe.setValue(QStringLiteral("Fagnavn"), fag->Fagnavn);
+    sqlGruppe.post();
+}
+
+void TSideGrupper::btnFjernFagClick() {
+    if (m_skrivebeskyttet || !sqlGruppe.isOpen() || sqlGruppe.isEmpty())
+        return;
+    sqlGruppe.setValue(QStringLiteral("Fagkode"), QString());
+    sqlGruppe.setValue(QStringLiteral("Fagnavn"), QString());
+    sqlGruppe.post();
+}
+
+// ---- New and delete -----------------------------------------------------------------------------
+
+void TSideGrupper::K_NyGruppeClick() {
+    if (m_skrivebeskyttet || !sqlGruppe.isOpen())
+        return;
+    const Visning v = visning();
+    const bool faggruppe = v >= AlleFaggrupper;
+    std::optional<TFagkodeInfo> fag;
+    if (faggruppe) {
+        fag = TFRM_OppslagFagkode::Velg(v == KunValgfag, v == KunSprakTilvalg);
+        if (!fag) {
+            VisMeldingBoks(QStringLiteral("Faggrupper må knyttes til fagkode."), ProgNavn, 64);
+            return;
+        }
+    }
+    sqlGruppe.post();
+    sqlGruppe.insert();
+    sqlGruppe.setValue(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+    sqlGruppe.setValue(QStringLiteral("Navn"), QStringLiteral("<Ny>"));
+    sqlGruppe.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
+    sqlGruppe.setValue(QStringLiteral("TilLMS"), faggruppe);
+    if (fag) {
+        sqlGruppe.setValue(QStringLiteral("Fagkode"), fag->Fagkode);
+        sqlGruppe.setValue(QStringLiteral("Fagnavn"), fag->Fagnavn);
+        sqlGruppe.setValue(QStringLiteral("Klassetrinn"), fag->Trinn);
+    }
+    try {
+        sqlGruppe.post();
+    } catch (...) {
+        sqlGruppe.cancel();
+        throw;
+    }
+    LastMedlemmer();
+    VisGruppeFelt();
+    dtxtGruppeNavn->setFocus();
+    dtxtGruppeNavn->selectAll();
+}
+
+// The members the lists do not show (pupil years that have ended, guardians that are gone) go
+// with the group, so that no member row is left without its group.
+void TSideGrupper::K_SlettGruppeClick() {
+    if (m_skrivebeskyttet || !sqlGruppe.isOpen() || sqlGruppe.isEmpty())
+        return;
+    LagreEndringer();
+    const QVariant id = sqlGruppe.value(QStringLiteral("Id"));
+    Database& db = *sqlGruppe.database();
+    bool slettet = false;
+    {
+        Transaction t(db);
+        const int medlemmer =
+            db.scalar(QStringLiteral(
+                          "SELECT (SELECT COUNT(*) FROM ElevGruppe eg JOIN ElevAr ea ON ea.Id = "
+                          "eg.ElevArId WHERE eg.GruppeId = ? AND COALESCE(ea.Sluttet, FALSE) = "
+                          "FALSE) + (SELECT COUNT(*) FROM ForesattGruppe fg JOIN Foresatt f ON "
+                          "f.Id = fg.ForesattId WHERE fg.GruppeId = ?) + (SELECT COUNT(*) FROM "
+                          "LererGruppe WHERE GruppeId = ?)"),
+                      {id, id, id})
+                .toInt();
+        if (medlemmer == 0) {
+            for (const char* tabell : {"ElevGruppe", "ForesattGruppe", "LererGruppe"})
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE GruppeId = ?")
+                            .arg(QString::fromUtf8(tabell)),
+                        {id});
+            db.exec(QStringLiteral("DELETE FROM Gruppe WHERE Id = ?"), {id});
+            t.commit();
+            slettet = true;
+        }
+    }
+    if (!slettet) {
+        VisMeldingBoks(iMalform(GjeldendeMalform(),
+                                "Du kan ikke slette gruppen så lenge\ndet er registrert personer "
+                                "på den.",
+                                "Du kan ikkje slette gruppa så lenge\ndet er registrert personar "
+                                "på ho."),
+                       ProgNavn, 48);
+        return;
+    }
+    SettFilterGruppe();
+    VisGruppeFelt();
+    LastMedlemmer();
 }

@@ -2,6 +2,7 @@
 
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/SideGrupper.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedvalg.h"
@@ -106,13 +107,20 @@ QWidget* TSidePersonale::byggListe() {
     mnuLererMultiselect->setObjectName(QStringLiteral("mnuLererMultiselect"));
     mnuLererMultiselect->setCheckable(true);
     mnuLererMultiselect->setShortcut(Qt::Key_F2);
-    valg(popPersonale, "mnuLeggLererGruppe", QStringLiteral("Legg i gruppe .."));
+    // Filled by the groups page when the menu opens.
+    auto* leggIGruppe = lag<QMenu>(popPersonale, "mnuLeggLererGruppe");
+    leggIGruppe->setTitle(QStringLiteral("Legg i gruppe .."));
+    popPersonale->addMenu(leggIGruppe);
     Kopierpersonaletilannenskole1 =
         popPersonale->addAction(QStringLiteral("Kopier personale til annen skole .."));
     Kopierpersonaletilannenskole1->setObjectName(QStringLiteral("Kopierpersonaletilannenskole1"));
     DBG_PersonaleView->setPopupMenu(popPersonale);
-    connect(popPersonale, &QMenu::aboutToShow, this,
-            [this] { mnuLererMultiselect->setChecked(DBG_PersonaleView->isMultiSelect()); });
+    connect(popPersonale, &QMenu::aboutToShow, this, [this, leggIGruppe] {
+        mnuLererMultiselect->setChecked(DBG_PersonaleView->isMultiSelect());
+        trygt([&] {
+            ramme().grupper->FyllLeggIGruppe(leggIGruppe, TSideGrupper::Lerere, DBG_PersonaleView);
+        });
+    });
     chkVisSluttet = lag<QCheckBox>(venstre, "chkVisSluttet");
     chkVisSluttet->setText(QStringLiteral("Vis de som har slutta"));
     auto* knapper = new QHBoxLayout;

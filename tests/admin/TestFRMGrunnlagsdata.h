@@ -11,6 +11,7 @@
 #include "admin/grunnlagsdata/SideSkole.h"
 #include "admin/grunnlagsdata/SideSok.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
 
@@ -58,6 +59,20 @@ public:
     Dataset* kilde = nullptr;
     int bytter = 0;
     int sideskift = 0; // SiderChange calls: the card follows the chosen class
+};
+
+// While it lives the register makes TestElevkort as the pupil card; the program's stand-in
+// comes back after. Make it before the form that uses the card.
+struct TestElevkortRegistrert {
+    TestElevkortRegistrert() {
+        RegistrerSkjema(kNavn, [] { return new TestElevkort; });
+    }
+    ~TestElevkortRegistrert() {
+        RegistrerSkjema(kNavn, [] { return new TStandinSkjema(kNavn); });
+    }
+    // The card, made now.
+    TestElevkort* lag() const { return qobject_cast<TestElevkort*>(OpprettSkjema(kNavn)); }
+    inline static const QString kNavn = QStringLiteral("FRM_ElevKartotek");
 };
 
 // A logged-on user (staff row 1 of school 1, school year 2010-2011) with the base data docked

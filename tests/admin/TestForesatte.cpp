@@ -421,21 +421,27 @@ void TestForesatte::gruppe_data() {
     QTest::newRow("either") << 3 << QStringList({"Dahl", "Olsen", "Øyen"});
 }
 
-// Group 7 holds Dahl and Per's enrolment of 2010-2011 (the group list itself comes from the
-// groups page).
+// The group holds Dahl and Per's enrolment of 2010-2011; the group list comes from the
+// school's groups.
 void TestForesatte::gruppe() {
     QFETCH(int, modus);
     QFETCH(QStringList, navn);
     Side s(ServerKind::Local);
     Database& db = s.d.inn.db();
+    const qint64 gruppe =
+        db.insertReturningId(QStringLiteral("INSERT INTO Gruppe (SkoleAr, Navn, SkoleId) VALUES "
+                                            "('2010-2011', 'Gruppe 7', 1) RETURNING Id"));
     db.exec(QStringLiteral("INSERT INTO ForesattGruppe (GruppeId, ForesattId, SkoleId) "
-                           "SELECT 7, Id, 1 FROM Foresatt WHERE Etternavn = 'Dahl'"));
+                           "SELECT ?, Id, 1 FROM Foresatt WHERE Etternavn = 'Dahl'"),
+            {gruppe});
     db.exec(QStringLiteral("INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) "
-                           "SELECT 7, Id, 1 FROM ElevAr WHERE SkoleAr = '2010-2011' AND "
-                           "Sluttet = FALSE"));
+                           "SELECT ?, Id, 1 FROM ElevAr WHERE SkoleAr = '2010-2011' AND "
+                           "Sluttet = FALSE"),
+            {gruppe});
     TSideForesatte& f = *s.f;
-    f.CB_ForesattGruppe->addItem(QStringLiteral("Gruppe 7"), 7);
-    f.CB_ForesattGruppe->setCurrentIndex(1);
+    f.RefreshForesatte();
+    f.CB_ForesattGruppe->setCurrentIndex(f.CB_ForesattGruppe->findText(QStringLiteral("Gruppe 7")));
+    QCOMPARE(f.CB_ForesattGruppe->currentData().toLongLong(), gruppe);
     f.cb_ForesattGruppeValg->setCurrentIndex(modus);
     QCOMPARE(s.sok(QStringLiteral("*")), navn);
     // Back to "<Alle>" the mode goes back to 0.

@@ -1,0 +1,794 @@
+// The members of the chosen group: pupil years, guardians and staff on three sub-pages, their
+// numbers and notes, adding, moving, copying and deleting them, and putting people into a
+// group from the other pages.
+
+#include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/SideElever.h"
+#include "admin/grunnlagsdata/SideGrupper.h"
+#include "admin/grunnlagsdata/SideKlasser.h"
+#include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "core/shared/UProgKode1.h"
+#include "platform/db/CheckedUpdate.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/BusyCursor.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Grunnlagsdata;
+
+namespace {
+
+const QString kId = QStringLiteral("Id");
+const QString kNavn = QStringLiteral("Navn");
+constexpr int kJaNei = 4 + 32;
+constexpr int kNotatBredde = 100;
+
+// The pupil selection list, registered by the pupils' subsystem.
+const QString kElevvalg = QStringLiteral("TFRM_OppslagElev");
+
+// A member table and the column that names the member.
+struct Art {
+    const char* tabell;
+    const char* nokkel;
+};
+const Art kArt[] = {
+    {"ElevGruppe", "ElevArId"}, {"ForesattGruppe", "ForesattId"}, {"LererGruppe", "LererId"}};
+
+QString tabellen(TSideGrupper::Medlem art) {
+    return QString::fromUtf8(kArt[art].tabell);
+}
+QString nokkelen(TSideGrupper::Medlem art) {
+    return QString::fromUtf8(kArt[art].nokkel);
+}
+
+FieldDef felt(const QString& navn, FieldType type, int bredde = 0) {
+    FieldDef f;
+    f.name = navn;
+    f.type = type;
+    f.width = bredde;
+    return f;
+}
+
+// The fields of the pupil and guardian lists; the first nine are read in this order.
+QVector<FieldDef> medlemsfelt(TSideGrupper::Medlem art) {
+    const auto tekst = [](const char* navn, int bredde) {
+        return felt(QString::fromUtf8(navn), FieldType::Character, bredde);
+    };
+    QVector<FieldDef> ut{felt(QStringLiteral("Id"), FieldType::Integer),
+                         felt(nokkelen(art), FieldType::Integer),
+                         felt(QStringLiteral("Nr"), FieldType::Integer),
+                         tekst("Etternavn", 30),
+                         tekst("Fornavn", 45),
+                         felt(QStringLiteral("Fodt"), FieldType::Date),
+                         tekst("Merknad", kNotatBredde),
+                         tekst("Merknad2", kNotatBredde),
+                         tekst("Merknad3", kNotatBredde),
+                         tekst("Navn", 80)};
+    if (art == TSideGrupper::Elever)
+        ut << tekst("KlasseNavn", 30) << felt(QStringLiteral("KlasseId"), FieldType::Integer);
+    return ut;
+}
+constexpr int kLesteFelt = 9;
+
+const char* const kLesElever =
+    "SELECT eg.Id, eg.ElevArId, eg.Nr, e.Etternavn, e.Fornavn, e.Født, eg.Merknad, eg.Merknad2, "
+    "eg.Merknad3, k.KlasseNavn, ea.KlasseId FROM ElevGruppe eg "
+    "JOIN ElevAr ea ON ea.Id = eg.ElevArId JOIN Elev e ON e.Id = ea.ElevId "
+    "LEFT JOIN Klasse k ON k.Id = ea.KlasseId "
+    "WHERE eg.GruppeId = ? AND COALESCE(ea.Sluttet, FALSE) = FALSE "
+    "ORDER BY COALESCE(eg.Nr, 0), COALESCE(e.Etternavn, '') COLLATE norsk, "
+    "COALESCE(e.Fornavn, '') COLLATE norsk, eg.Id";
+
+const char* const kLesForesatte =
+    "SELECT fg.Id, fg.ForesattId, fg.Nr, f.Etternavn, f.Fornavn, f.Født, fg.Merknad, "
+    "fg.Merknad2, fg.Merknad3 FROM ForesattGruppe fg JOIN Foresatt f ON f.Id = fg.ForesattId "
+    "WHERE fg.GruppeId = ? ORDER BY COALESCE(fg.Nr, 0), COALESCE(f.Etternavn, '') COLLATE norsk, "
+    "COALESCE(f.Fornavn, '') COLLATE norsk, fg.Id";
+
+const char* const kLesLerere =
+    "SELECT * FROM LererGruppe WHERE GruppeId = ? ORDER BY COALESCE(Nr, 0), Id";
+
+// Staff who have not left: "Etternavn, Fornavn".
+const char* const kVelgLerer =
+    "SELECT Id, RTRIM(COALESCE(Etternavn, '')) || ', ' || RTRIM(COALESCE(Fornavn, '')) AS Navn "
+    "FROM Lerer WHERE SkoleId = ? AND COALESCE(Sluttet, FALSE) = FALSE "
+    "ORDER BY COALESCE(Etternavn, '') COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk";
+
+QString feilVedLagring() {
+    return QStringLiteral("Feil ved lagring av merknad. Data leses inn på nytt!");
+}
+
+// ---- Questions ----------------------------------------------------------------------------------
+
+enum Handling { Flytt, Kopier, Slett };
+enum Tilfelle { EnMedNavn, EnUtenNavn, Flere };
+
+struct Sporsmal {
+    const char* bm; // %1: the member's name
+    const char* nn;
+    const char* tittelBm;
+    const char* tittelNn;
+};
+
+// By member kind, action and case.
+const Sporsmal kSporsmal[3][3][3] = {
+    {{{"Vil du flytte eleven %1 til gruppen ", "Vil du flytte eleven %1 til gruppa ",
+       "Flytt elev mellom grupper", "Flytt elev mellom grupper"},
+      {"Vil du flytte den valgte eleven til gruppen ", "Vil du flytte den valde eleven til gruppa ",
+       "Flytt elev mellom grupper", "Flytt elev mellom grupper"},
+      {"Vil du flytte de valgte elevene til gruppen ",
+       "Vil du flytte dei valde elevane til gruppa ", "Flytt elever mellom grupper",
+       "Flytt elevar mellom grupper"}},
+     {{"Vil du kopiere eleven %1 til gruppen ", "Vil du kopiere eleven %1 til gruppa ",
+       "Kopier elev mellom grupper", "Kopier elev mellom grupper"},
+      {"Vil du kopiere den vagte eleven til gruppen ",
+       "Vil du kopiere den valde eleven til gruppa ", "Kopier elev mellom grupper",
+       "Kopier elev mellom grupper"},
+      {"Vil du kopiere de valgte elevene til gruppen ",
+       "Vil du kopiere dei valde elevane til gruppa ", "Kopier elever mellom grupper",
+       "Kopier elevar mellom grupper"}},
+     {{"Vil du slette eleven %1 fra denne gruppen?", "Vil du slette eleven %1 frå denne gruppa?",
+       "Slett elev fra gruppe", "Slett elev frå gruppe"},
+      {"Vil du slette den valgte eleven fra denne gruppen?",
+       "Vil du slette den valde eleven frå denne gruppa?", "Slett elev fra gruppe",
+       "Slett elev frå gruppe"},
+      {"Vil du slette de valgte elevene fra denne gruppen?",
+       "Vil du slette dei valde elevane frå denne gruppa?", "Slett elever fra gruppe",
+       "Slett elevar frå gruppe"}}},
+    {{{"Vil du flytte foresatt %1 til gruppen ", "Vil du flytte føresett %1 til gruppa ",
+       "Flytt mellom grupper", "Flytt mellom grupper"},
+      {"Vil du flytte den valgte foresatte til gruppen ",
+       "Vil du flytte den valde føresette til gruppa ", "Flytt mellom grupper",
+       "Flytt mellom grupper"},
+      {"Vil du flytte de valgte foresatte til gruppen ",
+       "Vil du flytte dei valde føresette til gruppa ", "Flytt foresatte mellom grupper",
+       "Flytt føresette mellom grupper"}},
+     {{"Vil du kopiere foresatt %1 til gruppen ", "Vil du kopiere føresett %1 til gruppa ",
+       "Kopier mellom grupper", "Kopier mellom grupper"},
+      {"Vil du kopiere den valgte foresatte til gruppen ",
+       "Vil du kopiere den valde føresette til gruppa ", "Kopier mellom grupper",
+       "Kopier mellom grupper"},
+      {"Vil du kopiere de valgte foresatte til gruppen ",
+       "Vil du kopiere dei valde føresette til gruppa ", "Kopier foresatte mellom grupper",
+       "Kopier føresette mellom grupper"}},
+     {{"Vil du slette foresatt %1 fra denne gruppen?",
+       "Vil du slette føresett %1 frå denne gruppa?", "Slett foresatt fra gruppe",
+       "Slett føresett frå gruppe"},
+      {"Vil du slette den valgte foresatte fra denne gruppen?",
+       "Vil du slette den valde føresette frå denne gruppa?", "Slett foresatt fra gruppe",
+       "Slett føresett frå gruppe"},
+      {"Vil du slette de valgte foresatte fra denne gruppen?",
+       "Vil du slette dei valde føresette frå denne gruppa?", "Slett foresatte fra gruppe",
+       "Slett føresette frå gruppe"}}},
+    {{{"Vil du flytte læreren %1 til gruppen ", "Vil du flytte læraren %1 til gruppa ",
+       "Flytt mellom grupper", "Flytt mellom grupper"},
+      {"Vil du flytte den vagte læreren til gruppen ",
+       "Vil du flytte den valde læraren til gruppa ", "Flytt mellom grupper",
+       "Flytt mellom grupper"},
+      {"Vil du flytte de valgte lærerene til gruppen ",
+       "Vil du flytte dei valde lærarane til gruppa ", "Flytt lærere mellom grupper",
+       "Flytt lærarar mellom grupper"}},
+     {{"Vil du kopiere læreren %1 til gruppen ", "Vil du kopiere læraren %1 til gruppa ",
+       "Kopier mellom grupper", "Kopier mellom grupper"},
+      {"Vil du kopiere den valgte læreren til gruppen ",
+       "Vil du kopiere den valde læraren til gruppa ", "Kopier mellom grupper",
+       "Kopier mellom grupper"},
+      {"Vil du kopiere de valgte lærerene til gruppen ",
+       "Vil du kopiere dei valde lærarane til gruppa ", "Kopier lærere mellom grupper",
+       "Kopier lærarar mellom grupper"}},
+     {{"Vil du slette læreren %1 fra denne gruppen?", "Vil du slette læraren %1 frå denne gruppa?",
+       "Slett lærer fra gruppe", "Slett lærar frå gruppe"},
+      {"Vil du slette den valgte læreren fra denne gruppen?",
+       "Vil du slette den valde læraren frå denne gruppa?", "Slett lærer fra gruppe",
+       "Slett lærar frå gruppe"},
+      {"Vil du slette de valgte lærerene fra denne gruppen?",
+       "Vil du slette dei valde lærarane frå denne gruppa?", "Slett lærerene fra gruppe",
+       "Slett lærarar frå gruppe"}}}};
+
+// Asks before an action on `antall` members; `navn` is the one member's name. A move or copy
+// ends with the target group's name in double quotes and "?".
+bool bekreft(TSideGrupper::Medlem art, Handling h, int antall, const QString& navn,
+             const QString& gruppe = {}) {
+    const Tilfelle t = antall > 1 ? Flere : navn.isEmpty() ? EnUtenNavn : EnMedNavn;
+    const Sporsmal& s = kSporsmal[art][h][t];
+    const Malform m = GjeldendeMalform();
+    QString tekst = iMalform(m, s.bm, s.nn);
+    if (t == EnMedNavn)
+        tekst = tekst.arg(navn);
+    if (h != Slett)
+        tekst += u'"' + gruppe + QStringLiteral("\"?");
+    return VisMeldingBoks(tekst, iMalform(m, s.tittelBm, s.tittelNn), kJaNei) == mrYes;
+}
+
+QString plasser(qsizetype antall) {
+    QStringList ut;
+    for (qsizetype i = 0; i < antall; ++i)
+        ut << QStringLiteral("?");
+    return ut.join(QStringLiteral(", "));
+}
+
+bool harMedlem(Database& db, TSideGrupper::Medlem art, const QVariant& gruppe,
+               const QVariant& nokkel) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GruppeId = ? AND %2 = ?")
+                         .arg(tabellen(art), nokkelen(art)),
+                     {gruppe, nokkel})
+               .toInt() > 0;
+}
+
+GridColumn fast(GridColumn k) {
+    k.readOnly = true;
+    return k;
+}
+
+} // namespace
+
+// ---- Building -----------------------------------------------------------------------------------
+
+void TSideGrupper::byggDatasett() {
+    Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
+    for (Dataset* ds :
+         {&sqlGruppe, &memElevGruppe, &memForesattGruppe, &sqlLererGruppe, &sqlVelgGruppeLerer})
+        ds->setDatabase(db);
+    sqlGruppe.setBaseTable(QStringLiteral("Gruppe"));
+    sqlLererGruppe.setBaseTable(QStringLiteral("LererGruppe"));
+    sqlLererGruppe.addLookupField(kNavn, QStringLiteral("LererId"), &sqlVelgGruppeLerer, kId,
+                                  kNavn);
+    sqlLererGruppe.setAfterInsert([this](Dataset& ds) {
+        ds.setValue(QStringLiteral("GruppeId"), gruppeId());
+        ds.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
+    });
+    sqlLererGruppe.setAfterPost(
+        [this](Dataset&) { lblAntLererGruppe->setText(antallTekst(sqlLererGruppe)); });
+    const std::pair<Dataset*, Medlem> lister[] = {{&memElevGruppe, Elever},
+                                                  {&memForesattGruppe, Foresatte}};
+    for (const auto& [ds, art] : lister) {
+        ds->defineFields(medlemsfelt(art));
+        ds->open();
+        ds->setBeforePost([this, art](Dataset& d) { lagreMedlem(d, art); });
+        ds->setReload([this, art](Dataset&) { lastMedlemmer(art); });
+    }
+}
+
+QWidget* TSideGrupper::byggMedlemmer() {
+    PageControl1 = lag<QTabWidget>(this, "PageControl1");
+    const QVector<GridColumn> notater{kolonne("Merknad", QStringLiteral("Merknad")),
+                                      kolonne("Merknad2", QStringLiteral("Merknad #2")),
+                                      kolonne("Merknad3", QStringLiteral("Merknad #3"))};
+    DBG_ElevGruppeView =
+        tabell(PageControl1, "DBG_ElevGruppeView", &memElevGruppe,
+               QVector<GridColumn>{kolonne("Nr", QStringLiteral("Nr")),
+                                   fast(kolonne("Navn", QStringLiteral("Navn"))),
+                                   fast(kolonne("Fodt", QStringLiteral("Født"))),
+                                   fast(kolonne("KlasseNavn", QStringLiteral("Klasse")))} +
+                   notater,
+               66);
+    SettNorskSortering(DBG_ElevGruppeView);
+    DBG_ForesattGruppeView =
+        tabell(PageControl1, "DBG_ForesattGruppeView", &memForesattGruppe,
+               QVector<GridColumn>{skjult("Nr"), fast(kolonne("Navn", QStringLiteral("Navn"))),
+                                   fast(kolonne("Fodt", QStringLiteral("Født")))} +
+                   notater,
+               66);
+    // The staff member is chosen by name; the row stores the id.
+    GridColumn lerer = kolonne("LererId", QStringLiteral("Navn"));
+    lerer.name = kNavn;
+    lerer.editor = GridEditor::Combo;
+    lerer.lookup = &sqlVelgGruppeLerer;
+    lerer.lookupKey = kId;
+    lerer.lookupText = kNavn;
+    DBG_LererGruppeView = tabell(PageControl1, "DBG_LererGruppeView", &sqlLererGruppe,
+                                 QVector<GridColumn>{lerer} + notater, 66);
+    DBG_ElevGruppeView->setEmptyText(QStringLiteral("ingen elever i gruppen"));
+    DBG_ForesattGruppeView->setEmptyText(QStringLiteral("ingen foresatte i gruppen"));
+    DBG_LererGruppeView->setEmptyText(QStringLiteral("ingen lærere i gruppen"));
+    for (GridView* v : {DBG_ElevGruppeView, DBG_ForesattGruppeView, DBG_LererGruppeView})
+        v->setMultiSelect(true);
+
+    K_NyElevGruppe = knapp(PageControl1, "K_NyElevGruppe", QStringLiteral("Ny"));
+    K_SlettElevGruppe = knapp(PageControl1, "K_SlettElevGruppe", QStringLiteral("Slett"));
+    K_SlettForesattGruppe = knapp(PageControl1, "K_SlettForesattGruppe", QStringLiteral("Slett"));
+    K_NyLererGruppe = knapp(PageControl1, "K_NyLererGruppe", QStringLiteral("Ny"));
+    K_SlettLererGruppe = knapp(PageControl1, "K_SlettLererGruppe", QStringLiteral("Slett"));
+    PageControl1->addTab(medlemsside(Elever, DBG_ElevGruppeView, lblAntElevGruppe,
+                                     {K_SlettElevGruppe, K_NyElevGruppe}),
+                         QStringLiteral("Elever"));
+    PageControl1->addTab(medlemsside(Foresatte, DBG_ForesattGruppeView, lblAntForesattGruppe,
+                                     {K_SlettForesattGruppe}),
+                         QStringLiteral("Foresatte"));
+    PageControl1->addTab(medlemsside(Lerere, DBG_LererGruppeView, lblAntLererGruppe,
+                                     {K_SlettLererGruppe, K_NyLererGruppe}),
+                         QStringLiteral("Lærere"));
+    popGrupper = byggMedlemsmeny(Elever, "popGrupper");
+    popForesattGrupper = byggMedlemsmeny(Foresatte, "popForesattGrupper");
+    popLererGrupper = byggMedlemsmeny(Lerere, "popLererGrupper");
+    return PageControl1;
+}
+
+QWidget* TSideGrupper::medlemsside(Medlem art, GridView* liste, QLabel*& antall,
+                                   std::initializer_list<QPushButton*> knapper) {
+    static const char* const kSider[] = {"SideElevGruppe", "SideForesattGruppe", "SideLererGruppe"};
+    static const char* const kLinjer[] = {"pnl2SideGrupper", "pnl2ForesattGruppe",
+                                          "pnl2LererGruppe"};
+    static const char* const kLinjetekst[] = {" Elever i valgt gruppe", " Foresatte i valgt gruppe",
+                                              " Lærere i valgt gruppe"};
+    static const char* const kAntall[] = {"lblAntElevGruppe", "lblAntForesattGruppe",
+                                          "lblAntLererGruppe"};
+    auto* side = lag<QWidget>(PageControl1, kSider[art]);
+    QLabel* linje = overskrift(side, kLinjer[art], QString::fromUtf8(kLinjetekst[art]));
+    if (art == Elever)
+        pnl2SideGrupper = linje;
+    antall = etikett(side, kAntall[art], QStringLiteral("Ant: 0"));
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(linje, 1);
+    bar->addWidget(antall);
+    for (QPushButton* k : knapper) {
+        k->setParent(side);
+        bar->addWidget(k);
+    }
+    QVBoxLayout* l = lodrett(side);
+    l->addLayout(bar);
+    l->addWidget(liste, 1);
+    return side;
+}
+
+QMenu* TSideGrupper::byggMedlemsmeny(Medlem art, const char* navn) {
+    GridView* liste = medlemsliste(art);
+    auto* meny = lag<QMenu>(liste, navn);
+    static const char* const kFlytt[] = {"mnuFlyttElevGruppe", "mnuFlyttForesattGruppe",
+                                         "mnuFlyttLererGruppe"};
+    static const char* const kKopier[] = {"mnuKopierElevGruppe", "mnuKopierForesattGruppe",
+                                          "mnuKopierLererGruppe"};
+    static const char* const kMulti[] = {"mnuGruppeMultiSelect", "mnuForesattGruppeMultiSelect",
+                                         "mnuLererGruppeMultiSelect"};
+    m_flytt[art] = lag<QMenu>(meny, kFlytt[art]);
+    m_flytt[art]->setTitle(QStringLiteral("Flytt til gruppe .."));
+    meny->addMenu(m_flytt[art]);
+    m_kopier[art] = lag<QMenu>(meny, kKopier[art]);
+    m_kopier[art]->setTitle(QStringLiteral("Kopier til gruppe .."));
+    meny->addMenu(m_kopier[art]);
+    meny->addSeparator();
+    QAction* multi = meny->addAction(QStringLiteral("Markere flere samtidig"));
+    multi->setObjectName(QString::fromUtf8(kMulti[art]));
+    multi->setCheckable(true);
+    multi->setShortcut(Qt::Key_F2); // shown; the list's key hook does the work
+    if (art == Elever)
+        mnuGruppeMultiSelect = multi;
+    connect(multi, &QAction::triggered, this,
+            [liste] { liste->setMultiSelect(!liste->isMultiSelect()); });
+    connect(meny, &QMenu::aboutToShow, this, [this, art, multi, liste] {
+        multi->setChecked(liste->isMultiSelect());
+        trygt([this, art] { medlemsmenyVises(art); });
+    });
+    liste->setPopupMenu(meny);
+    return meny;
+}
+
+void TSideGrupper::kobleMedlemmer() {
+    const auto klikk = [this](QPushButton* b, const std::function<void()>& gjor) {
+        connect(b, &QPushButton::clicked, this, [gjor] { trygt(gjor); });
+    };
+    klikk(K_NyElevGruppe, [this] { K_NyElevGruppeClick(); });
+    klikk(K_SlettElevGruppe, [this] { SlettMedlemmer(Elever); });
+    klikk(K_SlettForesattGruppe, [this] { SlettMedlemmer(Foresatte); });
+    klikk(K_NyLererGruppe, [this] { K_NyLererGruppeClick(); });
+    klikk(K_SlettLererGruppe, [this] { SlettMedlemmer(Lerere); });
+    connect(DBG_ElevGruppeView, &GridView::cellDoubleClicked, this,
+            [this] { trygt([this] { DBG_ElevGruppeDblClick(); }); });
+    taster(DBG_GruppeListeView, DBG_ElevGruppeView);
+    for (GridView* v : {DBG_ElevGruppeView, DBG_ForesattGruppeView, DBG_LererGruppeView})
+        taster(v, nullptr);
+}
+
+// Page Up / Page Down turn the form's pages, F2 switches multi-selection; Right in the group
+// list goes to the pupils.
+void TSideGrupper::taster(GridView* liste, GridView* hoyre) {
+    liste->setKeyHook([this, liste, hoyre](QKeyEvent* e) {
+        const int tast = tastkode(e);
+        if (tast == kTastPgUp || tast == kTastPgDn) {
+            trygt([&] { ramme().ByttFlipp(tast); });
+            return true;
+        }
+        if (e->key() == Qt::Key_F2 && !hoyre) {
+            liste->setMultiSelect(!liste->isMultiSelect());
+            return true;
+        }
+        if (hoyre && tast == kTastHoyre) {
+            PageControl1->setCurrentIndex(Elever);
+            hoyre->setFocus();
+            return true;
+        }
+        return false;
+    });
+}
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+Dataset& TSideGrupper::medlemmer(Medlem art) {
+    return art == Elever ? memElevGruppe : art == Foresatte ? memForesattGruppe : sqlLererGruppe;
+}
+
+GridView* TSideGrupper::medlemsliste(Medlem art) {
+    return art == Elever      ? DBG_ElevGruppeView
+           : art == Foresatte ? DBG_ForesattGruppeView
+                              : DBG_LererGruppeView;
+}
+
+void TSideGrupper::LastMedlemmer() {
+    SettFilterElevGruppe();
+    SettFilterForesattGruppe();
+    SettFilterLererGruppe();
+}
+
+void TSideGrupper::lastMedlemmer(Medlem art) {
+    if (art == Elever)
+        SettFilterElevGruppe();
+    else if (art == Foresatte)
+        SettFilterForesattGruppe();
+    else
+        SettFilterLererGruppe();
+}
+
+void TSideGrupper::SettFilterElevGruppe() {
+    lesMedlemmer(memElevGruppe, QString::fromUtf8(kLesElever), Elever);
+    settMedlemsliste(DBG_ElevGruppeView, memElevGruppe, lblAntElevGruppe);
+}
+
+void TSideGrupper::SettFilterForesattGruppe() {
+    lesMedlemmer(memForesattGruppe, QString::fromUtf8(kLesForesatte), Foresatte);
+    settMedlemsliste(DBG_ForesattGruppeView, memForesattGruppe, lblAntForesattGruppe);
+}
+
+void TSideGrupper::SettFilterLererGruppe() {
+    if (!DM_Skjema)
+        return;
+    if (sqlLererGruppe.isOpen())
+        sqlLererGruppe.post();
+    sqlVelgGruppeLerer.close();
+    sqlVelgGruppeLerer.setSql(QString::fromUtf8(kVelgLerer), {BrukerTilgang.SkoleId});
+    sqlVelgGruppeLerer.open();
+    const QVariant id = gjeldendeId(sqlLererGruppe);
+    sqlLererGruppe.close();
+    sqlLererGruppe.setSql(QString::fromUtf8(kLesLerere), {gruppeId()});
+    gjenapne(sqlLererGruppe, id);
+    settMedlemsliste(DBG_LererGruppeView, sqlLererGruppe, lblAntLererGruppe);
+}
+
+// The group's rows in one read, copied in without writing anything back.
+void TSideGrupper::lesMedlemmer(Dataset& liste, const QString& sql, Medlem art) {
+    if (!DM_Skjema)
+        return;
+    liste.post();
+    const QVector<FieldDef> felt = medlemsfelt(art);
+    liste.disableControls();
+    liste.setLoading(true);
+    try {
+        liste.setReadOnly(false);
+        liste.close();
+        liste.open();
+        QSqlQuery q = DM_Skjema->dbData.exec(sql, {gruppeId()});
+        while (q.next()) {
+            liste.insert();
+            for (int i = 0; i < kLesteFelt; ++i)
+                liste.setValue(felt[i].name, q.value(i));
+            const QString etternavn = q.value(3).toString().trimmed();
+            const QString fornavn = q.value(4).toString().trimmed();
+            liste.setValue(kNavn, etternavn.isEmpty() && fornavn.isEmpty()
+                                      ? QString()
+                                      : etternavn + QStringLiteral(", ") + fornavn);
+            if (art == Elever) {
+                liste.setValue(QStringLiteral("KlasseNavn"), q.value(9));
+                liste.setValue(QStringLiteral("KlasseId"), q.value(10));
+            }
+            liste.post();
+        }
+    } catch (...) {
+        liste.setLoading(false);
+        liste.enableControls();
+        throw;
+    }
+    liste.setLoading(false);
+    liste.first();
+    liste.setReadOnly(m_skrivebeskyttet);
+    liste.enableControls();
+}
+
+void TSideGrupper::settMedlemsliste(GridView* liste, Dataset& ds, QLabel* antall) {
+    antall->setText(antallTekst(ds));
+    liste->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr + QStringLiteral(", Gruppe: ") +
+                      (sqlGruppe.isOpen() ? sqlGruppe.text(kNavn).trimmed() : QString()));
+    const char* const felt[] = {"Merknad", "Merknad2", "Merknad3"};
+    const char* const titler[] = {"TittelMerknad", "TittelMerknad2", "TittelMerknad3"};
+    const char* const standard[] = {"Merknad", "Merknad #2", "Merknad #3"};
+    for (int i = 0; i < 3; ++i) {
+        const QString tittel =
+            sqlGruppe.isOpen() ? sqlGruppe.text(QString::fromUtf8(titler[i])).trimmed() : QString();
+        liste->setColumnCaption(QString::fromUtf8(felt[i]),
+                                tittel.isEmpty() ? QString::fromUtf8(standard[i]) : tittel);
+    }
+}
+
+// ---- Storing numbers and notes ------------------------------------------------------------------
+
+// Only what changed is written, and only while the stored row still holds what was read.
+void TSideGrupper::lagreMedlem(Dataset& ds, Medlem art) {
+    QVector<ColumnChange> endringer;
+    for (const char* f : {"Nr", "Merknad", "Merknad2", "Merknad3"}) {
+        const QString felt = QString::fromUtf8(f);
+        const QVariant ny = ds.value(felt);
+        const QVariant gammel = ds.oldValue(felt);
+        if (ny != gammel && !(ny.isNull() && gammel.isNull()))
+            endringer << ColumnChange{felt, gammel, ny.isNull() ? QVariant() : ny};
+    }
+    try {
+        for (const ColumnChange& c : endringer)
+            if (c.column != u"Nr" && c.written.toString().size() > kNotatBredde)
+                throw DbError(QStringLiteral("For lang merknad"), DbError::Kind::TooLong);
+        updateOrRefuse(*ds.database(), tabellen(art), kId, ds.value(kId), endringer);
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Gruppemedlem: ") + e.message() + u' ' + e.detail(), 1);
+        throw DbError(feilVedLagring());
+    }
+}
+
+// ---- Adding
+// ---------------------------------------------------------------------------------------
+
+void TSideGrupper::K_NyElevGruppeClick() {
+    if (m_skrivebeskyttet || gruppeId() <= 0)
+        return;
+    memElevGruppe.post();
+    ElevValg.arId.clear();
+    for (int rad = 0; rad < memElevGruppe.rowCount(); ++rad)
+        ElevValg.arId << memElevGruppe.valueAt(rad, QStringLiteral("ElevArId")).toInt();
+    const int trinn = sqlGruppe.asInt(QStringLiteral("Klassetrinn"));
+    ElevValg.Trinn = trinn >= 1 ? QString::number(trinn) + u',' : QString();
+    if (VisDialog(kElevvalg, this) != QDialog::Accepted)
+        return;
+    LagreElevvalg(ElevValg.arId);
+}
+
+// Pupil years that have ended are not in the list, so they never come back in the choice and
+// leave the group here too.
+void TSideGrupper::LagreElevvalg(const QVector<int>& valgt) {
+    const int gruppe = gruppeId();
+    if (m_skrivebeskyttet || gruppe <= 0)
+        return;
+    const BusyCursor venter;
+    Database& db = *memElevGruppe.database();
+    {
+        Transaction t(db);
+        QVariantList ider;
+        for (int id : valgt)
+            ider << id;
+        if (ider.isEmpty())
+            db.exec(QStringLiteral("DELETE FROM ElevGruppe WHERE GruppeId = ?"), {gruppe});
+        else
+            db.exec(QStringLiteral("DELETE FROM ElevGruppe WHERE GruppeId = ? AND ElevArId NOT "
+                                   "IN (%1)")
+                        .arg(plasser(ider.size())),
+                    QVariantList{gruppe} + ider);
+        for (const QVariant& id : ider)
+            if (!harMedlem(db, Elever, gruppe, id))
+                db.exec(QStringLiteral("INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) "
+                                       "SELECT ?, Id, SkoleId FROM ElevAr WHERE Id = ?"),
+                        {gruppe, id});
+        t.commit();
+    }
+    SettFilterElevGruppe();
+}
+
+void TSideGrupper::K_NyLererGruppeClick() {
+    if (m_skrivebeskyttet || gruppeId() <= 0 || sqlLererGruppe.isReadOnly())
+        return;
+    if (!sqlLererGruppe.isOpen())
+        SettFilterLererGruppe();
+    sqlLererGruppe.post();
+    sqlLererGruppe.insert();
+    try {
+        sqlLererGruppe.post();
+    } catch (...) {
+        sqlLererGruppe.cancel();
+        throw;
+    }
+    PageControl1->setCurrentIndex(Lerere);
+    DBG_LererGruppeView->setFocus();
+    DBG_LererGruppeView->editCell(sqlLererGruppe.currentRow(), kNavn);
+}
+
+void TSideGrupper::LeggIGruppe(Medlem art, int gruppe, const QVariantList& nokler) {
+    if (m_skrivebeskyttet || gruppe <= 0 || nokler.isEmpty() || !DM_Skjema)
+        return;
+    const BusyCursor venter;
+    Database& db = DM_Skjema->dbData;
+    {
+        Transaction t(db);
+        for (const QVariant& nokkel : nokler)
+            if (!harMedlem(db, art, gruppe, nokkel))
+                db.exec(QStringLiteral("INSERT INTO %1 (GruppeId, %2, SkoleId) VALUES (?, ?, ?)")
+                            .arg(tabellen(art), nokkelen(art)),
+                        {gruppe, nokkel, BrukerTilgang.SkoleId});
+        t.commit();
+    }
+    if (gruppe == gruppeId())
+        lastMedlemmer(art);
+}
+
+void TSideGrupper::FyllLeggIGruppe(QMenu* meny, Medlem art, GridView* liste) {
+    SettFilterGruppe();
+    meny->clear();
+    for (int rad = 0; rad < sqlGruppe.rowCount(); ++rad) {
+        const QString navn = sqlGruppe.valueAt(rad, kNavn).toString().trimmed();
+        QAction* a = meny->addAction(QString(navn).replace(u'&', QStringLiteral("&&")));
+        const int id = sqlGruppe.valueAt(rad, kId).toInt();
+        connect(a, &QAction::triggered, this, [this, art, liste, id] {
+            trygt([&] {
+                const Dataset* ds = liste->dataset();
+                QVariantList nokler;
+                for (int r : liste->selectedOrCurrentRows())
+                    nokler << ds->valueAt(r, kId);
+                LeggIGruppe(art, id, nokler);
+            });
+        });
+    }
+    meny->menuAction()->setEnabled(!meny->isEmpty() && !m_skrivebeskyttet);
+}
+
+// ---- The pupil card
+// ------------------------------------------------------------------------------
+
+// A pupil of a class of another school year is not in the class list: nothing opens.
+void TSideGrupper::DBG_ElevGruppeDblClick() {
+    if (!memElevGruppe.isOpen() || memElevGruppe.isEmpty())
+        return;
+    memElevGruppe.post();
+    const QVariant klasse = memElevGruppe.value(QStringLiteral("KlasseId"));
+    const QVariant elevAr = memElevGruppe.value(QStringLiteral("ElevArId"));
+    TSideKlasser& klasser = *ramme().klasser;
+    if (!klasser.sqlKlasse.isOpen())
+        klasser.SettFilterKlasse();
+    if (!klasser.sqlKlasse.locate(kId, klasse))
+        return;
+    klasser.DBG_KlasselisteViewCellClick();
+    TSideElever& elever = *klasser.elever;
+    elever.SettFilterElever();
+    elever.memElever.locate(kId, elevAr);
+    byttElevkortKilde(&elever.memElever);
+    if (QWidget* kort = elevkort())
+        kort->show();
+}
+
+// ---- Move, copy, delete -------------------------------------------------------------------------
+
+void TSideGrupper::medlemsmenyVises(Medlem art) {
+    SettFilterGruppe();
+    fyllGruppevalg(m_flytt[art], art, true);
+    fyllGruppevalg(m_kopier[art], art, false);
+}
+
+// The other groups of the list.
+void TSideGrupper::fyllGruppevalg(QMenu* meny, Medlem art, bool flytt) {
+    meny->clear();
+    const int naa = gruppeId();
+    for (int rad = 0; rad < sqlGruppe.rowCount(); ++rad) {
+        const int id = sqlGruppe.valueAt(rad, kId).toInt();
+        if (id == naa)
+            continue;
+        const QString navn = sqlGruppe.valueAt(rad, kNavn).toString().trimmed();
+        QAction* a = meny->addAction(QString(navn).replace(u'&', QStringLiteral("&&")));
+        connect(a, &QAction::triggered, this, [this, art, flytt, id, navn] {
+            trygt([&] {
+                if (flytt)
+                    FlyttMedlemmer(art, id, navn);
+                else
+                    KopierMedlemmer(art, id, navn);
+            });
+        });
+    }
+    meny->menuAction()->setEnabled(sqlGruppe.rowCount() >= 2 && !m_skrivebeskyttet);
+}
+
+// The selected members, or the current one when fewer than two are selected.
+QVector<int> TSideGrupper::berorteMedlemmer(Medlem art) {
+    Dataset& ds = medlemmer(art);
+    if (!ds.isOpen() || ds.isEmpty())
+        return {};
+    ds.post();
+    return medlemsliste(art)->selectedOrCurrentRows();
+}
+
+QString TSideGrupper::medlemsnavn(Medlem art, int rad) const {
+    const Dataset& ds = art == Elever      ? memElevGruppe
+                        : art == Foresatte ? memForesattGruppe
+                                           : sqlLererGruppe;
+    return ds.valueAt(rad, kNavn).toString().trimmed();
+}
+
+void TSideGrupper::FlyttMedlemmer(Medlem art, int mal, const QString& gruppe) {
+    const QVector<int> rader = m_skrivebeskyttet ? QVector<int>() : berorteMedlemmer(art);
+    if (rader.isEmpty() || mal <= 0 ||
+        !bekreft(art, Flytt, int(rader.size()), medlemsnavn(art, rader.first()), gruppe))
+        return;
+    Dataset& ds = medlemmer(art);
+    Database& db = *ds.database();
+    {
+        Transaction t(db);
+        for (int rad : rader) {
+            const QVariant id = ds.valueAt(rad, kId);
+            if (harMedlem(db, art, mal, ds.valueAt(rad, nokkelen(art))))
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(tabellen(art)), {id});
+            else
+                db.exec(
+                    QStringLiteral("UPDATE %1 SET GruppeId = ? WHERE Id = ?").arg(tabellen(art)),
+                    {mal, id});
+        }
+        t.commit();
+    }
+    lastMedlemmer(art);
+}
+
+void TSideGrupper::KopierMedlemmer(Medlem art, int mal, const QString& gruppe) {
+    const QVector<int> rader = m_skrivebeskyttet ? QVector<int>() : berorteMedlemmer(art);
+    if (rader.isEmpty() || mal <= 0 ||
+        !bekreft(art, Kopier, int(rader.size()), medlemsnavn(art, rader.first()), gruppe))
+        return;
+    Dataset& ds = medlemmer(art);
+    Database& db = *ds.database();
+    Transaction t(db);
+    for (int rad : rader) {
+        const QVariant nokkel = ds.valueAt(rad, nokkelen(art));
+        if (!harMedlem(db, art, mal, nokkel))
+            db.exec(
+                QStringLiteral("INSERT INTO %1 (SkoleId, GruppeId, %2, Merknad) "
+                               "VALUES (?, ?, ?, ?)")
+                    .arg(tabellen(art), nokkelen(art)),
+                {BrukerTilgang.SkoleId, mal, nokkel, ds.valueAt(rad, QStringLiteral("Merknad"))});
+    }
+    t.commit();
+}
+
+void TSideGrupper::SlettMedlemmer(Medlem art) {
+    if (m_skrivebeskyttet)
+        return;
+    QVector<int> rader;
+    if (art == Lerere) {
+        if (sqlLererGruppe.isOpen())
+            sqlLererGruppe.post();
+        rader = DBG_LererGruppeView->selectedRows();
+        if (rader.size() < 2 && rader.size() != 1) {
+            VisMeldingBoks(QStringLiteral("Ingen lærer valgt"), ProgNavn, 48);
+            return;
+        }
+    } else {
+        rader = berorteMedlemmer(art);
+    }
+    if (rader.isEmpty() || !bekreft(art, Slett, int(rader.size()), medlemsnavn(art, rader.first())))
+        return;
+    Dataset& ds = medlemmer(art);
+    QVariantList ider;
+    for (int rad : rader)
+        ider << ds.valueAt(rad, kId);
+    ds.database()->exec(
+        QStringLiteral("DELETE FROM %1 WHERE Id IN (%2)").arg(tabellen(art), plasser(ider.size())),
+        ider);
+    lastMedlemmer(art);
+    GridView* liste = medlemsliste(art);
+    if (art != Lerere && !ds.isEmpty() && liste->isVisible()) {
+        liste->setFocus();
+        liste->setCurrentColumn(liste->shownColumns().value(0));
+    }
+}

@@ -526,17 +526,9 @@ void TestElever::forlatSide() {
 // Insert adds a pupil, F2 toggles multi-select, F10 the pupil card; Page Down turns the class
 // sub-page.
 void TestElever::taster() {
-    const QString kortnavn = QStringLiteral("FRM_ElevKartotek");
-    struct Tilbake {
-        QString navn;
-        ~Tilbake() {
-            const QString n = navn;
-            RegistrerSkjema(n, [n] { return new TStandinSkjema(n); });
-        }
-    } tilbake{kortnavn};
+    const TestElevkortRegistrert registrert;
     Klasse k(ServerKind::Local);
-    RegistrerSkjema(kortnavn, [] { return new TestElevkort; });
-    QWidget* kort = OpprettSkjema(kortnavn);
+    QWidget* kort = registrert.lag();
     QVERIFY(kort);
     TSideElever& e = k.e();
     GridTable* t = e.DBG_ElevArView->table();

@@ -139,14 +139,7 @@ void TestKlasser::klasseliste() {
 }
 
 void TestKlasser::velgKlasse() {
-    const QString kortnavn = QStringLiteral("FRM_ElevKartotek");
-    struct Tilbake {
-        QString navn;
-        ~Tilbake() {
-            const QString n = navn;
-            RegistrerSkjema(n, [n] { return new TStandinSkjema(n); });
-        }
-    } tilbake{kortnavn};
+    const TestElevkortRegistrert registrert;
     Dokket d(ServerKind::Local, [](Database& db) {
         leggInnKlasse(db, "2010-2011", "1A", 1);
         leggInnKlasse(db, "2010-2011", "2A", 2);
@@ -154,8 +147,7 @@ void TestKlasser::velgKlasse() {
         db.exec(QStringLiteral("UPDATE Klasse SET Læreplan = 'L97' WHERE KlasseNavn = '3A'"));
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
-    RegistrerSkjema(kortnavn, [] { return new TestElevkort; });
-    auto* kort = qobject_cast<TestElevkort*>(OpprettSkjema(kortnavn));
+    TestElevkort* kort = registrert.lag();
     QVERIFY(kort);
     aktiver(d);
     Database& db = d.inn.db();

@@ -241,7 +241,7 @@ void TestKopierSkole::kopierElever() {
     QVERIFY(o.value(5).toBool());
     QVERIFY(o.value(6).toBool());
     QCOMPARE(o.value(7).toString(), QStringLiteral("974111111"));
-    QCOMPARE(o.value(8).toString(), AktivtSkolenavn);
+    QCOMPARE(o.value(8).toString(), QStringLiteral("Min skole"));
     QCOMPARE(o.value(9).toString(), QStringLiteral("Kari"));
     QCOMPARE(o.value(10).toString(), QStringLiteral("912 34 567"));
     QCOMPARE(o.value(11).toString(), QStringLiteral("post@heim.no"));

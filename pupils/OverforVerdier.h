@@ -17,6 +17,7 @@ inline constexpr const char* kOppslagSkoleKlasse = "TFRM_OppslagSkoleKlasse";
 // many were selected.
 extern QString KopierLererIder;
 extern int AntallValgte;
+inline constexpr const char* kOppslagSkole = "TFRM_OppslagSkole";
 
 // The copy of pupils between school years (TFRM_OverforElever): 0 copies classes (the main
 // window's menu), 1 copies the one pupil below to another school year.

@@ -1,5 +1,6 @@
 #include "pupils/RegistrerOppslag.h"
 
+#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/Oppslag.h"
 #include "pupils/FRMElevFlyttemelding.h"
 #include "pupils/FRMOppslagFaglerer.h"
@@ -7,6 +8,9 @@
 #include "pupils/FRMOppslagMerknad.h"
 #include "pupils/FRMOppslagPostNr.h"
 #include "pupils/FRMOppslagRetningsnummer.h"
+#include "pupils/FRMOppslagSkole.h"
+#include "pupils/FRMOppslagSkoleKlasse.h"
+#include "pupils/OverforVerdier.h"
 
 void RegistrerOppslag() {
     TOppslagFunksjoner& oppslag = Oppslag();
@@ -15,6 +19,10 @@ void RegistrerOppslag() {
     oppslag.Merknad = &TFRM_OppslagMerknad::Vis;
     oppslag.Retningsnummer = &TFRM_OppslagRetningsnummer::Vis;
     oppslag.ElevFlyttemelding = &TFRM_ElevFlyttemelding::Skjema;
+    RegistrerDialog(QString::fromUtf8(kOppslagSkoleKlasse),
+                    [](QWidget* eier) { return new TFRM_OppslagSkoleKlasse(eier); });
+    RegistrerDialog(QString::fromUtf8(kOppslagSkole),
+                    [](QWidget* eier) { return new TFRM_OppslagSkole(eier); });
 }
 
 void FrigiOppslag() {

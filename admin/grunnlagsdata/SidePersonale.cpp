@@ -557,5 +557,5 @@ void TSidePersonale::Kopierpersonaletilannenskole1Click() {
             ider << ds->valueAt(rad, QStringLiteral("Id")).toString();
     KopierLererIder = ider.join(u',');
     AntallValgte = int(valgte.size());
-    VisDialog(QStringLiteral("TFRM_OppslagSkole"), this);
+    VisDialog(QString::fromUtf8(kOppslagSkole), this);
 }

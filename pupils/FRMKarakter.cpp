@@ -281,7 +281,7 @@ void TFRM_Karakter::lagSider() {
     };
     KarakterGridView = grid(side("SideFag", "Fag", 0, 65), "KarakterGridView", 6);
     KarakterGridView->setMultiSelect(true);
-    KarakterGridView->setKeyHook([this](QKeyEvent* e) { return karakterTast(e); });
+    KarakterGridView->setKeyHook([this](QKeyEvent* e) { return gridTast(e, false); });
     KarakterGridView->setEditorInitHook([this](QWidget* editor, int rad, const QString& felt) {
         trygt([&] { KarakterGridViewInitEdit(editor, rad, felt); });
     });
@@ -1182,7 +1182,7 @@ constexpr int kForsteMerknad = 2;
 
 } // namespace
 
-bool TFRM_Karakter::karakterTast(QKeyEvent* e) {
+bool TFRM_Karakter::gridTast(QKeyEvent* e, bool merknadSide) {
     const int tast = tastekode(e);
     if (tast == kTastPgUp || tast == kTastPgDn) {
         ByttFlipp(tast);
@@ -1190,20 +1190,11 @@ bool TFRM_Karakter::karakterTast(QKeyEvent* e) {
     }
     if (!tast)
         return false;
+    if (merknadSide)
+        return EleverPrKarakterGridView->isEditing() ? MerknadGridViewEditKeyDown(tast)
+                                                     : EleverPrKarakterGridViewKeyDown(tast);
     return KarakterGridView->isEditing() ? KarakterGridViewEditKeyDown(tast)
                                          : KarakterGridViewKeyDown(tast);
-}
-
-bool TFRM_Karakter::merknadTast(QKeyEvent* e) {
-    const int tast = tastekode(e);
-    if (tast == kTastPgUp || tast == kTastPgDn) {
-        ByttFlipp(tast);
-        return true;
-    }
-    if (!tast)
-        return false;
-    return EleverPrKarakterGridView->isEditing() ? MerknadGridViewEditKeyDown(tast)
-                                                 : EleverPrKarakterGridViewKeyDown(tast);
 }
 
 bool TFRM_Karakter::KarakterGridViewEditKeyDown(int tast) {

@@ -176,8 +176,8 @@ private:
     void brukSider(const Rettighetsgrunnlag& r);
     void lagKarakterMeny();
     void brukMeny(const QVector<MenyPunkt>& meny);
-    bool karakterTast(QKeyEvent* e);
-    bool merknadTast(QKeyEvent* e);
+    // The keys of the grade grid or of the page "Merknad på karakter"; true when used.
+    bool gridTast(QKeyEvent* e, bool merknadSide);
     void lagMerknadSide();
     void kobleMerknadFelt();
     // The page's grade, term and remark columns take input (those of the chosen field do).

@@ -56,7 +56,7 @@ bool erMerknadFelt(const QString& felt) {
 
 void TFRM_Karakter::lagMerknadSide() {
     GridView* g = EleverPrKarakterGridView;
-    g->setKeyHook([this](QKeyEvent* e) { return merknadTast(e); });
+    g->setKeyHook([this](QKeyEvent* e) { return gridTast(e, true); });
     g->setEditorInitHook([this](QWidget* editor, int rad, const QString& felt) {
         trygt([&] { EleverPrKarakterGridViewInitEdit(editor, rad, felt); });
     });

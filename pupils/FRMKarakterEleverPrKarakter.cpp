@@ -282,12 +282,13 @@ void TFRM_Karakter::FyllEleverPrKarakterGridMerknad() {
 
 void TFRM_Karakter::EleverPrKarakterGridViewInitEdit(QWidget* editor, int rad,
                                                      const QString& felt) {
-    if (editor) {
+    // Every editor of the page offers the page's menu.
+    if (editor && !editor->property("merknadMeny").toBool()) {
+        editor->setProperty("merknadMeny", true);
         editor->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(
             editor, &QWidget::customContextMenuRequested, popKarakterMerknad,
-            [this, editor](const QPoint& p) { popKarakterMerknad->popup(editor->mapToGlobal(p)); },
-            Qt::UniqueConnection);
+            [this, editor](const QPoint& p) { popKarakterMerknad->popup(editor->mapToGlobal(p)); });
     }
     if (felt.compare(kTermin, Qt::CaseInsensitive) == 0) {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {

@@ -371,6 +371,8 @@ void TestKarakterMerknad::sidensFelt() {
     QCOMPARE(p.minne(0, "F9010"), QStringLiteral("5"));
     s.skriv(0, "colKarakter", QStringLiteral("x"));
     QCOMPARE(lagret(p.db(), a, 9010), QStringLiteral("5|V24||||"));
+    QVERIFY(s.skriv(0, "ColLererMerknad", QStringLiteral("Godt arbeid\nmed teksten")));
+    QCOMPARE(lagret(p.db(), a, 9010), QStringLiteral("5|V24||||Godt arbeid\nmed teksten"));
 
     // Clearing the grade of a remarked row keeps the row with an empty grade.
     QVERIFY(s.skriv(1, "colKarakter", QString()));
@@ -397,6 +399,17 @@ void TestKarakterMerknad::sidensFelt() {
     p.f().EleverPrKarakterGridViewKeyDown(35);
     QCOMPARE(s.grid().currentField(), QStringLiteral("colLererMerknad"));
 
+    // The term's editor offers the six terms of the year.
+    p.f().resize(800, 400);
+    p.f().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.f()));
+    p.f().Sider->setCurrentIndex(TFRM_Karakter::SideEleverPrKarakter);
+    s.grid().editCell(0, QStringLiteral("colTermin"));
+    auto* termin = s.grid().findChild<QComboBox*>(QStringLiteral("gridEditor"));
+    QVERIFY(termin);
+    QCOMPARE(elementer(termin), QStringList({"V11", "H11", "V10", "H10", "V09", "H09"}));
+    QTest::keyClick(termin, Qt::Key_Escape);
+
     // A locked field: the page takes nothing, whatever reaches it.
     p.db().exec(QStringLiteral("UPDATE Klasse SET KarakterIdLast = ';9010;'"));
     p.f().K_FriskOppDataClick();
@@ -408,7 +421,7 @@ void TestKarakterMerknad::sidensFelt() {
     p.f().LagreKarakterMerknad(QStringLiteral("colTermin"), QStringLiteral("H10"));
     s.fokus(0, "colTermin");
     p.f().EleverPrKarakterGridViewKeyDown(46);
-    QCOMPARE(lagret(p.db(), a, 9010), QStringLiteral("5|V24||||"));
+    QCOMPARE(lagret(p.db(), a, 9010), QStringLiteral("5|V24||||Godt arbeid\nmed teksten"));
 }
 
 // ---- Copy to every pupil ------------------------------------------------------------------------

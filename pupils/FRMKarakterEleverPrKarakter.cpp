@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace KarakterFelles;
 
@@ -60,8 +61,13 @@ void TFRM_Karakter::lagMerknadSide() {
     g->setEditorInitHook([this](QWidget* editor, int rad, const QString& felt) {
         trygt([&] { EleverPrKarakterGridViewInitEdit(editor, rad, felt); });
     });
+    // After the double click is done: the in-place editor it opens is closed (its unchanged
+    // value stored) before the dialog shows.
     connect(g, &GridView::cellDoubleClicked, this, [this](int, const QString& felt) {
-        trygt([&] { EleverPrKarakterGridViewCellDblClick(felt); });
+        QTimer::singleShot(0, this, [this, felt] {
+            setFocus();
+            trygt([&] { EleverPrKarakterGridViewCellDblClick(felt); });
+        });
     });
     // The grade, term and printout remark take the look of the chosen field's grade column;
     // the diploma remark is only set through the dialog.

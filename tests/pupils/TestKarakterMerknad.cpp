@@ -554,7 +554,7 @@ void TestKarakterMerknad::dialogFraKarakterbok() {
         d.K_OKClick();
     }));
     emit s.grid().cellDoubleClicked(0, QStringLiteral("colLererMerknad"));
-    QCOMPARE(lagret(p.db(), a, 9010), QStringLiteral("4|||||Fra siden"));
+    QTRY_COMPARE(lagret(p.db(), a, 9010), QStringLiteral("4|||||Fra siden"));
     QCOMPARE(p.minne(0, "colLererMerknad"), QStringLiteral("Fra siden"));
 
     // A locked field opens the dialog read-only and stores nothing.

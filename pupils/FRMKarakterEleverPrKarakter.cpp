@@ -113,8 +113,11 @@ void TFRM_Karakter::LagEleverPrKarakterKolonner() {
     karakter.name = kKarakter;
     karakter.field = k > 0 ? QStringLiteral("F%1").arg(k) : QString();
     const int i = m_layout.kolonneForFelt(k);
+    // The editor of the grade grid's column of the field.
     const bool valg = i >= 0 && m_layout.kolonner[i].valg;
-    karakter.editor = valg ? GridEditor::Combo : GridEditor::Text;
+    karakter.editor = valg                                     ? GridEditor::Combo
+                      : i >= 0 && m_layout.kolonner[i].heltall ? GridEditor::Integer
+                                                               : GridEditor::Text;
     karakter.freeText = valg;
     karakter.maxLength = kKarakterLengde;
     GridColumn& termin = c[4];

@@ -315,6 +315,10 @@ void TestKarakterMerknad::velger() {
     p.velg("10A");
     QCOMPARE(s.p.f().valgtKarakterfelt(), 9010);
     QCOMPARE(s.grid().bands().value(1).caption, QStringLiteral("Norsk"));
+    // Only the spring of grade 10 shows the diploma remark, and never for typing.
+    const int vitnemal = s.grid().columnIndex(QStringLiteral("colMerknad"));
+    QVERIFY(s.grid().isColumnShown(vitnemal) && s.grid().columns()[vitnemal].readOnly);
+    QVERIFY(s.redigerbar("ColLererMerknad"));
     QCOMPARE(s.grid().columns()[s.grid().columnIndex(QStringLiteral("colKarakter"))].field,
              QStringLiteral("F9010"));
 

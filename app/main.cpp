@@ -3,6 +3,7 @@
 #include "core/startup/Program.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMKarakter.h"
+#include "pupils/FRMKarakterMerknad.h"
 #include "pupils/FRMOverforElever.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     RegistrerOppslag();
     RegistrerGrunnlagsdata();
     RegistrerKarakter();
+    RegistrerKarakterMerknad();
     RegistrerElevKartotek();
     RegistrerOverforElever();
     RegistrerSystem();

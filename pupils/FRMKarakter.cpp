@@ -16,6 +16,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
+#include "pupils/FRMKarakterFelles.h"
 #include "pupils/Karakterkobling.h"
 
 #include <QAction>
@@ -34,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace KarakterFelles;
+
 namespace {
 
 const QString kNavn = QStringLiteral("FRM_Karakter");
@@ -49,33 +52,6 @@ void settTagOgHjelp(QWidget* w, int tag, int hjelp = 0) {
     w->setProperty("Tag", tag);
     if (hjelp)
         w->setProperty(Hjelp::kHjelpEmne, hjelp);
-}
-
-// Database failures end the work with a logged message box; the form stays usable.
-void trygt(const std::function<void()>& gjor) {
-    try {
-        gjor();
-    } catch (const DbError& e) {
-        SkrivLogg(QStringLiteral("Karakter: ") + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
-    }
-}
-
-GridColumn kolonne(const char* felt, const char* tekst, int bredde, int band, bool lese = true) {
-    GridColumn c(QString::fromUtf8(felt), QString::fromUtf8(tekst), bredde);
-    c.band = band;
-    c.readOnly = lese;
-    return c;
-}
-
-GridColumn skjult(const char* navn, const char* felt) {
-    GridColumn c(QString::fromUtf8(felt));
-    c.name = QString::fromUtf8(navn);
-    c.visible = false;
-    c.inChooser = false;
-    c.readOnly = true;
-    c.band = 0;
-    return c;
 }
 
 // What the four grids have in common.
@@ -142,6 +118,8 @@ const CaptionTable& bildetekster() {
         {"popKarakterKopierNatur", "Overfør natur og miljø til naturfag (LK06)",
          "Overfør natur og miljø til naturfag (LK06)"},
         {"popKarakterKarakterLast", "Karakter låst", "Karakter låst"},
+        {"popKarakterMerknadTilAlle", "Kopier merknad/termin til alle elever",
+         "Kopier termin/merknad til alle elevar"},
         // Until the menu opens in a spring term, which words it in the written form.
         {"popKarakterKopierValgfagTidligereAr", "Kopier valgfag fra 8. og 9. trinn",
          "Kopier valgfag fra 8. og 9. trinn"},
@@ -173,6 +151,36 @@ const QVector<GridTekst>& merknadTekster() {
 }
 
 } // namespace
+
+namespace KarakterFelles {
+
+void trygt(const std::function<void()>& gjor) {
+    try {
+        gjor();
+    } catch (const DbError& e) {
+        SkrivLogg(QStringLiteral("Karakter: ") + e.detail(), 1);
+        VisMeldingBoks(e.message(), ProgNavn, 16);
+    }
+}
+
+GridColumn kolonne(const char* felt, const char* tekst, int bredde, int band, bool lese) {
+    GridColumn c(QString::fromUtf8(felt), QString::fromUtf8(tekst), bredde);
+    c.band = band;
+    c.readOnly = lese;
+    return c;
+}
+
+GridColumn skjult(const char* navn, const char* felt) {
+    GridColumn c(QString::fromUtf8(felt));
+    c.name = QString::fromUtf8(navn);
+    c.visible = false;
+    c.inChooser = false;
+    c.readOnly = true;
+    c.band = 0;
+    return c;
+}
+
+} // namespace KarakterFelles
 
 bool ErTrinn10Var() {
     return AktivtTrinn == 10 && AktivTermin == u"V";
@@ -273,7 +281,7 @@ void TFRM_Karakter::lagSider() {
     };
     KarakterGridView = grid(side("SideFag", "Fag", 0, 65), "KarakterGridView", 6);
     KarakterGridView->setMultiSelect(true);
-    KarakterGridView->setKeyHook([this](QKeyEvent* e) { return karakterTast(e); });
+    KarakterGridView->setKeyHook([this](QKeyEvent* e) { return gridTast(e, false); });
     KarakterGridView->setEditorInitHook([this](QWidget* editor, int rad, const QString& felt) {
         trygt([&] { KarakterGridViewInitEdit(editor, rad, felt); });
     });
@@ -299,6 +307,7 @@ void TFRM_Karakter::lagSider() {
     rad->addStretch();
     eleverPrKarakter->addLayout(rad);
     EleverPrKarakterGridView = grid(eleverPrKarakter, "EleverPrKarakterGridView", 63);
+    lagMerknadSide();
     Sider->setCurrentIndex(SideFag);
 }
 
@@ -408,6 +417,7 @@ void TFRM_Karakter::TegnOppProtokoll() {
                                  [this](Dataset&, const QString& felt, const QString& tekst) {
                                      KarakterGridViewEditChanged(felt, tekst);
                                  });
+    kobleMerknadFelt();
     dxMemGrid.open();
     LagKarakterKolonner(framdrift);
     LagProsjektKolonner();
@@ -504,19 +514,6 @@ void TFRM_Karakter::LagMerknadKolonner() {
                                     {QStringLiteral("Fravær 9.trinn (totalt)"), false, true, 0}});
 }
 
-void TFRM_Karakter::LagEleverPrKarakterKolonner() {
-    QVector<GridColumn> k{skjult("EleverPrKarakterGridElevArId", "ElevArID"),
-                          kolonne("ElevNr", "Nr", 25, 0),
-                          kolonne("ElevNavn", "Navn", 150, 0),
-                          kolonne("colKarakter", "Karakter", 60, 1),
-                          kolonne("colTermin", "Termin", 50, 1),
-                          kolonne("colMerknad", "Merknad (vitnemål)", 200, 1),
-                          kolonne("colLererMerknad", "Merknad (karakterutskrift)", 200, 1),
-                          kolonne("colMerknadVedlegg", "Merknad (vedlegg)", 200, 1)};
-    EleverPrKarakterGridView->setColumns(
-        k, {{QStringLiteral("Elev"), true, true, 0}, {QString(), false, true, 0}});
-}
-
 // The grade grid's own looks: the remark marker, remarked grades and columns that take no input.
 void TFRM_Karakter::malCeller() {
     KarakterGridView->addStyleRule(
@@ -598,6 +595,7 @@ void TFRM_Karakter::CB_KlasseChange() {
     LesKarakterer();
     SettKolonneSynlighet();
     VisMerknadKolonner();
+    FyllFagKarakterVelger();
     SettTilgangSider();
     const QString hint = QStringLiteral("Skoleår: ") + AktivtSkoleAr +
                          QStringLiteral(", Klasse: ") + CB_Klasse->currentText();
@@ -634,6 +632,8 @@ void TFRM_Karakter::LesKarakterer() {
     u.trinn10Var = ErTrinn10Var();
     u.elevMerknader = [](int elevArId) { return HentElevMerknader(DM_Skjema->sqlRun, elevArId); };
     fyllMinnetabell(KlasseSnapshot::les(DM_Skjema->dbData, m_layout, u));
+    // The page's working fields went with the records.
+    FyllEleverPrKarakterGridMerknad();
 }
 
 void TFRM_Karakter::fyllMinnetabell(const KlasseSnapshot& snapshot) {
@@ -760,7 +760,10 @@ void TFRM_Karakter::Skrivetilgang() {
     dxMemGrid.setReadOnly(Frosset());
     if (!ProtokollTegnet)
         return;
-    trygt([this] { brukTilgang(rettighetsgrunnlag()); });
+    trygt([this] {
+        brukTilgang(rettighetsgrunnlag());
+        CB_VelgKarakterCloseUp();
+    });
 }
 
 void TFRM_Karakter::SettLesemodus(bool) {
@@ -852,8 +855,8 @@ bool TFRM_Karakter::TillatMerknad(int feltId) const {
 
 namespace {
 
-// The entries in menu order. Only the lock is built here; the copy and exemption actions and
-// the two remark dialogs come later and stay disabled until then.
+// The entries in menu order. Only the lock and the grade-remark dialog are built here; the copy
+// and exemption actions and the pupil-remark dialog come later and stay disabled until then.
 const char* const kMenypunkter[] = {
     "popKarakterMerknadKarakter",
     "popKarakterMerknadElev",
@@ -886,6 +889,10 @@ void TFRM_Karakter::lagKarakterMeny() {
     popKarakterFritatt->setCheckable(true);
     popKarakterKarakterLast =
         popKarakter->findChild<QAction*>(QStringLiteral("popKarakterKarakterLast"));
+    popKarakterMerknadKarakter =
+        popKarakter->findChild<QAction*>(QStringLiteral("popKarakterMerknadKarakter"));
+    connect(popKarakterMerknadKarakter, &QAction::triggered, this,
+            [this] { trygt([this] { popKarakterMerknadKarakterClick(); }); });
     popKarakterKarakterLast->setCheckable(true);
     connect(popKarakterKarakterLast, &QAction::triggered, this,
             [this] { trygt([this] { popKarakterKarakterLastClick(); }); });
@@ -935,8 +942,8 @@ void TFRM_Karakter::brukMeny(const QVector<MenyPunkt>& meny) {
         if (!a)
             continue;
         a->setVisible(p.synlig);
-        // Only the lock does its work yet; the other entries wait for theirs.
-        a->setEnabled(p.aktiv && a == popKarakterKarakterLast);
+        // Only the lock and the grade remark do their work yet; the others wait for theirs.
+        a->setEnabled(p.aktiv && (a == popKarakterKarakterLast || a == popKarakterMerknadKarakter));
         a->setProperty("regelAktiv", p.aktiv);
         if (a->isCheckable())
             a->setChecked(p.avkrysset);
@@ -1089,55 +1096,44 @@ void TFRM_Karakter::skrivefeil(const DbError& e) {
 // ---- Keys
 // -----------------------------------------------------------------------------------------
 
-int TFRM_Karakter::synligIndeks() const {
-    return int(KarakterGridView->shownColumns().indexOf(
-        KarakterGridView->table()->currentIndex().column()));
+int TFRM_Karakter::synligIndeks(const GridView* g) {
+    return int(g->shownColumns().indexOf(g->table()->currentIndex().column()));
 }
 
-bool TFRM_Karakter::karakterTast(QKeyEvent* e) {
+namespace {
+
+// The key code of the keys the grade book's grids handle themselves, else 0.
+int tastekode(const QKeyEvent* e) {
+    static const std::pair<int, int> kTaster[] = {
+        {Qt::Key_PageUp, kTastPgUp}, {Qt::Key_PageDown, kTastPgDn},
+        {Qt::Key_End, 35},           {Qt::Key_Home, 36},
+        {Qt::Key_Left, 37},          {Qt::Key_Up, 38},
+        {Qt::Key_Right, 39},         {Qt::Key_Down, 40},
+        {Qt::Key_Insert, 45},        {Qt::Key_Delete, 46}};
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    switch (e->key()) {
-    case Qt::Key_PageUp:
-        ByttFlipp(kTastPgUp);
-        return true;
-    case Qt::Key_PageDown:
-        ByttFlipp(kTastPgDn);
-        return true;
-    default:
-        break;
-    }
-    const int tast = e->key() == Qt::Key_End      ? 35
-                     : e->key() == Qt::Key_Home   ? 36
-                     : e->key() == Qt::Key_Left   ? 37
-                     : e->key() == Qt::Key_Up     ? 38
-                     : e->key() == Qt::Key_Right  ? 39
-                     : e->key() == Qt::Key_Down   ? 40
-                     : e->key() == Qt::Key_Insert ? 45
-                     : e->key() == Qt::Key_Delete ? 46
-                                                  : 0;
-    if (!tast)
-        return false;
-    return KarakterGridView->isEditing() ? KarakterGridViewEditKeyDown(tast)
-                                         : KarakterGridViewKeyDown(tast);
+        return 0;
+    for (const auto& [qt, kode] : kTaster)
+        if (e->key() == qt)
+            return kode;
+    return 0;
 }
 
-bool TFRM_Karakter::KarakterGridViewEditKeyDown(int tast) {
-    GridView* g = KarakterGridView;
+// With an editor open: Left and Right store and move a column (Left not before the shown
+// column `forste`, the first that takes input), Up and Down store and move a row.
+bool redigeringstast(GridView* g, int tast, int indeks, int forste) {
     const QModelIndex fra = g->table()->currentIndex();
     switch (tast) {
-    case 37: // Left: store, then one column left while beyond the first grade column
+    case 37:
     case 39: {
-        const int indeks = synligIndeks();
         g->commitEditor();
         const QVector<int> vist = g->shownColumns();
-        if (tast == 37 && indeks > 3)
+        if (tast == 37 && indeks > forste)
             g->setCurrentColumn(vist.value(indeks - 1, -1));
         else if (tast == 39 && indeks >= 0 && indeks < vist.size() - 1)
             g->setCurrentColumn(vist.value(indeks + 1, -1));
         return true;
     }
-    case 38: // Up, Down: store, then the grid moves the row
+    case 38:
     case 40: {
         g->commitEditor();
         const int rad = fra.row() + (tast == 38 ? -1 : 1);
@@ -1151,21 +1147,21 @@ bool TFRM_Karakter::KarakterGridViewEditKeyDown(int tast) {
     }
 }
 
-bool TFRM_Karakter::KarakterGridViewKeyDown(int tast) {
-    GridView* g = KarakterGridView;
+// Without an editor: End to the last shown column, Home to the shown column `forste`, Left
+// not before it, Right up to the last.
+bool celletast(GridView* g, int tast, int indeks, int forste) {
     const QVector<int> vist = g->shownColumns();
-    const int indeks = synligIndeks();
     switch (tast) {
-    case 35: // End
+    case 35:
         if (!vist.isEmpty())
             g->setCurrentColumn(vist.last());
         return true;
-    case 36: // Home: the first grade column
-        if (indeks >= 4)
-            g->setCurrentColumn(vist.value(3, -1));
+    case 36:
+        if (indeks > forste)
+            g->setCurrentColumn(vist.value(forste, -1));
         return true;
     case 37:
-        if (indeks >= 4)
+        if (indeks > forste)
             g->setCurrentColumn(vist.value(indeks - 1, -1));
         return true;
     case 39:
@@ -1175,12 +1171,58 @@ bool TFRM_Karakter::KarakterGridViewKeyDown(int tast) {
                 g->setCurrentColumn(neste.column());
         }
         return true;
+    default:
+        return false;
+    }
+}
+
+// The first grade column among the shown columns of each grid.
+constexpr int kForsteKarakter = 3;
+constexpr int kForsteMerknad = 2;
+
+} // namespace
+
+bool TFRM_Karakter::gridTast(QKeyEvent* e, bool merknadSide) {
+    const int tast = tastekode(e);
+    if (tast == kTastPgUp || tast == kTastPgDn) {
+        ByttFlipp(tast);
+        return true;
+    }
+    if (!tast)
+        return false;
+    if (merknadSide)
+        return EleverPrKarakterGridView->isEditing() ? MerknadGridViewEditKeyDown(tast)
+                                                     : EleverPrKarakterGridViewKeyDown(tast);
+    return KarakterGridView->isEditing() ? KarakterGridViewEditKeyDown(tast)
+                                         : KarakterGridViewKeyDown(tast);
+}
+
+bool TFRM_Karakter::KarakterGridViewEditKeyDown(int tast) {
+    return redigeringstast(KarakterGridView, tast, synligIndeks(KarakterGridView), kForsteKarakter);
+}
+
+bool TFRM_Karakter::KarakterGridViewKeyDown(int tast) {
+    switch (tast) {
     case 45: // Insert
         return true;
     case 46: // Delete
         SlettKarakter();
         return true;
     default:
-        return false;
+        return celletast(KarakterGridView, tast, synligIndeks(KarakterGridView), kForsteKarakter);
     }
+}
+
+bool TFRM_Karakter::MerknadGridViewEditKeyDown(int tast) {
+    return redigeringstast(EleverPrKarakterGridView, tast, synligIndeks(EleverPrKarakterGridView),
+                           kForsteMerknad);
+}
+
+bool TFRM_Karakter::EleverPrKarakterGridViewKeyDown(int tast) {
+    if (tast == 46) {
+        BlankeFeltEleverPrKarakter();
+        return true;
+    }
+    return celletast(EleverPrKarakterGridView, tast, synligIndeks(EleverPrKarakterGridView),
+                     kForsteMerknad);
 }

@@ -81,6 +81,36 @@ public:
     // workstation there).
     std::function<void()> forKarakterSkriving;
 
+    // ---- Remarks on grades (page "Merknad på karakter") ------------------------------------
+    // The picker's grade fields: those that allow remarks, for this class and user.
+    void CB_VelgKarakterSettFilter();
+    // Refills the picker, keeping the chosen field while it is offered (else the first one),
+    // and loads the page for it.
+    void FyllFagKarakterVelger();
+    // Binds the page's grade column to the chosen field and fills the page.
+    void CB_VelgKarakterCloseUp();
+    // The term and remarks of the chosen field into every pupil's working fields.
+    void FyllEleverPrKarakterGridMerknad();
+    void EleverPrKarakterGridViewInitEdit(QWidget* editor, int rad, const QString& felt);
+    // Text committed to a term or remark column of the page: stored in the pupil's row of the
+    // chosen field.
+    void LagreKarakterMerknad(const QString& felt, const QString& tekst);
+    // Delete on the page: empties the focused cell and what it shows in the stored row.
+    void BlankeFeltEleverPrKarakter();
+    bool EleverPrKarakterGridViewKeyDown(int tast);
+    bool MerknadGridViewEditKeyDown(int tast);
+    void EleverPrKarakterGridViewCellDblClick(const QString& felt);
+    void popKarakterMerknadPopup();
+    // Copies the focused term or remark to every pupil of the class, after asking.
+    void popKarakterMerknadTilAlleClick();
+    // "Merknad på karakteren": the grade-remark dialog for the focused grade.
+    void popKarakterMerknadKarakterClick();
+    // Shows the grade-remark dialog for field `feltId` of the current pupil and stores what it
+    // changed; the class is read again afterwards.
+    void LagKarakterMerknad(int feltId, const QString& fag, bool skrivebeskyttet);
+    // The field chosen in the picker, or 0.
+    int valgtKarakterfelt() const;
+
     // ---- Access and locks -------------------------------------------------------------------
     // Pages "Prosjekt" and "Merknad" and the editing of their columns.
     void SettTilgangSider();
@@ -113,6 +143,9 @@ public:
     GridView* EleverPrKarakterGridView = nullptr;
     QComboBox* CB_VelgKarakter = nullptr;
     QCheckBox* chkTilpassRadHoyde = nullptr;
+    QMenu* popKarakterMerknad = nullptr;
+    QAction* popKarakterMerknadTilAlle = nullptr;
+    QAction* popKarakterMerknadKarakter = nullptr;
     QMenu* popMerknad = nullptr;
     QMenu* popKarakter = nullptr;
     QAction* popKarakterFritatt = nullptr;
@@ -143,10 +176,16 @@ private:
     void brukSider(const Rettighetsgrunnlag& r);
     void lagKarakterMeny();
     void brukMeny(const QVector<MenyPunkt>& meny);
-    bool karakterTast(QKeyEvent* e);
+    // The keys of the grade grid or of the page "Merknad på karakter"; true when used.
+    bool gridTast(QKeyEvent* e, bool merknadSide);
+    void lagMerknadSide();
+    void kobleMerknadFelt();
+    // The page's grade, term and remark columns take input (those of the chosen field do).
+    bool merknadRedigerbar() const;
+    void skrivMerknad(int feltId, const std::function<bool()>& lagre);
     // The layout column of the grid's focused cell, or -1.
     int fokusKolonne() const;
-    int synligIndeks() const;
+    static int synligIndeks(const GridView* g);
     KarakterNokkel nokkel(int feltId) const;
     bool tarImot(int feltId) const;
     void slettKarakter(int feltId);
@@ -165,6 +204,7 @@ private:
     QVector<ValglisteRad> m_valglister; // every list's rows, read with the year's lists
     GradeValidator m_validator;
     QVector<MenyPunkt> m_meny;
+    bool m_merknadRedigerbar = false;
     Malform m_gridMalform = Malform::Bokmal;
     int m_opptegninger = 0;
     int m_sprakbytter = 0;

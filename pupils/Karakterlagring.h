@@ -42,3 +42,43 @@ QString LagreKarakter(Database& db, const KarakterNokkel& nokkel,
 
 // Clears the grade of the key. True when the row stays because it carries remarks.
 bool SlettLagretKarakter(Database& db, const KarakterNokkel& nokkel);
+
+// ---- Remarks on a grade ----------------------------------------------------------------------
+// A grade may carry a diploma remark (Merknad, with its code MerknadKode), a remark for the
+// grade printout (LererMerknad, with LererMerknadKode) and the term its standpunkt grade was
+// set in (StpTermin, "H" or "V" and two digits of a year). A row may exist for its remarks
+// alone, with an empty Karakter; a row left with neither grade nor remark is deleted.
+
+struct KarakterMerknader {
+    QString stpTermin;
+    QString merknad;
+    QString merknadKode;
+    QString lererMerknadKode;
+    QString lererMerknad;
+
+    // Merknad, LererMerknad or StpTermin holds something: the grade is marked as remarked.
+    bool merket() const;
+    // None of the five holds anything.
+    bool tom() const;
+    bool operator==(const KarakterMerknader&) const = default;
+};
+
+// The remarks of the key's row, trimmed; all empty when there is no row.
+KarakterMerknader LesKarakterMerknader(Database& db, const KarakterNokkel& nokkel);
+
+// Sets one remark column ("Merknad", "LererMerknad" or "StpTermin") of the key's row to
+// `verdi`, creating the row with an empty grade when there is none; a row left with neither
+// grade nor remark is deleted. One transaction. True when the grade is still marked as
+// remarked afterwards.
+bool LagreMerknadKolonne(Database& db, const KarakterNokkel& nokkel, const QString& kolonne,
+                         const QString& verdi);
+
+// Writes all five remarks to the key's row (created with an empty grade when some remark is
+// not empty); when all five are empty the row keeps only its grade, or is deleted when it has
+// none. One transaction. True when the grade is marked as remarked afterwards.
+bool LagreKarakterMerknader(Database& db, const KarakterNokkel& nokkel,
+                            const KarakterMerknader& merknader);
+
+// The memory record's list of remarked fields (";22;47;") with field `feltId` added once or
+// removed.
+QString MerketFelt(const QString& liste, int feltId, bool merket);

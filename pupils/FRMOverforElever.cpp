@@ -12,6 +12,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
+#include "pupils/Gruppeoverforing.h"
 #include "pupils/Klasseoverforing.h"
 #include "pupils/OverforVerdier.h"
 
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -88,6 +90,12 @@ const CaptionTable kTekster{
      "blir\noverført til hvis dette er valgt. Alle barna blir\nbevart i gruppene de allerede er "
      "registrert på.",
      "BA"},
+    {"lblGruppe2", "Gruppe:", "Gruppe:"},
+    {"lblFraGruppe", "Fra:", "Frå:"},
+    {"lblTilGruppe", "Til:", "Til:"},
+    {"lblNyGruppeNavn", "Navn på ny gruppe:", "Namn på ny gruppe:"},
+    {"chkGruppe10trinn", "Ta med 10.trinn", "Ta med 10.trinn"},
+    {"btnOverfor2", "Kopiere grupper", "Kopiere grupper"},
     {"btnLukk2", "Lukk", "Lukk"},
     {"lblElevSkoleAr", "Til skoleår:", "Til skoleår:"},
     {"lblElevKlasse", "Til klasse:", "Til klasse:"},
@@ -101,6 +109,11 @@ const CaptionTable kTekster{
 };
 
 const QString kAlle = QStringLiteral("<Alle>");
+const QString kNy = QStringLiteral("<Ny>");
+// Shown in the target list while every group is copied under its own name.
+const QString kBeholdNavn = QStringLiteral("behold gruppenavn");
+// A group name is at most this long.
+constexpr int kGruppenavnLengde = 30;
 
 Database& db() {
     return DM_Skjema->dbData;
@@ -213,20 +226,38 @@ QWidget* TFRM_OverforElever::byggSideGrupper() {
     SideGrupper = navngi(new QWidget(this), "SideGrupper");
     cboFraSkolear2 = liste(SideGrupper, "cboFraSkolear2");
     cboTilSkolear2 = liste(SideGrupper, "cboTilSkolear2");
+    cboFraGruppe = liste(SideGrupper, "cboFraGruppe");
+    cboTilGruppe = liste(SideGrupper, "cboTilGruppe");
+    lblNyGruppeNavn = lagEtikett(SideGrupper, "lblNyGruppeNavn");
+    txtNyGruppeNavn = navngi(new QLineEdit(SideGrupper), "txtNyGruppeNavn");
+    txtNyGruppeNavn->setMaxLength(kGruppenavnLengde);
+    chkGruppe10trinn = navngi(new QCheckBox(SideGrupper), "chkGruppe10trinn");
+    btnOverfor2 = lagKnapp(SideGrupper, "btnOverfor2");
     memSideGrupper = lagEtikett(SideGrupper, "memSideGrupper");
     btnLukk2 = lagKnapp(SideGrupper, "btnLukk2");
-    auto* ikkeFerdig = navngi(new QLabel(IkkeFerdigTekst(), SideGrupper), "lblGrupperIkkeFerdig");
 
     QGridLayout* g = rutenett();
     g->addWidget(lagEtikett(SideGrupper, "lblSkolear2"), 0, 0);
     rad(g, 1, lagEtikett(SideGrupper, "lblFraSkolear2"), cboFraSkolear2);
     rad(g, 2, lagEtikett(SideGrupper, "lblTilSkolear2"), cboTilSkolear2);
+    g->addWidget(lagEtikett(SideGrupper, "lblGruppe2"), 3, 0);
+    rad(g, 4, lagEtikett(SideGrupper, "lblFraGruppe"), cboFraGruppe);
+    rad(g, 5, lagEtikett(SideGrupper, "lblTilGruppe"), cboTilGruppe);
+    rad(g, 6, lblNyGruppeNavn, txtNyGruppeNavn);
+    g->addWidget(chkGruppe10trinn, 7, 1);
     auto* side = new QVBoxLayout(SideGrupper);
     side->addWidget(memSideGrupper);
     side->addLayout(g);
-    side->addWidget(ikkeFerdig);
     side->addStretch();
-    side->addLayout(knapperTilHoyre({btnLukk2}));
+    side->addLayout(knapperTilHoyre({btnOverfor2, btnLukk2}));
+    visNyttNavn(false);
+
+    connect(cboFraSkolear2, &QComboBox::activated, this, &TFRM_OverforElever::cboFraSkolear2Change);
+    connect(chkGruppe10trinn, &QCheckBox::clicked, this, &TFRM_OverforElever::cboFraSkolear2Change);
+    connect(cboTilSkolear2, &QComboBox::activated, this, &TFRM_OverforElever::cboTilSkolear2Change);
+    connect(cboFraGruppe, &QComboBox::activated, this, &TFRM_OverforElever::cboFraGruppeChange);
+    connect(cboTilGruppe, &QComboBox::activated, this, &TFRM_OverforElever::cboTilGruppeChange);
+    connect(btnOverfor2, &QPushButton::clicked, this, &TFRM_OverforElever::btnOverfor2Click);
     connect(btnLukk2, &QPushButton::clicked, this, &TFRM_OverforElever::btnLukkClick);
     return SideGrupper;
 }
@@ -283,6 +314,10 @@ void TFRM_OverforElever::visKlasser() {
     fyllSkoleAr({cboFraSkolear, cboTilSkolear, cboFraSkolear2, cboTilSkolear2});
     FinnHoyesteTrinn();
     FyllKlasseVelger();
+    FyllCboGruppe(cboFraGruppe, cboFraSkolear2->currentText(), true, false);
+    FyllCboGruppe(cboTilGruppe, cboTilSkolear2->currentText(), false, true);
+    cboFraGruppeChange();
+    visNyttNavn(false);
 }
 
 void TFRM_OverforElever::visElev() {
@@ -355,17 +390,25 @@ QString TFRM_OverforElever::sporsmal() const {
                     "Vil du overføre alle klassene mellom dei valde skoleåra?");
 }
 
+// The year a list stands on; empty when none is chosen.
+QString TFRM_OverforElever::valgtAr(const QComboBox* liste) {
+    return liste->currentIndex() >= 0 ? liste->currentText() : QString();
+}
+
+bool TFRM_OverforElever::harBeggeAr(const QString& fra, const QString& til) const {
+    if (!fra.isEmpty() && !til.isEmpty())
+        return true;
+    VisMeldingBoks(iMalform(m_malform, "Du må velge skoleår i både \"Fra\" og \"Til\"!",
+                            "Du må velje skoleår i både \"Frå\" og \"Til\"!"),
+                   ProgNavn, 48);
+    return false;
+}
+
 void TFRM_OverforElever::btnOverforClick() {
-    const QString fra =
-        cboFraSkolear->currentIndex() >= 0 ? cboFraSkolear->currentText() : QString();
-    const QString til =
-        cboTilSkolear->currentIndex() >= 0 ? cboTilSkolear->currentText() : QString();
-    if (fra.isEmpty() || til.isEmpty()) {
-        VisMeldingBoks(iMalform(m_malform, "Du må velge skoleår i både \"Fra\" og \"Til\"!",
-                                "Du må velje skoleår i både \"Frå\" og \"Til\"!"),
-                       ProgNavn, 48);
+    const QString fra = valgtAr(cboFraSkolear);
+    const QString til = valgtAr(cboTilSkolear);
+    if (!harBeggeAr(fra, til))
         return;
-    }
     if (fra == til) {
         VisMeldingBoks(iMalform(m_malform, "Du kan ikke ha samme skoleår i \"Fra\" og \"Til\"!",
                                 "Du kan ikkje ha same skoleår i \"Frå\" og \"Til\"!"),
@@ -394,11 +437,7 @@ void TFRM_OverforElever::btnOverforClick() {
                 .toString();
         resultat = TKlasseoverforing(db(), valg).OverforKlasser();
     } catch (const DbError& feil) {
-        SkrivLogg(QStringLiteral("Kopiere klasser: ") + feil.message() + u' ' + feil.detail(), 1);
-        VisMeldingBoks(iMalform(m_malform, "Kopieringen ble stoppet, og ingenting ble lagret:",
-                                "Kopieringa vart stoppa, og ingenting vart lagra:") +
-                           QStringLiteral("\n\n") + feil.message(),
-                       ProgNavn, 16);
+        visStopp(QStringLiteral("Kopiere klasser: "), feil);
         return;
     }
     for (const auto& [sql, feil] : resultat.lererFeil)
@@ -408,6 +447,142 @@ void TFRM_OverforElever::btnOverforClick() {
                    ProgNavn, 64);
     if (chkLukk->isChecked())
         reject();
+}
+
+// A copy that failed stored nothing: the log gets the details, the user the data layer's text.
+void TFRM_OverforElever::visStopp(const QString& logg, const DbError& feil) {
+    SkrivLogg(logg + feil.message() + u' ' + feil.detail(), 1);
+    VisMeldingBoks(iMalform(m_malform, "Kopieringen ble stoppet, og ingenting ble lagret:",
+                            "Kopieringa vart stoppa, og ingenting vart lagra:") +
+                       QStringLiteral("\n\n") + feil.message(),
+                   ProgNavn, 16);
+}
+
+// ---- Copying groups -----------------------------------------------------------------------------
+
+void TFRM_OverforElever::FyllCboGruppe(QComboBox* liste, const QString& skoleAr, bool medAlle,
+                                       bool medNy) {
+    const QSignalBlocker stille(liste);
+    liste->clear();
+    if (medAlle)
+        liste->addItem(kAlle);
+    if (medNy)
+        liste->addItem(kNy);
+    // A group without a level is no level-10 group.
+    const QString tiende = chkGruppe10trinn->isChecked()
+                               ? QString()
+                               : QStringLiteral(" AND COALESCE(Klassetrinn, 0) < 10");
+    QSqlQuery q = db().exec(QStringLiteral("SELECT Id, Navn FROM Gruppe WHERE SkoleId = ? AND "
+                                           "SkoleAr = ?%1 ORDER BY COALESCE(Navn, '') COLLATE "
+                                           "norsk, Id")
+                                .arg(tiende),
+                            {BrukerTilgang.SkoleId, skoleAr});
+    while (q.next())
+        liste->addItem(q.value(1).toString().trimmed(), q.value(0).toInt());
+    liste->setCurrentIndex(liste->count() > 0 ? 0 : -1);
+}
+
+void TFRM_OverforElever::visNyttNavn(bool vis) {
+    lblNyGruppeNavn->setVisible(vis);
+    txtNyGruppeNavn->setVisible(vis);
+}
+
+void TFRM_OverforElever::cboFraSkolear2Change() {
+    FyllCboGruppe(cboFraGruppe, cboFraSkolear2->currentText(), true, false);
+    cboFraGruppeChange();
+}
+
+void TFRM_OverforElever::cboTilSkolear2Change() {
+    FyllCboGruppe(cboTilGruppe, cboTilSkolear2->currentText(), false, true);
+    visNyttNavn(false);
+}
+
+void TFRM_OverforElever::cboFraGruppeChange() {
+    const QSignalBlocker stille(cboTilGruppe);
+    if (cboTilGruppe->count() > 0)
+        cboTilGruppe->setItemText(0, kNy);
+    cboTilGruppe->setCurrentIndex(cboTilGruppe->count() > 0 ? 0 : -1);
+    if (cboFraGruppe->currentData().isValid()) {
+        cboTilGruppe->setEnabled(true);
+        cboTilGruppeChange();
+        return;
+    }
+    // Every group is copied into a new group of its own name.
+    visNyttNavn(false);
+    cboTilGruppe->setEnabled(false);
+    if (cboTilGruppe->count() > 0)
+        cboTilGruppe->setItemText(0, kBeholdNavn);
+}
+
+void TFRM_OverforElever::cboTilGruppeChange() {
+    const bool ny = cboTilGruppe->currentIndex() >= 0 && !cboTilGruppe->currentData().isValid();
+    visNyttNavn(ny);
+    if (!ny)
+        return;
+    txtNyGruppeNavn->setText(cboFraGruppe->currentText());
+    txtNyGruppeNavn->selectAll();
+    txtNyGruppeNavn->setFocus();
+}
+
+void TFRM_OverforElever::btnOverfor2Click() {
+    const QString fra = valgtAr(cboFraSkolear2);
+    const QString til = valgtAr(cboTilSkolear2);
+    if (!harBeggeAr(fra, til))
+        return;
+    const int kilde = cboFraGruppe->currentData().toInt();
+    if (kilde > 0 && cboTilGruppe->currentIndex() < 0) {
+        VisMeldingBoks(iMalform(m_malform, "Du må velge gruppe i både \"Fra\" og \"Til\"!",
+                                "Du må velje gruppe i både \"Frå\" og \"Til\"!"),
+                       ProgNavn, 48);
+        return;
+    }
+    const int mal = kilde > 0 ? cboTilGruppe->currentData().toInt() : 0;
+    if (kilde > 0 && kilde == mal) {
+        VisMeldingBoks(iMalform(m_malform, "Du kan ikke ha samme gruppe i \"Fra\" og \"Til\"!",
+                                "Du kan ikkje ha same gruppe i \"Frå\" og \"Til\"!"),
+                       ProgNavn, 48);
+        return;
+    }
+    const bool nyttNavn = !txtNyGruppeNavn->isHidden();
+    if (nyttNavn && txtNyGruppeNavn->text().trimmed().isEmpty()) {
+        VisMeldingBoks(iMalform(m_malform,
+                                "Du må gi inn navn på den nye gruppen som skal opprettes!",
+                                "Du må gi inn namn på den nye gruppa som skal opprettast!"),
+                       ProgNavn, 48);
+        return;
+    }
+    if (VisMeldingBoks(iMalform(m_malform, "Vil du overføre elever mellom de valgte gruppene?",
+                                "Vil du overføre elevar mellom dei valde gruppene?"),
+                       QStringLiteral("Overføre mellom grupper"), 4, 32) != mrYes)
+        return;
+    if (!kopierGrupper(fra, til, kilde, mal))
+        return;
+    VisMeldingBoks(iMalform(m_malform, "Overføring av elever fra gruppe ",
+                            "Overføring av elevar frå gruppe ") +
+                       cboFraGruppe->currentText() + QStringLiteral(" skoleår ") + fra +
+                       QStringLiteral("\ntil gruppe ") +
+                       (nyttNavn ? txtNyGruppeNavn->text() : cboTilGruppe->currentText()) +
+                       QStringLiteral(" skoleår ") + til + QStringLiteral(" er ferdig."),
+                   ProgNavn, 64);
+}
+
+// "<Alle>" copies every group of the source list into a new group of its name.
+bool TFRM_OverforElever::kopierGrupper(const QString& fra, const QString& til, int kilde, int mal) {
+    QVector<TGruppekopi> kopier;
+    if (kilde > 0)
+        kopier << TGruppekopi{kilde, mal, mal > 0 ? QString() : txtNyGruppeNavn->text().trimmed()};
+    else
+        for (int i = 0; i < cboFraGruppe->count(); ++i)
+            if (cboFraGruppe->itemData(i).isValid())
+                kopier << TGruppekopi{cboFraGruppe->itemData(i).toInt(), 0, QString()};
+    try {
+        const BusyCursor opptatt;
+        TGruppeoverforing(db(), {fra, til, BrukerTilgang.SkoleId, AktivPedagogikk}).Overfor(kopier);
+    } catch (const DbError& feil) {
+        visStopp(QStringLiteral("Kopiere grupper: "), feil);
+        return false;
+    }
+    return true;
 }
 
 // ---- Copying one pupil --------------------------------------------------------------------------

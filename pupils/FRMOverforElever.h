@@ -11,9 +11,11 @@
 
 #include <QDialog>
 
+class DbError;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -34,6 +36,12 @@ public:
     void cboFraSkolearClick();
     void cboKlasseTrinnClick();
     void cmbElevSkoleArChange();
+    // Page "Grupper".
+    void cboFraSkolear2Change();
+    void cboTilSkolear2Change();
+    void cboFraGruppeChange();
+    void cboTilGruppeChange();
+    void btnOverfor2Click();
 
     QTabWidget* Sider = nullptr;
     QWidget* SideKlasser = nullptr;
@@ -54,6 +62,12 @@ public:
 
     QComboBox* cboFraSkolear2 = nullptr;
     QComboBox* cboTilSkolear2 = nullptr;
+    QComboBox* cboFraGruppe = nullptr; // item data: the group id, none for "<Alle>"
+    QComboBox* cboTilGruppe = nullptr; // item data: the group id, none for "<Ny>"
+    QLabel* lblNyGruppeNavn = nullptr;
+    QLineEdit* txtNyGruppeNavn = nullptr;
+    QCheckBox* chkGruppe10trinn = nullptr;
+    QPushButton* btnOverfor2 = nullptr;
     QLabel* memSideGrupper = nullptr;
     QPushButton* btnLukk2 = nullptr;
 
@@ -82,6 +96,16 @@ private:
     void FyllKlasseVelger();
     void FyllElevKlasse();
     QString sporsmal() const;
+    static QString valgtAr(const QComboBox* liste);
+    // False, after saying so, unless both years are chosen.
+    bool harBeggeAr(const QString& fra, const QString& til) const;
+    // Fills a group list with the school's groups of `skoleAr` ("<Alle>" first for the source
+    // list, "<Ny>" for the target list); groups of level 10 only with "Ta med 10.trinn".
+    void FyllCboGruppe(QComboBox* liste, const QString& skoleAr, bool medAlle, bool medNy);
+    void visNyttNavn(bool vis);
+    // The group copy with the dialog's choices; false when it was stopped.
+    void visStopp(const QString& logg, const DbError& feil);
+    bool kopierGrupper(const QString& fra, const QString& til, int kilde, int mal);
 
     Malform m_malform = Malform::Bokmal;
 };

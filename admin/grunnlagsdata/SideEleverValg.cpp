@@ -2,6 +2,7 @@
 // e-mail lists, transfer notice and copy to another school.
 
 #include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Faggrupper.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideGrupper.h"
@@ -63,24 +64,8 @@ QString idListe(const QVariantList& ider) {
 
 // "Fyll inn informasjon": one line of text, empty at start; nullopt when cancelled.
 std::optional<QString> spor(QWidget* eier, const QString& ledetekst) {
-    QDialog dialog(eier);
-    dialog.setObjectName(QStringLiteral("dlgFyllInn"));
-    dialog.setWindowTitle(QStringLiteral("Fyll inn informasjon"));
-    auto* tekst = new QLabel(ledetekst, &dialog);
-    tekst->setObjectName(QStringLiteral("lblSporsmal"));
-    auto* svar = navngi(new QLineEdit(&dialog), "txtSvar");
-    auto* ok = navngi(new QPushButton(QStringLiteral("OK"), &dialog), "btnOK");
-    auto* avbryt = navngi(new QPushButton(QStringLiteral("Avbryt"), &dialog), "btnAvbryt");
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(avbryt, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto* l = new QVBoxLayout(&dialog);
-    l->addWidget(tekst);
-    l->addWidget(svar);
-    l->addLayout(knapperTilHoyre({ok, avbryt}));
-    if (Dialogs::execModal(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    return svar->text();
+    return SporTekst(eier, "dlgFyllInn", QStringLiteral("Fyll inn informasjon"), ledetekst,
+                     QString());
 }
 
 } // namespace
@@ -120,8 +105,15 @@ void TSideElever::byggMeny() {
     handling(popElever, "mnuKopierelevtilnyskole", QStringLiteral("Kopier elev(er) til ny skole"),
              [this] { mnuKopierelevtilnyskoleClick(); });
     popElever->addSeparator();
-    // Comes with the subject groups.
-    valg(popElever, "mnuAutoNr", QStringLiteral("Automatisk nummerering .."))->setEnabled(false);
+    QAction* autoNr =
+        handling(popElever, "mnuAutoNr", QStringLiteral("Automatisk nummerering .."), [this] {
+            Nummerer(DBG_ElevArView, memElever,
+                     "Vil du nummerere elevene i den rekkefølgen de står på skjermen?",
+                     "Vil du nummerere elevane i den rekkjefølgja dei står på skjermen?",
+                     [this] { SettFilterElever(); });
+        });
+    connect(popElever, &QMenu::aboutToShow, autoNr,
+            [this, autoNr] { autoNr->setEnabled(!memElever.isReadOnly()); });
     DBG_ElevArView->setPopupMenu(popElever);
     connect(popElever, &QMenu::aboutToShow, this, [this] { trygt([this] { popEleverPopup(); }); });
 

@@ -75,6 +75,11 @@ public:
     void SlettMedlemmer(Medlem art);
     void FlyttMedlemmer(Medlem art, int gruppeId, const QString& gruppe);
     void KopierMedlemmer(Medlem art, int gruppeId, const QString& gruppe);
+    // "Automatisk nummerering ..": numbers the members in the order the list shows them.
+    void NummererMedlemmer(Medlem art);
+    // "Angi ny tittel på merknadsfelt": names the note column the pupil list's focus is in,
+    // for the group's three lists.
+    void AngiTittelMerknad();
 
     // ---- For the other pages -----------------------------------------------------------------
     // Refills the entry "Legg i gruppe .." of another page's list `liste` with one entry per
@@ -127,6 +132,7 @@ public:
     QMenu* popForesattGrupper = nullptr;
     QMenu* popLererGrupper = nullptr;
     QAction* mnuGruppeMultiSelect = nullptr;
+    QAction* mnuAngiTittel = nullptr;
 
 protected:
     // Leaving the page stores what is pending.
@@ -161,9 +167,11 @@ private:
     QVector<int> berorteMedlemmer(Medlem art);
     QString medlemsnavn(Medlem art, int rad) const;
     void lastMedlemmer(Medlem art);
+    int merknadsfelt() const;
 
     Malform m_malform = Malform::Bokmal;
     bool m_skrivebeskyttet = false;
     QMenu* m_flytt[3] = {};
     QMenu* m_kopier[3] = {};
+    QAction* m_autoNr[3] = {};
 };

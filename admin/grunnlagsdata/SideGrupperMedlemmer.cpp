@@ -3,6 +3,7 @@
 // group from the other pages.
 
 #include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Faggrupper.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideGrupper.h"
@@ -37,6 +38,9 @@ const QString kId = QStringLiteral("Id");
 const QString kNavn = QStringLiteral("Navn");
 constexpr int kJaNei = 4 + 32;
 constexpr int kNotatBredde = 100;
+// The note columns of the member lists and the group's titles of them.
+const char* const kMerknader[] = {"Merknad", "Merknad2", "Merknad3"};
+const char* const kTitler[] = {"TittelMerknad", "TittelMerknad2", "TittelMerknad3"};
 
 // The pupil selection list, registered by the pupils' subsystem.
 const QString kElevvalg = QStringLiteral("TFRM_OppslagElev");
@@ -361,6 +365,18 @@ QMenu* TSideGrupper::byggMedlemsmeny(Medlem art, const char* navn) {
     m_kopier[art] = lag<QMenu>(meny, kKopier[art]);
     m_kopier[art]->setTitle(QStringLiteral("Kopier til gruppe .."));
     meny->addMenu(m_kopier[art]);
+    static const char* const kAutoNr[] = {"mnuAutoNr2", "mnuForesattGruppeAutoNr",
+                                          "mnuLererGruppeAutoNr"};
+    m_autoNr[art] = meny->addAction(QStringLiteral("Automatisk nummerering .."));
+    m_autoNr[art]->setObjectName(QString::fromUtf8(kAutoNr[art]));
+    connect(m_autoNr[art], &QAction::triggered, this,
+            [this, art] { trygt([this, art] { NummererMedlemmer(art); }); });
+    if (art == Elever) {
+        mnuAngiTittel = meny->addAction(QStringLiteral("Angi ny tittel på merknadsfelt"));
+        mnuAngiTittel->setObjectName(QStringLiteral("mnuAngiTittel"));
+        connect(mnuAngiTittel, &QAction::triggered, this,
+                [this] { trygt([this] { AngiTittelMerknad(); }); });
+    }
     meny->addSeparator();
     QAction* multi = meny->addAction(QStringLiteral("Markere flere samtidig"));
     multi->setObjectName(QString::fromUtf8(kMulti[art]));
@@ -511,13 +527,12 @@ void TSideGrupper::settMedlemsliste(GridView* liste, Dataset& ds, QLabel* antall
     antall->setText(antallTekst(ds));
     liste->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr + QStringLiteral(", Gruppe: ") +
                       (sqlGruppe.isOpen() ? sqlGruppe.text(kNavn).trimmed() : QString()));
-    const char* const felt[] = {"Merknad", "Merknad2", "Merknad3"};
-    const char* const titler[] = {"TittelMerknad", "TittelMerknad2", "TittelMerknad3"};
     const char* const standard[] = {"Merknad", "Merknad #2", "Merknad #3"};
     for (int i = 0; i < 3; ++i) {
-        const QString tittel =
-            sqlGruppe.isOpen() ? sqlGruppe.text(QString::fromUtf8(titler[i])).trimmed() : QString();
-        liste->setColumnCaption(QString::fromUtf8(felt[i]),
+        const QString tittel = sqlGruppe.isOpen() && !sqlGruppe.isEmpty()
+                                   ? sqlGruppe.text(QString::fromUtf8(kTitler[i])).trimmed()
+                                   : QString();
+        liste->setColumnCaption(QString::fromUtf8(kMerknader[i]),
                                 tittel.isEmpty() ? QString::fromUtf8(standard[i]) : tittel);
     }
 }
@@ -678,6 +693,55 @@ void TSideGrupper::medlemsmenyVises(Medlem art) {
     SettFilterGruppe();
     fyllGruppevalg(m_flytt[art], art, true);
     fyllGruppevalg(m_kopier[art], art, false);
+    m_autoNr[art]->setEnabled(!m_skrivebeskyttet);
+    if (art == Elever)
+        mnuAngiTittel->setEnabled(!m_skrivebeskyttet && merknadsfelt() >= 0);
+}
+
+// ---- Numbers and note titles --------------------------------------------------------------------
+
+void TSideGrupper::NummererMedlemmer(Medlem art) {
+    if (m_skrivebeskyttet)
+        return;
+    static const char* const kBm[] = {
+        "Vil du nummerere elevene i den rekkefølgen de står på skjermen?",
+        "Vil du nummerere foresatte i den rekkefølgen de står på skjermen?",
+        "Vil du nummerere lærerene i den rekkefølgen de står på skjermen?"};
+    static const char* const kNn[] = {
+        "Vil du nummerere elevane i den rekkjefølgja dei står på skjermen?",
+        "Vil du nummerere føresette i den rekkjefølgja dei står på skjermen?",
+        "Vil du nummerere lærarane i den rekkjefølgja dei står på skjermen?"};
+    Nummerer(medlemsliste(art), medlemmer(art), kBm[art], kNn[art],
+             [this, art] { lastMedlemmer(art); });
+}
+
+// 0, 1 or 2 for the note column the pupil list's focus is in; -1 for any other column.
+int TSideGrupper::merknadsfelt() const {
+    const QString felt = DBG_ElevGruppeView->currentField();
+    for (int i = 0; i < 3; ++i)
+        if (felt == QString::fromUtf8(kMerknader[i]))
+            return i;
+    return -1;
+}
+
+// The title is the group's, so the pupil, guardian and staff lists all take it.
+void TSideGrupper::AngiTittelMerknad() {
+    const int i = merknadsfelt();
+    if (m_skrivebeskyttet || i < 0 || !sqlGruppe.isOpen() || sqlGruppe.isEmpty())
+        return;
+    const std::optional<QString> tittel = SporTekst(
+        this, "dlgAngiTittel", QStringLiteral("Angi ny tittel"),
+        QStringLiteral("Angi ny tittel på merknadsfelt:"), QString(), kMerknadstittelLengde);
+    if (!tittel || tittel->isEmpty())
+        return;
+    sqlGruppe.post();
+    memElevGruppe.post();
+    sqlGruppe.edit();
+    sqlGruppe.setValue(QString::fromUtf8(kTitler[i]), *tittel);
+    sqlGruppe.post();
+    settMedlemsliste(DBG_ElevGruppeView, memElevGruppe, lblAntElevGruppe);
+    settMedlemsliste(DBG_ForesattGruppeView, memForesattGruppe, lblAntForesattGruppe);
+    settMedlemsliste(DBG_LererGruppeView, sqlLererGruppe, lblAntLererGruppe);
 }
 
 // The other groups of the list.

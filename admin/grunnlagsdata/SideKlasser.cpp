@@ -1,7 +1,6 @@
 #include "admin/grunnlagsdata/SideKlasser.h"
 
 #include "admin/FRMGrunnlagsdata.h"
-#include "platform/ui/Feltnavigering.h"
 #include "admin/grunnlagsdata/Bildemappe.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Feltnavigering.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,10 +267,10 @@ void TSideKlasser::byggSideFaglerer() {
     DBG_FaglisteView->setToolTip(QStringLiteral("Endre faglærere"));
     popFaglerer = new QMenu(DBG_FaglisteView);
     popFaglerer->setObjectName(QStringLiteral("popFaglerer"));
-    // Subject groups are made on the groups page; until it can, the entry stays disabled.
-    QAction* lagFaggruppe = popFaglerer->addAction(QStringLiteral("Lag faggruppe"));
-    lagFaggruppe->setObjectName(QStringLiteral("mnuLagFaggruppe"));
-    lagFaggruppe->setEnabled(false);
+    mnuLagFaggruppe = popFaglerer->addAction(QStringLiteral("Lag faggruppe"));
+    mnuLagFaggruppe->setObjectName(QStringLiteral("mnuLagFaggruppe"));
+    connect(mnuLagFaggruppe, &QAction::triggered, this,
+            [this] { trygt([this] { mnuLagFaggruppeClick(); }); });
     DBG_FaglisteView->setPopupMenu(popFaglerer);
     sqlFag.addCalculatedField(QStringLiteral("Faglerere"),
                               [this](const Dataset& ds, int rad) { return faglerere(ds, rad); });
@@ -518,6 +518,7 @@ void TSideKlasser::SettLesemodus(bool skrivebeskyttet) {
     K_VelgKlasseBildeMappe->setEnabled(!skrivebeskyttet); // it writes the class's folder
     K_Ny_KontaktLerer->setEnabled(!skrivebeskyttet);
     K_Slett_KontaktLerer->setEnabled(!skrivebeskyttet);
+    mnuLagFaggruppe->setEnabled(!skrivebeskyttet);
     elever->SettLesemodus(skrivebeskyttet);
 }
 

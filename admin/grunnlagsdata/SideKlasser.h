@@ -13,6 +13,7 @@
 #include <QHash>
 
 class DbCheckBox;
+class QAction;
 class QCheckBox;
 class QMenu;
 class DbComboBox;
@@ -68,6 +69,9 @@ public:
     void chkVisAlleFagClick();
     // Opens the subject-teacher list for the current subject, then reloads.
     void DBG_FaglisteFaglererePropertiesButtonClick();
+    // "Lag faggruppe": a subject group of the current subject with the class's pupils and the
+    // subject's teachers, after asking for its name.
+    void mnuLagFaggruppeClick();
 
     // ---- Contact teachers (sub-page "Generelt") -------------------------------------------
     // A new row for the chosen class; the user chooses the teacher in "Lærer".
@@ -119,6 +123,7 @@ public:
     QCheckBox* chkVisAlleFag = nullptr;
     GridView* DBG_FaglisteView = nullptr;
     QMenu* popFaglerer = nullptr;
+    QAction* mnuLagFaggruppe = nullptr;
 
     QLabel* lblKlassenavn = nullptr;
     DbEdit* F_KlasseNavn = nullptr;

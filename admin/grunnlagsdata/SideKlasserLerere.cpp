@@ -2,6 +2,7 @@
 // "Faglærere") and the editing of its contact teachers (sub-page "Generelt").
 
 #include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Faggrupper.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideKlasser.h"
 #include "core/shared/Dataoppslag.h"
@@ -124,6 +125,39 @@ void TSideKlasser::DBG_FaglisteFaglererePropertiesButtonClick() {
         return;
     TFRM_OppslagFaglerer::Velg(sqlFag.asInt(kId), chkVisAlleFag->isChecked());
     FriskOppFagOversikt();
+}
+
+// ---- Subject groups -----------------------------------------------------------------------------
+
+void TSideKlasser::mnuLagFaggruppeClick() {
+    if (!redigerbar() || !sqlKlasse.isOpen() || sqlKlasse.isEmpty() || !sqlFag.isOpen() ||
+        sqlFag.isEmpty())
+        return;
+    TFaggruppegrunnlag g;
+    g.klasseId = sqlKlasse.asInt(kId);
+    g.klasseNavn = sqlKlasse.text(QStringLiteral("KlasseNavn")).trimmed();
+    g.klasseTrinn = sqlKlasse.asInt(QStringLiteral("KlasseTrinn"));
+    g.fagId = sqlFag.asInt(kId);
+    g.fagNavn = sqlFag.text(QStringLiteral("SkjermBM")).trimmed();
+    g.skoleId = BrukerTilgang.SkoleId;
+    g.skoleAr = AktivtSkoleAr;
+    g.pedagogikk = AktivPedagogikk;
+    const std::optional<QString> navn =
+        SporTekst(this, "dlgNyFaggruppe", QStringLiteral("Ny faggruppe"),
+                  QStringLiteral("Angi navn på faggruppe:"),
+                  StandardFaggruppenavn(g.klasseNavn, g.fagNavn), kGruppenavnLengde);
+    // A group needs a name: an empty answer is taken as "Avbryt".
+    if (!navn || navn->trimmed().isEmpty())
+        return;
+    int gruppe = 0;
+    {
+        const BusyCursor venter;
+        gruppe = LagFaggruppe(*sqlKlasse.database(), g, navn->trimmed());
+    }
+    if (gruppe == 0)
+        VisMeldingBoks(QStringLiteral("Ingen elever i klasen"), ProgNavn, 48);
+    else
+        VisMeldingBoks(QStringLiteral("Opprettet faggruppe:") + navn->trimmed(), ProgNavn, 64);
 }
 
 // ---- Contact teachers ---------------------------------------------------------------------------

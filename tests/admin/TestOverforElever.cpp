@@ -511,8 +511,7 @@ void TestOverforElever::tekster_data() {
         << false;
 }
 
-// The classes page follows the school's written form and type; the groups page waits for its
-// part of the program.
+// The classes page follows the school's written form and type.
 void TestOverforElever::tekster() {
     QFETCH(QString, malform);
     QFETCH(QString, skoletype);
@@ -532,8 +531,6 @@ void TestOverforElever::tekster() {
     QCOMPARE(!f->lblFagLerer->isHidden(), faglerere);
     QVERIFY(sider->isTabVisible(sider->indexOf(f->SideGrupper)));
     QVERIFY(!sider->isTabVisible(sider->indexOf(f->SideElev)));
-    QCOMPARE(f->findChild<QLabel*>(QStringLiteral("lblGrupperIkkeFerdig"))->text(),
-             IkkeFerdigTekst());
     // All four year lists stand on the current year; the class list starts at "<Alle>".
     for (QComboBox* ar :
          {f->cboFraSkolear, f->cboTilSkolear, f->cboFraSkolear2, f->cboTilSkolear2}) {

@@ -2,6 +2,7 @@
 
 #include "core/shared/Oppslag.h"
 #include "pupils/FRMElevFlyttemelding.h"
+#include "pupils/FRMOppslagElev.h"
 #include "pupils/FRMOppslagFaglerer.h"
 #include "pupils/FRMOppslagForesatt.h"
 #include "pupils/FRMOppslagMerknad.h"
@@ -15,6 +16,7 @@ void RegistrerOppslag() {
     oppslag.Merknad = &TFRM_OppslagMerknad::Vis;
     oppslag.Retningsnummer = &TFRM_OppslagRetningsnummer::Vis;
     oppslag.ElevFlyttemelding = &TFRM_ElevFlyttemelding::Skjema;
+    RegistrerOppslagElev();
 }
 
 void FrigiOppslag() {

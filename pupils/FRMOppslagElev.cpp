@@ -162,6 +162,7 @@ void TFRM_OppslagElev::FormShow() {
     for (int n = 1; n <= kAntallTrinn; ++n)
         chkTrinn(n)->setChecked(trinn.contains(n));
     m_valgt = QSet<int>(ElevValg.arId.cbegin(), ElevValg.arId.cend());
+    // The rows of an earlier show must not change the caller's choice.
     memElev.cancel();
     memElev.close();
     memElev.open();

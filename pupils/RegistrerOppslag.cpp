@@ -3,6 +3,7 @@
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/Oppslag.h"
 #include "pupils/FRMElevFlyttemelding.h"
+#include "pupils/FRMOppslagElev.h"
 #include "pupils/FRMOppslagFaglerer.h"
 #include "pupils/FRMOppslagForesatt.h"
 #include "pupils/FRMOppslagMerknad.h"
@@ -23,6 +24,7 @@ void RegistrerOppslag() {
                     [](QWidget* eier) { return new TFRM_OppslagSkoleKlasse(eier); });
     RegistrerDialog(QString::fromUtf8(kOppslagSkole),
                     [](QWidget* eier) { return new TFRM_OppslagSkole(eier); });
+    RegistrerOppslagElev();
 }
 
 void FrigiOppslag() {

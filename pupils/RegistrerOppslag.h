@@ -2,8 +2,8 @@
 
 // Puts this library's pick lists and the transfer-notice form into the core's table of lookups
 // (core/shared/Oppslag.h), so that FinnPoststed, VisOppslagForesatt, VisOppslagMerknad,
-// VisOppslagRetningsnummer and NyFlyttemelding open them, and registers the dialogs that copy
-// pupils and staff to another school for VisDialog.
+// VisOppslagRetningsnummer and NyFlyttemelding open them, and registers the pupil selection list
+// and the dialogs that copy pupils and staff to another school for VisDialog.
 // Called once at program start, before the logon.
 void RegistrerOppslag();
 

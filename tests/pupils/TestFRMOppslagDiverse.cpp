@@ -54,20 +54,13 @@ void TestFRMOppslagDiverse::retningsnummer_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<QString>("sok");
     QTest::addColumn<bool>("avbryt");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        const auto rad = [&](const char* tilfelle) -> QTestData& {
-            return QTest::newRow(QByteArray(motor).append(": ").append(tilfelle).constData())
-                   << kind;
-        };
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         rad("start of a name, any case") << "s" << false;
         rad("every country") << "" << false;
         rad("no match") << "zzz" << false;
         rad("percent is a letter") << "%" << false;
         rad("Avbryt") << "s" << true;
-    }
+    });
 }
 
 void TestFRMOppslagDiverse::retningsnummer() {

@@ -99,14 +99,7 @@ void TestFRMOppslagFag::fagkodeSok_data() {
     QTest::addColumn<bool>("valgfag");
     QTest::addColumn<bool>("tilvalg");
     QTest::addColumn<QStringList>("forventet");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        const auto rad = [&](const char* tilfelle) -> QTestData& {
-            return QTest::newRow(QByteArray(motor).append(": ").append(tilfelle).constData())
-                   << kind;
-        };
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         rad("level 8, code or short form, any case")
             << 8 << "nor" << false << false << QStringList({"NOR0214", "XYZ1"});
         rad("every level") << 0 << "NOR" << false << false
@@ -116,7 +109,7 @@ void TestFRMOppslagFag::fagkodeSok_data() {
         rad("a quote finds nothing") << 0 << "'" << false << false << QStringList();
         rad("electives") << 0 << "" << true << false << QStringList({"VAL1234567890"});
         rad("languages and optional") << 0 << "" << false << true << QStringList({"TIL0001"});
-    }
+    });
 }
 
 void TestFRMOppslagFag::fagkodeSok() {

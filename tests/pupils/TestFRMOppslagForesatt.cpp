@@ -55,14 +55,7 @@ void TestFRMOppslagForesatt::search_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<QString>("sok");
     QTest::addColumn<QStringList>("navn");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        const auto rad = [&](const char* tilfelle) -> QTestData& {
-            return QTest::newRow(QByteArray(motor).append(": ").append(tilfelle).constData())
-                   << kind;
-        };
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         rad("one word, first name") << "mor" << QStringList{"Olsen, Mor"};
         rad("one word, æøå in any case") << "ØDEGåRD" << QStringList{"Ødegård, Åse"};
         rad("last name, comma, first name") << "berg, per" << QStringList{"Berg, Per Olav"};
@@ -74,7 +67,7 @@ void TestFRMOppslagForesatt::search_data() {
             << "  "
             << QStringList{"<blank>",    "Berg, Per Olav", "Lie",           "Lund, Per Olav Berg",
                            "Olsen, Mor", "Sand_vik, Ola",  "Sandavik, Ola", "Ødegård, Åse"};
-    }
+    });
 }
 
 void TestFRMOppslagForesatt::search() {

@@ -121,6 +121,17 @@ void addEngineRows() {
     addEngineRow("postgresql", ServerKind::Remote);
 }
 
+void addEngineCases(const std::function<void(const EngineRow& row)>& cases) {
+    for (const auto& [engine, kind] :
+         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
+        if (kind == ServerKind::Remote && !postgresConfigured())
+            continue;
+        cases([engine = engine, kind = kind](const char* name) -> QTestData& {
+            return QTest::newRow(QByteArray(engine).append(": ").append(name).constData()) << kind;
+        });
+    }
+}
+
 QString templateFile() {
     return qEnvironmentVariable("SKOLE_TEMPLATE");
 }
@@ -128,8 +139,8 @@ QString templateFile() {
 Scratch::Scratch(ServerKind kind, Content content) : m_db(std::make_unique<Database>()) {
     if (kind == ServerKind::Remote) {
         m_pgName = newPgName();
-        const QString source = content == Content::Template ? pgTemplate().name()
-                                                            : QStringLiteral("template0");
+        const QString source =
+            content == Content::Template ? pgTemplate().name() : QStringLiteral("template0");
         adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8' "
                                  "LOCALE 'C.UTF-8'")
                       .arg(m_pgName, source));

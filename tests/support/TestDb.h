@@ -6,6 +6,9 @@
 #include "platform/db/Database.h"
 
 #include <QTemporaryDir>
+#include <QTestData>
+
+#include <functional>
 
 #include <memory>
 
@@ -18,6 +21,11 @@ bool postgresConfigured();
 void addEngineColumn();
 void addEngineRow(const char* name, ServerKind kind);
 void addEngineRows();
+// Table-driven cases on every engine: `cases` is run once per engine, and each call of its
+// `row("case")` starts the row "<engine>: case" with the engine column filled in; the test's
+// own columns follow. Add the engine column first.
+using EngineRow = std::function<QTestData&(const char* name)>;
+void addEngineCases(const std::function<void(const EngineRow& row)>& cases);
 
 // One fresh database of its own, removed again at the end of the test.
 class Scratch {

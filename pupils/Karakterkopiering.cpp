@@ -146,7 +146,7 @@ int KonverterValgfag(Database& db, const KopiKlasse& k) {
                            nye.value(2).toString(), nye.value(3).toString()});
         const QString lesValgfag = QStringLiteral(
             "SELECT k.Id, k.Karakter FROM ElevKarakter k JOIN ElevAr ea ON ea.Id = k.ElevArId "
-            "WHERE ea.KlasseId = ? AND k.Termin = ? AND k.KarakterId = ?");
+            "WHERE ea.KlasseId = ? AND k.Termin = ? AND k.KarakterId = ? ORDER BY k.Id");
         QSqlQuery q = kjor(db, lesValgfag, {k.klasseId, k.termin, kValgfag});
         QVector<std::pair<qint64, QString>> endringer;
         while (q.next()) {

@@ -209,6 +209,39 @@ void TestKarakterKopiering::naturOgValgfag() {
     QCOMPARE(lagret(db, aas, 155, "V"), QStringLiteral("Medier og informasjon||"));
 }
 
+void TestKarakterKopiering::feilSkriverIngenting_data() {
+    TestDb::addEngineRows();
+}
+
+// A statement that fails halfway (a new name wider than the grade) leaves every grade as it was
+// and tells which statement failed.
+void TestKarakterKopiering::feilSkriverIngenting() {
+    QFETCH(ServerKind, engine);
+    TestInnlogging::Innlogget inn(engine);
+    Database& db = inn.db();
+    const int k = klasse(db, "10A", 10, kIAr);
+    const int aas = elev(db, k, 1, "Aas", false, kIAr);
+    const int berg = elev(db, k, 2, "Berg", false, kIAr);
+    sql(db, QStringLiteral("DELETE FROM NyeValgfag"));
+    const QString langt(45, u'x');
+    sql(db,
+        QStringLiteral("INSERT INTO NyeValgfag (NyKode, NyttNavnBM, NyttNavnNN, GammelKode, "
+                       "GammeltNavnBM, GammeltNavnNN) VALUES ('N1', 'Ny', 'Ny', 'G1', 'Gammel', "
+                       "'Gamal'), ('N2', ?, ?, 'G2', 'Lang', 'Lang')"),
+        {langt, langt});
+    karakter(db, aas, 155, "Gammel", "H");
+    karakter(db, berg, 155, "Lang", "H");
+    try {
+        KonverterValgfag(db, iKlasse(k, "H"));
+        QFAIL("no failure");
+    } catch (const KopiFeil& f) {
+        QVERIFY(f.sql.startsWith(QStringLiteral("UPDATE ElevKarakter")));
+    }
+    QCOMPARE(lagret(db, aas, 155, "H"), QStringLiteral("Gammel||"));
+    QCOMPARE(lagret(db, berg, 155, "H"), QStringLiteral("Lang||"));
+    QCOMPARE(db.transactionDepth(), 0);
+}
+
 // ---- Texts of the copy entries ------------------------------------------------------------------
 
 void TestKarakterKopiering::tekster_data() {

@@ -12,6 +12,8 @@ private slots:
     void valgfagFraTidligereAr();
     void naturOgValgfag_data();
     void naturOgValgfag();
+    void feilSkriverIngenting_data();
+    void feilSkriverIngenting();
     void tekster_data();
     void tekster();
     void fraMenyen();

@@ -336,6 +336,34 @@ void TestKarakterKopiering::fraMenyen() {
     QCOMPARE(lagret(p.db(), aas, 47, "H"), QStringLiteral("-"));
 }
 
+// The electives of grades 8 and 9 from the menu of a grade-10 class, in Nynorsk.
+void TestKarakterKopiering::valgfagFraMenyen() {
+    int aas = 0;
+    Protokoll p(ServerKind::Local, [&](Database& db) {
+        aas = elev(db, klasse(db, "10A", 10), 1, "Aas");
+        const int k8 = klasse(db, "8A", 8, QStringLiteral("2008-2009"));
+        const int k9 = klasse(db, "9A", 9, QStringLiteral("2009-2010"));
+        karakter(db, sammeElev(db, aas, k8, QStringLiteral("2008-2009")), 155, "Sal og scene", "V");
+        karakter(db, sammeElev(db, aas, k9, QStringLiteral("2009-2010")), 156, "5", "V");
+    });
+    AktivMalform = QStringLiteral("NN");
+    p.f().FormShow();
+    p.velg("10A");
+    p.fokus(0, "ElevNavn");
+    p.f().popKarakterPopup();
+    QAction* tidligere = p.punkt("popKarakterKopierValgfagTidligereAr");
+    QVERIFY(tidligere->isVisible() && tidligere->isEnabled());
+    Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
+    tidligere->trigger();
+    QCOMPARE(svar.meldinger(),
+             QStringList({"Vil du kopiere valfaga for\nalle elevane i klassen frå 8. og 9. trinn?",
+                          "Alle valfaga for klassen er\nkopiert frå 8. og 9. trinn!"}));
+    QCOMPARE(svar.stilt()[0].caption, QStringLiteral("Kopiere valfag"));
+    QCOMPARE(lagret(p.db(), aas, 157, "H"), QStringLiteral("Sal og scene||"));
+    QCOMPARE(lagret(p.db(), aas, 160, "H"), QStringLiteral("5||"));
+    QCOMPARE(lagret(p.db(), aas, 158, "H"), QStringLiteral("-"));
+}
+
 // Exemption: asked from 2014-2015 on when it is set, never when it is taken away; written to
 // the pupil year and shown at once.
 void TestKarakterKopiering::fritak() {

@@ -17,5 +17,6 @@ private slots:
     void tekster_data();
     void tekster();
     void fraMenyen();
+    void valgfagFraMenyen();
     void fritak();
 };

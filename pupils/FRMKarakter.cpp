@@ -855,8 +855,8 @@ bool TFRM_Karakter::TillatMerknad(int feltId) const {
 
 namespace {
 
-// The entries in menu order. Only the lock and the grade-remark dialog are built here; the copy
-// and exemption actions and the pupil-remark dialog come later and stay disabled until then.
+// The entries in menu order. The pupil-remark dialog comes later and stays disabled until then;
+// the operations on the whole class are in FRMKarakterKopier.cpp.
 const char* const kMenypunkter[] = {
     "popKarakterMerknadKarakter",
     "popKarakterMerknadElev",
@@ -896,6 +896,7 @@ void TFRM_Karakter::lagKarakterMeny() {
     popKarakterKarakterLast->setCheckable(true);
     connect(popKarakterKarakterLast, &QAction::triggered, this,
             [this] { trygt([this] { popKarakterKarakterLastClick(); }); });
+    kobleKopiMeny();
     connect(popKarakter, &QMenu::aboutToShow, this,
             [this] { trygt([this] { popKarakterPopup(); }); });
     KarakterGridView->setPopupMenu(popKarakter);
@@ -942,8 +943,8 @@ void TFRM_Karakter::brukMeny(const QVector<MenyPunkt>& meny) {
         if (!a)
             continue;
         a->setVisible(p.synlig);
-        // Only the lock and the grade remark do their work yet; the others wait for theirs.
-        a->setEnabled(p.aktiv && (a == popKarakterKarakterLast || a == popKarakterMerknadKarakter));
+        // The pupil-remark dialog waits for its form.
+        a->setEnabled(p.aktiv && p.navn != u"popKarakterMerknadElev");
         a->setProperty("regelAktiv", p.aktiv);
         if (a->isCheckable())
             a->setChecked(p.avkrysset);

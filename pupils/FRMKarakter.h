@@ -10,6 +10,7 @@
 
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
+#include "pupils/Karakterkopiering.h"
 #include "pupils/Karakterlagring.h"
 #include "pupils/Karakterprotokoll.h"
 #include "pupils/Karaktertilgang.h"
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 class GridView;
+class Database;
 class DbError;
 class QAction;
 class QCheckBox;
@@ -124,6 +126,23 @@ public:
     // not built yet stay disabled in the menu whatever the rule says).
     const QVector<MenyPunkt>& karakterMeny() const { return m_meny; }
 
+    // ---- Operations on the whole class (FRMKarakterKopier.cpp) -----------------------------
+    // Each asks, works on the chosen class in one transaction, reloads the class and says
+    // what it did; an approved term only refuses.
+    void popKarakterKopierMusikkClick();
+    void popKarakterKopierHeimkunnskapClick();
+    void popKarakterKopierMatoghelseClick();
+    void popKarakterKopierKunstClick();
+    void popKarakterKopierFremmedsprakClick();
+    void popKarakterKopierValgfagClick();
+    void popKarakterKopierProgramfagClick();
+    void popKarakterKopierTilvalgsfagClick();
+    void popKarakterKopierNaturClick();
+    void popKarakterKonvertervalgfagClick();
+    void popKarakterKopierValgfagTidligereArClick();
+    // "Eleven fritatt for karakterer": toggles the exemption of the focused pupil.
+    void popKarakterFritattClick();
+
     // The term is approved or the main window's edit toggle is down.
     bool Frosset() const;
     const GradeLayout& layout() const { return m_layout; }
@@ -193,6 +212,15 @@ private:
     // A failed write: the message (after the edit has ended) and the class read again.
     void skrivefeil(const DbError& e);
     void settFastTekst(Malform malform);
+    void kobleKopiMeny();
+    // The menu entry `navn` is enabled by its rule for the focused cell, computed anew.
+    bool menyTillater(const char* navn);
+    void kopierFagForKlassen(Kopivalg valg);
+    // Asks `sporsmal` under `tittel` (unless the term is approved: then `avslag`), runs `gjor`
+    // on the chosen class, reloads it and shows `ferdig` when nothing failed.
+    void utforForKlassen(const QString& avslag, const QString& tittel, const QString& sporsmal,
+                         const std::function<void(Database&, const KopiKlasse&)>& gjor,
+                         const QString& ferdig, bool sjekkGodkjent = true);
 
     GradeLayout m_layout;
     QString m_feltsett;

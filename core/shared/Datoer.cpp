@@ -1,5 +1,7 @@
 #include "core/shared/Datoer.h"
 
+#include "core/shared/UDataDef.h"
+
 #include "platform/text/NorDate.h"
 
 namespace {
@@ -69,4 +71,12 @@ QString FormaterDato(const QString& datoTekst, const QString& skille, int format
 
 QDateTime NaaUtc() {
     return QDateTime::currentDateTimeUtc();
+}
+
+QString SkoleArTekst(const QString& skoleAr, int n) {
+    bool ok = false;
+    int start = skoleAr.left(4).toInt(&ok);
+    if (!ok || start == 0)
+        start = AktivtSkoleAr.left(4).toInt();
+    return QStringLiteral("%1-%2").arg(start + n).arg(start + n + 1);
 }

@@ -34,3 +34,6 @@ QString FormaterDato(const QString& datoTekst, const QString& skille, int format
                      const QDate& idag = QDate::currentDate());
 // The current time in UTC, to the millisecond.
 QDateTime NaaUtc();
+// The school year `n` years after the one `skoleAr` starts with ("2024-2025", -1 gives
+// "2023-2024"). When its first four characters are no year (or 0), AktivtSkoleAr's are used.
+QString SkoleArTekst(const QString& skoleAr, int n);

@@ -755,7 +755,7 @@ void TestFRMKarakter::kontekstmeny() {
     p.f().popKarakterPopup();
     QAction* musikk = p.punkt("popKarakterKopierMusikk");
     QVERIFY(musikk->isVisible());
-    QVERIFY(!musikk->isEnabled()); // the copying itself is not built yet
+    QVERIFY(musikk->isEnabled());
     QVERIFY(musikk->property("regelAktiv").toBool());
     QCOMPARE(musikk->text(), QStringLiteral("Kopier musikk fra vår til høst"));
 

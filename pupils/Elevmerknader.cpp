@@ -57,13 +57,13 @@ std::optional<ElevArKolonne> ElevArKolonneFor(const QString& felt, const QString
 }
 
 std::optional<QVariant> ElevArVerdi(const ElevArKolonne& kolonne, const QString& tekst) {
-    if (!kolonne.tall)
-        return QVariant(tekst);
+    if (!kolonne.tall) // an emptied remark is an empty text, not a null
+        return QVariant(tekst.isNull() ? QStringLiteral("") : tekst);
     const QString t = tekst.trimmed();
     if (t.isEmpty())
-        return QVariant(0.0);
+        return QVariant(0);
     bool ok = false;
-    const double tall = QString(t).replace(u',', u'.').toDouble(&ok);
+    const int tall = t.toInt(&ok);
     if (!ok)
         return std::nullopt;
     return QVariant(tall);

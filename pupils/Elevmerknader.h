@@ -25,8 +25,8 @@ struct ElevArKolonne {
 };
 std::optional<ElevArKolonne> ElevArKolonneFor(const QString& felt, const QString& termin);
 
-// The value a typed text gives the column: an empty number is 0, a number may be written with
-// "," or "."; nothing for a text that is no number.
+// The value a typed text gives the column: an empty number is 0; absence is counted in whole
+// days and hours (the grade book shows whole numbers), so nothing for any other text.
 std::optional<QVariant> ElevArVerdi(const ElevArKolonne& kolonne, const QString& tekst);
 
 // The pupil's marker of diploma remarks: in the spring of grade 10 the diploma remarks or the

@@ -511,6 +511,8 @@ void TFRM_Karakter::LagMerknadKolonner() {
     k[3].editor = GridEditor::Memo;
     k[3].readOnly = true; // edited through the pupil-remark dialog
     k[4].editor = k[5].editor = GridEditor::Memo;
+    for (int i = 6; i < k.size(); ++i)
+        k[i].editor = GridEditor::Integer;
     MerknadGridView->clearStyleRules();
     malElevceller(MerknadGridView);
     MerknadGridView->addStyleRule(

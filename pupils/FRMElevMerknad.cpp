@@ -92,8 +92,6 @@ TFRM_ElevMerknad::TFRM_ElevMerknad(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setObjectName(kNavn);
-    if (DM_Skjema)
-        sqlMerknad.setDatabase(&DM_Skjema->dbData);
     sqlMerknad.setBaseTable(QStringLiteral("ElevMerknad"));
     lagKontroller();
     SettSprak(Malform::Bokmal);
@@ -185,6 +183,8 @@ void TFRM_ElevMerknad::FormShow() {
     m_elevArId = elev ? int(elev->value(QStringLiteral("ElevArID")).toDouble()) : 0;
     txtNavn->setText(elev ? elev->text(QStringLiteral("ElevNavn")) : QString());
     sqlMerknad.close();
+    // The data module of this logon (the dialog may outlive an earlier one).
+    sqlMerknad.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
     sqlMerknad.setSql(QStringLiteral("SELECT * FROM ElevMerknad WHERE ElevArId = ? AND SkoleId = "
                                      "? ORDER BY Id"),
                       {m_elevArId, BrukerTilgang.SkoleId});

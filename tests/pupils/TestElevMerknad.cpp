@@ -190,6 +190,24 @@ void TestElevMerknad::celler() {
     QCOMPARE(elevAr(p.db(), e[1], "Term2Merknad, Permisjon"), QStringLiteral("Vår|3"));
 }
 
+// A write that fails is told, and the cell shows again what is stored, not what was typed.
+void TestElevMerknad::skrivefeil() {
+    int a = 0;
+    Protokoll p(ServerKind::Local, [&](Database& db) {
+        a = klasse9A(db, 1)[0];
+        db.exec(QStringLiteral("UPDATE ElevAr SET Term1Merknad = 'Lagret' WHERE Id = ?"), {a});
+    });
+    p.f().FormShow();
+    p.velg("9A");
+    p.db().exec(QStringLiteral("CREATE TRIGGER sperr BEFORE UPDATE ON ElevAr BEGIN SELECT "
+                               "RAISE(ABORT, 'sperret'); END"));
+    Meldingssvar svar;
+    merknadside(p).skriv(0, "LererMerknad", QStringLiteral("Tapt"));
+    QTRY_COMPARE(svar.meldinger().size(), 1);
+    QCOMPARE(p.minne(0, "LererMerknad"), QStringLiteral("Lagret"));
+    QCOMPARE(elevAr(p.db(), a, "Term1Merknad"), QStringLiteral("Lagret"));
+}
+
 void TestElevMerknad::taster() {
     QVector<int> e;
     Protokoll p(ServerKind::Local, [&](Database& db) { e = klasse9A(db, 1); });

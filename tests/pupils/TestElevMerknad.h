@@ -6,6 +6,7 @@ class TestElevMerknad : public QObject {
 private slots:
     void celler_data();
     void celler();
+    void skrivefeil();
     void taster();
     void fravar_data();
     void fravar();

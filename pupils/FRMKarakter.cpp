@@ -867,8 +867,8 @@ bool TFRM_Karakter::TillatMerknad(int feltId) const {
 
 namespace {
 
-// The entries in menu order. Only the lock and the grade-remark dialog are built here; the copy
-// and exemption actions and the pupil-remark dialog come later and stay disabled until then.
+// The entries in menu order. Only the lock and the two remark dialogs are built here; the copy
+// and exemption actions come later and stay disabled until then.
 const char* const kMenypunkter[] = {
     "popKarakterMerknadKarakter",
     "popKarakterMerknadElev",
@@ -958,7 +958,7 @@ void TFRM_Karakter::brukMeny(const QVector<MenyPunkt>& meny) {
         if (!a)
             continue;
         a->setVisible(p.synlig);
-        // Only the lock and the grade remark do their work yet; the others wait for theirs.
+        // Only the lock and the two remark dialogs do their work yet; the others wait for theirs.
         a->setEnabled(p.aktiv && (a == popKarakterKarakterLast || a == popKarakterMerknadKarakter ||
                                   a == popKarakterMerknadElev));
         a->setProperty("regelAktiv", p.aktiv);

@@ -2,6 +2,7 @@
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
 #include "pupils/FRMElevKartotek.h"
+#include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMKarakter.h"
 #include "pupils/FRMKarakterMerknad.h"
 #include "pupils/FRMOverforElever.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     RegistrerGrunnlagsdata();
     RegistrerKarakter();
     RegistrerKarakterMerknad();
+    RegistrerElevMerknad();
     RegistrerElevKartotek();
     RegistrerOverforElever();
     RegistrerSystem();

@@ -20,6 +20,7 @@
 #include "pupils/Karakterkobling.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -170,6 +171,14 @@ GridColumn kolonne(const char* felt, const char* tekst, int bredde, int band, bo
     return c;
 }
 
+void settFarge(QWidget* w, const QColor& farge) {
+    QPalette p = w->palette();
+    const QColor f = farge.isValid() ? farge : QApplication::palette().color(QPalette::Base);
+    p.setColor(QPalette::Base, f);
+    p.setColor(QPalette::Button, f);
+    w->setPalette(p);
+}
+
 GridColumn skjult(const char* navn, const char* felt) {
     GridColumn c(QString::fromUtf8(felt));
     c.name = QString::fromUtf8(navn);
@@ -287,8 +296,6 @@ void TFRM_Karakter::lagSider() {
     });
     ProsjektGridView = grid(side("SideProsjekt", "Prosjekt", 0, 5), "ProsjektGridView", 21);
     MerknadGridView = grid(side("SideMerknad", "Merknad", 6, 39), "MerknadGridView", 23);
-    popMerknad = new QMenu(MerknadGridView);
-    popMerknad->setObjectName(QStringLiteral("popMerknad"));
 
     QVBoxLayout* eleverPrKarakter = side("SideEleverPrKarakter", "Merknad på karakter", 0, 8);
     auto* rad = new QHBoxLayout;
@@ -308,6 +315,7 @@ void TFRM_Karakter::lagSider() {
     eleverPrKarakter->addLayout(rad);
     EleverPrKarakterGridView = grid(eleverPrKarakter, "EleverPrKarakterGridView", 63);
     lagMerknadSide();
+    lagElevMerknadSider();
     Sider->setCurrentIndex(SideFag);
 }
 
@@ -418,6 +426,7 @@ void TFRM_Karakter::TegnOppProtokoll() {
                                      KarakterGridViewEditChanged(felt, tekst);
                                  });
     kobleMerknadFelt();
+    kobleElevMerknadFelt();
     dxMemGrid.open();
     LagKarakterKolonner(framdrift);
     LagProsjektKolonner();
@@ -502,6 +511,8 @@ void TFRM_Karakter::LagMerknadKolonner() {
     k[3].editor = GridEditor::Memo;
     k[3].readOnly = true; // edited through the pupil-remark dialog
     k[4].editor = k[5].editor = GridEditor::Memo;
+    for (int i = 6; i < k.size(); ++i)
+        k[i].editor = GridEditor::Integer;
     MerknadGridView->clearStyleRules();
     malElevceller(MerknadGridView);
     MerknadGridView->addStyleRule(
@@ -827,6 +838,7 @@ void TFRM_Karakter::brukSider(const Rettighetsgrunnlag& r) {
     Sider->setTabEnabled(SideProsjekt, s.prosjekt);
     Sider->setTabVisible(SideMerknad, s.merknad);
     Sider->setTabEnabled(SideMerknad, s.merknad);
+    m_elevKolonnerRedigerbar = s.kolonnerRedigerbar;
     const bool lese = !s.kolonnerRedigerbar;
     for (const char* k : {"ProsjektOverordnet", "ProsjektDeltema"})
         ProsjektGridView->setColumnReadOnly(QString::fromUtf8(k), lese);
@@ -855,8 +867,7 @@ bool TFRM_Karakter::TillatMerknad(int feltId) const {
 
 namespace {
 
-// The entries in menu order. The pupil-remark dialog comes later and stays disabled until then;
-// the operations on the whole class are in FRMKarakterKopier.cpp.
+// The entries in menu order; the operations on the whole class are in FRMKarakterKopier.cpp.
 const char* const kMenypunkter[] = {
     "popKarakterMerknadKarakter",
     "popKarakterMerknadElev",
@@ -891,6 +902,10 @@ void TFRM_Karakter::lagKarakterMeny() {
         popKarakter->findChild<QAction*>(QStringLiteral("popKarakterKarakterLast"));
     popKarakterMerknadKarakter =
         popKarakter->findChild<QAction*>(QStringLiteral("popKarakterMerknadKarakter"));
+    popKarakterMerknadElev =
+        popKarakter->findChild<QAction*>(QStringLiteral("popKarakterMerknadElev"));
+    connect(popKarakterMerknadElev, &QAction::triggered, this,
+            [this] { trygt([this] { popKarakterMerknadElevClick(); }); });
     connect(popKarakterMerknadKarakter, &QAction::triggered, this,
             [this] { trygt([this] { popKarakterMerknadKarakterClick(); }); });
     popKarakterKarakterLast->setCheckable(true);
@@ -943,8 +958,7 @@ void TFRM_Karakter::brukMeny(const QVector<MenyPunkt>& meny) {
         if (!a)
             continue;
         a->setVisible(p.synlig);
-        // The pupil-remark dialog waits for its form.
-        a->setEnabled(p.aktiv && p.navn != u"popKarakterMerknadElev");
+        a->setEnabled(p.aktiv);
         a->setProperty("regelAktiv", p.aktiv);
         if (a->isCheckable())
             a->setChecked(p.avkrysset);
@@ -1101,9 +1115,8 @@ int TFRM_Karakter::synligIndeks(const GridView* g) {
     return int(g->shownColumns().indexOf(g->table()->currentIndex().column()));
 }
 
-namespace {
+namespace KarakterFelles {
 
-// The key code of the keys the grade book's grids handle themselves, else 0.
 int tastekode(const QKeyEvent* e) {
     static const std::pair<int, int> kTaster[] = {
         {Qt::Key_PageUp, kTastPgUp}, {Qt::Key_PageDown, kTastPgDn},
@@ -1119,8 +1132,6 @@ int tastekode(const QKeyEvent* e) {
     return 0;
 }
 
-// With an editor open: Left and Right store and move a column (Left not before the shown
-// column `forste`, the first that takes input), Up and Down store and move a row.
 bool redigeringstast(GridView* g, int tast, int indeks, int forste) {
     const QModelIndex fra = g->table()->currentIndex();
     switch (tast) {
@@ -1148,8 +1159,6 @@ bool redigeringstast(GridView* g, int tast, int indeks, int forste) {
     }
 }
 
-// Without an editor: End to the last shown column, Home to the shown column `forste`, Left
-// not before it, Right up to the last.
 bool celletast(GridView* g, int tast, int indeks, int forste) {
     const QVector<int> vist = g->shownColumns();
     switch (tast) {
@@ -1176,6 +1185,10 @@ bool celletast(GridView* g, int tast, int indeks, int forste) {
         return false;
     }
 }
+
+} // namespace KarakterFelles
+
+namespace {
 
 // The first grade column among the shown columns of each grid.
 constexpr int kForsteKarakter = 3;
@@ -1215,8 +1228,9 @@ bool TFRM_Karakter::KarakterGridViewKeyDown(int tast) {
 }
 
 bool TFRM_Karakter::MerknadGridViewEditKeyDown(int tast) {
-    return redigeringstast(EleverPrKarakterGridView, tast, synligIndeks(EleverPrKarakterGridView),
-                           kForsteMerknad);
+    // Shared by the remark grid and the page "Merknad på karakter": whichever is editing.
+    GridView* g = MerknadGridView->isEditing() ? MerknadGridView : EleverPrKarakterGridView;
+    return redigeringstast(g, tast, synligIndeks(g), kForsteMerknad);
 }
 
 bool TFRM_Karakter::EleverPrKarakterGridViewKeyDown(int tast) {

@@ -113,6 +113,28 @@ public:
     // The field chosen in the picker, or 0.
     int valgtKarakterfelt() const;
 
+    // ---- Remarks, absence and projects (pages "Merknad" and "Prosjekt") ---------------------
+    // A committed remark or absence cell of the current pupil, stored in the pupil year.
+    void LagreElevmerknad(const QString& felt, const QString& tekst);
+    // Keys of the remark grid without an editor; true when the key was used.
+    bool MerknadGridViewKeyDown(int tast);
+    // A double click on the diploma remarks: the pupil-remark dialog.
+    void MerknadGridViewCellDblClick(const QString& felt);
+    // The pupil-remark dialog for the current pupil; the class is read again afterwards.
+    void popKarakterMerknadElevClick();
+    // "Overfør fravær fra tidligere skoleår": the current pupil's absence of grades 8 and 9.
+    void mnuOverforFraverClick();
+    // The cancelled-exam diploma remark (VMM41) for every pupil of the class.
+    void MerknadEksamenAvlystClick();
+    // A committed project cell of the current pupil, stored in the term's project row.
+    void ProsjektGridViewEditChanged(const QString& felt, const QString& tekst);
+    bool ProsjektGridViewKeyDown(int tast);
+    void popProsjektPopup();
+    // Copies the current pupil's main theme to every pupil of the class, after asking.
+    void popProsjektTilAlleClick();
+    // The remark, absence and project columns take input now.
+    bool elevKolonnerRedigerbar() const;
+
     // ---- Access and locks -------------------------------------------------------------------
     // Pages "Prosjekt" and "Merknad" and the editing of their columns.
     void SettTilgangSider();
@@ -166,6 +188,11 @@ public:
     QAction* popKarakterMerknadTilAlle = nullptr;
     QAction* popKarakterMerknadKarakter = nullptr;
     QMenu* popMerknad = nullptr;
+    QAction* mnuOverforFraver = nullptr;
+    QAction* MerknadEksamenAvlyst = nullptr;
+    QMenu* popProsjekt = nullptr;
+    QAction* popProsjektTilAlle = nullptr;
+    QAction* popKarakterMerknadElev = nullptr;
     QMenu* popKarakter = nullptr;
     QAction* popKarakterFritatt = nullptr;
     QAction* popKarakterKarakterLast = nullptr;
@@ -199,6 +226,12 @@ private:
     bool gridTast(QKeyEvent* e, bool merknadSide);
     void lagMerknadSide();
     void kobleMerknadFelt();
+    void lagElevMerknadSider();
+    // Runs `perElev` on every pupil record of the class in one transaction, posting each; a
+    // failure leaves every row as it was and reads the class again. Ends on the top of `g`
+    // with the pupil that was current.
+    void tilAlleElever(GridView* g, const std::function<void(Database&)>& perElev);
+    void kobleElevMerknadFelt();
     // The page's grade, term and remark columns take input (those of the chosen field do).
     bool merknadRedigerbar() const;
     void skrivMerknad(int feltId, const std::function<bool()>& lagre);
@@ -233,6 +266,7 @@ private:
     GradeValidator m_validator;
     QVector<MenyPunkt> m_meny;
     bool m_merknadRedigerbar = false;
+    bool m_elevKolonnerRedigerbar = false; // the pages "Merknad" and "Prosjekt" take input
     Malform m_gridMalform = Malform::Bokmal;
     int m_opptegninger = 0;
     int m_sprakbytter = 0;

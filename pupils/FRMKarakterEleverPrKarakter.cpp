@@ -376,19 +376,24 @@ void TFRM_Karakter::popKarakterMerknadTilAlleClick() {
     const BusyCursor venter;
     const QString v = dxMemGrid.text(felt).trimmed();
     const QString kolonne = lagretKolonne(felt);
+    tilAlleElever(EleverPrKarakterGridView, [&](Database& db) {
+        const bool merket = LagreMerknadKolonne(db, nokkel(k), kolonne, v);
+        dxMemGrid.setValue(felt, v);
+        dxMemGrid.setValue(
+            QStringLiteral("KarakterIdMerknad"),
+            MerketFelt(dxMemGrid.text(QStringLiteral("KarakterIdMerknad")), k, merket));
+    });
+}
+
+void TFRM_Karakter::tilAlleElever(GridView* g, const std::function<void(Database&)>& perElev) {
     const int forrige = dxMemGrid.currentRow();
     Database& db = DM_Skjema->dbData;
-    // All pupils or none: a failure leaves every row as it was and reads the class again.
     try {
         Transaction t(db);
         dxMemGrid.disableControls();
         for (int r = 0; r < dxMemGrid.rowCount(); ++r) {
             dxMemGrid.setCurrentRow(r);
-            const bool merket = LagreMerknadKolonne(db, nokkel(k), kolonne, v);
-            dxMemGrid.setValue(felt, v);
-            dxMemGrid.setValue(
-                QStringLiteral("KarakterIdMerknad"),
-                MerketFelt(dxMemGrid.text(QStringLiteral("KarakterIdMerknad")), k, merket));
+            perElev(db);
             dxMemGrid.post();
         }
         t.commit();
@@ -400,7 +405,7 @@ void TFRM_Karakter::popKarakterMerknadTilAlleClick() {
         skrivefeil(e);
         return;
     }
-    EleverPrKarakterGridView->table()->scrollToTop();
+    g->table()->scrollToTop();
     dxMemGrid.setCurrentRow(forrige);
     oppdaterRader();
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/FRMKarakter.h"
+#include "pupils/FRMKarakterFelles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <memory>
+
+using KarakterFelles::settFarge;
 
 namespace {
 
@@ -39,14 +42,6 @@ const CaptionTable kTekster{
     {"K_OK", "OK", "OK"},
     {"K_Avbryt", "Avbryt", "Avbryt"},
 };
-
-void settFarge(QWidget* w, const QColor& farge) {
-    QPalette p = w->palette();
-    const QColor f = farge.isValid() ? farge : QApplication::palette().color(QPalette::Base);
-    p.setColor(QPalette::Base, f);
-    p.setColor(QPalette::Button, f);
-    w->setPalette(p);
-}
 
 } // namespace
 

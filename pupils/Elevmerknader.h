@@ -1,0 +1,80 @@
+#pragma once
+
+// What the grade book keeps per pupil year besides grades, without a window: the remarks for
+// the grade printout and the diploma attachment, the absence and its deductions (ElevAr), the
+// diploma remarks (ElevMerknad) and the project themes of a term (ElevProsjekt). Every write is
+// one transaction with bound values; the callers show failures and read the class again.
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <optional>
+
+class Database;
+
+// ---- Remark and absence cells of the page "Merknad" --------------------------------------------
+
+// The ElevAr column behind a field of the remark grid that takes input, for term "H" (autumn,
+// the Term1 columns) or any other term (spring, Term2). Nothing for the diploma remarks
+// ("Merknad", edited in the pupil-remark dialog) and for any field that is not a remark or
+// absence field.
+struct ElevArKolonne {
+    QString kolonne;
+    bool tall = false; // a number column (absence, deduction); else a text
+};
+std::optional<ElevArKolonne> ElevArKolonneFor(const QString& felt, const QString& termin);
+
+// The value a typed text gives the column: an empty number is 0; absence is counted in whole
+// days and hours (the grade book shows whole numbers), so nothing for any other text.
+std::optional<QVariant> ElevArVerdi(const ElevArKolonne& kolonne, const QString& tekst);
+
+// The pupil's marker of diploma remarks: in the spring of grade 10 the diploma remarks or the
+// printout remark count, otherwise only the printout remark.
+bool HarElevMerknad(bool trinn10Var, const QString& merknad, const QString& lererMerknad);
+
+// ---- Absence of grades 8 and 9 -----------------------------------------------------------------
+
+struct Fravar {
+    double dager = 0;
+    double timer = 0;
+    double permisjon = 0;
+    bool operator==(const Fravar&) const = default;
+};
+
+struct FravarTidligere {
+    Fravar trinn8;
+    std::optional<Fravar> trinn9; // only for a pupil of a grade-10 class
+};
+
+// Adds up the absence of the pupil's first year in grade 8 (and, in grade 10, in grade 9) and
+// writes it into the totals of the pupil year `elevArId`; a grade without a year gives zeros.
+// Nothing is written when the pupil year does not exist. One transaction.
+std::optional<FravarTidligere> OverforFravar(Database& db, int elevArId);
+
+// ---- Diploma remarks
+// -----------------------------------------------------------------------------
+
+inline const QString kEksamenAvlystKode = QStringLiteral("VMM41");
+
+// Adds the cancelled-exam remark (code VMM41, text `tekst`) to every pupil year of the list that
+// has no VMM41 remark of the school yet. Gives the number added. One transaction.
+int LeggTilEksamenAvlyst(Database& db, int skoleId, const QVector<int>& elevArIder,
+                         const QString& tekst);
+
+// The pupil year's term remark (Term1Merknad in the autumn "H", else Term2Merknad) and, when
+// given, its attachment text (MerknadVedlegg). One statement.
+void LagreElevArMerknader(Database& db, int elevArId, const QString& termin,
+                          const QString& lererMerknad, const std::optional<QString>& vedlegg);
+
+// ---- Project themes
+// ------------------------------------------------------------------------------
+
+constexpr int kOverordnetTemaLengde = 100; // ElevProsjekt.OverordnetTema
+constexpr int kDelTemaLengde = 200;        // ElevProsjekt.DelTema
+
+// Sets the main theme ("OverordnetTema") or the sub-theme ("DelTema") of the pupil year's
+// project row of the term: the row is made when missing (not for an empty value) and deleted
+// when both themes are left empty. One transaction.
+void LagreProsjektTema(Database& db, int skoleId, int elevArId, const QString& termin,
+                       const QString& kolonne, const QString& verdi);

@@ -1,0 +1,545 @@
+#include "TestElevMerknad.h"
+
+#include "TestKarakterOppsett.h"
+#include "TestMain.h"
+#include "TestOppslagsliste.h"
+#include "TestSvar.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "pupils/Elevmerknader.h"
+#include "pupils/FRMElevMerknad.h"
+#include "pupils/FRMOppslagMerknad.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTest>
+
+SKOLE_TEST(TestElevMerknad);
+
+using namespace KarakterTest;
+
+namespace {
+
+// The stored columns of a pupil year, joined by "|" (numbers without decimals when whole).
+QString elevAr(Database& db, int elevArId, const char* kolonner) {
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT %1 FROM ElevAr WHERE Id = ?").arg(QString::fromUtf8(kolonner)),
+        {elevArId});
+    if (!q.next())
+        return QStringLiteral("-");
+    QStringList ut;
+    for (int i = 0; i < q.record().count(); ++i)
+        ut << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString().trimmed());
+    return ut.join(u'|');
+}
+
+// The pupil year's diploma remarks as "Kode: Merknad", in order.
+QStringList vitnemal(Database& db, int elevArId) {
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT Kode, Merknad FROM ElevMerknad WHERE ElevArId = ? ORDER BY Id"),
+        {elevArId});
+    QStringList ut;
+    while (q.next())
+        ut << q.value(0).toString().trimmed() + QStringLiteral(": ") + q.value(1).toString();
+    return ut;
+}
+
+// The pupil year's project row of the term: "main|sub", or "-" when there is none.
+QString prosjektRad(Database& db, int elevArId, const char* termin = "H") {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT OverordnetTema, DelTema FROM ElevProsjekt WHERE "
+                                         "ElevArId = ? AND Termin = ?"),
+                          {elevArId, QString::fromUtf8(termin)});
+    if (!q.next())
+        return QStringLiteral("-");
+    const QString rad = q.value(0).toString().trimmed() + u'|' + q.value(1).toString().trimmed();
+    return q.next() ? QStringLiteral("two rows") : rad;
+}
+
+// A grid of the grade book other than the grade grid, as the user reaches it.
+struct Side {
+    Protokoll& p;
+    GridView& g;
+    QModelIndex celle(int rad, const char* kolonne) {
+        GridModel& m = *g.model();
+        return m.index(m.viewRow(rad), g.columnIndex(QString::fromUtf8(kolonne)));
+    }
+    bool skriv(int rad, const char* kolonne, const QString& tekst) {
+        return g.model()->setData(celle(rad, kolonne), tekst);
+    }
+    void fokus(int rad, const char* kolonne) {
+        p.f().dxMemGrid.setCurrentRow(rad);
+        g.table()->selectionModel()->setCurrentIndex(celle(rad, kolonne),
+                                                     QItemSelectionModel::NoUpdate);
+    }
+};
+
+Side merknadside(Protokoll& p) {
+    return {p, *p.f().MerknadGridView};
+}
+
+// The pupil-remark dialog as the answerer finds it.
+TFRM_ElevMerknad& dialogen(QDialog& d) {
+    auto* e = qobject_cast<TFRM_ElevMerknad*>(&d);
+    Q_ASSERT(e);
+    return *e;
+}
+
+// The user's work in the pupil-remark dialog and the code the remark-code list gives (empty:
+// Avbryt); both may change between shows.
+struct Bruker {
+    std::function<void(TFRM_ElevMerknad&)> gjor;
+    QString kode = QStringLiteral("VMM02");
+    std::function<void(QDialog&)> svar() {
+        return [this](QDialog& d) {
+            if (d.objectName() != u"FRM_OppslagMerknad") {
+                gjor(dialogen(d));
+                return;
+            }
+            if (kode.isEmpty()) {
+                FRM_OppslagMerknad->btnAvbryt->click();
+                return;
+            }
+            QVERIFY(DM_Skjema->sqlMerknad.locate(QStringLiteral("Kode"), kode));
+            FRM_OppslagMerknad->btnOk->click();
+        };
+    }
+};
+
+QString kodeTekst(Database& db, const char* kode, const char* kolonne) {
+    return db
+        .scalar(QStringLiteral("SELECT %1 FROM VitnemalMerknad WHERE Kode = ?")
+                    .arg(QString::fromUtf8(kolonne)),
+                {QString::fromUtf8(kode)})
+        .toString();
+}
+
+// A user who sees every class and subject but may edit none: the page shows, nothing takes
+// input.
+void bareLese() {
+    BrukerTilgang.FagAlleVis = BrukerTilgang.KlasseAlleVis = true;
+    BrukerTilgang.FagAlleRediger = BrukerTilgang.KlasseAlleRediger = false;
+    BrukerTilgang.KlasseEgenRediger = false;
+}
+
+} // namespace
+
+// ---- Remark and absence cells -------------------------------------------------------------------
+
+void TestElevMerknad::celler_data() {
+    TestDb::addEngineRows();
+}
+
+void TestElevMerknad::celler() {
+    QFETCH(ServerKind, engine);
+    QVector<int> e;
+    Protokoll p(engine, [&](Database& db) { e = klasse9A(db, 2); });
+    p.f().FormShow();
+    p.velg("9A");
+    Side s = merknadside(p);
+
+    // Autumn: the Term1 columns of that pupil year only; the text is stored as typed.
+    const QString tekst = QStringLiteral("Elevens \"beste\" år; det var 'bra' -- OK");
+    QVERIFY(s.skriv(0, "LererMerknad", tekst));
+    QVERIFY(s.skriv(0, "FravDager", QStringLiteral(" 2 ")));
+    QVERIFY(s.skriv(0, "FravTimer", QStringLiteral("7")));
+    QCOMPARE(elevAr(p.db(), e[0], "Term1Merknad, Term2Merknad, Term1FravDager, Term1FravTimer"),
+             tekst + QStringLiteral("|null|2|7"));
+    QCOMPARE(elevAr(p.db(), e[1], "Term1Merknad, Term1FravDager"), QStringLiteral("null|null"));
+    QCOMPARE(p.minne(0, "FravDager"), QStringLiteral("2"));
+    QVERIFY(p.f().dxMemGrid.valueAt(0, QStringLiteral("ElevMerknad")).toBool());
+    // Not a whole number: nothing stored, the cell shows what is stored.
+    s.skriv(0, "FravTimer", QStringLiteral("sju"));
+    s.skriv(0, "FravTimer", QStringLiteral("2,5"));
+    QCOMPARE(elevAr(p.db(), e[0], "Term1FravTimer"), QStringLiteral("7"));
+    QCOMPARE(p.minne(0, "FravTimer"), QStringLiteral("7"));
+
+    // Delete: 0 on a number, an empty text on a remark; the marker goes with the remark.
+    s.fokus(0, "FravDager");
+    QVERIFY(p.f().MerknadGridViewKeyDown(46));
+    s.fokus(0, "LererMerknad");
+    QVERIFY(p.f().MerknadGridViewKeyDown(46));
+    QCOMPARE(elevAr(p.db(), e[0], "Term1Merknad, Term1FravDager"), QStringLiteral("|0"));
+    QVERIFY(!p.f().dxMemGrid.valueAt(0, QStringLiteral("ElevMerknad")).toBool());
+    // ... but not on the pupil's name, which takes no input.
+    s.fokus(0, "ElevNavn");
+    QVERIFY(!p.f().MerknadGridViewKeyDown(46));
+
+    // Spring: the Term2 columns, and the totals of the year by their own names.
+    AktivTermin = QStringLiteral("V");
+    p.f().FormShow();
+    QVERIFY(s.skriv(1, "LererMerknad", QStringLiteral("Vår")));
+    QVERIFY(s.skriv(1, "FravDager", QString()));
+    QVERIFY(s.skriv(1, "Permisjon", QStringLiteral("3")));
+    QCOMPARE(elevAr(p.db(), e[1], "Term1Merknad, Term2Merknad, Term2FravDager, Permisjon"),
+             QStringLiteral("null|Vår|0|3"));
+
+    // No right to edit the class: the columns take no input and nothing is written.
+    bareLese();
+    p.f().FormShow();
+    QCOMPARE(p.f().dxMemGrid.rowCount(), 2);
+    QVERIFY(p.f().Sider->isTabVisible(TFRM_Karakter::SideMerknad));
+    QVERIFY(!s.skriv(1, "LererMerknad", QStringLiteral("Skal ikke lagres")));
+    p.f().LagreElevmerknad(QStringLiteral("LererMerknad"), QStringLiteral("Heller ikke her"));
+    s.fokus(1, "Permisjon");
+    QVERIFY(!p.f().MerknadGridViewKeyDown(46));
+    QCOMPARE(elevAr(p.db(), e[1], "Term2Merknad, Permisjon"), QStringLiteral("Vår|3"));
+}
+
+// A write that fails is told, and the cell shows again what is stored, not what was typed.
+void TestElevMerknad::skrivefeil() {
+    int a = 0;
+    Protokoll p(ServerKind::Local, [&](Database& db) {
+        a = klasse9A(db, 1)[0];
+        db.exec(QStringLiteral("UPDATE ElevAr SET Term1Merknad = 'Lagret' WHERE Id = ?"), {a});
+    });
+    p.f().FormShow();
+    p.velg("9A");
+    p.db().exec(QStringLiteral("CREATE TRIGGER sperr BEFORE UPDATE ON ElevAr BEGIN SELECT "
+                               "RAISE(ABORT, 'sperret'); END"));
+    Meldingssvar svar;
+    merknadside(p).skriv(0, "LererMerknad", QStringLiteral("Tapt"));
+    QTRY_COMPARE(svar.meldinger().size(), 1);
+    QCOMPARE(p.minne(0, "LererMerknad"), QStringLiteral("Lagret"));
+    QCOMPARE(elevAr(p.db(), a, "Term1Merknad"), QStringLiteral("Lagret"));
+}
+
+void TestElevMerknad::taster() {
+    QVector<int> e;
+    Protokoll p(ServerKind::Local, [&](Database& db) { e = klasse9A(db, 1); });
+    p.f().FormShow();
+    p.velg("9A");
+    Side s = merknadside(p);
+    // Autumn of grade 9: Nr, Navn, then the printout remark is the first shown column 2.
+    s.fokus(0, "Permisjon");
+    QVERIFY(p.f().MerknadGridViewKeyDown(36)); // Home
+    QCOMPARE(s.g.currentField(), QStringLiteral("LererMerknad"));
+    QVERIFY(p.f().MerknadGridViewKeyDown(37)); // Left stops there
+    QCOMPARE(s.g.currentField(), QStringLiteral("LererMerknad"));
+    QVERIFY(p.f().MerknadGridViewKeyDown(35)); // End
+    QCOMPARE(s.g.currentField(), QStringLiteral("Permisjon"));
+    QVERIFY(p.f().MerknadGridViewKeyDown(45)); // Insert is swallowed
+    // Project grid: Left is held on the main theme, Insert swallowed, the rest pass.
+    Side prosjekt{p, *p.f().ProsjektGridView};
+    prosjekt.fokus(0, "ProsjektOverordnet");
+    QVERIFY(p.f().ProsjektGridViewKeyDown(37));
+    QVERIFY(p.f().ProsjektGridViewKeyDown(45));
+    QVERIFY(!p.f().ProsjektGridViewKeyDown(39));
+    prosjekt.fokus(0, "ProsjektDeltema");
+    QVERIFY(!p.f().ProsjektGridViewKeyDown(37));
+}
+
+// ---- Absence of earlier years -------------------------------------------------------------------
+
+void TestElevMerknad::fravar_data() {
+    TestDb::addEngineRows();
+}
+
+void TestElevMerknad::fravar() {
+    QFETCH(ServerKind, engine);
+    int a = 0, b = 0, c = 0;
+    Protokoll p(engine, [&](Database& db) {
+        const int k10 = klasse(db, "10A", 10);
+        a = elev(db, k10, 1, "Aas");
+        b = elev(db, k10, 2, "Berg");
+        c = elev(db, klasse(db, "9A", 9), 1, "Dahl");
+        const QVariant elevA =
+            db.scalar(QStringLiteral("SELECT ElevId FROM ElevAr WHERE Id = ?"), {a});
+        const auto tidligere = [&](int trinn, const char* ar, const QVariantList& fravar) {
+            const int k = klasse(db, trinn == 8 ? "8A" : "9A", trinn, QString::fromUtf8(ar));
+            db.exec(QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, SkoleId, "
+                                   "Term1FravDager, Term2FravDager, Term1FravTimer, "
+                                   "Term2FravTimer, Permisjon) VALUES (?, ?, ?, 1, 1, ?, ?, ?, "
+                                   "?, ?)"),
+                    QVariantList{elevA, QString::fromUtf8(ar), k} + fravar);
+        };
+        tidligere(8, "2008-2009", {3, 2, 4, 1, 1});
+        // A year of grade 8 taken again counts not: the first one does.
+        tidligere(8, "2009-2010", {10, 10, 10, 10, 10});
+        // Nothing stored for the spring of grade 9 counts as 0.
+        tidligere(9, "2009-2010", {6, QVariant(), 2, QVariant(), QVariant()});
+        db.exec(QStringLiteral("UPDATE ElevAr SET FravDagerTrinn8 = 9 WHERE Id = ?"), {b});
+    });
+    p.f().FormShow();
+    p.velg("10A");
+    QCOMPARE(p.f().MerknadGridView->popupMenu(), p.f().popMerknad);
+    p.f().dxMemGrid.setCurrentRow(0);
+    p.f().popMerknad->aboutToShow();
+    QVERIFY(p.f().mnuOverforFraver->isEnabled());
+    p.f().mnuOverforFraver->trigger();
+    const char* totaler = "FravDagerTrinn8, FravTimerTrinn8, PermisjonTrinn8, FravDagerTrinn9, "
+                          "FravTimerTrinn9, PermisjonTrinn9";
+    QCOMPARE(elevAr(p.db(), a, totaler), QStringLiteral("5|5|1|6|2|0"));
+    QCOMPARE(p.minne(0, "FravDagerTrinn8"), QStringLiteral("5")); // the class was read again
+    // No earlier years: zeros, over what was there.
+    p.f().dxMemGrid.setCurrentRow(1);
+    p.f().mnuOverforFraverClick();
+    QCOMPARE(elevAr(p.db(), b, totaler), QStringLiteral("0|0|0|0|0|0"));
+
+    // Grade 9 has no such menu; the transfer there writes only the grade-8 totals.
+    p.velg("9A");
+    QVERIFY(!p.f().MerknadGridView->popupMenu());
+    QVERIFY(!OverforFravar(p.db(), c)->trinn9);
+    QCOMPARE(elevAr(p.db(), c, totaler), QStringLiteral("0|0|0|null|null|null"));
+}
+
+// ---- Cancelled exams ----------------------------------------------------------------------------
+
+void TestElevMerknad::eksamenAvlyst_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("malform");
+    QTest::addColumn<QString>("tekst");
+    for (const auto& [motor, kind] :
+         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
+        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
+            continue;
+        QTest::newRow(QByteArray(motor).append(": BM").constData())
+            << kind << "BM"
+            << "Eksamen avlyst for elever våren 2022 på grunn av koronavirus";
+        QTest::newRow(QByteArray(motor).append(": NN").constData())
+            << kind << "NN"
+            << "Eksamen avlyst for elevar våren 2022 som følgje av koronavirus";
+    }
+}
+
+void TestElevMerknad::eksamenAvlyst() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, malform);
+    QFETCH(QString, tekst);
+    int a = 0, b = 0, annen = 0;
+    Protokoll p(engine, [&](Database& db) {
+        const int k = klasse(db, "10A", 10);
+        a = elev(db, k, 1, "Aas");
+        b = elev(db, k, 2, "Berg");
+        annen = elev(db, klasse(db, "10B", 10), 1, "Dahl");
+        db.exec(QStringLiteral("INSERT INTO ElevMerknad (ElevArId, SkoleId, Kode, Merknad) "
+                               "VALUES (?, 1, 'VMM41', 'Fra før'), (?, 1, 'VMM02', 'Annen')"),
+                {b, a});
+    });
+    AktivMalform = malform;
+    p.f().FormShow();
+    p.velg("10A");
+    for (int gang = 0; gang < 2; ++gang)
+        p.f().MerknadEksamenAvlyst->trigger();
+    QCOMPARE(vitnemal(p.db(), a),
+             QStringList({QStringLiteral("VMM02: Annen"), QStringLiteral("VMM41: ") + tekst}));
+    QCOMPARE(vitnemal(p.db(), b), QStringList{QStringLiteral("VMM41: Fra før")});
+    QCOMPARE(vitnemal(p.db(), annen), QStringList());
+}
+
+// ---- Project themes -----------------------------------------------------------------------------
+
+void TestElevMerknad::prosjekt_data() {
+    TestDb::addEngineRows();
+}
+
+void TestElevMerknad::prosjekt() {
+    QFETCH(ServerKind, engine);
+    const QString ar = QStringLiteral("2008-2009");
+    int a = 0, b = 0, c = 0;
+    Protokoll p(engine, [&](Database& db) {
+        const int k = klasse(db, "9A", 9, ar);
+        a = elev(db, k, 1, "Aas", false, ar);
+        b = elev(db, k, 2, "Berg", false, ar);
+        c = elev(db, k, 3, "Dahl", false, ar);
+        db.exec(QStringLiteral("INSERT INTO ElevProsjekt (ElevArId, Termin, OverordnetTema, "
+                               "DelTema, SkoleId) VALUES (?, 'H', 'Gammelt', 'Eget deltema', 1)"),
+                {b});
+    });
+    AktivtSkoleAr = ar;
+    p.f().FormShow();
+    p.velg("9A");
+    QVERIFY(p.f().Sider->isTabVisible(TFRM_Karakter::SideProsjekt));
+    Side s{p, *p.f().ProsjektGridView};
+
+    // A theme makes the term's row; emptying both themes deletes it; an empty value makes none.
+    QVERIFY(s.skriv(0, "ProsjektOverordnet", QStringLiteral("Vann")));
+    QVERIFY(s.skriv(0, "ProsjektDeltema", QStringLiteral("Elver")));
+    QCOMPARE(prosjektRad(p.db(), a), QStringLiteral("Vann|Elver"));
+    QCOMPARE(p.minne(0, "ProsjektOverordnet"), QStringLiteral("Vann"));
+    QVERIFY(s.skriv(0, "ProsjektOverordnet", QString()));
+    QCOMPARE(prosjektRad(p.db(), a), QStringLiteral("|Elver"));
+    QVERIFY(s.skriv(0, "ProsjektDeltema", QString()));
+    QCOMPARE(prosjektRad(p.db(), a), QStringLiteral("-"));
+    QVERIFY(s.skriv(2, "ProsjektDeltema", QString()));
+    QCOMPARE(prosjektRad(p.db(), c), QStringLiteral("-"));
+    // A theme longer than the column is cut to fit.
+    QVERIFY(s.skriv(2, "ProsjektOverordnet", QString(150, u'x')));
+    QCOMPARE(prosjektRad(p.db(), c), QString(100, u'x') + u'|');
+
+    // Copy the main theme to all: rows for every pupil, the sub-themes kept.
+    QVERIFY(s.skriv(0, "ProsjektOverordnet", QStringLiteral("Energi")));
+    s.fokus(0, "ProsjektOverordnet");
+    p.f().popProsjektPopup();
+    QVERIFY(p.f().popProsjektTilAlle->isVisible() && p.f().popProsjektTilAlle->isEnabled());
+    Meldingssvar nei([](const Dialogs::Question&) { return int(mrNo); });
+    p.f().popProsjektTilAlle->trigger();
+    QCOMPARE(nei.stilt().value(0).caption, QStringLiteral("Kopier prosjekt tema"));
+    QCOMPARE(prosjektRad(p.db(), b), QStringLiteral("Gammelt|Eget deltema"));
+    nei.svarMed([](const Dialogs::Question&) { return int(mrYes); });
+    p.f().popProsjektTilAlle->trigger();
+    QCOMPARE(prosjektRad(p.db(), a), QStringLiteral("Energi|"));
+    QCOMPARE(prosjektRad(p.db(), b), QStringLiteral("Energi|Eget deltema"));
+    QCOMPARE(prosjektRad(p.db(), c), QStringLiteral("Energi|"));
+    QCOMPARE(p.minne(2, "ProsjektOverordnet"), QStringLiteral("Energi"));
+    QCOMPARE(p.f().dxMemGrid.currentRow(), 0);
+    // The entry belongs to the main theme only.
+    s.fokus(0, "ProsjektDeltema");
+    p.f().popProsjektPopup();
+    QVERIFY(!p.f().popProsjektTilAlle->isVisible());
+    // The spring term has its own row.
+    AktivTermin = QStringLiteral("V");
+    p.f().FormShow();
+    QCOMPARE(p.minne(0, "ProsjektOverordnet"), QString());
+    QVERIFY(s.skriv(0, "ProsjektOverordnet", QStringLiteral("Vår")));
+    QCOMPARE(prosjektRad(p.db(), a, "V"), QStringLiteral("Vår|"));
+    QCOMPARE(prosjektRad(p.db(), a, "H"), QStringLiteral("Energi|"));
+}
+
+// ---- The pupil-remark dialog --------------------------------------------------------------------
+
+void TestElevMerknad::dialog_data() {
+    TestDb::addEngineRows();
+}
+
+void TestElevMerknad::dialog() {
+    QFETCH(ServerKind, engine);
+    int a = 0, b = 0, c = 0;
+    Protokoll p(engine, [&](Database& db) {
+        const int k10 = klasse(db, "10A", 10);
+        a = elev(db, k10, 1, "Aas");
+        b = elev(db, k10, 2, "Berg");
+        c = elev(db, klasse(db, "9A", 9), 1, "Dahl");
+        db.exec(QStringLiteral("UPDATE ElevAr SET Term1Merknad = 'Høst', Term2Merknad = 'Vår', "
+                               "MerknadVedlegg = 'Vedlegg' WHERE Id = ?"),
+                {a});
+    });
+    const OppslagslisterIBruk lister;
+    const QString bm = kodeTekst(p.db(), "VMM02", "MerknadBM");
+    const QString nn = kodeTekst(p.db(), "VMM02", "MerknadNN");
+    QVERIFY(!bm.isEmpty() && bm != nn);
+
+    // A Nynorsk school in the autumn: the list's remark stores the Nynorsk text at once, the
+    // memo takes the Bokmål line; OK writes the autumn remark only.
+    AktivMalform = QStringLiteral("NN");
+    p.f().FormShow();
+    p.velg("10A");
+    p.f().dxMemGrid.setCurrentRow(0);
+    Bruker bruker;
+    Velger velger(bruker.svar());
+    bruker.gjor = [&](TFRM_ElevMerknad& d) {
+        QCOMPARE(d.windowTitle(), QStringLiteral("Merknad på elev"));
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblNavn"))->text(), QStringLiteral("Namn:"));
+        QCOMPARE(d.txtNavn->text(), QStringLiteral("Aas, Ola"));
+        QCOMPARE(d.memLererMerknad->toPlainText(), QStringLiteral("Høst"));
+        QVERIFY(!d.lesemodus() && !d.memMerknadVedlegg->isEnabled());
+        d.btnMerknadVitnemal->click();
+        QCOMPARE(d.sqlMerknad.rowCount(), 1);
+        d.btnMerknad->click();
+        d.btnOK->click();
+    };
+    p.f().popKarakterMerknadElevClick();
+    QCOMPARE(velger.dialoger,
+             QStringList({"FRM_ElevMerknad", "FRM_OppslagMerknad", "FRM_OppslagMerknad"}));
+    QCOMPARE(vitnemal(p.db(), a), QStringList{QStringLiteral("VMM02: ") + nn});
+    QCOMPARE(elevAr(p.db(), a, "Term1Merknad, Term2Merknad, MerknadVedlegg"),
+             QStringLiteral("Høst\nVMM02: ") + bm + QStringLiteral("|Vår|Vedlegg"));
+    QCOMPARE(p.minne(0, "LererMerknad"), QStringLiteral("Høst\nVMM02: ") + bm);
+
+    // Spring of grade 10, from a double click on the diploma remarks: the attachment too.
+    AktivMalform = QStringLiteral("BM");
+    AktivTermin = QStringLiteral("V");
+    p.f().FormShow();
+    QVERIFY(p.minne(0, "Merknad").contains(nn)); // shown in the column
+    p.f().dxMemGrid.setCurrentRow(0);
+    bruker.gjor = [](TFRM_ElevMerknad& d) {
+        QVERIFY(d.memMerknadVedlegg->isEnabled());
+        QCOMPARE(d.memLererMerknad->toPlainText(), QStringLiteral("Vår"));
+        QCOMPARE(d.memMerknadVedlegg->toPlainText(), QStringLiteral("Vedlegg"));
+        d.memLererMerknad->setPlainText(QStringLiteral("Ny vår"));
+        d.memMerknadVedlegg->setPlainText(QStringLiteral("Nytt vedlegg"));
+        // "Slett merknad" deletes the focused remark at once.
+        d.btnSlettMerknad->click();
+        QCOMPARE(d.sqlMerknad.rowCount(), 0);
+        d.btnOK->click();
+    };
+    emit p.f().MerknadGridView->cellDoubleClicked(0, QStringLiteral("Merknad"));
+    QTRY_COMPARE(elevAr(p.db(), a, "Term1Merknad, Term2Merknad, MerknadVedlegg"),
+                 QStringLiteral("Høst\nVMM02: ") + bm + QStringLiteral("|Ny vår|Nytt vedlegg"));
+    QCOMPARE(vitnemal(p.db(), a), QStringList());
+    // Another column's double click opens nothing.
+    velger.dialoger.clear();
+    p.f().MerknadGridViewCellDblClick(QStringLiteral("LererMerknad"));
+    QCOMPARE(velger.dialoger, QStringList());
+
+    // Avbryt: a diploma remark added stays, the texts' changes go; a cancelled list adds nothing.
+    p.f().dxMemGrid.setCurrentRow(1);
+    bruker.gjor = [&](TFRM_ElevMerknad& d) {
+        d.btnMerknadVitnemal->click();
+        bruker.kode.clear();
+        d.btnMerknadVitnemal->click();
+        d.btnMerknad->click();
+        QCOMPARE(d.memLererMerknad->toPlainText(), QString());
+        d.memLererMerknad->setPlainText(QStringLiteral("Glemmes"));
+        d.btnAvbryt->click();
+    };
+    p.f().popKarakterMerknadElevClick();
+    QCOMPARE(vitnemal(p.db(), b), QStringList{QStringLiteral("VMM02: ") + bm});
+    QCOMPARE(elevAr(p.db(), b, "Term2Merknad, MerknadVedlegg"), QStringLiteral("null|null"));
+    QCOMPARE(p.minne(1, "LererMerknad"), QString());
+
+    // Spring of grade 9: no attachment, and the stored one is not touched.
+    p.db().exec(QStringLiteral("UPDATE ElevAr SET MerknadVedlegg = 'Fra før' WHERE Id = ?"), {c});
+    p.velg("9A");
+    bruker.gjor = [](TFRM_ElevMerknad& d) {
+        QVERIFY(!d.memMerknadVedlegg->isEnabled() && !d.btnVedlegg->isEnabled());
+        d.memLererMerknad->setPlainText(QStringLiteral("Niende"));
+        d.memMerknadVedlegg->setPlainText(QStringLiteral("Skal ikke lagres"));
+        d.btnOK->click();
+    };
+    p.f().popKarakterMerknadElevClick();
+    QCOMPARE(elevAr(p.db(), c, "Term2Merknad, MerknadVedlegg"), QStringLiteral("Niende|Fra før"));
+}
+
+void TestElevMerknad::dialogLesemodus() {
+    int a = 0;
+    Protokoll p(ServerKind::Local, [&](Database& db) {
+        a = klasse9A(db, 1)[0];
+        db.exec(QStringLiteral("UPDATE ElevAr SET Term1Merknad = 'Lagret' WHERE Id = ?"), {a});
+        db.exec(QStringLiteral("INSERT INTO ElevMerknad (ElevArId, SkoleId, Kode, Merknad) "
+                               "VALUES (?, 1, 'VMM02', 'Lagret')"),
+                {a});
+    });
+    const OppslagslisterIBruk lister;
+    p.f().FormShow();
+    p.velg("9A");
+    // The grade grid's entry opens the dialog.
+    p.fokus(0, "KarakterGridF9010");
+    p.f().popKarakterPopup();
+    QAction* elev = p.punkt("popKarakterMerknadElev");
+    QVERIFY(elev->isEnabled());
+
+    bareLese();
+    p.f().FormShow();
+    Bruker bruker;
+    Velger velger(bruker.svar());
+    bruker.gjor = [](TFRM_ElevMerknad& d) {
+        QVERIFY(d.lesemodus() && d.memLererMerknad->isReadOnly());
+        for (QPushButton* b : {d.btnMerknad, d.btnMerknadVitnemal, d.btnSlettMerknad})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(d.sqlMerknad.isReadOnly());
+        // Even when reached in code nothing changes.
+        d.btnSlettMerknadClick();
+        d.btnMerknadVitnemalClick();
+        d.memLererMerknad->setPlainText(QStringLiteral("Endret likevel"));
+        d.btnOK->click();
+    };
+    elev->trigger();
+    QCOMPARE(velger.dialoger, QStringList{"FRM_ElevMerknad"});
+    QCOMPARE(elevAr(p.db(), a, "Term1Merknad"), QStringLiteral("Lagret"));
+    QCOMPARE(vitnemal(p.db(), a), QStringList{QStringLiteral("VMM02: Lagret")});
+}

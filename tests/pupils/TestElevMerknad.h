@@ -1,0 +1,20 @@
+#pragma once
+#include <QObject>
+
+class TestElevMerknad : public QObject {
+    Q_OBJECT
+private slots:
+    void celler_data();
+    void celler();
+    void skrivefeil();
+    void taster();
+    void fravar_data();
+    void fravar();
+    void eksamenAvlyst_data();
+    void eksamenAvlyst();
+    void prosjekt_data();
+    void prosjekt();
+    void dialog_data();
+    void dialog();
+    void dialogLesemodus();
+};

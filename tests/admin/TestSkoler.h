@@ -1,0 +1,17 @@
+#pragma once
+#include <QObject>
+
+class TestSkoler : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void nySkole_data();
+    void nySkole();
+    void nySkoleFeilerLagrerIngenting_data();
+    void nySkoleFeilerLagrerIngenting();
+    void slettSkole_data();
+    void slettSkole();
+    void slettAktivSkoleAvvises();
+    void importLas_data();
+    void importLas();
+};

@@ -292,28 +292,35 @@ void TFRM_SlettSkole::cbSkoleClick() {
 }
 
 void TFRM_SlettSkole::SlettSkole() {
-    if (m_skoler.isEditing())
-        m_skoler.post();
-    m_skoler.disableControls();
-    const int id = valgtSkoleId();
     const Malform m = GjeldendeMalform();
-    if (id <= 0 || id == BrukerTilgang.SkoleId || m_skoler.rowCount() < 2) {
-        lblStatus->setText(iMalform(
-            m, "Du kan ikke slette skolen.Årsak: Kan ikke slette aktiv skole eller siste skole.",
-            "Du kan ikkje slette skolen.Årsak: Kan ikkje slette aktiv skole eller siste skole."));
-        m_skoler.enableControls();
-        return;
-    }
-    m_skoler.close();
+    m_skoler.disableControls();
     try {
-        SlettSkoleData(*m_skoler.database(), id);
+        if (m_skoler.isEditing())
+            m_skoler.post();
+        const int id = valgtSkoleId();
+        if (id <= 0 || id == BrukerTilgang.SkoleId || m_skoler.rowCount() < 2) {
+            lblStatus->setText(iMalform(m,
+                                        "Du kan ikke slette skolen.Årsak: Kan ikke slette aktiv "
+                                        "skole eller siste skole.",
+                                        "Du kan ikkje slette skolen.Årsak: Kan ikkje slette aktiv "
+                                        "skole eller siste skole."));
+        } else {
+            m_skoler.close();
+            SlettSkoleData(*m_skoler.database(), id);
+        }
     } catch (const DbError& e) {
         // One transaction: nothing of the school is gone.
         lblStatus->setText(iMalform(m, "Skolen ble ikke slettet, og ingenting er endret:",
                                     "Skolen vart ikkje sletta, og ingenting er endra:") +
                            u'\n' + e.message());
     }
-    m_skoler.open();
-    m_skoler.first();
+    try {
+        if (!m_skoler.isOpen()) {
+            m_skoler.open();
+            m_skoler.first();
+        }
+    } catch (const DbError& e) {
+        lblStatus->setText(lblStatus->text() + u'\n' + e.message());
+    }
     m_skoler.enableControls();
 }

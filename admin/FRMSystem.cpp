@@ -558,10 +558,14 @@ void TFRM_System::btnRyddeDBClick() {
 void TFRM_System::lesSkolerPaNytt(int skoleId) {
     // Without flicker: the grid and fields follow once, at the end.
     sqlSkoler.disableControls();
-    sqlSkoler.close();
-    sqlSkoler.open();
-    if (!sqlSkoler.locateId(skoleId))
-        sqlSkoler.first();
+    try {
+        sqlSkoler.close();
+        sqlSkoler.open();
+        if (!sqlSkoler.locateId(skoleId))
+            sqlSkoler.first();
+    } catch (const DbError& e) {
+        vis(e.message());
+    }
     sqlSkoler.enableControls();
 }
 
@@ -573,21 +577,19 @@ void TFRM_System::btnNySkoleClick() {
     if (!navn || *navn == forslag || !DM_Skjema)
         return;
     const QString passord = StandardPassord();
+    int id = 0;
     try {
         postHvisEndret(sqlSkoler);
-        int id = 0;
-        {
-            const BusyCursor opptatt;
-            id = LagNySkole(DM_Skjema->dbData, {*navn, AktivtSkoleAr, AktivTermin, ProgVersjon,
-                                                passord, BrukerTilgang.SkoleId});
-        }
-        lesSkolerPaNytt(id);
+        const BusyCursor opptatt;
+        id = LagNySkole(DM_Skjema->dbData, {*navn, AktivtSkoleAr, AktivTermin, ProgVersjon, passord,
+                                            BrukerTilgang.SkoleId});
     } catch (const DbError& e) {
         vis(iMalform(GjeldendeMalform(), "Skolen ble ikke lagt til, og ingenting er lagret:",
                      "Skolen vart ikkje lagd til, og ingenting er lagra:") +
             u'\n' + e.message());
         return;
     }
+    lesSkolerPaNytt(id);
     // The administrator has to change the default password at the first logon.
     vis(QStringLiteral("Ny skole: ") + *navn +
         QStringLiteral(" er lagt til i databasen. For å logge på med den nye skolen må du bruke "
@@ -640,10 +642,16 @@ void TFRM_System::settOppBrukere() {
 }
 
 void TFRM_System::K_Ny_BrukerClick() {
-    sqlBrukere.insert();
-    sqlBrukere.setValue(QStringLiteral("Etternavn"), QString());
-    sqlBrukere.setValue(QStringLiteral("SkoleId"), 0);
-    sqlBrukere.setValue(QStringLiteral("RapportGruppeId"), 0);
+    try {
+        // A pending edit of another user is posted first.
+        sqlBrukere.insert();
+        sqlBrukere.setValue(QStringLiteral("Etternavn"), QString());
+        sqlBrukere.setValue(QStringLiteral("SkoleId"), 0);
+        sqlBrukere.setValue(QStringLiteral("RapportGruppeId"), 0);
+    } catch (const DbError& e) {
+        vis(e.message());
+        return;
+    }
     DBG_Brukere->setFocus();
     DBG_Brukere->setCurrentColumn(DBG_Brukere->columnIndex(QStringLiteral("Etternavn")));
 }

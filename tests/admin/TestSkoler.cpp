@@ -49,9 +49,11 @@ QStringList tabellerMed(const char* felt) {
 
 // Row counts of one school in every table that carries a school's id, and of the members of
 // its tests and exams (tables with a test's or an exam's id).
-QMap<QString, int> skolerader(Database& db, int skole) {
+QMap<QString, int> skolerader(Database& db, int skole, const QString& utenom = {}) {
     QMap<QString, int> n;
     const auto tell = [&](const QString& tabell, const QString& hvor) {
+        if (tabell == utenom)
+            return;
         n[tabell] =
             db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabell, hvor), {skole})
                 .toInt();
@@ -303,6 +305,31 @@ void TestSkoler::slettAktivSkoleAvvises() {
     QCOMPARE(s.tall(QStringLiteral("SELECT COUNT(*) FROM Skole")), 2);
     QCOMPARE(s.skjema->sqlSkoler.rowCount(), 2);
     QVERIFY(!s.skjema->findChild<TFRM_SlettSkole*>());
+}
+
+void TestSkoler::slettFeilerSletterIngenting_data() {
+    TestDb::addEngineRows();
+}
+
+void TestSkoler::slettFeilerSletterIngenting() {
+    QFETCH(ServerKind, engine);
+    int annen = 0;
+    // A table late in the deletion has lost its school column: the statement fails.
+    Systemdialog s(engine, [&](Database& db) {
+        annen = lagSkole(db, QStringLiteral("Annen skole"));
+        fyllSkole(db, annen);
+        db.exec(QStringLiteral("DROP TABLE LererGruppe"));
+        db.exec(QStringLiteral("CREATE TABLE LererGruppe (Id INTEGER)"));
+    });
+    const QString brutt = QStringLiteral("LererGruppe");
+    const QMap<QString, int> annenFor = skolerader(s.db(), annen, brutt);
+    QVERIFY(s.skjema->sqlSkoler.locateId(annen));
+    const auto [status, antall] = kjorSlettSkole(s.skjema);
+    QVERIFY2(
+        status.startsWith(QStringLiteral("Skolen ble ikke slettet, og ingenting er endret:\n")),
+        qPrintable(status));
+    QCOMPARE(skolerader(s.db(), annen, brutt), annenFor);
+    QCOMPARE(s.skjema->sqlSkoler.rowCount(), 2);
 }
 
 void TestSkoler::importLas_data() {

@@ -12,6 +12,8 @@ private slots:
     void slettSkole_data();
     void slettSkole();
     void slettAktivSkoleAvvises();
+    void slettFeilerSletterIngenting_data();
+    void slettFeilerSletterIngenting();
     void importLas_data();
     void importLas();
 };

@@ -9,6 +9,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/StartOppsett.h"
+#include "platform/grid/GridView.h"
 #include "platform/sys/PasswordHash.h"
 #include "schema/Catalogue.h"
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -226,6 +228,65 @@ void TestSkoler::nySkoleFeilerLagrerIngenting() {
     QCOMPARE(s.tall(QStringLiteral("SELECT COUNT(*) FROM SkoleAr WHERE SkoleId NOT IN (SELECT Id "
                                    "FROM Skole)")),
              0);
+}
+
+void TestSkoler::veiviser() {
+    int annen = 0;
+    Systemdialog s(ServerKind::Local, [&](Database& db) {
+        annen = lagSkole(db, QStringLiteral("Annen skole"));
+        fyllSkole(db, annen);
+        db.exec(QStringLiteral("INSERT INTO Klasse (SkoleId) VALUES (?)"), {annen});
+    });
+    AktivMalform = QStringLiteral("NN");
+    QVERIFY(s.skjema->sqlSkoler.locateId(annen));
+    TFRM_SlettSkole w(s.skjema->sqlSkoler);
+    const auto knapp = [&](const char* navn) {
+        return w.findChild<QPushButton*>(QString::fromUtf8(navn));
+    };
+    const auto tekst = [&](const char* navn) {
+        return w.findChild<QLabel*>(QString::fromUtf8(navn))->text();
+    };
+    QCOMPARE(w.windowTitle(), QStringLiteral("Slette skole"));
+    QCOMPARE(tekst("lblVelgSkole"), QStringLiteral("Velj skole du vil slette:"));
+    auto* faner = w.findChild<QTabWidget*>(QStringLiteral("pgDataSider"));
+    QCOMPARE(faner->tabText(0), QStringLiteral("Elevar"));
+    QVERIFY(w.findChild<QPlainTextEdit*>(QStringLiteral("memSideStart"))
+                ->toPlainText()
+                .split(u'\n')
+                .contains(QStringLiteral("OBS! Du kan ikkje angre denne operasjonen!!")));
+    w.FormShow();
+    QVERIFY(!knapp("B_Forrige")->isEnabled());
+    QCOMPARE(knapp("B_Neste")->text(), QStringLiteral("Neste >"));
+    w.B_ForrigeClick(); // nothing before the start page
+    w.B_NesteClick();
+    QVERIFY(knapp("B_Forrige")->isEnabled());
+    QCOMPARE(knapp("B_Neste")->text(), QStringLiteral("Fullfør"));
+    // The focused school is proposed; each tab counts its own rows.
+    auto* valg = w.findChild<QComboBox*>(QStringLiteral("cbSkole"));
+    QCOMPARE(valg->currentData().toInt(), annen);
+    QCOMPARE(valg->count(), 2);
+    QCOMPARE(tekst("pAntall"), QStringLiteral("Antall = 1"));
+    faner->setCurrentIndex(1);
+    QCOMPARE(tekst("pAntall"), QStringLiteral("Antall = 2"));
+    QCOMPARE(w.findChild<GridView*>(QStringLiteral("DBG_Import"))->columns().size(), 3);
+    faner->setCurrentIndex(2);
+    QCOMPARE(
+        tekst("pAntall"),
+        QStringLiteral("Antall = %1")
+            .arg(s.tall(QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE SkoleId = ?"), {annen})));
+    // Another school chosen: its data is shown.
+    valg->setCurrentIndex(valg->findData(1));
+    w.cbSkoleClick();
+    faner->setCurrentIndex(1);
+    QCOMPARE(tekst("pAntall"),
+             QStringLiteral("Antall = %1")
+                 .arg(s.tall(QStringLiteral("SELECT COUNT(*) FROM Klasse WHERE SkoleId = 1"))));
+    // Back to the start; "Avbryt" deletes nothing.
+    w.B_ForrigeClick();
+    QVERIFY(!knapp("B_Forrige")->isEnabled());
+    w.B_AvbrytClick();
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    QCOMPARE(s.tall(QStringLiteral("SELECT COUNT(*) FROM Skole")), 2);
 }
 
 void TestSkoler::slettSkole_data() {

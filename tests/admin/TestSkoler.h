@@ -9,6 +9,7 @@ private slots:
     void nySkole();
     void nySkoleFeilerLagrerIngenting_data();
     void nySkoleFeilerLagrerIngenting();
+    void veiviser();
     void slettSkole_data();
     void slettSkole();
     void slettAktivSkoleAvvises();

@@ -1,11 +1,15 @@
 #include "admin/FRMSystem.h"
 
+#include "admin/FRMSlettSkole.h"
 #include "admin/Sikkerhetskopi.h"
+#include "admin/Skoler.h"
 #include "admin/SystemTekster.h"
 #include "admin/Tabellpakking.h"
+#include "admin/grunnlagsdata/Faggrupper.h"
 #include "core/help/FRMOppdater.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -14,9 +18,11 @@
 #include "core/shared/UProgKode1.h"
 #include "core/startup/Arbeidsmapper.h"
 #include "core/startup/StartOppsett.h"
+#include "core/startup/Stoppfil.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/IniFile.h"
+#include "platform/sys/PasswordHash.h"
 #include "platform/ui/BackgroundWork.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
@@ -27,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -89,7 +96,8 @@ const char* const kSkolefelt =
 const char* const kBrukere =
     "SELECT Id, SkoleId, Etternavn, Fornavn, Epost, Brukernavn, Passord, Utskrifter, Karakter, "
     "Eksamen, Grunnlagsdata, Oppsett, System, KlasseAlleRediger, GrunnlagsdataRediger, "
-    "Personale, RapportGruppeId FROM Lerer WHERE SkoleId = 0 ORDER BY Etternavn, Fornavn";
+    "Personale, RapportGruppeId, PassordHash FROM Lerer WHERE SkoleId = 0 ORDER BY Etternavn, "
+    "Fornavn";
 
 } // namespace
 
@@ -132,6 +140,7 @@ void TFRM_System::InitSql() {
     sqlBrukere.setDatabase(&DM_Skjema->dbData);
     sqlBrukere.setSql(QString::fromUtf8(kBrukere));
     sqlBrukere.setBaseTable(QStringLiteral("Lerer"));
+    settOppBrukere();
     sqlBrukere.open();
     sqlKjor.setDatabase(&DM_Skjema->dbData);
 }
@@ -542,4 +551,147 @@ void TFRM_System::btnRyddeDBClick() {
     vis(QStringLiteral("Programmet avsluttes..."));
     if (TFRM_Hoved* hoved = FRM_Hoved())
         hoved->close();
+}
+
+// ---- Schools ----------------------------------------------------------------------------------
+
+void TFRM_System::lesSkolerPaNytt(int skoleId) {
+    // Without flicker: the grid and fields follow once, at the end.
+    sqlSkoler.disableControls();
+    try {
+        sqlSkoler.close();
+        sqlSkoler.open();
+        if (!sqlSkoler.locateId(skoleId))
+            sqlSkoler.first();
+    } catch (const DbError& e) {
+        vis(e.message());
+    }
+    sqlSkoler.enableControls();
+}
+
+void TFRM_System::btnNySkoleClick() {
+    const QString forslag = QStringLiteral("<Ny skole>");
+    const std::optional<QString> navn =
+        Grunnlagsdata::SporTekst(this, "dlgNySkole", QStringLiteral("Ny skole"),
+                                 QStringLiteral("Fyll inn skolenavn:"), forslag, 50);
+    if (!navn || *navn == forslag || !DM_Skjema)
+        return;
+    const QString passord = StandardPassord();
+    int id = 0;
+    try {
+        postHvisEndret(sqlSkoler);
+        const BusyCursor opptatt;
+        id = LagNySkole(DM_Skjema->dbData, {*navn, AktivtSkoleAr, AktivTermin, ProgVersjon, passord,
+                                            BrukerTilgang.SkoleId});
+    } catch (const DbError& e) {
+        vis(iMalform(GjeldendeMalform(), "Skolen ble ikke lagt til, og ingenting er lagret:",
+                     "Skolen vart ikkje lagd til, og ingenting er lagra:") +
+            u'\n' + e.message());
+        return;
+    }
+    lesSkolerPaNytt(id);
+    // The administrator has to change the default password at the first logon.
+    vis(QStringLiteral("Ny skole: ") + *navn +
+        QStringLiteral(" er lagt til i databasen. For å logge på med den nye skolen må du bruke "
+                       "Admin/") +
+        passord + QStringLiteral(" som brukernavn/passord."));
+}
+
+void TFRM_System::Button1Click() {
+    const QString las = ImportLasMappe(DataMappeSti);
+    const QString opptatt =
+        QStringLiteral("Import kjøres på en annen maskin. Operasjonen avbrytes..");
+    if (QFileInfo::exists(las)) {
+        vis(opptatt);
+        return;
+    }
+    // Whoever makes the folder first goes on; a workstation that lost the race is refused.
+    if (!QDir().mkdir(las)) {
+        vis(QFileInfo::exists(las) ? opptatt
+                                   : QStringLiteral("Får ikke opprettet mappe: ") + las +
+                                         QStringLiteral(", operasjonen avbrytes.."));
+        return;
+    }
+    // The merge dialog is not part of this program yet. It gives the lock back when it
+    // closes, and so does its stand-in.
+    VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
+    QDir(las).removeRecursively();
+    lesSkolerPaNytt(sqlSkoler.isEmpty() ? 0 : sqlSkoler.asInt(QStringLiteral("Id")));
+}
+
+void TFRM_System::Button2Click() {
+    if (!FRM_SlettSkole)
+        FRM_SlettSkole = new TFRM_SlettSkole(sqlSkoler, this);
+    FRM_SlettSkole->FormShow();
+    Dialogs::execModal(*FRM_SlettSkole);
+    delete FRM_SlettSkole;
+    FRM_SlettSkole = nullptr;
+}
+
+// ---- Users of all schools ---------------------------------------------------------------------
+
+void TFRM_System::settOppBrukere() {
+    // A password typed in the list is kept as its hash only; the clear text is never stored.
+    sqlBrukere.setBeforePost([](Dataset& ds) {
+        const QString passord = ds.text(QStringLiteral("Passord"));
+        if (passord.isEmpty())
+            return;
+        ds.setValue(QStringLiteral("PassordHash"), PasswordHash::hash(passord));
+        ds.setValue(QStringLiteral("Passord"), QVariant());
+    });
+}
+
+void TFRM_System::K_Ny_BrukerClick() {
+    try {
+        // A pending edit of another user is posted first.
+        sqlBrukere.insert();
+        sqlBrukere.setValue(QStringLiteral("Etternavn"), QString());
+        sqlBrukere.setValue(QStringLiteral("SkoleId"), 0);
+        sqlBrukere.setValue(QStringLiteral("RapportGruppeId"), 0);
+    } catch (const DbError& e) {
+        vis(e.message());
+        return;
+    }
+    DBG_Brukere->setFocus();
+    DBG_Brukere->setCurrentColumn(DBG_Brukere->columnIndex(QStringLiteral("Etternavn")));
+}
+
+void TFRM_System::K_Slett_BrukerClick() {
+    if (sqlBrukere.isOpen() && !sqlBrukere.isEmpty()) {
+        try {
+            SlettBrukere();
+        } catch (const DbError& e) {
+            vis(e.message());
+        }
+    }
+    DBG_Brukere->setFocus();
+}
+
+void TFRM_System::SlettBrukere() {
+    const Malform m = GjeldendeMalform();
+    const QString navn = (sqlBrukere.text(QStringLiteral("Fornavn")) + u' ' +
+                          sqlBrukere.text(QStringLiteral("Etternavn")))
+                             .trimmed();
+    const QString sporsmal =
+        navn.isEmpty()
+            ? iMalform(m, "Vil du slette den valgte brukeren?", "Vil du slette den valde brukaren?")
+            : iMalform(m, "Vil du slette brukeren ", "Vil du slette brukaren ") + navn + u'?';
+    if (VisMeldingBoks(sporsmal, iMalform(m, "Slett bruker", "Slett brukar"), kJaNei, kSporsmal) ==
+        mrNo)
+        return;
+    sqlBrukere.remove();
+}
+
+// ---- Remote shutdown --------------------------------------------------------------------------
+
+void TFRM_System::btnAvsluttClick() {
+    // This client goes on working: it does not react to its own file.
+    EgenStoppfil = true;
+    StoppfilListe = StoppfilLinjer(QDateTime::currentDateTime(), txtVarighet->text(),
+                                   BrukerTilgang.Navn, memoMelding->toPlainText());
+    const QString feil = LagreStoppfil(DataMappeSti, StoppfilListe);
+    if (!feil.isEmpty())
+        vis(iMalform(GjeldendeMalform(),
+                     "Stoppfila kunne ikke lagres:", "Stoppfila kunne ikkje lagrast:") +
+            u'\n' + feil);
 }

@@ -29,6 +29,7 @@ class QCheckBox;
 class QFileDialog;
 class QStackedWidget;
 class QToolButton;
+class TFRM_SlettSkole;
 struct Innhentingsfeil;
 
 // Registers "FRM_System" with the form registry; called once at program start.
@@ -83,6 +84,21 @@ public:
     bool F_VigoIdExit();
     void K_EndreSkoleKortNavnClick();
     void SideSkolerExit();
+    // "Ny skole": asks for the name and makes the school with its administrator and defaults.
+    void btnNySkoleClick();
+    // "Importer skole": takes the merge lock in the data folder and starts the merge.
+    void Button1Click();
+    // "Slett skole": the deletion wizard, modal, for one use.
+    void Button2Click();
+
+    // Users page (users of all schools).
+    void K_Ny_BrukerClick();
+    void K_Slett_BrukerClick();
+    // Asks, then deletes the focused user.
+    void SlettBrukere();
+
+    // Shutdown page: "Avslutt OrvSkole" writes the stop file that ends every other client.
+    void btnAvsluttClick();
 
     // "Oppdater": runs the program update with this page's memo and progress bar.
     void btnOppdaterProgramClick();
@@ -128,6 +144,8 @@ private:
     void byggImportFreg();
     void byggORVys();
     void aapneSkoler();
+    void lesSkolerPaNytt(int skoleId);
+    void settOppBrukere();
     void fyllSkoletyper();
     bool sporTilgangskode();
     void visSide(int indeks);
@@ -164,6 +182,8 @@ private:
     QLabel* lblMelding = nullptr;
     QPlainTextEdit* memoMelding = nullptr;
     QLineEdit* txtVarighet = nullptr;
+    QPushButton* btnAvslutt = nullptr;
+    TFRM_SlettSkole* FRM_SlettSkole = nullptr;
 
     QCheckBox* chkItsLearningForesatte = nullptr;
     QCheckBox* chkFronterForesatte = nullptr;

@@ -8,6 +8,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
+#include "platform/sys/PasswordHash.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -162,11 +163,13 @@ void TFRM_System::byggSkoler() {
     DBG_Skoler->setColumns(
         {GridColumn(QStringLiteral("SkoleNavnNytt"), QStringLiteral("Skolenavn"))});
     auto* knapper = new QHBoxLayout;
-    for (const char* navn : {"btnNySkole", "Button1", "Button2"}) {
+    const std::pair<const char*, void (TFRM_System::*)()> skoleknapper[] = {
+        {"btnNySkole", &TFRM_System::btnNySkoleClick},
+        {"Button1", &TFRM_System::Button1Click},
+        {"Button2", &TFRM_System::Button2Click}};
+    for (const auto& [navn, handling] : skoleknapper) {
         auto* knapp = lag<QPushButton>(side, navn);
-        // The school functions are not part of this program yet.
-        connect(knapp, &QPushButton::clicked, this,
-                [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn); });
+        connect(knapp, &QPushButton::clicked, this, handling);
         knapper->addWidget(knapp);
     }
     auto* venstre = new QVBoxLayout;
@@ -260,29 +263,78 @@ void TFRM_System::fyllSkoletyper() {
 
 void TFRM_System::byggBrukere() {
     QWidget* side = byggSide(kSideBrukere, "SideBrukere", true);
+    auto* knapper = new QHBoxLayout;
+    const std::tuple<const char*, const char*, void (TFRM_System::*)()> brukerknapper[] = {
+        {"K_Ny_Bruker", "Ny", &TFRM_System::K_Ny_BrukerClick},
+        {"K_Slett_Bruker", "Slett", &TFRM_System::K_Slett_BrukerClick}};
+    for (const auto& [navn, hint, handling] : brukerknapper) {
+        auto* knapp = lag<QToolButton>(side, navn);
+        knapp->setText(QString::fromUtf8(hint));
+        knapp->setToolTip(QString::fromUtf8(hint));
+        connect(knapp, &QToolButton::clicked, this, handling);
+        knapper->addWidget(knapp);
+    }
+    knapper->addStretch();
     DBG_Brukere = lag<GridView>(side, "DBG_Brukere");
     DBG_Brukere->setDataset(&sqlBrukere);
+    const auto kolonne = [](const char* felt, const char* tekst, int band,
+                            GridEditor editor = GridEditor::Auto) {
+        GridColumn k(QString::fromUtf8(felt), QString::fromUtf8(tekst));
+        k.band = band;
+        k.editor = editor;
+        return k;
+    };
+    const GridEditor avkrysning = GridEditor::Check;
+    GridColumn id = kolonne("Id", "Id", 0);
+    id.visible = false;
+    id.inChooser = false;
+    GridColumn passord = kolonne("Passord", "Passord", 1, GridEditor::Password);
+    // A password may be longer than the old column: only its hash is stored.
+    passord.maxLength = PasswordHash::kMaxLength;
     DBG_Brukere->setColumns(
-        {GridColumn(QStringLiteral("Etternavn"), QStringLiteral("Etternavn")),
-         GridColumn(QStringLiteral("Fornavn"), QStringLiteral("Fornavn")),
-         GridColumn(QStringLiteral("Epost"), QStringLiteral("Epost")),
-         GridColumn(QStringLiteral("Brukernavn"), QStringLiteral("Brukernavn"))});
-    DBG_Brukere->setEditable(false);
+        {kolonne("Etternavn", "Etternavn", 0), kolonne("Fornavn", "Fornavn", 0),
+         kolonne("Epost", "Epost", 0), id, kolonne("Brukernavn", "Brukernavn", 1), passord,
+         kolonne("Utskrifter", "Utskrifter", 2, avkrysning),
+         kolonne("Karakter", "Karakter", 2, avkrysning),
+         kolonne("Eksamen", "Eksamen", 2, avkrysning),
+         kolonne("Grunnlagsdata", "Skolen", 2, avkrysning),
+         kolonne("Personale", "Personale", 2, avkrysning),
+         kolonne("Oppsett", "Oppsett", 2, avkrysning), kolonne("System", "System", 2, avkrysning),
+         kolonne("GrunnlagsdataRediger", "Skolen", 3, avkrysning),
+         kolonne("KlasseAlleRediger", "Karakter", 3, avkrysning)},
+        {GridBand{QStringLiteral("Bruker"), true}, GridBand{QStringLiteral("Pålogging")},
+         GridBand{QStringLiteral("Skjema")}, GridBand{QStringLiteral("Rediger")}});
+    DBG_Brukere->setEditable(true);
+    DBG_Brukere->setEnterMovesToNextCell(true);
+    DBG_Brukere->setTabMovesToNextCell(true);
+    sideLag(side)->addLayout(knapper);
     sideLag(side)->addWidget(DBG_Brukere, 1);
-    sideLag(side)->addWidget(ikkeFerdig(side));
 }
 
 void TFRM_System::byggAvslutt() {
     QWidget* side = byggSide(kSideAvslutt, "SideAvslutt", true);
     lblMelding = lag<QLabel>(side, "lblMelding");
     memoMelding = lag<QPlainTextEdit>(side, "memoMelding");
+    auto* lblVarighet = lag<QLabel>(side, "lblVarighet");
+    lblVarighet->setText(QStringLiteral("Varighet i minutter:"));
+    lblVarighet->setVisible(false);
     txtVarighet = lag<QLineEdit>(side, "txtVarighet");
     txtVarighet->setVisible(false);
     txtVarighet->setEnabled(false);
+    auto* forklaring = lagLesememo(side, "memAvsluttInfo");
+    forklaring->setPlainText(
+        QStringLiteral("Klikk på knappen Avslutt OrvSkole for å fjernstyre avslutning av \n"
+                       "programmet."));
+    forklaring->setMaximumHeight(60);
+    btnAvslutt = lag<QPushButton>(side, "btnAvslutt");
+    btnAvslutt->setText(QStringLiteral("Avslutt OrvSkole"));
+    connect(btnAvslutt, &QPushButton::clicked, this, &TFRM_System::btnAvsluttClick);
     sideLag(side)->addWidget(lblMelding);
     sideLag(side)->addWidget(memoMelding, 1);
+    sideLag(side)->addWidget(lblVarighet);
     sideLag(side)->addWidget(txtVarighet);
-    sideLag(side)->addWidget(ikkeFerdig(side));
+    sideLag(side)->addWidget(forklaring);
+    sideLag(side)->addWidget(btnAvslutt, 0, Qt::AlignLeft);
 }
 
 void TFRM_System::byggEksport() {

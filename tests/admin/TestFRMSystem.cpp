@@ -1,5 +1,6 @@
 #include "TestFRMSystem.h"
 
+#include "SystemFixtur.h"
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
@@ -35,23 +36,12 @@
 
 SKOLE_TEST(TestFRMSystem);
 
-using TestInnlogging::Innlogget;
-
 namespace {
 
-// A logged-on administrator with the system dialog made as the logon makes it.
-class System {
+// The system dialog with the page showing and the program's settings file at hand.
+class System : public Systemdialog {
 public:
-    explicit System(ServerKind kind, const std::function<void(Database&)>& forbered = {})
-        : inn(kind) {
-        if (forbered)
-            forbered(inn.db());
-        inn.loggPaa();
-        skjema = qobject_cast<TFRM_System*>(OpprettSkjema(QStringLiteral("FRM_System")));
-    }
-    template <typename T> T* finn(const char* navn) const {
-        return skjema->findChild<T*>(QString::fromUtf8(navn));
-    }
+    using Systemdialog::Systemdialog;
     int side() const { return finn<QStackedWidget>("Sider")->currentIndex(); }
     // Adds lines to the program's settings file.
     void innstilling(const QString& linjer) const {
@@ -59,9 +49,6 @@ public:
         QVERIFY(ini.open(QIODevice::Append));
         ini.write(linjer.toUtf8());
     }
-
-    Innlogget inn;
-    TFRM_System* skjema = nullptr;
 };
 
 // Records every question; answers with `svar` (OK when empty).

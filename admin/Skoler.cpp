@@ -1,0 +1,117 @@
+#include "admin/Skoler.h"
+
+#include "platform/db/Database.h"
+#include "platform/sys/PasswordHash.h"
+
+#include <QStringList>
+
+namespace {
+
+const char* const kEtikettFelt =
+    "AntKolonner, MargTopp, MargVenstre, AvstandHorisontalt, AvstandVertikalt, LappBredde, "
+    "LappHøyde, MargIndreVenstre, MargIndreTopp, MargIndreHøyre, Melding, VisRamme, "
+    "FontStørrelse, FontFet, MargIndreBunn";
+const char* const kFlyttemeldingSideFelt =
+    "Navn, Adressat, ToppVenstre, ToppHoyre, Innledning, Bunn, Sortering";
+const char* const kFlyttemeldingFelt = "BrukAdressat, BrukPersonNr, BrukMerknad, Underskrift";
+const char* const kRapportFelt = "Tittel, Oppsett";
+
+// Copies `felt` of the reference table's rows (only the first with `bareForste`) into the
+// school's own settings table, with the new school's id.
+void kopierOppsett(Database& db, const char* til, const char* fra, const char* felt, int skoleId,
+                   bool bareForste) {
+    const QString f = QString::fromUtf8(felt);
+    db.exec(QStringLiteral("INSERT INTO %1 (%2, SkoleId) SELECT %2, ? FROM %3%4")
+                .arg(QString::fromUtf8(til), f, QString::fromUtf8(fra),
+                     bareForste ? QStringLiteral(" LIMIT 1") : QString()),
+            {skoleId});
+}
+
+// Tables whose rows carry the school's id, deleted in this order after the school row.
+const char* const kSkoletabeller[] = {"Elev",
+                                      "Foresatt",
+                                      "ElevAr",
+                                      "Gruppe",
+                                      "Klasse",
+                                      "Lerer",
+                                      "LererAr",
+                                      "Rom",
+                                      "ElevFlyttemelding",
+                                      "ElevGruppe",
+                                      "ElevKarakter",
+                                      "ElevMerknad",
+                                      "ElevProsjekt",
+                                      "KontaktLerer",
+                                      "FagVis",
+                                      "OppsettEtikett",
+                                      "OppsettFlyttemelding",
+                                      "OppsettFlyttemeldingSide",
+                                      "OppsettRapport",
+                                      "RapportGruppeRad",
+                                      "RapportGruppe",
+                                      "ForesattGruppe",
+                                      "LererGruppe"};
+
+} // namespace
+
+int LagNySkole(Database& db, const NySkole& s) {
+    Transaction t(db);
+    const int id = int(db.insertReturningId(
+        QStringLiteral("INSERT INTO Skole (SkoleNavn, SkoleNavnNytt, SkoleAr, Termin, SkoleType, "
+                       "Malform, StartHjelp, SkoleLov, NorskSortering, SystemLasKarakter, "
+                       "ProgramVersjon) VALUES (?, ?, ?, ?, 'GR', 'BM', TRUE, 'O', TRUE, FALSE, ?) "
+                       "RETURNING Id"),
+        {s.navn, s.navn, s.skolear, s.termin, s.versjon}));
+    db.exec(QStringLiteral("INSERT INTO SkoleAr (SkoleAr, GodkjentTerm1, GodkjentTerm2, SkoleId) "
+                           "VALUES (?, FALSE, FALSE, ?)"),
+            {s.skolear, id});
+    // The administrator's password is kept as its hash only, as for every staff row.
+    db.exec(QStringLiteral(
+                "INSERT INTO Lerer (Etternavn, Fornavn, Sluttet, Brukernavn, PassordHash, "
+                "Utskrifter, Karakter, Grunnlagsdata, System, Oppsett, FagEgenRediger, FagAlleVis, "
+                "FagAlleRediger, KlasseEgenRediger, KlasseAlleVis, KlasseAlleRediger, "
+                "GrunnlagsdataRediger, SkoleId) VALUES ('Administrator', '', FALSE, 'Admin', ?, "
+                "TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, ?)"),
+            {PasswordHash::hash(s.adminPassord), id});
+    // Every subject the model school lists is shown at the new school.
+    db.exec(QStringLiteral("INSERT INTO FagVis (FagId, Vis, SkoleId) SELECT FagId, TRUE, ? FROM "
+                           "FagVis WHERE SkoleId = ?"),
+            {id, s.malSkoleId});
+    kopierOppsett(db, "OppsettEtikett", "Grunnlag_Etikett", kEtikettFelt, id, true);
+    kopierOppsett(db, "OppsettFlyttemeldingSide", "Grunnlag_FlyttemeldingSide",
+                  kFlyttemeldingSideFelt, id, false);
+    kopierOppsett(db, "OppsettFlyttemelding", "Grunnlag_Flyttemelding", kFlyttemeldingFelt, id,
+                  true);
+    kopierOppsett(db, "OppsettRapport", "Grunnlag_OppsettRapport", kRapportFelt, id, false);
+    t.commit();
+    return id;
+}
+
+void SlettSkoleData(Database& db, int skoleId) {
+    Transaction t(db);
+    const QVariantList id{skoleId};
+    db.exec(QStringLiteral("DELETE FROM Skole WHERE Id = ?"), id);
+    for (const char* tabell : kSkoletabeller)
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE SkoleId = ?").arg(QString::fromUtf8(tabell)),
+                id);
+    // Members of the school's tests and exams, found through their test or exam.
+    db.exec(QStringLiteral("DELETE FROM ProveLerer WHERE ProveId IN (SELECT Id FROM Prove WHERE "
+                           "SkoleId = ?)"),
+            id);
+    for (const char* tabell : {"EksamenElev", "EksamenLerer", "EksamenSensor"})
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE EksamenId IN (SELECT Id FROM Eksamen WHERE "
+                               "SkoleId = ?)")
+                    .arg(QString::fromUtf8(tabell)),
+                id);
+    for (const char* tabell : {"Prove", "ProveElev", "Eksamen", "SkoleAr"})
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE SkoleId = ?").arg(QString::fromUtf8(tabell)),
+                id);
+    t.commit();
+}
+
+QString ImportLasMappe(const QString& dataMappe) {
+    QString mappe = dataMappe;
+    if (!mappe.endsWith(u'/'))
+        mappe += u'/';
+    return mappe + QStringLiteral("Temp_OrvSkole_Import");
+}

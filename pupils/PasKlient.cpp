@@ -45,6 +45,12 @@ Standardsett standardsett(PasSett sett) {
              QStringLiteral("urn:udir:prover.api-prod")}};
 }
 
+// A typed reference is one path segment or query value: "/", "?" or "&" in it cannot reach
+// another resource.
+QString stiledd(const QString& tekst) {
+    return QString::fromUtf8(QUrl::toPercentEncoding(tekst));
+}
+
 const char* klientnavn(bool api) {
     return api ? "webRes" : "webOauth";
 }
@@ -172,6 +178,38 @@ PasSvar PasKlient::hent(const QUrl& url) {
                                url.host().compare(tjeneste.host(), Qt::CaseInsensitive) == 0 &&
                                url.port(-1) == tjeneste.port(-1);
     return utfor(Klient::Api, "GET", apiForesporsel(url, sammeTjeneste), {});
+}
+
+void PasKlient::HentPamelding(const QString& referanse) {
+    if (!LogonPAS2OK() || !harToken())
+        return;
+    m_accept = "application/xml";
+    m_logg << QString::fromUtf8(
+        api("GET", QStringLiteral("/sas/pamelding/") + stiledd(referanse)).tekst);
+}
+
+void PasKlient::HentKandidatpamelding(const QString& referanse) {
+    hentMedOverskrift(
+        QUrl(m_profil.apiUrl + QStringLiteral("/sas/kandidatpamelding/") + stiledd(referanse)),
+        {QStringLiteral("--------Status ") + referanse + QStringLiteral(" -----------")});
+}
+
+void PasKlient::HentPameldte(const QString& orgNr, const QString& skolear) {
+    const QString periode = QStringLiteral("V-") + skolear.right(4);
+    hentMedOverskrift(QUrl(m_profil.apiUrl + QStringLiteral("/sas/kandidat?orgno=") +
+                           stiledd(orgNr) + QStringLiteral("&periodekode=") + stiledd(periode)),
+                      {QStringLiteral("--------Påmeldte i perioden:  ") + periode +
+                       QStringLiteral(" -----------")});
+}
+
+void PasKlient::HentResultat(const QString& url) {
+    hentMedOverskrift(QUrl(url),
+                      {url, QStringLiteral("-------- Resultat i perioden:   -----------")});
+}
+
+void PasKlient::hentMedOverskrift(const QUrl& url, const QStringList& overskrift) {
+    const PasSvar svar = hent(url);
+    m_logg << overskrift << QString::fromUtf8(svar.tekst) << QString(44, u'-');
 }
 
 PasSvar PasKlient::utfor(Klient klient, const QByteArray& verb, QNetworkRequest req,

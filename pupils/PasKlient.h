@@ -85,6 +85,17 @@ public:
     // scheme, host and port: a typed URL elsewhere must not receive it.
     PasSvar hent(const QUrl& url);
 
+    // The diagnostics panel's status requests; each adds its answer's text to the log.
+    // Tests form: logs on, then asks the API for the registration with reference `referanse`.
+    void HentPamelding(const QString& referanse);
+    // Exams form, without a logon of its own: the candidate registration `referanse`, the
+    // school's candidates in the spring period of the school year `skolear` ("2025-2026"), or
+    // the answer of a typed URL. Each adds a heading, the answer (also when the request
+    // failed) and a closing line.
+    void HentKandidatpamelding(const QString& referanse);
+    void HentPameldte(const QString& orgNr, const QString& skolear);
+    void HentResultat(const QString& url);
+
     // The diagnostics log, line by line.
     const QStringList& logg() const { return m_logg; }
     void leggTilLogg(const QString& linje) { m_logg << linje; }
@@ -96,6 +107,7 @@ private:
     PasSvar utfor(Klient klient, const QByteArray& verb, QNetworkRequest foresporsel,
                   const QByteArray& kropp);
     void loggSvar(Klient klient, const PasSvar& svar);
+    void hentMedOverskrift(const QUrl& url, const QStringList& overskrift);
     QNetworkRequest apiForesporsel(const QUrl& url, bool medToken) const;
 
     Skjema m_skjema;

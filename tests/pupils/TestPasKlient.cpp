@@ -319,3 +319,47 @@ void TestPasKlient::tokenBareTilTjenesten() {
     QCOMPARE(klient.hent(QUrl(annen.url() + QStringLiteral("/sas/resultat"))).statuskode, 200);
     QVERIFY(!annen.mottatt.last().hoder.contains("authorization"));
 }
+
+// The diagnostics panel's requests: what they ask for and what the log shows of the answers,
+// also of a failed one.
+void TestPasKlient::statusTilLogg() {
+    Meldingssvar meldinger;
+    FalskTjener tjener([](const Foresporsel& f) {
+        if (f.sti == "/id/connect/token")
+            return http(200, "{\"access_token\":\"abc\"}");
+        if (f.sti == "/api/ping")
+            return http(200, "pong");
+        return http(200, "<svar sti=\"" + f.sti + "\"/>");
+    });
+    PasKlient prover(PasKlient::Skjema::Prover, tjener.profil());
+    prover.HentPamelding(QStringLiteral("ref-1"));
+    const Foresporsel& f = tjener.mottatt.last();
+    QCOMPARE(f.sti, QByteArray("/sas/pamelding/ref-1"));
+    QCOMPARE(f.hoder.value("accept"), QByteArray("application/xml"));
+    QCOMPARE(f.hoder.value("authorization"), QByteArray("Bearer abc"));
+    QCOMPARE(prover.logg().last(), QStringLiteral("<svar sti=\"/sas/pamelding/ref-1\"/>"));
+
+    const QString streker(44, u'-');
+    PasKlient eksamen(PasKlient::Skjema::Eksamen, tjener.profil());
+    eksamen.HentKandidatpamelding(QStringLiteral("a/b?c"));
+    eksamen.HentPameldte(QStringLiteral("974589095"), QStringLiteral("2025-2026"));
+    const QString resultat = tjener.url() + QStringLiteral("/sas/resultat?x=1");
+    eksamen.HentResultat(resultat);
+    QCOMPARE(eksamen.logg(),
+             (QStringList{
+                 QStringLiteral("--------Status a/b?c -----------"),
+                 QStringLiteral("<svar sti=\"/sas/kandidatpamelding/a%2Fb%3Fc\"/>"), streker,
+                 QStringLiteral("--------Påmeldte i perioden:  V-2026 -----------"),
+                 QStringLiteral("<svar sti=\"/sas/kandidat?orgno=974589095&periodekode=V-2026\"/>"),
+                 streker, resultat, QStringLiteral("-------- Resultat i perioden:   -----------"),
+                 QStringLiteral("<svar sti=\"/sas/resultat?x=1\"/>"), streker}));
+    QVERIFY(meldinger.meldinger().isEmpty());
+
+    eksamen.tomLogg();
+    eksamen.HentResultat(QStringLiteral("http://127.0.0.1:1/x"));
+    QCOMPARE(eksamen.logg(),
+             (QStringList{QStringLiteral("http://127.0.0.1:1/x"),
+                          QStringLiteral("-------- Resultat i perioden:   -----------"), QString(),
+                          streker}));
+    QCOMPARE(meldinger.meldinger().size(), 1);
+}

@@ -14,4 +14,5 @@ private slots:
     void eksamenPingerAldri();
     void transportfeil();
     void tokenBareTilTjenesten();
+    void statusTilLogg();
 };

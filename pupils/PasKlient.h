@@ -62,6 +62,8 @@ public:
     // Puts another set in force ("Testmiljø"); a stored token stays and is judged by the next
     // check against the new API.
     void settProfil(PasProfil profil) { m_profil = std::move(profil); }
+    // "Testmiljø": the tests form's test-environment set, read afresh, until the program ends.
+    void BrukTestmiljo() { settProfil(LesPasProfil(PasSett::ProverTestmiljo)); }
     void settTidsavbrudd(int ms) { m_tidsavbrudd = ms; }
 
     // Ensures a usable token: a stored one when GyldigToken accepts it, else one new token

@@ -121,6 +121,13 @@ void TestPasKlient::innstillinger() {
     QVERIFY(eksamen.apiUrl.startsWith(QStringLiteral("https://")));
     QVERIFY(!eksamen.apiUrl.endsWith(u'/'));
     QVERIFY(!PasLoggkodeRiktig(QString()));
+    // Every click on "Testmiljø" puts the test set in force; none switches back.
+    PasKlient klient(PasKlient::Skjema::Prover, prod);
+    for (int klikk = 0; klikk < 2; ++klikk) {
+        klient.BrukTestmiljo();
+        QCOMPARE(klient.profil().klientId, test.klientId);
+        QCOMPARE(klient.profil().apiUrl, test.apiUrl);
+    }
 
     QVERIFY(
         TestFiles::write(ExeMappe + QStringLiteral("OrvSkole.ini"),

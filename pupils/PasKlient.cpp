@@ -51,6 +51,16 @@ QString stiledd(const QString& tekst) {
     return QString::fromUtf8(QUrl::toPercentEncoding(tekst));
 }
 
+// Same scheme, host and port (the scheme's own port when none is written).
+bool sammeOpphav(const QUrl& a, const QUrl& b) {
+    const auto port = [](const QUrl& u) {
+        return u.port(u.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0 ? 443
+                                                                                            : 80);
+    };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
 const char* klientnavn(bool api) {
     return api ? "webRes" : "webOauth";
 }
@@ -173,11 +183,8 @@ PasSvar PasKlient::api(const QByteArray& verb, const QString& sti, const QByteAr
 }
 
 PasSvar PasKlient::hent(const QUrl& url) {
-    const QUrl tjeneste(m_profil.apiUrl);
-    const bool sammeTjeneste = url.scheme().compare(tjeneste.scheme(), Qt::CaseInsensitive) == 0 &&
-                               url.host().compare(tjeneste.host(), Qt::CaseInsensitive) == 0 &&
-                               url.port(-1) == tjeneste.port(-1);
-    return utfor(Klient::Api, "GET", apiForesporsel(url, sammeTjeneste), {});
+    return utfor(Klient::Api, "GET", apiForesporsel(url, sammeOpphav(url, QUrl(m_profil.apiUrl))),
+                 {});
 }
 
 void PasKlient::HentPamelding(const QString& referanse) {

@@ -1,0 +1,35 @@
+#pragma once
+
+// Page 1 of the settings dialog: how the program starts, locks and sorts for the current school.
+// Each setting is a section with the "Endre"/"Lagre" button.
+
+#include "admin/oppsett/Side.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+class TSideOppsett : public TOppsettSide {
+    Q_OBJECT
+public:
+    explicit TSideOppsett(QWidget* eier);
+
+    void Last() override;
+    void SettSprak(Malform malform) override;
+    QList<TEndreSeksjon*> seksjoner() const override;
+
+    // "Sortering på skjermen": the school's "aa"-as-"å" setting.
+    TEndreSeksjon* pnlSortering = nullptr;
+    QCheckBox* chkNorskSortering = nullptr;
+    QLabel* lblSorteringInfo = nullptr;
+    // "Automatisk avslutting": closing the program after minutes without use.
+    TEndreSeksjon* pnlAvslutting = nullptr;
+    QCheckBox* chkAktiver = nullptr;
+    QLineEdit* edInaktivMinutt = nullptr;
+
+private:
+    void SettSortering();
+    void SettAvslutting();
+    void lagreSortering();
+    void lagreAvslutting();
+};

@@ -23,9 +23,9 @@ TEndreSeksjon::TEndreSeksjon(QWidget* eier, const char* navn, const char* knappN
     : QWidget(eier) {
     setObjectName(QString::fromUtf8(navn));
     auto* bar = new QWidget(this);
-    m_tittel = new QLabel(tittel, bar);
-    m_tittel->setObjectName(QString::fromUtf8(navn) + QStringLiteral("Tittel"));
-    m_tittel->setAutoFillBackground(true);
+    // The title bar is named after the section: "pnlSortering" gives "pnlSorteringTittel".
+    const QByteArray tittelNavn = QByteArray(navn) + "Tittel";
+    m_tittel = Grunnlagsdata::overskrift(bar, tittelNavn.constData(), tittel);
     m_knapp = new QPushButton(kEndre, bar);
     m_knapp->setObjectName(QString::fromUtf8(knappNavn));
     auto* lb = new QHBoxLayout(bar);

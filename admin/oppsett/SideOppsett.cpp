@@ -2,10 +2,12 @@
 
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/oppsett/EndreSeksjon.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,11 +55,9 @@ TSideOppsett::TSideOppsett(QWidget* eier)
     : TOppsettSide(eier, "SideOppsett", "pnlTittelOppsett",
                    QStringLiteral(" Oppsett av programmet")) {
     // Sections whose own settings are not built yet keep their place.
-    for (const char* tittel : {" Start program med", " Låse protokoll"}) {
-        auto* ikke = overskrift(this, "pnlIkkeFerdig",
-                                QString::fromUtf8(tittel) + QStringLiteral(" - ikke ferdig"));
-        innhold()->addWidget(ikke);
-    }
+    byggOppstart();
+    innhold()->addWidget(
+        overskrift(this, "pnlIkkeFerdig", QStringLiteral(" Låse protokoll - ikke ferdig")));
 
     pnlSortering = new TEndreSeksjon(this, "pnlSortering", "K_EndreSortering",
                                      QStringLiteral(" Sortering på skjermen"));
@@ -99,17 +99,64 @@ TSideOppsett::TSideOppsett(QWidget* eier)
     innhold()->addStretch(1);
 }
 
+void TSideOppsett::byggOppstart() {
+    pnlOppstart = new TEndreSeksjon(this, "pnlOppstart", "K_EndreOppstart",
+                                    QStringLiteral(" Start program med"));
+    pnlOppstart->settLagresVedForlat(true);
+    QWidget* panel = pnlOppstart->innhold();
+    cboSkolear = lag<QComboBox>(panel, "cboSkolear");
+    cboTermin = lag<QComboBox>(panel, "cboTermin");
+    cboTermin->addItems({QStringLiteral("Høst"), QStringLiteral("Vår")});
+    auto* l = vannrett(panel);
+    l->addWidget(etikett(panel, "lblSkolear", QStringLiteral("Skoleår:")));
+    l->addWidget(cboSkolear);
+    l->addWidget(etikett(panel, "lblTermin", QStringLiteral("Termin:")));
+    l->addWidget(cboTermin);
+    l->addStretch(1);
+    pnlOppstart->leggTil(cboSkolear);
+    pnlOppstart->leggTil(cboTermin);
+    pnlOppstart->settLagring([this] { lagreOppstart(); });
+    innhold()->addWidget(pnlOppstart);
+}
+
 QList<TEndreSeksjon*> TSideOppsett::seksjoner() const {
-    return {pnlSortering, pnlAvslutting};
+    return {pnlOppstart, pnlSortering, pnlAvslutting};
 }
 
 void TSideOppsett::SettSprak(Malform malform) {
+    cboTermin->setItemText(0, iMalform(malform, "Høst", "Haust")); // the selection stays
     lblSorteringInfo->setText(sorteringInfo(malform));
 }
 
 void TSideOppsett::Last() {
+    InitOppstart();
     SettSortering();
     SettAvslutting();
+}
+
+// The school years of the main window's choice; the school's start year and term chosen.
+void TSideOppsett::InitOppstart() {
+    const Dataset* skole = skolerad();
+    if (!skole)
+        return;
+    cboSkolear->clear();
+    const auto* arsvalg =
+        FRM_Hoved() ? FRM_Hoved()->findChild<QComboBox*>(QStringLiteral("CB_Skolear")) : nullptr;
+    for (int i = 0; arsvalg && i < arsvalg->count(); ++i)
+        cboSkolear->addItem(arsvalg->itemText(i));
+    cboSkolear->setCurrentIndex(cboSkolear->findText(skole->text(QStringLiteral("SkoleAr"))));
+    cboTermin->setCurrentIndex(skole->text(QStringLiteral("Termin")) == QStringLiteral("V") ? 1
+                                                                                            : 0);
+}
+
+// The term is stored as its first letter: "Høst" and "Haust" both give "H".
+void TSideOppsett::lagreOppstart() {
+    const QString ar = cboSkolear->currentText();
+    const QString termin = cboTermin->currentText().left(1);
+    lagreSkole([&](Dataset& s) {
+        s.setValue(QStringLiteral("SkoleAr"), ar);
+        s.setValue(QStringLiteral("Termin"), termin);
+    });
 }
 
 void TSideOppsett::SettSortering() {

@@ -6,6 +6,7 @@
 #include "admin/oppsett/Side.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -18,6 +19,10 @@ public:
     void SettSprak(Malform malform) override;
     QList<TEndreSeksjon*> seksjoner() const override;
 
+    // "Start program med": the school year and term the main window starts in.
+    TEndreSeksjon* pnlOppstart = nullptr;
+    QComboBox* cboSkolear = nullptr;
+    QComboBox* cboTermin = nullptr;
     // "Sortering på skjermen": the school's "aa"-as-"å" setting.
     TEndreSeksjon* pnlSortering = nullptr;
     QCheckBox* chkNorskSortering = nullptr;
@@ -28,6 +33,9 @@ public:
     QLineEdit* edInaktivMinutt = nullptr;
 
 private:
+    void byggOppstart();
+    void InitOppstart();
+    void lagreOppstart();
     void SettSortering();
     void SettAvslutting();
     void lagreSortering();

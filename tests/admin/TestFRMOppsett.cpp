@@ -173,6 +173,30 @@ void TestFRMOppsett::endreLagre() {
     QVERIFY(skolefelt(d.inn.db(), "Inaktiv").toBool());
 }
 
+// The start year offers the main window's school years; "Haust" is stored as "H".
+void TestFRMOppsett::oppstart() {
+    Dokket d(ServerKind::Local, [](Database& db) {
+        db.exec(
+            QStringLiteral("UPDATE Skole SET SkoleAr = '2011-2012', Termin = 'V' WHERE Id = 1"));
+    });
+    TSideOppsett& s = *d.skjema->oppsett;
+    QVERIFY(s.cboSkolear->count() > 1);
+    QCOMPARE(s.cboSkolear->currentText(), QStringLiteral("2011-2012"));
+    QCOMPARE(s.cboTermin->currentText(), QStringLiteral("Vår"));
+    QVERIFY(!s.cboTermin->isEnabled());
+
+    AktivMalform = QStringLiteral("NN");
+    d.skjema->FormShow();
+    QCOMPARE(s.cboTermin->itemText(0), QStringLiteral("Haust"));
+    QCOMPARE(s.cboTermin->currentIndex(), 1); // the selection stays
+    s.pnlOppstart->knapp()->click();
+    s.cboTermin->setCurrentIndex(0);
+    s.pnlOppstart->knapp()->click();
+    AktivMalform = QStringLiteral("BM");
+    QCOMPARE(skolefelt(d.inn.db(), "Termin").toString(), QStringLiteral("H"));
+    QCOMPARE(skolefelt(d.inn.db(), "SkoleAr").toString(), QStringLiteral("2011-2012"));
+}
+
 // A guarded section unlocks only when the user re-entered the own password.
 void TestFRMOppsett::passordvakt_data() {
     QTest::addColumn<int>("svar");
@@ -221,6 +245,9 @@ void TestFRMOppsett::lagringVedVisning() {
     Database& db = d.inn.db();
     const bool sortering = skolefelt(db, "NorskSortering").toBool();
     const bool inaktiv = skolefelt(db, "Inaktiv").toBool();
+    s.pnlOppstart->knapp()->click();
+    s.cboSkolear->setCurrentText(QStringLiteral("2012-2013"));
+    s.cboTermin->setCurrentIndex(1);
     s.pnlSortering->knapp()->click();
     s.chkNorskSortering->setChecked(!sortering);
     s.pnlAvslutting->knapp()->click();
@@ -230,6 +257,9 @@ void TestFRMOppsett::lagringVedVisning() {
         QVERIFY(d.skjema->FormCloseQuery());
     else
         d.skjema->FormShow();
+    QCOMPARE(skolefelt(db, "SkoleAr").toString(), QStringLiteral("2012-2013"));
+    QCOMPARE(skolefelt(db, "Termin").toString(), QStringLiteral("V"));
+    QCOMPARE(s.pnlOppstart->knapp()->text(), QStringLiteral("Endre"));
     QCOMPARE(skolefelt(db, "NorskSortering").toBool(), !sortering);
     QCOMPARE(s.pnlSortering->knapp()->text(), QStringLiteral("Endre"));
     QCOMPARE(skolefelt(db, "Inaktiv").toBool(), inaktiv);

@@ -8,6 +8,7 @@ private slots:
     void ramme();
     void malform();
     void endreLagre();
+    void oppstart();
     void passordvakt_data();
     void passordvakt();
     void lagringVedVisning_data();

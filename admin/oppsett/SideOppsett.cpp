@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
@@ -56,8 +57,7 @@ TSideOppsett::TSideOppsett(QWidget* eier)
                    QStringLiteral(" Oppsett av programmet")) {
     // Sections whose own settings are not built yet keep their place.
     byggOppstart();
-    innhold()->addWidget(
-        overskrift(this, "pnlIkkeFerdig", QStringLiteral(" Låse protokoll - ikke ferdig")));
+    byggGodkjent();
 
     pnlSortering = new TEndreSeksjon(this, "pnlSortering", "K_EndreSortering",
                                      QStringLiteral(" Sortering på skjermen"));
@@ -119,8 +119,34 @@ void TSideOppsett::byggOppstart() {
     innhold()->addWidget(pnlOppstart);
 }
 
+void TSideOppsett::byggGodkjent() {
+    pnlGodkjent = new TEndreSeksjon(this, "pnlGodkjent", "K_EndreGodkjent",
+                                    QStringLiteral(" Låse protokoll"));
+    pnlGodkjent->settLagresVedForlat(true);
+    pnlGodkjent->settPassordvakt(
+        QStringLiteral("For å endre låsing av protokollen må du skrive inn passordet ditt!"));
+    QWidget* panel = pnlGodkjent->innhold();
+    txtGodkjennSkolear = lag<QLineEdit>(panel, "txtGodkjennSkolear");
+    txtGodkjennSkolear->setReadOnly(true);
+    chkGodkjennTerm1 = lag<QCheckBox>(panel, "chkGodkjennTerm1");
+    chkGodkjennTerm1->setText(QStringLiteral("Termin 1 låst:"));
+    chkGodkjennTerm2 = lag<QCheckBox>(panel, "chkGodkjennTerm2");
+    chkGodkjennTerm2->setText(QStringLiteral("Standpunkt låst:"));
+    auto* l = vannrett(panel);
+    l->addWidget(etikett(panel, "lblGodkjennSkolear", QStringLiteral("Aktivt skoleår:")));
+    l->addWidget(txtGodkjennSkolear);
+    for (QCheckBox* boks : {chkGodkjennTerm1, chkGodkjennTerm2}) {
+        boks->setLayoutDirection(Qt::RightToLeft);
+        l->addWidget(boks);
+        pnlGodkjent->leggTil(boks);
+    }
+    l->addStretch(1);
+    pnlGodkjent->settLagring([this] { lagreGodkjenning(); });
+    innhold()->addWidget(pnlGodkjent);
+}
+
 QList<TEndreSeksjon*> TSideOppsett::seksjoner() const {
-    return {pnlOppstart, pnlSortering, pnlAvslutting};
+    return {pnlOppstart, pnlGodkjent, pnlSortering, pnlAvslutting};
 }
 
 void TSideOppsett::SettSprak(Malform malform) {
@@ -130,6 +156,7 @@ void TSideOppsett::SettSprak(Malform malform) {
 
 void TSideOppsett::Last() {
     InitOppstart();
+    SettGodkjenning();
     SettSortering();
     SettAvslutting();
 }
@@ -157,6 +184,41 @@ void TSideOppsett::lagreOppstart() {
         s.setValue(QStringLiteral("SkoleAr"), ar);
         s.setValue(QStringLiteral("Termin"), termin);
     });
+}
+
+// The locks always show the current school year's row.
+void TSideOppsett::SettGodkjenning() {
+    txtGodkjennSkolear->setText(AktivtSkoleAr);
+    bool term1 = false;
+    bool term2 = false;
+    if (DM_Skjema) {
+        QSqlQuery q = DM_Skjema->dbData.exec(
+            QStringLiteral("SELECT GodkjentTerm1, GodkjentTerm2 FROM SkoleAr "
+                           "WHERE SkoleId = ? AND SkoleAr = ?"),
+            {BrukerTilgang.SkoleId, AktivtSkoleAr});
+        if (q.next()) {
+            term1 = q.value(0).toBool();
+            term2 = q.value(1).toBool();
+        }
+    }
+    chkGodkjennTerm1->setChecked(term1);
+    chkGodkjennTerm2->setChecked(term2);
+}
+
+// Only the row of the year shown is written; the data module's list of years is re-read after,
+// also when it is open read-only.
+void TSideOppsett::lagreGodkjenning() {
+    if (!DM_Skjema)
+        return;
+    DM_Skjema->dbData.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = ?, GodkjentTerm2 = ? "
+                                          "WHERE SkoleId = ? AND SkoleAr = ?"),
+                           {chkGodkjennTerm1->isChecked(), chkGodkjennTerm2->isChecked(),
+                            BrukerTilgang.SkoleId, txtGodkjennSkolear->text()});
+    Dataset& ar = DM_Skjema->sqlSkoleAr;
+    if (ar.isOpen()) {
+        ar.refresh();
+        ar.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+    }
 }
 
 void TSideOppsett::SettSortering() {

@@ -23,6 +23,11 @@ public:
     TEndreSeksjon* pnlOppstart = nullptr;
     QComboBox* cboSkolear = nullptr;
     QComboBox* cboTermin = nullptr;
+    // "Låse protokoll": the term locks of the current school year, behind the password prompt.
+    TEndreSeksjon* pnlGodkjent = nullptr;
+    QLineEdit* txtGodkjennSkolear = nullptr;
+    QCheckBox* chkGodkjennTerm1 = nullptr;
+    QCheckBox* chkGodkjennTerm2 = nullptr;
     // "Sortering på skjermen": the school's "aa"-as-"å" setting.
     TEndreSeksjon* pnlSortering = nullptr;
     QCheckBox* chkNorskSortering = nullptr;
@@ -36,6 +41,9 @@ private:
     void byggOppstart();
     void InitOppstart();
     void lagreOppstart();
+    void byggGodkjent();
+    void SettGodkjenning();
+    void lagreGodkjenning();
     void SettSortering();
     void SettAvslutting();
     void lagreSortering();

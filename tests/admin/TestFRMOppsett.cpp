@@ -64,6 +64,7 @@ void leggInnLerer(Database& db, const char* etternavn, int skole, bool sluttet, 
 
 void TestFRMOppsett::initTestCase() {
     RegistrerOppsett();
+    RegistrerPassordSkjema();
 }
 
 // ---- The frame ----------------------------------------------------------------------------------
@@ -208,13 +209,9 @@ void TestFRMOppsett::passordvakt_data() {
 void TestFRMOppsett::passordvakt() {
     QFETCH(int, svar);
     QFETCH(QString, knapp);
-    RegistrerPassordSkjema();
-    QWidget eier;
-    TEndreSeksjon seksjon(&eier, "pnlTest", "K_EndreTest", QStringLiteral(" Test"));
-    auto* boks = new QCheckBox(seksjon.innhold());
-    seksjon.leggTil(boks);
-    seksjon.settPassordvakt(QStringLiteral("For å endre låsing av protokollen må du skrive inn "
-                                           "passordet ditt!"));
+    Dokket d(ServerKind::Local);
+    TSideOppsett& s = *d.skjema->oppsett;
+    Database& db = d.inn.db();
     QString spurt;
     QString melding;
     Dialogs::ScopedAnswerer svarer([&](const Dialogs::Question& q) {
@@ -223,11 +220,24 @@ void TestFRMOppsett::passordvakt() {
             melding = prompt->findChild<QLabel*>(QStringLiteral("lblTekst"))->text();
         return svar;
     });
-    seksjon.Klikk();
+    QCOMPARE(s.txtGodkjennSkolear->text(), AktivtSkoleAr);
+    s.pnlGodkjent->knapp()->click();
     QCOMPARE(spurt, QStringLiteral("FRM_Passord"));
     QVERIFY(melding.startsWith(QStringLiteral("For å endre låsing av protokollen")));
-    QCOMPARE(seksjon.knapp()->text(), knapp);
-    QCOMPARE(boks->isEnabled(), knapp == QStringLiteral("Lagre"));
+    QCOMPARE(s.pnlGodkjent->knapp()->text(), knapp);
+    QCOMPARE(s.chkGodkjennTerm1->isEnabled(), knapp == QStringLiteral("Lagre"));
+    if (knapp != QStringLiteral("Lagre"))
+        return;
+
+    // Saving changes only the current school year's row.
+    s.chkGodkjennTerm2->setChecked(true);
+    s.pnlGodkjent->knapp()->click();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM SkoleAr WHERE GodkjentTerm2 = TRUE"))
+                 .toInt(),
+             1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT SkoleAr FROM SkoleAr WHERE GodkjentTerm2 = TRUE"))
+                 .toString(),
+             AktivtSkoleAr);
 }
 
 // Showing (or closing) the dialog saves the sections left in edit that are saved on leave;
@@ -248,6 +258,11 @@ void TestFRMOppsett::lagringVedVisning() {
     s.pnlOppstart->knapp()->click();
     s.cboSkolear->setCurrentText(QStringLiteral("2012-2013"));
     s.cboTermin->setCurrentIndex(1);
+    {
+        Dialogs::ScopedAnswerer riktig([](const Dialogs::Question&) { return 1; });
+        s.pnlGodkjent->knapp()->click();
+    }
+    s.chkGodkjennTerm1->setChecked(true);
     s.pnlSortering->knapp()->click();
     s.chkNorskSortering->setChecked(!sortering);
     s.pnlAvslutting->knapp()->click();
@@ -260,6 +275,9 @@ void TestFRMOppsett::lagringVedVisning() {
     QCOMPARE(skolefelt(db, "SkoleAr").toString(), QStringLiteral("2012-2013"));
     QCOMPARE(skolefelt(db, "Termin").toString(), QStringLiteral("V"));
     QCOMPARE(s.pnlOppstart->knapp()->text(), QStringLiteral("Endre"));
+    QVERIFY(db.scalar(QStringLiteral("SELECT GodkjentTerm1 FROM SkoleAr WHERE SkoleAr = ?"),
+                      {AktivtSkoleAr})
+                .toBool());
     QCOMPARE(skolefelt(db, "NorskSortering").toBool(), !sortering);
     QCOMPARE(s.pnlSortering->knapp()->text(), QStringLiteral("Endre"));
     QCOMPARE(skolefelt(db, "Inaktiv").toBool(), inaktiv);

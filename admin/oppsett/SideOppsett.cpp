@@ -55,10 +55,16 @@ QString sorteringInfo(Malform m) {
 TSideOppsett::TSideOppsett(QWidget* eier)
     : TOppsettSide(eier, "SideOppsett", "pnlTittelOppsett",
                    QStringLiteral(" Oppsett av programmet")) {
-    // Sections whose own settings are not built yet keep their place.
     byggOppstart();
     byggGodkjent();
+    byggSortering();
+    byggLasKarakter();
+    byggAvslutting();
+    byggStandardgruppe();
+    innhold()->addStretch(1);
+}
 
+void TSideOppsett::byggSortering() {
     pnlSortering = new TEndreSeksjon(this, "pnlSortering", "K_EndreSortering",
                                      QStringLiteral(" Sortering på skjermen"));
     pnlSortering->settLagresVedForlat(true);
@@ -73,7 +79,27 @@ TSideOppsett::TSideOppsett(QWidget* eier)
     pnlSortering->leggTil(chkNorskSortering);
     pnlSortering->settLagring([this] { lagreSortering(); });
     innhold()->addWidget(pnlSortering);
+}
 
+void TSideOppsett::byggLasKarakter() {
+    pnlLasEnkeltkarakter =
+        new TEndreSeksjon(this, "pnlLasEnkeltkarakter", "K_EndreSystemLasKarakter",
+                          QStringLiteral(" Låse enkeltkarakterer:"));
+    pnlLasEnkeltkarakter->settPassordvakt(
+        QStringLiteral("For å endre låsing av karakter må du skrive inn passordet ditt!"));
+    chkSystemLasKarakter = lag<QCheckBox>(pnlLasEnkeltkarakter->innhold(), "chkSystemLasKarakter");
+    chkSystemLasKarakter->setText(QStringLiteral("Kreve System tilgang:"));
+    chkSystemLasKarakter->setLayoutDirection(Qt::RightToLeft);
+    vannrett(pnlLasEnkeltkarakter->innhold())->addWidget(chkSystemLasKarakter, 0, Qt::AlignLeft);
+    pnlLasEnkeltkarakter->leggTil(chkSystemLasKarakter);
+    pnlLasEnkeltkarakter->settLagring([this] {
+        const bool las = chkSystemLasKarakter->isChecked();
+        lagreSkole([las](Dataset& s) { s.setValue(QStringLiteral("SystemLasKarakter"), las); });
+    });
+    innhold()->addWidget(pnlLasEnkeltkarakter);
+}
+
+void TSideOppsett::byggAvslutting() {
     pnlAvslutting = new TEndreSeksjon(this, "pnlAvslutting", "K_EndreAvslutting",
                                       QStringLiteral(" Automatisk avslutting"));
     chkAktiver = lag<QCheckBox>(pnlAvslutting->innhold(), "chkAktiver");
@@ -92,11 +118,21 @@ TSideOppsett::TSideOppsett(QWidget* eier)
     pnlAvslutting->leggTil(edInaktivMinutt);
     pnlAvslutting->settLagring([this] { lagreAvslutting(); });
     innhold()->addWidget(pnlAvslutting);
+}
 
-    for (const char* tittel : {" Låse enkeltkarakterer", " Standard rapportgruppe"})
-        innhold()->addWidget(overskrift(
-            this, "pnlIkkeFerdig", QString::fromUtf8(tittel) + QStringLiteral(" - ikke ferdig")));
-    innhold()->addStretch(1);
+void TSideOppsett::byggStandardgruppe() {
+    pnlStandardRapportgruppe =
+        new TEndreSeksjon(this, "pnlStandardRapportgruppe", "btnStandardRapportgruppe",
+                          QStringLiteral(" Standard rapportgruppe"));
+    QWidget* panel = pnlStandardRapportgruppe->innhold();
+    cbStandardRapportgruppe = lag<QComboBox>(panel, "cbStandardRapportgruppe");
+    auto* l = vannrett(panel);
+    l->addWidget(etikett(panel, "lblStandardRapportgruppe", QStringLiteral("Rapportgruppe:")));
+    l->addWidget(cbStandardRapportgruppe);
+    l->addStretch(1);
+    pnlStandardRapportgruppe->leggTil(cbStandardRapportgruppe);
+    pnlStandardRapportgruppe->settLagring([this] { lagreStandardRapportgruppe(); });
+    innhold()->addWidget(pnlStandardRapportgruppe);
 }
 
 void TSideOppsett::byggOppstart() {
@@ -146,10 +182,13 @@ void TSideOppsett::byggGodkjent() {
 }
 
 QList<TEndreSeksjon*> TSideOppsett::seksjoner() const {
-    return {pnlOppstart, pnlGodkjent, pnlSortering, pnlAvslutting};
+    return {pnlOppstart,          pnlGodkjent,   pnlSortering,
+            pnlLasEnkeltkarakter, pnlAvslutting, pnlStandardRapportgruppe};
 }
 
 void TSideOppsett::SettSprak(Malform malform) {
+    pnlLasEnkeltkarakter->tittel()->setText(
+        iMalform(malform, " Låse enkeltkarakterer:", " Låse enkeltkarakterar:"));
     cboTermin->setItemText(0, iMalform(malform, "Høst", "Haust")); // the selection stays
     lblSorteringInfo->setText(sorteringInfo(malform));
 }
@@ -157,6 +196,7 @@ void TSideOppsett::SettSprak(Malform malform) {
 void TSideOppsett::Last() {
     InitOppstart();
     SettGodkjenning();
+    SettSystemLasKarakter();
     SettSortering();
     SettAvslutting();
 }
@@ -219,6 +259,40 @@ void TSideOppsett::lagreGodkjenning() {
         ar.refresh();
         ar.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr);
     }
+}
+
+void TSideOppsett::SettSystemLasKarakter() {
+    if (const Dataset* skole = skolerad())
+        chkSystemLasKarakter->setChecked(skole->asBool(QStringLiteral("SystemLasKarakter")));
+}
+
+// Entering the page: the school's report groups, the standard one chosen (none when the
+// school's standard group is gone).
+void TSideOppsett::Vis() {
+    SettStandardRapportgruppe();
+    setFocus();
+}
+
+void TSideOppsett::SettStandardRapportgruppe() {
+    cbStandardRapportgruppe->clear();
+    const Dataset* skole = skolerad();
+    if (!skole)
+        return;
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT Id, Navn FROM RapportGruppe WHERE SkoleId = ?"),
+        {BrukerTilgang.SkoleId});
+    while (q.next())
+        cbStandardRapportgruppe->addItem(q.value(1).toString(), q.value(0));
+    cbStandardRapportgruppe->setCurrentIndex(
+        cbStandardRapportgruppe->findData(skole->value(QStringLiteral("StdRapportGruppeId"))));
+}
+
+// With no group chosen nothing is written.
+void TSideOppsett::lagreStandardRapportgruppe() {
+    const QVariant id = cbStandardRapportgruppe->currentData();
+    if (!id.isValid())
+        return;
+    lagreSkole([&](Dataset& s) { s.setValue(QStringLiteral("StdRapportGruppeId"), id); });
 }
 
 void TSideOppsett::SettSortering() {

@@ -16,6 +16,7 @@ public:
     explicit TSideOppsett(QWidget* eier);
 
     void Last() override;
+    void Vis() override;
     void SettSprak(Malform malform) override;
     QList<TEndreSeksjon*> seksjoner() const override;
 
@@ -32,12 +33,26 @@ public:
     TEndreSeksjon* pnlSortering = nullptr;
     QCheckBox* chkNorskSortering = nullptr;
     QLabel* lblSorteringInfo = nullptr;
+    // "Låse enkeltkarakterer": grade locks need the System right; behind the password prompt.
+    TEndreSeksjon* pnlLasEnkeltkarakter = nullptr;
+    QCheckBox* chkSystemLasKarakter = nullptr;
     // "Automatisk avslutting": closing the program after minutes without use.
     TEndreSeksjon* pnlAvslutting = nullptr;
     QCheckBox* chkAktiver = nullptr;
     QLineEdit* edInaktivMinutt = nullptr;
 
+    // "Standard rapportgruppe": the group of users whose own group is 0.
+    TEndreSeksjon* pnlStandardRapportgruppe = nullptr;
+    QComboBox* cbStandardRapportgruppe = nullptr;
+
 private:
+    void byggSortering();
+    void byggLasKarakter();
+    void byggAvslutting();
+    void byggStandardgruppe();
+    void SettSystemLasKarakter();
+    void SettStandardRapportgruppe();
+    void lagreStandardRapportgruppe();
     void byggOppstart();
     void InitOppstart();
     void lagreOppstart();

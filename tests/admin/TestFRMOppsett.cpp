@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -125,6 +126,8 @@ void TestFRMOppsett::malform() {
     QCOMPARE(f.findChild<QLabel*>(QStringLiteral("pnlTittelFag"))->text(),
              QStringLiteral(" Vis fag - set kva fag som skal visast i programmet"));
     QVERIFY(f.oppsett->lblSorteringInfo->text().contains(QStringLiteral("dersom du ønskjer")));
+    QCOMPARE(f.oppsett->pnlLasEnkeltkarakter->tittel()->text(),
+             QStringLiteral(" Låse enkeltkarakterar:"));
 
     tittel->setText(QStringLiteral("urørt"));
     f.FormShow();
@@ -263,6 +266,12 @@ void TestFRMOppsett::lagringVedVisning() {
         s.pnlGodkjent->knapp()->click();
     }
     s.chkGodkjennTerm1->setChecked(true);
+    const bool lasKarakter = skolefelt(db, "SystemLasKarakter").toBool();
+    {
+        Dialogs::ScopedAnswerer riktig([](const Dialogs::Question&) { return 1; });
+        s.pnlLasEnkeltkarakter->knapp()->click();
+    }
+    s.chkSystemLasKarakter->setChecked(!lasKarakter);
     s.pnlSortering->knapp()->click();
     s.chkNorskSortering->setChecked(!sortering);
     s.pnlAvslutting->knapp()->click();
@@ -282,6 +291,38 @@ void TestFRMOppsett::lagringVedVisning() {
     QCOMPARE(s.pnlSortering->knapp()->text(), QStringLiteral("Endre"));
     QCOMPARE(skolefelt(db, "Inaktiv").toBool(), inaktiv);
     QCOMPARE(s.pnlAvslutting->knapp()->text(), QStringLiteral("Lagre"));
+    QCOMPARE(skolefelt(db, "SystemLasKarakter").toBool(), lasKarakter);
+    QCOMPARE(s.pnlLasEnkeltkarakter->knapp()->text(), QStringLiteral("Lagre"));
+}
+
+// Entering the page lists the school's report groups with the standard one chosen; a standard
+// group that is gone chooses none, and saving without a choice writes nothing.
+void TestFRMOppsett::standardgruppe() {
+    int annen = 0;
+    Dokket d(ServerKind::Local, [&](Database& db) {
+        db.exec(QStringLiteral("INSERT INTO RapportGruppe (Navn, SkoleId) VALUES ('Lærere', 1)"));
+        annen = db.scalar(QStringLiteral("SELECT MAX(Id) FROM RapportGruppe")).toInt();
+        db.exec(QStringLiteral("INSERT INTO RapportGruppe (Navn, SkoleId) VALUES ('Andre', 2)"));
+        db.exec(QStringLiteral("UPDATE Skole SET StdRapportGruppeId = 1 WHERE Id = 1"));
+    });
+    TSideOppsett& s = *d.skjema->oppsett;
+    Database& db = d.inn.db();
+    QComboBox* valg = s.cbStandardRapportgruppe;
+    d.skjema->lbSystem->setCurrentRow(TFRM_Oppsett::Oppsett);
+    QCOMPARE(valg->count(), 2);
+    QCOMPARE(valg->currentText(), QStringLiteral("Alle"));
+
+    s.pnlStandardRapportgruppe->knapp()->click();
+    valg->setCurrentIndex(valg->findText(QStringLiteral("Lærere")));
+    s.pnlStandardRapportgruppe->knapp()->click();
+    QCOMPARE(skolefelt(db, "StdRapportGruppeId").toInt(), annen);
+
+    db.exec(QStringLiteral("DELETE FROM RapportGruppe WHERE Id = ?"), {annen});
+    d.skjema->FormShow();
+    QCOMPARE(valg->currentIndex(), -1);
+    s.pnlStandardRapportgruppe->knapp()->click();
+    s.pnlStandardRapportgruppe->knapp()->click();
+    QCOMPARE(skolefelt(db, "StdRapportGruppeId").toInt(), annen);
 }
 
 // Minutes that are not a whole number are refused; nothing of the section is written.

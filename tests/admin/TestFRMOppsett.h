@@ -14,6 +14,7 @@ private slots:
     void lagringVedVisning_data();
     void lagringVedVisning();
     void ugyldigeMinutter();
+    void standardgruppe();
     void tilgang_data();
     void tilgang();
     void systemkolonne_data();

@@ -37,7 +37,6 @@ const CaptionTable kTekster{
     {"DBG_TilgangSkjemaView.Brukernavn", "Brukernavn", "Brukarnamn"},
     {"DBG_TilgangDataView.Navn", "Navn", "Namn"},
     {"DBG_TilgangDataView.Initialer", "Initialer", "Initialar"},
-    {"chkVisSluttet", "Vis de som har slutta", "Vis dei som har slutta"},
 };
 
 GridColumn hake(const char* felt, const QString& tekst, int band) {

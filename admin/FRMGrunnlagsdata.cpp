@@ -1,5 +1,7 @@
 #include "admin/FRMGrunnlagsdata.h"
 
+#include "admin/Skjemaknapp.h"
+
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideForesatte.h"
@@ -95,12 +97,7 @@ TFRM_Grunnlagsdata::TFRM_Grunnlagsdata(QWidget* parent) : QWidget(parent) {
         ds->setDatabase(db);
 
     auto* topp = lag<QWidget>(this, "pnlTopp");
-    B_popSkoleSkjema = lag<QToolButton>(topp, "B_popSkoleSkjema");
-    B_popSkoleSkjema->setText(QStringLiteral("Skolen"));
-    B_popSkoleSkjema->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_popSkoleSkjema->setAutoRaise(true);
-    if (SkjemaBilder.size() > 2)
-        B_popSkoleSkjema->setIcon(QIcon(SkjemaBilder[2]));
+    B_popSkoleSkjema = lagSkjemaknapp(topp, "B_popSkoleSkjema", QStringLiteral("Skolen"), 2);
     connect(B_popSkoleSkjema, &QToolButton::clicked, this,
             &TFRM_Grunnlagsdata::B_popSkoleSkjemaClick);
     QHBoxLayout* lt = vannrett(topp);
@@ -207,9 +204,7 @@ void TFRM_Grunnlagsdata::ByttFlipp(int tast) {
 }
 
 void TFRM_Grunnlagsdata::B_popSkoleSkjemaClick() {
-    if (FRM_Hoved())
-        FRM_Hoved()->Vis_popSkjema(
-            B_popSkoleSkjema->mapToGlobal(QPoint(0, B_popSkoleSkjema->height())));
+    visSkjemameny(B_popSkoleSkjema);
 }
 
 // ---- Captions -----------------------------------------------------------------------------------
@@ -354,14 +349,9 @@ bool TFRM_Grunnlagsdata::eventFilter(QObject* objekt, QEvent* hendelse) {
 // Enter and Down to the next field of the panel, Up to the previous one; never around the end
 // of the panel. The key is used up either way.
 bool TFRM_Grunnlagsdata::txtKeyDown(QWidget* felt, int tast) {
+    if (flyttMedTast(felt, tast))
+        return true;
     switch (tast) {
-    case kTastEnter:
-    case kTastNed:
-        Feltnavigering::Flytt(felt, 1);
-        return true;
-    case kTastOpp:
-        Feltnavigering::Flytt(felt, -1);
-        return true;
     case kTastPgUp:
     case kTastPgDn:
         trygt([&] { ByttFlipp(tast); });

@@ -1,4 +1,5 @@
 #include "admin/FRMGrunnlagsdata.h"
+#include "admin/FRMOppsett.h"
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
 #include "pupils/FRMElevKartotek.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // stand-ins here, before the logon creates the long-lived forms.
     RegistrerOppslag();
     RegistrerGrunnlagsdata();
+    RegistrerOppsett();
     RegistrerKarakter();
     RegistrerKarakterMerknad();
     RegistrerElevMerknad();

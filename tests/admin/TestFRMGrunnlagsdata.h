@@ -1,4 +1,5 @@
 #pragma once
+#include "TestDokket.h"
 #include "TestInnlogging.h"
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Elevkortkobling.h"
@@ -75,22 +76,7 @@ struct TestElevkortRegistrert {
     inline static const QString kNavn = QStringLiteral("FRM_ElevKartotek");
 };
 
-// A logged-on user (staff row 1 of school 1, school year 2010-2011) with the base data docked
-// in the main window; `forbered` changes the database before the logon.
-struct Dokket {
-    explicit Dokket(ServerKind kind, const std::function<void(Database&)>& forbered = {})
-        : inn(kind) {
-        if (forbered)
-            forbered(inn.db());
-        inn.loggPaa();
-        hoved = &inn.hovedvindu();
-        hoved->VisSkjemaTag(5);
-        skjema = FRM_Grunnlagsdata();
-    }
-    TestInnlogging::Innlogget inn;
-    TFRM_Hoved* hoved = nullptr;
-    TFRM_Grunnlagsdata* skjema = nullptr;
-};
+using Dokket = DokketSkjema<TFRM_Grunnlagsdata, 5, &FRM_Grunnlagsdata>;
 
 inline void leggInnKlasse(Database& db, const char* skoleAr, const char* navn, int trinn,
                           int skole = 1) {

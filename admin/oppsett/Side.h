@@ -1,0 +1,46 @@
+#pragma once
+
+// A page of the settings dialog. The frame (TFRM_Oppsett) makes the pages, shows the one its
+// list points at and passes on its hooks; a page keeps its own controls, datasets and handlers.
+
+#include "platform/ui/Malform.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+class TEndreSeksjon;
+
+class TOppsettSide : public QWidget {
+    Q_OBJECT
+public:
+    // `navn` is the page's objectName, `tittelNavn` and `tittel` its title bar.
+    TOppsettSide(QWidget* eier, const char* navn, const char* tittelNavn, const QString& tittel);
+
+    // Reads the page's settings of the current school (every show of the dialog).
+    virtual void Last() {}
+    // The page became the shown page.
+    virtual void Vis() { setFocus(); }
+    // Writes the page's pending edits.
+    virtual void SjekkLagring() {}
+    virtual void SettSprak(Malform /*malform*/) {}
+    // The sections whose pending edits are saved when the dialog is shown or closed.
+    virtual QList<TEndreSeksjon*> seksjoner() const { return {}; }
+
+    QLabel* tittel() const { return m_tittel; }
+
+protected:
+    QVBoxLayout* innhold() const { return m_innhold; }
+
+private:
+    QLabel* m_tittel = nullptr;
+    QVBoxLayout* m_innhold = nullptr;
+};
+
+// A page whose settings are not built yet: its title and "ikke ferdig".
+class TIkkeFerdigSide : public TOppsettSide {
+    Q_OBJECT
+public:
+    TIkkeFerdigSide(QWidget* eier, const char* navn, const char* tittelNavn, const QString& tittel);
+};

@@ -1,0 +1,326 @@
+#include "admin/oppsett/SideOppsett.h"
+
+#include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/EndreSeksjon.h"
+#include "core/mainwindow/FRMHoved.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using namespace Grunnlagsdata;
+
+namespace {
+
+// The current school's row of the data module, re-read so that a save starts from what is
+// stored now.
+Dataset* skolerad() {
+    if (!DM_Skjema || !DM_Skjema->TSkole.isOpen())
+        return nullptr;
+    DM_Skjema->TSkole.refresh();
+    return DM_Skjema->TSkole.isEmpty() ? nullptr : &DM_Skjema->TSkole;
+}
+
+// Writes the school row's fields in one post; a refused value writes none of them.
+void lagreSkole(const std::function<void(Dataset&)>& sett) {
+    Dataset* skole = skolerad();
+    if (!skole)
+        return;
+    skole->edit();
+    try {
+        sett(*skole);
+        skole->post();
+    } catch (...) {
+        skole->cancel();
+        throw;
+    }
+}
+
+QString sorteringInfo(Malform m) {
+    return iMalform(m,
+                    "Sett hake her hvis du ønsker at \"aa\"\nskal sorteres som \"å\" på "
+                    "skjermen.",
+                    "Sett hake her dersom du ønskjer at \"aa\"\nskal sorterast som \"å\" på "
+                    "skjermen.");
+}
+
+} // namespace
+
+TSideOppsett::TSideOppsett(QWidget* eier)
+    : TOppsettSide(eier, "SideOppsett", "pnlTittelOppsett",
+                   QStringLiteral(" Oppsett av programmet")) {
+    byggOppstart();
+    byggGodkjent();
+    byggSortering();
+    byggLasKarakter();
+    byggAvslutting();
+    byggStandardgruppe();
+    innhold()->addStretch(1);
+}
+
+void TSideOppsett::byggSortering() {
+    pnlSortering = new TEndreSeksjon(this, "pnlSortering", "K_EndreSortering",
+                                     QStringLiteral(" Sortering på skjermen"));
+    pnlSortering->settLagresVedForlat(true);
+    chkNorskSortering = lag<QCheckBox>(pnlSortering->innhold(), "chkNorskSortering");
+    chkNorskSortering->setText(QStringLiteral("Sorter aa som å:"));
+    chkNorskSortering->setLayoutDirection(Qt::RightToLeft);
+    lblSorteringInfo =
+        etikett(pnlSortering->innhold(), "lblSorteringInfo", sorteringInfo(Malform::Bokmal));
+    auto* ls = vannrett(pnlSortering->innhold());
+    ls->addWidget(chkNorskSortering);
+    ls->addWidget(lblSorteringInfo, 1);
+    pnlSortering->leggTil(chkNorskSortering);
+    pnlSortering->settLagring([this] { lagreSortering(); });
+    innhold()->addWidget(pnlSortering);
+}
+
+void TSideOppsett::byggLasKarakter() {
+    pnlLasEnkeltkarakter =
+        new TEndreSeksjon(this, "pnlLasEnkeltkarakter", "K_EndreSystemLasKarakter",
+                          QStringLiteral(" Låse enkeltkarakterer:"));
+    pnlLasEnkeltkarakter->settPassordvakt(
+        QStringLiteral("For å endre låsing av karakter må du skrive inn passordet ditt!"));
+    chkSystemLasKarakter = lag<QCheckBox>(pnlLasEnkeltkarakter->innhold(), "chkSystemLasKarakter");
+    chkSystemLasKarakter->setText(QStringLiteral("Kreve System tilgang:"));
+    chkSystemLasKarakter->setLayoutDirection(Qt::RightToLeft);
+    vannrett(pnlLasEnkeltkarakter->innhold())->addWidget(chkSystemLasKarakter, 0, Qt::AlignLeft);
+    pnlLasEnkeltkarakter->leggTil(chkSystemLasKarakter);
+    pnlLasEnkeltkarakter->settLagring([this] {
+        const bool las = chkSystemLasKarakter->isChecked();
+        lagreSkole([las](Dataset& s) { s.setValue(QStringLiteral("SystemLasKarakter"), las); });
+    });
+    innhold()->addWidget(pnlLasEnkeltkarakter);
+}
+
+void TSideOppsett::byggAvslutting() {
+    pnlAvslutting = new TEndreSeksjon(this, "pnlAvslutting", "K_EndreAvslutting",
+                                      QStringLiteral(" Automatisk avslutting"));
+    chkAktiver = lag<QCheckBox>(pnlAvslutting->innhold(), "chkAktiver");
+    chkAktiver->setText(QStringLiteral("Aktiver funksjonalitet"));
+    edInaktivMinutt = lag<QLineEdit>(pnlAvslutting->innhold(), "edInaktivMinutt");
+    edInaktivMinutt->setText(QStringLiteral("30"));
+    auto* la = vannrett(pnlAvslutting->innhold());
+    la->addWidget(chkAktiver);
+    la->addWidget(edInaktivMinutt);
+    la->addWidget(etikett(pnlAvslutting->innhold(), "lblMin", QStringLiteral("min")));
+    la->addWidget(etikett(pnlAvslutting->innhold(), "lblAvsluttingInfo",
+                          QStringLiteral("Hak av hvis du ønsker at Orv Skole skal avsluttes "
+                                         "automatisk etter X antall minutter inaktivitet.")),
+                  1);
+    pnlAvslutting->leggTil(chkAktiver);
+    pnlAvslutting->leggTil(edInaktivMinutt);
+    pnlAvslutting->settLagring([this] { lagreAvslutting(); });
+    innhold()->addWidget(pnlAvslutting);
+}
+
+void TSideOppsett::byggStandardgruppe() {
+    pnlStandardRapportgruppe =
+        new TEndreSeksjon(this, "pnlStandardRapportgruppe", "btnStandardRapportgruppe",
+                          QStringLiteral(" Standard rapportgruppe"));
+    QWidget* panel = pnlStandardRapportgruppe->innhold();
+    cbStandardRapportgruppe = lag<QComboBox>(panel, "cbStandardRapportgruppe");
+    auto* l = vannrett(panel);
+    l->addWidget(etikett(panel, "lblStandardRapportgruppe", QStringLiteral("Rapportgruppe:")));
+    l->addWidget(cbStandardRapportgruppe);
+    l->addStretch(1);
+    pnlStandardRapportgruppe->leggTil(cbStandardRapportgruppe);
+    pnlStandardRapportgruppe->settLagring([this] { lagreStandardRapportgruppe(); });
+    innhold()->addWidget(pnlStandardRapportgruppe);
+}
+
+void TSideOppsett::byggOppstart() {
+    pnlOppstart = new TEndreSeksjon(this, "pnlOppstart", "K_EndreOppstart",
+                                    QStringLiteral(" Start program med"));
+    pnlOppstart->settLagresVedForlat(true);
+    QWidget* panel = pnlOppstart->innhold();
+    cboSkolear = lag<QComboBox>(panel, "cboSkolear");
+    cboTermin = lag<QComboBox>(panel, "cboTermin");
+    cboTermin->addItems({QStringLiteral("Høst"), QStringLiteral("Vår")});
+    auto* l = vannrett(panel);
+    l->addWidget(etikett(panel, "lblSkolear", QStringLiteral("Skoleår:")));
+    l->addWidget(cboSkolear);
+    l->addWidget(etikett(panel, "lblTermin", QStringLiteral("Termin:")));
+    l->addWidget(cboTermin);
+    l->addStretch(1);
+    pnlOppstart->leggTil(cboSkolear);
+    pnlOppstart->leggTil(cboTermin);
+    pnlOppstart->settLagring([this] { lagreOppstart(); });
+    innhold()->addWidget(pnlOppstart);
+}
+
+void TSideOppsett::byggGodkjent() {
+    pnlGodkjent = new TEndreSeksjon(this, "pnlGodkjent", "K_EndreGodkjent",
+                                    QStringLiteral(" Låse protokoll"));
+    pnlGodkjent->settLagresVedForlat(true);
+    pnlGodkjent->settPassordvakt(
+        QStringLiteral("For å endre låsing av protokollen må du skrive inn passordet ditt!"));
+    QWidget* panel = pnlGodkjent->innhold();
+    txtGodkjennSkolear = lag<QLineEdit>(panel, "txtGodkjennSkolear");
+    txtGodkjennSkolear->setReadOnly(true);
+    chkGodkjennTerm1 = lag<QCheckBox>(panel, "chkGodkjennTerm1");
+    chkGodkjennTerm1->setText(QStringLiteral("Termin 1 låst:"));
+    chkGodkjennTerm2 = lag<QCheckBox>(panel, "chkGodkjennTerm2");
+    chkGodkjennTerm2->setText(QStringLiteral("Standpunkt låst:"));
+    auto* l = vannrett(panel);
+    l->addWidget(etikett(panel, "lblGodkjennSkolear", QStringLiteral("Aktivt skoleår:")));
+    l->addWidget(txtGodkjennSkolear);
+    for (QCheckBox* boks : {chkGodkjennTerm1, chkGodkjennTerm2}) {
+        boks->setLayoutDirection(Qt::RightToLeft);
+        l->addWidget(boks);
+        pnlGodkjent->leggTil(boks);
+    }
+    l->addStretch(1);
+    pnlGodkjent->settLagring([this] { lagreGodkjenning(); });
+    innhold()->addWidget(pnlGodkjent);
+}
+
+QList<TEndreSeksjon*> TSideOppsett::seksjoner() const {
+    return {pnlOppstart,          pnlGodkjent,   pnlSortering,
+            pnlLasEnkeltkarakter, pnlAvslutting, pnlStandardRapportgruppe};
+}
+
+void TSideOppsett::SettSprak(Malform malform) {
+    pnlLasEnkeltkarakter->tittel()->setText(
+        iMalform(malform, " Låse enkeltkarakterer:", " Låse enkeltkarakterar:"));
+    cboTermin->setItemText(0, iMalform(malform, "Høst", "Haust")); // the selection stays
+    lblSorteringInfo->setText(sorteringInfo(malform));
+}
+
+void TSideOppsett::Last() {
+    InitOppstart();
+    SettGodkjenning();
+    SettSystemLasKarakter();
+    SettSortering();
+    SettAvslutting();
+}
+
+// The school years of the main window's choice; the school's start year and term chosen.
+void TSideOppsett::InitOppstart() {
+    const Dataset* skole = skolerad();
+    if (!skole)
+        return;
+    cboSkolear->clear();
+    const auto* arsvalg =
+        FRM_Hoved() ? FRM_Hoved()->findChild<QComboBox*>(QStringLiteral("CB_Skolear")) : nullptr;
+    for (int i = 0; arsvalg && i < arsvalg->count(); ++i)
+        cboSkolear->addItem(arsvalg->itemText(i));
+    cboSkolear->setCurrentIndex(cboSkolear->findText(skole->text(QStringLiteral("SkoleAr"))));
+    cboTermin->setCurrentIndex(skole->text(QStringLiteral("Termin")) == QStringLiteral("V") ? 1
+                                                                                            : 0);
+}
+
+// The term is stored as its first letter: "Høst" and "Haust" both give "H".
+void TSideOppsett::lagreOppstart() {
+    const QString ar = cboSkolear->currentText();
+    const QString termin = cboTermin->currentText().left(1);
+    lagreSkole([&](Dataset& s) {
+        s.setValue(QStringLiteral("SkoleAr"), ar);
+        s.setValue(QStringLiteral("Termin"), termin);
+    });
+}
+
+// The locks always show the current school year's row.
+void TSideOppsett::SettGodkjenning() {
+    txtGodkjennSkolear->setText(AktivtSkoleAr);
+    bool term1 = false;
+    bool term2 = false;
+    if (DM_Skjema) {
+        QSqlQuery q = DM_Skjema->dbData.exec(
+            QStringLiteral("SELECT GodkjentTerm1, GodkjentTerm2 FROM SkoleAr "
+                           "WHERE SkoleId = ? AND SkoleAr = ?"),
+            {BrukerTilgang.SkoleId, AktivtSkoleAr});
+        if (q.next()) {
+            term1 = q.value(0).toBool();
+            term2 = q.value(1).toBool();
+        }
+    }
+    chkGodkjennTerm1->setChecked(term1);
+    chkGodkjennTerm2->setChecked(term2);
+}
+
+// Only the row of the year shown is written; the data module's list of years is re-read after,
+// also when it is open read-only.
+void TSideOppsett::lagreGodkjenning() {
+    if (!DM_Skjema)
+        return;
+    DM_Skjema->dbData.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = ?, GodkjentTerm2 = ? "
+                                          "WHERE SkoleId = ? AND SkoleAr = ?"),
+                           {chkGodkjennTerm1->isChecked(), chkGodkjennTerm2->isChecked(),
+                            BrukerTilgang.SkoleId, txtGodkjennSkolear->text()});
+    Dataset& ar = DM_Skjema->sqlSkoleAr;
+    if (ar.isOpen()) {
+        ar.refresh();
+        ar.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+    }
+}
+
+void TSideOppsett::SettSystemLasKarakter() {
+    if (const Dataset* skole = skolerad())
+        chkSystemLasKarakter->setChecked(skole->asBool(QStringLiteral("SystemLasKarakter")));
+}
+
+// Entering the page: the school's report groups, the standard one chosen (none when the
+// school's standard group is gone).
+void TSideOppsett::Vis() {
+    SettStandardRapportgruppe();
+    setFocus();
+}
+
+void TSideOppsett::SettStandardRapportgruppe() {
+    cbStandardRapportgruppe->clear();
+    const Dataset* skole = skolerad();
+    if (!skole)
+        return;
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT Id, Navn FROM RapportGruppe WHERE SkoleId = ?"),
+        {BrukerTilgang.SkoleId});
+    while (q.next())
+        cbStandardRapportgruppe->addItem(q.value(1).toString(), q.value(0));
+    cbStandardRapportgruppe->setCurrentIndex(
+        cbStandardRapportgruppe->findData(skole->value(QStringLiteral("StdRapportGruppeId"))));
+}
+
+// With no group chosen nothing is written.
+void TSideOppsett::lagreStandardRapportgruppe() {
+    const QVariant id = cbStandardRapportgruppe->currentData();
+    if (!id.isValid())
+        return;
+    lagreSkole([&](Dataset& s) { s.setValue(QStringLiteral("StdRapportGruppeId"), id); });
+}
+
+void TSideOppsett::SettSortering() {
+    if (const Dataset* skole = skolerad())
+        chkNorskSortering->setChecked(skole->asBool(QStringLiteral("NorskSortering")));
+}
+
+void TSideOppsett::SettAvslutting() {
+    const Dataset* skole = skolerad();
+    if (!skole)
+        return;
+    chkAktiver->setChecked(skole->asBool(QStringLiteral("Inaktiv")));
+    edInaktivMinutt->setText(skole->text(QStringLiteral("InaktivMinutt")));
+}
+
+void TSideOppsett::lagreSortering() {
+    const bool norsk = chkNorskSortering->isChecked();
+    lagreSkole([norsk](Dataset& s) { s.setValue(QStringLiteral("NorskSortering"), norsk); });
+    SorterNorsk = norsk;
+}
+
+// A minutes value that is not a whole number is refused with the conversion's message and
+// nothing of the section is written.
+void TSideOppsett::lagreAvslutting() {
+    const QString minutter = edInaktivMinutt->text().trimmed();
+    const bool aktiv = chkAktiver->isChecked();
+    lagreSkole([&](Dataset& s) {
+        s.setText(QStringLiteral("InaktivMinutt"), minutter);
+        s.setValue(QStringLiteral("Inaktiv"), aktiv);
+    });
+}

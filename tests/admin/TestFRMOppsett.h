@@ -1,0 +1,22 @@
+#pragma once
+#include <QObject>
+
+class TestFRMOppsett : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void ramme();
+    void malform();
+    void endreLagre();
+    void oppstart();
+    void passordvakt_data();
+    void passordvakt();
+    void lagringVedVisning_data();
+    void lagringVedVisning();
+    void ugyldigeMinutter();
+    void standardgruppe();
+    void tilgang_data();
+    void tilgang();
+    void systemkolonne_data();
+    void systemkolonne();
+};

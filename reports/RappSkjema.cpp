@@ -273,6 +273,33 @@ QString Felttekst(const QVariant& verdi) {
     return tekst;
 }
 
+QDate Datoverdi(const QVariant& verdi) {
+    if (verdi.isNull())
+        return {};
+    if (verdi.typeId() == QMetaType::QDate)
+        return verdi.toDate();
+    if (verdi.typeId() == QMetaType::QDateTime)
+        return verdi.toDateTime().date();
+    return QDate::fromString(verdi.toString().trimmed().left(10), Qt::ISODate);
+}
+
+QString Datotekst(const QVariant& verdi, const QString& monster) {
+    const QDate dato = Datoverdi(verdi);
+    return dato.isValid() ? dato.toString(monster) : QString();
+}
+
+QString Adressetekst(const QVariant& adresse, const QVariant& postNr, const QVariant& sted,
+                     const QString& ukjentSted) {
+    QString tekst;
+    const QString gate = adresse.toString().trimmed();
+    if (!gate.isEmpty())
+        tekst = gate + u'\n';
+    const QString nr = postNr.toString().trimmed();
+    if (!postNr.isNull() && !nr.isEmpty())
+        tekst += nr + u' ' + (sted.isNull() ? ukjentSted : sted.toString().trimmed());
+    return tekst;
+}
+
 QString Radtekst(const Dataset& sporring, int rad, const QString& felt) {
     return sporring.rawRowValue(rad, felt).toString().trimmed();
 }

@@ -142,6 +142,15 @@ QString Felttekst(const QVariant& verdi);
 QString Radtekst(const Dataset& sporring, int rad, const QString& felt);
 // "Etternavn, Fornavn", each part right-trimmed.
 QString Personnavn(const QVariant& etternavn, const QVariant& fornavn);
+// A date field (a date, or an ISO date read as text) as a date; null when it holds none.
+QDate Datoverdi(const QVariant& verdi);
+// A date field printed with a Qt date pattern; empty when it holds no date.
+QString Datotekst(const QVariant& verdi, const QString& monster);
+// An address block: the address right-trimmed and a line break (nothing when null), then, when
+// there is a post number, the number, a blank and the place, or `ukjentSted` when the post
+// number is not in Poststed.
+QString Adressetekst(const QVariant& adresse, const QVariant& postNr, const QVariant& sted,
+                     const QString& ukjentSted);
 // A guardian counts in lists when its Status is "aktiv" or empty.
 bool ForesattAktiv(const QVariant& status);
 

@@ -19,13 +19,6 @@ QString iForm(const char* bokmal, const char* nynorsk) {
     return QString::fromUtf8(Nynorsk() ? nynorsk : bokmal);
 }
 
-ReportItem* ledetekst(ReportBand* band, const QString& navn, const QRectF& sted,
-                      const QString& tekst, bool fet = false) {
-    ReportItem* item = band->addText(navn, sted, tekst);
-    item->setBold(fet);
-    return item;
-}
-
 // ---- Report 23: the members of one group -----------------------------------------------------
 
 struct Telling {
@@ -112,15 +105,8 @@ void TRapp_023::lesMedlemmer() {
             "WHERE %1 ORDER BY %2, ElevAr.Id")
             .arg(vilkar.join(QStringLiteral(" AND ")), rekkefolge),
         verdier);
-    m_medlemmer->addCalculatedField(QStringLiteral("Navn"), [](const Dataset& ds, int rad) {
-        return QVariant(Personnavn(ds.rawRowValue(rad, QStringLiteral("Etternavn")),
-                                   ds.rawRowValue(rad, QStringLiteral("Fornavn"))));
-    });
-    m_medlemmer->addCalculatedField(QStringLiteral("ElevAdresse"), [](const Dataset& ds, int rad) {
-        return QVariant(Adressetekst(ds.rawRowValue(rad, QStringLiteral("Adresse")),
-                                     ds.rawRowValue(rad, QStringLiteral("PostNr")),
-                                     ds.rawRowValue(rad, QStringLiteral("Sted")), kUkjentSted));
-    });
+    LeggTilNavnefelt(*m_medlemmer, Personnavn);
+    LeggTilAdressefelt(*m_medlemmer, QStringLiteral("ElevAdresse"), kUkjentSted);
     m_medlemmer->open();
     tell();
     Rapport.setPipeline(lagPipeline(m_medlemmer, QStringLiteral("pipeGruppeElev")));
@@ -145,31 +131,23 @@ void TRapp_023::lagHode() {
     const Utvalg& u = utvalg();
     const double bredde = Rapport.printableWidth();
     ReportBand* topp = LagTittelhode(Rapport, 42);
-    ledetekst(topp, QStringLiteral("lblMerknad"), {0, 8.5, 18, 4.5}, QStringLiteral("Merknad:"));
-    ReportItem* merknad = ledetekst(topp, QStringLiteral("memMerknad"), {18, 8.5, bredde - 18, 4.5},
+    Ledetekst(topp, QStringLiteral("lblGruppeMerknad"), {0, 8.5, 18, 4.5},
+              QStringLiteral("Merknad:"));
+    ReportItem* merknad = Ledetekst(topp, QStringLiteral("memMerknad"), {18, 8.5, bredde - 18, 4.5},
                                     m_medlemmer->rowCount() > 0
                                         ? Radtekst(*m_medlemmer, 0, QStringLiteral("GruppeMerknad"))
                                         : QString());
     merknad->setWordWrap(true);
     merknad->setStretch(true);
-    ReportItem* ar = ledetekst(topp, QStringLiteral("lblSkolear"), {0, 14, 80, 6}, QString(), true);
+    ReportItem* ar = Ledetekst(topp, QStringLiteral("lblSkolear"), {0, 14, 80, 6}, QString(), true);
     ar->setFontSize(12);
     ar->setText((Barnehage() ? QStringLiteral("Driftsåret ") : QStringLiteral("Skoleåret ")) +
                 AktivtSkoleAr);
-    const std::pair<const char*, QString> linjer[] = {
-        {"Årstrinn:", u.tekst(QStringLiteral("cbVelgKlasseTrinn3"))},
-        {"Klasse", u.tekst(QStringLiteral("cbVelgKlasse2"))},
-    };
-    double y = 21;
-    int i = 0;
-    for (const auto& [etikett, verdi] : linjer) {
-        ++i;
-        ledetekst(topp, QStringLiteral("lblUtvalg%1").arg(i), {0, y, 20, 4.5},
-                  QString::fromUtf8(etikett));
-        ledetekst(topp, QStringLiteral("Utvalg%1").arg(i), {20, y, 60, 4.5}, verdi, true);
-        y += 4.5;
-    }
-    ledetekst(topp, QStringLiteral("lblDato"), {0, y, 20, 4.5}, QStringLiteral("Dato:"));
+    Utvalgslinjer(topp, 21, 20,
+                  {{QStringLiteral("Årstrinn:"), u.tekst(QStringLiteral("cbVelgKlasseTrinn3"))},
+                   {QStringLiteral("Klasse"), u.tekst(QStringLiteral("cbVelgKlasse2"))}});
+    const double y = 30;
+    Ledetekst(topp, QStringLiteral("lblDato"), {0, y, 20, 4.5}, QStringLiteral("Dato:"));
     topp->addSystemValue(QStringLiteral("Dato"), {20, y, 30, 4.5}, SystemValue::Date,
                          QStringLiteral("dd.MM.yyyy"));
     if (u.avkrysset(QStringLiteral("chkKjonn")))
@@ -192,9 +170,9 @@ void TRapp_023::lagTelling(ReportBand* topp, double y) {
         const int plass = i < 2 ? i + hopp : i;
         const double x = plasser[plass] + forskyvning();
         const QString navn = QString::fromUtf8(tall[i].first);
-        ledetekst(topp, QStringLiteral("lbl") + navn, {x, y, 15.1, 4.5}, navn)
+        Ledetekst(topp, QStringLiteral("lbl") + navn, {x, y, 15.1, 4.5}, navn)
             ->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        ledetekst(topp, QStringLiteral("Tall") + navn, {x, y + 4.5, 15.1, 4.5},
+        Ledetekst(topp, QStringLiteral("Tall") + navn, {x, y + 4.5, 15.1, 4.5},
                   QString::number(tall[i].second), true)
             ->setAlignment(Qt::AlignRight | Qt::AlignTop);
     }
@@ -238,7 +216,7 @@ void TRapp_023::lagRad() {
                             merknadX[i], 26.2 + (m_liggende ? 29 : 0), Qt::AlignLeft};
     }
     for (const Kolonne& k : kolonner) {
-        ledetekst(topp, QStringLiteral("lbl") + k.felt, {k.x, 37, k.b, 4.5}, k.overskrift, true)
+        Ledetekst(topp, QStringLiteral("lbl") + k.felt, {k.x, 37, k.b, 4.5}, k.overskrift, true)
             ->setAlignment(k.just | Qt::AlignTop);
         ReportItem* d = rad->addDataText(k.felt, {k.x, 0.5, k.b, 4.5}, k.felt);
         d->setAlignment(k.just | Qt::AlignTop);
@@ -321,10 +299,7 @@ void TRapp_049::lesElever() {
                                   "Klasse.Id, %3%4, ElevAr.Id")
                        .arg(u.fra, u.hvor, nr, Navnenokkel()),
                    u.parametre);
-    elever->addCalculatedField(QStringLiteral("Navn"), [](const Dataset& ds, int rad) {
-        return QVariant(Personnavn(ds.rawRowValue(rad, QStringLiteral("Etternavn")),
-                                   ds.rawRowValue(rad, QStringLiteral("Fornavn"))));
-    });
+    LeggTilNavnefelt(*elever, Personnavn);
     elever->addCalculatedField(QStringLiteral("Grupper"), [this](const Dataset& ds, int rad) {
         const int id = ds.rawRowValue(rad, QStringLiteral("ElevArId")).toInt();
         return QVariant(m_grupper.value(id).join(QStringLiteral(", ")));
@@ -351,7 +326,7 @@ void TRapp_049::lagSider() {
                                 {"Grupper", 73, 61.6, Qt::AlignLeft}};
     for (const Kolonne& k : kolonner) {
         const QString felt = QString::fromUtf8(k.felt);
-        ledetekst(blokk.hode, QStringLiteral("lbl") + felt, {k.x, hode - 5, k.b, 4.5}, felt, true)
+        Ledetekst(blokk.hode, QStringLiteral("lbl") + felt, {k.x, hode - 5, k.b, 4.5}, felt, true)
             ->setAlignment(k.just | Qt::AlignTop);
         ReportItem* d = rad->addDataText(felt, {k.x, 0.5, k.b, 4.5}, felt);
         d->setAlignment(k.just | Qt::AlignTop);

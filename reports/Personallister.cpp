@@ -15,13 +15,6 @@
 
 namespace {
 
-ReportItem* ledetekst(ReportBand* band, const QString& navn, const QRectF& sted,
-                      const QString& tekst, bool fet = false) {
-    ReportItem* item = band->addText(navn, sted, tekst);
-    item->setBold(fet);
-    return item;
-}
-
 ReportItem* datafelt(ReportBand* band, const QString& felt, const QRectF& sted,
                      Qt::Alignment just = Qt::AlignLeft) {
     ReportItem* item = band->addDataText(felt, sted, felt);
@@ -37,7 +30,7 @@ void strekk(ReportItem* item) {
 
 // "Dato:" and today's date at (x, y).
 void datolinje(ReportBand* band, double x, double y) {
-    ledetekst(band, QStringLiteral("lblDato"), {x, y, 12, 4.5}, QStringLiteral("Dato:"));
+    Ledetekst(band, QStringLiteral("lblDato"), {x, y, 12, 4.5}, QStringLiteral("Dato:"));
     band->addSystemValue(QStringLiteral("Dato"), {x + 12, y, 25, 4.5}, SystemValue::Date,
                          QStringLiteral("dd.MM.yyyy"));
 }
@@ -45,7 +38,7 @@ void datolinje(ReportBand* band, double x, double y) {
 // The school year line in 12 bold: "Skoleåret", or "Driftsåret" for kindergartens.
 void skolearslinje(ReportBand* band, double y) {
     ReportItem* ar =
-        ledetekst(band, QStringLiteral("lblSkolear"), {0, y, 80, 6},
+        Ledetekst(band, QStringLiteral("lblSkolear"), {0, y, 80, 6},
                   (Barnehage() ? QStringLiteral("Driftsåret ") : QStringLiteral("Skoleåret ")) +
                       AktivtSkoleAr,
                   true);
@@ -143,15 +136,8 @@ void TRapp_002::lesPersonale() {
                        "WHERE %1 ORDER BY %2, Lerer.Id")
             .arg(vilkar.join(QStringLiteral(" AND ")), Navnenokkel(QStringLiteral("Lerer"))),
         verdier);
-    m_personale->addCalculatedField(QStringLiteral("Navn"), [](const Dataset& ds, int rad) {
-        return QVariant(Personalnavn(ds.rawRowValue(rad, QStringLiteral("Etternavn")),
-                                     ds.rawRowValue(rad, QStringLiteral("Fornavn"))));
-    });
-    m_personale->addCalculatedField(QStringLiteral("FullAdresse"), [](const Dataset& ds, int rad) {
-        return QVariant(Adressetekst(ds.rawRowValue(rad, QStringLiteral("Adresse")),
-                                     ds.rawRowValue(rad, QStringLiteral("PostNr")),
-                                     ds.rawRowValue(rad, QStringLiteral("Sted")), QString()));
-    });
+    LeggTilNavnefelt(*m_personale, Personalnavn);
+    LeggTilAdressefelt(*m_personale, QStringLiteral("FullAdresse"), QString());
     m_personale->addCalculatedField(QStringLiteral("TlfEpost"), [](const Dataset& ds, int rad) {
         return QVariant(TlfEpost(ds, rad));
     });
@@ -173,20 +159,11 @@ void TRapp_002::lagSider() {
     const Utvalg& u = utvalg();
     const double bredde = Rapport.printableWidth();
     ReportBand* topp = LagTittelhode(Rapport, 29);
-    const std::pair<const char*, QString> linjer[] = {
-        {"Status:", m_sluttet ? QStringLiteral("Sluttet") : QStringLiteral("Aktive")},
-        {"Kode:", u.tekst(QStringLiteral("cbPersonalAnsattKode"))},
-        {"Antall:", QString::number(m_personale->rowCount())},
-    };
-    double y = 9;
-    int i = 0;
-    for (const auto& [etikett, verdi] : linjer) {
-        ++i;
-        ledetekst(topp, QStringLiteral("lblUtvalg%1").arg(i), {0, y, 16, 4.5},
-                  QString::fromUtf8(etikett));
-        ledetekst(topp, QStringLiteral("Utvalg%1").arg(i), {16, y, 60, 4.5}, verdi, true);
-        y += 4.5;
-    }
+    Utvalgslinjer(topp, 9, 16,
+                  {{QStringLiteral("Status:"),
+                    m_sluttet ? QStringLiteral("Sluttet") : QStringLiteral("Aktive")},
+                   {QStringLiteral("Kode:"), u.tekst(QStringLiteral("cbPersonalAnsattKode"))},
+                   {QStringLiteral("Antall:"), QString::number(m_personale->rowCount())}});
     datolinje(topp, bredde - 37, 9);
     // A staff member is kept together on a page, however far the memos grow.
     Rapport.addGroup(QStringLiteral("grPerson"), QStringLiteral("Id")).keepTogether = true;
@@ -208,7 +185,7 @@ void TRapp_002::lagSider() {
     };
     for (const Kolonne& k : kolonner) {
         const QString felt = QString::fromUtf8(k.felt);
-        ReportItem* o = ledetekst(topp, QStringLiteral("lbl") + felt, {k.x, 24, k.b, 4.5},
+        ReportItem* o = Ledetekst(topp, QStringLiteral("lbl") + felt, {k.x, 24, k.b, 4.5},
                                   QString::fromUtf8(k.overskrift), true);
         o->setAlignment(k.just | Qt::AlignTop);
         ReportItem* d = datafelt(rad, felt, {k.x, 0.5, k.b, 4.5}, k.just);
@@ -328,7 +305,7 @@ protected:
                 i + 1 < kolonner.size() ? std::get<2>(kolonner[i + 1]) - x - 1 : bredde - x;
             const bool hoyre = felt == QStringLiteral("Alder");
             const Qt::Alignment just = hoyre ? Qt::AlignRight : Qt::AlignLeft;
-            ledetekst(topp, QStringLiteral("lbl") + felt, {x, y, b, 4.5}, overskrift, true)
+            Ledetekst(topp, QStringLiteral("lbl") + felt, {x, y, b, 4.5}, overskrift, true)
                 ->setAlignment(just | Qt::AlignTop);
             if (hoyre)
                 rad->addCalcText(felt, {x, 0.5, b, 4.5},
@@ -392,13 +369,9 @@ public:
         ReportBand* topp = LagTittelhode(Rapport, 31);
         skolearslinje(topp, 9);
         const QString klasse = Barnehage() ? QStringLiteral("Avdeling:") : QStringLiteral("Klasse");
-        ledetekst(topp, QStringLiteral("lblUtvalg1"), {0, 15.5, 20, 4.5},
-                  QStringLiteral("Årstrinn:"));
-        ledetekst(topp, QStringLiteral("Utvalg1"), {20, 15.5, 60, 4.5},
-                  u.tekst(QStringLiteral("cbVelgKlasseTrinn7")), true);
-        ledetekst(topp, QStringLiteral("lblUtvalg2"), {0, 20, 20, 4.5}, klasse);
-        ledetekst(topp, QStringLiteral("Utvalg2"), {20, 20, 60, 4.5},
-                  u.tekst(QStringLiteral("cbVelgKlasse6")), true);
+        Utvalgslinjer(topp, 15.5, 20,
+                      {{QStringLiteral("Årstrinn:"), u.tekst(QStringLiteral("cbVelgKlasseTrinn7"))},
+                       {klasse, u.tekst(QStringLiteral("cbVelgKlasse6"))}});
         datolinje(topp, Rapport.printableWidth() - 37, 9);
         lagSider(topp, 26,
                  {{QStringLiteral("Maned"), QStringLiteral("Måned"), 0},
@@ -481,20 +454,10 @@ void TRapp_034::lagSider() {
     Rapport.setColumns({2, 95, ColumnOrder::DownThenAcross, 1});
     ReportBand* topp = LagTittelhode(Rapport, 25);
     const Utvalg& u = utvalg();
-    const std::pair<const char*, QString> linjer[] = {
-        {"Årstrinn:", u.tekst(QStringLiteral("cbVelgKlasseTrinn7"))},
-        {"Klasse:", u.tekst(QStringLiteral("cbVelgKlasse6"))},
-        {"Termin:", Terminnavn()},
-    };
-    double y = 9;
-    int i = 0;
-    for (const auto& [etikett, verdi] : linjer) {
-        ++i;
-        ledetekst(topp, QStringLiteral("lblUtvalg%1").arg(i), {0, y, 20, 4.5},
-                  QString::fromUtf8(etikett));
-        ledetekst(topp, QStringLiteral("Utvalg%1").arg(i), {20, y, 60, 4.5}, verdi, true);
-        y += 4.5;
-    }
+    Utvalgslinjer(topp, 9, 20,
+                  {{QStringLiteral("Årstrinn:"), u.tekst(QStringLiteral("cbVelgKlasseTrinn7"))},
+                   {QStringLiteral("Klasse:"), u.tekst(QStringLiteral("cbVelgKlasse6"))},
+                   {QStringLiteral("Termin:"), Terminnavn()}});
     datolinje(topp, bredde - 37, 9);
     topp->addLine(QStringLiteral("StrekHode"), {0, 24.7, bredde, 0});
     ReportBand* rad = Rapport.band(BandKind::Detail, 4.5);

@@ -300,6 +300,22 @@ QString Adressetekst(const QVariant& adresse, const QVariant& postNr, const QVar
     return tekst;
 }
 
+void LeggTilAdressefelt(Dataset& sporring, const QString& felt, const QString& ukjentSted) {
+    sporring.addCalculatedField(felt, [ukjentSted](const Dataset& ds, int rad) {
+        return QVariant(Adressetekst(ds.rawRowValue(rad, QStringLiteral("Adresse")),
+                                     ds.rawRowValue(rad, QStringLiteral("PostNr")),
+                                     ds.rawRowValue(rad, QStringLiteral("Sted")), ukjentSted));
+    });
+}
+
+void LeggTilNavnefelt(Dataset& sporring,
+                      QString (*navn)(const QVariant& etternavn, const QVariant& fornavn)) {
+    sporring.addCalculatedField(QStringLiteral("Navn"), [navn](const Dataset& ds, int rad) {
+        return QVariant(navn(ds.rawRowValue(rad, QStringLiteral("Etternavn")),
+                             ds.rawRowValue(rad, QStringLiteral("Fornavn"))));
+    });
+}
+
 QString Radtekst(const Dataset& sporring, int rad, const QString& felt) {
     return sporring.rawRowValue(rad, felt).toString().trimmed();
 }
@@ -331,6 +347,25 @@ ReportBand* LagTittelhode(Report& rapport, double hoyde) {
     skole->setBold(true);
     skole->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return topp;
+}
+
+ReportItem* Ledetekst(ReportBand* band, const QString& navn, const QRectF& sted,
+                      const QString& tekst, bool fet) {
+    ReportItem* item = band->addText(navn, sted, tekst);
+    item->setBold(fet);
+    return item;
+}
+
+void Utvalgslinjer(ReportBand* band, double y, double etikettbredde,
+                   const QList<QPair<QString, QString>>& linjer) {
+    int i = 0;
+    for (const auto& [etikett, verdi] : linjer) {
+        ++i;
+        Ledetekst(band, QStringLiteral("lblUtvalg%1").arg(i), {0, y, etikettbredde, 4.5}, etikett);
+        Ledetekst(band, QStringLiteral("Utvalg%1").arg(i), {etikettbredde, y, 60, 4.5}, verdi,
+                  true);
+        y += 4.5;
+    }
 }
 
 Klasseblokk LagKlasseblokk(Report& rapport, double hoyde, bool initialer,

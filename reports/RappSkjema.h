@@ -151,12 +151,25 @@ QString Datotekst(const QVariant& verdi, const QString& monster);
 // number is not in Poststed.
 QString Adressetekst(const QVariant& adresse, const QVariant& postNr, const QVariant& sted,
                      const QString& ukjentSted);
+// Adds the calculated field `felt` to a query that reads Adresse, PostNr and Sted (the place from
+// Poststed joined outer): the address block of Adressetekst.
+void LeggTilAdressefelt(Dataset& sporring, const QString& felt, const QString& ukjentSted);
+// Adds the calculated field Navn to a query that reads Etternavn and Fornavn.
+void LeggTilNavnefelt(Dataset& sporring,
+                      QString (*navn)(const QVariant& etternavn, const QVariant& fornavn));
 // A guardian counts in lists when its Status is "aktiv" or empty.
 bool ForesattAktiv(const QVariant& status);
 
 // The page header of lists: the title lblTittel (14 bold, left) and the school name
 // lblSkolenavn (10 bold, right-aligned), `hoyde` mm high; the rest of the header goes below.
 ReportBand* LagTittelhode(Report& rapport, double hoyde);
+// A static text item, bold when asked.
+ReportItem* Ledetekst(ReportBand* band, const QString& navn, const QRectF& sted,
+                      const QString& tekst, bool fet = false);
+// Caption and bold value lines of a header (lblUtvalg1/Utvalg1, ...), 4.5 mm apart from `y`,
+// the values `etikettbredde` mm from the left.
+void Utvalgslinjer(ReportBand* band, double y, double etikettbredde,
+                   const QList<QPair<QString, QString>>& linjer);
 
 // ---- The class block -------------------------------------------------------------------------
 

@@ -4,4 +4,6 @@ void RegistrerListerapporter() {
     RegistrerKlasselister();
     RegistrerForesatteliste();
     RegistrerFagvalglister();
+    RegistrerGruppelister();
+    RegistrerPersonallister();
 }

@@ -273,6 +273,49 @@ QString Felttekst(const QVariant& verdi) {
     return tekst;
 }
 
+QDate Datoverdi(const QVariant& verdi) {
+    if (verdi.isNull())
+        return {};
+    if (verdi.typeId() == QMetaType::QDate)
+        return verdi.toDate();
+    if (verdi.typeId() == QMetaType::QDateTime)
+        return verdi.toDateTime().date();
+    return QDate::fromString(verdi.toString().trimmed().left(10), Qt::ISODate);
+}
+
+QString Datotekst(const QVariant& verdi, const QString& monster) {
+    const QDate dato = Datoverdi(verdi);
+    return dato.isValid() ? dato.toString(monster) : QString();
+}
+
+QString Adressetekst(const QVariant& adresse, const QVariant& postNr, const QVariant& sted,
+                     const QString& ukjentSted) {
+    QString tekst;
+    const QString gate = adresse.toString().trimmed();
+    if (!gate.isEmpty())
+        tekst = gate + u'\n';
+    const QString nr = postNr.toString().trimmed();
+    if (!postNr.isNull() && !nr.isEmpty())
+        tekst += nr + u' ' + (sted.isNull() ? ukjentSted : sted.toString().trimmed());
+    return tekst;
+}
+
+void LeggTilAdressefelt(Dataset& sporring, const QString& felt, const QString& ukjentSted) {
+    sporring.addCalculatedField(felt, [ukjentSted](const Dataset& ds, int rad) {
+        return QVariant(Adressetekst(ds.rawRowValue(rad, QStringLiteral("Adresse")),
+                                     ds.rawRowValue(rad, QStringLiteral("PostNr")),
+                                     ds.rawRowValue(rad, QStringLiteral("Sted")), ukjentSted));
+    });
+}
+
+void LeggTilNavnefelt(Dataset& sporring,
+                      QString (*navn)(const QVariant& etternavn, const QVariant& fornavn)) {
+    sporring.addCalculatedField(QStringLiteral("Navn"), [navn](const Dataset& ds, int rad) {
+        return QVariant(navn(ds.rawRowValue(rad, QStringLiteral("Etternavn")),
+                             ds.rawRowValue(rad, QStringLiteral("Fornavn"))));
+    });
+}
+
 QString Radtekst(const Dataset& sporring, int rad, const QString& felt) {
     return sporring.rawRowValue(rad, felt).toString().trimmed();
 }
@@ -304,6 +347,25 @@ ReportBand* LagTittelhode(Report& rapport, double hoyde) {
     skole->setBold(true);
     skole->setAlignment(Qt::AlignRight | Qt::AlignTop);
     return topp;
+}
+
+ReportItem* Ledetekst(ReportBand* band, const QString& navn, const QRectF& sted,
+                      const QString& tekst, bool fet) {
+    ReportItem* item = band->addText(navn, sted, tekst);
+    item->setBold(fet);
+    return item;
+}
+
+void Utvalgslinjer(ReportBand* band, double y, double etikettbredde,
+                   const QList<QPair<QString, QString>>& linjer) {
+    int i = 0;
+    for (const auto& [etikett, verdi] : linjer) {
+        ++i;
+        Ledetekst(band, QStringLiteral("lblUtvalg%1").arg(i), {0, y, etikettbredde, 4.5}, etikett);
+        Ledetekst(band, QStringLiteral("Utvalg%1").arg(i), {etikettbredde, y, 60, 4.5}, verdi,
+                  true);
+        y += 4.5;
+    }
 }
 
 Klasseblokk LagKlasseblokk(Report& rapport, double hoyde, bool initialer,

@@ -142,12 +142,34 @@ QString Felttekst(const QVariant& verdi);
 QString Radtekst(const Dataset& sporring, int rad, const QString& felt);
 // "Etternavn, Fornavn", each part right-trimmed.
 QString Personnavn(const QVariant& etternavn, const QVariant& fornavn);
+// A date field (a date, or an ISO date read as text) as a date; null when it holds none.
+QDate Datoverdi(const QVariant& verdi);
+// A date field printed with a Qt date pattern; empty when it holds no date.
+QString Datotekst(const QVariant& verdi, const QString& monster);
+// An address block: the address right-trimmed and a line break (nothing when null), then, when
+// there is a post number, the number, a blank and the place, or `ukjentSted` when the post
+// number is not in Poststed.
+QString Adressetekst(const QVariant& adresse, const QVariant& postNr, const QVariant& sted,
+                     const QString& ukjentSted);
+// Adds the calculated field `felt` to a query that reads Adresse, PostNr and Sted (the place from
+// Poststed joined outer): the address block of Adressetekst.
+void LeggTilAdressefelt(Dataset& sporring, const QString& felt, const QString& ukjentSted);
+// Adds the calculated field Navn to a query that reads Etternavn and Fornavn.
+void LeggTilNavnefelt(Dataset& sporring,
+                      QString (*navn)(const QVariant& etternavn, const QVariant& fornavn));
 // A guardian counts in lists when its Status is "aktiv" or empty.
 bool ForesattAktiv(const QVariant& status);
 
 // The page header of lists: the title lblTittel (14 bold, left) and the school name
 // lblSkolenavn (10 bold, right-aligned), `hoyde` mm high; the rest of the header goes below.
 ReportBand* LagTittelhode(Report& rapport, double hoyde);
+// A static text item, bold when asked.
+ReportItem* Ledetekst(ReportBand* band, const QString& navn, const QRectF& sted,
+                      const QString& tekst, bool fet = false);
+// Caption and bold value lines of a header (lblUtvalg1/Utvalg1, ...), 4.5 mm apart from `y`,
+// the values `etikettbredde` mm from the left.
+void Utvalgslinjer(ReportBand* band, double y, double etikettbredde,
+                   const QList<QPair<QString, QString>>& linjer);
 
 // ---- The class block -------------------------------------------------------------------------
 

@@ -103,6 +103,13 @@ int venstre(const QString& dump, const QString& navn) {
                        : l.first().section(QStringLiteral(" | "), 4, 4).section(u' ', 0, 0).toInt();
 }
 
+// Width of the first item named `navn`, in tenths of a millimetre.
+int bredde(const QString& dump, const QString& navn) {
+    const QStringList l = linjer(dump, navn);
+    return l.isEmpty() ? -1
+                       : l.first().section(QStringLiteral(" | "), 4, 4).section(u' ', 2, 2).toInt();
+}
+
 const QString kListe1 = QStringLiteral("Klasseliste");
 const QString kMappe = QStringLiteral("TRapp_001");
 // A third pupil in 9A whose name starts with "Aa".
@@ -397,13 +404,52 @@ void TestListerapporter::subjectChoiceListsByClassAndByValue() {
     QCOMPARE(tekster(d, QStringLiteral("lblKolonne3")), QStringList{"Namn"});
 }
 
+// The initials move next to the name or into the first free place to the right, and the telephone
+// and e-mail memo takes the room the unchosen columns leave, without running under the initials.
+void TestListerapporter::staffListClosesGapsOfUnchosenColumns_data() {
+    QTest::addColumn<QString>("valgt"); // I initials, A address, T telephone, F birth date, K code
+    QTest::addColumn<int>("initialer"); // left of the initials, tenths of a mm on the paper
+    QTest::addColumn<int>("tlfVenstre");
+    QTest::addColumn<int>("tlfBredde");
+    QTest::newRow("every column") << "IATFK" << 602 << 1100 << 394;
+    QTest::newRow("no birth date or code") << "IAT" << 1502 << 1100 << 394;
+    QTest::newRow("no initials, birth date or code") << "AT" << -1 << 1100 << 778;
+    QTest::newRow("no address") << "ITFK" << 624 << 774 << 720;
+    QTest::newRow("telephone and code") << "TK" << -1 << 724 << 963;
+    QTest::newRow("no telephone") << "IAFK" << 1100 << -1 << -1;
+    QTest::newRow("no code") << "IATF" << 1703 << 1100 << 394;
+}
+
+void TestListerapporter::staffListClosesGapsOfUnchosenColumns() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH(QString, valgt);
+    Skole s(engine, QStringLiteral("TRapp_002"));
+    auto ja = [&](char c) {
+        return valgt.contains(QChar(c)) ? QStringLiteral("ja") : QStringLiteral("nei");
+    };
+    const QString d = s.dump(2, QStringLiteral("Personalliste"),
+                             {{QStringLiteral("chkPersonalInitialer"), ja('I')},
+                              {QStringLiteral("chkPersonalAdresse"), ja('A')},
+                              {QStringLiteral("chkPersonalTlfEpost"), ja('T')},
+                              {QStringLiteral("chkPersonalFodt"), ja('F')},
+                              {QStringLiteral("chkPersonalKode"), ja('K')}});
+    QTEST(venstre(d, QStringLiteral("lblInitialer")), "initialer");
+    QTEST(venstre(d, QStringLiteral("TlfEpost")), "tlfVenstre");
+    QTEST(bredde(d, QStringLiteral("TlfEpost")), "tlfBredde");
+    // The name ends before the initials wherever they stand.
+    const int navn = venstre(d, QStringLiteral("Navn")) + bredde(d, QStringLiteral("Navn"));
+    const int init = venstre(d, QStringLiteral("Initialer"));
+    QVERIFY2(init < 0 || init >= navn, qPrintable(d));
+}
+
 void TestListerapporter::everyListPrintsFromTheDialog() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine, kMappe);
     QTemporaryDir mappe;
     int kjort = 0;
     // (85 and 86 are offered from 2012-2013 on; the logon year is 2010-2011)
-    for (int id : {1, 31, 44, 45, 71, 84, 81, 83, 72, 57, 68, 69, 24, 66, 70}) {
+    for (int id :
+         {1, 31, 44, 45, 71, 84, 81, 83, 72, 57, 68, 69, 24, 66, 70, 23, 49, 2, 33, 30, 34}) {
         const QString navn = Rapportklasse(id);
         QVERIFY2(DM_Skjema->sqlRapporter.locateId(id), qPrintable(navn));
         s.dialog->VisUtvalg();
@@ -430,5 +476,5 @@ void TestListerapporter::everyListPrintsFromTheDialog() {
         QVERIFY2(QFile::exists(skrevet), qPrintable(navn));
         ++kjort;
     }
-    QCOMPARE(kjort, 15);
+    QCOMPARE(kjort, 21);
 }

@@ -15,5 +15,7 @@ private slots:
     void emptySelectionGivesHeadingsOnly();
     void guardianListSlotsYearsClassAndGroup();
     void subjectChoiceListsByClassAndByValue();
+    void staffListClosesGapsOfUnchosenColumns_data();
+    void staffListClosesGapsOfUnchosenColumns();
     void everyListPrintsFromTheDialog();
 };

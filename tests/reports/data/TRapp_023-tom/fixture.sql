@@ -1,0 +1,13 @@
+INSERT INTO Poststed (Postnr, Poststed) VALUES ('X001', 'Bygda');
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9001, 1, '2010-2011', 10, '10A');
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9002, 1, '2010-2011', 9, '9B');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Kjonn, Født, Adresse, PostNr) VALUES (9101, 'Ås', 'Kari', 1, 'J', '1996-03-04', 'Veien 1', 'X001');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Kjonn, Født, Adresse, PostNr) VALUES (9102, 'Berg', 'Ola', 1, 'G', '1997-12-24', NULL, 'X999');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Kjonn, Født) VALUES (9103, 'Aamot', 'Per', 1, NULL, '1997-01-31');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Kjonn) VALUES (9104, 'Sluttet', 'Siri', 1, 'J');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Kjonn) VALUES (9105, 'Dahl', 'Dag', 1, 'G');
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9201, 9101, '2010-2011', 9001, 1, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9202, 9102, '2010-2011', 9002, 1, 1, NULL);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9203, 9103, '2010-2011', 9002, 2, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9204, 9104, '2010-2011', 9001, 2, 1, TRUE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9205, 9105, '2010-2011', 9001, 3, 1, FALSE);

@@ -1,0 +1,15 @@
+UPDATE Skole SET NorskSortering = TRUE WHERE Id = 1;
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9001, 1, '2010-2011', 10, '10A');
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9002, 1, '2010-2011', 9, '9B');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født) VALUES (9101, 'Ås', 'Kari', 1, '1996-03-04');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født) VALUES (9102, 'Berg', 'Ola', 1, '1997-03-04');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født) VALUES (9103, 'Aamot', 'Per', 1, '1996-03-04');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9104, 'Udatert', 'Ulf', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født) VALUES (9105, 'Sluttet', 'Siri', 1, '1996-05-05');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født) VALUES (9106, 'Dahl', 'Dag', 1, '1997-11-30');
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9201, 9101, '2010-2011', 9001, 1, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9202, 9102, '2010-2011', 9002, 1, 1, NULL);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9203, 9103, '2010-2011', 9002, 2, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9204, 9104, '2010-2011', 9001, 2, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9205, 9105, '2010-2011', 9001, 3, 1, TRUE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9206, 9106, '2010-2011', 9001, 4, 1, FALSE);

@@ -1,0 +1,17 @@
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9001, 1, '2010-2011', 10, '10A');
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9002, 1, '2010-2011', 9, '9B');
+INSERT INTO Gruppe (Id, SkoleId, SkoleAr, Navn) VALUES (9601, 1, '2010-2011', 'Korps');
+INSERT INTO Gruppe (Id, SkoleId, SkoleAr, Navn) VALUES (9602, 1, '2010-2011', 'Basis A');
+INSERT INTO Gruppe (Id, SkoleId, SkoleAr, Navn) VALUES (9603, 1, '2009-2010', 'Gammel');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9101, 'Ås', 'Kari', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9102, 'Berg', 'Ola', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9103, 'Aamot', 'Per', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9104, 'Sluttet', 'Siri', 1);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9201, 9101, '2010-2011', 9001, 2, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9202, 9102, '2010-2011', 9001, 1, 1, NULL);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9203, 9103, '2010-2011', 9002, 1, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9204, 9104, '2010-2011', 9002, 2, 1, TRUE);
+INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) VALUES (9601, 9201, 1);
+INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) VALUES (9602, 9201, 1);
+INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) VALUES (9603, 9202, 1);
+INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) VALUES (9601, 9204, 1);

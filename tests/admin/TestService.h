@@ -1,0 +1,15 @@
+#pragma once
+#include <QObject>
+
+class TestService : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void kjorSql_data();
+    void kjorSql();
+    void filter_data();
+    void filter();
+    void filterUtenResultat();
+    void resettDb_data();
+    void resettDb();
+};

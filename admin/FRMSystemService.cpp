@@ -34,6 +34,7 @@ void TFRM_System::btnSQLClick() {
         break;
     case FriSqlUtfall::Resultat:
         dbgKjorSQL->setColumnsFromFields();
+        dbgKjorSQL->setEditable(!sqlKjor.isReadOnly());
         break;
     case FriSqlUtfall::Utfort:
         VisMeldingBoks(QStringLiteral("SQL-operasjonen ble utført!"), ProgNavn);

@@ -16,7 +16,9 @@ enum class FriSqlUtfall {
 };
 
 // One statement is opened in `resultat` (closed first); a statement without rows leaves it
-// closed. Several statements (separated by ';') run in order as a script. A failure rolls the
-// whole text back; `detalj`, when given, receives the engine's text of it.
+// closed. The rows of a plain one-table SELECT with the column Id can be edited, appended and
+// deleted there (each stored row logged by its Id); other results are read-only. Several statements
+// (separated by ';') run in order as a script. A failure rolls the whole text back; `detalj`, when
+// given, receives the engine's text of it.
 FriSqlUtfall KjorFriSql(Database& db, Dataset& resultat, const QString& tekst,
                         QString* detalj = nullptr);

@@ -9,6 +9,7 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Logg.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
@@ -244,6 +245,14 @@ void TestFRMSystem::orvys() {
     QCOMPARE(s.side(), vist);
     QCOMPARE(s.finn<QListWidget>("lbSystem")->currentRow(), vist);
     QCOMPARE(svarer.meldinger(), QStringList());
+    // Each attempt leaves a line in the log, never the code that was typed.
+    QFile logg(LoggFil());
+    const QString linjer =
+        logg.open(QIODevice::ReadOnly) ? QString::fromUtf8(logg.readAll()) : QString();
+    if (svar == QDialog::Accepted)
+        QVERIFY(linjer.contains(QStringLiteral("Systemtilgang")));
+    if (!kode.isEmpty())
+        QVERIFY(!linjer.contains(kode));
 }
 
 void TestFRMSystem::varighetNullstilles() {

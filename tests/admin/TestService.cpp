@@ -119,6 +119,45 @@ void TestService::kjorSql() {
     }
 }
 
+void TestService::redigering_data() {
+    QTest::addColumn<ServerKind>("engine");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("redigerbar");
+    auto rad = [](const char* tilfelle, const char* sql, bool redigerbar) {
+        motorRad(tilfelle, [&](QTestData& r) { r << QString::fromUtf8(sql) << redigerbar; });
+    };
+    rad("én tabell", "select * from Testrader where Tall is not null order by Id", true);
+    rad("uten Id", "SELECT Navn FROM Testrader", false);
+    rad("to tabeller", "SELECT a.Id, a.Navn FROM Testrader a, Testrader b WHERE a.Id = b.Id",
+        false);
+    rad("gruppering", "SELECT Id, COUNT(*) AS N FROM Testrader GROUP BY Id", false);
+    rad("underspørring", "SELECT Id, Navn FROM Testrader WHERE Id IN (SELECT Id FROM Testrader)",
+        false);
+}
+
+// The rows of a plain one-table result are stored where they came from, and the log names the
+// row but never the value.
+void TestService::redigering() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, sql);
+    QFETCH(bool, redigerbar);
+    Service s(engine);
+    QCOMPARE(s.kjor(sql), QStringList());
+    Dataset& ds = s.skjema->sqlKjor;
+    QCOMPARE(ds.isReadOnly(), !redigerbar);
+    QCOMPARE(s.rutenett()->isEditable(), redigerbar);
+    if (!redigerbar)
+        return;
+    ds.first();
+    ds.edit();
+    ds.setValue(QStringLiteral("Navn"), QStringLiteral("Hemmelig"));
+    ds.post();
+    QCOMPARE(s.navn(), QStringLiteral("Hemmelig"));
+    const QString logg = loggen();
+    QVERIFY(logg.contains(QStringLiteral("rad lagret i Testrader (Id 1)"), Qt::CaseInsensitive));
+    QVERIFY(!logg.contains(QStringLiteral("Hemmelig")));
+}
+
 void TestService::filter_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QList<int>>("ider"); // empty with a message: refused, all rows shown

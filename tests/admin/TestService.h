@@ -7,6 +7,8 @@ private slots:
     void initTestCase();
     void kjorSql_data();
     void kjorSql();
+    void redigering_data();
+    void redigering();
     void filter_data();
     void filter();
     void filterUtenResultat();

@@ -217,9 +217,13 @@ void TFRM_System::InitFregImport() {
     // The population-register import fills its page here; it is not part of this program yet.
 }
 
-QString TFRM_System::Tilgangskode() {
+bool TFRM_System::TilgangskodeGodtatt(const QString& kode) {
+    constexpr int kKodeLengde = 7;
+    if (kode.size() != kKodeLengde)
+        return false;
     const IniFile ini = IniFile::load(ExeMappe + QString::fromUtf8(kInnstillingsfil));
-    return ini.value(QStringLiteral("ORVys"), QStringLiteral("Tilgangskode")).left(7);
+    return PasswordHash::verify(kode,
+                                ini.value(QStringLiteral("ORVys"), QStringLiteral("Tilgangskode")));
 }
 
 bool TFRM_System::sporTilgangskode() {
@@ -239,8 +243,14 @@ bool TFRM_System::sporTilgangskode() {
     lag->addWidget(knapper);
     if (Dialogs::execModal(dialog) != QDialog::Accepted)
         return false;
-    const QString riktig = Tilgangskode();
-    return !riktig.isEmpty() && kode->text() == riktig;
+    const BusyCursor venter;
+    const bool godtatt = TilgangskodeGodtatt(kode->text());
+    // Who tried and how it went, never what was typed.
+    SkrivRevisjonslogg(
+        QStringLiteral("Systemtilgang (%1): %2")
+            .arg(BrukerTilgang.BrukerNavn, godtatt ? QStringLiteral("tilgangskode godtatt")
+                                                   : QStringLiteral("feil tilgangskode")));
+    return godtatt;
 }
 
 // ---- Language -----------------------------------------------------------------------------------

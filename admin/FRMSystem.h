@@ -107,6 +107,16 @@ public:
     // The header button: the main window's form menu under the button.
     void B_popSystemSkjemaClick();
 
+    // Service page (behind the access code).
+    // "Kjør SQL": runs the typed text; rows go to the grid with one column per field.
+    void btnSQLClick();
+    // "Sett filter": filters the open result by the expression typed under it.
+    void Button3Click();
+    // "Tøm filter".
+    void Button4Click();
+    // "Resett DB": asks, then closes the data connection and opens it again.
+    void btnResettDBClick();
+
     // The data objects of the form.
     Dataset sqlSkoler{QStringLiteral("sqlSkoler")};
     Dataset sqlBrukere{QStringLiteral("sqlBrukere")};
@@ -116,9 +126,9 @@ public:
     QFileDialog* dlgLagreBackup = nullptr;
     QFileDialog* dlgHentBackup = nullptr;
 
-    // The service page's access code: the setting [ORVys] Tilgangskode of OrvSkole.ini (its
-    // first seven characters); without it the page can't be opened.
-    static QString Tilgangskode();
+    // The service page's access code is 7 characters; the setting [ORVys] Tilgangskode of
+    // OrvSkole.ini holds its hash (PasswordHash). Without a hash there the page can't be opened.
+    static bool TilgangskodeGodtatt(const QString& kode);
 
 public slots:
     void FormShow() override;
@@ -184,6 +194,10 @@ private:
     QLineEdit* txtVarighet = nullptr;
     QPushButton* btnAvslutt = nullptr;
     TFRM_SlettSkole* FRM_SlettSkole = nullptr;
+
+    QPlainTextEdit* memSQL = nullptr;
+    GridView* dbgKjorSQL = nullptr;
+    QLineEdit* Edit1 = nullptr;
 
     QCheckBox* chkItsLearningForesatte = nullptr;
     QCheckBox* chkFronterForesatte = nullptr;

@@ -361,6 +361,28 @@ void TFRM_System::byggImportFreg() {
 
 void TFRM_System::byggORVys() {
     QWidget* side = byggSide(kSideORVys, "SideORVys");
-    sideLag(side)->addWidget(ikkeFerdig(side));
-    sideLag(side)->addStretch();
+    memSQL = lag<QPlainTextEdit>(side, "memSQL");
+    memSQL->setTabChangesFocus(false);
+    dbgKjorSQL = lag<GridView>(side, "dbgKjorSQL");
+    dbgKjorSQL->setDataset(&sqlKjor);
+    dbgKjorSQL->setMultiSelect(true);
+    dbgKjorSQL->setEmptyText(QStringLiteral("ingen data funnet"));
+    Edit1 = lag<QLineEdit>(side, "Edit1");
+    Edit1->setText(QStringLiteral("<filter>"));
+    auto* knapper = new QHBoxLayout;
+    auto knapp = [&](const char* navn, const char* tekst, void (TFRM_System::*klikk)()) {
+        auto* k = lag<QPushButton>(side, navn);
+        k->setText(QString::fromUtf8(tekst));
+        connect(k, &QPushButton::clicked, this, klikk);
+        knapper->addWidget(k);
+    };
+    knapp("btnSQL", "Kjør SQL", &TFRM_System::btnSQLClick);
+    knapp("btnResettDB", "Resett DB", &TFRM_System::btnResettDBClick);
+    knapper->addStretch();
+    knapper->addWidget(Edit1, 1);
+    knapp("Button3", "Sett filter", &TFRM_System::Button3Click);
+    knapp("Button4", "Tøm filter", &TFRM_System::Button4Click);
+    sideLag(side)->addWidget(memSQL, 1);
+    sideLag(side)->addLayout(knapper);
+    sideLag(side)->addWidget(dbgKjorSQL, 2);
 }

@@ -33,6 +33,10 @@ QString LoggFil() {
 void SkrivLogg(const QString& tekst, int niva) {
     if (LoggNiva <= 0 || LoggNiva < niva)
         return;
+    SkrivRevisjonslogg(tekst);
+}
+
+void SkrivRevisjonslogg(const QString& tekst) {
     const QString linje =
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy hh.mm.ss:zzz")) + u' ' +
         tekst + u'\n';

@@ -9,9 +9,11 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Logg.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
+#include "platform/sys/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
@@ -203,13 +205,16 @@ void TestFRMSystem::orvys_data() {
     QTest::addColumn<QString>("kode");
     QTest::addColumn<bool>("apnes");
     const int ok = QDialog::Accepted;
-    QTest::newRow("riktig kode") << "Hemmel1" << ok << "Hemmel1" << true;
-    QTest::newRow("sju første tegn") << "Hemmel1xyz" << ok << "Hemmel1" << true;
-    QTest::newRow("feil kode") << "Hemmel1" << ok << "Hemmel2" << false;
-    QTest::newRow("store og små bokstaver") << "Hemmel1" << ok << "hemmel1" << false;
-    QTest::newRow("tom kode") << "Hemmel1" << ok << "" << false;
-    QTest::newRow("avbrutt") << "Hemmel1" << int(QDialog::Rejected) << "Hemmel1" << false;
+    // The setting holds the code's hash; the code itself is never stored.
+    const QString hash = PasswordHash::hash(QStringLiteral("Hemmel1"));
+    QTest::newRow("riktig kode") << hash << ok << "Hemmel1" << true;
+    QTest::newRow("mer enn sju tegn") << hash << ok << "Hemmel1x" << false;
+    QTest::newRow("feil kode") << hash << ok << "Hemmel2" << false;
+    QTest::newRow("store og små bokstaver") << hash << ok << "hemmel1" << false;
+    QTest::newRow("tom kode") << hash << ok << "" << false;
+    QTest::newRow("avbrutt") << hash << int(QDialog::Rejected) << "Hemmel1" << false;
     QTest::newRow("ingen kode innstilt") << "" << ok << "" << false;
+    QTest::newRow("klartekst i innstillingen") << "Hemmel1" << ok << "Hemmel1" << false;
 }
 
 void TestFRMSystem::orvys() {
@@ -240,6 +245,14 @@ void TestFRMSystem::orvys() {
     QCOMPARE(s.side(), vist);
     QCOMPARE(s.finn<QListWidget>("lbSystem")->currentRow(), vist);
     QCOMPARE(svarer.meldinger(), QStringList());
+    // Each attempt leaves a line in the log, never the code that was typed.
+    QFile logg(LoggFil());
+    const QString linjer =
+        logg.open(QIODevice::ReadOnly) ? QString::fromUtf8(logg.readAll()) : QString();
+    if (svar == QDialog::Accepted)
+        QVERIFY(linjer.contains(QStringLiteral("Systemtilgang")));
+    if (!kode.isEmpty())
+        QVERIFY(!linjer.contains(kode));
 }
 
 void TestFRMSystem::varighetNullstilles() {

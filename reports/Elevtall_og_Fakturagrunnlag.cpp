@@ -435,7 +435,7 @@ void TRapp_063::linje(ReportBand* rad, const QString& prefiks, double y) {
 }
 
 void TRapp_063::lagRad() {
-    ReportBand* rad = Rapport.band(BandKind::Detail, 5 * kLinje);
+    ReportBand* rad = Rapport.band(BandKind::Detail, 4 * kLinje + 1);
     const auto tekst = [rad](const QString& navn, const QRectF& sted, const QString& t, double pt) {
         Ledetekst(rad, navn, sted, t)->setFontSize(pt);
     };
@@ -457,16 +457,15 @@ void TRapp_063::lagRad() {
     const double y2 = 0.3 + kLinje;
     const struct {
         const char *navn, *tekst, *felt;
-        double x, b;
-    } plass[] = {{"lblKost", "Kost:", "Kost", 6.9, 10},
-                 {"lblSosken", "Søskenmod. %:", "Sosken", 26, 22},
-                 {"lblPlass", "Plass %:", "Plass", 58, 14},
-                 {"lblFirma", "Firma:", "SFOFirma", 80, 45}};
+        double x, ledBredde, b;
+    } plass[] = {{"lblKost", "Kost:", "Kost", 6.9, 7.5, 8},
+                 {"lblSosken", "Søskenmod. %:", "Sosken", 24, 19.5, 8},
+                 {"lblPlass", "Plass %:", "Plass", 53, 12, 10},
+                 {"lblFirma", "Firma:", "SFOFirma", 77, 9, 42}};
     for (const auto& p : plass) {
-        const double ledBredde = QString::fromUtf8(p.tekst).size() * 1.5;
-        tekst(QString::fromUtf8(p.navn), {p.x, y2, ledBredde, kLinje}, QString::fromUtf8(p.tekst),
+        tekst(QString::fromUtf8(p.navn), {p.x, y2, p.ledBredde, kLinje}, QString::fromUtf8(p.tekst),
               7);
-        data(QString::fromUtf8(p.felt), {p.x + ledBredde, y2, p.b - 6, kLinje}, 7, Felttekst);
+        data(QString::fromUtf8(p.felt), {p.x + p.ledBredde, y2, p.b, kLinje}, 7, Felttekst);
     }
     // Lines 3 and 4: the guardians.
     for (int i = 1; i <= 2; ++i) {
@@ -479,7 +478,7 @@ void TRapp_063::lagRad() {
         data(p + QStringLiteral("Kundenr"), {158.5, y, 11.5, kLinje}, 8, Felttekst);
     }
     ReportItem* strek = rad->addLine(QStringLiteral("StrekRad"),
-                                     {0, 5 * kLinje - 0.3, Rapport.printableWidth(), 0});
+                                     {0, 4 * kLinje + 0.7, Rapport.printableWidth(), 0});
     // The second guardian's line only when there is a second guardian; the row shrinks.
     rad->setBeforePrint([strek](ReportBand& band) {
         const bool f2 = !band.pipeline()->value(QStringLiteral("F2Navn")).toString().isEmpty();
@@ -487,7 +486,7 @@ void TRapp_063::lagRad() {
             if (item->name().startsWith(QStringLiteral("F2")) ||
                 item->name().startsWith(QStringLiteral("lblF2")))
                 item->setVisible(f2);
-        band.setHeight((f2 ? 5 : 4) * kLinje);
+        band.setHeight((f2 ? 4 : 3) * kLinje + 1);
         strek->setTop(band.height() - 0.3);
     });
 }

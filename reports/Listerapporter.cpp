@@ -6,4 +6,5 @@ void RegistrerListerapporter() {
     RegistrerFagvalglister();
     RegistrerGruppelister();
     RegistrerPersonallister();
+    RegistrerElevtallOgFakturagrunnlag();
 }

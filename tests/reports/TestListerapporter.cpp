@@ -305,7 +305,8 @@ void TestListerapporter::emptySelectionGivesHeadingsOnly() {
     AktivtSkoleAr = QStringLiteral("2031-2032");
     for (const auto& [id, side] :
          {std::pair{72, "VelgKlasseForesatte"}, std::pair{57, "VelgKlasseTrinnKlasse"},
-          std::pair{86, "Valgfag"}, std::pair{44, "VelgKlasseSorter"}}) {
+          std::pair{86, "Valgfag"}, std::pair{44, "VelgKlasseSorter"}, std::pair{26, "ElevTall"},
+          std::pair{63, "VelgKlasseTrinnKlasse"}}) {
         const QString tom = s.dump(id, QString::fromUtf8(side), {});
         QVERIFY2(tom.startsWith(QStringLiteral("page 1")), qPrintable(tom));
         QCOMPARE(tekster(tom, QStringLiteral("lblSkolenavn")), QStringList{"Berg & <Sønn> skole"});
@@ -442,14 +443,27 @@ void TestListerapporter::staffListClosesGapsOfUnchosenColumns() {
     QVERIFY2(init < 0 || init >= navn, qPrintable(d));
 }
 
+void TestListerapporter::afterSchoolPlaceEndingTodayIsStillInvoiced() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    const QDate idag = QDate::currentDate();
+    const QString slutt = QStringLiteral("UPDATE ElevAr SET SFOSlutt = '%1' WHERE Id = %2");
+    Skole s(engine, QStringLiteral("TRapp_063"),
+            {slutt.arg(idag.addDays(-1).toString(Qt::ISODate)).arg(9202),
+             slutt.arg(idag.toString(Qt::ISODate)).arg(9203)});
+    const QString d = s.dump(63, QStringLiteral("VelgKlasseTrinnKlasse"), {});
+    QCOMPARE(tekster(d, QStringLiteral("Navn")), (QStringList{"Aamot, Per", "Ås, Kari"}));
+    QCOMPARE(tekster(d, QStringLiteral("SFOSlutt")).first(),
+             idag.toString(QStringLiteral("dd.MM.yy")));
+}
+
 void TestListerapporter::everyListPrintsFromTheDialog() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine, kMappe);
     QTemporaryDir mappe;
     int kjort = 0;
     // (85 and 86 are offered from 2012-2013 on; the logon year is 2010-2011)
-    for (int id :
-         {1, 31, 44, 45, 71, 84, 81, 83, 72, 57, 68, 69, 24, 66, 70, 23, 49, 2, 33, 30, 34}) {
+    for (int id : {1,  31, 44, 45, 71, 84, 81, 83, 72, 57, 68, 69,
+                   24, 66, 70, 23, 49, 2,  33, 30, 34, 26, 63}) {
         const QString navn = Rapportklasse(id);
         QVERIFY2(DM_Skjema->sqlRapporter.locateId(id), qPrintable(navn));
         s.dialog->VisUtvalg();
@@ -476,5 +490,5 @@ void TestListerapporter::everyListPrintsFromTheDialog() {
         QVERIFY2(QFile::exists(skrevet), qPrintable(navn));
         ++kjort;
     }
-    QCOMPARE(kjort, 21);
+    QCOMPARE(kjort, 23);
 }

@@ -17,5 +17,6 @@ private slots:
     void subjectChoiceListsByClassAndByValue();
     void staffListClosesGapsOfUnchosenColumns_data();
     void staffListClosesGapsOfUnchosenColumns();
+    void afterSchoolPlaceEndingTodayIsStillInvoiced();
     void everyListPrintsFromTheDialog();
 };

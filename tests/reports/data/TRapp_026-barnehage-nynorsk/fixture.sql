@@ -1,0 +1,10 @@
+UPDATE Skole SET Malform = 'NN', SkoleType = 'BA' WHERE Id = 1;
+INSERT INTO Rom (Id, Kode, Navn, SkoleId) VALUES (9401, 'Blå', 'Blå rom', 1);
+INSERT INTO Lerer (Id, Etternavn, Fornavn, Initialer, SkoleId, Sluttet) VALUES (9301, 'Lid', 'Anne', 'AL', 1, FALSE);
+INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) VALUES ('2010-2011', 9011, 9301, 1);
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn, RomId) VALUES (9011, 1, '2010-2011', 1, 'Maurtua', 9401);
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9012, 1, '2010-2011', 2, 'Bikuben');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Kjonn) VALUES (9111, 'Aas', 'Tor', 1, 'G');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Kjonn, PersonNr) VALUES (9112, 'Bø', 'Liv', 1, NULL, '44444');
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9211, 9111, '2010-2011', 9011, 1, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9212, 9112, '2010-2011', 9012, 1, 1, FALSE);

@@ -13,6 +13,7 @@
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
+#include "pupils/Karakterkobling.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -273,7 +274,8 @@ void TestOppsettSider::fagliste() {
     QVERIFY(v->columns()[v->columnIndex(QStringLiteral("TekstNN"))].visible);
 }
 
-// A tick changed and left by switching page is stored, and the dialog shows it again.
+// A tick changed and left by switching page is stored, and the dialog shows it again; so is
+// one the grade book asks for.
 void TestOppsettSider::fagVisLagres_data() {
     motorer([](const char* motor, ServerKind kind) { QTest::newRow(motor) << kind; });
 }
@@ -302,4 +304,10 @@ void TestOppsettSider::fagVisLagres() {
     f.FormShow();
     QVERIFY(vis.locate(QStringLiteral("Id"), id));
     QVERIFY(!vis.value(QStringLiteral("Vis")).toBool());
+
+    // The grade book has a pending tick written before it reads.
+    vis.edit();
+    vis.setValue(QStringLiteral("Vis"), true);
+    PostFagVisForKarakter();
+    QVERIFY(db.scalar(QStringLiteral("SELECT Vis FROM FagVis WHERE Id = ?"), {id}).toBool());
 }

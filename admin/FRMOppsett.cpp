@@ -4,7 +4,9 @@
 
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/oppsett/EndreSeksjon.h"
+#include "admin/oppsett/SideFag.h"
 #include "admin/oppsett/SideOppsett.h"
+#include "admin/oppsett/SideSkoleAr.h"
 #include "admin/oppsett/SideTilgang.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -31,19 +33,17 @@ const QString kNavn = QStringLiteral("FRM_Oppsett");
 
 QPointer<TFRM_Oppsett> gInstans;
 
-// The pages not built yet: name, title bar and title, in list order from "Fag".
+// The pages not built yet: name, title bar and title, in list order.
 struct IkkeFerdig {
     const char* navn;
     const char* tittelNavn;
     const char* tittel;
 };
 const IkkeFerdig kIkkeFerdig[] = {
-    {"SideFag", "pnlTittelFag", " Vis fag - angi hvilke fag som skal vises i programmet"},
     {"SidePostnr", "pnlTittelPostnr", " Korrigere feil i postnummer på elevene"},
     {"SideEtikett", "pnlTittelEtikett", " Etikett"},
     {"SideFlyttemelding", "pnlTittelFlyttemelding", " Flyttemelding"},
     {"SideLumo", "pnlTittelLumo", " Lumo"},
-    {"SideSkoleAr", "pnlTittelSkoleAr", " Administrere skoleår"},
     {"SideFrifelt", "pnlTittelFrifelt", " Frifelt"},
     {"SideForesatte", "pnlTittelForesatte", " Foresatte"},
     {"SideFolkeregVask", "pnlTittelFolkereg", " Folkeregister"},
@@ -111,9 +111,14 @@ TFRM_Oppsett::~TFRM_Oppsett() = default;
 void TFRM_Oppsett::byggSider() {
     tilgang = new TSideTilgang(Sider);
     oppsett = new TSideOppsett(Sider);
-    sider = {tilgang, oppsett};
-    for (const IkkeFerdig& s : kIkkeFerdig)
+    fag = new TSideFag(Sider);
+    skoleAr = new TSideSkoleAr(Sider);
+    sider = {tilgang, oppsett, fag};
+    for (const IkkeFerdig& s : kIkkeFerdig) {
+        if (sider.size() == SkoleAr)
+            sider.append(skoleAr);
         sider.append(new TIkkeFerdigSide(Sider, s.navn, s.tittelNavn, QString::fromUtf8(s.tittel)));
+    }
     for (TOppsettSide* side : sider)
         Sider->addWidget(side);
     // Enter and Down move on, Up back, in the single-line edits of these pages.
@@ -156,6 +161,8 @@ void TFRM_Oppsett::lbSystemClick() {
     const int rad = lbSystem->currentRow();
     if (rad < 0 || rad >= sider.size())
         return;
+    if (TOppsettSide* forlatt = qobject_cast<TOppsettSide*>(Sider->currentWidget()))
+        forlatt->SjekkLagring(); // the page left writes its pending row
     Sider->setCurrentIndex(rad);
     SiderChange();
 }

@@ -19,7 +19,9 @@ class QListWidget;
 class QStackedWidget;
 class QToolButton;
 class TOppsettSide;
+class TSideFag;
 class TSideOppsett;
+class TSideSkoleAr;
 class TSideTilgang;
 
 // Registers the factory of FRM_Oppsett with the form registry; called once at start.
@@ -66,6 +68,8 @@ public:
     QStackedWidget* Sider = nullptr;
     TSideTilgang* tilgang = nullptr;
     TSideOppsett* oppsett = nullptr;
+    TSideFag* fag = nullptr;
+    TSideSkoleAr* skoleAr = nullptr;
     QList<TOppsettSide*> sider;
 
 protected:

@@ -24,19 +24,18 @@ namespace {
 constexpr int kNavnDel = 3;
 constexpr int kSisteTrinn = 10;
 
-// A grade field or code valid in the year ("-" is open; school years compare as text).
-QString gyldig(const char* tabell) {
+} // namespace
+
+QString GyldigIAret(const char* tabell) {
     return QStringLiteral("(%1.Skoleår = '-' OR %1.Skoleår <= ?) AND (%1.TilSkoleår = '-' OR "
                           "%1.TilSkoleår >= ?)")
         .arg(QString::fromUtf8(tabell));
 }
 
-QString pedagogikk(const char* tabell) {
+QString AvPedagogikken(const char* tabell) {
     return QStringLiteral("(COALESCE(%1.Pedagogikk, '') = '' OR %1.Pedagogikk = ?)")
         .arg(QString::fromUtf8(tabell));
 }
-
-} // namespace
 
 QString StandardFaggruppenavn(const QString& klasseNavn, const QString& fagNavn) {
     return klasseNavn.trimmed() + u'_' + fagNavn.trimmed().left(kNavnDel);
@@ -48,11 +47,11 @@ QString FinnFagkodeForKlasse(Database& db, const TFaggruppegrunnlag& g) {
     const QString sql =
         QStringLiteral("SELECT fk.Fagkode FROM FagKoder fk JOIN FagKarakter k ON k.Id = "
                        "fk.KarakterId WHERE k.KarType = 'st' AND k.FagId = ? AND ") +
-        gyldig("k") + QStringLiteral(" AND ") + gyldig("fk") + QStringLiteral(" AND ") +
-        pedagogikk("fk") +
+        GyldigIAret("k") + QStringLiteral(" AND ") + GyldigIAret("fk") + QStringLiteral(" AND ") +
+        AvPedagogikken("fk") +
         QStringLiteral(" AND fk.Årstrinn = ? AND (SELECT COUNT(*) FROM FagKoder t WHERE "
                        "t.KarakterId = fk.KarakterId AND t.Årstrinn = ? AND ") +
-        gyldig("t") + QStringLiteral(" AND ") + pedagogikk("t") +
+        GyldigIAret("t") + QStringLiteral(" AND ") + AvPedagogikken("t") +
         QStringLiteral(") < 2 ORDER BY fk.Fagkode");
     const QVariant kode =
         db.scalar(sql, {g.fagId, g.skoleAr, g.skoleAr, g.skoleAr, g.skoleAr, g.pedagogikk,

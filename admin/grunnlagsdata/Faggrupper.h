@@ -43,6 +43,12 @@ QString FinnFagkodeForKlasse(Database& db, const TFaggruppegrunnlag& g);
 // id, or 0 (nothing made) when the class has no such pupil.
 int LagFaggruppe(Database& db, const TFaggruppegrunnlag& g, const QString& navn);
 
+// SQL conditions on the grade-field or subject-code table (alias) `tabell`: valid in the school
+// year bound twice ("-" is open; school years compare as text), and of no pedagogy or of the
+// one bound.
+QString GyldigIAret(const char* tabell);
+QString AvPedagogikken(const char* tabell);
+
 // A question for one line of text (at most `lengde` characters when given), with `start` in it,
 // selected; nullopt when cancelled.
 std::optional<QString> SporTekst(QWidget* eier, const char* navn, const QString& tittel,

@@ -1,0 +1,136 @@
+#include "admin/oppsett/SideSkoleAr.h"
+
+#include "admin/grunnlagsdata/Faggrupper.h"
+#include "admin/grunnlagsdata/Felles.h"
+#include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/Skolebytte.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Lister.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/BusyCursor.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace Grunnlagsdata;
+
+namespace {
+
+constexpr int kSkoleArLengde = 9; // the width of SkoleAr.SkoleAr
+
+int heltall(const QString& tekst, int feil) {
+    bool ok = false;
+    const int n = tekst.toInt(&ok);
+    return ok ? n : feil;
+}
+
+} // namespace
+
+bool GyldigSkoleAr(const QString& tekst) {
+    if (tekst.size() > kSkoleArLengde)
+        return false;
+    const int fra = heltall(tekst.left(4), -1000);
+    const int til = heltall(tekst.right(4), -2000);
+    return til == fra + 1;
+}
+
+TSideSkoleAr::TSideSkoleAr(QWidget* eier)
+    : TOppsettSide(eier, "SideSkoleAr", "pnlTittelSkoleAr",
+                   QStringLiteral(" Administrere skoleår")) {
+    Dataset* ar = DM_Skjema ? &DM_Skjema->sqlSkoleAr : nullptr;
+    GridColumn navn = kolonne("SkoleAr", QStringLiteral("Skoleår"));
+    navn.readOnly = true;
+    DBG_SkoleArView = tabell(this, "DBG_SkoleArView", ar, {navn}, 0);
+    SettNorskSortering(DBG_SkoleArView);
+    auto* panel = lag<QWidget>(this, "pnlSkoleAr");
+    dtxtSkoleAr = lag<DbEdit>(panel, "dtxtSkoleAr");
+    if (ar)
+        dtxtSkoleAr->bind(ar, QStringLiteral("SkoleAr"));
+    // Renaming a year would cut it off from every row stored under its name.
+    dtxtSkoleAr->link().setForcedReadOnly(true);
+    btnNyttSkolear = knapp(panel, "btnNyttSkolear", QStringLiteral("Nytt skoleår"));
+    auto* l = vannrett(panel);
+    l->addWidget(etikett(panel, "lblSkoleAr", QStringLiteral("Skoleår:")));
+    l->addWidget(dtxtSkoleAr);
+    l->addWidget(btnNyttSkolear);
+    l->addStretch(1);
+    auto* rad = new QHBoxLayout;
+    rad->addWidget(DBG_SkoleArView);
+    rad->addWidget(panel, 1, Qt::AlignTop);
+    innhold()->addLayout(rad, 1);
+    connect(btnNyttSkolear, &QPushButton::clicked, this,
+            [this] { trygt([this] { btnNyttSkolearClick(); }); });
+}
+
+QString TSideSkoleAr::sporNyttSkoleAr() {
+    const QString forslag = AktivtSkoleAr;
+    for (;;) {
+        const std::optional<QString> svar = SporTekst(
+            this, "dlgNyttSkolear", QStringLiteral("Angi nytt skoleår"),
+            QStringLiteral("Angi nytt skoleår i formatet Fraår-Tilår (eksempel: 2004-2005):"),
+            forslag);
+        const QString tekst = svar.value_or(forslag);
+        if (GyldigSkoleAr(tekst))
+            return tekst;
+        // Cancelling on a proposal that is no year (a school without years) would ask forever.
+        if (!svar)
+            return {};
+        VisMeldingBoks(QStringLiteral("Ugyldig format. Skoleåret skal være på 9 tegn (eksempel: "
+                                      "2004-2005).."),
+                       QStringLiteral("Nytt skoleår"), 48);
+    }
+}
+
+void TSideSkoleAr::btnNyttSkolearClick() {
+    if (!DM_Skjema)
+        return;
+    const QString nytt = sporNyttSkoleAr();
+    if (nytt.isEmpty())
+        return;
+    const BusyCursor venter;
+    SideSkoleArExit();
+    Database& db = DM_Skjema->dbData;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM SkoleAr WHERE SkoleId = ? AND SkoleAr = ?"),
+                  {BrukerTilgang.SkoleId, nytt})
+            .toInt() > 0) {
+        VisMeldingBoks(
+            QStringLiteral(
+                "Skoleåret du prøver å registrere finnes fra før. Operasjonen avbrytes."),
+            QStringLiteral("Nytt skoleår"), 48);
+        return;
+    }
+    db.exec(QStringLiteral("INSERT INTO SkoleAr (SkoleAr, GodkjentTerm1, GodkjentTerm2, SkoleId) "
+                           "VALUES (?, ?, ?, ?)"),
+            {nytt, false, false, BrukerTilgang.SkoleId});
+    Dataset& ar = DM_Skjema->sqlSkoleAr;
+    if (ar.isOpen()) {
+        ar.refresh();
+        ar.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+    }
+    fyllHovedvinduetsSkoleAr();
+    dtxtSkoleAr->setFocus();
+}
+
+// The main window's choice gets the new year; the year chosen there stays, without the
+// reload a change of year would start.
+void TSideSkoleAr::fyllHovedvinduetsSkoleAr() {
+    auto* valg =
+        FRM_Hoved() ? FRM_Hoved()->findChild<QComboBox*>(QStringLiteral("CB_Skolear")) : nullptr;
+    if (!valg)
+        return;
+    const QSignalBlocker stille(valg);
+    valg->clear();
+    valg->addItems(SkoleArListe());
+    valg->setCurrentIndex(valg->findText(AktivtSkoleAr));
+}
+
+void TSideSkoleAr::SideSkoleArExit() {
+    if (DM_Skjema && DM_Skjema->sqlSkoleAr.isEditing())
+        DM_Skjema->sqlSkoleAr.post();
+}

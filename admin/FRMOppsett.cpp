@@ -6,6 +6,7 @@
 #include "admin/oppsett/EndreSeksjon.h"
 #include "admin/oppsett/SideFag.h"
 #include "admin/oppsett/SideOppsett.h"
+#include "admin/oppsett/SidePostnr.h"
 #include "admin/oppsett/SideSkoleAr.h"
 #include "admin/oppsett/SideTilgang.h"
 #include "core/help/Hjelp.h"
@@ -40,7 +41,6 @@ struct IkkeFerdig {
     const char* tittel;
 };
 const IkkeFerdig kIkkeFerdig[] = {
-    {"SidePostnr", "pnlTittelPostnr", " Korrigere feil i postnummer på elevene"},
     {"SideEtikett", "pnlTittelEtikett", " Etikett"},
     {"SideFlyttemelding", "pnlTittelFlyttemelding", " Flyttemelding"},
     {"SideLumo", "pnlTittelLumo", " Lumo"},
@@ -113,7 +113,7 @@ void TFRM_Oppsett::byggSider() {
     oppsett = new TSideOppsett(Sider);
     fag = new TSideFag(Sider);
     skoleAr = new TSideSkoleAr(Sider);
-    sider = {tilgang, oppsett, fag};
+    sider = {tilgang, oppsett, fag, new TSidePostnr(Sider)};
     for (const IkkeFerdig& s : kIkkeFerdig) {
         if (sider.size() == SkoleAr)
             sider.append(skoleAr);

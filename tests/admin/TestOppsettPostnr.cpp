@@ -204,7 +204,7 @@ void TestOppsettPostnr::feilPostNrListe() {
 }
 
 // A new number is added when the user says yes, an existing one asks to rename its place; the
-// checks come first. The list then follows the register.
+// checks come first. The list and the search then follow the register.
 void TestOppsettPostnr::nyttPoststed_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<bool>("nynorsk");
@@ -268,4 +268,10 @@ void TestOppsettPostnr::nyttPoststed() {
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM Poststed WHERE Postnr = ?"), {kFra}).toInt(),
         1);
     AktivMalform = QStringLiteral("BM");
+
+    // The search finds it by number and shows number and place.
+    s->txtPostSok->setText(QStringLiteral(" 9971 "));
+    QTest::keyClick(s->txtPostSok, Qt::Key_Return);
+    QCOMPARE(s->txtPostSok->text(), QStringLiteral("9971 Nyby"));
+    QCOMPARE(ValgtPostNr.PostSted, QStringLiteral("Nyby"));
 }

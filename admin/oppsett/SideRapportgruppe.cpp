@@ -12,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -152,6 +153,10 @@ void TSideRapportgruppe::OppdaterRapportGruppeRad() {
 
     m_fyller = true;
     memRapportGruppeRad.disableControls();
+    const auto ferdig = qScopeGuard([this] {
+        memRapportGruppeRad.enableControls();
+        m_fyller = false;
+    });
     memRapportGruppeRad.open(); // empties it
     int id = 0;
     for (int g = 0; g < sqlRapportGruppe.rowCount(); ++g) {
@@ -167,8 +172,6 @@ void TSideRapportgruppe::OppdaterRapportGruppeRad() {
             memRapportGruppeRad.post();
         }
     }
-    memRapportGruppeRad.enableControls();
-    m_fyller = false;
     sqlRapportGruppe.first();
     sqlRapportGruppeAfterScroll(); // also when the first group was focused already
 }

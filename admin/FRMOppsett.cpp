@@ -7,6 +7,7 @@
 #include "admin/oppsett/SideFag.h"
 #include "admin/oppsett/SideOppsett.h"
 #include "admin/oppsett/SidePostnr.h"
+#include "admin/oppsett/SideRapportgruppe.h"
 #include "admin/oppsett/SideSkoleAr.h"
 #include "admin/oppsett/SideTilgang.h"
 #include "core/help/Hjelp.h"
@@ -47,7 +48,6 @@ const IkkeFerdig kIkkeFerdig[] = {
     {"SideFrifelt", "pnlTittelFrifelt", " Frifelt"},
     {"SideForesatte", "pnlTittelForesatte", " Foresatte"},
     {"SideFolkeregVask", "pnlTittelFolkereg", " Folkeregister"},
-    {"sideRapportgruppe", "pnlTittelRapportgruppe", " Rapportgrupper"},
 };
 
 const char* const kListetekster[] = {"Tilgang", "Oppsett",       "Fag",           "Postnr",
@@ -119,6 +119,7 @@ void TFRM_Oppsett::byggSider() {
             sider.append(skoleAr);
         sider.append(new TIkkeFerdigSide(Sider, s.navn, s.tittelNavn, QString::fromUtf8(s.tittel)));
     }
+    sider.append(new TSideRapportgruppe(Sider));
     for (TOppsettSide* side : sider)
         Sider->addWidget(side);
     // Enter and Down move on, Up back, in the single-line edits of these pages.

@@ -161,6 +161,12 @@ GridColumn kolonne(const char* felt, const QString& tekst) {
     return GridColumn{QString::fromUtf8(felt), tekst};
 }
 
+GridColumn lesbar(const char* felt, const QString& tekst) {
+    GridColumn k = kolonne(felt, tekst);
+    k.readOnly = true;
+    return k;
+}
+
 QAction* valg(QMenu* meny, const char* navn, const QString& tekst) {
     QAction* a = meny->addAction(tekst);
     a->setObjectName(QString::fromUtf8(navn));

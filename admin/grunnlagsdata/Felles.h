@@ -82,6 +82,8 @@ GridView* tabell(QWidget* eier, const char* navn, Dataset* data, const QVector<G
                  int tipsId);
 GridColumn skjult(const char* felt);
 GridColumn kolonne(const char* felt, const QString& tekst);
+// A column shown but not edited.
+GridColumn lesbar(const char* felt, const QString& tekst);
 // Menu entries whose actions belong to pages not built yet say so instead of doing nothing.
 QAction* valg(QMenu* meny, const char* navn, const QString& tekst);
 QVBoxLayout* lodrett(QWidget* w);

@@ -62,12 +62,6 @@ QString fagVisSql(bool medSkoletype) {
            QStringLiteral(" ORDER BY FagVis.Id");
 }
 
-GridColumn lesbar(const char* felt, const QString& tekst) {
-    GridColumn k = kolonne(felt, tekst);
-    k.readOnly = true;
-    return k;
-}
-
 } // namespace
 
 TSideFag::TSideFag(QWidget* eier)

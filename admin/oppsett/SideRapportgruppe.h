@@ -1,0 +1,55 @@
+#pragma once
+
+// Page 11 of the settings dialog: the current school's report groups. A group is a named
+// selection of the report registry (its member rows RapportGruppeRad); a staff member's printouts
+// dialog offers the reports of the group the staff row names, or of the school's standard group.
+
+#include "admin/oppsett/Side.h"
+#include "platform/data/Dataset.h"
+
+class DbCheckBox;
+class GridView;
+class QPushButton;
+
+class TSideRapportgruppe : public TOppsettSide {
+    Q_OBJECT
+public:
+    explicit TSideRapportgruppe(QWidget* eier);
+
+    // The groups are read when the page is entered, not on every show of the dialog.
+    void Vis() override { InitRapportGruppeSide(); }
+    void SjekkLagring() override { sideRapportgruppeExit(); }
+
+    // Reads the school's groups, focuses the first one and rebuilds the member table.
+    void InitRapportGruppeSide();
+    // One member-table row per group and report offered at the school in the current year,
+    // ticked when the group has the report.
+    void OppdaterRapportGruppeRad();
+    // "Ny rapportgruppe": a group with every switched-on report of the registry.
+    void Button4Click();
+    // "Lag kopi av valgt gruppe": the focused group with its members under a new name.
+    void Button5Click();
+    // "Slett gruppe": refused for the school's standard group and for a group staff use.
+    void Button6Click();
+    // Leaving the page writes a pending edit of the group list.
+    void sideRapportgruppeExit();
+
+    GridView* dbgRapportGruppe = nullptr;
+    GridView* dbgRapportGruppeRad = nullptr;
+    DbCheckBox* DBCheckBox1 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    Dataset sqlRapportGruppe{QStringLiteral("sqlRapportGruppe")};
+    Dataset sqlRapportGruppeRad{QStringLiteral("sqlRapportGruppeRad")};
+    Dataset memRapportGruppeRad{QStringLiteral("memRapportGruppeRad")};
+
+private:
+    // Shows the member rows of the focused group.
+    void sqlRapportGruppeAfterScroll();
+    // Stores the tick of the member row just edited.
+    void cxGridDBTableView2EditChanged();
+    // Adds a group of the school and returns its id (inside the caller's transaction).
+    qint64 nyGruppe(const QString& navn, bool tillatEksport);
+    bool m_fyller = false; // the member table is being filled by code
+};

@@ -5,6 +5,7 @@
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/oppsett/EndreSeksjon.h"
 #include "admin/oppsett/SideFag.h"
+#include "admin/oppsett/SideFlyttemelding.h"
 #include "admin/oppsett/SideOppsett.h"
 #include "admin/oppsett/SidePostnr.h"
 #include "admin/oppsett/SideRapportgruppe.h"
@@ -43,7 +44,6 @@ struct IkkeFerdig {
 };
 const IkkeFerdig kIkkeFerdig[] = {
     {"SideEtikett", "pnlTittelEtikett", " Etikett"},
-    {"SideFlyttemelding", "pnlTittelFlyttemelding", " Flyttemelding"},
     {"SideLumo", "pnlTittelLumo", " Lumo"},
     {"SideFrifelt", "pnlTittelFrifelt", " Frifelt"},
     {"SideForesatte", "pnlTittelForesatte", " Foresatte"},
@@ -113,8 +113,11 @@ void TFRM_Oppsett::byggSider() {
     oppsett = new TSideOppsett(Sider);
     fag = new TSideFag(Sider);
     skoleAr = new TSideSkoleAr(Sider);
+    flyttemelding = new TSideFlyttemelding(Sider);
     sider = {tilgang, oppsett, fag, new TSidePostnr(Sider)};
     for (const IkkeFerdig& s : kIkkeFerdig) {
+        if (sider.size() == Flyttemelding)
+            sider.append(flyttemelding);
         if (sider.size() == SkoleAr)
             sider.append(skoleAr);
         sider.append(new TIkkeFerdigSide(Sider, s.navn, s.tittelNavn, QString::fromUtf8(s.tittel)));

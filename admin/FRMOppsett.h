@@ -21,6 +21,7 @@ class QToolButton;
 class TOppsettSide;
 class TSideFag;
 class TSideOppsett;
+class TSideFlyttemelding;
 class TSideSkoleAr;
 class TSideTilgang;
 
@@ -70,6 +71,7 @@ public:
     TSideOppsett* oppsett = nullptr;
     TSideFag* fag = nullptr;
     TSideSkoleAr* skoleAr = nullptr;
+    TSideFlyttemelding* flyttemelding = nullptr;
     QList<TOppsettSide*> sider;
 
 protected:

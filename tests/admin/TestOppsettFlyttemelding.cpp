@@ -16,20 +16,11 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <functional>
-
 SKOLE_TEST(TestOppsettFlyttemelding);
 
 namespace {
 
 using Dokket = DokketSkjema<TFRM_Oppsett, 6, &FRM_Oppsett>;
-
-void motorer(const std::function<void(const char*, ServerKind)>& lagRad) {
-    QTest::addColumn<ServerKind>("engine");
-    lagRad("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        lagRad("postgresql", ServerKind::Remote);
-}
 
 // Pages A, B and C (places 1 to 3) for school 1, and X, Y and Z for school 2; the dialog shows
 // the transfer-notice page with school 1's pages read.
@@ -81,19 +72,17 @@ void TestOppsettFlyttemelding::initTestCase() {
 // The question names the page in the written form in use; Yes deletes it and closes up the
 // school's numbering, No keeps everything; the other school is never touched.
 void TestOppsettFlyttemelding::slettSide_data() {
+    TestDb::addEngineColumn();
     QTest::addColumn<bool>("nynorsk");
     QTest::addColumn<int>("svar");
     QTest::addColumn<QString>("sporsmal");
     QTest::addColumn<QStringList>("etter");
     const QStringList alle{"A=1", "B=2", "C=3"};
-    motorer([&](const char* motor, ServerKind kind) {
-        const auto rad = [&](const char* navn, bool nn, int svar, const char* q,
-                             const QStringList& etter) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(motor, navn)))
-                << nn << svar << QString::fromUtf8(q) << etter << kind;
-        };
-        rad("ja", false, mrYes, "Vil du slette siden \"B\"?", {"A=1", "C=2"});
-        rad("nynorsk nei", true, mrNo, "Vil du slette sida \"B\"?", alle);
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("ja") << false << int(mrYes) << QStringLiteral("Vil du slette siden \"B\"?")
+                  << QStringList{"A=1", "C=2"};
+        rad("nynorsk nei") << true << int(mrNo) << QStringLiteral("Vil du slette sida \"B\"?")
+                           << alle;
     });
 }
 
@@ -125,20 +114,16 @@ void TestOppsettFlyttemelding::slettSide() {
 // A move swaps places with the neighbour and keeps the moved page focused; the first page does
 // not go up, the last not down.
 void TestOppsettFlyttemelding::flyttSide_data() {
+    TestDb::addEngineColumn();
     QTest::addColumn<QString>("side");
     QTest::addColumn<bool>("opp");
     QTest::addColumn<QStringList>("etter");
     const QStringList urort{"A=1", "B=2", "C=3"};
-    motorer([&](const char* motor, ServerKind kind) {
-        const auto rad = [&](const char* navn, const char* side, bool opp,
-                             const QStringList& etter) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(motor, navn)))
-                << QString::fromUtf8(side) << opp << etter << kind;
-        };
-        rad("opp", "B", true, {"B=1", "A=2", "C=3"});
-        rad("ned", "B", false, {"A=1", "C=2", "B=3"});
-        rad("første opp", "A", true, urort);
-        rad("siste ned", "C", false, urort);
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("opp") << QStringLiteral("B") << true << QStringList{"B=1", "A=2", "C=3"};
+        rad("ned") << QStringLiteral("B") << false << QStringList{"A=1", "C=2", "B=3"};
+        rad("første opp") << QStringLiteral("A") << true << urort;
+        rad("siste ned") << QStringLiteral("C") << false << urort;
     });
 }
 
@@ -184,7 +169,7 @@ void TestOppsettFlyttemelding::nySide() {
 
 // "Fødselsnummer" is stored at once; the page shows the stored choice again after a reload.
 void TestOppsettFlyttemelding::fodselsnummer_data() {
-    motorer([](const char* motor, ServerKind kind) { QTest::newRow(motor) << kind; });
+    TestDb::addEngineRows();
 }
 
 void TestOppsettFlyttemelding::fodselsnummer() {

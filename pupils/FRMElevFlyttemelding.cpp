@@ -11,6 +11,7 @@
 #include "platform/ui/Feltnavigering.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/FRMElevKartotek.h"
+#include "pupils/Feltrad.h"
 #include "pupils/Oppslagsliste.h"
 
 #include <QGridLayout>
@@ -20,6 +21,8 @@
 #include <QVBoxLayout>
 
 QPointer<TFRM_ElevFlyttemelding> FRM_ElevFlyttemelding;
+
+using namespace Feltrad;
 
 namespace {
 
@@ -48,45 +51,13 @@ const char* const kElev =
     "SELECT ElevAr.Id, Elev.Fornavn, Elev.Etternavn, Elev.Født, Elev.PersonNr, ElevAr.Malform "
     "FROM ElevAr INNER JOIN Elev ON Elev.Id = ElevAr.ElevId WHERE ElevAr.Id = ?";
 
-// Visning and VisDato are shown only, never focused.
-enum class Type { Tekst, Dato, Memo, Visning, VisDato };
-
-// One row of the form: label, control, field, hint id.
-struct Felt {
-    const char* etikett;
-    const char* navn;
-    const char* felt;
-    Type type;
-    int tips;
-};
-
-QWidget* lagFelt(QWidget* eier, const Felt& f, Dataset* ds) {
-    const QString felt = QString::fromUtf8(f.felt);
-    QWidget* w = nullptr;
-    if (f.type == Type::Memo) {
-        auto* m = new DbMemo(eier);
-        m->bind(ds, felt);
-        m->link().setPostOnLeave(false);
+// The form stores only with OK or "Skriv ut ..": its fields write into the row when left but
+// do not post it.
+QWidget* lagSkjemafelt(QWidget* eier, const Felt& f, Dataset* ds) {
+    QWidget* w = lagFelt(eier, f, ds);
+    linkAv(w)->setPostOnLeave(false);
+    if (auto* m = qobject_cast<DbMemo*>(w))
         m->setTabChangesFocus(true);
-        w = m;
-    } else if (f.type == Type::Dato || f.type == Type::VisDato) {
-        auto* d = new DbDateEdit(eier);
-        d->bind(ds, felt);
-        d->link().setPostOnLeave(false);
-        w = d;
-    } else {
-        auto* e = new DbEdit(eier);
-        e->bind(ds, felt);
-        e->link().setPostOnLeave(false);
-        w = e;
-    }
-    if (f.type == Type::Visning || f.type == Type::VisDato) {
-        static_cast<QLineEdit*>(w)->setReadOnly(true);
-        w->setFocusPolicy(Qt::NoFocus);
-    }
-    w->setObjectName(QString::fromUtf8(f.navn));
-    if (f.tips)
-        w->setProperty(kTipsEgenskap, f.tips);
     return w;
 }
 
@@ -98,7 +69,7 @@ QWidget* panel(QWidget* eier, const char* navn, std::initializer_list<Felt> felt
     for (const Felt& f : felt) {
         const int rad = g->rowCount();
         g->addWidget(lagEtikett(p, f.etikett), rad, 0, Qt::AlignTop);
-        g->addWidget(lagFelt(p, f, ds), rad, 1);
+        g->addWidget(lagSkjemafelt(p, f, ds), rad, 1);
     }
     return p;
 }

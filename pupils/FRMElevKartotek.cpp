@@ -18,6 +18,7 @@
 #include "platform/ui/Widgets.h"
 #include "pupils/Elevbilde.h"
 #include "pupils/FRMElevFlyttemelding.h"
+#include "pupils/Feltrad.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,6 +34,8 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+using namespace Feltrad;
 
 namespace {
 
@@ -116,29 +119,6 @@ const Frifelt kFrifelt[] = {
 const QStringList kListefelt{QStringLiteral("Etternavn"), QStringLiteral("Fornavn"),
                              QStringLiteral("Født"), QStringLiteral("PersonNr"),
                              QStringLiteral("SFOPlasstørrelse")};
-
-enum class Type { Tekst, Dato, Memo, Avkrysning, Visning };
-
-// One row of a page: label, control, bound field, hint id.
-struct Felt {
-    const char* etikett;
-    const char* navn;
-    const char* felt;
-    Type type;
-    int tips;
-};
-
-DataLink* linkAv(QWidget* w) {
-    if (auto* e = qobject_cast<DbEdit*>(w))
-        return &e->link();
-    if (auto* d = qobject_cast<DbDateEdit*>(w))
-        return &d->link();
-    if (auto* m = qobject_cast<DbMemo*>(w))
-        return &m->link();
-    if (auto* c = qobject_cast<DbCheckBox*>(w))
-        return &c->link();
-    return nullptr;
-}
 
 QString tekstAv(QWidget* w) {
     if (auto* l = qobject_cast<QLineEdit*>(w))
@@ -237,46 +217,6 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
 }
 
 namespace {
-
-QWidget* lagFelt(QWidget* eier, const Felt& f, Dataset* ds) {
-    QWidget* w = nullptr;
-    const QString felt = QString::fromUtf8(f.felt);
-    switch (f.type) {
-    case Type::Tekst:
-    case Type::Visning: {
-        auto* e = new DbEdit(eier);
-        e->bind(ds, felt);
-        if (f.type == Type::Visning) {
-            e->setReadOnly(true);
-            e->setFocusPolicy(Qt::NoFocus);
-        }
-        w = e;
-        break;
-    }
-    case Type::Dato: {
-        auto* d = new DbDateEdit(eier);
-        d->bind(ds, felt);
-        w = d;
-        break;
-    }
-    case Type::Memo: {
-        auto* m = new DbMemo(eier);
-        m->bind(ds, felt);
-        w = m;
-        break;
-    }
-    case Type::Avkrysning: {
-        auto* c = new DbCheckBox(QString(), eier);
-        c->bind(ds, felt);
-        w = c;
-        break;
-    }
-    }
-    w->setObjectName(QString::fromUtf8(f.navn));
-    if (f.tips)
-        w->setProperty("Tag", f.tips);
-    return w;
-}
 
 // A shown-only companion without a label (the place, the municipality, a dialling code) sits
 // beside the field before it.

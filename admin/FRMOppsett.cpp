@@ -4,8 +4,11 @@
 
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/oppsett/EndreSeksjon.h"
+#include "admin/oppsett/SideEtikett.h"
 #include "admin/oppsett/SideFag.h"
 #include "admin/oppsett/SideFlyttemelding.h"
+#include "admin/oppsett/SideFrifelt.h"
+#include "admin/oppsett/SideLumo.h"
 #include "admin/oppsett/SideOppsett.h"
 #include "admin/oppsett/SidePostnr.h"
 #include "admin/oppsett/SideRapportgruppe.h"
@@ -43,9 +46,6 @@ struct IkkeFerdig {
     const char* tittel;
 };
 const IkkeFerdig kIkkeFerdig[] = {
-    {"SideEtikett", "pnlTittelEtikett", " Etikett"},
-    {"SideLumo", "pnlTittelLumo", " Lumo"},
-    {"SideFrifelt", "pnlTittelFrifelt", " Frifelt"},
     {"SideForesatte", "pnlTittelForesatte", " Foresatte"},
     {"SideFolkeregVask", "pnlTittelFolkereg", " Folkeregister"},
 };
@@ -114,14 +114,13 @@ void TFRM_Oppsett::byggSider() {
     fag = new TSideFag(Sider);
     skoleAr = new TSideSkoleAr(Sider);
     flyttemelding = new TSideFlyttemelding(Sider);
-    sider = {tilgang, oppsett, fag, new TSidePostnr(Sider)};
-    for (const IkkeFerdig& s : kIkkeFerdig) {
-        if (sider.size() == Flyttemelding)
-            sider.append(flyttemelding);
-        if (sider.size() == SkoleAr)
-            sider.append(skoleAr);
+    etikett = new TSideEtikett(Sider);
+    lumo = new TSideLumo(Sider);
+    frifelt = new TSideFrifelt(Sider);
+    sider = {tilgang, oppsett, fag,    new TSidePostnr(Sider), etikett, flyttemelding,
+             lumo,    skoleAr, frifelt};
+    for (const IkkeFerdig& s : kIkkeFerdig)
         sider.append(new TIkkeFerdigSide(Sider, s.navn, s.tittelNavn, QString::fromUtf8(s.tittel)));
-    }
     sider.append(new TSideRapportgruppe(Sider));
     for (TOppsettSide* side : sider)
         Sider->addWidget(side);

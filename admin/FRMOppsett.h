@@ -19,7 +19,10 @@ class QListWidget;
 class QStackedWidget;
 class QToolButton;
 class TOppsettSide;
+class TSideEtikett;
 class TSideFag;
+class TSideFrifelt;
+class TSideLumo;
 class TSideOppsett;
 class TSideFlyttemelding;
 class TSideSkoleAr;
@@ -72,6 +75,9 @@ public:
     TSideFag* fag = nullptr;
     TSideSkoleAr* skoleAr = nullptr;
     TSideFlyttemelding* flyttemelding = nullptr;
+    TSideEtikett* etikett = nullptr;
+    TSideLumo* lumo = nullptr;
+    TSideFrifelt* frifelt = nullptr;
     QList<TOppsettSide*> sider;
 
 protected:

@@ -160,12 +160,35 @@ bool DataLink::eventFilter(QObject* watched, QEvent* event) {
 
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
     m_link = new DataLink(
-        this, [this](const QVariant& v) { setText(v.toString()); },
-        [this] { return QVariant(text()); }, true);
+        this, [this](const QVariant& v) { setText(shown(v)); },
+        [this] {
+            // A formatted number read back unchanged gives the stored value, not an edit.
+            if (m_decimals >= 0 && m_dataset && m_dataset->currentRow() >= 0) {
+                const QVariant stored = m_dataset->value(m_link->fieldName());
+                if (text() == shown(stored))
+                    return QVariant(stored.toString());
+            }
+            return QVariant(text());
+        },
+        true);
     connect(this, &QLineEdit::returnPressed, m_link, &DataLink::leave);
 }
 
+QString DbEdit::shown(const QVariant& value) const {
+    bool number = false;
+    const double d = value.toDouble(&number);
+    if (m_decimals < 0 || value.isNull() || !number)
+        return value.toString();
+    return QString::number(d, 'f', m_decimals).replace(u'.', u',');
+}
+
+void DbEdit::setDecimals(int decimals) {
+    m_decimals = decimals;
+    m_link->refresh();
+}
+
 void DbEdit::bind(Dataset* dataset, const QString& field) {
+    m_dataset = dataset;
     m_link->bind(dataset, field);
     if (dataset && dataset->hasField(field) && dataset->field(field).width > 0)
         setMaxLength(dataset->field(field).width);

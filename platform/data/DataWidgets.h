@@ -72,8 +72,15 @@ public:
     explicit DbEdit(QWidget* parent = nullptr);
     DataLink& link() { return *m_link; }
     void bind(Dataset* dataset, const QString& field); // max length from the column width
+    // Shows a number with this many decimals and a decimal comma ("12,50"); the shown text
+    // left as it was is no change. -1 (the default) shows the value as it is.
+    void setDecimals(int decimals);
+
 private:
+    QString shown(const QVariant& value) const;
     DataLink* m_link;
+    QPointer<Dataset> m_dataset;
+    int m_decimals = -1;
 };
 
 // A date typed leniently ("0101", "1.2.25", "01-02-2025") and shown as dd.mm.yyyy.

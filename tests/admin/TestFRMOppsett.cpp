@@ -96,8 +96,7 @@ void TestFRMOppsett::ramme() {
         QCOMPARE(f.Sider->currentWidget()->objectName(), sidenavn[i]);
         QCOMPARE(f.Sider->currentWidget()->findChild<QLabel*>(QStringLiteral("lblIkkeFerdig")) !=
                      nullptr,
-                 i > TFRM_Oppsett::Postnr && i != TFRM_Oppsett::Flyttemelding &&
-                     i != TFRM_Oppsett::SkoleAr && i != TFRM_Oppsett::Rapportgrupper);
+                 i == TFRM_Oppsett::Foresatte || i == TFRM_Oppsett::Folkeregister);
     }
     // The chosen page stays between dockings.
     d.hoved->VisSkjemaTag(5);

@@ -1,0 +1,210 @@
+#include "admin/oppsett/SideEtikett.h"
+
+#include "admin/grunnlagsdata/Felles.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+#include "platform/ui/CaptionTable.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <tuple>
+
+using namespace Grunnlagsdata;
+
+namespace {
+
+// The edits in tab order (the two check boxes follow): label name and text, the member,
+// control name, column and decimals (-1 a plain edit).
+struct Felt {
+    const char* etikett;
+    const char* tekst;
+    DbEdit* TSideEtikett::*kontroll;
+    const char* navn;
+    const char* kolonne;
+    int desimaler;
+};
+using S = TSideEtikett;
+const Felt kFelt[] = {
+    {"lblAntKolonner", "Ant. kolonner:", &S::dtxtSkoleNavn, "dtxtSkoleNavn", "AntKolonner", -1},
+    {"lblToppmarg", "Toppmarg:", &S::dtxtToppmarg, "dtxtToppmarg", "MargTopp", 2},
+    {"lblVenstremarg", "Venstremarg:", &S::dtxtVenstremarg, "dtxtVenstremarg", "MargVenstre", 2},
+    {"lblAvstandHor", "Avstand horisontalt:", &S::dtxtAvstandHor, "dtxtAvstandHor",
+     "AvstandHorisontalt", 2},
+    {"lblAvstandVert", "Avstand vertikalt:", &S::dtxtAvstandVert, "dtxtAvstandVert",
+     "AvstandVertikalt", 2},
+    {"lblLappBredde", "Lapp bredde:", &S::dtxtLappBredde, "dtxtLappBredde", "LappBredde", 2},
+    {"lblLappHoyde", "Lapp høyde:", &S::dtxtLappHoyde, "dtxtLappHoyde", "LappHøyde", 2},
+    {"lblIndreVenstremarg", "Indre venstremarg:", &S::dtxtIndreVenstremarg, "dtxtIndreVenstremarg",
+     "MargIndreVenstre", 2},
+    {"lblIndreToppmarg", "Indre toppmarg:", &S::dtxtIndreToppmarg, "dtxtIndreToppmarg",
+     "MargIndreTopp", 2},
+    {"lblIndreBunnmarg", "Indre bunnmarg:", &S::dtxtIndreBunnmarg, "dtxtIndreBunnmarg",
+     "MargIndreBunn", 2},
+    {"lblIndreHoyremarg", "Indre høyremarg:", &S::dtxtIndreHoyremarg, "dtxtIndreHoyremarg",
+     "MargIndreHøyre", 2},
+    {"lblSkriftStorrelse", "Skrift størrelse:", &S::dtxtSkriftStorrelse, "dtxtSkriftStorrelse",
+     "FontStørrelse", 0},
+};
+
+const CaptionTable kTekster{
+    {"lblAntKolonner", "Ant. kolonner:", "Talet på kolonner:"},
+    {"lblLappBredde", "Lapp bredde:", "Lapp breidde:"},
+    {"lblLappHoyde", "Lapp høyde:", "Lapp høgde:"},
+    {"lblIndreBunnmarg", "Indre bunnmarg:", "Indre botnmarg:"},
+    {"lblIndreHoyremarg", "Indre høyremarg:", "Indre høgremarg:"},
+    {"lblSkriftStorrelse", "Skrift størrelse:", "Skrift storleik:"},
+    {"dchkFetSkrift", "Fet skrift", "Feit skrift"},
+};
+
+// The drawing: a sheet, three labels with their text areas, and one marker per dimension, as
+// (name, x, y, width, height) in pixels of the drawing.
+struct Rute {
+    const char* navn;
+    int x, y, b, h;
+};
+const Rute kLapper[] = {{"", 20, 30, 100, 60}, {"", 130, 30, 100, 60}, {"", 20, 100, 100, 60}};
+const Rute kMarkorer[] = {
+    {"shToppmarg", 69, 10, 2, 20},         {"shVenstremarg", 10, 59, 10, 2},
+    {"shAvstandHor", 120, 59, 10, 2},      {"shAvstandVert", 69, 90, 2, 10},
+    {"shLappBredde", 20, 25, 100, 2},      {"shLappHoyde", 15, 30, 2, 60},
+    {"shIndreVenstremarg", 20, 59, 10, 2}, {"shIndreToppmarg", 69, 30, 2, 8},
+    {"shIndreBunnmarg", 69, 82, 2, 8},     {"shIndreHoyremarg", 110, 59, 10, 2},
+};
+
+bool erEnter(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int tast = static_cast<const QKeyEvent*>(e)->key();
+    return tast == Qt::Key_Return || tast == Qt::Key_Enter;
+}
+
+} // namespace
+
+TSideEtikett::TSideEtikett(QWidget* eier)
+    : TOppsettSide(eier, "SideEtikett", "pnlTittelEtikett",
+                   QStringLiteral(" Oppsett av etikettutskrift")) {
+    sqlOppsettEtikett.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
+    auto* rad = new QHBoxLayout;
+    rad->addWidget(lagFelt());
+    rad->addWidget(lagTegning());
+    rad->addStretch();
+    innhold()->addLayout(rad);
+    btnTestUtskrift = knapp(this, "btnTestUtskrift", QStringLiteral("Test utskrift"));
+    // The printouts dialog prints the labels; the button has nothing of its own to do.
+    btnTestUtskrift->setEnabled(false);
+    innhold()->addWidget(btnTestUtskrift, 0, Qt::AlignLeft);
+    innhold()->addStretch();
+}
+
+QWidget* TSideEtikett::lagFelt() {
+    auto* panel = lag<QWidget>(this, "pnlEtikettFelt");
+    auto* l = new QGridLayout(panel);
+    int rad = 0;
+    for (const Felt& f : kFelt) {
+        auto* felt = lag<DbEdit>(panel, f.navn);
+        felt->bind(&sqlOppsettEtikett, QString::fromUtf8(f.kolonne));
+        if (f.desimaler >= 0)
+            felt->setDecimals(f.desimaler);
+        l->addWidget(etikett(panel, f.etikett, QString::fromUtf8(f.tekst)), rad, 0);
+        l->addWidget(felt, rad++, 1);
+        this->*f.kontroll = felt;
+        m_felt << felt;
+    }
+    for (auto [boks, navn, tekst, kolonne] :
+         {std::tuple{&dchkVisRamme, "dchkVisRamme", "Vis ramme", "VisRamme"},
+          std::tuple{&dchkFetSkrift, "dchkFetSkrift", "Fet skrift", "FontFet"}}) {
+        *boks = new DbCheckBox(QString::fromUtf8(tekst), panel);
+        (*boks)->setObjectName(QString::fromUtf8(navn));
+        (*boks)->bind(&sqlOppsettEtikett, QString::fromUtf8(kolonne));
+        l->addWidget(*boks, rad++, 1);
+        m_felt << *boks;
+    }
+    for (int i = 0; i < m_felt.size(); ++i) {
+        m_felt[i]->installEventFilter(this);
+        if (i > 0)
+            setTabOrder(m_felt[i - 1], m_felt[i]);
+    }
+    return panel;
+}
+
+QWidget* TSideEtikett::lagTegning() {
+    auto* tegning = lag<QFrame>(this, "pnlEtikettArk");
+    tegning->setFixedSize(250, 200);
+    tegning->setFrameShape(QFrame::Box);
+    tegning->setStyleSheet(QStringLiteral("#pnlEtikettArk { background: white; }"));
+    for (const Rute& r : kLapper) {
+        auto* lapp = new QFrame(tegning);
+        lapp->setFrameShape(QFrame::Box);
+        lapp->setGeometry(r.x, r.y, r.b, r.h);
+        auto* tekst = new QLabel(QStringLiteral("Tekstområde"), lapp);
+        tekst->setFrameShape(QFrame::Box);
+        tekst->setAlignment(Qt::AlignCenter);
+        tekst->setGeometry(10, 8, r.b - 20, r.h - 16);
+    }
+    for (const Rute& r : kMarkorer) {
+        auto* markor = lag<QFrame>(tegning, r.navn);
+        markor->setGeometry(r.x, r.y, r.b, r.h);
+        markor->setStyleSheet(QStringLiteral("background: red;"));
+        markor->hide();
+    }
+    return tegning;
+}
+
+void TSideEtikett::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
+}
+
+void TSideEtikett::SjekkLagring() {
+    if (sqlOppsettEtikett.isEditing())
+        sqlOppsettEtikett.post();
+}
+
+// One row per school, found by its school id (the table has no Id of its own). A school
+// without a row shows empty fields.
+void TSideEtikett::SettEtikett() {
+    if (!sqlOppsettEtikett.database())
+        return;
+    SjekkLagring();
+    sqlOppsettEtikett.disableControls();
+    sqlOppsettEtikett.close();
+    sqlOppsettEtikett.setSql(QStringLiteral("SELECT * FROM OppsettEtikett WHERE SkoleId = ?"),
+                             {BrukerTilgang.SkoleId});
+    sqlOppsettEtikett.setBaseTable(QStringLiteral("OppsettEtikett"));
+    sqlOppsettEtikett.setKeyField(QStringLiteral("SkoleId"));
+    sqlOppsettEtikett.open();
+    sqlOppsettEtikett.enableControls();
+}
+
+void TSideEtikett::FeltEnter(QWidget* felt) {
+    QWidget* markor = nullptr;
+    const QString navn = felt ? felt->objectName() : QString();
+    if (navn.size() > 4)
+        markor = findChild<QWidget*>(QStringLiteral("sh") + navn.mid(4));
+    if (m_vistMarkor && m_vistMarkor != markor)
+        m_vistMarkor->hide();
+    if (markor)
+        markor->show();
+    m_vistMarkor = markor;
+}
+
+// Tab and Enter both move on between the fields; entering one marks its dimension.
+bool TSideEtikett::eventFilter(QObject* objekt, QEvent* hendelse) {
+    auto* felt = qobject_cast<QWidget*>(objekt);
+    if (felt && hendelse->type() == QEvent::FocusIn)
+        FeltEnter(felt);
+    if (felt && erEnter(hendelse)) {
+        const qsizetype i = m_felt.indexOf(felt);
+        if (i >= 0) {
+            m_felt[(i + 1) % m_felt.size()]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return TOppsettSide::eventFilter(objekt, hendelse);
+}

@@ -1,0 +1,96 @@
+#include "admin/oppsett/SideFrifelt.h"
+
+#include "admin/grunnlagsdata/Felles.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+
+using namespace Grunnlagsdata;
+
+namespace {
+
+constexpr int kTittelLengde = 50; // the width of the title columns
+
+const char* const kTabeller[] = {"Elev", "Lerer", "Klasse"};
+
+// The title columns of the school row, "<table>FriTekst<n>Tittel" and "<table>FriJaNei<n>Tittel".
+QStringList tittelkolonner() {
+    QStringList ut{QStringLiteral("Id")};
+    for (const char* tabell : kTabeller) {
+        const QString t = QString::fromUtf8(tabell);
+        const bool klasse = t == u"Klasse";
+        for (int i = 1; i <= (klasse ? 2 : 3); ++i)
+            ut << t + QStringLiteral("FriTekst%1Tittel").arg(i);
+        for (int i = 1; !klasse && i <= 3; ++i)
+            ut << t + QStringLiteral("FriJaNei%1Tittel").arg(i);
+    }
+    return ut;
+}
+
+} // namespace
+
+TSideFrifelt::TSideFrifelt(QWidget* eier)
+    : TOppsettSide(eier, "SideFrifelt", "pnlTittelFrifelt", QStringLiteral("Redigere frifelt")) {
+    sqlOppsettFrifelt.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
+    // Other forms read the titles from the data module's school row: it follows each save.
+    sqlOppsettFrifelt.setAfterPost([](Dataset&) {
+        if (DM_Skjema && DM_Skjema->TSkole.isOpen() && !DM_Skjema->TSkole.isEditing())
+            DM_Skjema->TSkole.refresh();
+    });
+    auto* rad = new QHBoxLayout;
+    rad->addWidget(lagGruppe("gbElev", QStringLiteral("Elev    "), "Elev", 3, 3));
+    rad->addWidget(lagGruppe("gbPersonale", QStringLiteral("Personale    "), "Lerer", 3, 3));
+    rad->addWidget(lagGruppe("gbKlasse", QStringLiteral("Klasse    "), "Klasse", 2, 0));
+    innhold()->addLayout(rad);
+    innhold()->addStretch();
+}
+
+QWidget* TSideFrifelt::lagGruppe(const char* navn, const QString& tittel, const char* tabell,
+                                 int antTekst, int antJaNei) {
+    auto* gruppe = lag<QGroupBox>(this, navn);
+    gruppe->setTitle(tittel);
+    auto* l = new QFormLayout(gruppe);
+    const auto leggTil = [&](const char* art, int antall) {
+        for (int i = 1; i <= antall; ++i) {
+            const QString kolonne = QString::fromUtf8(tabell) + QString::fromUtf8(art) +
+                                    QStringLiteral("%1Tittel").arg(i);
+            auto* f = new DbEdit(gruppe);
+            f->setObjectName(kolonne);
+            f->bind(&sqlOppsettFrifelt, kolonne);
+            f->setMaxLength(kTittelLengde);
+            l->addRow(QString::fromUtf8(art) + QStringLiteral(" #%1").arg(i), f);
+        }
+    };
+    leggTil("FriTekst", antTekst);
+    leggTil("FriJaNei", antJaNei);
+    return gruppe;
+}
+
+DbEdit* TSideFrifelt::felt(const QString& navn) const {
+    return findChild<DbEdit*>(navn);
+}
+
+void TSideFrifelt::SjekkLagring() {
+    if (sqlOppsettFrifelt.isEditing())
+        sqlOppsettFrifelt.post();
+}
+
+void TSideFrifelt::SettFrifelt() {
+    if (!sqlOppsettFrifelt.database())
+        return;
+    SjekkLagring();
+    const QVariantList skole{BrukerTilgang.SkoleId};
+    if (sqlOppsettFrifelt.isOpen() &&
+        sqlOppsettFrifelt.value(QStringLiteral("Id")).toInt() == BrukerTilgang.SkoleId)
+        return;
+    sqlOppsettFrifelt.close();
+    sqlOppsettFrifelt.setSql(QStringLiteral("SELECT ") + tittelkolonner().join(u',') +
+                                 QStringLiteral(" FROM Skole WHERE Id = ?"),
+                             skole);
+    sqlOppsettFrifelt.setBaseTable(QStringLiteral("Skole"));
+    sqlOppsettFrifelt.open();
+}

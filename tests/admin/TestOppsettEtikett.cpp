@@ -1,0 +1,161 @@
+#include "TestOppsettEtikett.h"
+
+#include "TestDb.h"
+#include "TestDokket.h"
+#include "TestMain.h"
+#include "admin/FRMOppsett.h"
+#include "admin/oppsett/SideEtikett.h"
+#include "admin/oppsett/SideFrifelt.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+SKOLE_TEST(TestOppsettEtikett);
+
+namespace {
+
+using Dokket = DokketSkjema<TFRM_Oppsett, 6, &FRM_Oppsett>;
+
+void fokus(QWidget* w, QEvent::Type type) {
+    QFocusEvent e(type, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+
+// The markers of the label drawing that are shown.
+QStringList viste(const TSideEtikett& s) {
+    QStringList ut;
+    for (const QWidget* w : s.findChildren<QWidget*>())
+        if (w->objectName().startsWith(QStringLiteral("sh")) && !w->isHidden())
+            ut << w->objectName();
+    return ut;
+}
+
+TSideEtikett& visEtikett(Dokket& d) {
+    d.skjema->lbSystem->setCurrentRow(TFRM_Oppsett::Etikett);
+    return *d.skjema->etikett;
+}
+
+} // namespace
+
+void TestOppsettEtikett::initTestCase() {
+    RegistrerOppsett();
+}
+
+// Entering a field shows its dimension in the drawing and hides the one shown before; fields
+// without a dimension show none.
+void TestOppsettEtikett::markorer() {
+    Dokket d(ServerKind::Local);
+    TSideEtikett& s = visEtikett(d);
+    QCOMPARE(viste(s), QStringList());
+    fokus(s.dtxtLappBredde, QEvent::FocusIn);
+    QCOMPARE(viste(s), QStringList{"shLappBredde"});
+    fokus(s.dtxtIndreToppmarg, QEvent::FocusIn);
+    QCOMPARE(viste(s), QStringList{"shIndreToppmarg"});
+    fokus(s.dtxtSkoleNavn, QEvent::FocusIn);
+    QCOMPARE(viste(s), QStringList());
+    fokus(s.dtxtToppmarg, QEvent::FocusIn);
+    fokus(s.dchkVisRamme, QEvent::FocusIn);
+    QCOMPARE(viste(s), QStringList());
+}
+
+// Measures show with two decimals and a decimal comma and are stored as numbers; a field left
+// as it was shown starts no edit.
+void TestOppsettEtikett::tall_data() {
+    TestDb::addEngineColumn();
+    TestDb::addEngineRows();
+}
+
+void TestOppsettEtikett::tall() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) {
+        db.exec(QStringLiteral("UPDATE OppsettEtikett SET MargTopp = 5, LappBredde = 63.5, "
+                               "FontStørrelse = 11 WHERE SkoleId = 1"));
+    });
+    TSideEtikett& s = visEtikett(d);
+    QCOMPARE(s.dtxtToppmarg->text(), QStringLiteral("5,00"));
+    QCOMPARE(s.dtxtLappBredde->text(), QStringLiteral("63,50"));
+    QCOMPARE(s.dtxtSkriftStorrelse->text(), QStringLiteral("11"));
+    fokus(s.dtxtLappBredde, QEvent::FocusOut);
+    QVERIFY(!s.sqlOppsettEtikett.isEditing());
+
+    s.dtxtToppmarg->setText(QStringLiteral("12,5"));
+    fokus(s.dtxtToppmarg, QEvent::FocusOut);
+    QCOMPARE(d.inn.db()
+                 .scalar(QStringLiteral("SELECT MargTopp FROM OppsettEtikett WHERE SkoleId = 1"))
+                 .toDouble(),
+             12.5);
+    QCOMPARE(s.dtxtToppmarg->text(), QStringLiteral("12,50"));
+}
+
+// A school without its label row shows empty fields.
+void TestOppsettEtikett::utenRad() {
+    Dokket d(ServerKind::Local, [](Database& db) {
+        db.exec(QStringLiteral("DELETE FROM OppsettEtikett WHERE SkoleId = 1"));
+    });
+    TSideEtikett& s = visEtikett(d);
+    QVERIFY(s.sqlOppsettEtikett.isOpen());
+    QCOMPARE(s.dtxtLappBredde->text(), QString());
+    QCOMPARE(s.dtxtSkoleNavn->text(), QString());
+    QVERIFY(!s.dchkVisRamme->isChecked());
+}
+
+// A changed title is written when the page is left, and the school row other forms read
+// follows.
+void TestOppsettEtikett::frifelt_data() {
+    TestDb::addEngineColumn();
+    TestDb::addEngineRows();
+}
+
+void TestOppsettEtikett::frifelt() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine);
+    TFRM_Oppsett& f = *d.skjema;
+    f.lbSystem->setCurrentRow(TFRM_Oppsett::Frifelt);
+    TSideFrifelt& s = *f.frifelt;
+    QStringList felt;
+    for (const DbEdit* e : s.findChildren<DbEdit*>())
+        felt << e->objectName();
+    QCOMPARE(felt.size(), 14);
+    DbEdit* tittel = s.felt(QStringLiteral("LererFriJaNei2Tittel"));
+    QCOMPARE(tittel->maxLength(), 50);
+    tittel->setText(QStringLiteral("Har nøkkel"));
+    QVERIFY(tittel->link().commit());
+    f.lbSystem->setCurrentRow(TFRM_Oppsett::Lumo);
+    QCOMPARE(d.inn.db()
+                 .scalar(QStringLiteral("SELECT LererFriJaNei2Tittel FROM Skole WHERE Id = 1"))
+                 .toString(),
+             QStringLiteral("Har nøkkel"));
+    QCOMPARE(DM_Skjema->TSkole.text(QStringLiteral("LererFriJaNei2Tittel")),
+             QStringLiteral("Har nøkkel"));
+    f.FormShow();
+    QCOMPARE(tittel->text(), QStringLiteral("Har nøkkel"));
+}
+
+// The captions of the label and offline-file pages follow the school's written form.
+void TestOppsettEtikett::nynorsk() {
+    Dokket d(ServerKind::Local);
+    TFRM_Oppsett& f = *d.skjema;
+    const auto tekst = [&](const char* navn) {
+        const QWidget* w = f.findChild<QWidget*>(QString::fromUtf8(navn));
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            return l->text();
+        return w->property("text").toString();
+    };
+    AktivMalform = QStringLiteral("NN");
+    f.FormShow();
+    QCOMPARE(tekst("lblAntKolonner"), QStringLiteral("Talet på kolonner:"));
+    QCOMPARE(tekst("lblLappHoyde"), QStringLiteral("Lapp høgde:"));
+    QCOMPARE(tekst("dchkFetSkrift"), QStringLiteral("Feit skrift"));
+    QCOMPARE(tekst("pnlLumoLerer"), QStringLiteral("Velj lærar"));
+    QCOMPARE(tekst("lblLumoFraSti"), QStringLiteral("Frå sti:"));
+    AktivMalform = QStringLiteral("BM");
+    f.FormShow();
+    QCOMPARE(tekst("lblAntKolonner"), QStringLiteral("Ant. kolonner:"));
+    QCOMPARE(tekst("lblLumoFraSti"), QStringLiteral("Fra sti:"));
+}

@@ -798,6 +798,9 @@ void LumoFil(const QString& modus, const QString& filnavn) {
         return;
     }
     QFile fil(filnavn);
+    if (!fil.exists())
+        throw FilFeil(
+            QStringLiteral("Finner ikke filen %1.").arg(QDir::toNativeSeparators(filnavn)));
     if (!fil.open(QIODevice::ReadOnly))
         throw FilFeil(QStringLiteral("Kan ikke lese filen %1: %2")
                           .arg(QDir::toNativeSeparators(filnavn), fil.errorString()));

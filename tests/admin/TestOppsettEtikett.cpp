@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -62,6 +63,15 @@ void TestOppsettEtikett::markorer() {
     fokus(s.dtxtToppmarg, QEvent::FocusIn);
     fokus(s.dchkVisRamme, QEvent::FocusIn);
     QCOMPARE(viste(s), QStringList());
+
+    // Enter moves on like Tab, also from a check box.
+    for (const auto& [fra, til] : {std::pair<QWidget*, QWidget*>{s.dtxtToppmarg, s.dtxtVenstremarg},
+                                   {s.dtxtSkriftStorrelse, s.dchkVisRamme},
+                                   {s.dchkVisRamme, s.dchkFetSkrift}}) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(fra, &enter);
+        QCOMPARE(s.window()->focusWidget(), til);
+    }
 }
 
 // Measures show with two decimals and a decimal comma and are stored as numbers; a field left

@@ -350,8 +350,9 @@ void TestOfflineKarakterfil::terminvindu() {
 }
 
 // An existing folder comes back with its separator; a missing one is told in the written form
-// in use and gives nothing; an empty name gives nothing without a word.
-void TestOfflineKarakterfil::sjekkMappe() {
+// in use and gives nothing; an empty name gives nothing without a word. A missing file is named
+// in the error; a file is found whatever the case of its name.
+void TestOfflineKarakterfil::mapperOgFiler() {
     QTemporaryDir mappe;
     QStringList meldinger;
     Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {

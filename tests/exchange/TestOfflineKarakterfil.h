@@ -16,5 +16,5 @@ private slots:
     void ugyldigFil();
     void terminvindu_data();
     void terminvindu();
-    void sjekkMappe();
+    void mapperOgFiler();
 };

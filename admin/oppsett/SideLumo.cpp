@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -216,6 +217,8 @@ void TSideLumo::lagFil(const QString& m) {
     bool laget = false;
     {
         const BusyCursor venter;
+        // The progress text goes also when the work fails.
+        const auto rydd = qScopeGuard([this] { status(QString()); });
         status(QStringLiteral("Henter data .."));
         laget = LagLumoEksport(DM_Skjema->dbData, sqlOppsettPersonale.asInt(QStringLiteral("Id")));
         if (laget) {
@@ -225,7 +228,6 @@ void TSideLumo::lagFil(const QString& m) {
                     finnes.isEmpty() ? m + QString::fromUtf8(kLumoDatafil) : finnes);
         }
     }
-    status(QString());
     const QString navn = LumoInfo(LumoUtListe, QStringLiteral("BrukerFulltNavn"));
     if (!laget) {
         VisMeldingBoks(navn +
@@ -255,11 +257,11 @@ void TSideLumo::kopierProgram(const QString& m) {
     if (kilde.isEmpty())
         return;
     const BusyCursor venter;
+    const auto rydd = qScopeGuard([this] { status(QString()); });
     status(QStringLiteral("Kopierer program .."));
     const QString gammel = FinnFilIMappe(m, QString::fromUtf8(kLumoProgram));
     const QString maal = m + QString::fromUtf8(kLumoProgram);
     const bool ok = (gammel.isEmpty() || QFile::remove(gammel)) && QFile::copy(kilde, maal);
-    status(QString());
     if (!ok)
         throw FilFeil(QStringLiteral("Kan ikke kopiere L-Umo programmet til %1.")
                           .arg(QDir::toNativeSeparators(m)));

@@ -118,7 +118,8 @@ void TPasGruppeside::bygg() {
     memIngenGruppe = navngi(new QPlainTextEdit(this), "memIngenGruppe");
     memIngenGruppe->setReadOnly(true);
     memIngenGruppe->setPlainText(kTomGruppe.join(u'\n'));
-    memIngenGruppe->setMaximumSize(320, 200);
+    memIngenGruppe->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memIngenGruppe->setFixedSize(340, 230);
     memIngenGruppe->hide();
     hoyre->addWidget(memIngenGruppe, 0, Qt::AlignLeft | Qt::AlignTop);
     hoyre->addWidget(byggGruppe(), 1);
@@ -151,11 +152,11 @@ QWidget* TPasGruppeside::byggGruppeliste() {
     btnSlettGruppe = knapp(pnlGrupper, "btnSlettGruppe", "Slett");
     l->addLayout(knapperTilVenstre({btnNyGruppe, btnSlettGruppe}));
     DBG_GrupperView = liste(pnlGrupper, "DBG_GrupperView", &sqlGruppe,
-                            {kolonne("Navn", "Navn", 140), GridColumn(kodefelt(), kodetekst(), 120),
+                            {kolonne("Navn", "Navn", 150), GridColumn(kodefelt(), kodetekst(), 110),
                              kolonne("Ant", "Ant", 40)},
                             "ingen grupper funnet");
     l->addWidget(DBG_GrupperView, 1);
-    pnlGrupper->setMaximumWidth(340);
+    pnlGrupper->setFixedWidth(360);
     connect(btnNyGruppe, &QPushButton::clicked, this, [this] {
         PasTrygt([this] {
             SjekkLagring();
@@ -257,6 +258,8 @@ bool TPasGruppeside::eventFilter(QObject* objekt, QEvent* hendelse) {
         const auto* tast = static_cast<QKeyEvent*>(hendelse);
         if (tast->key() == Qt::Key_Return || tast->key() == Qt::Key_Enter ||
             tast->key() == Qt::Key_Down || tast->key() == Qt::Key_Up) {
+            if (auto* edit = qobject_cast<DbEdit*>(felt))
+                edit->link().leave(); // stored even when there is no field to move to
             Feltnavigering::Piltast(felt, tast);
             return true;
         }
@@ -274,6 +277,8 @@ void TPasGruppeside::Forbered() {
 }
 
 void TPasGruppeside::SjekkLagring() {
+    if (sqlGruppe.isOpen() && !sqlGruppe.isEmpty())
+        dtxtGruppeNavn->link().commit(); // a name still being typed
     for (Dataset* ds : {&sqlGruppe, &sqlLerer})
         if (ds->isOpen())
             ds->post();

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "TestSvar.h"
 #include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "pupils/Eksamensgrupper.h"
@@ -249,6 +250,16 @@ void TestPasgrupper::medlemmer() {
         return s.rader(QStringLiteral("SELECT Id FROM ProveElev WHERE ProveId = ? ORDER BY Id"),
                        {gruppe});
     };
+
+    // A typed name is stored by Enter, and by the form's show while still being typed.
+    side.dtxtGruppeNavn->setText(QStringLiteral("Lesing 5A"));
+    QTest::keyClick(side.dtxtGruppeNavn, Qt::Key_Return);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Navn FROM Prove WHERE Id = ?"), {gruppe}).toString(),
+             QStringLiteral("Lesing 5A"));
+    side.dtxtGruppeNavn->setText(QStringLiteral("NPLES_5A"));
+    f.FormShow();
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Navn FROM Prove WHERE Id = ?"), {gruppe}).toString(),
+             QStringLiteral("NPLES_5A"));
 
     const QStringList forDette = ider();
     side.LagreElevvalg({s.kari, s.ola});

@@ -35,8 +35,6 @@ TSideProvegrupper::TSideProvegrupper(TPasSidevert& vert, QWidget* side)
     bygg();
 }
 
-TSideProvegrupper::~TSideProvegrupper() = default;
-
 QString TSideProvegrupper::gruppeSql(QVariantList& verdier) const {
     verdier = {BrukerTilgang.SkoleId, BrukerTilgang.SkoleId, AktivtSkoleAr};
     return QStringLiteral(
@@ -101,7 +99,7 @@ void TSideProvegrupper::OpprettGruppe() {
     if (!m_velgProve) {
         pnlLasterNed->show();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_velgProve = std::make_unique<TFRM_VelgProve>(m_vert.Klient().profil(), m_vert.Vindu());
+        m_velgProve = new TFRM_VelgProve(m_vert.Klient().profil(), m_vert.Vindu());
         pnlLasterNed->hide();
     }
     if (!m_velgProve->blnNedlastingOk) {

@@ -6,7 +6,7 @@
 
 #include "pupils/Pasgrupper.h"
 
-#include <memory>
+#include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,14 +16,13 @@ class TSideProvegrupper : public TPasGruppeside {
     Q_OBJECT
 public:
     TSideProvegrupper(TPasSidevert& vert, QWidget* side);
-    ~TSideProvegrupper() override;
 
     // "Ny": the catalogue dialog (made and downloaded on first use, kept after), then the
     // group list on the group made last.
     void OpprettGruppe() override;
 
     // The catalogue dialog, once made.
-    TFRM_VelgProve* velgProve() const { return m_velgProve.get(); }
+    TFRM_VelgProve* velgProve() const { return m_velgProve; }
 
     QPlainTextEdit* memGruppeInfo = nullptr;
     QLabel* pnlLasterNed = nullptr;
@@ -37,5 +36,6 @@ protected:
     void visGruppe() override;
 
 private:
-    std::unique_ptr<TFRM_VelgProve> m_velgProve;
+    // Owned by the form's window, kept until the program ends.
+    QPointer<TFRM_VelgProve> m_velgProve;
 };

@@ -4,13 +4,13 @@
 // school year, each made from a test of the directorate's catalogue, with its pupils and its
 // responsible teachers.
 
+#include "pupils/FRMVelgProve.h"
 #include "pupils/Pasgrupper.h"
 
 #include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
-class TFRM_VelgProve;
 
 class TSideProvegrupper : public TPasGruppeside {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "TestPasRamme.h"
 
 #include "TestDb.h"
+#include "TestDokket.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "core/mainwindow/Hovedvalg.h"
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -43,6 +45,28 @@ std::unique_ptr<TPasRamme> lagSkjema(bool eksamen) {
 }
 
 } // namespace
+
+void TestPasRamme::initTestCase() {
+    RegistrerPas();
+    RegistrerPas2();
+}
+
+// The main window docks the two forms at their tags; their show runs on docking, and the
+// school year of the logon (2010-2011) lets neither offer more than the welcome page.
+void TestPasRamme::dokking() {
+    DokketSkjema<TFRM_Pas, 2, &FRM_Pas> d(ServerKind::Local);
+    QVERIFY(d.skjema);
+    QCOMPARE(d.hoved->AktivtSkjema(), d.skjema);
+    QCOMPARE(d.skjema->B_popEksamenSkjema->text(), QStringLiteral("PRØVER"));
+    QCOMPARE(::sider(*d.skjema), QStringList{"Velkommen"});
+    QCOMPARE(d.skjema->memoVelkommenMelding->toPlainText(), kIkkeFoer16);
+    d.hoved->VisSkjemaTag(3);
+    TFRM_Pas2* eksamen = FRM_Pas2();
+    QVERIFY(eksamen);
+    QCOMPARE(d.hoved->AktivtSkjema(), eksamen);
+    QCOMPARE(eksamen->B_popEksamenSkjema->text(), QStringLiteral("EKSAMEN"));
+    QCOMPARE(::sider(*eksamen), QStringList{"Velkommen"});
+}
 
 void TestPasRamme::sperrer_data() {
     QTest::addColumn<bool>("eksamen");

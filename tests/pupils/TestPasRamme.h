@@ -4,6 +4,8 @@
 class TestPasRamme : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void dokking();
     void sperrer_data();
     void sperrer();
     void sideliste_data();

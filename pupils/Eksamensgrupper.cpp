@@ -45,6 +45,7 @@ PasGruppeart eksamensart() {
     art.lerer = QStringLiteral("EksamenLerer");
     art.nokkel = QStringLiteral("EksamenId");
     art.ogsaSlett = {QStringLiteral("EksamenSensor")};
+    art.hintOrd = QStringLiteral("eksamen");
     art.ord = QStringLiteral("eksamensgruppe");
     art.ordBestemtBm = QStringLiteral("eksamensgruppen");
     art.ordBestemtNn = QStringLiteral("eksamensgruppa");

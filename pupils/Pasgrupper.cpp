@@ -315,7 +315,6 @@ void TPasGruppeside::visGrupper() {
     const bool harGruppe = !sqlGruppe.isEmpty();
     memIngenGruppe->setVisible(!harGruppe);
     pnlGruppe->setVisible(harGruppe);
-    btnSlettGruppe->setEnabled(harGruppe);
     gruppeValgt();
 }
 
@@ -401,8 +400,8 @@ void TPasGruppeside::lesLerere() {
     sqlLerer.open();
     if (fokus.isValid())
         sqlLerer.locate(kId, fokus);
-    DBG_SensorView->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr +
-                               QStringLiteral(", prøve ") + sqlGruppe.text(kNavn).trimmed());
+    DBG_SensorView->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr + QStringLiteral(", ") +
+                               m_art.hintOrd + u' ' + sqlGruppe.text(kNavn).trimmed());
 }
 
 void TPasGruppeside::btnNyElevClick() {

@@ -30,6 +30,8 @@ struct PasGruppeart {
     QStringList ogsaSlett;
     // The pupil rows carry the pupil year's school.
     bool elevMedSkole = false;
+    // The word naming a group in the staff list's hint ("prøve").
+    QString hintOrd;
     // "prøvegruppe": the delete question's group word, with its definite forms.
     QString ord, ordBestemtBm, ordBestemtNn;
 };

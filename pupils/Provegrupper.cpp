@@ -22,6 +22,7 @@ PasGruppeart proveart() {
     art.lerer = QStringLiteral("ProveLerer");
     art.nokkel = QStringLiteral("ProveId");
     art.elevMedSkole = true;
+    art.hintOrd = QStringLiteral("prøve");
     art.ord = QStringLiteral("prøvegruppe");
     art.ordBestemtBm = QStringLiteral("prøvegruppen");
     art.ordBestemtNn = QStringLiteral("prøvegruppa");

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "pupils/Eksamensgrupper.h"
+#include "pupils/FRMOppslagElev.h"
 #include "pupils/FRMPas.h"
 #include "pupils/FRMPas2.h"
 #include "pupils/FRMVelgProve.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QSqlQuery>
@@ -123,6 +125,22 @@ QStringList elementer(const QComboBox* c) {
         ut << c->itemText(i);
     return ut;
 }
+
+// Answers the pupil selection list with `valgt`, after noting what it was given.
+struct Elevvalg {
+    QVector<int> gitt;
+    QString trinn;
+    Dialogs::Answerer svar(const QVector<int>& valgt) {
+        return [this, valgt](const Dialogs::Question& q) {
+            if (q.kind != u"dialog")
+                return 6;
+            gitt = ElevValg.arId;
+            trinn = ElevValg.Trinn;
+            ElevValg.arId = valgt;
+            return int(QDialog::Accepted);
+        };
+    }
+};
 
 Katalogprove lesing(const char* type, const char* ferdighet, int fra, int til, bool utproving) {
     Katalogprove k;
@@ -261,10 +279,22 @@ void TestPasgrupper::medlemmer() {
     QCOMPARE(db.scalar(QStringLiteral("SELECT Navn FROM Prove WHERE Id = ?"), {gruppe}).toString(),
              QStringLiteral("NPLES_5A"));
 
+    // "Ny" hands the group's pupils and the test's levels to the selection list; the same
+    // choice again changes nothing, another one makes the group exactly that.
+    RegistrerOppslagElev();
+    Elevvalg valg;
     const QStringList forDette = ider();
-    side.LagreElevvalg({s.kari, s.ola});
-    QCOMPARE(ider(), forDette); // the same choice again changes nothing
-    side.LagreElevvalg({s.ola, s.per});
+    {
+        Meldingssvar velger(valg.svar({s.kari, s.ola}));
+        side.btnNyElevClick();
+    }
+    QCOMPARE(valg.trinn, QStringLiteral("5,"));
+    QCOMPARE(QSet<int>(valg.gitt.begin(), valg.gitt.end()), QSet<int>({s.ola, s.kari}));
+    QCOMPARE(ider(), forDette);
+    {
+        Meldingssvar velger(valg.svar({s.ola, s.per}));
+        side.btnNyElevClick();
+    }
     QCOMPARE(medlemmer(),
              QStringList({QStringLiteral("%1|1").arg(s.ola), QStringLiteral("%1|1").arg(s.per)}));
     QCOMPARE(side.sqlElev.rowCount(), 2);

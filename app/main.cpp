@@ -7,6 +7,8 @@
 #include "pupils/FRMKarakter.h"
 #include "pupils/FRMKarakterMerknad.h"
 #include "pupils/FRMOverforElever.h"
+#include "pupils/FRMPas.h"
+#include "pupils/FRMPas2.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Listerapporter.h"
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     RegistrerElevMerknad();
     RegistrerElevKartotek();
     RegistrerOverforElever();
+    RegistrerPas();
+    RegistrerPas2();
     RegistrerSystem();
     RegistrerUtskrifter();
     RegistrerListerapporter();

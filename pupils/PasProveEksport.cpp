@@ -1,8 +1,6 @@
 #include "pupils/PasProveEksport.h"
 
-#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
-#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
@@ -10,6 +8,7 @@
 #include "pupils/PasEksport.h"
 #include "pupils/PasKlient.h"
 #include "pupils/PasSideFelles.h"
+#include "pupils/ProveStatusRapport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,8 +120,7 @@ void TPasProveEksport::btnPAS_OppdaterStatusClick() {
     if (!rapport)
         return;
     m_rapport = *rapport;
-    // The report's print preview is not built yet.
-    VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
+    TProveStatusRapport(m_rapport).Vis(m_vert.Vindu());
 }
 
 void TPasProveEksport::Button1Click() {

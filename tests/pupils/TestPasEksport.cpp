@@ -3,10 +3,12 @@
 #include "PasFixtur.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "platform/report/ReportEngine.h"
 #include "pupils/PasDiagnostikk.h"
 #include "pupils/PasProveEksport.h"
 #include "pupils/PasXml.h"
 #include "pupils/ProveEksport.h"
+#include "pupils/ProveStatusRapport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +27,8 @@ namespace {
 QByteArray svarPaPamelding(const Foresporsel& f) {
     if (f.metode == "POST" && f.sti == "/sas/pamelding")
         return http(202, "{\"reference\":\"\\\"ref-1\\\"\"}", "Accepted");
+    if (f.metode == "GET" && f.sti == "/sas/pamelding/ref-1")
+        return http(200, "<pa:S xmlns:pa=\"u\"><pa:Status>Ferdig</pa:Status></pa:S>");
     return http(404, "", "Not Found");
 }
 
@@ -321,6 +325,44 @@ void TestPasEksport::status() {
     QCOMPARE(svar.meldinger(), QStringList{QStringLiteral("fikk ikke lastet inn xml")});
 }
 
+// The printed status: a heading per test code and per group, the pupils' lines, and each
+// group's count; an answer without groups prints the title alone.
+void TestPasEksport::statusrapport() {
+    ProveStatusRapport data{QStringLiteral("Ferdig"), QStringLiteral("Alt vel"), {}};
+    const auto rad = [](const char* navn, const char* nr, const char* kode, const char* gruppe) {
+        return ProveStatusRad{QString::fromUtf8(navn),
+                              QString::fromUtf8(nr),
+                              QStringLiteral("Påmeldt"),
+                              QString::fromUtf8(kode),
+                              QString::fromUtf8(gruppe),
+                              QStringLiteral("Ås, Kari"),
+                              QString()};
+    };
+    data.rader = {rad("Berg, Nils", "01011012345", "NPLES5", "NPLES_5A"),
+                  rad("Dal, Ida", "02011012345", "NPLES5", "NPLES_5A"),
+                  rad("", "", "NPLES5", "NPLES_5A"),
+                  rad("Ung, Per", "03011012345", "NPREG5", "NPREG_5A")};
+    TProveStatusRapport rapport(data);
+    const ReportDocument dok = ReportEngine::generate(rapport.rapport());
+    QCOMPARE(dok.pageCount(), 1);
+    for (const char* tekst :
+         {"Påmeldingsstatus", "Status:", "Ferdig", "Alt vel", "Prøvekode:", "NPLES5", "NPREG5",
+          "Gruppe:", "Ansvarlige:", "Ås, Kari", "Elev", "Dal, Ida", "Antall elever i gruppen: "})
+        QVERIFY2(!dok.pagesWithText(QString::fromUtf8(tekst)).isEmpty(), tekst);
+    // The row without a number does not count.
+    QStringList antall;
+    for (const QString& linje : dok.dump().split(u'\n'))
+        if (linje.contains(QStringLiteral("| AntallIGruppen |")))
+            antall << linje.section(u'|', -1).trimmed();
+    QCOMPARE(antall, (QStringList{"2", "1"}));
+
+    TProveStatusRapport tom(ProveStatusRapport{QStringLiteral("Feil"), {}, {}});
+    const ReportDocument tomDok = ReportEngine::generate(tom.rapport());
+    QCOMPARE(tomDok.pageCount(), 1);
+    QVERIFY(tomDok.pagesWithText(QStringLiteral("Prøvekode:")).isEmpty());
+    QVERIFY(!tomDok.pagesWithText(QStringLiteral("Feil")).isEmpty());
+}
+
 void TestPasEksport::side_data() {
     TestDb::addEngineRows();
 }
@@ -367,6 +409,12 @@ void TestPasEksport::side() {
                  .toInt(),
              2);
 
+    // The status of that reference, shown in the print preview.
+    eksport.btnPAS_OppdaterStatus->click();
+    QVERIFY(eksport.memEksportStatus->toPlainText().endsWith(
+        QStringLiteral("Oppdatering av påmeldingstatus ferdig!")));
+    QCOMPARE(svar.dialoger(), QStringList{QStringLiteral("dlgPameldingsstatus")});
+
     // The diagnostics panel opens only for the right code, typed as "*".
     QString kode;
     svar.svarMed([&](const Dialogs::Question& q) {
@@ -383,7 +431,7 @@ void TestPasEksport::side() {
     kode = QStringLiteral("Orv4Pas");
     eksport.diagnostikk->chkStatusORV->click();
     QVERIFY(eksport.diagnostikk->pnlStatusORV->isVisibleTo(&side));
-    QVERIFY(eksport.diagnostikk->Memo4->toPlainText().contains(QStringLiteral("ressurs: ")));
+    QVERIFY(eksport.diagnostikk->Memo4->toPlainText().contains(QStringLiteral("webRes")));
     eksport.diagnostikk->chkStatusORV->click();
     QVERIFY(!eksport.diagnostikk->pnlStatusORV->isVisibleTo(&side));
 }

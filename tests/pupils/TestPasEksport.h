@@ -12,6 +12,7 @@ private slots:
     void avvistPamelding();
     void status_data();
     void status();
+    void statusrapport();
     void side_data();
     void side();
 };

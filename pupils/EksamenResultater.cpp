@@ -35,10 +35,18 @@ void skrivFag(Database& db, int skoleId, const QString& fagkode, int feltId,
         if (r.elevArId < 0)
             continue;
         const KarakterNokkel nokkel{skoleId, r.elevArId, QStringLiteral("V"), feltId};
-        if (LesLagretKarakter(db, nokkel)) {
+        const std::optional<LagretKarakter> lagret = LesLagretKarakter(db, nokkel);
+        if (lagret && !lagret->karakter.isEmpty()) {
             logg << QStringLiteral("Karakter på elev/fag registrert fra før: ") + linje(r);
             continue;
         }
+        // An empty result would stand as a stored grade and keep the real one out at the next
+        // import.
+        if (r.karakter.isEmpty()) {
+            logg << QStringLiteral("Ingen karakter i resultatet: ") + linje(r);
+            continue;
+        }
+        // A row that holds only remarks gets its grade; the remarks stay.
         LagreKarakter(db, nokkel, r.karakter);
         logg << QStringLiteral("Registrert karakter: ") + linje(r);
     }

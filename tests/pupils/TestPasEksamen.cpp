@@ -306,6 +306,12 @@ void TestPasEksamen::import() {
     fx.db().exec(QStringLiteral("INSERT INTO ElevKarakter (SkoleId, ElevArId, Termin, KarakterId, "
                                 "Karakter) VALUES (1, ?, 'V', 4, '2')"),
                  {ida});
+    // A row with a remark alone holds no grade: the result fills it in.
+    const int eli = fx.elev(QStringLiteral("Eli"), QStringLiteral("Eng"), k10);
+    fx.db().exec(QStringLiteral("INSERT INTO ElevKarakter (SkoleId, ElevArId, Termin, KarakterId, "
+                                "Karakter, Merknad) VALUES (1, ?, 'V', 4, '', 'Fritak')"),
+                 {eli});
+    const int uten = fx.elev(QStringLiteral("Ulf"), QStringLiteral("Uten"), k10);
     const auto kand = [&](int elevArId, const char* status, const char* karakter) {
         return "<ko:K><ko:Fodselsnr>" + fx.fodselsnr(elevArId).toUtf8() +
                "</ko:Fodselsnr><ko:Kandidatnr>1</ko:Kandidatnr><ko:Deltakelsesstatus>" + status +
@@ -316,11 +322,12 @@ void TestPasEksamen::import() {
                "</ko:Fagkode><ko:Kandidatgrupper><ko:G><ko:Navn>Gr</ko:Navn><ko:Kandidater>" +
                kandidater + "</ko:Kandidater></ko:G></ko:Kandidatgrupper></ko:E>";
     };
-    xml = "<ko:R xmlns:ko=\"u\"><ko:eksamener>" +
-          eksamen("NOR1415", kand(nils, "D", "5") + kand(ida, "D", "4") + kand(nils, "IM", "") +
-                                 kand(niende, "D", "3")) +
-          eksamen("XYZ0001", kand(nils, "D", "6")) + eksamen("NOR1415", kand(nils, "D", "5")) +
-          "</ko:eksamener></ko:R>";
+    xml =
+        "<ko:R xmlns:ko=\"u\"><ko:eksamener>" +
+        eksamen("NOR1415", kand(nils, "D", "5") + kand(ida, "D", "4") + kand(nils, "IM", "") +
+                               kand(niende, "D", "3") + kand(eli, "D", "4") + kand(uten, "D", "")) +
+        eksamen("XYZ0001", kand(nils, "D", "6")) + eksamen("NOR1415", kand(nils, "D", "5")) +
+        "</ko:eksamener></ko:R>";
 
     QStringList logg;
     ImporterResultater(fx.k(), logg);
@@ -332,25 +339,33 @@ void TestPasEksamen::import() {
     const QString forIda = QStringLiteral("Karakter på elev/fag registrert fra før: Dal, Ida, "
                                           "NOR1415, 4");
     const QString annen = QStringLiteral("Annen status enn deltatt: Berg, Nils, NOR1415, , IM");
-    QCOMPARE(logg, (QStringList{QStringLiteral("PAS pålogging OK"),
-                                QStringLiteral("Resultater lastet ned"),
-                                QStringLiteral("Oppdaterer karakterer ....."), QString(40, u'-'),
-                                QStringLiteral("Elev ikke funnet i orv skole: ") +
-                                    fx.fodselsnr(niende) + QStringLiteral(", NOR1415, 3"),
-                                nyNils, forIda, annen, forNils, forNils, forIda, annen, forNils,
-                                QString(34, u'-'), QStringLiteral("Oppdatering ferdig!")}));
+    const QString nyEli = QStringLiteral("Registrert karakter: Eng, Eli, NOR1415, 4");
+    const QString forEli = QStringLiteral("Karakter på elev/fag registrert fra før: Eng, Eli, "
+                                          "NOR1415, 4");
+    const QString tomUlf = QStringLiteral("Ingen karakter i resultatet: Uten, Ulf, NOR1415, ");
+    QCOMPARE(
+        logg,
+        (QStringList{QStringLiteral("PAS pålogging OK"), QStringLiteral("Resultater lastet ned"),
+                     QStringLiteral("Oppdaterer karakterer ....."), QString(40, u'-'),
+                     QStringLiteral("Elev ikke funnet i orv skole: ") + fx.fodselsnr(niende) +
+                         QStringLiteral(", NOR1415, 3"),
+                     nyNils, forIda, annen, nyEli, tomUlf, forNils, forNils, forIda, annen, forEli,
+                     tomUlf, forNils, QString(34, u'-'), QStringLiteral("Oppdatering ferdig!")}));
     QCOMPARE(fx.tjener.mottatt.last().sti,
              QByteArray("/sas/karakteroversikt?orgno=987654321&periodekode=V-2025&"
                         "sasBrukerReferanse=admin"));
-    QSqlQuery q = fx.db().exec(QStringLiteral("SELECT ElevArId, Termin, KarakterId, Karakter FROM "
-                                              "ElevKarakter ORDER BY ElevArId"));
+    QSqlQuery q = fx.db().exec(QStringLiteral("SELECT e.Fornavn, k.Termin, k.KarakterId, "
+                                              "k.Karakter, k.Merknad FROM ElevKarakter k JOIN "
+                                              "ElevAr ea ON ea.Id = k.ElevArId JOIN Elev e ON "
+                                              "e.Id = ea.ElevId ORDER BY e.Fornavn"));
     QStringList rader;
     while (q.next())
-        rader << QStringLiteral("%1 %2 %3 %4")
-                     .arg(q.value(0).toInt() == nils ? "Nils" : "Ida", q.value(1).toString())
+        rader << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(q.value(0).toString(), q.value(1).toString())
                      .arg(q.value(2).toInt())
-                     .arg(q.value(3).toString());
-    QCOMPARE(rader, (QStringList{"Nils V 4 5", "Ida V 4 2"}));
+                     .arg(q.value(3).toString(), q.value(4).toString())
+                     .trimmed();
+    QCOMPARE(rader, (QStringList{"Eli V 4 4 Fritak", "Ida V 4 2", "Nils V 4 5"}));
 }
 
 void TestPasEksamen::importFeilerHelt_data() {

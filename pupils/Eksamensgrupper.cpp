@@ -61,15 +61,15 @@ QString Eksamensperiode(const QString& skoleAr) {
 QVector<Eksamensplanrad> LesEksamensplan(const QByteArray& xml) {
     QVector<Eksamensplanrad> plan;
     const std::optional<PasXmlNode> rot = LesPasXml(xml);
-    const PasXmlNode* planer = rot ? rot->finn(QStringLiteral("ep:Eksamensplaner")) : nullptr;
+    const PasXmlNode* planer = rot ? rot->forste(QStringLiteral("ep:Eksamensplaner")) : nullptr;
     if (!planer || planer->barn.isEmpty())
         return plan;
-    const PasXmlNode* eksamener = planer->barn.first().finn(QStringLiteral("ep:Eksamener"));
+    const PasXmlNode* eksamener = planer->barn.first().forste(QStringLiteral("ep:Eksamener"));
     if (!eksamener)
         return plan;
     for (const PasXmlNode& e : eksamener->barn)
-        plan << Eksamensplanrad{e.verdi(QStringLiteral("ep:Fagkode")).left(12),
-                                e.verdi(QStringLiteral("ep:Variant")).left(6)};
+        plan << Eksamensplanrad{e.tekstAv(QStringLiteral("ep:Fagkode")).left(12),
+                                e.tekstAv(QStringLiteral("ep:Variant")).left(6)};
     std::stable_sort(
         plan.begin(), plan.end(),
         [](const Eksamensplanrad& a, const Eksamensplanrad& b) { return a.Fagkode < b.Fagkode; });

@@ -1,6 +1,7 @@
 #include "pupils/FRMPas.h"
 
 #include "core/mainwindow/Skjemaregister.h"
+#include "pupils/PasProveEksport.h"
 #include "pupils/Provegrupper.h"
 
 #include <QPointer>
@@ -53,8 +54,6 @@ TPasSide* TFRM_Pas::lagRegistrering(QWidget* side) {
     return m_registrering;
 }
 
-// The export page's class goes here: made into sideEksportPAS and set with
-// settSide(Eksport, ...), so that the frame prepares it and posts its edits.
 void TFRM_Pas::lagEksportSider() {
-    ikkeFerdig(sideEksportPAS);
+    settSide(Eksport, new TPasProveEksport(sideEksportPAS, *this));
 }

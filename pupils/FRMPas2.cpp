@@ -2,6 +2,8 @@
 
 #include "core/mainwindow/Skjemaregister.h"
 #include "pupils/Eksamensgrupper.h"
+#include "pupils/PasEksamenEksport.h"
+#include "pupils/PasEksamenImport.h"
 
 #include <QPointer>
 
@@ -47,10 +49,7 @@ TPasSide* TFRM_Pas2::lagRegistrering(QWidget* side) {
     return m_registrering;
 }
 
-// The export and import pages' classes go here: made into sideEksportPAS and sideImportPAS
-// and set with settSide(Eksport, ...) and settSide(Import, ...), so that the frame prepares
-// them and posts their edits.
 void TFRM_Pas2::lagEksportSider() {
-    ikkeFerdig(sideEksportPAS);
-    ikkeFerdig(sideImportPAS);
+    settSide(Eksport, new TPasEksamenEksport(sideEksportPAS, *this));
+    settSide(Import, new TPasEksamenImport(sideImportPAS, *this));
 }

@@ -153,13 +153,6 @@ QWidget* TPasRamme::byggVelkommen(const QStringList& velkommen, const QStringLis
     return SideVelkommen;
 }
 
-void TPasRamme::ikkeFerdig(QWidget* side) {
-    auto* l = new QVBoxLayout(side);
-    auto* tekst = navngi(new QLabel(IkkeFerdigTekst(), side), "lblIkkeFerdig");
-    l->addWidget(tekst);
-    l->addStretch();
-}
-
 QStringList TPasRamme::Sidenavn() const {
     QStringList navn{QStringLiteral("Velkommen"), QStringLiteral("Registrering"),
                      QStringLiteral("Eksport")};

@@ -86,11 +86,10 @@ protected:
     void settSide(int indeks, TPasSide* side) { m_sider[indeks] = side; }
     // The subclass builds its registration page into `side` and returns its work.
     virtual TPasSide* lagRegistrering(QWidget* side) = 0;
-    // The subclass fills its export (and import) pages; until their page classes are plugged
-    // in, these pages only say that they are not finished.
+    // The subclass builds its export (and import) page into sideEksportPAS (sideImportPAS) and
+    // hands it to settSide.
     virtual void lagEksportSider() = 0;
     // A page that says it is not finished.
-    static void ikkeFerdig(QWidget* side);
 
 private:
     QWidget* byggVelkommen(const QStringList& velkommen, const QStringList& merknad);

@@ -2,50 +2,57 @@
 
 #include <QXmlStreamReader>
 
-const PasXmlNode* PasXmlNode::finn(const QString& navn) const {
+const PasXmlNode* PasXmlNode::forste(const QString& n) const {
     for (const PasXmlNode& b : barn)
-        if (b.navn == navn)
+        if (b.navn == n)
             return &b;
     return nullptr;
 }
 
-QString PasXmlNode::verdi(const QString& navn) const {
-    const PasXmlNode* b = finn(navn);
+QString PasXmlNode::tekstAv(const QString& n) const {
+    const PasXmlNode* b = forste(n);
     return b ? b->tekst : QString();
 }
 
-namespace {
-
-// Reads the element the reader stands on, with everything inside it.
-PasXmlNode lesElement(QXmlStreamReader& x) {
-    PasXmlNode node;
-    node.navn = x.qualifiedName().toString();
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement())
-            node.barn << lesElement(x);
-        else if (x.isCharacters())
-            node.tekst += x.text();
-        else if (x.isEndElement())
-            break;
+const PasXmlNode* PasXmlNode::finn(const QString& n) const {
+    for (const PasXmlNode& b : barn) {
+        if (b.navn == n)
+            return &b;
+        if (const PasXmlNode* under = b.finn(n))
+            return under;
     }
-    return node;
+    return nullptr;
 }
 
-} // namespace
-
-std::optional<PasXmlNode> LesPasXml(const QByteArray& xml, QString* feil) {
-    QXmlStreamReader x(xml);
-    x.setNamespaceProcessing(false);
+std::optional<PasXmlNode> LesPasXml(const QByteArray& tekst, QString* feil) {
+    QXmlStreamReader les(tekst);
+    les.setNamespaceProcessing(false);
+    QList<PasXmlNode> stabel;
     std::optional<PasXmlNode> rot;
-    while (!x.atEnd() && !x.hasError()) {
-        x.readNext();
-        if (x.isStartElement() && !rot)
-            rot = lesElement(x);
+    while (!les.atEnd()) {
+        switch (les.readNext()) {
+        case QXmlStreamReader::StartElement:
+            stabel.append(PasXmlNode{les.qualifiedName().toString(), {}, {}});
+            break;
+        case QXmlStreamReader::Characters:
+            if (!stabel.isEmpty())
+                stabel.last().tekst += les.text();
+            break;
+        case QXmlStreamReader::EndElement: {
+            PasXmlNode ferdig = stabel.takeLast();
+            if (stabel.isEmpty())
+                rot = std::move(ferdig);
+            else
+                stabel.last().barn.append(std::move(ferdig));
+            break;
+        }
+        default:
+            break;
+        }
     }
-    if (x.hasError() || !rot) {
+    if (les.hasError() || !rot) {
         if (feil)
-            *feil = x.hasError() ? x.errorString() : QStringLiteral("Tomt svar");
+            *feil = les.hasError() ? les.errorString() : QStringLiteral("Tomt svar");
         return std::nullopt;
     }
     return rot;

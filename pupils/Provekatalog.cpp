@@ -82,7 +82,7 @@ std::optional<QVector<Katalogprove>> LesProvekatalog(const QByteArray& xml, QStr
     const std::optional<PasXmlNode> rot = LesPasXml(xml, feil);
     if (!rot)
         return std::nullopt;
-    const PasXmlNode* prover = rot->finn(QStringLiteral("po:Prover"));
+    const PasXmlNode* prover = rot->forste(QStringLiteral("po:Prover"));
     if (!prover) {
         *feil = QStringLiteral("Svaret inneholder ingen prøveliste.");
         return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<QVector<Katalogprove>> LesProvekatalog(const QByteArray& xml, QStr
     QVector<Katalogprove> katalog;
     for (const PasXmlNode& p : prover->barn) {
         Katalogprove k;
-        const auto v = [&p](const char* navn) { return p.verdi(QString::fromUtf8(navn)); };
+        const auto v = [&p](const char* navn) { return p.tekstAv(QString::fromUtf8(navn)); };
         k.Type = v("po:Type").left(5);
         k.Ferdighet = v("po:Ferdighet").left(10);
         k.Sprak = v("po:Sprak").left(10);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -166,8 +167,7 @@ void TestPasRamme::skolebytte() {
     QVERIFY(!side.pnlGruppe->isHidden());
 }
 
-// The pages the other forms' pages will fill say that they are not finished, and the frame
-// prepares no page it holds no work for.
+// Every page of both forms holds its work, and choosing a page in the list shows it.
 void TestPasRamme::sider() {
     Innlogget inn(ServerKind::Local);
     inn.loggPaa();
@@ -175,20 +175,17 @@ void TestPasRamme::sider() {
     AktivTermin = QStringLiteral("V");
     TFRM_Pas2 f;
     f.FormShow();
-    QVERIFY(f.side(TPasRamme::Registrering));
-    for (QWidget* side : {f.sideEksportPAS, f.sideImportPAS}) {
-        auto* tekst = side->findChild<QLabel*>(QStringLiteral("lblIkkeFerdig"));
-        QVERIFY(tekst);
-        QCOMPARE(tekst->text(), IkkeFerdigTekst());
-    }
-    for (int i : {int(TPasRamme::Eksport), int(TPasRamme::Import)}) {
-        QVERIFY(!f.side(i));
+    for (int i : {int(TPasRamme::Registrering), int(TPasRamme::Eksport), int(TPasRamme::Import)}) {
+        QVERIFY(f.side(i));
         f.lbSystem->setCurrentRow(i);
         QCOMPARE(f.Sider->currentIndex(), i);
     }
+    QVERIFY(!f.sideEksportPAS->findChildren<QPushButton*>().isEmpty());
+    QVERIFY(!f.sideImportPAS->findChildren<QPushButton*>().isEmpty());
     QVERIFY(f.Memo3->toPlainText().contains(QStringLiteral("eksamensgrupper")));
     QVERIFY(!f.Memo2);
     TFRM_Pas prover;
     QVERIFY(prover.Memo2->toPlainText().startsWith(QStringLiteral("NB! Høsten 2016")));
     QVERIFY(!prover.sideImportPAS);
+    QVERIFY(prover.side(TPasRamme::Eksport));
 }

@@ -416,9 +416,11 @@ void TRapp_074::lagFot(ReportBand* fot) {
     }
     tekst(fot, QStringLiteral("lblMerknad"), {0, kFotHoyde - kMerknadslinje, 30, 4.5},
           QStringLiteral("Merknader"), true);
-    ReportItem* memo =
-        tekst(fot, QStringLiteral("memMerknad"),
-              {30, kFotHoyde - kMerknadslinje, kBredde - 30, kMerknadslinje}, QString());
+    ReportItem* memo = fot->addCalcText(
+        QStringLiteral("memMerknad"),
+        {30, kFotHoyde - kMerknadslinje, kBredde - 30, kMerknadslinje},
+        [this](const ReportItem&) { return m_merknader.value(felt("ElevArId").toInt()); });
+    memo->setFont(QFont(QStringLiteral("Times New Roman"), 11));
     memo->setWordWrap(true);
     memo->setStretch(true);
     ReportItem* vedlegg =
@@ -434,12 +436,13 @@ void TRapp_074::lagFot(ReportBand* fot) {
 }
 
 // The remarks memo is one line high per remark line; the footer and the attachment below it
-// move down with it.
+// move down with it. Beyond what fits on a page the memo stretches instead and runs over onto
+// the diploma's next page: a band designed taller than the page could not be placed at all.
 void TRapp_074::settMerknader(ReportBand& fot) {
+    constexpr int kMaksLinjer = 20;
     const QString merknad = m_merknader.value(felt("ElevArId").toInt());
-    const int linjer = merknad.isEmpty() ? 0 : int(merknad.count(u'\n')) + 1;
+    const int linjer = std::min(kMaksLinjer, merknad.isEmpty() ? 0 : int(merknad.count(u'\n')) + 1);
     ReportItem* memo = fot.item(QStringLiteral("memMerknad"));
-    memo->setText(merknad);
     memo->setHeight(kMerknadslinje * std::max(linjer, 1));
     fot.setHeight(linjer > 1 ? kFotHoyde + kMerknadslinje * linjer : kFotHoyde);
     ReportItem* vedlegg = fot.item(QStringLiteral("subVedlegg"));

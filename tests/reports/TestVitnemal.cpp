@@ -390,3 +390,33 @@ void TestVitnemal::completionLineByYearLawAndForm() {
     QCOMPARE(tekster(dump, QStringLiteral("lblOverskrift")), QStringList{linje});
     QCOMPARE(tekster(dump, QStringLiteral("lblAdferd")), QStringList{adferd});
 }
+
+// Remarks that run over the page: the diploma goes on on its own numbered pages, each with the
+// pupil's name and "forts. fra side", and the dashed line above the footer only on its first.
+void TestVitnemal::longDiplomaContinuesOnNumberedPages() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QStringList sql;
+    for (int i = 1; i <= 60; ++i)
+        sql << QStringLiteral("INSERT INTO ElevMerknad (ElevArId, SkoleId, Merknad) VALUES (9201, "
+                              "1, 'Merknad nummer %1')")
+                   .arg(i);
+    Skole s(engine, sql);
+    const QString dump = s.dump({.elevAr = kBerg});
+    QCOMPARE(tekster(dump, QStringLiteral("Side")),
+             (QStringList{"Side 1 av 3", "Side 2 av 3", "Side 3 av 3"}));
+    QCOMPARE(
+        tekster(dump, QStringLiteral("lblOverskrift")),
+        (QStringList{"har i 2011 gjennomgått grunnskolen etter Opplæringslova av 17. juli 1998",
+                     "forts. fra side 1", "forts. fra side 2"}));
+    QCOMPARE(tekster(dump, QStringLiteral("Navn")), QStringList(3, QStringLiteral("Kari Berg")));
+    QCOMPARE(tekster(dump, QStringLiteral("memMerknad")).size(), 62);
+    QCOMPARE(tekster(dump, QStringLiteral("memMerknad")).last(),
+             QStringLiteral("Merknad nummer 60"));
+    QStringList strek;
+    for (const QString& l : dump.split(u'\n'))
+        if (l.section(QStringLiteral(" | "), 2, 2) == QStringLiteral("ppLine2"))
+            strek << l.section(u' ', 0, 0);
+    QCOMPARE(strek, QStringList{"1"});
+    // A one-page diploma has no such line.
+    QVERIFY(!s.dump({.elevAr = kVik}).contains(QStringLiteral("ppLine2")));
+}

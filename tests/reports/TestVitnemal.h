@@ -19,4 +19,5 @@ private slots:
     void sameElectiveUnderOldAndNewNamePrintsOnce();
     void completionLineByYearLawAndForm_data();
     void completionLineByYearLawAndForm();
+    void longDiplomaContinuesOnNumberedPages();
 };

@@ -3,9 +3,12 @@
 #include "ReferenceFile.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestUtvalgskontroll.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
+#include "reports/FRMUtskrifter.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Vitnemal.h"
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
@@ -39,6 +43,9 @@ struct Valg {
     QString malform;
     bool kompetanse = false;
     bool skjulNummer = false;
+    bool fravar = true;
+    bool fravar0809 = false;
+    bool kontaktlerer = true;
 };
 
 // The reference school of the diploma, logged on, with more rows when a test needs them.
@@ -70,9 +77,9 @@ struct Skole {
                       : v.malform == QStringLiteral("BM") ? 1
                                                           : 2,
                       v.malform.isEmpty() ? QStringLiteral("<Ikke valgt>") : v.malform, {})
-                .avkrysning(QStringLiteral("chkFraverVitnemal"), true)
-                .avkrysning(QStringLiteral("chkFraverVitnemal0809"), false)
-                .avkrysning(QStringLiteral("chkVisKontaktlerer"), true)
+                .avkrysning(QStringLiteral("chkFraverVitnemal"), v.fravar)
+                .avkrysning(QStringLiteral("chkFraverVitnemal0809"), v.fravar0809)
+                .avkrysning(QStringLiteral("chkVisKontaktlerer"), v.kontaktlerer)
                 .avkrysning(QStringLiteral("chkKompetansebevis"), v.kompetanse)
                 .avkrysning(QStringLiteral("chkSkjulVitnemalnummer"), v.skjulNummer)
                 .bygg();
@@ -419,4 +426,78 @@ void TestVitnemal::longDiplomaContinuesOnNumberedPages() {
     QCOMPARE(strek, QStringList{"1"});
     // A one-page diploma has no such line.
     QVERIFY(!s.dump({.elevAr = kVik}).contains(QStringLiteral("ppLine2")));
+}
+
+void TestVitnemal::absenceByYearAndChoice_data() {
+    QTest::addColumn<QString>("ar");
+    QTest::addColumn<bool>("vis");
+    QTest::addColumn<bool>("tidligere");
+    QTest::addColumn<QStringList>("fravar"); // 8th, 9th, 10th grade; none when hidden
+    const QString ingen = QStringLiteral("-- dager -- timer");
+    const QString ti = QStringLiteral("4 dager 5 timer");
+    const QString ni = QStringLiteral("3 dager 3 timer");
+    const QString atte = QStringLiteral("7 dager 9 timer");
+    QTest::newRow("before 2009-2010 never") << "2008-2009" << true << true << QStringList();
+    QTest::newRow("not ticked") << "2011-2012" << false << true << QStringList();
+    QTest::newRow("2009-2010") << "2009-2010" << true << false << QStringList{ingen, ingen, ti};
+    QTest::newRow("2009-2010 with earlier grades")
+        << "2009-2010" << true << true << QStringList{ingen, ni, ti};
+    QTest::newRow("2010-2011") << "2010-2011" << true << false << QStringList{ingen, ni, ti};
+    QTest::newRow("2010-2011 with earlier grades")
+        << "2010-2011" << true << true << QStringList{atte, ni, ti};
+    QTest::newRow("from 2011-2012") << "2011-2012" << true << false << QStringList{atte, ni, ti};
+}
+
+void TestVitnemal::absenceByYearAndChoice() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH(QString, ar);
+    QFETCH(bool, vis);
+    QFETCH(bool, tidligere);
+    QFETCH(QStringList, fravar);
+    Skole s(engine);
+    AktivtSkoleAr = ar;
+    const QString dump = s.dump({.elevAr = kBerg, .fravar = vis, .fravar0809 = tidligere});
+    QStringList trykt;
+    for (const char* navn : {"Fravar8", "Fravar9", "Fravar10"})
+        trykt << tekster(dump, QString::fromUtf8(navn));
+    QCOMPARE(trykt, fravar);
+    QCOMPARE(tekster(dump, QStringLiteral("lblFravar")).size(), fravar.isEmpty() ? 0 : 1);
+}
+
+void TestVitnemal::adultEducationAndHiddenContactTeacher() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine);
+    AktivSkoleType = QStringLiteral("VO");
+    const QString dump = s.dump({.elevAr = kBerg, .kontaktlerer = false});
+    for (const char* navn : {"lblOrden", "OrdenKorr", "lblAdferd", "AdferdKorr", "lblKontaktlerer",
+                             "KontaktlererNavn"})
+        QVERIFY2(tekster(dump, QString::fromUtf8(navn)).isEmpty(), navn);
+    // The attachment always names the contact teacher.
+    QCOMPARE(tekster(dump, QStringLiteral("KontaktlererNavnVedlegg")),
+             QStringList{"Lars Lærersen"});
+}
+
+// The box that hides the number stands on the older diplomas' page; the snapshot of this
+// diploma's page carries it along.
+void TestVitnemal::hiddenNumberIsReadFromTheOlderDiplomaPage() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine);
+    RegistrerUtskrifter();
+    s.inn.hovedvindu().VisSkjemaTag(0);
+    TFRM_Utskrifter* dialog = FRM_Utskrifter();
+    dialog->FormShow();
+    QVERIFY(dialog->VisSide(QStringLiteral("Vitnemal")));
+    QVERIFY(SettKontroll(dialog->TN_Utvalg->currentWidget(),
+                         QStringLiteral("chkSkjulVitnemalnummer"), QStringLiteral("ja")));
+    QVERIFY(dialog->VisSide(QStringLiteral("Vitnemal_LK06")));
+    QVERIFY(SettKontroll(dialog->TN_Utvalg->currentWidget(), QStringLiteral("VelgKlasse9"),
+                         QStringLiteral("10A")));
+    const Utvalg u = dialog->Utvalgsbilde();
+    QVERIFY(u.avkrysset(QStringLiteral("chkSkjulVitnemalnummer")));
+    const std::unique_ptr<QObject> skjema(
+        OpprettRapportskjema(QStringLiteral("TRapp_074"), dialog, u));
+    const QString dump = ReportEngine::generate(*RapportAv(skjema.get())).dump();
+    QVERIFY(tekster(dump, QStringLiteral("lblVitnemalNr")).isEmpty());
+    QCOMPARE(tekster(dump, QStringLiteral("Navn")), (QStringList{"Kari Berg", "Nils Vik"}));
+    QCOMPARE(s.nummer(9101).toInt(), 6);
 }

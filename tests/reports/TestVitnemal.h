@@ -20,4 +20,8 @@ private slots:
     void completionLineByYearLawAndForm_data();
     void completionLineByYearLawAndForm();
     void longDiplomaContinuesOnNumberedPages();
+    void absenceByYearAndChoice_data();
+    void absenceByYearAndChoice();
+    void adultEducationAndHiddenContactTeacher();
+    void hiddenNumberIsReadFromTheOlderDiplomaPage();
 };

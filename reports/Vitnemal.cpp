@@ -252,6 +252,9 @@ void TRapp_074::lesElever() {
     SkrivLogg(QStringLiteral("Starter fylling av karaktertabell"), 3);
     m_karakterer.fyll(DM_Skjema->dbData, klasseId, elever,
                       {m_ar, BrukerTilgang.SkoleId, AktivPedagogikk, m_skoleMalform});
+    // The tables follow the pupil being printed through their link to the pupil pipeline.
+    SkrivLogg(QStringLiteral("Setter filter på minnetabell"), 3);
+    SkrivLogg(QStringLiteral("Satt filter på minnetabell"), 3);
     SkrivLogg(QStringLiteral("Ferdig med fylling av karaktertabell"), 3);
 }
 

@@ -1,5 +1,6 @@
 #include "reports/Vitnemalsgrunnlag.h"
 
+#include "core/shared/Logg.h"
 #include "platform/db/Database.h"
 
 #include <QSqlQuery>
@@ -268,7 +269,9 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
     m_programfag.clear();
     if (elever.isEmpty())
         return;
+    SkrivLogg(QStringLiteral("Setter sqlKarakterVilkaar aktiv"), 3);
     const QHash<int, Valg> alleValg = lesValg<Valg>(db, klasseId, k);
+    SkrivLogg(QStringLiteral("Satt sqlKarakterVilkaar aktiv"), 3);
     const QString& y = k.skoleAr;
     const bool fra2014 = y >= QStringLiteral("2014-2015");
     const bool koronaAr = y == QStringLiteral("2020-2021") || y == QStringLiteral("2021-2022");
@@ -340,6 +343,7 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
             valgfag(kValgfag9, valg.valgfag9);
         vilkar << u'(' + kode.join(QStringLiteral(" OR ")) + u')';
 
+        SkrivLogg(QStringLiteral("Setter sqlKarakter aktiv"), 3);
         QSqlQuery q = db.exec(
             QStringLiteral(
                 "SELECT DISTINCT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, "
@@ -354,6 +358,8 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
                 "WHERE %1 ORDER BY FagKoder.Fagkode, FagKarakter.Id")
                 .arg(vilkar.join(QStringLiteral(" AND "))),
             p);
+        SkrivLogg(QStringLiteral("Satt sqlKarakter aktiv"), 3);
+        SkrivLogg(QStringLiteral("Fyller minnetabell med fag og karakterer"), 3);
         while (q.next()) {
             Rad rad;
             rad.fagKarId = q.value(0).toInt();
@@ -366,6 +372,7 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
             rad.merknad = tekst(q, 7);
             leggTil(rad, elev, valg, k);
         }
+        SkrivLogg(QStringLiteral("Fylt minnetabell med fag og karakterer"), 3);
     }
 }
 

@@ -132,6 +132,7 @@ private:
     QString m_orgNr;
     QString m_skoleLov;
     QString m_skoleMalform;
+    int m_rektorId = 0;
     QString m_rektor;
     bool m_skjulNummer = false;
     // The school year of the run.
@@ -184,7 +185,7 @@ void TRapp_074::lesSkole() {
     m_orgNr = q.value(0).toString().trimmed();
     m_skoleLov = q.value(1).toString().trimmed();
     m_skoleMalform = q.value(2).toString().trimmed();
-    m_rektor = QString::number(q.value(3).toInt());
+    m_rektorId = q.value(3).toInt();
 }
 
 void TRapp_074::lesKontaktlerere() {
@@ -194,7 +195,7 @@ void TRapp_074::lesKontaktlerere() {
         {BrukerTilgang.SkoleId});
     while (q.next())
         m_lerere.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
-    m_rektor = m_lerere.value(m_rektor.toInt());
+    m_rektor = m_lerere.value(m_rektorId); // empty when the school has no principal row
 }
 
 void TRapp_074::lesElever() {

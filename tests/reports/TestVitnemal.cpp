@@ -501,3 +501,28 @@ void TestVitnemal::hiddenNumberIsReadFromTheOlderDiplomaPage() {
     QCOMPARE(tekster(dump, QStringLiteral("Navn")), (QStringList{"Kari Berg", "Nils Vik"}));
     QCOMPARE(s.nummer(9101).toInt(), 6);
 }
+
+// The programme subjects of the first year of the curriculum: one row per subject code (the
+// first grade of the code), no exam, "Jf. vedlegg", under their own heading in the pupil's form.
+void TestVitnemal::programmeSubjectsOncePerCodeWithAttachmentNote() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QStringList sql = elevMedKarakterer(QStringLiteral("2007-2008"),
+                                        {{48, QStringLiteral("4")}, {49, QStringLiteral("6")}});
+    sql << QStringLiteral("UPDATE ElevAr SET Malform = 'NN' WHERE Id = 9301");
+    for (const int felt : {48, 49})
+        sql << QStringLiteral("INSERT INTO FagKoder (Fagkode, Årstrinn, KortformBM, KortformNN, "
+                              "Skoleår, TilSkoleår, KarakterId) VALUES ('PRO0001', 10, "
+                              "'Programfag språk', 'Programfag språk NN', '2007-2008', '-', %1)")
+                   .arg(felt);
+    Skole s(engine, sql);
+    AktivtSkoleAr = QStringLiteral("2007-2008");
+    const Karaktertabell t = fyllFor(AktivtSkoleAr);
+    QCOMPARE(rader(t.programfag(), 9301), QStringList{"PRO0001 4 fire ------ -- V08"});
+    QCOMPARE(rader(t.fellesfag(), 9301), QStringList());
+    const QString dump = s.dump({.klasse = 9003});
+    QCOMPARE(tekster(dump, QStringLiteral("lblProgramfag")), QStringList{"Programfag til val"});
+    QCOMPARE(tekster(dump, QStringLiteral("FagNavn")), QStringList{"Programfag språk NN"});
+    QCOMPARE(tekster(dump, QStringLiteral("lblJfVedlegg")), QStringList{"Jf. vedlegg"});
+    // A pupil without programme subjects has no such heading.
+    QVERIFY(tekster(s.dump({}), QStringLiteral("lblProgramfag")).isEmpty());
+}

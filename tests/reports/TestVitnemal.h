@@ -17,6 +17,7 @@ private slots:
     void oralExamForms_data();
     void oralExamForms();
     void sameElectiveUnderOldAndNewNamePrintsOnce();
+    void programmeSubjectsOncePerCodeWithAttachmentNote();
     void completionLineByYearLawAndForm_data();
     void completionLineByYearLawAndForm();
     void longDiplomaContinuesOnNumberedPages();

@@ -323,12 +323,13 @@ void TRapp_074::lagHode(ReportGroup& gruppe) {
                   {"lblAar", kAar, "År", ""},
                   {"lblMerknader", kMerk, "Merknader", ""}};
     for (const auto& t : titler) {
+        // Bold titles get a little more room than their column, within the page.
+        const double bredde = std::min(t.kolonne.bredde + 4, kBredde - t.kolonne.x);
         const QString navn = QString::fromUtf8(t.navn);
-        tekst(hode, navn, {t.kolonne.x, 44, t.kolonne.bredde + 4, 4.5}, QString::fromUtf8(t.linje1),
-              true);
+        tekst(hode, navn, {t.kolonne.x, 44, bredde, 4.5}, QString::fromUtf8(t.linje1), true);
         if (*t.linje2)
-            tekst(hode, navn + u'2', {t.kolonne.x, 48.5, t.kolonne.bredde + 4, 4.5},
-                  QString::fromUtf8(t.linje2), true);
+            tekst(hode, navn + u'2', {t.kolonne.x, 48.5, bredde, 4.5}, QString::fromUtf8(t.linje2),
+                  true);
     }
     strek(hode, QStringLiteral("linTittelBunn"), {0, 54, kBredde, 0});
     hode->setBeforeGenerate([this](ReportBand& band) {

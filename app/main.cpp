@@ -12,6 +12,7 @@
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Listerapporter.h"
+#include "reports/Vitnemal.h"
 
 #include <QApplication>
 
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
     RegistrerSystem();
     RegistrerUtskrifter();
     RegistrerListerapporter();
+    RegistrerVitnemal();
     return KjorProgram(app);
 }

@@ -720,6 +720,11 @@ void lesKontroll(Utvalg::Bygger& u, const QWidget* w) {
 
 } // namespace
 
+// Controls a page's reports read from another page: the diplomas of the 2006 curriculum hide
+// the diploma number by the box on the older diplomas' page.
+const QList<QPair<const char*, const char*>> kFraAndreSider{
+    {"Vitnemal_LK06", "chkSkjulVitnemalnummer"}};
+
 Utvalg LesUtvalg(const QWidget* side, const QString& skoleAr, const QString& termin,
                  Malform malform) {
     Utvalg::Bygger u(side ? side->objectName() : QString(), skoleAr, termin, malform);
@@ -727,6 +732,14 @@ Utvalg LesUtvalg(const QWidget* side, const QString& skoleAr, const QString& ter
         for (const QWidget* w : side->findChildren<QWidget*>()) {
             // Qt's own parts (a combo's line edit, a spin box's edit) have no name or "qt_".
             if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
+                lesKontroll(u, w);
+        }
+        const QWidget* sider = side->parentWidget();
+        for (const auto& [sidenavn, kontroll] : kFraAndreSider) {
+            const QWidget* w = sider && side->objectName() == QString::fromUtf8(sidenavn)
+                                   ? sider->findChild<QWidget*>(QString::fromUtf8(kontroll))
+                                   : nullptr;
+            if (w)
                 lesKontroll(u, w);
         }
     }

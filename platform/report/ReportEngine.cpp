@@ -469,8 +469,10 @@ void Generator::walk(Report& report, double xOrigin, double width, const Emit& o
         const int closing = r + 1 == keys.size() ? 0 : firstChange(r, r + 1);
         for (int g = int(groups.size()) - 1; g >= closing; --g) {
             ReportGroup* group = groups[g];
-            out(Entry{Entry::GroupClose, {}, group});
+            // The group stays open through its footer, so that a footer running over a page
+            // break finds the group's header repeated above it.
             emitBand(group->footer, xOrigin, width, out);
+            out(Entry{Entry::GroupClose, {}, group});
             if (group->keepTogether)
                 out(Entry{Entry::KeepEnd, {}, group});
         }

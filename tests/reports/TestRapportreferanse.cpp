@@ -14,6 +14,7 @@
 #include "reports/Oppslagsboks.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Vitnemal.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -105,6 +106,7 @@ QString les(const QString& fil) {
 
 void TestRapportreferanse::initTestCase() {
     RegistrerListerapporter();
+    RegistrerVitnemal();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });

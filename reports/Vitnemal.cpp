@@ -1,0 +1,651 @@
+// The diploma of the 2006 curriculum (report 74). The grades of every selected pupil are read
+// into the grade tables once, when the form is made; the report then prints one diploma per
+// pupil from the pupil query and those tables, switching its captions to each pupil's own
+// written form. Each diploma starts on a new page and numbers its own pages; an attachment text
+// gets pages of its own after the diploma.
+
+#include "reports/Vitnemal.h"
+
+#include "reports/RappSkjema.h"
+#include "reports/Rapportskjema.h"
+#include "reports/Vitnemalsgrunnlag.h"
+
+#include "core/shared/DMSkjema.h"
+#include "core/shared/Logg.h"
+#include "core/shared/UDataDef.h"
+#include "platform/data/Dataset.h"
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <functional>
+
+namespace {
+
+// The printable width: A4 less 17 mm left and 10 mm right.
+constexpr double kBredde = 183;
+constexpr double kRadhoyde = 5;
+constexpr double kMerknadslinje = 4.763;
+constexpr double kFotHoyde = 14.817;
+constexpr double kVedleggTopp = 21;
+
+// The columns of the subject table: item, field, left, width.
+struct Kolonne {
+    const char* navn;
+    double x;
+    double bredde;
+};
+constexpr Kolonne kKode{"FagKode", 0, 18.3};
+constexpr Kolonne kFag{"FagNavn", 19.6, 49.3};
+constexpr Kolonne kStp{"stpkarakter", 69.3, 21.2};
+constexpr Kolonne kEks{"ekskarakter", 91.3, 19.1};
+constexpr Kolonne kForm{"eksform", 111.9, 5.8};
+constexpr Kolonne kAar{"Aar", 120.4, 7.4};
+constexpr Kolonne kMerk{"Merknader", 129.1, 53.7};
+
+// Captions that follow the pupil's written form: item, Bokmål, Nynorsk.
+struct Ledetekstpar {
+    const char* navn;
+    const char* bokmal;
+    const char* nynorsk;
+};
+constexpr Ledetekstpar kPersonlige[] = {
+    {"lblNavn", "Navn:", "Namn:"},
+    {"lblNavnVedlegg", "Navn:", "Namn:"},
+    {"lblSted", "Sted og dato:", "Stad og dato:"},
+    {"lblStedVedlegg", "Sted og dato:", "Stad og dato:"},
+    {"lblSkole", "Skole:", "Skule:"},
+    {"lblSkoleVedlegg", "Skole:", "Skule:"},
+    {"lblKontaktlerer", "Kontaktlærer:", "Kontaktlærar:"},
+    {"lblKontaktlererVedlegg", "Kontaktlærer:", "Kontaktlærar:"},
+    {"lblProgramfag", "Programfag til valg", "Programfag til val"},
+    {"lblFravar", "Fravær:", "Fråvær:"},
+};
+
+bool erBokmal(const QString& malform) {
+    return malform.compare(QStringLiteral("BM"), Qt::CaseInsensitive) == 0;
+}
+
+QString iForm(const QString& malform, const char* bokmal, const char* nynorsk) {
+    return QString::fromUtf8(erBokmal(malform) ? bokmal : nynorsk);
+}
+
+ReportItem* tekst(ReportBand* band, const QString& navn, const QRectF& sted, const QString& t,
+                  bool fet = false) {
+    ReportItem* item = Ledetekst(band, navn, sted, t, fet);
+    item->setFont(QFont(QStringLiteral("Times New Roman"), 11));
+    item->setBold(fet);
+    return item;
+}
+
+ReportItem* strek(ReportBand* band, const QString& navn, const QRectF& sted) {
+    ReportItem* linje = band->addLine(navn, sted);
+    linje->setPenStyle(Qt::DashLine);
+    return linje;
+}
+
+double tall(const QVariant& v) {
+    return v.isNull() ? 0 : v.toDouble();
+}
+
+// "ddmmyy personnr", or the D-number of a pupil without a five-character personal number.
+QString fodselsnummer(const QVariant& fodt, const QString& personNr, const QString& dnr) {
+    if (personNr.size() != 5 && !dnr.isEmpty())
+        return dnr;
+    return Datotekst(fodt, QStringLiteral("ddMMyy")) + u' ' + personNr;
+}
+
+class TRapp_074 : public TRappSkjema {
+public:
+    TRapp_074(QWidget* eier, const Utvalg& u);
+
+private:
+    void lesSkole();
+    void lesKontaktlerere();
+    void lesElever();
+    void leggTilBeregnedeFelter();
+    void lesMerknader();
+    void lagHode(ReportGroup& gruppe);
+    void lagFagtabell();
+    void lagFot(ReportBand* fot);
+    void lagSidefot();
+    void lagVedlegg(ReportItem* vedlegg);
+    void lagSignaturer(ReportBand* band, const QString& suffiks, double y, bool kontaktlerer);
+    void SettFasteTekster();
+    void SettSprak();
+    QString fullforingslinje() const;
+    QString fravar(const QStringList& dager, const QString& permisjon, const QStringList& timer,
+                   bool vis) const;
+    void settFravar();
+    void settMerknader(ReportBand& fot);
+    QString vitnemalNr();
+    QString malform() const;
+    QVariant felt(const char* navn) const;
+
+    Dataset* m_elever = nullptr;
+    DatasetPipeline* m_plElever = nullptr;
+    Karaktertabell m_karakterer;
+    ReportTable m_vedleggRader;
+    QHash<int, QString> m_lerere; // staff id -> "Fornavn Etternavn"
+    QHash<int, QString> m_merknader;
+    QHash<int, qint64> m_nummer; // pupil id -> diploma number, once read or assigned
+    QString m_orgNr;
+    QString m_skoleLov;
+    QString m_skoleMalform;
+    int m_rektorId = 0;
+    QString m_rektor;
+    bool m_skjulNummer = false;
+    // The school year of the run.
+    const QString m_ar;
+};
+
+TRapp_074::TRapp_074(QWidget* eier, const Utvalg& u)
+    : TRappSkjema(eier, u), m_ar(u.skoleAr().isEmpty() ? AktivtSkoleAr : u.skoleAr()) {
+    SkrivLogg(QStringLiteral("Oppretter vitnemål (FormCreate)"), 1);
+    Rapport.setMargins({17, 20, 10, 20});
+    Rapport.setTwoPass(true);
+    m_vedleggRader.addField(QStringLiteral("ElevArId"));
+    m_vedleggRader.addField(QStringLiteral("MerknadVedlegg"));
+    lesSkole();
+    SkrivLogg(QStringLiteral("Setter SQL for kontaktlærer aktiv"), 3);
+    lesKontaktlerere();
+    SkrivLogg(QStringLiteral("Satt SQL for kontaktlærer aktiv"), 3);
+    SkrivLogg(QStringLiteral("Setter SQL for elevar aktiv"), 3);
+    lesElever();
+    SkrivLogg(QStringLiteral("Satt SQL for elevar aktiv"), 3);
+    lesMerknader();
+    ReportGroup& gruppe =
+        Rapport.addGroup(QStringLiteral("grElevAr"), QStringLiteral("ElevArId"), 58.5, kFotHoyde);
+    gruppe.newPage = true;
+    gruppe.restartPageNumber = true;
+    gruppe.reprintHeader = true;
+    lagHode(gruppe);
+    lagFagtabell();
+    lagFot(gruppe.footer);
+    lagSidefot();
+    SkrivLogg(QStringLiteral("Starter å sette synlighet og tekst på felt"), 3);
+    SettFasteTekster();
+    SkrivLogg(QStringLiteral("Ferdig med å sette synlighet og tekst på felt"), 3);
+}
+
+QVariant TRapp_074::felt(const char* navn) const {
+    return m_plElever->value(QString::fromUtf8(navn));
+}
+
+QString TRapp_074::malform() const {
+    return ElevMalform(felt("Malform"));
+}
+
+void TRapp_074::lesSkole() {
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT OrgNr, SkoleLov, Malform, RektorId FROM Skole WHERE Id = ?"),
+        {BrukerTilgang.SkoleId});
+    if (!q.next())
+        return;
+    m_orgNr = q.value(0).toString().trimmed();
+    m_skoleLov = q.value(1).toString().trimmed();
+    m_skoleMalform = q.value(2).toString().trimmed();
+    m_rektorId = q.value(3).toInt();
+}
+
+void TRapp_074::lesKontaktlerere() {
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT Id, rtrim(COALESCE(Fornavn, '')) || ' ' || COALESCE(Etternavn, "
+                       "'') FROM Lerer WHERE SkoleId = ?"),
+        {BrukerTilgang.SkoleId});
+    while (q.next())
+        m_lerere.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+    m_rektor = m_lerere.value(m_rektorId); // empty when the school has no principal row
+}
+
+void TRapp_074::lesElever() {
+    const Utvalg& u = utvalg();
+    const int klasseId = u.nokkel(QStringLiteral("VelgKlasse9")).toInt();
+    QStringList vilkar{QStringLiteral("(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE)"),
+                       QStringLiteral("ElevAr.KlasseId = ?")};
+    QVariantList p{klasseId};
+    if (const int elevAr = u.nokkel(QStringLiteral("VelgElev4")).toInt();
+        u.avkrysset(QStringLiteral("chkEnkeltElev4")) && elevAr > 0) {
+        vilkar << QStringLiteral("ElevAr.Id = ?");
+        p << elevAr;
+    }
+    if (u.avkrysset(QStringLiteral("chkMalform3")) &&
+        u.sortering(QStringLiteral("cbMalform")) > 0) {
+        // An empty written form is the school's: it counts as the school's own form.
+        const QString m = u.tekst(QStringLiteral("cbMalform")).trimmed();
+        vilkar << (m.compare(AktivMalform, Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("(ElevAr.Malform = ? OR COALESCE(ElevAr.Malform, '') = '')")
+                       : QStringLiteral("ElevAr.Malform = ?"));
+        p << m;
+    }
+    m_elever = lagSporring(QStringLiteral("sqlElevAr"));
+    m_elever->setSql(
+        QStringLiteral(
+            "SELECT ElevAr.KlasseId, rtrim(COALESCE(Elev.Fornavn, '')) || ' ' || "
+            "COALESCE(Elev.Etternavn, '') AS Navn, Elev.Født AS Fodt, Elev.PersonNr, Elev.Dnr, "
+            "ElevAr.Fritatt, ElevAr.Id AS ElevArId, ElevAr.ElevId, ElevAr.Merknad, "
+            "ElevAr.MerknadVedlegg, ElevAr.KontaktLererId AS KontaktlererId, ElevAr.Malform, "
+            "(SELECT MIN(K.Karakter) FROM ElevKarakter K WHERE K.ElevArId = ElevAr.Id AND "
+            "K.Termin = 'V' AND K.KarakterId = 51) AS OrdenVerdi, "
+            "(SELECT MIN(K.Karakter) FROM ElevKarakter K WHERE K.ElevArId = ElevAr.Id AND "
+            "K.Termin = 'V' AND K.KarakterId = 52) AS AdferdVerdi, "
+            "ElevAr.Term1FravDager, ElevAr.Term2FravDager, ElevAr.Permisjon, "
+            "ElevAr.Term1FravTimer, ElevAr.Term2FravTimer, ElevAr.FravDagerTrinn9, "
+            "ElevAr.PermisjonTrinn9, ElevAr.FravTimerTrinn9, ElevAr.FravDagerTrinn8, "
+            "ElevAr.PermisjonTrinn8, ElevAr.FravTimerTrinn8 "
+            "FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId WHERE %1 "
+            "ORDER BY ElevAr.KlasseId, Elev.Etternavn, Elev.Fornavn, ElevAr.Id")
+            .arg(vilkar.join(QStringLiteral(" AND "))),
+        p);
+    leggTilBeregnedeFelter();
+    m_elever->open();
+    m_plElever = lagPipeline(m_elever, QStringLiteral("plElevAr"));
+    Rapport.setPipeline(m_plElever);
+
+    QVector<Karakterelev> elever;
+    for (int r = 0; r < m_elever->rowCount(); ++r) {
+        elever.append({m_elever->valueAt(r, QStringLiteral("ElevArId")).toInt(),
+                       m_elever->valueAt(r, QStringLiteral("ElevMalform")).toString()});
+        const QString vedlegg = Radtekst(*m_elever, r, QStringLiteral("MerknadVedlegg"));
+        if (!vedlegg.isEmpty())
+            m_vedleggRader.appendRow({elever.last().elevArId, vedlegg});
+    }
+    SkrivLogg(QStringLiteral("Starter fylling av karaktertabell"), 3);
+    m_karakterer.fyll(DM_Skjema->dbData, klasseId, elever,
+                      {m_ar, BrukerTilgang.SkoleId, AktivPedagogikk, m_skoleMalform});
+    // The tables follow the pupil being printed through their link to the pupil pipeline.
+    SkrivLogg(QStringLiteral("Setter filter på minnetabell"), 3);
+    SkrivLogg(QStringLiteral("Satt filter på minnetabell"), 3);
+    SkrivLogg(QStringLiteral("Ferdig med fylling av karaktertabell"), 3);
+}
+
+void TRapp_074::leggTilBeregnedeFelter() {
+    LeggTilElevMalform(*m_elever);
+    m_elever->addCalculatedField(QStringLiteral("Fodselsnr"), [](const Dataset& ds, int rad) {
+        return QVariant(
+            fodselsnummer(ds.rawRowValue(rad, QStringLiteral("Fodt")),
+                          ds.rawRowValue(rad, QStringLiteral("PersonNr")).toString().trimmed(),
+                          ds.rawRowValue(rad, QStringLiteral("Dnr")).toString().trimmed()));
+    });
+    for (const char* navn : {"Orden", "Adferd"}) {
+        const QString verdi = QString::fromUtf8(navn) + QStringLiteral("Verdi");
+        m_elever->addCalculatedField(
+            QString::fromUtf8(navn) + QStringLiteral("Korr"), [verdi](const Dataset& ds, int rad) {
+                return QVariant(
+                    OrdenAdferdKorr(OrdenAdferdTekst(ds.rawRowValue(rad, verdi).toString()),
+                                    ElevMalform(ds.rawRowValue(rad, QStringLiteral("Malform")))));
+            });
+    }
+    m_elever->addCalculatedField(
+        QStringLiteral("Kontaktlerer"), [this](const Dataset& ds, int rad) {
+            return QVariant(
+                m_lerere.value(ds.rawRowValue(rad, QStringLiteral("KontaktlererId")).toInt()));
+        });
+}
+
+// The diploma remarks of each pupil year, one line each in the order they were written.
+void TRapp_074::lesMerknader() {
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT ElevMerknad.ElevArId, ElevMerknad.Merknad FROM ElevMerknad JOIN "
+                       "ElevAr ON ElevAr.Id = ElevMerknad.ElevArId WHERE ElevAr.KlasseId = ? "
+                       "ORDER BY ElevMerknad.Id"),
+        {utvalg().nokkel(QStringLiteral("VelgKlasse9")).toInt()});
+    while (q.next()) {
+        QString& tekst = m_merknader[q.value(0).toInt()];
+        if (!tekst.trimmed().isEmpty())
+            tekst += u'\n';
+        tekst += q.value(1).toString();
+    }
+}
+
+void TRapp_074::lagHode(ReportGroup& gruppe) {
+    ReportBand* hode = gruppe.header;
+    tekst(hode, QStringLiteral("lblNavn"), {0, 24, 32, 5}, QStringLiteral("Navn:"), true);
+    hode->addDataText(QStringLiteral("Navn"), {32, 24, 150, 5}, QStringLiteral("Navn"))
+        ->setFont(QFont(QStringLiteral("Times New Roman"), 11, QFont::Bold));
+    tekst(hode, QStringLiteral("lblFodselsnr"), {0, 29.5, 32, 5}, QStringLiteral("Fødselsnummer:"),
+          true);
+    hode->addDataText(QStringLiteral("Fodselsnr"), {32, 29.5, 80, 5}, QStringLiteral("Fodselsnr"))
+        ->setFont(QFont(QStringLiteral("Times New Roman"), 11, QFont::Bold));
+    tekst(hode, QStringLiteral("lblOverskrift"), {0, 36, kBredde, 5}, QString());
+    // The column titles (regionTittel), between two dashed lines.
+    strek(hode, QStringLiteral("linTittelTopp"), {0, 43, kBredde, 0});
+    const struct {
+        const char* navn;
+        const Kolonne& kolonne;
+        const char* linje1;
+        const char* linje2;
+    } titler[] = {{"lblKode", kKode, "Kode", ""},
+                  {"lblFag", kFag, "Fag", ""},
+                  {"lblStandpunkt", kStp, "Standpunkt-", "karakter"},
+                  {"lblEksamen", kEks, "Eksamens-", "karakter"},
+                  {"lblEksform", kForm, "Eks-", "form"},
+                  {"lblAar", kAar, "År", ""},
+                  {"lblMerknader", kMerk, "Merknader", ""}};
+    for (const auto& t : titler) {
+        // Bold titles get a little more room than their column, within the page.
+        const double bredde = std::min(t.kolonne.bredde + 4, kBredde - t.kolonne.x);
+        const QString navn = QString::fromUtf8(t.navn);
+        tekst(hode, navn, {t.kolonne.x, 44, bredde, 4.5}, QString::fromUtf8(t.linje1), true);
+        if (*t.linje2)
+            tekst(hode, navn + u'2', {t.kolonne.x, 48.5, bredde, 4.5}, QString::fromUtf8(t.linje2),
+                  true);
+    }
+    strek(hode, QStringLiteral("linTittelBunn"), {0, 54, kBredde, 0});
+    hode->setBeforeGenerate([this](ReportBand& band) {
+        SkrivLogg(QStringLiteral("Setter målform på vitnemål"), 3);
+        SettSprak();
+        SkrivLogg(QStringLiteral("Satt målform på vitnemål"), 3);
+        // An exempt pupil gets no subject table and no column titles.
+        const bool fritatt = felt("Fritatt").toBool();
+        for (ReportItem* item : band.items())
+            if (item->name().startsWith(u"lin") ||
+                (item->name().startsWith(u"lbl") && item->rect().top() >= 43))
+                item->setVisible(!fritatt);
+    });
+}
+
+// One row per subject: code, name in the pupil's written form, standpoint grade, exam grade,
+// exam form, year and remark.
+void lagFagrad(Report* tabell, const std::function<QString()>& malform, bool jfVedlegg) {
+    ReportBand* rad = tabell->band(BandKind::Detail, kRadhoyde);
+    const QFont font(QStringLiteral("Times New Roman"), 11);
+    for (const Kolonne* k : {&kKode, &kStp, &kEks, &kForm, &kAar, &kMerk}) {
+        if (k == &kMerk && jfVedlegg)
+            continue;
+        rad->addDataText(QString::fromUtf8(k->navn), {k->x, 0, k->bredde, kRadhoyde},
+                         QString::fromUtf8(k->navn))
+            ->setFont(font);
+    }
+    rad->addCalcText(QString::fromUtf8(kFag.navn), {kFag.x, 0, kFag.bredde, kRadhoyde},
+                     [malform](const ReportItem& item) {
+                         const QString felt = erBokmal(malform()) ? QStringLiteral("FagNavnBM")
+                                                                  : QStringLiteral("FagNavnNN");
+                         return item.pipeline()->value(felt).toString();
+                     })
+        ->setFont(font);
+    if (jfVedlegg)
+        rad->addText(QStringLiteral("lblJfVedlegg"), {kMerk.x, 0, kMerk.bredde, kRadhoyde},
+                     QStringLiteral("Jf. vedlegg"))
+            ->setFont(font);
+}
+
+void TRapp_074::lagFagtabell() {
+    ReportBand* detalj = Rapport.band(BandKind::Detail, 17);
+    tekst(detalj, QStringLiteral("lblFellesfag"), {0, 1, 60, 5}, QStringLiteral("Fellesfag"), true);
+    const auto malformNa = [this] { return malform(); };
+
+    ReportItem* felles = detalj->addSubReport(QStringLiteral("subFag"), {0, 6, kBredde, kRadhoyde});
+    auto* plFelles = lagPipeline(&m_karakterer.fellesfag(), QStringLiteral("plFagKarakter"));
+    plFelles->setMaster(m_plElever, QStringLiteral("ElevArId"), QStringLiteral("ElevArId"));
+    felles->subReport()->setPipeline(plFelles);
+    lagFagrad(felles->subReport(), malformNa, false);
+
+    ReportItem* program =
+        detalj->addSubReport(QStringLiteral("subProgramfag"), {0, 12, kBredde, kRadhoyde});
+    program->setKeepTogether(true);
+    auto* plProgram =
+        lagPipeline(&m_karakterer.programfag(), QStringLiteral("plFagKarakterProgramfag"));
+    plProgram->setMaster(m_plElever, QStringLiteral("ElevArId"), QStringLiteral("ElevArId"));
+    program->subReport()->setPipeline(plProgram);
+    tekst(program->subReport()->band(BandKind::Title, 6), QStringLiteral("lblProgramfag"),
+          {0, 1, 80, 5}, QStringLiteral("Programfag til valg"), true);
+    lagFagrad(program->subReport(), malformNa, true);
+
+    detalj->setBeforeGenerate([this, program](ReportBand& band) {
+        band.setVisible(!felt("Fritatt").toBool());
+        // The programme block is left out when the pupil has no programme subject.
+        program->setVisible(
+            Karaktertabell::antallRader(m_karakterer.programfag(), felt("ElevArId").toInt()) > 0);
+    });
+}
+
+void TRapp_074::lagFot(ReportBand* fot) {
+    strek(fot, QStringLiteral("linFot"), {0, 0.5, kBredde, 0});
+    tekst(fot, QStringLiteral("lblOrden"), {0, 1, 20, 4.5}, QStringLiteral("Orden:"));
+    fot->addDataText(QStringLiteral("OrdenKorr"), {20, 1, 35, 4.5}, QStringLiteral("OrdenKorr"));
+    tekst(fot, QStringLiteral("lblAdferd"), {60, 1, 25, 4.5}, QStringLiteral("Atferd:"));
+    fot->addDataText(QStringLiteral("AdferdKorr"), {85, 1, 35, 4.5}, QStringLiteral("AdferdKorr"));
+    tekst(fot, QStringLiteral("lblFravar"), {0, 5.5, 20, 4.5}, QStringLiteral("Fravær:"));
+    const struct {
+        const char* navn;
+        const char* tekst;
+        double x;
+    } trinn[] = {{"Fravar8", "8. trinn:", 20},
+                 {"Fravar9", "9. trinn:", 75},
+                 {"Fravar10", "10. trinn:", 128}};
+    for (const auto& t : trinn) {
+        const QString navn = QString::fromUtf8(t.navn);
+        tekst(fot, QStringLiteral("lbl") + navn, {t.x, 5.5, 16, 4.5}, QString::fromUtf8(t.tekst));
+        tekst(fot, navn, {t.x + 16, 5.5, 38, 4.5}, QString());
+    }
+    tekst(fot, QStringLiteral("lblMerknad"), {0, kFotHoyde - kMerknadslinje, 30, 4.5},
+          QStringLiteral("Merknader"), true);
+    ReportItem* memo = fot->addCalcText(
+        QStringLiteral("memMerknad"),
+        {30, kFotHoyde - kMerknadslinje, kBredde - 30, kMerknadslinje},
+        [this](const ReportItem&) { return m_merknader.value(felt("ElevArId").toInt()); });
+    memo->setFont(QFont(QStringLiteral("Times New Roman"), 11));
+    memo->setWordWrap(true);
+    memo->setStretch(true);
+    ReportItem* vedlegg =
+        fot->addSubReport(QStringLiteral("subVedlegg"), {0, kVedleggTopp, kBredde, 0});
+    lagVedlegg(vedlegg);
+    fot->setBeforeGenerate([this](ReportBand& band) {
+        band.item(QStringLiteral("linFot"))->setVisible(!felt("Fritatt").toBool());
+        settFravar();
+        settMerknader(band);
+    });
+    for (const char* navn : {"lblOrden", "OrdenKorr", "lblAdferd", "AdferdKorr"})
+        fot->item(QString::fromUtf8(navn))->setVisible(AktivSkoleType != QStringLiteral("VO"));
+}
+
+// The remarks memo is one line high per remark line; the footer and the attachment below it
+// move down with it. Beyond what fits on a page the memo stretches instead and runs over onto
+// the diploma's next page: a band designed taller than the page could not be placed at all.
+void TRapp_074::settMerknader(ReportBand& fot) {
+    constexpr int kMaksLinjer = 20;
+    const QString merknad = m_merknader.value(felt("ElevArId").toInt());
+    const int linjer = std::min(kMaksLinjer, merknad.isEmpty() ? 0 : int(merknad.count(u'\n')) + 1);
+    ReportItem* memo = fot.item(QStringLiteral("memMerknad"));
+    memo->setHeight(kMerknadslinje * std::max(linjer, 1));
+    fot.setHeight(linjer > 1 ? kFotHoyde + kMerknadslinje * linjer : kFotHoyde);
+    ReportItem* vedlegg = fot.item(QStringLiteral("subVedlegg"));
+    vedlegg->setTop(linjer > 1 ? kVedleggTopp + kMerknadslinje * linjer : kVedleggTopp);
+    vedlegg->setVisible(!felt("MerknadVedlegg").toString().trimmed().isEmpty());
+}
+
+// "n dager n timer" from the sums of the fields (nulls count as 0), or the placeholder when that
+// grade's absence is not to be shown.
+QString TRapp_074::fravar(const QStringList& dager, const QString& permisjon,
+                          const QStringList& timer, bool vis) const {
+    const QString m = malform();
+    if (!vis)
+        return iForm(m, "-- dager -- timer", "-- dagar -- timar");
+    double antallDager = -tall(m_plElever->value(permisjon));
+    for (const QString& f : dager)
+        antallDager += tall(m_plElever->value(f));
+    double antallTimer = 0;
+    for (const QString& f : timer)
+        antallTimer += tall(m_plElever->value(f));
+    return Felttekst(antallDager) + iForm(m, " dager ", " dagar ") + Felttekst(antallTimer) +
+           iForm(m, " timer", " timar");
+}
+
+void TRapp_074::settFravar() {
+    const QString& y = m_ar;
+    const bool vis =
+        y > QStringLiteral("2008-2009") && utvalg().avkrysset(QStringLiteral("chkFraverVitnemal"));
+    const bool tidligere = utvalg().avkrysset(QStringLiteral("chkFraverVitnemal0809"));
+    for (const char* navn :
+         {"lblFravar", "lblFravar8", "Fravar8", "lblFravar9", "Fravar9", "lblFravar10", "Fravar10"})
+        Rapport.findItem(QString::fromUtf8(navn))->setVisible(vis);
+    if (!vis)
+        return;
+    const bool ni = y >= QStringLiteral("2010-2011") || tidligere;
+    const bool atte =
+        y >= QStringLiteral("2011-2012") || (y >= QStringLiteral("2010-2011") && tidligere);
+    Rapport.findItem(QStringLiteral("Fravar10"))
+        ->setText(fravar({QStringLiteral("Term1FravDager"), QStringLiteral("Term2FravDager")},
+                         QStringLiteral("Permisjon"),
+                         {QStringLiteral("Term1FravTimer"), QStringLiteral("Term2FravTimer")},
+                         true));
+    Rapport.findItem(QStringLiteral("Fravar9"))
+        ->setText(fravar({QStringLiteral("FravDagerTrinn9")}, QStringLiteral("PermisjonTrinn9"),
+                         {QStringLiteral("FravTimerTrinn9")}, ni));
+    Rapport.findItem(QStringLiteral("Fravar8"))
+        ->setText(fravar({QStringLiteral("FravDagerTrinn8")}, QStringLiteral("PermisjonTrinn8"),
+                         {QStringLiteral("FravTimerTrinn8")}, atte));
+}
+
+void TRapp_074::lagSignaturer(ReportBand* band, const QString& suffiks, double y,
+                              bool kontaktlerer) {
+    tekst(band, QStringLiteral("lblSted") + suffiks, {0, y, 30, 4.5},
+          QStringLiteral("Sted og dato:"));
+    tekst(band, QStringLiteral("lblStedDato") + suffiks, {30, y, 150, 4.5}, QString());
+    tekst(band, QStringLiteral("lblSkole") + suffiks, {0, y + 6, 30, 4.5},
+          QStringLiteral("Skole:"));
+    tekst(band, QStringLiteral("lblSkolenavn") + suffiks, {30, y + 6, 150, 4.5}, QString());
+    tekst(band, QStringLiteral("lblRektor") + suffiks, {0, y + 20, 30, 4.5},
+          QStringLiteral("Rektor:"));
+    strek(band, QStringLiteral("linRektor") + suffiks, {30, y + 24, 60, 0});
+    tekst(band, QStringLiteral("lblRektorNavn") + suffiks, {30, y + 25, 60, 4.5}, m_rektor)
+        ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    if (!kontaktlerer)
+        return;
+    tekst(band, QStringLiteral("lblKontaktlerer") + suffiks, {95, y + 20, 30, 4.5},
+          QStringLiteral("Kontaktlærer:"));
+    strek(band, QStringLiteral("linKontaktlerer") + suffiks, {123, y + 24, 60, 0});
+    ReportItem* navn = band->addDataText(QStringLiteral("KontaktlererNavn") + suffiks,
+                                         {123, y + 25, 60, 4.5}, QStringLiteral("Kontaktlerer"));
+    navn->setFont(QFont(QStringLiteral("Times New Roman"), 11));
+    navn->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    navn->setPipeline(m_plElever);
+}
+
+void TRapp_074::lagSidefot() {
+    ReportBand* fot = Rapport.band(BandKind::PageFooter, 53.7);
+    // The dashed line at the top shows only on the first page of a diploma of several pages.
+    ReportItem* topp = strek(fot, QStringLiteral("ppLine2"), {0, 0, kBredde, 0});
+    topp->setBeforePrint([this](ReportItem& item) {
+        const ReportContext& c = Rapport.context();
+        item.setVisible(c.pageNumber == 1 && c.pageCountInNumbering > 1);
+    });
+    lagSignaturer(fot, QString(), 3, true);
+    tekst(fot, QStringLiteral("lblVitnemalNr"), {0, 49, 100, 4}, QString())->setFontSize(9);
+    fot->addSystemValue(QStringLiteral("Side"), {133, 49, 50, 4}, SystemValue::PageNofM,
+                        QStringLiteral("Side %1 av %2"))
+        ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Rapport.findItem(QStringLiteral("Side"))->setFontSize(9);
+    fot->setBeforeGenerate([this, fot](ReportBand&) {
+        SettSprak();
+        fot->item(QStringLiteral("lblVitnemalNr"))->setText(vitnemalNr());
+    });
+}
+
+void TRapp_074::lagVedlegg(ReportItem* vedlegg) {
+    vedlegg->setSection(true);
+    Report* seksjon = vedlegg->subReport();
+    seksjon->setMargins(Rapport.margins());
+    auto* pipeline = lagPipeline(&m_vedleggRader, QStringLiteral("plVedlegg"));
+    pipeline->setMaster(m_plElever, QStringLiteral("ElevArId"), QStringLiteral("ElevArId"));
+    seksjon->setPipeline(pipeline);
+    ReportBand* topp = seksjon->band(BandKind::Detail, 24);
+    tekst(topp, QStringLiteral("lblNavnVedlegg"), {0, 0, 32, 5}, QStringLiteral("Navn:"), true);
+    tekst(topp, QStringLiteral("NavnVedlegg"), {32, 0, 150, 5}, QString(), true)
+        ->setBeforePrint([this](ReportItem& i) { i.setText(felt("Navn").toString()); });
+    tekst(topp, QStringLiteral("lblFodselsnrVedlegg"), {0, 5.5, 32, 5},
+          QStringLiteral("Fødselsnummer:"), true);
+    tekst(topp, QStringLiteral("FodselsnrVedlegg"), {32, 5.5, 80, 5}, QString(), true)
+        ->setBeforePrint([this](ReportItem& i) { i.setText(felt("Fodselsnr").toString()); });
+    strek(topp, QStringLiteral("linVedlegg"), {0, 12, kBredde, 0});
+    ReportItem* memo = topp->addDataText(QStringLiteral("memVedlegg"), {0, 14, kBredde, 5},
+                                         QStringLiteral("MerknadVedlegg"));
+    memo->setFont(QFont(QStringLiteral("Times New Roman"), 11));
+    memo->setWordWrap(true);
+    memo->setStretch(true);
+    ReportBand* fot = seksjon->band(BandKind::PageFooter, 53.7);
+    lagSignaturer(fot, QStringLiteral("Vedlegg"), 3, true);
+    tekst(fot, QStringLiteral("lblVitnemalNrVedlegg"), {0, 49, 100, 4}, QString())->setFontSize(9);
+    fot->addSystemValue(QStringLiteral("SideVedlegg"), {133, 49, 50, 4}, SystemValue::PageNofM,
+                        QStringLiteral("Vedlegg nr %1 av %2"))
+        ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    fot->item(QStringLiteral("SideVedlegg"))->setFontSize(9);
+    fot->setBeforeGenerate([this, fot](ReportBand&) {
+        fot->item(QStringLiteral("lblVitnemalNrVedlegg"))->setText(vitnemalNr());
+    });
+}
+
+// The diploma number of the pupil being printed; assigned the first time a pupil's page is
+// laid out (also in preview and when the number is hidden), and the same on every later print.
+QString TRapp_074::vitnemalNr() {
+    const int elevId = felt("ElevId").toInt();
+    if (elevId < 1)
+        return {};
+    auto nr = m_nummer.constFind(elevId);
+    if (nr == m_nummer.constEnd())
+        nr = m_nummer.insert(elevId,
+                             TildelVitnemalNr(DM_Skjema->dbData, elevId, BrukerTilgang.SkoleId));
+    return Vitnemalnummertekst(m_orgNr, m_ar, *nr);
+}
+
+QString TRapp_074::fullforingslinje() const {
+    const QString m = malform();
+    const ReportContext& c = Rapport.context();
+    if (c.reprint)
+        return iForm(m, "forts. fra side ", "forts. frå side ") +
+               QString::number(std::max(1, c.pageNumber - 1));
+    if (utvalg().avkrysset(QStringLiteral("chkKompetansebevis")))
+        return QStringLiteral("Har gjennomført opplæring som omfatter");
+    const QString ar = QStringLiteral("har i ") + m_ar.right(4);
+    if (m_ar > QStringLiteral("2017-2018"))
+        return ar + iForm(m, " fullført grunnskoleopplæringen", " fullført grunnskoleopplæringa");
+    static const QHash<QString, QString> lover{
+        {QStringLiteral("V"), QStringLiteral("Voksenopplæringsloven av 19. juni 2009")},
+        {QStringLiteral("P"), QStringLiteral("Privatskolelova av 4. juli 2003")},
+        {QStringLiteral("F"), QStringLiteral("Friskolelova av 4. juli 2003")}};
+    return ar + QStringLiteral(" gjennomgått grunnskolen etter ") +
+           lover.value(m_skoleLov.toUpper(), QStringLiteral("Opplæringslova av 17. juli 1998"));
+}
+
+// The captions of the pupil being printed, in the pupil's written form.
+void TRapp_074::SettSprak() {
+    if (m_plElever->eof())
+        return;
+    const QString m = malform();
+    for (const Ledetekstpar& p : kPersonlige)
+        if (ReportItem* item = Rapport.findItem(QString::fromUtf8(p.navn)))
+            item->setText(iForm(m, p.bokmal, p.nynorsk));
+    Rapport.findItem(QStringLiteral("lblAdferd"))
+        ->setText(!erBokmal(m)                         ? QStringLiteral("Åtferd:")
+                  : m_ar > QStringLiteral("2023-2024") ? QStringLiteral("Oppførsel:")
+                                                       : QStringLiteral("Atferd:"));
+    Rapport.findItem(QStringLiteral("lblOverskrift"))->setText(fullforingslinje());
+}
+
+void TRapp_074::SettFasteTekster() {
+    const Utvalg& u = utvalg();
+    const QString sted = u.tekst(QStringLiteral("Dato3"));
+    for (const char* suffiks : {"", "Vedlegg"}) {
+        const QString s = QString::fromUtf8(suffiks);
+        Rapport.findItem(QStringLiteral("lblSkolenavn") + s)->setText(AktivtSkolenavn);
+        Rapport.findItem(QStringLiteral("lblStedDato") + s)->setText(sted);
+    }
+    // The number is still assigned when it is hidden.
+    m_skjulNummer = u.har(QStringLiteral("chkSkjulVitnemalnummer")) &&
+                    u.avkrysset(QStringLiteral("chkSkjulVitnemalnummer"));
+    for (const char* navn : {"lblVitnemalNr", "lblVitnemalNrVedlegg"})
+        Rapport.findItem(QString::fromUtf8(navn))->setVisible(!m_skjulNummer);
+    const bool kontaktlerer = u.avkrysset(QStringLiteral("chkVisKontaktlerer"));
+    for (const char* navn : {"lblKontaktlerer", "linKontaktlerer", "KontaktlererNavn"})
+        Rapport.pageFooter()->item(QString::fromUtf8(navn))->setVisible(kontaktlerer);
+    // A class without pupils gives no diploma, not an empty signature page.
+    Rapport.pageFooter()->setVisible(m_elever->rowCount() > 0);
+}
+
+} // namespace
+
+void RegistrerVitnemal() {
+    RegistrerRapportskjema(QStringLiteral("TRapp_074"),
+                           [](QWidget* eier, const Utvalg& u) { return new TRapp_074(eier, u); });
+}

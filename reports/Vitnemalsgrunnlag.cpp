@@ -1,0 +1,432 @@
+#include "reports/Vitnemalsgrunnlag.h"
+
+#include "core/shared/Logg.h"
+#include "platform/db/Database.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QString kBM = QStringLiteral("BM");
+const QString kNN = QStringLiteral("NN");
+const QString kStreker = QStringLiteral("------");
+const QString kEksStreker = QStringLiteral("--");
+
+// Grade fields with a fixed meaning.
+constexpr int kSprakvalg = 101;
+constexpr int kSamiskNiva = 110;
+constexpr int kSamiskSprak = 122;
+constexpr std::array kValgfagNavn{155, 157, 159};
+constexpr int kValgfag10 = 156;
+constexpr int kValgfag8 = 158;
+constexpr int kValgfag9 = 160;
+constexpr std::array kProgramfag{48, 49, 50, 121, 134};
+constexpr std::array kMuntligMP{11, 106, 127};
+constexpr int kMuntligSprak = 103;
+
+bool i(int verdi, const auto& liste) {
+    return std::find(liste.begin(), liste.end(), verdi) != liste.end();
+}
+
+// A value of a row as text without the padding of fixed-width columns.
+QString tekst(const QSqlQuery& q, int kolonne) {
+    return q.value(kolonne).toString().trimmed();
+}
+
+} // namespace
+
+// ---- Printed values --------------------------------------------------------------------------
+
+QString FinnBokstavkarakter(const QString& karakter, const QString& malform) {
+    static const QHash<QString, QString> tall{{QStringLiteral("2"), QStringLiteral("2 to")},
+                                              {QStringLiteral("3"), QStringLiteral("3 tre")},
+                                              {QStringLiteral("4"), QStringLiteral("4 fire")},
+                                              {QStringLiteral("5"), QStringLiteral("5 fem")},
+                                              {QStringLiteral("6"), QStringLiteral("6 seks")}};
+    const QString k = karakter.trimmed();
+    const bool bokmal = malform.trimmed().compare(kBM, Qt::CaseInsensitive) == 0;
+    if (k == QStringLiteral("1"))
+        return malform.trimmed().compare(kNN, Qt::CaseInsensitive) == 0 ? QStringLiteral("1 ein")
+                                                                        : QStringLiteral("1 en");
+    if (const auto t = tall.constFind(k); t != tall.constEnd())
+        return *t;
+    if (k == QStringLiteral("D"))
+        return bokmal ? QStringLiteral("Deltatt") : QStringLiteral("Delteke");
+    if (k == QStringLiteral("F"))
+        return bokmal ? QStringLiteral("Fritatt") : QStringLiteral("Friteken");
+    if (k.isEmpty() || k == QStringLiteral("-") || k == QStringLiteral("A"))
+        return kStreker;
+    if (k == QStringLiteral("?"))
+        return {};
+    return k;
+}
+
+QString OrdenAdferdTekst(const QString& verdi) {
+    const QString v = verdi.trimmed();
+    if (v.compare(QStringLiteral("G"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("God");
+    if (v.compare(QStringLiteral("Ng"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Nokså god");
+    if (v.compare(QStringLiteral("Lg"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Lite god");
+    if (v.compare(QStringLiteral("F"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("F");
+    // A value outside the scale is printed as stored rather than hidden behind "----".
+    return v;
+}
+
+QString OrdenAdferdKorr(const QString& verdi, const QString& malform) {
+    if (verdi == QStringLiteral("F"))
+        return malform.trimmed().compare(kNN, Qt::CaseInsensitive) == 0 ? QStringLiteral("Friteken")
+                                                                        : QStringLiteral("Fritatt");
+    return verdi.isEmpty() ? QStringLiteral("----") : verdi;
+}
+
+int SluttAr(const QString& skoleAr) {
+    return skoleAr.right(4).toInt();
+}
+
+QString Vitnemalnummertekst(const QString& orgNr, const QString& skoleAr, qint64 nummer) {
+    return QStringLiteral("V") + orgNr.trimmed() + skoleAr.right(4) +
+           QStringLiteral("%1").arg(nummer, 4, 10, QChar(u'0'));
+}
+
+qint64 TildelVitnemalNr(Database& db, int elevId, int skoleId) {
+    Transaction t(db);
+    // Writing the school's row (to the value it has) makes a second workstation that numbers a
+    // pupil of the same school wait until this number is committed, so that it reads the new
+    // highest number and never hands out the same one.
+    db.exec(QStringLiteral("UPDATE Skole SET SkoleAr = SkoleAr WHERE Id = ?"), {skoleId});
+    db.exec(QStringLiteral("UPDATE Elev SET VitnemalNr = (SELECT COALESCE(MAX(Andre.VitnemalNr), "
+                           "0) + 1 FROM Elev Andre WHERE Andre.SkoleId = ?) WHERE Id = ? AND "
+                           "(VitnemalNr IS NULL OR VitnemalNr < 1)"),
+            {skoleId, elevId});
+    const qint64 nummer =
+        db.scalar(QStringLiteral("SELECT VitnemalNr FROM Elev WHERE Id = ?"), {elevId})
+            .toLongLong();
+    t.commit();
+    return nummer;
+}
+
+// ---- The grade table -------------------------------------------------------------------------
+
+struct Karaktertabell::Valg {
+    QString samiskNiva;   // S1
+    QString samiskSprak;  // S2
+    QString sprak;        // L: the last word of the language or in-depth choice, lower case
+    QString valgfag10;    // E1
+    QString valgfag8;     // E2
+    QString valgfag9;     // E3
+    QString nyttValgfag8; // N2: the new name of E2 (electives renamed in 2020)
+    QString nyttValgfag9; // N3
+};
+
+struct Karaktertabell::Rad {
+    int fagKarId = 0;
+    QString kortFormBM;
+    QString kortFormNN;
+    QString fagKode;
+    QString karType;
+    QString karakter;
+    QString stpTermin;
+    QString merknad;
+};
+
+Karaktertabell::Karaktertabell() {
+    for (ReportTable* t : {&m_fellesfag, &m_programfag})
+        for (const char* felt : {"ElevArId", "FagKode", "FagNavnBM", "FagNavnNN", "stpkarakter",
+                                 "ekskarakter", "eksform", "Aar", "Merknader"})
+            t->addField(QString::fromUtf8(felt));
+}
+
+int Karaktertabell::antallRader(const ReportTable& tabell, int elevArId) {
+    int n = 0;
+    for (int r = 0; r < tabell.rowCount(); ++r)
+        n += tabell.value(r, QStringLiteral("ElevArId")).toInt() == elevArId;
+    return n;
+}
+
+namespace {
+
+int finnRad(const ReportTable& tabell, int elevArId, const QString& fagKode) {
+    for (int r = 0; r < tabell.rowCount(); ++r)
+        if (tabell.value(r, QStringLiteral("ElevArId")).toInt() == elevArId &&
+            tabell.value(r, QStringLiteral("FagKode")).toString() == fagKode)
+            return r;
+    return -1;
+}
+
+// Written exam "S"; oral "MP" where the oral exam is a practical one, else "M"; "--" when there
+// is no grade to have an exam form.
+QString eksamensform(const QString& karType, int fagKarId, const QString& karakter,
+                     const QString& sprak, const Karakterkontekst& k) {
+    if (karakter.isEmpty() || karakter == QStringLiteral("-") || karakter == QStringLiteral("F"))
+        return kEksStreker;
+    if (karType.compare(QStringLiteral("sp"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("S");
+    const bool praktisk =
+        k.skoleAr >= QStringLiteral("2021-2022") && k.pedagogikk == QStringLiteral("g") &&
+        (i(fagKarId, kMuntligMP) ||
+         (fagKarId == kMuntligSprak &&
+          (sprak == QStringLiteral("arbeidslivsfag") || sprak == QStringLiteral("matematikk"))));
+    return praktisk ? QStringLiteral("MP") : QStringLiteral("M");
+}
+
+// The term column when the grade carries no term of its own: spring of the year the grade
+// belongs to (the electives of years 8 and 9 two and one years before the leaving year).
+QString termin(int fagKarId, const QString& stpTermin, const QString& skoleAr) {
+    if (!stpTermin.isEmpty())
+        return stpTermin;
+    int ar = SluttAr(skoleAr);
+    if (fagKarId == kValgfag8)
+        ar -= 2;
+    else if (fagKarId == kValgfag9)
+        ar -= 1;
+    return u'V' + QStringLiteral("%1").arg(ar % 100, 2, 10, QChar(u'0'));
+}
+
+// The pupils' choices of the class, by pupil year.
+template <typename Valg>
+QHash<int, Valg> lesValg(Database& db, int klasseId, const Karakterkontekst& k) {
+    // The column is picked by the school's written form; it is a name, never a value.
+    const QString nyttNavn = k.skoleMalform.compare(kNN, Qt::CaseInsensitive) == 0
+                                 ? QStringLiteral("NyttNavnNN")
+                                 : QStringLiteral("NyttNavnBM");
+    QSqlQuery q = db.exec(
+        QStringLiteral(
+            "SELECT ElevKarakter.ElevArId, ElevKarakter.Karakter, ElevKarakter.KarakterId, "
+            "(SELECT MIN(NyeValgfag.%1) FROM NyeValgfag WHERE NyeValgfag.GammeltNavnBM = "
+            "ElevKarakter.Karakter OR NyeValgfag.GammeltNavnNN = ElevKarakter.Karakter) "
+            "FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
+            "WHERE ElevKarakter.Termin = 'V' AND ElevKarakter.KarakterId IN (101, 110, 122, 155, "
+            "157, 159) AND ElevAr.KlasseId = ? AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ?")
+            .arg(nyttNavn),
+        {klasseId, k.skoleAr, k.skoleId});
+    QHash<int, Valg> valg;
+    while (q.next()) {
+        Valg& v = valg[q.value(0).toInt()];
+        const QString karakter = tekst(q, 1);
+        const QString nytt = tekst(q, 3).toLower();
+        switch (q.value(2).toInt()) {
+        case kSprakvalg:
+            // "Fordypning matematikk" is matched by its last word, "matematikk".
+            v.sprak = karakter.toLower().section(u' ', -1);
+            break;
+        case kSamiskNiva:
+            v.samiskNiva = karakter;
+            break;
+        case kSamiskSprak:
+            v.samiskSprak = karakter;
+            break;
+        case kValgfagNavn[0]:
+            v.valgfag10 = karakter.toLower();
+            break;
+        case kValgfagNavn[1]:
+            v.valgfag8 = karakter.toLower();
+            v.nyttValgfag8 = nytt;
+            break;
+        case kValgfagNavn[2]:
+            v.valgfag9 = karakter.toLower();
+            v.nyttValgfag9 = nytt;
+            break;
+        default:
+            break;
+        }
+    }
+    return valg;
+}
+
+// Which codes an elective clause takes in a school year: the renamed (old) codes and every code
+// that is not an elective, or only codes that were never renamed (new).
+QString valgfagkoder(int fagKarId, const QString& ar) {
+    bool ny = false;
+    if (ar > QStringLiteral("2021-2022"))
+        ny = true;
+    else if (ar == QStringLiteral("2021-2022"))
+        ny = fagKarId != kValgfag8;
+    else if (ar == QStringLiteral("2020-2021"))
+        ny = fagKarId == kValgfag10;
+    return ny ? QStringLiteral("NyeValgfag.NyKode IS NULL")
+              : QStringLiteral("(NyeValgfag.NyKode IS NOT NULL OR FagKoder.Fagkode NOT LIKE "
+                               "'VAL0%')");
+}
+
+// The same elective taken in two years, under its old and its new name, is printed once: an
+// earlier year's clause is used only when its (new) name differs from the later years'.
+QString nyttEllerGammelt(const QString& nytt, const QString& gammelt) {
+    return !nytt.isEmpty() && nytt != gammelt ? nytt : gammelt;
+}
+
+} // namespace
+
+void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev>& elever,
+                          const Karakterkontekst& k) {
+    m_fellesfag.clear();
+    m_programfag.clear();
+    if (elever.isEmpty())
+        return;
+    SkrivLogg(QStringLiteral("Setter sqlKarakterVilkaar aktiv"), 3);
+    const QHash<int, Valg> alleValg = lesValg<Valg>(db, klasseId, k);
+    SkrivLogg(QStringLiteral("Satt sqlKarakterVilkaar aktiv"), 3);
+    const QString& y = k.skoleAr;
+    const bool fra2014 = y >= QStringLiteral("2014-2015");
+    const bool koronaAr = y == QStringLiteral("2020-2021") || y == QStringLiteral("2021-2022");
+    // Codes that ended in 2019-2020 still name the electives of years 8 and 9 in the two years
+    // after the new curriculum came.
+    QString forlengetValgfag;
+    if (y == QStringLiteral("2020-2021"))
+        forlengetValgfag = QStringLiteral("FagKarakter.Id IN (158, 160)");
+    else if (y == QStringLiteral("2021-2022"))
+        forlengetValgfag = QStringLiteral("FagKarakter.Id = 158");
+
+    for (const Karakterelev& elev : elever) {
+        const Valg valg = alleValg.value(elev.elevArId);
+        const QString e3 = nyttEllerGammelt(valg.nyttValgfag9, valg.valgfag9);
+        const QString e2 = nyttEllerGammelt(valg.nyttValgfag8, valg.valgfag8);
+        QVariantList p;
+        QStringList vilkar{
+            QStringLiteral("FagKoder.Årstrinn = 10"),
+            QStringLiteral("COALESCE(Fag.Læreplan, '-') IN ('LK06', '-')"),
+            QStringLiteral("(COALESCE(Fag.TilSkoleAr, '-') = '-' OR Fag.TilSkoleAr >= ?)"),
+            QStringLiteral("(COALESCE(Fag.SkoleAr, '-') = '-' OR Fag.SkoleAr <= ?)"),
+            QStringLiteral("(COALESCE(FagKarakter.TilSkoleår, '-') = '-' OR "
+                           "FagKarakter.TilSkoleår >= ?)"),
+            QStringLiteral("(COALESCE(FagKoder.Skoleår, '-') = '-' OR FagKoder.Skoleår <= ?)"),
+            QStringLiteral("(COALESCE(FagKarakter.Skoleår, '-') = '-' OR FagKarakter.Skoleår <= "
+                           "?)")};
+        p << y << y << y << y << (koronaAr ? QStringLiteral("2019-2020") : y);
+        QString tilKode =
+            QStringLiteral("COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?");
+        p << y;
+        if (!forlengetValgfag.isEmpty()) {
+            tilKode +=
+                QStringLiteral(" OR (%1 AND FagKoder.TilSkoleår >= ?)").arg(forlengetValgfag);
+            p << QStringLiteral("2019-2020");
+        }
+        vilkar << u'(' + tilKode + u')';
+        if (fra2014) {
+            vilkar << QStringLiteral("Fag.Id <> 58")
+                   << QStringLiteral("(COALESCE(FagKoder.Pedagogikk, '') = '' OR "
+                                     "FagKoder.Pedagogikk = ?)");
+            p << k.pedagogikk;
+        }
+        vilkar << QStringLiteral("ElevKarakter.Termin = 'V'")
+               << QStringLiteral("ElevAr.SkoleAr = ?") << QStringLiteral("ElevAr.SkoleId = ?")
+               << QStringLiteral("ElevKarakter.ElevArId = ?")
+               << QStringLiteral("NOT (Fag.Id = 70 AND ElevAr.SkoleAr > '2009-2010')")
+               << QStringLiteral("NOT (Fag.Id = 69 AND ElevAr.SkoleAr > '2013-2014')");
+        p << y << k.skoleId << elev.elevArId;
+
+        // The code condition: codes without a condition, the pupil's Sami variety and level, the
+        // language choice and the electives of each year.
+        QStringList kode{
+            QStringLiteral("COALESCE(FagKoder.KarakterVerdiVilkår, '') = ''"),
+            QStringLiteral("(FagKoder.KarakterVerdiVilkår = ? AND FagKoder.VilkårType = ?)"),
+            QStringLiteral("FagKoder.KarakterVerdiVilkår = ?"),
+            QStringLiteral("FagKoder.KarakterVerdiVilkårNN = ?")};
+        p << valg.samiskNiva << valg.samiskSprak << valg.sprak << valg.sprak;
+        const auto valgfag = [&](int felt, const QString& navn) {
+            kode << QStringLiteral("(FagKarakter.Id = %1 AND (FagKoder.KarakterVerdiVilkår = ? OR "
+                                   "FagKoder.KarakterVerdiVilkårNN = ?) AND %2)")
+                        .arg(felt)
+                        .arg(valgfagkoder(felt, y));
+            p << navn << navn;
+        };
+        valgfag(kValgfag10, valg.valgfag10);
+        if (e2 != valg.valgfag10 && e2 != e3)
+            valgfag(kValgfag8, valg.valgfag8);
+        if (e3 != valg.valgfag10)
+            valgfag(kValgfag9, valg.valgfag9);
+        vilkar << u'(' + kode.join(QStringLiteral(" OR ")) + u')';
+
+        SkrivLogg(QStringLiteral("Setter sqlKarakter aktiv"), 3);
+        QSqlQuery q = db.exec(
+            QStringLiteral(
+                "SELECT DISTINCT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, "
+                "FagKoder.Fagkode, FagKarakter.KarType, ElevKarakter.Karakter, "
+                "ElevKarakter.StpTermin, ElevKarakter.Merknad FROM ElevKarakter "
+                "JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
+                "JOIN FagKarakter ON FagKarakter.Id = ElevKarakter.KarakterId "
+                "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
+                "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
+                "JOIN Fag ON Fag.Id = FagKarakter.FagId "
+                "LEFT JOIN NyeValgfag ON NyeValgfag.GammelKode = FagKoder.Fagkode "
+                "WHERE %1 ORDER BY FagKoder.Fagkode, FagKarakter.Id")
+                .arg(vilkar.join(QStringLiteral(" AND "))),
+            p);
+        SkrivLogg(QStringLiteral("Satt sqlKarakter aktiv"), 3);
+        SkrivLogg(QStringLiteral("Fyller minnetabell med fag og karakterer"), 3);
+        while (q.next()) {
+            Rad rad;
+            rad.fagKarId = q.value(0).toInt();
+            rad.kortFormBM = tekst(q, 1);
+            rad.kortFormNN = tekst(q, 2);
+            rad.fagKode = tekst(q, 3);
+            rad.karType = tekst(q, 4).toLower();
+            rad.karakter = tekst(q, 5);
+            rad.stpTermin = tekst(q, 6);
+            rad.merknad = tekst(q, 7);
+            leggTil(rad, elev, valg, k);
+        }
+        SkrivLogg(QStringLiteral("Fylt minnetabell med fag og karakterer"), 3);
+    }
+}
+
+void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Valg& valg,
+                             const Karakterkontekst& k) {
+    const QString trykt = FinnBokstavkarakter(rad.karakter, elev.malform);
+    const auto ny = [&](ReportTable& tabell) {
+        const int r = tabell.appendRow();
+        tabell.setValue(r, QStringLiteral("ElevArId"), elev.elevArId);
+        tabell.setValue(r, QStringLiteral("FagKode"), rad.fagKode);
+        tabell.setValue(r, QStringLiteral("FagNavnBM"), rad.kortFormBM);
+        tabell.setValue(r, QStringLiteral("FagNavnNN"), rad.kortFormNN);
+        return r;
+    };
+    if (i(rad.fagKarId, kProgramfag)) {
+        // One row per programme subject; a later grade of the same subject is not shown.
+        if (finnRad(m_programfag, elev.elevArId, rad.fagKode) >= 0)
+            return;
+        const int r = ny(m_programfag);
+        m_programfag.setValue(r, QStringLiteral("Aar"), termin(0, rad.stpTermin, k.skoleAr));
+        m_programfag.setValue(r, QStringLiteral("Merknader"), QString());
+        m_programfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
+        m_programfag.setValue(r, QStringLiteral("ekskarakter"), kStreker);
+        m_programfag.setValue(r, QStringLiteral("eksform"), kEksStreker);
+        return;
+    }
+    // A value without a grade type (a choice, not a grade) is never printed as a grade.
+    if (rad.karType.isEmpty())
+        return;
+    const bool standpunkt = rad.karType == QStringLiteral("st");
+    const QString form = eksamensform(rad.karType, rad.fagKarId, rad.karakter, valg.sprak, k);
+    int r = finnRad(m_fellesfag, elev.elevArId, rad.fagKode);
+    if (r < 0) {
+        r = ny(m_fellesfag);
+        m_fellesfag.setValue(r, QStringLiteral("Aar"),
+                             termin(rad.fagKarId, rad.stpTermin, k.skoleAr));
+        m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
+        // A grade type other than standpoint and exam leaves the grade columns empty.
+        const bool eksamen =
+            rad.karType == QStringLiteral("sp") || rad.karType == QStringLiteral("mp");
+        if (standpunkt || eksamen) {
+            m_fellesfag.setValue(r, QStringLiteral("stpkarakter"), standpunkt ? trykt : kStreker);
+            m_fellesfag.setValue(r, QStringLiteral("ekskarakter"), standpunkt ? kStreker : trykt);
+            m_fellesfag.setValue(r, QStringLiteral("eksform"), standpunkt ? kEksStreker : form);
+        }
+        return;
+    }
+    if (m_fellesfag.value(r, QStringLiteral("Merknader")).toString().isEmpty() &&
+        !rad.merknad.isEmpty())
+        m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
+    if (standpunkt) {
+        m_fellesfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
+    } else {
+        m_fellesfag.setValue(r, QStringLiteral("ekskarakter"), trykt);
+        m_fellesfag.setValue(r, QStringLiteral("eksform"), form);
+    }
+}

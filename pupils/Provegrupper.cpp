@@ -94,10 +94,14 @@ void TSideProvegrupper::visGruppe() {
                                            sqlGruppe.asBool(QStringLiteral("ErUtproving"))));
 }
 
-// The catalogue is downloaded once per run; a failed download is not tried again until the
-// program starts anew.
+// The catalogue is downloaded once per run. A failed download is dropped, so the next "Ny" tries
+// again (a passing network fault would otherwise block new groups until a restart).
 void TSideProvegrupper::OpprettGruppe() {
     if (!m_velgProve) {
+        pnlLasterNed->adjustSize();
+        pnlLasterNed->move((width() - pnlLasterNed->width()) / 2,
+                           (height() - pnlLasterNed->height()) / 2);
+        pnlLasterNed->raise();
         pnlLasterNed->show();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_velgProve = new TFRM_VelgProve(m_vert.Klient().profil(), m_vert.Vindu());
@@ -105,6 +109,8 @@ void TSideProvegrupper::OpprettGruppe() {
     }
     if (!m_velgProve->blnNedlastingOk) {
         VisMeldingBoks(QStringLiteral("Feil i nedlasting av prøver..."), ProgNavn, 16);
+        m_velgProve->deleteLater();
+        m_velgProve = nullptr;
         return;
     }
     m_velgProve->intProveId = -1;

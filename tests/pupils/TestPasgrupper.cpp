@@ -407,8 +407,7 @@ void TestPasgrupper::katalogdialog() {
     QCOMPARE(side.sqlGruppe.text(QStringLiteral("Navn")), QStringLiteral("KPREG_1"));
 }
 
-// A catalogue that can't be read is told once, and every later "Ny" says that the download
-// failed without asking again.
+// A catalogue that can't be read is told, and the next "Ny" downloads it again.
 void TestPasgrupper::katalogFeiler() {
     Passkole s(ServerKind::Local);
     FalskTjener tjener([](const Foresporsel&) {
@@ -421,10 +420,10 @@ void TestPasgrupper::katalogFeiler() {
     f.lbSystem->setCurrentRow(TPasRamme::Registrering);
     f.registrering()->OpprettGruppe();
     f.registrering()->OpprettGruppe();
-    QCOMPARE(tjener.mottatt.size(), 1);
-    QCOMPARE(spurt.meldinger().size(), 3);
-    QCOMPARE(spurt.meldinger().mid(1),
-             QStringList(2, QStringLiteral("Feil i nedlasting av prøver...")));
+    QCOMPARE(tjener.mottatt.size(), 2);
+    QCOMPARE(spurt.meldinger().size(), 4);
+    QCOMPARE(spurt.meldinger().at(1), QStringLiteral("Feil i nedlasting av prøver..."));
+    QCOMPARE(spurt.meldinger().at(3), QStringLiteral("Feil i nedlasting av prøver..."));
     QVERIFY(spurt.dialoger().isEmpty());
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+#include <QObject>
+
+class TestElevimport : public QObject {
+    Q_OBJECT
+private slots:
+    void hjelpere_data();
+    void hjelpere();
+    void overskrift();
+    void forhandsvisning();
+    void tegnsett_data();
+    void tegnsett();
+    void klasseliste();
+    void overforing_data();
+    void overforing();
+    void meldinger_data();
+    void meldinger();
+    void feilRullerTilbake_data();
+    void feilRullerTilbake();
+    void klasserMedSammeNavn_data();
+    void klasserMedSammeNavn();
+    void veiviser_data();
+    void veiviser();
+    void nynorsk();
+};

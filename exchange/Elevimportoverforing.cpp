@@ -360,8 +360,15 @@ Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
     Transaction t(db);
     for (TKlasser& k : kilde.klasser)
         k.ID = finnEllerLagKlasse(db, k, skole.skoleId, resultat);
-    for (const Elevrad& rad : std::as_const(rader))
-        skrivElev(db, rad, kilde.klasser, skole.skoleId, resultat);
+    for (int i = 0; i < rader.size(); ++i) {
+        try {
+            skrivElev(db, rader[i], kilde.klasser, skole.skoleId, resultat);
+        } catch (const DbError& feil) {
+            // The preview's row number tells the user which line to mend.
+            throw DbError(QStringLiteral("Rad %1: %2").arg(i + 1).arg(feil.message()), feil.kind(),
+                          feil.detail());
+        }
+    }
     t.commit();
     return resultat;
 }

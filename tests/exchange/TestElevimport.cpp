@@ -389,7 +389,8 @@ void TestElevimport::feilRullerTilbake() {
                                  "9A;Bø;123456;Per Bø"}));
     } catch (const DbError& feil) {
         feilet = true;
-        QVERIFY(!feil.message().isEmpty());
+        QVERIFY2(feil.message().startsWith(QStringLiteral("Rad 2: Teksten er for lang")),
+                 qPrintable(feil.message()));
     }
     QVERIFY(feilet);
     QCOMPARE(antaller(s.db()), for_);

@@ -6,6 +6,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "platform/sheet/XlsReader.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
@@ -332,9 +333,19 @@ bool TFRM_Import::lesKilde() {
     const Felttabell felt = InitDataArray(m_malform, AktivtSkoleAr);
     // Only the exact extension ".xls" is a spreadsheet class list.
     if (QFileInfo(fil).fileName().endsWith(QStringLiteral(".xls"), Qt::CaseSensitive)) {
-        // No reader for the old binary spreadsheet format is at hand; the preview stays empty.
-        VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
-        m_kilde = Forhandsvisning{felt, {}, {}};
+        QVector<QStringList> celler;
+        bool lest = false;
+        {
+            BusyCursor opptatt;
+            lest = readXlsFirstSheet(fil, celler, nullptr);
+        }
+        // An unreadable list still leads on to the preview, which then has no pupils.
+        if (lest) {
+            m_kilde = LesKlasseliste(celler, felt, AktivtSkoleAr);
+        } else {
+            m_kilde = Forhandsvisning{felt, {}, {}};
+            VisMeldingBoks(QStringLiteral("Kunne ikke lese excel-fil."), ProgNavn, 16);
+        }
         visKilde(true);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "TestElevimport.h"
 
+#include "ReferenceFile.h"
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
@@ -8,6 +9,7 @@
 #include "core/shared/UDataDef.h"
 #include "exchange/Elevimport.h"
 #include "exchange/FRMImport.h"
+#include "platform/sheet/XlsReader.h"
 #include "platform/text/Encoding.h"
 
 #include <QCheckBox>
@@ -28,6 +30,8 @@ using namespace Elevimport;
 namespace {
 
 const QString kAr = QStringLiteral("2010-2011");
+// A class list as a spreadsheet program writes it: heading, four pupils, footing.
+const QString kKlasseliste = QStringLiteral("tests/exchange/data/klasseliste.xls");
 
 Felttabell felt() {
     return InitDataArray(Malform::Bokmal, kAr);
@@ -123,6 +127,167 @@ const QString kElevSql = QStringLiteral(
     "SELECT Etternavn, Fornavn, Født, PersonNr, Kjonn, CASE WHEN FriJaNei1 THEN 'ja' ELSE 'nei' "
     "END, Merknad, Adresse, CASE WHEN Foresatt1Id > 0 THEN 'F' ELSE '-' END, "
     "CASE WHEN TilVIGO THEN 'VIGO' ELSE '-' END FROM Elev WHERE SkoleId = 1 ORDER BY Id");
+
+// ---- A workbook built by hand: what spreadsheet programs write beyond our fixture files ----
+
+void leggTil16(QByteArray& b, quint16 v) {
+    b.append(char(v & 0xFF)).append(char(v >> 8));
+}
+
+void leggTil32(QByteArray& b, quint32 v) {
+    leggTil16(b, quint16(v & 0xFFFF));
+    leggTil16(b, quint16(v >> 16));
+}
+
+QByteArray post(quint16 type, const QByteArray& data) {
+    QByteArray b;
+    leggTil16(b, type);
+    leggTil16(b, quint16(data.size()));
+    return b + data;
+}
+
+QByteArray celle(quint16 rad, quint16 kolonne, quint16 xf = 15) {
+    QByteArray b;
+    leggTil16(b, rad);
+    leggTil16(b, kolonne);
+    leggTil16(b, xf);
+    return b;
+}
+
+QByteArray smal(const char* latin) {
+    return QByteArray(latin);
+}
+
+QByteArray bred(const QString& tekst) {
+    QByteArray b;
+    for (QChar c : tekst)
+        leggTil16(b, c.unicode());
+    return b;
+}
+
+// A BIFF8 workbook: shared strings split over a CONTINUE record in the middle of a wide text,
+// a date format, and a sheet whose used range starts at row 3, column 2.
+QByteArray arbeidsbok() {
+    QByteArray bof;
+    leggTil16(bof, 0x0600);
+    leggTil16(bof, 0x0005);
+    bof.append(12, '\0');
+    QByteArray sst;
+    leggTil32(sst, 3);
+    leggTil32(sst, 3);
+    leggTil16(sst, 10);
+    sst.append('\0').append(smal("Klasse, 7B"));
+    leggTil16(sst, 17);
+    sst.append('\x01').append(bred(QStringLiteral("Åse Ø")));
+    QByteArray fortsatt(1, '\0'); // the rest of the text, narrow
+    fortsatt.append(smal("yvindsdatter"));
+    leggTil16(fortsatt, 5);
+    fortsatt.append('\x08'); // one formatting run after the characters
+    leggTil16(fortsatt, 1);
+    fortsatt.append("\xC6rlig", 5);
+    leggTil32(fortsatt, 0);
+    QByteArray xf;
+    leggTil16(xf, 0);
+    leggTil16(xf, 14); // a built-in date format
+    xf.append(16, '\0');
+
+    QByteArray ark = post(0x0809, bof);
+    QByteArray dim;
+    leggTil32(dim, 2);
+    leggTil32(dim, 6);
+    leggTil16(dim, 1);
+    leggTil16(dim, 3);
+    leggTil16(dim, 0);
+    ark += post(0x0200, dim);
+    const int tekstceller[][3] = {{2, 1, 0}, {3, 1, 1}, {3, 2, 2}}; // row, column, string
+    for (const auto& t : tekstceller) {
+        QByteArray c = celle(quint16(t[0]), quint16(t[1]));
+        leggTil32(c, quint32(t[2]));
+        ark += post(0x00FD, c);
+    }
+    QByteArray formel = celle(2, 2);
+    formel.append(char(0)).append(5, '\0').append("\xFF\xFF", 2).append(8, '\0');
+    ark += post(0x0006, formel);
+    QByteArray streng;
+    leggTil16(streng, 3);
+    streng.append('\0').append("Sum");
+    ark += post(0x0207, streng);
+    QByteArray mulrk;
+    leggTil16(mulrk, 4);
+    leggTil16(mulrk, 1);
+    leggTil16(mulrk, 15);
+    leggTil32(mulrk, (42u << 2) | 2u);
+    leggTil16(mulrk, 15);
+    leggTil32(mulrk, (150u << 2) | 3u); // 1.5, stored as 150 hundredths
+    leggTil16(mulrk, 2);
+    ark += post(0x00BD, mulrk);
+    QByteArray dato = celle(5, 1, 0);
+    const double serie = 36663;
+    dato.append(reinterpret_cast<const char*>(&serie), 8);
+    ark += post(0x0203, dato);
+    QByteArray sann = celle(5, 2);
+    sann.append('\x01').append('\0');
+    ark += post(0x0205, sann);
+    ark += post(0x000A, {});
+
+    QByteArray globale =
+        post(0x0809, bof) + post(0x00E0, xf) + post(0x00FC, sst) + post(0x003C, fortsatt);
+    QByteArray arkPost;
+    // The sheet starts after this record (4 + 9 bytes) and the EOF record (4 bytes).
+    leggTil32(arkPost, quint32(globale.size() + 13 + 4));
+    arkPost.append('\0').append('\0').append('\x01').append('\0').append("A", 1);
+    globale += post(0x0085, arkPost) + post(0x000A, {});
+    return globale + ark;
+}
+
+// The workbook stream in a compound file of 512-byte sectors: FAT, directory, stream.
+QByteArray sammensattFil(QByteArray strom) {
+    strom.append(qMax<qsizetype>(0, 4096 - strom.size()), '\0'); // kept out of the mini stream
+    const quint32 storrelse = quint32(strom.size());
+    strom.append((512 - strom.size() % 512) % 512, '\0');
+    const quint32 sektorer = quint32(strom.size() / 512);
+    QByteArray hode("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    hode.append(16, '\0');
+    leggTil16(hode, 0x3E);
+    leggTil16(hode, 3);
+    leggTil16(hode, 0xFFFE);
+    leggTil16(hode, 9);
+    leggTil16(hode, 6);
+    hode.append(10, '\0');
+    leggTil32(hode, 1); // FAT sectors
+    leggTil32(hode, 1); // first directory sector
+    leggTil32(hode, 0);
+    leggTil32(hode, 4096);
+    leggTil32(hode, 0xFFFFFFFE);
+    leggTil32(hode, 0);
+    leggTil32(hode, 0xFFFFFFFE);
+    leggTil32(hode, 0);
+    leggTil32(hode, 0); // the FAT is sector 0
+    for (int i = 1; i < 109; ++i)
+        leggTil32(hode, 0xFFFFFFFF);
+    QByteArray fat;
+    leggTil32(fat, 0xFFFFFFFD);
+    leggTil32(fat, 0xFFFFFFFE);
+    for (quint32 i = 0; i < sektorer; ++i)
+        leggTil32(fat, i + 1 < sektorer ? i + 3 : 0xFFFFFFFE);
+    fat.append(512 - fat.size(), '\xFF');
+    const auto oppforing = [](const QString& navn, char type, quint32 start, quint32 lengde) {
+        QByteArray e = bred(navn);
+        e.append(64 - e.size(), '\0');
+        leggTil16(e, quint16((navn.size() + 1) * 2));
+        e.append(type).append('\x01');
+        e.append(48, '\xFF');
+        e.resize(116, '\0');
+        leggTil32(e, start);
+        leggTil32(e, lengde);
+        leggTil32(e, 0);
+        return e;
+    };
+    QByteArray katalog = oppforing(QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0) +
+                         oppforing(QStringLiteral("Workbook"), 2, 2, storrelse);
+    katalog.append(512 - katalog.size(), '\0');
+    return hode + fat + katalog + strom;
+}
 
 } // namespace
 
@@ -290,6 +455,47 @@ void TestElevimport::klasseliste() {
     QCOMPARE(liten.klasser[0].KlasseTrinn, 1);
 }
 
+void TestElevimport::regneark() {
+    QVector<QStringList> celler;
+    QString feil;
+    QVERIFY2(readXlsFirstSheet(ReferenceFile::path(kKlasseliste), celler, &feil), qPrintable(feil));
+    QCOMPARE(celler.size(), 13);
+    QCOMPARE(celler[0].size(), 17);
+    const Forhandsvisning f = LesKlasseliste(celler, felt(), kAr);
+    QCOMPARE(f.klasser[0].Navn, QStringLiteral("7B Ørneredet"));
+    QStringList ut;
+    for (const QStringList& r : f.rader)
+        ut << QStringList{r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[13], r[18]}.join(u'|');
+    // Texts from the shared strings, a date cell, numbers as their digits, line feeds kept.
+    QCOMPARE(ut, QStringList({"Ærlig|Åse|17.05.2000|12345|Storgata 1|0150|22 33 44 55|Øyvind "
+                              "Ærlig|Eva Ærlig",
+                              "Bø|Per|03.02.2001|12346||||Kari Bø|", "Li|Tom|..||||||",
+                              "Sæther|Kåre|24.12.2000|54321|Torget 3|7010|1234.5||"}));
+
+    // So many texts that the shared strings run over several records, wide and narrow.
+    QVERIFY(readXlsFirstSheet(ReferenceFile::path(QStringLiteral("tests/exchange/data/mange.xls")),
+                              celler, &feil));
+    QCOMPARE(celler.size(), 400);
+    for (int i = 1; i <= 400; ++i) {
+        const QString vent = i % 2
+                                 ? QStringLiteral("Elev %1 Ærlig Østby Ålesund langt navn").arg(i)
+                                 : QStringLiteral("Pupil %1 plain ascii text that is long").arg(i);
+        QCOMPARE(celler[i - 1].value(0), vent);
+    }
+
+    QVERIFY2(readXlsFirstSheet(sammensattFil(arbeidsbok()), celler, &feil), qPrintable(feil));
+    QCOMPARE(celler, (QVector<QStringList>{{"Klasse, 7B", "Sum"},
+                                           {"Åse Øyvindsdatter", "Ærlig"},
+                                           {"42", "1.5"},
+                                           {"05/17/2000", "TRUE"}}));
+
+    QFile fil(ReferenceFile::path(kKlasseliste));
+    QVERIFY(fil.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fil.readAll();
+    QVERIFY(!readXlsFirstSheet(bytes.left(bytes.size() / 2), celler, &feil));
+    QVERIFY(!readXlsFirstSheet(QByteArray("Etternavn;Fornavn\n"), celler, &feil));
+}
+
 // ---- Writing ------------------------------------------------------------------------------
 
 void TestElevimport::overforing_data() {
@@ -439,12 +645,24 @@ void TestElevimport::veiviser() {
     QCOMPARE(svar.meldinger(), QStringList{"Du må gi inn navn på filen som skal importeres!"});
     QCOMPARE(f.Notebook1->currentIndex(), 1);
 
-    // A spreadsheet class list can't be read here: said, and the preview stays empty.
-    f.F_ImportFil->setText(mappe.filePath(QStringLiteral("liste.xls")));
+    // A spreadsheet class list that can't be read: said, and the preview has no pupils.
+    f.F_ImportFil->setText(skrivFil(mappe, "liste.xls", "ikke et regneark"));
     f.B_Neste->click();
-    QCOMPARE(svar.meldinger().last(), IkkeFerdigTekst());
+    QCOMPARE(svar.meldinger().last(), QStringLiteral("Kunne ikke lese excel-fil."));
     QCOMPARE(f.Notebook1->currentIndex(), 2);
     QCOMPARE(f.Kilde().rader.size(), 0);
+    // One that can: its pupils, and the boxes of the list's columns only.
+    f.B_Forrige->click();
+    f.F_ImportFil->setText(ReferenceFile::path(kKlasseliste));
+    f.B_Neste->click();
+    QCOMPARE(f.Kilde().rader.size(), 4);
+    QCOMPARE(f.ImportGrid->item(3, 5)->text(), QStringLiteral("Sæther"));
+    QVERIFY(f.CB[18]->isChecked() && !f.CB[16]->isEnabled() && f.ImportGrid->isColumnHidden(16));
+    // With the upper-case extension it is taken for a text file.
+    f.B_Forrige->click();
+    f.F_ImportFil->setText(skrivFil(mappe, "LISTE.XLS", "Etternavn\nÅs\n"));
+    f.B_Neste->click();
+    QCOMPARE(f.Kilde().rader.size(), 1);
 
     // Back, and the text file is read afresh.
     f.B_Forrige->click();

@@ -11,6 +11,7 @@ private slots:
     void tegnsett_data();
     void tegnsett();
     void klasseliste();
+    void regneark();
     void overforing_data();
     void overforing();
     void meldinger_data();

@@ -290,8 +290,10 @@ QStringList klasselisterad(const QVector<QStringList>& celler, int t, const QStr
     rad[4] = QStringLiteral("0");
     rad[5] = celle(celler, t, 1);
     rad[6] = celle(celler, t, 2);
-    const QString fodt = celle(celler, t, 4); // "mm/dd/yyyy"
-    rad[7] = fodt.mid(3, 2) + u'.' + fodt.mid(0, 2) + u'.' + fodt.mid(6, 4);
+    // "mm/dd/yyyy"; an empty cell stays empty rather than becoming a date text "..".
+    const QString fodt = celle(celler, t, 4);
+    if (!fodt.isEmpty())
+        rad[7] = fodt.mid(3, 2) + u'.' + fodt.mid(0, 2) + u'.' + fodt.mid(6, 4);
     rad[8] = celle(celler, t, 5).right(5);
     const QString adresse = celle(celler, t, 10);
     const qsizetype komma = adresse.indexOf(u',');

@@ -354,6 +354,10 @@ QString numberText(const Workbook& wb, int xf, double v) {
     return QString::number(v, 'g', 15);
 }
 
+// The size of a BIFF8 worksheet.
+constexpr quint32 kMaxRows = 65536;
+constexpr quint16 kMaxColumns = 256;
+
 struct Sheet {
     quint32 firstRow = 0, lastRow = 0; // last + 1
     quint16 firstCol = 0, lastCol = 0; // last + 1
@@ -371,10 +375,11 @@ Sheet readSheet(const Workbook& wb, const QByteArray& s) {
         const QByteArray& d = r.data;
         switch (r.type) {
         case 0x0200:
-            sheet.firstRow = u32(d, 0);
-            sheet.lastRow = u32(d, 4);
-            sheet.firstCol = u16(d, 8);
-            sheet.lastCol = u16(d, 10);
+            // A damaged file must not make us lay out more cells than a sheet can hold.
+            sheet.lastRow = qMin<quint32>(u32(d, 4), kMaxRows);
+            sheet.firstRow = qMin(u32(d, 0), sheet.lastRow);
+            sheet.lastCol = qMin<quint16>(u16(d, 10), kMaxColumns);
+            sheet.firstCol = qMin(u16(d, 8), sheet.lastCol);
             break;
         case 0x00FD: { // LABELSST
             const quint32 i = u32(d, 6);

@@ -469,7 +469,7 @@ void TestElevimport::regneark() {
     // Texts from the shared strings, a date cell, numbers as their digits, line feeds kept.
     QCOMPARE(ut, QStringList({"Ærlig|Åse|17.05.2000|12345|Storgata 1|0150|22 33 44 55|Øyvind "
                               "Ærlig|Eva Ærlig",
-                              "Bø|Per|03.02.2001|12346||||Kari Bø|", "Li|Tom|..||||||",
+                              "Bø|Per|03.02.2001|12346||||Kari Bø|", "Li|Tom|||||||",
                               "Sæther|Kåre|24.12.2000|54321|Torget 3|7010|1234.5||"}));
 
     // So many texts that the shared strings run over several records, wide and narrow.
@@ -620,7 +620,58 @@ void TestElevimport::klasserMedSammeNavn() {
              QStringList({"En", "To", "Tre"}));
 }
 
+void TestElevimport::klasselisteOverfores_data() {
+    TestDb::addEngineRows();
+}
+
+void TestElevimport::klasselisteOverfores() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    QVector<QStringList> celler;
+    QVERIFY(readXlsFirstSheet(ReferenceFile::path(kKlasseliste), celler, nullptr));
+    Forhandsvisning kilde = LesKlasseliste(celler, felt(), kAr);
+    QStringList sagt;
+    OverforData(s.db(), kilde, StartValg(kilde.felt), {1, kAr, Malform::Bokmal},
+                [&](const QString& m) { sagt << m; });
+    // Empty date cells are no invalid dates.
+    QCOMPARE(sagt, QStringList());
+    QCOMPARE(rader(s.db(), QStringLiteral("SELECT KlasseNavn, KlasseTrinn, SkoleAr FROM Klasse")),
+             QStringList({"7B Ørneredet|7|2010-2011"}));
+    QCOMPARE(rader(s.db(), QStringLiteral("SELECT Fornavn, Født, Kjonn, Merknad FROM Elev ORDER BY "
+                                          "Id")),
+             QStringList({"Åse|2000-05-17|J|Kontaktpersoner:\nBestemor", "Per|2001-02-03|G|",
+                          "Tom|-|-|", "Kåre|2000-12-24|G|"}));
+    QCOMPARE(rader(s.db(), QStringLiteral("SELECT Fornavn, Etternavn, Mobil, Epost FROM Foresatt "
+                                          "ORDER BY Id")),
+             QStringList({"Øyvind|Ærlig|99887766|oy@ex.no", "Eva|Ærlig|44556677|", "Kari|Bø||"}));
+    QCOMPARE(antaller(s.db()), QStringLiteral("Klasse 1, Elev 4, Foresatt 3, ElevAr 4"));
+
+    // A list of nine rows or fewer has no pupils, but its class is made.
+    celler.resize(9);
+    celler[0][10] = QStringLiteral("Klasse, 8C");
+    kilde = LesKlasseliste(celler, felt(), kAr);
+    OverforData(s.db(), kilde, StartValg(kilde.felt), {1, kAr, Malform::Bokmal}, {});
+    QCOMPARE(antaller(s.db()), QStringLiteral("Klasse 2, Elev 4, Foresatt 3, ElevAr 4"));
+}
+
 // ---- The wizard ---------------------------------------------------------------------------
+
+namespace {
+
+// A logged-on user on the current year, a folder for files, the answerer and the wizard.
+struct Veiviser {
+    explicit Veiviser(ServerKind engine) : inn(engine) {
+        inn.loggPaa();
+        AktivtSkoleAr = kAr;
+        f.FormShow();
+    }
+    TestInnlogging::Innlogget inn;
+    QTemporaryDir mappe;
+    Meldingssvar svar;
+    TFRM_Import f;
+};
+
+} // namespace
 
 void TestElevimport::veiviser_data() {
     TestDb::addEngineRows();
@@ -628,14 +679,9 @@ void TestElevimport::veiviser_data() {
 
 void TestElevimport::veiviser() {
     QFETCH(ServerKind, engine);
-    TestInnlogging::Innlogget inn(engine);
-    inn.loggPaa();
-    AktivtSkoleAr = kAr;
-    QTemporaryDir mappe;
+    Veiviser v(engine);
+    auto& [inn, mappe, svar, f] = v;
     const QString fil = skrivFil(mappe, "elever.txt", kElevfil.toUtf8());
-    Meldingssvar svar;
-    TFRM_Import f;
-    f.FormShow();
     QCOMPARE(f.Notebook1->currentIndex(), 0);
     QVERIFY(!f.B_Forrige->isEnabled());
     f.B_Neste->click();
@@ -684,6 +730,30 @@ void TestElevimport::veiviser() {
     QCOMPARE(antaller(inn.db()), QStringLiteral("Klasse 2, Elev 4, Foresatt 1, ElevAr 4"));
     QCOMPARE(rader(inn.db(), QStringLiteral("SELECT Fornavn FROM Elev WHERE Adresse <> ''")),
              QStringList());
+}
+
+void TestElevimport::veiviserFeil_data() {
+    TestDb::addEngineRows();
+}
+
+void TestElevimport::veiviserFeil() {
+    QFETCH(ServerKind, engine);
+    Veiviser v(engine);
+    auto& [inn, mappe, svar, f] = v;
+    f.B_Neste->click();
+    f.F_ImportFil->setText(
+        skrivFil(mappe, "elever.txt",
+                 linjer({"Etternavn;Fornavn;Postnr", "Ås;Ola;0150", "Bø;Eva;123456"}).toUtf8()));
+    f.B_Neste->click();
+    f.B_Neste->click();
+    // Said in Norwegian, with the row; nothing written, and the wizard stays for another try.
+    QVERIFY2(svar.meldinger().last().startsWith(
+                 QStringLiteral("Importen ble avbrutt, og ingenting er lagt inn:\nRad 2: "
+                                "Teksten er for lang")),
+             qPrintable(svar.meldinger().last()));
+    QCOMPARE(antaller(inn.db()), QStringLiteral("Klasse 0, Elev 0, Foresatt 0, ElevAr 0"));
+    QCOMPARE(f.Notebook1->currentIndex(), 2);
+    QCOMPARE(f.result(), 0);
 }
 
 void TestElevimport::nynorsk() {

@@ -20,7 +20,11 @@ private slots:
     void feilRullerTilbake();
     void klasserMedSammeNavn_data();
     void klasserMedSammeNavn();
+    void klasselisteOverfores_data();
+    void klasselisteOverfores();
     void veiviser_data();
     void veiviser();
+    void veiviserFeil_data();
+    void veiviserFeil();
     void nynorsk();
 };

@@ -1,15 +1,9 @@
 #include "exchange/Elevimport.h"
 
-#include "core/shared/Navn.h"
-#include "platform/db/Database.h"
 #include "platform/text/Encoding.h"
-#include "platform/text/NorDate.h"
 
-#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
-#include <QSqlQuery>
 
 namespace Elevimport {
 

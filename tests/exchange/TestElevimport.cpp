@@ -113,7 +113,8 @@ Resultat importer(Database& db, const QString& tekst, QStringList* meldinger = n
     });
 }
 
-// Two siblings with one guardian, a pupil already in the school, a line cut short.
+// Two siblings with one guardian, a pupil already in the school, a line cut short, a pupil in
+// two classes.
 const QString kElevfil = linjer({
     "Skoleår;Klassenavn;Nr;Etternavn;Fornavn;Født;Personnr;Foresatt1Navn;Foresatt1Mobil;Kjønn;"
     "FriJaNei1;Merknad;Adresse",
@@ -121,6 +122,7 @@ const QString kElevfil = linjer({
     "2010-2011;8A;2;Ærlig;Per;01022002;22344;Øyvind Ærlig;99887766;J;true;;Storgata 1",
     "2010-2011;7B;3;Uten;Dato",
     "2010-2011;8A;4;Gammel;Navn;04032001;55555;;;;;;Ny vei",
+    "2010-2011;7B;5;Ærlig;Åse;17052000;12345;Øyvind Ærlig;99887766;;True;Én/nTo/NTre;Storgata 1",
 });
 
 const QString kElevSql = QStringLiteral(
@@ -513,8 +515,8 @@ void TestElevimport::overforing() {
 
     Resultat r = importer(db, kElevfil);
     QCOMPARE(r.nyeElever, 3);
-    QCOMPARE(r.oppdaterteElever, 1);
-    QCOMPARE(antaller(db), QStringLiteral("Klasse 2, Elev 4, Foresatt 1, ElevAr 4"));
+    QCOMPARE(r.oppdaterteElever, 2);
+    QCOMPARE(antaller(db), QStringLiteral("Klasse 2, Elev 4, Foresatt 1, ElevAr 5"));
     QCOMPARE(rader(db, kElevSql),
              QStringList({"Gammel|Navn|2001-03-04|55555|G|nei||Ny vei|-|VIGO",
                           "Ærlig|Åse|2000-05-17|12345|G|ja|Én\nTo\nTre|Storgata 1|F|VIGO",
@@ -532,7 +534,7 @@ void TestElevimport::overforing() {
                                       "= ElevAr.ElevId JOIN Klasse ON Klasse.Id = ElevAr.KlasseId "
                                       "ORDER BY ElevAr.Nr")),
              QStringList({"Åse|8A|8|2010-2011|1", "Per|8A|8|2010-2011|2", "Dato|7B|7|2010-2011|3",
-                          "Navn|8A|8|2010-2011|4"}));
+                          "Navn|8A|8|2010-2011|4", "Åse|7B|7|2010-2011|5"}));
     // Another school's pupil with the same birth date and number is not touched.
     QCOMPARE(rader(db, QStringLiteral("SELECT Fornavn, Adresse FROM Elev WHERE SkoleId = 2")),
              QStringList({"Gustav|Gammel vei"}));
@@ -541,7 +543,7 @@ void TestElevimport::overforing() {
     r = importer(db, kElevfil);
     QCOMPARE(r.nyeElever, 1);
     QCOMPARE(r.nyeForesatte, 0);
-    QCOMPARE(antaller(db), QStringLiteral("Klasse 2, Elev 5, Foresatt 1, ElevAr 5"));
+    QCOMPARE(antaller(db), QStringLiteral("Klasse 2, Elev 5, Foresatt 1, ElevAr 6"));
 }
 
 void TestElevimport::meldinger_data() {
@@ -716,7 +718,7 @@ void TestElevimport::veiviser() {
     f.B_Neste->click();
     QCOMPARE(f.Notebook1->currentIndex(), 2);
     QCOMPARE(f.B_Neste->text(), QStringLiteral("Fullfør"));
-    QCOMPARE(f.ImportGrid->rowCount(), 4);
+    QCOMPARE(f.ImportGrid->rowCount(), 5);
     QCOMPARE(f.ImportGrid->item(0, 6)->text(), QStringLiteral("Åse"));
     QVERIFY(f.CB[9]->isChecked() && f.CB[9]->isEnabled() && !f.ImportGrid->isColumnHidden(9));
     QVERIFY(!f.CB[16]->isChecked() && !f.CB[16]->isEnabled() && f.ImportGrid->isColumnHidden(16));
@@ -727,7 +729,7 @@ void TestElevimport::veiviser() {
     f.B_Neste->click();
     QCOMPARE(svar.meldinger().last(), QStringLiteral("Data er importert"));
     QCOMPARE(f.result(), int(QDialog::Accepted));
-    QCOMPARE(antaller(inn.db()), QStringLiteral("Klasse 2, Elev 4, Foresatt 1, ElevAr 4"));
+    QCOMPARE(antaller(inn.db()), QStringLiteral("Klasse 2, Elev 4, Foresatt 1, ElevAr 5"));
     QCOMPARE(rader(inn.db(), QStringLiteral("SELECT Fornavn FROM Elev WHERE Adresse <> ''")),
              QStringList());
 }

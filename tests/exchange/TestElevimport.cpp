@@ -775,3 +775,12 @@ void TestElevimport::nynorsk() {
     QCOMPARE(svar.meldinger(), QStringList{"Du må gi inn namn på fila som skal importerast!"});
     AktivMalform = malform;
 }
+
+void TestElevimport::meny() {
+    // The main window's "Importer .." opens the wizard through the registered factory.
+    RegistrerImport();
+    Meldingssvar svar;
+    VisDialog(QString::fromUtf8(HovedDialog::Import), nullptr);
+    RegistrerDialog(QString::fromUtf8(HovedDialog::Import), {});
+    QCOMPARE(svar.dialoger(), QStringList{"FRM_Import"});
+}

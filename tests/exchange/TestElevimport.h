@@ -27,4 +27,5 @@ private slots:
     void veiviserFeil_data();
     void veiviserFeil();
     void nynorsk();
+    void meny();
 };

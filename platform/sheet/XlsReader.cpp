@@ -33,17 +33,29 @@ quint32 u32(const QByteArray& b, qsizetype at) {
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
+quint8 u8(const QByteArray& b, qsizetype at) {
+    if (at < 0 || at >= b.size())
+        throw Broken("read beyond the data");
+    return quint8(b.at(at));
+}
+
+double f64(const QByteArray& b, qsizetype at) {
+    if (at < 0 || at + 8 > b.size())
+        throw Broken("read beyond the data");
+    return qFromLittleEndian<double>(b.constData() + at);
+}
+
 class CompoundFile {
 public:
     explicit CompoundFile(const QByteArray& data) : m_data(data) {
         static const char kMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
         if (data.size() < 512 || std::memcmp(data.constData(), kMagic, 8) != 0)
             throw Broken("not a compound file");
-        m_sector = 1 << u16(data, 30);
-        m_miniSector = 1 << u16(data, 32);
-        m_cutoff = u32(data, 56);
-        if (m_sector != 512 && m_sector != 4096)
+        const quint16 shift = u16(data, 30);
+        if ((shift != 9 && shift != 12) || u16(data, 32) != 6)
             throw Broken("bad sector size");
+        m_sector = 1 << shift;
+        m_cutoff = u32(data, 56);
         readFat();
         m_directory = chain(u32(data, 48), m_fat, false);
         const Entry root = entry(0);
@@ -201,7 +213,7 @@ QString characters(const QByteArray& b, qsizetype& at, int count, bool wide) {
 QString unicodeString(const QByteArray& b, qsizetype at) {
     const int count = u16(b, at);
     at += 3;
-    return characters(b, at, count, b.at(at - 1) & 0x01);
+    return characters(b, at, count, u8(b, at - 1) & 0x01);
 }
 
 // The shared strings of an SST record and its CONTINUE records. A string's characters may be
@@ -224,7 +236,7 @@ QStringList sharedStrings(const QVector<QByteArray>& parts) {
         if (at >= b.size())
             nextPart();
         int count = u16(b, at);
-        const quint8 flags = quint8(b.at(at + 2));
+        const quint8 flags = u8(b, at + 2);
         at += 3;
         bool wide = flags & 0x01;
         const int runs = (flags & 0x08) ? u16(b, at) : 0;
@@ -235,12 +247,15 @@ QStringList sharedStrings(const QVector<QByteArray>& parts) {
             at += 4;
         QString text;
         while (count > 0) {
-            if (at >= b.size()) {
+            int room = int((b.size() - at) / (wide ? 2 : 1));
+            if (room == 0) {
                 nextPart();
-                wide = quint8(b.at(0)) & 0x01;
+                wide = u8(b, 0) & 0x01;
                 at = 1;
+                room = int((b.size() - at) / (wide ? 2 : 1));
+                if (room == 0)
+                    throw Broken("empty continuation of a string");
             }
-            const int room = int((b.size() - at) / (wide ? 2 : 1));
             const int now = qMin(count, room);
             text += characters(b, at, now, wide);
             count -= now;
@@ -318,7 +333,7 @@ Workbook readGlobals(const QByteArray& s) {
             wb.date1904 = u16(r.data, 0) == 1;
             break;
         case 0x0085:
-            if (wb.firstSheet < 0 && quint8(r.data.at(5)) == 0)
+            if (wb.firstSheet < 0 && u8(r.data, 5) == 0)
                 wb.firstSheet = u32(r.data, 0);
             break;
         default:
@@ -345,7 +360,10 @@ double rkValue(quint32 rk) {
 }
 
 QString numberText(const Workbook& wb, int xf, double v) {
-    if (xf >= 0 && xf < wb.dateXf.size() && wb.dateXf[xf]) {
+    if (!std::isfinite(v))
+        return {};
+    // Dates go up to the year 9999, serial 2958465.
+    if (xf >= 0 && xf < wb.dateXf.size() && wb.dateXf[xf] && v >= 0 && v < 2958466) {
         const QDate base = wb.date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
         return base.addDays(qint64(std::floor(v))).toString(QStringLiteral("MM/dd/yyyy"));
     }
@@ -357,6 +375,7 @@ QString numberText(const Workbook& wb, int xf, double v) {
 // The size of a BIFF8 worksheet.
 constexpr quint32 kMaxRows = 65536;
 constexpr quint16 kMaxColumns = 256;
+constexpr qint64 kMaxCells = 1000000;
 
 struct Sheet {
     quint32 firstRow = 0, lastRow = 0; // last + 1
@@ -391,11 +410,7 @@ Sheet readSheet(const Workbook& wb, const QByteArray& s) {
             sheet.set(u16(d, 0), u16(d, 2), unicodeString(d, 6));
             break;
         case 0x0203: { // NUMBER
-            double v = 0;
-            if (d.size() < 14)
-                throw Broken("short number");
-            v = qFromLittleEndian<double>(d.constData() + 6);
-            sheet.set(u16(d, 0), u16(d, 2), numberText(wb, u16(d, 4), v));
+            sheet.set(u16(d, 0), u16(d, 2), numberText(wb, u16(d, 4), f64(d, 6)));
             break;
         }
         case 0x027E: // RK
@@ -409,19 +424,18 @@ Sheet readSheet(const Workbook& wb, const QByteArray& s) {
             break;
         }
         case 0x0205: // BOOLERR
-            if (d.at(7) == 0)
+            if (u8(d, 7) == 0)
                 sheet.set(u16(d, 0), u16(d, 2),
-                          d.at(6) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                          u8(d, 6) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
             break;
         case 0x0006: { // FORMULA: its cached result
             const quint16 row = u16(d, 0), col = u16(d, 2);
             if (u16(d, 12) != 0xFFFF) {
-                sheet.set(row, col,
-                          numberText(wb, u16(d, 4), qFromLittleEndian<double>(d.constData() + 6)));
-            } else if (d.at(6) == 0) {
+                sheet.set(row, col, numberText(wb, u16(d, 4), f64(d, 6)));
+            } else if (u8(d, 6) == 0) {
                 pendingFormula = (qint64(row) << 16) | col;
-            } else if (d.at(6) == 1) {
-                sheet.set(row, col, d.at(8) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            } else if (u8(d, 6) == 1) {
+                sheet.set(row, col, u8(d, 8) ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
             }
             break;
         }
@@ -447,7 +461,10 @@ bool readXlsFirstSheet(const QByteArray& bytes, QVector<QStringList>& cells, QSt
         const QByteArray stream = file.stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
         const Workbook wb = readGlobals(stream);
         const Sheet sheet = readSheet(wb, stream);
-        const int width = sheet.lastCol > sheet.firstCol ? sheet.lastCol - sheet.firstCol : 0;
+        const int width = sheet.lastCol - sheet.firstCol;
+        // A list is a few hundred cells; a range this large is a damaged file.
+        if (qint64(sheet.lastRow - sheet.firstRow) * width > kMaxCells)
+            throw Broken("used range too large");
         for (quint32 row = sheet.firstRow; row < sheet.lastRow; ++row) {
             QStringList line;
             for (quint32 col = sheet.firstCol; col < quint32(sheet.firstCol + width); ++col)

@@ -495,6 +495,15 @@ void TestElevimport::regneark() {
     QVERIFY(fil.open(QIODevice::ReadOnly));
     const QByteArray bytes = fil.readAll();
     QVERIFY(!readXlsFirstSheet(bytes.left(bytes.size() / 2), celler, &feil));
+    // Damage anywhere gives an answer, never a crash or a hang.
+    for (const QByteArray& hel : {bytes, sammensattFil(arbeidsbok())})
+        for (qsizetype i = 0; i < hel.size(); i += 7) {
+            QByteArray skadet = hel;
+            skadet.replace(i, 4, QByteArray(4, '\xFF'));
+            readXlsFirstSheet(skadet, celler, &feil);
+            skadet.replace(i, 4, QByteArray(4, '\x00'));
+            readXlsFirstSheet(skadet, celler, &feil);
+        }
     QVERIFY(!readXlsFirstSheet(QByteArray("Etternavn;Fornavn\n"), celler, &feil));
 }
 

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -415,7 +416,12 @@ Valg TFRM_Import::valg() const {
 
 void TFRM_Import::OverforData() {
     const Skolekontekst skole{BrukerTilgang.SkoleId, AktivtSkoleAr, m_malform};
-    const auto melding = [](const QString& tekst) { VisMeldingBoks(tekst, ProgNavn, 48); };
+    // The messages come while the busy cursor is up; the user answers them with the arrow.
+    const auto melding = [](const QString& tekst) {
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        VisMeldingBoks(tekst, ProgNavn, 48);
+        QGuiApplication::restoreOverrideCursor();
+    };
     try {
         InteractiveWait vent(DM_Skjema->dbData);
         BusyCursor opptatt;

@@ -2,6 +2,7 @@
 #include "admin/FRMOppsett.h"
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
+#include "exchange/FRMImport.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMKarakter.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     RegistrerOverforElever();
     RegistrerPas();
     RegistrerPas2();
+    RegistrerImport();
     RegistrerSystem();
     RegistrerUtskrifter();
     RegistrerListerapporter();

@@ -1,0 +1,454 @@
+#include "exchange/FRMImport.h"
+
+#include "core/help/Hjelp.h"
+#include "core/mainwindow/Hovedvalg.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "platform/sheet/XlsReader.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Elevimport;
+
+namespace {
+
+enum Side { kStart = 0, kFinnFil = 1, kVisFil = 2 };
+
+// The hints of the file edit and the preview grid (rows of table Tips).
+constexpr int kTipsFil = 45;
+constexpr int kTipsGrid = 46;
+constexpr int kKolonneBredde = 64;
+
+const CaptionTable& tekster() {
+    static const CaptionTable t{
+        {"FRM_Import", "Importere elevdata", "Importere elevdata"},
+        {"lblSideStartTittel", "Hente inn elevdata fra fil", "Hente inn elevdata frå diskett"},
+        {"lblSideFinnFilTittel", "Velg fil", "Velg fil"},
+        {"lblSideVisFilTittel", "Sjekke data", "Sjekke data"},
+        {"lblFil", "Fil:", "Fil:"},
+        {"K_FinnFil", "Bla gjennom ..", "Bla gjennom .."},
+        {"lblElevInfo", "Elev informasjon:", "Elev informasjon:"},
+        {"lblF1Info", "Foresatt 1:", "Føresett 1:"},
+        {"lblF2Info", "Foresatt 2:", "Føresett 2:"},
+        {"B_Avbryt", "Avbryt", "Avbryt"},
+        {"B_Forrige", "< Forrige", "< Forrige"},
+    };
+    return t;
+}
+
+QString memoStart(Malform m) {
+    return iMalform(m,
+                    "Denne veiviseren vil importere elevdata fra fil og inn i systemet.\n\n"
+                    "Dette forutsetter at du har en fil som er satt opp på en bestemt måte.\n"
+                    "Vanligvis vil denne filen være laget av andre programmer.\n"
+                    "Du trenger bare å vite hvor denne filen ligger.\n\n"
+                    "Velg knappene for Fortsett eller Avbryt nedenfor.",
+                    "Denne vegvisaren vil importere elevdata frå fil og inn i systemet.\n\n"
+                    "Dette krev at du har ei fil som er sett opp på ein bestemt måte.\n"
+                    "Vanlegvis vil denne fila vere laga av andre program.\n"
+                    "Du treng berre å vite kvar denne fila ligg.\n\n"
+                    "Vel knappane for Fortsett eller Avbryt nedanfor.");
+}
+
+QString memoFinnFil(Malform m) {
+    return iMalform(m,
+                    "Gi inn fullstendig bane til filen du vil importere data fra.\n\n"
+                    "Hvis du ikke er sikker på hvor filen er plassert, kan du lete etter filen\n",
+                    "Gi inn fullstendig bane til fila du vil importere data frå.\n\n"
+                    "Hvis du ikkje er sikker på kvar fila er plassert, kan du leite etter fila\n") +
+           QStringLiteral("ved å klikke \"Bla gjennom ...\"");
+}
+
+QString memoVisFil(Malform m) {
+    return iMalform(m,
+                    "Filen er nå lest inn, og nedenfor ser du resultatet.\n"
+                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å legge data inn i "
+                    "basen.\n"
+                    "Hvis du ønsker å unngå at enkelte kolonner blir med inn i basen, kan du slå "
+                    "av kryssene.",
+                    "Fila er nå lest inn, og nedanfor ser du resultatet.\n"
+                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å leggje data inn i "
+                    "basen.\n"
+                    "Dersom du ønskjer å unngå at enkelte kolonner blir med inn i basen, kan du "
+                    "slå av kryssa.");
+}
+
+QPlainTextEdit* memo(const char* navn) {
+    auto* m = new QPlainTextEdit;
+    m->setObjectName(QString::fromUtf8(navn));
+    m->setReadOnly(true);
+    m->setFrameShape(QFrame::NoFrame);
+    return m;
+}
+
+QLabel* tittel(const char* navn) {
+    auto* l = new QLabel;
+    l->setObjectName(QString::fromUtf8(navn));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 4);
+    l->setFont(f);
+    return l;
+}
+
+// The boxes under each heading, in the order shown.
+constexpr int kElevBokser[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                               51, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 39};
+constexpr int kForesatt1Bokser[] = {13, 14, 15, 16, 17, 23, 25, 37, 40, 41};
+constexpr int kForesatt2Bokser[] = {18, 19, 20, 21, 22, 24, 26, 38, 42, 43};
+
+} // namespace
+
+TFRM_Import::TFRM_Import(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRM_Import"));
+    byggSkjema();
+}
+
+void TFRM_Import::byggSkjema() {
+    resize(745, 509);
+    auto* bilde = new QLabel;
+    bilde->setObjectName(QStringLiteral("Bilde"));
+    bilde->setFrameShape(QFrame::Panel);
+    bilde->setFixedWidth(120);
+
+    Notebook1 = new QTabWidget;
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
+    Notebook1->tabBar()->hide();
+    Notebook1->addTab(byggSideStart(), QStringLiteral("Start"));
+    Notebook1->addTab(byggSideFinnFil(), QStringLiteral("FinnFil"));
+    Notebook1->addTab(byggSideVisFil(), QStringLiteral("VisFil"));
+
+    auto* topp = new QHBoxLayout;
+    topp->addWidget(bilde);
+    topp->addWidget(Notebook1, 1);
+
+    const auto knapp = [this](QPushButton*& k, const char* navn) {
+        k = new QPushButton(this);
+        k->setObjectName(QString::fromUtf8(navn));
+        k->setAutoDefault(false);
+    };
+    knapp(B_Avbryt, "B_Avbryt");
+    knapp(B_Forrige, "B_Forrige");
+    knapp(B_Neste, "B_Neste");
+    connect(B_Avbryt, &QPushButton::clicked, this, &TFRM_Import::B_AvbrytClick);
+    connect(B_Forrige, &QPushButton::clicked, this, &TFRM_Import::B_ForrigeClick);
+    connect(B_Neste, &QPushButton::clicked, this, &TFRM_Import::B_NesteClick);
+    auto* skille = new QFrame;
+    skille->setFrameShape(QFrame::HLine);
+    auto* knapper = new QHBoxLayout;
+    knapper->addStretch();
+    knapper->addWidget(B_Avbryt);
+    knapper->addSpacing(12);
+    knapper->addWidget(B_Forrige);
+    knapper->addWidget(B_Neste);
+
+    auto* ramme = new QVBoxLayout(this);
+    ramme->addLayout(topp, 1);
+    ramme->addWidget(skille);
+    ramme->addLayout(knapper);
+}
+
+QWidget* TFRM_Import::byggSideStart() {
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("Start"));
+    lblSideStartTittel = tittel("lblSideStartTittel");
+    memSideStart = memo("memSideStart");
+    auto* l = new QVBoxLayout(side);
+    l->addWidget(lblSideStartTittel);
+    l->addWidget(memSideStart, 1);
+    return side;
+}
+
+QWidget* TFRM_Import::byggSideFinnFil() {
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("FinnFil"));
+    memSideFinnFil = memo("memSideFinnFil");
+    auto* fil = new QLabel;
+    fil->setObjectName(QStringLiteral("lblFil"));
+    F_ImportFil = new QLineEdit;
+    F_ImportFil->setObjectName(QStringLiteral("F_ImportFil"));
+    F_ImportFil->setProperty(kTipsEgenskap, kTipsFil);
+    K_FinnFil = new QPushButton;
+    K_FinnFil->setObjectName(QStringLiteral("K_FinnFil"));
+    K_FinnFil->setAutoDefault(false);
+    K_FinnFil->setProperty(kTipsEgenskap, kTipsFil);
+    connect(K_FinnFil, &QPushButton::clicked, this, &TFRM_Import::K_FinnFilClick);
+    auto* rad = new QHBoxLayout;
+    rad->addWidget(fil);
+    rad->addWidget(F_ImportFil, 1);
+    rad->addWidget(K_FinnFil);
+    auto* l = new QVBoxLayout(side);
+    l->addWidget(tittel("lblSideFinnFilTittel"));
+    l->addWidget(memSideFinnFil, 1);
+    l->addLayout(rad);
+    l->addStretch();
+    return side;
+}
+
+QWidget* TFRM_Import::byggSideVisFil() {
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("VisFil"));
+    memSideVisFil = memo("memSideVisFil");
+    memSideVisFil->setMaximumHeight(60);
+    ImportGrid = new QTableWidget(1, kAntallFelt + 1);
+    ImportGrid->setObjectName(QStringLiteral("ImportGrid"));
+    ImportGrid->setProperty(kTipsEgenskap, kTipsGrid);
+    ImportGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ImportGrid->verticalHeader()->hide();
+    ImportGrid->verticalHeader()->setDefaultSectionSize(17);
+    ImportGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    auto* l = new QVBoxLayout(side);
+    l->addWidget(tittel("lblSideVisFilTittel"));
+    l->addWidget(memSideVisFil);
+    l->addWidget(ImportGrid, 1);
+    l->addWidget(byggBokser());
+    return side;
+}
+
+QWidget* TFRM_Import::byggBokser() {
+    auto* panel = new QWidget;
+    auto* g = new QGridLayout(panel);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(0);
+    int rad = 0;
+    const auto gruppe = [&](const char* overskrift, const int* bokser, int antall) {
+        auto* l = new QLabel;
+        l->setObjectName(QString::fromUtf8(overskrift));
+        g->addWidget(l, rad++, 0, 1, 8);
+        for (int i = 0; i < antall; ++i) {
+            const int n = bokser[i];
+            auto* b = new QCheckBox;
+            b->setObjectName(QString::fromUtf8(Boks(n).navn));
+            b->setChecked(true);
+            // Entry 51's box has no click of its own: its column is shown as the source gave it.
+            if (n != 51)
+                connect(b, &QCheckBox::clicked, this, [this, n](bool vis) { VisKolonne(n, vis); });
+            CB[n] = b;
+            g->addWidget(b, rad + i / 8, i % 8);
+        }
+        rad += (antall + 7) / 8;
+    };
+    gruppe("lblElevInfo", kElevBokser, int(std::size(kElevBokser)));
+    gruppe("lblF1Info", kForesatt1Bokser, int(std::size(kForesatt1Bokser)));
+    gruppe("lblF2Info", kForesatt2Bokser, int(std::size(kForesatt2Bokser)));
+    return panel;
+}
+
+void TFRM_Import::FormShow() {
+    m_kilde = {};
+    m_kilde.felt = InitDataArray(malformFraKode(AktivMalform), AktivtSkoleAr);
+    SettSprak(malformFraKode(AktivMalform));
+    settSide(kStart);
+}
+
+void TFRM_Import::SettSprak(Malform malform) {
+    m_malform = malform;
+    tekster().apply(this, malform);
+    memSideStart->setPlainText(memoStart(malform));
+    memSideFinnFil->setPlainText(memoFinnFil(malform));
+    memSideVisFil->setPlainText(memoVisFil(malform));
+    for (int n = 1; n <= kAntallFelt; ++n)
+        if (CB[n])
+            CB[n]->setText(iMalform(malform, Boks(n).bokmal, Boks(n).nynorsk));
+}
+
+void TFRM_Import::settSide(int side) {
+    {
+        const QSignalBlocker stille(Notebook1);
+        Notebook1->setCurrentIndex(side);
+    }
+    Notebook1PageChanged();
+}
+
+void TFRM_Import::Notebook1PageChanged() {
+    const int side = Notebook1->currentIndex();
+    B_Forrige->setEnabled(side != kStart);
+    B_Neste->setText(side == kVisFil ? QStringLiteral("Fullfør") : QStringLiteral("Neste >"));
+    if (side == kFinnFil) {
+        F_ImportFil->selectAll();
+        F_ImportFil->setFocus();
+    }
+}
+
+void TFRM_Import::B_NesteClick() {
+    switch (Notebook1->currentIndex()) {
+    case kVisFil:
+        OverforData();
+        return;
+    case kFinnFil:
+        if (lesKilde())
+            settSide(kVisFil);
+        return;
+    default:
+        settSide(Notebook1->currentIndex() + 1);
+    }
+}
+
+void TFRM_Import::B_ForrigeClick() {
+    if (Notebook1->currentIndex() > kStart)
+        settSide(Notebook1->currentIndex() - 1);
+}
+
+void TFRM_Import::B_AvbrytClick() {
+    reject();
+}
+
+void TFRM_Import::K_FinnFilClick() {
+    QFileDialog dialog(this, QString(), QStringLiteral("."), QStringLiteral("Alle filer (*)"));
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (Dialogs::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        F_ImportFil->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+}
+
+bool TFRM_Import::lesKilde() {
+    const QString fil = F_ImportFil->text().trimmed();
+    if (fil.isEmpty()) {
+        VisMeldingBoks(iMalform(m_malform, "Du må gi inn navn på filen som skal importeres!",
+                                "Du må gi inn namn på fila som skal importerast!"),
+                       ProgNavn, 48);
+        return false;
+    }
+    // Each read starts from a fresh field table, so columns of an earlier file don't linger.
+    const Felttabell felt = InitDataArray(m_malform, AktivtSkoleAr);
+    // Only the exact extension ".xls" is a spreadsheet class list.
+    if (QFileInfo(fil).fileName().endsWith(QStringLiteral(".xls"), Qt::CaseSensitive)) {
+        QVector<QStringList> celler;
+        bool lest = false;
+        {
+            BusyCursor opptatt;
+            lest = readXlsFirstSheet(fil, celler, nullptr);
+        }
+        // An unreadable list still leads on to the preview, which then has no pupils.
+        if (lest) {
+            m_kilde = LesKlasseliste(celler, felt, AktivtSkoleAr);
+        } else {
+            m_kilde = Forhandsvisning{felt, {}, {}};
+            VisMeldingBoks(QStringLiteral("Kunne ikke lese excel-fil."), ProgNavn, 16);
+        }
+        visKilde(true);
+        return true;
+    }
+    QString tekst;
+    QString feil;
+    {
+        BusyCursor opptatt;
+        if (LesTekstfil(fil, tekst, &feil))
+            m_kilde = LesTekst(tekst, felt, AktivtSkoleAr);
+    }
+    if (!feil.isEmpty()) {
+        VisMeldingBoks(feil, ProgNavn, 16);
+        return false;
+    }
+    visKilde(false);
+    return true;
+}
+
+void TFRM_Import::visKilde(bool klasseliste) {
+    QStringList titler{QString()};
+    for (int n = 1; n <= kAntallFelt; ++n)
+        titler << m_kilde.felt[n].SkjermTittel;
+    ImportGrid->clearContents();
+    ImportGrid->setHorizontalHeaderLabels(titler);
+    // The grid keeps one row below its header when the source has none.
+    ImportGrid->setRowCount(std::max<int>(1, int(m_kilde.rader.size())));
+    for (int r = 0; r < m_kilde.rader.size(); ++r)
+        for (int k = 0; k <= kAntallFelt; ++k)
+            ImportGrid->setItem(r, k, new QTableWidgetItem(m_kilde.rader[r][k]));
+    ImportGrid->setColumnWidth(0, 25);
+    for (int n = 1; n <= kAntallFelt; ++n) {
+        const TData& d = m_kilde.felt[n];
+        const int bredde = klasseliste ? KlasselisteBredde(n) : kKolonneBredde;
+        const bool vis = klasseliste ? bredde > 0 : (d.Nr != 0 || d.Kreves);
+        ImportGrid->setColumnHidden(n, !vis);
+        if (vis)
+            ImportGrid->setColumnWidth(n, bredde);
+    }
+    settBokser();
+}
+
+void TFRM_Import::settBokser() {
+    const Valg start = StartValg(m_kilde.felt);
+    for (int n = 1; n <= kAntallFelt; ++n) {
+        if (!CB[n])
+            continue;
+        const bool var = CB[n]->isChecked();
+        CB[n]->setChecked(start[n]);
+        CB[n]->setEnabled(start[n]);
+        if (var != start[n])
+            VisKolonne(n, start[n]);
+    }
+}
+
+void TFRM_Import::VisKolonne(int n, bool vis) {
+    ImportGrid->setColumnHidden(n, !vis);
+    if (vis && ImportGrid->columnWidth(n) == 0)
+        ImportGrid->setColumnWidth(n, kKolonneBredde);
+}
+
+Valg TFRM_Import::valg() const {
+    Valg v{};
+    for (int n = 1; n <= kAntallFelt; ++n)
+        v[n] = CB[n] && CB[n]->isChecked();
+    return v;
+}
+
+void TFRM_Import::OverforData() {
+    const Skolekontekst skole{BrukerTilgang.SkoleId, AktivtSkoleAr, m_malform};
+    // The messages come while the busy cursor is up; the user answers them with the arrow.
+    const auto melding = [](const QString& tekst) {
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        VisMeldingBoks(tekst, ProgNavn, 48);
+        QGuiApplication::restoreOverrideCursor();
+    };
+    try {
+        InteractiveWait vent(DM_Skjema->dbData);
+        BusyCursor opptatt;
+        Elevimport::OverforData(DM_Skjema->dbData, m_kilde, valg(), skole, melding);
+    } catch (const DbError& feil) {
+        VisMeldingBoks(QStringLiteral("Importen ble avbrutt, og ingenting er lagt inn:\n") +
+                           feil.message(),
+                       ProgNavn, 16);
+        return;
+    }
+    VisMeldingBoks(QStringLiteral("Data er importert"), ProgNavn, 64);
+    // The grade book and the school base data show the new classes and pupils.
+    for (const char* navn : {"FRM_Karakter", "FRM_Grunnlagsdata"})
+        if (QWidget* skjema = Skjema(QString::fromUtf8(navn)); skjema && skjema->isVisible())
+            KjorFormShow(skjema);
+    accept();
+}
+
+void TFRM_Import::keyPressEvent(QKeyEvent* hendelse) {
+    if (!Hjelp::HjelpTast(this, hendelse))
+        QDialog::keyPressEvent(hendelse);
+}
+
+void RegistrerImport() {
+    RegistrerDialog(QString::fromUtf8(HovedDialog::Import), [](QWidget* eier) {
+        auto* dialog = new TFRM_Import(eier);
+        dialog->FormShow();
+        return dialog;
+    });
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <QObject>
+
+class TestElevimport : public QObject {
+    Q_OBJECT
+private slots:
+    void hjelpere_data();
+    void hjelpere();
+    void overskrift();
+    void forhandsvisning();
+    void tegnsett_data();
+    void tegnsett();
+    void klasseliste();
+    void regneark();
+    void overforing_data();
+    void overforing();
+    void meldinger_data();
+    void meldinger();
+    void feilRullerTilbake_data();
+    void feilRullerTilbake();
+    void klasserMedSammeNavn_data();
+    void klasserMedSammeNavn();
+    void klasselisteOverfores_data();
+    void klasselisteOverfores();
+    void veiviser_data();
+    void veiviser();
+    void veiviserFeil_data();
+    void veiviserFeil();
+    void nynorsk();
+    void meny();
+};

@@ -12,8 +12,23 @@
 #include "pupils/Elevbilde.h"
 
 #include <QImage>
+#include <QImageReader>
 
 namespace {
+
+const QSizeF kBildeboks{47.9, 31.5}; // millimetres
+
+// A photo read at no more than print resolution (300 dpi) for the cell's box: a class of camera
+// photos would otherwise hold every full-size picture in memory until the preview closes.
+QImage lesBilde(const QString& sti) {
+    QImageReader leser(sti);
+    const QSize full = leser.size();
+    const QSize maks(qRound(kBildeboks.width() / 25.4 * 300),
+                     qRound(kBildeboks.height() / 25.4 * 300));
+    if (full.isValid() && (full.width() > maks.width() || full.height() > maks.height()))
+        leser.setScaledSize(full.scaled(maks, Qt::KeepAspectRatio));
+    return leser.read();
+}
 
 class TRapp_078 : public TRappSkjema {
 public:
@@ -108,13 +123,14 @@ void TRapp_078::lagSider() {
               utvalg().tekst(QStringLiteral("cbVelgKlasse6")), true);
 
     ReportBand* celle = Rapport.band(BandKind::Detail, 41.3);
-    ReportItem* bilde = celle->addImage(QStringLiteral("imgBilde"), {0, 0, 47.9, 31.5});
+    ReportItem* bilde = celle->addImage(QStringLiteral("imgBilde"), {{0, 0}, kBildeboks});
     bilde->setScaling(ImageScaling::KeepAspect);
     bilde->setBeforePrint([this](ReportItem& item) {
-        item.setImage(QImage(Rapport.pipeline()->value(QStringLiteral("Bildefil")).toString()));
+        item.setImage(lesBilde(Rapport.pipeline()->value(QStringLiteral("Bildefil")).toString()));
     });
-    ReportItem* navn =
-        celle->addDataText(QStringLiteral("txtNavn"), {0, 31.5, 47.9, 9.3}, QStringLiteral("Navn"));
+    ReportItem* navn = celle->addDataText(QStringLiteral("txtNavn"),
+                                          {0, kBildeboks.height(), kBildeboks.width(), 9.3},
+                                          QStringLiteral("Navn"));
     navn->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     navn->setWordWrap(true);
     QFont f(QStringLiteral("Arial"));

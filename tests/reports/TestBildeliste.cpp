@@ -46,7 +46,7 @@ struct Skole {
         lagBilde(m1 + QStringLiteral("/Kari Ås.jpg"), 40, 30);
         lagBilde(m1 + QStringLiteral("/Ola Berg.jpg"), 40, 30);
         lagBilde(m1 + QStringLiteral("/ola-egen.png"), 20, 60);
-        lagBilde(m2 + QStringLiteral("/9104-1.png"), 30, 30);
+        lagBilde(m2 + QStringLiteral("/9104-1.png"), 2000, 1000);
         Database& db = inn.db();
         db.exec(QStringLiteral("INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn, "
                                "BildeMappe, BildeNavnKode, BildeType) VALUES (9001, 1, "
@@ -133,6 +133,9 @@ void TestBildeliste::onlyPupilsWithAPhotoInNameOrder() {
     QCOMPARE(navn(dok),
              (QStringList{QStringLiteral("Berg, Ola, 1A"), QStringLiteral("Dahl, Dina, 2A"),
                           QStringLiteral("Ås, Kari, 1A")}));
+    // A large photo is read at print size (300 dpi in the 47.9 x 31.5 mm box), small ones as
+    // they are.
+    QCOMPARE(bilder(dok), (QList<QSize>{QSize(20, 60), QSize(566, 283), QSize(40, 30)}));
     SKOLE_COMPARE_REFERENCE(dok.dump(), QStringLiteral("tests/reports/referanse/Bildeliste.txt"));
 }
 

@@ -236,6 +236,21 @@ void TestFlyttemeldingsbrev::documentationTitlesFollowTheOutline() {
              QStringLiteral("Orv Skole Dokumentasjon"));
 }
 
+void TestFlyttemeldingsbrev::documentationOfTheShippedHelpTexts() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine);
+    const int vist = s.inn.db()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM Hjelp WHERE Innhold = TRUE "
+                                                "AND (Skjule IS NULL OR Skjule = FALSE)"))
+                         .toInt();
+    QVERIFY(vist > 10);
+    const ReportDocument dok = s.lag(QStringLiteral("TRapp_053"));
+    QCOMPARE(tekster(dok.dump(), QStringLiteral("txtTittel")).size(), vist);
+    QCOMPARE(tekster(dok.dump(), QStringLiteral("txtSider")).size(), dok.pageCount());
+    QCOMPARE(tekster(dok.dump(), QStringLiteral("txtSider")).last(),
+             QStringLiteral("Side %1").arg(dok.pageCount()));
+}
+
 void TestFlyttemeldingsbrev::documentationAsksForThePrinter() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine);

@@ -14,5 +14,6 @@ private slots:
     void unknownNoticeStillPrintsTheCopies();
     void printEntryShowsThePreview();
     void documentationTitlesFollowTheOutline();
+    void documentationOfTheShippedHelpTexts();
     void documentationAsksForThePrinter();
 };

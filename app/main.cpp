@@ -11,7 +11,10 @@
 #include "pupils/FRMPas.h"
 #include "pupils/FRMPas2.h"
 #include "pupils/RegistrerOppslag.h"
+#include "reports/Bildeliste.h"
+#include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Flyttemeldingsbrev.h"
 #include "reports/Listerapporter.h"
 #include "reports/Vitnemal.h"
 
@@ -36,5 +39,8 @@ int main(int argc, char** argv) {
     RegistrerUtskrifter();
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerEtiketter();
+    RegistrerFlyttemeldingsbrev();
+    RegistrerBildeliste();
     return KjorProgram(app);
 }

@@ -4,6 +4,7 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/StartOppsett.h"
 #include "platform/sys/IniFile.h"
@@ -96,9 +97,8 @@ void FrigiHjelpevinduer() {
 }
 
 void SkrivUtDokumentasjon() {
-    // The documentation is a report; it prints once the report engine is there.
-    VisMeldingBoks(QStringLiteral("Utskrift av dokumentasjonen er ikke ferdig ennå."), ProgNavn,
-                   64);
+    // The documentation is a report, and reports live above the core.
+    Oppslag().SkrivUtDokumentasjon();
 }
 
 bool AapneNettadresse(const QUrl& adresse) {

@@ -13,6 +13,7 @@ TOppslagFunksjoner standinOppslag() {
     f.GrunnlagsdataElevAr = Standin_GrunnlagsdataElevAr;
     f.ElevFlyttemelding = Standin_ElevFlyttemelding;
     f.SkrivFlyttemelding = Standin_Rapp004;
+    f.SkrivUtDokumentasjon = Standin_Rapp053;
     return f;
 }
 

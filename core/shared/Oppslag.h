@@ -36,6 +36,8 @@ struct TOppslagFunksjoner {
     std::function<TFlyttemeldingSkjema()> ElevFlyttemelding;
     // Prints the transfer-notice report for FlyttemeldingId.
     std::function<void()> SkrivFlyttemelding;
+    // Prints the help texts as a manual (the print dialog first).
+    std::function<void()> SkrivUtDokumentasjon;
 };
 
 // The entries in use; subsystems assign theirs at start, tests their fakes.

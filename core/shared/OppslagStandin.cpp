@@ -1,7 +1,7 @@
 #include "core/shared/OppslagStandin.h"
 
-#include "core/shared/FRMMelding.h"
 #include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 
 namespace {
@@ -43,5 +43,9 @@ TFlyttemeldingSkjema Standin_ElevFlyttemelding() {
 }
 
 void Standin_Rapp004() {
+    visIkkeFerdig();
+}
+
+void Standin_Rapp053() {
     visIkkeFerdig();
 }

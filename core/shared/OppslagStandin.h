@@ -20,3 +20,5 @@ int Standin_GrunnlagsdataElevAr();
 TFlyttemeldingSkjema Standin_ElevFlyttemelding();
 // The transfer-notice report.
 void Standin_Rapp004();
+// The documentation printout.
+void Standin_Rapp053();

@@ -9,6 +9,8 @@
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
+#include "reports/Bildeliste.h"
+#include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
@@ -107,6 +109,8 @@ QString les(const QString& fil) {
 void TestRapportreferanse::initTestCase() {
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerEtiketter();
+    RegistrerBildeliste();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });

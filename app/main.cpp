@@ -2,6 +2,7 @@
 #include "admin/FRMOppsett.h"
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
+#include "exchange/FRMImportFolkeregister.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMKarakter.h"
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
     RegistrerUtskrifter();
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerImportFolkeregister();
     return KjorProgram(app);
 }

@@ -9,6 +9,7 @@
 #include "platform/grid/GridView.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,6 +118,7 @@ void TestFregElever::tilbud() {
     side.dbgFregImportView->selectRows({0});
     QVERIFY(side.btnFregImporter->isEnabled());
     QVERIFY(side.pnlFregMelding->isHidden());
+    QCOMPARE(side.findChild<QLineEdit*>(QStringLiteral("ElevNavn"))->text(), "Sør, Søren");
 }
 
 void TestFregElever::importer_data() {

@@ -79,12 +79,6 @@ QString visFilTekst(Malform m) {
         .join(u'\n');
 }
 
-QPlainTextEdit* lesememo(QWidget* eier, const char* navn) {
-    auto* memo = navngi(new QPlainTextEdit(eier), navn);
-    memo->setReadOnly(true);
-    return memo;
-}
-
 } // namespace
 
 TFRM_SlettSkole::TFRM_SlettSkole(Dataset& sqlSkoler, QWidget* parent)
@@ -119,11 +113,8 @@ void TFRM_SlettSkole::byggSkjema() {
 QWidget* TFRM_SlettSkole::byggStart() {
     auto* side = navngi(new QWidget, "Start");
     auto* lag = new QVBoxLayout(side);
-    auto* tittel = navngi(new QLabel(side), "lblSideStartTittel");
-    QFont skrift = tittel->font();
-    skrift.setBold(true);
-    tittel->setFont(skrift);
-    memSideStart = lesememo(side, "memSideStart");
+    auto* tittel = lagTittel(side, "lblSideStartTittel");
+    memSideStart = lagLesememo(side, "memSideStart");
     lag->addWidget(tittel);
     lag->addWidget(memSideStart, 1);
     return side;
@@ -132,7 +123,7 @@ QWidget* TFRM_SlettSkole::byggStart() {
 QWidget* TFRM_SlettSkole::byggVisSkole() {
     auto* side = navngi(new QWidget, "VisSkole");
     auto* lag = new QVBoxLayout(side);
-    memSideVisFil = lesememo(side, "memSideVisFil");
+    memSideVisFil = lagLesememo(side, "memSideVisFil");
     memSideVisFil->setMaximumHeight(80);
     cbSkole = navngi(new QComboBox(side), "cbSkole");
     connect(cbSkole, &QComboBox::activated, this, &TFRM_SlettSkole::cbSkoleClick);

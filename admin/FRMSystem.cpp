@@ -1,6 +1,7 @@
 #include "admin/FRMSystem.h"
 
 #include "admin/FRMSlettSkole.h"
+#include "admin/SideImportFreg.h"
 #include "admin/Sikkerhetskopi.h"
 #include "admin/Skoler.h"
 #include "admin/SystemTekster.h"
@@ -214,7 +215,8 @@ void TFRM_System::SiderChange() {
 }
 
 void TFRM_System::InitFregImport() {
-    // The population-register import fills its page here; it is not part of this program yet.
+    if (auto* side = findChild<TSideImportFreg*>())
+        side->InitFregImport();
 }
 
 bool TFRM_System::TilgangskodeGodtatt(const QString& kode) {

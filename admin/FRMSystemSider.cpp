@@ -2,6 +2,7 @@
 
 #include "admin/FRMSystem.h"
 
+#include "admin/SideImportFreg.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -355,8 +356,7 @@ void TFRM_System::byggEksport() {
 
 void TFRM_System::byggImportFreg() {
     QWidget* side = byggSide(kSideImportFreg, "SideImportFreg");
-    sideLag(side)->addWidget(ikkeFerdig(side));
-    sideLag(side)->addStretch();
+    sideLag(side)->addWidget(new TSideImportFreg(side));
 }
 
 void TFRM_System::byggORVys() {

@@ -3,6 +3,7 @@
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
 #include "exchange/FRMImport.h"
+#include "exchange/FRMImportFolkeregister.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMKarakter.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
     RegistrerEtiketter();
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();
+    RegistrerImportFolkeregister();
     return KjorProgram(app);
 }

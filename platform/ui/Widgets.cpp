@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -13,6 +14,20 @@ QPushButton* lagKnapp(QWidget* eier, const char* navn) {
 
 QLabel* lagEtikett(QWidget* eier, const char* navn) {
     return navngi(new QLabel(eier), navn);
+}
+
+QLabel* lagTittel(QWidget* eier, const char* navn) {
+    auto* etikett = lagEtikett(eier, navn);
+    QFont skrift = etikett->font();
+    skrift.setBold(true);
+    etikett->setFont(skrift);
+    return etikett;
+}
+
+QPlainTextEdit* lagLesememo(QWidget* eier, const char* navn) {
+    auto* memo = navngi(new QPlainTextEdit(eier), navn);
+    memo->setReadOnly(true);
+    return memo;
 }
 
 QLineEdit* lagVisningsfelt(QWidget* eier, const char* navn) {

@@ -10,6 +10,7 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -21,6 +22,10 @@ template <typename T> T* navngi(T* kontroll, const char* navn) {
 
 QPushButton* lagKnapp(QWidget* eier, const char* navn);
 QLabel* lagEtikett(QWidget* eier, const char* navn);
+// A page's title in bold, as the wizards head their pages.
+QLabel* lagTittel(QWidget* eier, const char* navn);
+// A read-only text of several lines (a wizard page's explanation).
+QPlainTextEdit* lagLesememo(QWidget* eier, const char* navn);
 // A read-only line that shows a value the user may select and copy.
 QLineEdit* lagVisningsfelt(QWidget* eier, const char* navn);
 

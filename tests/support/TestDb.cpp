@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace TestDb {
@@ -159,6 +160,21 @@ Scratch::~Scratch() {
     m_db.reset();
     if (!m_pgName.isEmpty())
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
+}
+
+QStringList rowTexts(Database& db, const QString& sql, const QVariantList& values) {
+    QSqlQuery q = db.exec(sql, values);
+    QStringList rows;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            row << (v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                                                   : v.toString());
+        }
+        rows << row.join(u'|');
+    }
+    return rows;
 }
 
 } // namespace TestDb

@@ -49,4 +49,7 @@ private:
 // The template database written by the build.
 QString templateFile();
 
+// One text per row of `sql`: the columns joined by "|", dates as yyyy-mm-dd, null as "".
+QStringList rowTexts(Database& db, const QString& sql, const QVariantList& values = {});
+
 } // namespace TestDb

@@ -1,0 +1,223 @@
+#include "TestFregImport.h"
+
+#include "TestFiles.h"
+#include "TestInnlogging.h"
+#include "TestMain.h"
+#include "TestSvar.h"
+#include "exchange/FRMImportFolkeregister.h"
+#include "exchange/FregImport.h"
+#include "platform/text/Encoding.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+SKOLE_TEST(TestFregImport);
+
+namespace {
+
+const QString kHode = QStringLiteral(
+    "Etternavn;Fornavn;Fødselsdato;Personnummer;Adresse;Postnummer;Krets;Status;Foresatt1Født;"
+    "Foresatt1Personnr;Foresatt1Navn;Foresatt1Adresse;Foresatt1Postnr;Foresatt2Født;"
+    "Foresatt2Personnr;Foresatt2Navn;Foresatt2Adresse;Foresatt2Postnr;Foresatt1Telefon;"
+    "Foresatt2Telefon");
+
+// Two siblings with the same two guardians (names written both ways), an empty line, a line
+// broken off after the address, and a child with blanks around its values.
+const QStringList kFamilie{
+    kHode,
+    QStringLiteral("Bråten;Kåre Øystein;01022018;12345;Skogveien 1;1234;Ås;Bosatt;01.02.1980;"
+                   "11111;Bråten, Ola;Skogveien 1;1234;03041982;22222;Åse Marie Ærlig;Fjordgata "
+                   "2;5678;99887766;44556677"),
+    QStringLiteral("Bråten;Siri;15.06.2019;23456;Skogveien 1;1234;Ås;Bosatt;01.02.1980;11111;"
+                   "Bråten, Ola;Skogveien 1;1234;03041982;22222;Åse Marie Ærlig;Fjordgata 2;5678"),
+    QString(),
+    QStringLiteral("Brudd;Linje;2019-01-01;34567;Halvveien 3"),
+    QStringLiteral("  Dahl  ; Dag ;;45678;;;Nord;;;;Dahl;;;;;;;;;"),
+};
+
+// One text per row of ImportFreg, the fields in table order after the id.
+QStringList rader(Database& db) {
+    QStringList ut;
+    for (const QString& rad :
+         TestDb::rowTexts(db, QStringLiteral("SELECT * FROM ImportFreg ORDER BY Id")))
+        ut << rad.section(u'|', 1);
+    return ut;
+}
+
+QString skrivFil(const QTemporaryDir& mappe, const QByteArray& innhold) {
+    const QString fil = mappe.filePath(QStringLiteral("freg.txt"));
+    TestFiles::write(fil, innhold);
+    return fil;
+}
+
+// Runs the wizard over `fil` as a user would: next, the file name, next.
+QStringList kjorVeiviser(const QString& fil) {
+    Meldingssvar svar;
+    TFRM_ImportFolkeregister dialog;
+    dialog.B_NesteClick();
+    dialog.F_ImportFil->setText(fil);
+    dialog.B_NesteClick();
+    return svar.meldinger();
+}
+
+} // namespace
+
+void TestFregImport::kolonner_data() {
+    QTest::addColumn<QString>("hode");
+    QTest::addColumn<QStringList>("ventet");
+    QTest::newRow("nynorsk og små/store bokstaver")
+        << "ETTERNAMN;Fornamn; Født ;Personnr"
+        << QStringList{"Etternavn=1", "Fornavn=2", "Født=3", "PersonNr=4"};
+    QTest::newRow("senere kolonne vinner")
+        << "Etternavn;Krets;Etternamn" << QStringList{"Etternavn=3", "Krets=2"};
+    QTest::newRow("hele navn mellom kommaer") << "Adresse;Navn;Foresatt1;Føresett2Adresse"
+                                              << QStringList{"Adresse=1", "Foresatt2Adresse=4"};
+    QTest::newRow("ingen kjente kolonner") << "A;B;C" << QStringList{};
+}
+
+void TestFregImport::kolonner() {
+    QFETCH(QString, hode);
+    QFETCH(QStringList, ventet);
+    QVector<tData> felt = InitDataArray();
+    QCOMPARE(felt.size(), 20);
+    LesKolonner(hode, felt);
+    QStringList funnet;
+    for (const tData& f : felt)
+        if (f.Nr > 0)
+            funnet << f.Feltnavn + u'=' + QString::number(f.Nr);
+    QCOMPARE(funnet, ventet);
+}
+
+void TestFregImport::datoerOgNavn_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("dato");
+    QTest::addColumn<QString>("navn");
+    QTest::addColumn<QString>("ventet");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("åtte sifre, etternavn først") << "24121999"
+                                           << "Hansen, Kari Anne"
+                                           << "1999-12-24|Hansen|Kari Anne";
+        row("punktum, fornavn først") << "24.12.1999"
+                                      << "Kari Anne Hansen"
+                                      << "1999-12-24|Hansen|Kari Anne";
+        row("år først med bindestrek, ett ord") << "1999-12-24"
+                                                << "Hansen"
+                                                << "|Hansen|";
+        row("tom dato, tomt navn") << ""
+                                   << ""
+                                   << "||";
+        row("ugyldig dag") << "31022015"
+                           << "Øst, Åge"
+                           << "|Øst|Åge";
+    });
+}
+
+void TestFregImport::datoerOgNavn() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, dato);
+    QFETCH(QString, navn);
+    QFETCH(QString, ventet);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    QCOMPARE(ImporterFregLinjer(
+                 s.db(), {QStringLiteral("Foresatt1Født;Foresatt1Navn"), dato + u';' + navn}),
+             1);
+    QCOMPARE(TestDb::rowTexts(s.db(), QStringLiteral("SELECT Foresatt1Født, Foresatt1Etternavn, "
+                                                     "Foresatt1Fornavn FROM ImportFreg")),
+             QStringList{ventet});
+}
+
+void TestFregImport::familie_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("koding");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("Windows-1252") << "1252";
+        row("UTF-8 med BOM, CR LF") << "utf8";
+    });
+}
+
+void TestFregImport::familie() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, koding);
+    TestInnlogging::Innlogget inn(engine);
+    inn.loggPaa();
+    QTemporaryDir mappe;
+    const QByteArray innhold =
+        koding == QStringLiteral("utf8")
+            ? QByteArray("\xEF\xBB\xBF") + kFamilie.join(QStringLiteral("\r\n")).toUtf8() + "\r\n"
+            : encodeWindows1252(kFamilie.join(u'\n'));
+    QCOMPARE(kjorVeiviser(skrivFil(mappe, innhold)), QStringList{"Data er importert"});
+    const QStringList ventet{
+        "2018-02-01|12345|Bråten|Kåre Øystein|Skogveien 1|1234|Ås|Bosatt|1980-02-01|11111|Bråten|"
+        "Ola|Skogveien 1|1234|1982-04-03|22222|Åse Marie|Ærlig|Fjordgata 2|5678|99887766|44556677",
+        "2019-06-15|23456|Bråten|Siri|Skogveien 1|1234|Ås|Bosatt|1980-02-01|11111|Bråten|Ola|"
+        "Skogveien 1|1234|1982-04-03|22222|Åse Marie|Ærlig|Fjordgata 2|5678||",
+        "|||||||||||||||||||||",
+        "|34567|Brudd|Linje|Halvveien 3|||||||||||||||||",
+        "|45678|Dahl|Dag|||Nord||||Dahl|||||||||||",
+    };
+    QCOMPARE(rader(inn.db()), ventet);
+}
+
+void TestFregImport::nyFilErstatter_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFregImport::nyFilErstatter() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    ImporterFregLinjer(s.db(), kFamilie);
+    // The second file has no district column and only a header: the table ends up empty; a
+    // third with a row but no district leaves the district empty.
+    QCOMPARE(ImporterFregLinjer(s.db(), {QStringLiteral("Etternavn;Fornavn")}), 0);
+    QCOMPARE(rader(s.db()), QStringList{});
+    ImporterFregLinjer(s.db(), {QStringLiteral("Etternavn;Fornavn"), QStringLiteral("Ny;Elev")});
+    QCOMPARE(rader(s.db()), QStringList{"||Ny|Elev||||||||||||||||||"});
+}
+
+void TestFregImport::feilRorIngenting_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QByteArray>("innhold");
+    QTest::addColumn<QString>("melding");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("tom fil") << QByteArray() << "Filen er tom";
+        row("for lang verdi") << QByteArray("Krets\nNord\n") + QByteArray(11, 'x')
+                              << "Linje 3 i filen kan ikke lagres";
+    });
+}
+
+void TestFregImport::feilRorIngenting() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QByteArray, innhold);
+    QFETCH(QString, melding);
+    TestInnlogging::Innlogget inn(engine);
+    inn.loggPaa();
+    ImporterFregLinjer(inn.db(), kFamilie);
+    const QStringList for_ = rader(inn.db());
+    QTemporaryDir mappe;
+    const QStringList meldinger = kjorVeiviser(skrivFil(mappe, innhold));
+    QCOMPARE(meldinger.size(), 1);
+    QVERIFY2(meldinger.front().startsWith(melding), qPrintable(meldinger.front()));
+    QCOMPARE(rader(inn.db()), for_);
+}
+
+void TestFregImport::veiviser() {
+    Meldingssvar svar;
+    TFRM_ImportFolkeregister dialog;
+    QVERIFY(!dialog.B_Forrige->isEnabled());
+    dialog.B_NesteClick();
+    QCOMPARE(dialog.Notebook1->currentIndex(), int(TFRM_ImportFolkeregister::kSideFinnFil));
+    QVERIFY(dialog.B_Forrige->isEnabled());
+    dialog.B_NesteClick();
+    dialog.F_ImportFil->setText(QStringLiteral("/finnes/ikke.txt"));
+    dialog.B_NesteClick();
+    QCOMPARE(svar.meldinger(),
+             (QStringList{"Du må gi inn navn på filen som skal importeres!",
+                          "Filen som er angitt finnes ikke! Sjekk at dette er riktig."}));
+    QCOMPARE(dialog.Notebook1->currentIndex(), int(TFRM_ImportFolkeregister::kSideFinnFil));
+    dialog.B_ForrigeClick();
+    QCOMPARE(dialog.Notebook1->currentIndex(), int(TFRM_ImportFolkeregister::kSideStart));
+    QVERIFY(!dialog.B_Forrige->isEnabled());
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QObject>
+
+class TestFregImport : public QObject {
+    Q_OBJECT
+private slots:
+    void kolonner_data();
+    void kolonner();
+    void datoerOgNavn_data();
+    void datoerOgNavn();
+    void familie_data();
+    void familie();
+    void nyFilErstatter_data();
+    void nyFilErstatter();
+    void feilRorIngenting_data();
+    void feilRorIngenting();
+    void veiviser();
+};

@@ -2,6 +2,7 @@
 #include "admin/FRMOppsett.h"
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
+#include "exchange/FRMLMS.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMKarakter.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     RegistrerPas();
     RegistrerPas2();
     RegistrerSystem();
+    RegistrerLMS();
     RegistrerUtskrifter();
     RegistrerListerapporter();
     RegistrerVitnemal();

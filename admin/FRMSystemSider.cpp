@@ -2,6 +2,8 @@
 
 #include "admin/FRMSystem.h"
 
+#include "admin/SideEksportoppsett.h"
+
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -339,18 +341,12 @@ void TFRM_System::byggAvslutt() {
 
 void TFRM_System::byggEksport() {
     QWidget* side = byggSide(kSideEksport, "SideEksport", true);
-    chkItsLearningForesatte = lag<QCheckBox>(side, "chkItsLearningForesatte");
-    chkFronterForesatte = lag<QCheckBox>(side, "chkFronterForesatte");
-    lblFronterFilnavn = lag<QLabel>(side, "lblFronterFilnavn");
-    lblItslearningFilnavn = lag<QLabel>(side, "lblItslearningFilnavn");
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{chkFronterForesatte, lblFronterFilnavn,
-                                         chkItsLearningForesatte, lblItslearningFilnavn}) {
-        w->setEnabled(false);
-        sideLag(side)->addWidget(w);
-    }
-    sideLag(side)->addWidget(ikkeFerdig(side));
-    sideLag(side)->addStretch();
+    auto* oppsett = new TSideEksportoppsett(side);
+    chkItsLearningForesatte = oppsett->chkItsLearningForesatte;
+    chkFronterForesatte = oppsett->chkFronterForesatte;
+    lblFronterFilnavn = oppsett->lblFronterFilnavn;
+    lblItslearningFilnavn = oppsett->lblItslearningFilnavn;
+    sideLag(side)->addWidget(oppsett, 1);
 }
 
 void TFRM_System::byggImportFreg() {

@@ -422,10 +422,14 @@ void TFRM_LMS::LagreBrukere() {
     if (!memBrukerPass.isOpen())
         return;
     memBrukerPass.post();
-    // A refused save changes nothing and is not told: the names stay in the grid for the next
-    // save, as the page always behaved.
-    if (Database* d = db())
-        LagreLmsBrukere(*d, rader());
+    // The save runs on every page change; a refused one leaves the grid as it is (the next change
+    // tries again) and is told, so that names the user typed are not lost without a word.
+    Database* d = db();
+    if (d && !LagreLmsBrukere(*d, rader()))
+        VisMeldingBoks(QStringLiteral("Brukernavn og passord ble ikke lagret. Prøv igjen, eller "
+                                      "kontroller at ingen brukernavn eller passord er lengre enn "
+                                      "20 tegn."),
+                       ProgNavn, 48);
 }
 
 void TFRM_LMS::fyllFelt(const QString& sporsmal, const QString& tittel, const QString& felt,

@@ -15,7 +15,7 @@
 
 namespace {
 
-// A piece of WHERE clause with its bound values, in the order of its placeholders.
+// A part of a WHERE clause with its bound values, in the order of its placeholders.
 struct Vilkar {
     QString sql;
     QVariantList verdier;

@@ -2,7 +2,9 @@
 
 #include "admin/FRMSystem.h"
 
+#include "admin/SideEksportoppsett.h"
 #include "admin/SideImportFreg.h"
+
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -10,6 +12,7 @@
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -33,19 +36,6 @@ template <typename T> T* lag(QWidget* eier, const char* navn) {
     auto* w = new T(eier);
     w->setObjectName(QString::fromUtf8(navn));
     return w;
-}
-
-QPlainTextEdit* lagLesememo(QWidget* eier, const char* navn) {
-    auto* memo = lag<QPlainTextEdit>(eier, navn);
-    memo->setReadOnly(true);
-    return memo;
-}
-
-// Pages whose working is not part of this program yet say so.
-QLabel* ikkeFerdig(QWidget* side) {
-    auto* etikett = new QLabel(IkkeFerdigTekst(), side);
-    etikett->setObjectName(QStringLiteral("lblIkkeFerdig"));
-    return etikett;
 }
 
 QVBoxLayout* sideLag(QWidget* side) {
@@ -340,18 +330,12 @@ void TFRM_System::byggAvslutt() {
 
 void TFRM_System::byggEksport() {
     QWidget* side = byggSide(kSideEksport, "SideEksport", true);
-    chkItsLearningForesatte = lag<QCheckBox>(side, "chkItsLearningForesatte");
-    chkFronterForesatte = lag<QCheckBox>(side, "chkFronterForesatte");
-    lblFronterFilnavn = lag<QLabel>(side, "lblFronterFilnavn");
-    lblItslearningFilnavn = lag<QLabel>(side, "lblItslearningFilnavn");
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{chkFronterForesatte, lblFronterFilnavn,
-                                         chkItsLearningForesatte, lblItslearningFilnavn}) {
-        w->setEnabled(false);
-        sideLag(side)->addWidget(w);
-    }
-    sideLag(side)->addWidget(ikkeFerdig(side));
-    sideLag(side)->addStretch();
+    auto* oppsett = new TSideEksportoppsett(side);
+    chkItsLearningForesatte = oppsett->chkItsLearningForesatte;
+    chkFronterForesatte = oppsett->chkFronterForesatte;
+    lblFronterFilnavn = oppsett->lblFronterFilnavn;
+    lblItslearningFilnavn = oppsett->lblItslearningFilnavn;
+    sideLag(side)->addWidget(oppsett, 1);
 }
 
 void TFRM_System::byggImportFreg() {

@@ -4,6 +4,7 @@
 #include "core/startup/Program.h"
 #include "exchange/FRMImport.h"
 #include "exchange/FRMImportFolkeregister.h"
+#include "exchange/FRMLMS.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMKarakter.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     RegistrerPas2();
     RegistrerImport();
     RegistrerSystem();
+    RegistrerLMS();
     RegistrerUtskrifter();
     RegistrerListerapporter();
     RegistrerVitnemal();

@@ -12,6 +12,7 @@
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Listerapporter.h"
+#include "reports/Opptak.h"
 #include "reports/Vitnemal.h"
 
 #include <QApplication>
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
     RegistrerUtskrifter();
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerOpptak();
     return KjorProgram(app);
 }

@@ -12,6 +12,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
+#include "reports/Opptak.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Vitnemal.h"
@@ -107,6 +108,7 @@ QString les(const QString& fil) {
 void TestRapportreferanse::initTestCase() {
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerOpptak();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });

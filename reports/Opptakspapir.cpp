@@ -74,7 +74,7 @@ int heltall(const QVariant& verdi) {
 class TRapp_012 : public TRappSkjema {
 public:
     TRapp_012(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
-        m_klasseId = u.id(QStringLiteral("VelgKlasse4"));
+        m_klasseId = u.nokkel(QStringLiteral("VelgKlasse4")).toInt();
         m_klasseNavn = u.tekst(QStringLiteral("VelgKlasse4"));
         m_host = AktivTermin == QStringLiteral("H");
         lesKarakterer();
@@ -85,7 +85,7 @@ public:
         m_en.addField(QStringLiteral("En"));
         m_en.appendRow({1});
         Rapport.setPipeline(lagPipeline(&m_en, QStringLiteral("plEn")));
-        ReportBand* detalj = Rapport.band(BandKind::Detail, 1);
+        ReportBand* detalj = Rapport.band(BandKind::Detail, 0);
         const QString tittel = m_host ? u8("Data til inntakskontoret, 1. termin")
                                       : u8("Data til inntakskontoret, standpunkt.");
         lagSeksjon(detalj, 1, tittel, kSeksjon1);
@@ -198,7 +198,7 @@ void TRapp_012::lesKlasse() {
 
 void TRapp_012::lagSeksjon(ReportBand* vert, int nr, const QString& tittel,
                            const std::vector<Kolonne>& kolonner) {
-    ReportItem* item = vert->addSubReport(QStringLiteral("Seksjon%1").arg(nr), {0, 0, kBredde, 1});
+    ReportItem* item = vert->addSubReport(QStringLiteral("Seksjon%1").arg(nr), {0, 0, kBredde, 0});
     item->setSection(true);
     Report* s = item->subReport();
     s->setMargins(Rapport.margins());
@@ -236,8 +236,9 @@ void TRapp_012::lagSeksjon(ReportBand* vert, int nr, const QString& tittel,
         std::min(kAvstand, (kBredde - kKarakterStart) / static_cast<double>(kolonner.size()));
     x = kKarakterStart;
     for (const Kolonne& k : kolonner) {
-        const QString navn = QStringLiteral("%1_%2").arg(x, 0, 'f', 1).arg(nr);
         const QString tekst = u8(m_lk06 && k.tekstLK06 ? k.tekstLK06 : k.tekst);
+        const QString navn =
+            QStringLiteral("%1_%2").arg(tekst.isEmpty() ? u8(k.felt) : tekst).arg(nr);
         ReportItem* overskrift = nullptr;
         if (u8(k.felt) == QStringLiteral("FraverDager"))
             overskrift =

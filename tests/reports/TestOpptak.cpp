@@ -177,6 +177,58 @@ void TestOpptak::gradeFileMatchesExpected() {
     QCOMPARE(s.kjor(13), forste);
 }
 
+void TestOpptak::gradeRecordsBySubjectCode_data() {
+    QTest::addColumn<QStringList>("flere");
+    QTest::addColumn<QString>("termin");
+    QTest::addColumn<QStringList>("poster"); // person id, code, fields 7, 9 to 13
+    const QString karakter =
+        QStringLiteral("INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, "
+                       "Karakter) VALUES (9201, 1, 'V', %1, '%2')");
+    const QString samisk =
+        QStringLiteral("INSERT INTO FagKoder (Fagkode, Årstrinn, Skoleår, TilSkoleår, KarakterId, "
+                       "VilkårType, KarakterVerdiVilkår) VALUES ('%1', 10, '-', '-', 111, "
+                       "'Nord', '%2')");
+    const QString berg = QStringLiteral("04030612345 ");
+    QTest::newRow("sami by type and level")
+        << QStringList{samisk.arg(QStringLiteral("SME0001"), QStringLiteral("1")),
+                       samisk.arg(QStringLiteral("SME0002"), QStringLiteral("2")),
+                       karakter.arg(110).arg(QStringLiteral("2")),
+                       karakter.arg(122).arg(QStringLiteral("nord")),
+                       karakter.arg(111).arg(QStringLiteral("5"))}
+        << QStringLiteral("V") << QStringList{berg + QStringLiteral("SME0002  5    ")};
+    // Electives of two years that differ: the year-8 grade is coded by the codes of 2019-2020.
+    QTest::newRow("elective of year 8 by the codes of 2019-2020")
+        << QStringList{QStringLiteral("UPDATE ElevKarakter SET Karakter = 'Trafikk' WHERE "
+                                      "KarakterId = 155")}
+        << QStringLiteral("V")
+        << QStringList{berg + QStringLiteral("VAL0088  5    "),
+                       berg + QStringLiteral("VAL0028  4    ")};
+    // Autumn: standpoint grades go in field 7; the pupil without spring grades is in the file.
+    QTest::newRow("autumn") << QStringList{} << QStringLiteral("H")
+                            << QStringList{berg + QStringLiteral("NOR0219 2     "),
+                                           QStringLiteral("41110612345 NOR0218 3     ")};
+}
+
+// The grade records of the file, with only the electives, Sami or autumn rows the case is about.
+void TestOpptak::gradeRecordsBySubjectCode() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH(QStringList, flere);
+    QFETCH(QString, termin);
+    QFETCH(QStringList, poster);
+    Skole s(engine, flere);
+    AktivTermin = termin;
+    QStringList faktisk;
+    static const QStringList vanlige{"NOR0218", "MAT0015", "SAF0010",
+                                     "KRO0020", "ENG0029", "VAL0076"};
+    for (const QString& linje : QString::fromUtf8(s.kjor(13)).split(QStringLiteral("\r\n"))) {
+        const QStringList f = linje.split(u';');
+        if (f[0] != QStringLiteral("$KL") || (termin == u'V' && vanlige.contains(f[5])))
+            continue;
+        faktisk << QStringList{f[1], f[5], f[6], f[8], f[9], f[10], f[11], f[12]}.join(u' ');
+    }
+    QCOMPARE(faktisk, poster);
+}
+
 void TestOpptak::pupilFileMatchesExpected() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine);

@@ -12,6 +12,8 @@ private slots:
     void fileNamesAndVigoIds();
     void attachmentAndMerging();
     void gradeFileMatchesExpected();
+    void gradeRecordsBySubjectCode_data();
+    void gradeRecordsBySubjectCode();
     void pupilFileMatchesExpected();
     void refusedVigoIdWritesNothing();
     void unwritableFolderLeavesNoFile();

@@ -12,6 +12,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
 
+#include <QFontMetricsF>
 #include <QSqlQuery>
 
 #include <vector>
@@ -62,6 +63,26 @@ const std::vector<Kolonne> kSeksjon3{
 
 QString u8(const char* s) {
     return QString::fromUtf8(s);
+}
+
+// The printed width of a text in millimetres, measured the way the report engine draws it (the
+// font's point size as a pixel size at a fixed number of units per millimetre).
+double breddeMm(const QFont& font, const QString& tekst) {
+    constexpr double enheter = 100;
+    QFont skalert(font);
+    const double punkter = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    skalert.setPixelSize(qMax(1, qRound(punkter * 25.4 / 72.0 * enheter)));
+    return QFontMetricsF(skalert).horizontalAdvance(tekst) / enheter;
+}
+
+// A grade longer than its narrow column ("Deltatt") is printed smaller, never cut: a cut value
+// would print another grade than the stored one.
+void passInn(ReportItem& item, double punkter) {
+    QFont font = item.font();
+    font.setPointSizeF(punkter);
+    while (font.pointSizeF() > 4 && breddeMm(font, item.text()) > item.rect().width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    item.setFont(font);
 }
 
 // A stored count that is not a whole number counts as nothing.
@@ -260,8 +281,11 @@ void TRapp_012::lagSeksjon(ReportBand* vert, int nr, const QString& tittel,
         else if (!felt(k).isEmpty())
             verdi =
                 detalj->addDataText(QStringLiteral("Kol") + navn, {x, 0.5, kKolonne, 5}, felt(k));
-        if (verdi)
+        if (verdi) {
             verdi->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            const double punkter = verdi->font().pointSizeF() > 0 ? verdi->font().pointSizeF() : 10;
+            verdi->setBeforePrint([punkter](ReportItem& i) { passInn(i, punkter); });
+        }
         x += avstand;
     }
 

@@ -5,10 +5,12 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "core/shared/UDataDef.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/Opptak.h"
 #include "reports/Opptaksfiler.h"
 #include "reports/Opptaksformat.h"
+#include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 
 #include <QDir>
@@ -43,9 +45,10 @@ struct Skole {
         return 1;
     }};
 
-    Skole(ServerKind engine, const QStringList& flere = {}) : inn(engine) {
-        const QString sql = QString::fromUtf8(
-            lesBytes(ReferenceFile::path(kMappe + QStringLiteral("fixture.sql"))));
+    Skole(ServerKind engine, const QStringList& flere = {},
+          const QString& fixture = kMappe + QStringLiteral("fixture.sql"))
+        : inn(engine) {
+        const QString sql = QString::fromUtf8(lesBytes(ReferenceFile::path(fixture)));
         for (const QString& setning :
              sql.split(QRegularExpression(QStringLiteral(";\\s*\\n"))) + flere)
             if (!setning.trimmed().isEmpty())
@@ -269,4 +272,24 @@ void TestOpptak::unwritableFolderLeavesNoFile() {
         QVERIFY(feilet);
     }
     QVERIFY(QDir(s.mappe.path()).isEmpty());
+}
+
+// "Deltatt" does not fit the 7.6 mm grade column: it prints smaller instead of being cut.
+void TestOpptak::longPaperGradeIsShrunkNotCut() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine, {},
+            QStringLiteral("tests/reports/data/TRapp_012-lk06-host-nynorsk/fixture.sql"));
+    AktivTermin = QStringLiteral("H");
+    const Utvalg u =
+        Utvalg::Bygger(QStringLiteral("VelgKlasse"), AktivtSkoleAr, AktivTermin, Malform::Bokmal)
+            .oppslag(QStringLiteral("VelgKlasse4"), 9002, QStringLiteral("10B"))
+            .bygg();
+    std::unique_ptr<QObject> skjema(OpprettRapportskjema(QStringLiteral("TRapp_012"), nullptr, u));
+    const ReportDocument dok = ReportEngine::generate(*RapportAv(skjema.get()));
+    const PlacedItem era = dok.page(1).itemsNamed(QStringLiteral("KolERA_2")).value(0);
+    const PlacedItem sprak = dok.page(1).itemsNamed(QStringLiteral("KolSPRÅK_2")).value(0);
+    QCOMPARE(era.text, QStringLiteral("Deltatt"));
+    QCOMPARE(sprak.text, QStringLiteral("3"));
+    QVERIFY(era.font.pointSizeF() < sprak.font.pointSizeF());
+    QVERIFY(era.font.pointSizeF() >= 4);
 }

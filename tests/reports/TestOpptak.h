@@ -17,4 +17,5 @@ private slots:
     void pupilFileMatchesExpected();
     void refusedVigoIdWritesNothing();
     void unwritableFolderLeavesNoFile();
+    void longPaperGradeIsShrunkNotCut();
 };

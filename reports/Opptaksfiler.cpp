@@ -47,15 +47,6 @@ QString tekst(const QSqlQuery& q, int kolonne) {
     return q.value(kolonne).toString().trimmed();
 }
 
-// A stored count that is not a whole number counts as nothing.
-int heltall(const QVariant& verdi) {
-    bool ok = false;
-    const double d = verdi.toDouble(&ok);
-    if (!ok || std::floor(d) != d || std::abs(d) > 1e9)
-        return 0;
-    return static_cast<int>(d);
-}
-
 QString datoFelt(const QVariant& verdi) {
     return Datotekst(verdi, QStringLiteral("yyyyMMdd"));
 }
@@ -269,8 +260,8 @@ std::vector<Karakterfil::Elev> Karakterfil::InitSqlElev(int klasseId) {
             e.kurs =
                 q.value(9).toBool() ? QStringLiteral("GSGSK0MV--") : QStringLiteral("GSGSK0VO--");
         e.sluttet = q.value(10).toBool();
-        e.dager = std::max(0, heltall(q.value(11)) + heltall(q.value(12)) - heltall(q.value(13)));
-        e.timer = heltall(q.value(14)) + heltall(q.value(15));
+        e.dager = std::max(0, Heltall(q.value(11)) + Heltall(q.value(12)) - Heltall(q.value(13)));
+        e.timer = Heltall(q.value(14)) + Heltall(q.value(15));
         e.malform = ElevMalform(q.value(16)).left(1).toUpper();
         e.vedlegg = q.value(17).toString();
         elever.push_back(e);
@@ -411,7 +402,7 @@ QStringList Karakterfil::KompetansebevisLinjer(const Elev& e,
     QString stored[3], nytt[3];
     for (const Karakterrad& r : rader) {
         if (r.felt == kSamiskNiva)
-            k.samiskNiva = heltall(r.karakter.trimmed());
+            k.samiskNiva = Heltall(r.karakter.trimmed());
         else if (r.felt == kSamiskType)
             k.samiskType = r.karakter.trimmed();
         else if (r.felt == kSprak)
@@ -506,7 +497,7 @@ QString Karakterfil::HentFagkode(int felt, const QString& type, const Kompetanse
         return forste(m_koder, [&](const Fagkode& kode) {
             return feltFor(kode, type) == felt &&
                    kode.vilkarType.compare(k.samiskType, Qt::CaseInsensitive) == 0 &&
-                   !kode.vilkar.isEmpty() && heltall(kode.vilkar) == k.samiskNiva;
+                   !kode.vilkar.isEmpty() && Heltall(kode.vilkar) == k.samiskNiva;
         });
     }
     return forste(m_koder, [&](const Fagkode& kode) {

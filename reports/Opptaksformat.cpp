@@ -4,6 +4,8 @@
 #include "core/shared/UDataDef.h"
 #include "platform/text/Encoding.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -105,4 +107,12 @@ QByteArray Opptaksbytes(const QStringList& linjer) {
 
 QString SkoleArSiffer(const QString& skoleAr) {
     return QString(skoleAr).remove(u'-');
+}
+
+int Heltall(const QVariant& verdi) {
+    bool ok = false;
+    const double d = verdi.toDouble(&ok);
+    if (!ok || std::floor(d) != d || std::abs(d) > 1e9)
+        return 0;
+    return static_cast<int>(d);
 }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // A record: every field followed by ";".
 QString Opptakspost(const QStringList& felt);
@@ -40,6 +41,10 @@ QString Vedleggstekst(const QString& tekst);
 
 // A whole file: the lines, each ended by CR LF, in Windows-1252.
 QByteArray Opptaksbytes(const QStringList& linjer);
+
+// A stored count (absence, leave, a level) as a whole number; a value that is not a whole
+// number, or none, counts as 0.
+int Heltall(const QVariant& verdi);
 
 // The year digits of a school year: "2010-2011" gives "20102011".
 QString SkoleArSiffer(const QString& skoleAr);

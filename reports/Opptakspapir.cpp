@@ -6,6 +6,7 @@
 
 #include "reports/Opptakspapir.h"
 
+#include "reports/Opptaksformat.h"
 #include "reports/RappSkjema.h"
 
 #include "core/shared/DMSkjema.h"
@@ -83,13 +84,6 @@ void passInn(ReportItem& item, double punkter) {
     while (font.pointSizeF() > 4 && breddeMm(font, item.text()) > item.rect().width())
         font.setPointSizeF(font.pointSizeF() - 0.5);
     item.setFont(font);
-}
-
-// A stored count that is not a whole number counts as nothing.
-int heltall(const QVariant& verdi) {
-    bool ok = false;
-    const double d = verdi.toDouble(&ok);
-    return ok && d == static_cast<int>(d) ? static_cast<int>(d) : 0;
 }
 
 class TRapp_012 : public TRappSkjema {
@@ -175,9 +169,9 @@ void TRapp_012::lesKarakterer() {
                           Datotekst(q.value(4), QStringLiteral("ddMMyy")) +
                               q.value(5).toString().trimmed());
         m_elever.setValue(r, QStringLiteral("FraverDager"),
-                          heltall(q.value(6)) + heltall(q.value(7)));
+                          Heltall(q.value(6)) + Heltall(q.value(7)));
         m_elever.setValue(r, QStringLiteral("FraverTimer"),
-                          heltall(q.value(8)) + heltall(q.value(9)));
+                          Heltall(q.value(8)) + Heltall(q.value(9)));
     }
 
     for (int r = 0; r < m_elever.rowCount(); ++r) {

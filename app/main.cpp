@@ -18,6 +18,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
 #include "reports/Listerapporter.h"
+#include "reports/Opptak.h"
 #include "reports/Vitnemal.h"
 
 #include <QApplication>
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();
     RegistrerImportFolkeregister();
+    RegistrerOpptak();
     return KjorProgram(app);
 }

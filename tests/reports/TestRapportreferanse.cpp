@@ -14,6 +14,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
+#include "reports/Opptak.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Vitnemal.h"
@@ -111,6 +112,7 @@ void TestRapportreferanse::initTestCase() {
     RegistrerVitnemal();
     RegistrerEtiketter();
     RegistrerBildeliste();
+    RegistrerOpptak();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });

@@ -1,0 +1,11 @@
+UPDATE Skole SET Termin = 'H', Malform = 'NN', KommNr = '0301', KommNavn = 'Oslo' WHERE Id = 1;
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn, Læreplan) VALUES (9002, 1, '2010-2011', 10, '10B', 'LK06');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født, PersonNr) VALUES (9104, 'Dal', 'Ola', 1, '1995-05-06', '22222');
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Term1FravDager, Term1FravTimer) VALUES (9204, 9104, '2010-2011', 9002, 1, 1, 1, 7);
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9204, 1, 'H', 105, '4');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9204, 1, 'H', 18, '1');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9204, 1, 'H', 90, '5');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9204, 1, 'H', 110, '2');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9204, 1, 'H', 91, 'Deltatt');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9204, 1, 'H', 107, '3');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9204, 1, 'H', 121, '6');

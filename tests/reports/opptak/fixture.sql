@@ -1,0 +1,37 @@
+UPDATE Skole SET SkoleNavn = 'Øvre Å skole', VIGOId = '01234', KommNr = '0301', Malform = 'BM' WHERE Id = 1;
+DELETE FROM Kommune WHERE KommuneNr = '0301';
+INSERT INTO Kommune (KommuneNr, KommuneNavn, FylkeNr) VALUES ('0301', 'Oslo', '03');
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9001, 1, '2021-2022', 10, '10A Nordlys');
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9002, 1, '2021-2022', 9, '9A');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født, PersonNr, StartDato, TilVIGO) VALUES (9101, 'Berg', 'Kari', 1, '2006-03-04', '12345', '2019-08-15', TRUE);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født, Dnr, TilVIGO) VALUES (9102, 'Vik', 'Nils', 1, '2006-11-30', '41110612345', TRUE);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, FiktivId, TilVIGO) VALUES (9103, 'Ås', 'Åse', 1, 'F1234', TRUE);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, TilVIGO) VALUES (9104, 'Ikke', 'Sendt', 1, FALSE);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født, PersonNr, TilVIGO) VALUES (9105, 'Niende', 'Nora', 1, '2007-01-02', '54321', TRUE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Term1FravDager, Term2FravDager, Permisjon, Term1FravTimer, Term2FravTimer, MerknadVedlegg) VALUES (9201, 9101, '2021-2022', 9001, 1, 1, 2, 3, 1, 4, 1.5, 'Linje én; ett
+Linje to
+Linje tre  ');
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Malform, Term1FravDager, Permisjon) VALUES (9202, 9102, '2021-2022', 9001, 2, 1, 'NN', 1, 3);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Malform, Sluttet) VALUES (9203, 9103, '2021-2022', 9001, 3, 1, 'NN', TRUE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId) VALUES (9204, 9104, '2021-2022', 9001, 4, 1);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId) VALUES (9205, 9105, '2021-2022', 9002, 1, 1);
+INSERT INTO ElevMerknad (ElevArId, SkoleId, Kode) VALUES (9201, 1, 'M1');
+INSERT INTO ElevMerknad (ElevArId, SkoleId, Kode) VALUES (9202, 1, 'M2');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 3, '4');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 4, '5');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'H', 5, '2');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 9, '3');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 11, 'IF');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 16, 'UF');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter, MerknadKode, Merknad) VALUES (9201, 1, 'V', 23, '-', 'FRI', 'Fritak');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 101, 'Fordypning i engelsk');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 103, '5');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 107, '4');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 155, 'Friluftsliv');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 156, '5');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 157, 'Natur, miljø og friluftsliv');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 158, '4');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 51, 'g');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 52, 'Ng');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9202, 1, 'H', 3, '3');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9205, 1, 'V', 3, '6');

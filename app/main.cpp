@@ -11,8 +11,10 @@
 #include "pupils/FRMPas2.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Karakterprotokollrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Vitnemal.h"
+#include "reports/Vitnemalsprotokoll.h"
 
 #include <QApplication>
 
@@ -34,5 +36,7 @@ int main(int argc, char** argv) {
     RegistrerUtskrifter();
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerKarakterprotokoll();
+    RegistrerVitnemalsprotokoll();
     return KjorProgram(app);
 }

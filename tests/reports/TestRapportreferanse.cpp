@@ -10,11 +10,13 @@
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Karakterprotokollrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Vitnemal.h"
+#include "reports/Vitnemalsprotokoll.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -107,6 +109,8 @@ QString les(const QString& fil) {
 void TestRapportreferanse::initTestCase() {
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerKarakterprotokoll();
+    RegistrerVitnemalsprotokoll();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });

@@ -1,0 +1,16 @@
+#pragma once
+#include <QObject>
+
+class TestKarakterprotokoll : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data();
+    void initTestCase();
+    void cleanup();
+    void gradeMarks_data();
+    void gradeMarks();
+    void cellsAbsenceAndLeavers();
+    void columnsFollowTheSchoolYear_data();
+    void columnsFollowTheSchoolYear();
+    void optionsAndEmptyChoices();
+};

@@ -208,3 +208,72 @@ void TestKarakterprotokoll::optionsAndEmptyChoices() {
     QVERIFY(d.contains(QStringLiteral("Vedlegg: Lærere")));
     QCOMPARE(felt(skjema.get(), QStringLiteral("dtxtKRL_V")), QString());
 }
+
+void TestKarakterprotokoll::coverAndCaptionsBySchoolTypeAndForm_data() {
+    QTest::addColumn<QString>("skoletype");
+    QTest::addColumn<QString>("malform");
+    QTest::addColumn<int>("trinn");
+    QTest::addColumn<QString>("termin");
+    QTest::addColumn<QString>("ar");
+    QTest::addColumn<QString>("klasselinje");
+    QTest::addColumn<QString>("skoletypelinje");
+    QTest::addColumn<QString>("oppforsel");
+    QTest::newRow("primary school") << "GR"
+                                    << "BM" << 10 << "V"
+                                    << "2010-2011"
+                                    << "for 10. klasse"
+                                    << "for elever i grunnskolen"
+                                    << "Oppførsel";
+    QTest::newRow("adult, final") << "VO"
+                                  << "BM" << 10 << "V"
+                                  << "2010-2011"
+                                  << "for avgangskarakterer"
+                                  << "for deltakere/privatister"
+                                  << "Oppførsel";
+    QTest::newRow("adult, autumn") << "VO"
+                                   << "BM" << 10 << "H"
+                                   << "2010-2011"
+                                   << "for terminkarakterer"
+                                   << "for deltakere/privatister"
+                                   << "Oppførsel";
+    QTest::newRow("adult, Nynorsk, year 9") << "VO"
+                                            << "NN" << 9 << "V"
+                                            << "2010-2011"
+                                            << "for terminkarakterar"
+                                            << "for deltakarar/privatistar"
+                                            << "Åtferd";
+    QTest::newRow("Nynorsk 2023-2024") << "GR"
+                                       << "NN" << 10 << "V"
+                                       << "2023-2024"
+                                       << "for 10. klasse"
+                                       << "for elevar i grunnskolen"
+                                       << "Åtferd";
+    QTest::newRow("Nynorsk 2024-2025") << "GR"
+                                       << "NN" << 10 << "V"
+                                       << "2024-2025"
+                                       << "for 10. klasse"
+                                       << "for elevar i grunnskolen"
+                                       << "Oppførsel";
+}
+
+void TestKarakterprotokoll::coverAndCaptionsBySchoolTypeAndForm() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH(QString, skoletype);
+    QFETCH(QString, malform);
+    QFETCH(int, trinn);
+    QFETCH(QString, termin);
+    QFETCH(QString, ar);
+    QFETCH(QString, klasselinje);
+    QFETCH(QString, skoletypelinje);
+    QFETCH(QString, oppforsel);
+    Skole skole(engine, kMappe,
+                {QStringLiteral("UPDATE Skole SET SkoleType = '%1' WHERE Id = 1").arg(skoletype),
+                 QStringLiteral("UPDATE Klasse SET KlasseTrinn = %1 WHERE Id = 9001").arg(trinn)});
+    AktivMalform = malform;
+    AktivTermin = termin;
+    auto skjema = lag(QStringLiteral("TRapp_073"), utvalg(ar));
+    Report* rapport = RapportAv(skjema.get());
+    QCOMPARE(rapport->findItem(QStringLiteral("lblKlassetrinn"))->text(), klasselinje);
+    QCOMPARE(rapport->findItem(QStringLiteral("lblSkoletype1"))->text(), skoletypelinje);
+    QCOMPARE(rapport->findItem(QStringLiteral("lblOppforsel1"))->text(), oppforsel);
+}

@@ -13,4 +13,6 @@ private slots:
     void columnsFollowTheSchoolYear_data();
     void columnsFollowTheSchoolYear();
     void optionsAndEmptyChoices();
+    void coverAndCaptionsBySchoolTypeAndForm_data();
+    void coverAndCaptionsBySchoolTypeAndForm();
 };

@@ -227,7 +227,7 @@ void TRapp_073::lagSider() {
     };
     Report* side2 = karakterside(
         s("Side2"),
-        {{s("PersNr"), {s("Fødsels-"), s("nummer")}, {{s("PersNr"), s("PersNr"), QString(), 22}}},
+        {{s("PersNr"), {s("Fødsels-"), s("nummer")}, {{s("PersNr"), s("PersNr"), QString(), 24}}},
          Terminfag(s("Orden"), {s("Orden")}, 51),
          Terminfag(s("Oppforsel"), {s("Oppførsel")}, 52),
          {s("Fravar"),

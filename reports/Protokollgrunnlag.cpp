@@ -21,6 +21,36 @@ ReportItem* liten(ReportItem* item, double punkt = 7) {
     return item;
 }
 
+// The subjects' title lines. A line runs on over the subjects after it that have no title on
+// that line, so that a long title is not cut at its own columns.
+void lagFagtitler(ReportBand* kol, const QVector<Protokollfag>& fag) {
+    QVector<double> start;
+    double x = kFagX;
+    for (const Protokollfag& f : fag) {
+        start << x;
+        for (const Protokollkolonne& k : f.kolonner)
+            x += k.bredde;
+        x += 1;
+    }
+    const double slutt = x - 1;
+    for (int n = 0; n < fag.size(); ++n) {
+        const Protokollfag& f = fag[n];
+        for (int i = 0; i < f.tittel.size(); ++i) {
+            if (f.tittel[i].isEmpty())
+                continue;
+            double til = slutt;
+            for (int m = n + 1; m < fag.size(); ++m)
+                if (!fag[m].tittel.value(i).isEmpty()) {
+                    til = start[m] - 1;
+                    break;
+                }
+            liten(Ledetekst(kol, QStringLiteral("lbl%1%2").arg(f.navn).arg(i + 1),
+                            {start[n], i * kTittellinje, til - start[n], kTittellinje},
+                            f.tittel[i]));
+        }
+    }
+}
+
 } // namespace
 
 // ---- Texts -----------------------------------------------------------------------------------
@@ -359,15 +389,9 @@ Report* TProtokollskjema::karakterside(const QString& navn, const QVector<Protok
     rad->addDataText(QStringLiteral("Nr"), {0, 0, 7, kLinje}, QStringLiteral("Nr"))
         ->setAlignment(Qt::AlignRight | Qt::AlignTop);
     rad->addDataText(QStringLiteral("Navn"), {8, 0, 52, kLinje}, QStringLiteral("Navn"));
+    lagFagtitler(kol, fag);
     double x = kFagX;
     for (const Protokollfag& f : fag) {
-        double bredde = 0;
-        for (const Protokollkolonne& k : f.kolonner)
-            bredde += k.bredde;
-        for (int i = 0; i < f.tittel.size(); ++i)
-            if (!f.tittel[i].isEmpty())
-                liten(Ledetekst(kol, QStringLiteral("lbl%1%2").arg(f.navn).arg(i + 1),
-                                {x, i * kTittellinje, bredde, kTittellinje}, f.tittel[i]));
         for (const Protokollkolonne& k : f.kolonner) {
             if (!k.tittel.isEmpty()) {
                 ReportItem* t = liten(

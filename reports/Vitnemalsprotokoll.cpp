@@ -32,8 +32,9 @@ Protokollfag Avgangsfag(const QString& navn, const QStringList& tittel, int stp,
     const auto felt = [](int id) { return id > 0 ? QString::number(id) : QString(); };
     Protokollfag f{navn,
                    tittel,
-                   {{QStringLiteral("dtxt") + navn + QStringLiteral("_St"), felt(stp), stpTittel}}};
-    if (eks >= 0) // below 0: the subject has no exam
+                   {{QStringLiteral("dtxt") + navn + QStringLiteral("_St"), felt(stp), stpTittel,
+                     eks < 0 ? 13 : 8.7}}}; // a subject of one column gets room for its title
+    if (eks >= 0)                           // below 0: the subject has no exam
         f.kolonner.append(
             {QStringLiteral("dtxt") + navn + QStringLiteral("_Pr"), felt(eks), eksTittel});
     return f;
@@ -182,11 +183,15 @@ void TVitnemalsprotokoll::lagForside(const QString& linje2, const QString& linje
 }
 
 Report* TVitnemalsprotokoll::ordenside(const QString& adferd) {
+    // Order and conduct get room for their whole titles.
+    Protokollfag orden = Avgangsfag(s("Orden"), {s("Orden")}, 51, -1);
+    Protokollfag oppforsel = Avgangsfag(s("Adferd"), {adferd}, 52, -1);
+    orden.kolonner[0].bredde = oppforsel.kolonner[0].bredde = 14;
     Report* side = karakterside(
         s("Side2"),
-        {{s("PersNr"), {s("Fødsels-"), s("nummer")}, {{s("PersNr"), s("PersNr"), QString(), 22}}},
-         Avgangsfag(s("Orden"), {s("Orden")}, 51, -1),
-         Avgangsfag(s("Adferd"), {adferd}, 52, -1),
+        {{s("PersNr"), {s("Fødsels-"), s("nummer")}, {{s("PersNr"), s("PersNr"), QString(), 24}}},
+         orden,
+         oppforsel,
          {s("Fravar"),
           {s("Fravær")},
           {{s("Fravær8"), s("Fravær8"), s("8. trinn"), 13},
@@ -335,7 +340,7 @@ void TRapp_075::lagSider() {
                       Avgangsfag(s("Naturfag"), {s("Naturfag")}, 105, 106),
                       Avgangsfag(s("KunstHandverk"), {s("Kunst og"), s("håndverk")}, 20, -1),
                       Avgangsfag(s("Musikk"), {s("Musikk")}, 21, -1),
-                      Avgangsfag(s("MatHelse"), {s("Mat og helse")}, 90, -1)},
+                      Avgangsfag(s("MatHelse"), {s("Mat og"), s("helse")}, 90, -1)},
                      kryss());
     if (fra2021) // one English grade from 2021-2022: no written/oral split
         for (const char* navn : {"lblEngSkr2", "lbldtxtEngMuntlig_St"})
@@ -358,7 +363,7 @@ void TRapp_075::lagSider() {
                   Avgangsfag(s("NaturfagSamisk"), {s("Naturfag")}, 126, 127),
                   Avgangsfag(s("Duodji"), {s("Duodji")}, 132, -1),
                   Avgangsfag(s("MusikkSamisk"), {s("Musikk - samisk")}, 128, -1),
-                  Avgangsfag(s("MatHelseSamisk"), {s("Mat og helse")}, 129, -1)},
+                  Avgangsfag(s("MatHelseSamisk"), {s("Mat og"), s("helse")}, 129, -1)},
                  kryss());
     karakterside(
         s("Side8"),

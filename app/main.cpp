@@ -17,9 +17,11 @@
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
+#include "reports/Karakterprotokollrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Opptak.h"
 #include "reports/Vitnemal.h"
+#include "reports/Vitnemalsprotokoll.h"
 
 #include <QApplication>
 
@@ -48,5 +50,7 @@ int main(int argc, char** argv) {
     RegistrerBildeliste();
     RegistrerImportFolkeregister();
     RegistrerOpptak();
+    RegistrerKarakterprotokoll();
+    RegistrerVitnemalsprotokoll();
     return KjorProgram(app);
 }

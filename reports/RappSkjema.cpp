@@ -12,7 +12,13 @@
 namespace {
 
 void oversett(Report& rapport, const QHash<QString, QString>& ord) {
-    for (ReportBand* band : rapport.bands()) {
+    // Group headers and footers are not among bands(): their captions change too.
+    QVector<ReportBand*> alle = rapport.bands();
+    for (ReportGroup* g : rapport.groups())
+        alle << g->header << g->footer;
+    for (ReportBand* band : alle) {
+        if (!band)
+            continue;
         for (ReportItem* item : band->items()) {
             if (item->kind() == ItemKind::Text) {
                 const auto ny = ord.constFind(item->text());

@@ -12,12 +12,14 @@
 #include "reports/Bildeliste.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Karakterprotokollrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/Opptak.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Vitnemal.h"
+#include "reports/Vitnemalsprotokoll.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -113,6 +115,8 @@ void TestRapportreferanse::initTestCase() {
     RegistrerEtiketter();
     RegistrerBildeliste();
     RegistrerOpptak();
+    RegistrerKarakterprotokoll();
+    RegistrerVitnemalsprotokoll();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });
@@ -145,8 +149,13 @@ void TestRapportreferanse::pagesMatchReference() {
     QFETCH(ServerKind, engine);
     const QString sti = kMappe + u'/' + mappe + u'/';
     Innlogget inn(engine);
-    for (const QString& setning : les(sti + QStringLiteral("fixture.sql"))
-                                      .split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
+    // A further case of a form may have no fixture.sql of its own: it takes the rows of the
+    // form's first folder and then its own tillegg.sql.
+    QString rader = les(sti + QStringLiteral("fixture.sql"));
+    if (rader.isEmpty())
+        rader = les(kMappe + u'/' + klasseAv(mappe) + QStringLiteral("/fixture.sql")) + u'\n' +
+                les(sti + QStringLiteral("tillegg.sql"));
+    for (const QString& setning : rader.split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
         if (!setning.trimmed().isEmpty())
             inn.db().exec(setning);
     inn.loggPaa();

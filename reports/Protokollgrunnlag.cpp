@@ -1,0 +1,533 @@
+#include "reports/Protokollgrunnlag.h"
+
+#include "core/shared/DMSkjema.h"
+#include "core/shared/UDataDef.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// A4 with the protocols' margins: 6.35 mm left and bottom, 10 mm top, none right.
+constexpr double kBredde = 203.65;
+constexpr double kLinje = 5.3;
+constexpr double kFagX = 61; // where the grade columns start
+constexpr double kTittellinje = 4;
+constexpr double kKolonnehode = 20;
+
+ReportItem* liten(ReportItem* item, double punkt = 7) {
+    item->setFontSize(punkt);
+    return item;
+}
+
+// The subjects' title lines. A line runs on over the subjects after it that have no title on
+// that line, so that a long title is not cut at its own columns.
+void lagFagtitler(ReportBand* kol, const QVector<Protokollfag>& fag) {
+    QVector<double> start;
+    double x = kFagX;
+    for (const Protokollfag& f : fag) {
+        start << x;
+        for (const Protokollkolonne& k : f.kolonner)
+            x += k.bredde;
+        x += 1;
+    }
+    const double slutt = x - 1;
+    for (int n = 0; n < fag.size(); ++n) {
+        const Protokollfag& f = fag[n];
+        for (int i = 0; i < f.tittel.size(); ++i) {
+            if (f.tittel[i].isEmpty())
+                continue;
+            double til = slutt;
+            for (int m = n + 1; m < fag.size(); ++m)
+                if (!fag[m].tittel.value(i).isEmpty()) {
+                    til = start[m] - 1;
+                    break;
+                }
+            liten(Ledetekst(kol, QStringLiteral("lbl%1%2").arg(f.navn).arg(i + 1),
+                            {start[n], i * kTittellinje, til - start[n], kTittellinje},
+                            f.tittel[i]));
+        }
+    }
+}
+
+} // namespace
+
+// ---- Texts -----------------------------------------------------------------------------------
+
+QString MerketKarakter(const QVariant& karakter, const QVariant& merknad) {
+    QString tekst = karakter.toString();
+    while (!tekst.isEmpty() && tekst.back().isSpace())
+        tekst.chop(1);
+    const QString m = merknad.toString().trimmed();
+    if (m.isEmpty())
+        return tekst;
+    if (m.startsWith(u'+'))
+        return tekst + QStringLiteral(" +");
+    if (m.startsWith(u'-'))
+        return tekst + QStringLiteral(" -");
+    return tekst + QStringLiteral(" *");
+}
+
+QString VaskKarakter(const QString& karakter) {
+    if (karakter.contains(u'?'))
+        return {};
+    if (karakter.startsWith(u'-'))
+        return u'-' + karakter;
+    return karakter;
+}
+
+double Tallverdi(const QVariant& verdi) {
+    return verdi.isNull() ? 0 : verdi.toDouble();
+}
+
+QString Fravarstekst(double dager, double timer) {
+    if (dager == 0 && timer == 0)
+        return {};
+    return QString::number(dager) + u'/' + QString::number(timer);
+}
+
+QString Protokollfodselsnr(const QVariant& fodt, const QVariant& personNr) {
+    return Datotekst(fodt, QStringLiteral("ddMMyy")) + u' ' + personNr.toString().trimmed();
+}
+
+bool Montessori(const QString& pedagogikk) {
+    return pedagogikk.contains(u'm', Qt::CaseInsensitive);
+}
+
+// ---- Data ------------------------------------------------------------------------------------
+
+Protokollklasse LesProtokollklasse(Database& db, int skoleId, int klasseId) {
+    Protokollklasse k;
+    k.id = klasseId;
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT KlasseNavn, KlasseTrinn FROM Klasse WHERE SkoleId = ? "
+                               "AND Id = ?"),
+                {skoleId, klasseId});
+    if (q.next()) {
+        k.navn = q.value(0).toString().trimmed();
+        k.trinn = q.value(1).toInt();
+    }
+    return k;
+}
+
+Protokollskole LesProtokollskole(Database& db, int skoleId) {
+    Protokollskole s;
+    QSqlQuery q =
+        db.exec(QStringLiteral(
+                    "SELECT Skole.KommNavn, Skole.KommNr, Skole.Malform, Skole.SkoleType, "
+                    "rtrim(COALESCE(Lerer.Fornavn, '')) || ' ' || COALESCE(Lerer.Etternavn, ''), "
+                    "Lerer.Id FROM Skole LEFT JOIN Lerer ON Lerer.Id = Skole.RektorId AND "
+                    "Lerer.SkoleId = Skole.Id WHERE Skole.Id = ?"),
+                {skoleId});
+    if (q.next()) {
+        s.kommNavn = q.value(0).toString().trimmed();
+        s.kommNr = q.value(1).toString().trimmed();
+        s.malform = q.value(2).toString().trimmed();
+        s.skoleType = q.value(3).toString().trimmed();
+        if (!q.value(5).isNull())
+            s.rektor = q.value(4).toString().trimmed();
+    }
+    return s;
+}
+
+Faglerere::Faglerere(Database& db, int skoleId, int klasseId) {
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT LererAr.FagId, rtrim(COALESCE(Lerer.Fornavn, '')) || ' ' || "
+                       "COALESCE(Lerer.Etternavn, '') FROM LererAr JOIN Lerer ON Lerer.Id = "
+                       "LererAr.LererId WHERE LererAr.SkoleId = ? AND LererAr.KlasseId = ? "
+                       "ORDER BY LererAr.Id"),
+        {skoleId, klasseId});
+    while (q.next())
+        m_rader.append({q.value(0).toInt(), q.value(1).toString().trimmed()});
+}
+
+QString Faglerere::navn(const QList<int>& fagIder) const {
+    // Whole names are compared: "Ole Li" is still named next to "Ole Lien".
+    QStringList navn;
+    for (int fag : fagIder)
+        for (const auto& [id, lerer] : m_rader)
+            if (id == fag && !lerer.isEmpty() && !navn.contains(lerer))
+                navn << lerer;
+    return navn.join(QStringLiteral(", "));
+}
+
+namespace {
+QString u8(const char* t) {
+    return QString::fromUtf8(t);
+}
+} // namespace
+
+QVector<Lererlinje> Kristendomslinjer(const QString& tittel85) {
+    return {{{82}, u8("Kristendoms-, religions- og livssynskunnskap"), {}},
+            {{83}, u8("Kristendomskunnskap"), {}},
+            {{84}, u8("Kristendomskunnskap for katolske skoler"), {}},
+            {{85}, tittel85, {}},
+            {{86}, u8("Kristendoms-, religions- og livssynskunnskap"), {}},
+            {{89}, u8("Kristendomskunnskap med religions- og livssynsorientering"), {}}};
+}
+
+QVector<Lererlinje> Kristendomslinjer2007() {
+    return {{{2}, u8("Kristendoms-, religions- og livssynskunnskap"), {}},
+            {{73}, u8("Kristendoms-, religions- og livssynskunnskap samisk"), {}}};
+}
+
+QVector<Lererlinje> Grunnskolelinjer(const QString& skoleAr, bool montessori) {
+    const QList<int> engelsk = skoleAr < QStringLiteral("2021-2022") ? QList<int>{7, 8}
+                               : montessori                          ? QList<int>{157, 8}
+                                                                     : QList<int>{153, 8};
+    return {
+        {{3, 4, 5}, u8("Norsk"), {}},
+        {{6}, u8("Matematikk"), {}},
+        {engelsk, u8("Engelsk"), {}},
+        {{9}, u8("Samfunnsfag"), {}},
+        {{77}, u8("Samfunnsfag samisk"), {}},
+        {{65}, u8("Naturfag"), {}},
+        {{76}, u8("Naturfag samisk"), {}},
+        {{11}, u8("Kunst og håndverk"), u8("Kunst og handverk")},
+        {{72}, u8("Duodji"), {}},
+        {{12}, u8("Musikk"), {}},
+        {{75}, u8("Musikk samisk"), {}},
+        {{57}, u8("Mat og helse"), {}},
+        {{74}, u8("Mat og helse samisk"), {}},
+        {{14}, u8("Kroppsøving"), {}},
+        {{15, 16}, u8("Norsk som andrespråk"), {}},
+        {{59, 71}, u8("Norsk tegnspråk"), u8("Norsk teiknspråk")},
+        {{60}, u8("Norsk for døve og sterkt tunghørte"), u8("Norsk for døve og sterkt tunghøyrte")},
+        {{62},
+         u8("Drama og rytmikk for døve og sterkt tunghørte"),
+         u8("Drama og rytmikk for døve og sterkt tunghøyrte")},
+        {{61, 64},
+         u8("Engelsk for døve og sterkt tunghørte"),
+         u8("Engelsk for døve og sterkt tunghøyrte")},
+        {{66, 67}, u8("Samisk"), {}},
+        {{69}, u8("Morsmål for språklige minoriteter"), u8("Morsmål for språklege minoritetar")},
+        {{24, 25}, u8("Finsk som andrespråk"), {}},
+        {{70},
+         u8("Grunnleggende norsk for språklige minoriteter"),
+         u8("Grunnleggande norsk for språklege minoritetar")},
+        {{58}, u8("Elevrådsarbeid"), {}}};
+}
+
+QVector<Lererlinje> Tilvalgslinjer2007() {
+    return {{{63}, u8("Programfag til valg"), u8("Programfag til val")},
+            {{79}, u8("Skolens og elevenes valg"), u8("Skulens og elevenes val")},
+            {{27}, u8("Tilvalgsfag"), u8("Tilvalsfag")}};
+}
+
+ReportTable Lerertabell(const Faglerere& lerere, int klasseId, const QString& kontaktlerere,
+                        const QVector<Lererlinje>& linjer) {
+    ReportTable t({QStringLiteral("FagBM"), QStringLiteral("FagNN"), QStringLiteral("KlasseId"),
+                   QStringLiteral("Lerernavn")});
+    t.appendRow(
+        {QStringLiteral("Kontaktlærer"), QStringLiteral("Kontaktlærar"), klasseId, kontaktlerere});
+    for (const Lererlinje& l : linjer) {
+        const QString navn = lerere.navn(l.fag);
+        if (!navn.isEmpty())
+            t.appendRow({l.bokmal, l.nynorsk.isEmpty() ? l.bokmal : l.nynorsk, klasseId, navn});
+    }
+    return t;
+}
+
+ReportTable Karaktermerknader(Database& db, int klasseId, const QString& skoleMalform,
+                              Merknadsart art) {
+    const bool nn = skoleMalform.compare(QStringLiteral("NN"), Qt::CaseInsensitive) == 0;
+    const QString skjerm = nn ? QStringLiteral("SkjermNN") : QStringLiteral("SkjermBM");
+    const bool lerer = art == Merknadsart::Lerermerknad;
+    QSqlQuery q = db.exec(
+        QStringLiteral(
+            "SELECT ElevKarakter.KarakterId, Fag.%1, FagKarakter.%1, ElevAr.Nr, Elev.Etternavn, "
+            "Elev.Fornavn, ElevKarakter.Termin, ElevKarakter.%2 FROM ElevKarakter "
+            "JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
+            "JOIN Elev ON Elev.Id = ElevAr.ElevId "
+            "JOIN FagKarakter ON FagKarakter.Id = ElevKarakter.KarakterId "
+            "JOIN Fag ON Fag.Id = FagKarakter.FagId "
+            "WHERE ElevAr.KlasseId = ? AND (ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE)%3 "
+            "ORDER BY Fag.Sortering, FagKarakter.Sortering, ElevAr.Nr, %4, ElevKarakter.Termin")
+            .arg(skjerm, lerer ? QStringLiteral("LererMerknad") : QStringLiteral("Merknad"),
+                 lerer ? QString() : QStringLiteral(" AND ElevKarakter.Termin = 'V'"),
+                 Navnenokkel()),
+        {klasseId});
+    ReportTable t({QStringLiteral("KarakterId"), QStringLiteral("Fag"), QStringLiteral("Nr"),
+                   QStringLiteral("Navn"), QStringLiteral("KarMerknad")});
+    while (q.next()) {
+        const QString merknad = q.value(7).toString();
+        if (merknad.trimmed().isEmpty())
+            continue;
+        QString tekst = merknad;
+        if (lerer)
+            tekst = (q.value(6).toString().trimmed() == QStringLiteral("H")
+                         ? QStringLiteral("1. term.: ")
+                         : QStringLiteral("2. term.: ")) +
+                    merknad;
+        QString fag = q.value(1).toString();
+        while (!fag.isEmpty() && fag.back().isSpace())
+            fag.chop(1);
+        t.appendRow({q.value(0).toInt(),
+                     fag + QStringLiteral(", ") + q.value(2).toString().trimmed(),
+                     q.value(3).toInt(), Personnavn(q.value(4), q.value(5)), tekst});
+    }
+    return t;
+}
+
+QVector<Protokollelev> LesProtokollelever(Database& db, int klasseId,
+                                          const QStringList& elevArFelt) {
+    QString ekstra;
+    for (const QString& f : elevArFelt) {
+        SqlDialect::requireValidName(f);
+        ekstra += QStringLiteral(", ElevAr.") + f;
+    }
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT ElevAr.Id, ElevAr.Nr, Elev.Etternavn, Elev.Fornavn, Elev.Født, "
+                       "Elev.PersonNr%1 FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId WHERE "
+                       "ElevAr.KlasseId = ? AND (ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE) "
+                       "ORDER BY ElevAr.Nr, %2")
+            .arg(ekstra, Navnenokkel()),
+        {klasseId});
+    QVector<Protokollelev> elever;
+    while (q.next()) {
+        Protokollelev e;
+        e.elevArId = q.value(0).toInt();
+        e.nr = q.value(1).toInt();
+        e.navn = Personnavn(q.value(2), q.value(3));
+        e.persNr = Protokollfodselsnr(q.value(4), q.value(5));
+        for (int i = 0; i < elevArFelt.size(); ++i)
+            e.felt.insert(elevArFelt[i], q.value(6 + i));
+        elever.append(e);
+    }
+    return elever;
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+Protokollfag Terminfag(const QString& navn, const QStringList& tittel, int karakterId,
+                       const QString& host, const QString& var) {
+    const QString id = karakterId > 0 ? QString::number(karakterId) : QString();
+    return {navn,
+            tittel,
+            {{QStringLiteral("dtxt") + navn + QStringLiteral("_H"),
+              id.isEmpty() ? id : id + QStringLiteral("-H"), host},
+             {QStringLiteral("dtxt") + navn + QStringLiteral("_V"),
+              id.isEmpty() ? id : id + QStringLiteral("-V"), var}}};
+}
+
+TProtokollskjema::TProtokollskjema(QWidget* eier, const Utvalg& u, const QString& klassevalg)
+    : TRappSkjema(eier, u), m_ar(u.skoleAr().isEmpty() ? AktivtSkoleAr : u.skoleAr()),
+      m_klasseId(u.nokkel(klassevalg).toInt()) {
+    Rapport.setMargins({6.35, 10, 0, 6.35});
+    Database& db = DM_Skjema->dbData;
+    m_klasse = LesProtokollklasse(db, BrukerTilgang.SkoleId, m_klasseId);
+    m_skole = LesProtokollskole(db, BrukerTilgang.SkoleId);
+    m_kontaktlerere = Kontaktlererlinje(m_klasseId);
+    Rapport.band(BandKind::Detail, 0);
+}
+
+void TProtokollskjema::lagForside(const QVector<Forsidelinje>& titler) {
+    Report* side = nySide(QStringLiteral("Side1"));
+    ReportBand* b = side->band(BandKind::Detail, 250);
+    const double topp[] = {40, 56, 70, 90, 97};
+    for (int i = 0; i < titler.size(); ++i) {
+        const Forsidelinje& t = titler[i];
+        ReportItem* item =
+            Ledetekst(b, u8(t.navn), {0, topp[i], 200, t.punkt * 0.5}, t.tekst, t.fet);
+        item->setFontSize(t.punkt);
+        item->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    const struct {
+        const char* etikett;
+        const char* tekst;
+        const char* verdi;
+        QString innhold;
+    } linjer[] = {{"lblKommune", "Kommune", "KommNavn", m_skole.kommNavn},
+                  {"lblSkoleForside", "Skole", "lblSkolenavn", QString()},
+                  {"lblKlasseForside", "Klasse", "KlassenavnForside", m_klasse.navn},
+                  {"lblDatert", "Datert", "Datert", QString()},
+                  {"lblRektor", "Rektor", "Rektor", m_skole.rektor},
+                  {"lblUnderskrift", "Underskrift", "linUnderskrift", QString()}};
+    double y = 140;
+    for (const auto& l : linjer) {
+        Ledetekst(b, u8(l.etikett), {20, y, 30, 6}, u8(l.tekst));
+        if (u8(l.verdi).startsWith(u"lin"))
+            b->addLine(u8(l.verdi), {50, y + 5, 100, 0});
+        else
+            Ledetekst(b, u8(l.verdi), {50, y, 100, 6}, l.innhold, true);
+        y += 12;
+    }
+    Ledetekst(b, u8("lblKommNr"), {150, 140, 10, 6}, u8("Nr"));
+    Ledetekst(b, u8("KommNr"), {160, 140, 30, 6}, m_skole.kommNr, true);
+}
+
+Report* TProtokollskjema::nySide(const QString& navn) {
+    ReportItem* item = Rapport.detail()->addSubReport(navn, {0, 0, kBredde, 0});
+    item->setSection(true);
+    Report* side = item->subReport();
+    side->setMargins(Rapport.margins());
+    m_sider.append(side);
+    return side;
+}
+
+void TProtokollskjema::lagSidehode(Report* side) {
+    ReportBand* hode = side->band(BandKind::PageHeader, 13);
+    Ledetekst(hode, QStringLiteral("lblTittel"), {0, 0, 150, 6}, QString(), true)->setFontSize(12);
+    Ledetekst(hode, QStringLiteral("lblSide"), {172, 0, 12, 5}, QStringLiteral("Side:"));
+    hode->addSystemValue(QStringLiteral("Sidenr"), {184, 0, 15, 5}, SystemValue::PageNumber);
+    Ledetekst(hode, QStringLiteral("lblSkole"), {0, 7, 12, 5}, QStringLiteral("Skole"));
+    Ledetekst(hode, QStringLiteral("lblSkolenavn"), {13, 7, 90, 5}, QString(), true);
+    Ledetekst(hode, QStringLiteral("lblKlasse"), {110, 7, 14, 5}, QStringLiteral("Klasse"));
+    Ledetekst(hode, QStringLiteral("Klassenavn"), {125, 7, 40, 5}, m_klasse.navn, true);
+}
+
+Report* TProtokollskjema::karakterside(const QString& navn, const QVector<Protokollfag>& fag,
+                                       const ReportTable& elever) {
+    Report* side = nySide(navn);
+    side->setPipeline(lagPipeline(&elever, QStringLiteral("pipe") + navn));
+    lagSidehode(side);
+    ReportBand* kol = side->band(BandKind::ColumnHeader, kKolonnehode + 1);
+    liten(Ledetekst(kol, QStringLiteral("lblNr"), {0, 15, 7, 4}, QStringLiteral("Nr")));
+    liten(Ledetekst(kol, QStringLiteral("lblNavn"), {8, 15, 50, 4}, QStringLiteral("Navn")));
+    ReportBand* rad = side->band(BandKind::Detail, kLinje);
+    rad->addDataText(QStringLiteral("Nr"), {0, 0, 7, kLinje}, QStringLiteral("Nr"))
+        ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    rad->addDataText(QStringLiteral("Navn"), {8, 0, 52, kLinje}, QStringLiteral("Navn"));
+    lagFagtitler(kol, fag);
+    double x = kFagX;
+    for (const Protokollfag& f : fag) {
+        for (const Protokollkolonne& k : f.kolonner) {
+            if (!k.tittel.isEmpty()) {
+                ReportItem* t = liten(
+                    Ledetekst(kol, QStringLiteral("lbl") + k.navn, {x, 12, k.bredde, 8}, k.tittel),
+                    6);
+                t->setWordWrap(true);
+                t->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            }
+            ReportItem* celle = k.beregning
+                                    ? rad->addCalcText(k.navn, {x, 0, k.bredde, kLinje},
+                                                       [b = k.beregning](const ReportItem& i) {
+                                                           return b(*i.pipeline());
+                                                       })
+                                    : rad->addDataText(k.navn, {x, 0, k.bredde, kLinje}, k.felt);
+            celle->setAlignment(k.beregning ? Qt::AlignLeft | Qt::AlignTop
+                                            : Qt::AlignHCenter | Qt::AlignTop);
+            x += k.bredde;
+        }
+        x += 1;
+    }
+    kol->addLine(QStringLiteral("linKolonnehode"), {0, kKolonnehode, x, 0});
+    rad->addLine(QStringLiteral("linRad"), {0, kLinje, x, 0}, 0.1);
+    // The teachers sign in the column after the last subject.
+    ReportItem* lerere =
+        liten(Ledetekst(kol, QStringLiteral("lblUnderskriftLerere"), {x + 1, 0, 6, kKolonnehode},
+                        QStringLiteral("Underskrift lærere")));
+    lerere->setRotation(90);
+    ReportBand* fot = side->band(BandKind::PageFooter, 12);
+    fot->addLine(QStringLiteral("linDato"), {0, 5, 50, 0});
+    Ledetekst(fot, QStringLiteral("lblDato"), {0, 6, 50, 4}, QStringLiteral("Dato"));
+    fot->addLine(QStringLiteral("linRektor"), {70, 5, 70, 0});
+    Ledetekst(fot, QStringLiteral("lblRektorsUnderskrift"), {70, 6, 70, 4},
+              QStringLiteral("Rektors underskrift"));
+    return side;
+}
+
+void TProtokollskjema::lagSignaturer(ReportBand* fot) {
+    fot->setHeight(24);
+    const struct {
+        const char* navn;
+        const char* tittel;
+        double x;
+    } blokker[] = {{"Kontaktlerer", "Kontaktlærer", 0}, {"Rektor", "Rektor", 100}};
+    for (const auto& b : blokker) {
+        const QString n = QString::fromUtf8(b.navn);
+        Ledetekst(fot, QStringLiteral("lbl") + n, {b.x, 1, 90, 5}, QString::fromUtf8(b.tittel),
+                  true);
+        fot->addLine(QStringLiteral("lin") + n, {b.x, 11, 90, 0});
+        Ledetekst(fot, QStringLiteral("lblUnderskrift") + n, {b.x, 11.5, 30, 4},
+                  QStringLiteral("Underskrift"));
+        Ledetekst(fot, QStringLiteral("lblNavn") + n, {b.x, 17, 12, 4}, QStringLiteral("Navn"));
+        Ledetekst(fot, n + QStringLiteral("Navn"), {b.x + 12, 17, 78, 4},
+                  n == QStringLiteral("Rektor") ? m_skole.rektor : m_kontaktlerere);
+    }
+}
+
+Report* TProtokollskjema::karaktermerknadside(const QString& navn) {
+    Report* side = nySide(navn);
+    side->setPipeline(lagPipeline(&m_karMerknad, QStringLiteral("pipeKarakterMerknad")));
+    lagSidehode(side);
+    ReportBand* kol = side->band(BandKind::ColumnHeader, 8);
+    Ledetekst(kol, QStringLiteral("lblVedleggKarakter"), {0, 1, 120, 6},
+              QStringLiteral("Vedlegg: Merknad på karakter"), true);
+    ReportGroup& g = side->addGroup(QStringLiteral("grFag"), QStringLiteral("KarakterId"), 11);
+    Ledetekst(g.header, QStringLiteral("lblFag"), {0, 1, 10, 5}, QStringLiteral("Fag:"), true);
+    g.header->addDataText(QStringLiteral("Fag"), {11, 1, 120, 5}, QStringLiteral("Fag"))
+        ->setBold(true);
+    Ledetekst(g.header, QStringLiteral("lblNr"), {0, 6.5, 7, 4}, QStringLiteral("Nr"));
+    Ledetekst(g.header, QStringLiteral("lblNavn"), {8, 6.5, 60, 4}, QStringLiteral("Navn"));
+    Ledetekst(g.header, QStringLiteral("lblMerknader"), {70, 6.5, 60, 4},
+              QStringLiteral("Merknader"));
+    ReportBand* rad = side->band(BandKind::Detail, kLinje);
+    rad->addDataText(QStringLiteral("Nr"), {0, 0, 7, kLinje}, QStringLiteral("Nr"))
+        ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    rad->addDataText(QStringLiteral("Navn"), {8, 0, 60, kLinje}, QStringLiteral("Navn"));
+    ReportItem* m = rad->addDataText(QStringLiteral("KarMerknad"), {70, 0, 130, kLinje},
+                                     QStringLiteral("KarMerknad"));
+    m->setWordWrap(true);
+    m->setStretch(true);
+    return side;
+}
+
+Report* TProtokollskjema::merknadside(const QString& navn, const QString& overskrift,
+                                      const ReportTable& merknader) {
+    Report* side = nySide(navn);
+    side->setPipeline(lagPipeline(&merknader, QStringLiteral("pipe") + navn));
+    lagSidehode(side);
+    ReportBand* kol = side->band(BandKind::ColumnHeader, 14);
+    if (!overskrift.isEmpty())
+        Ledetekst(kol, QStringLiteral("lblVedleggMerknader"), {0, 1, 120, 6}, overskrift, true);
+    Ledetekst(kol, QStringLiteral("lblNr"), {0, 8, 7, 5}, QStringLiteral("Nr"), true);
+    Ledetekst(kol, QStringLiteral("lblNavn"), {8, 8, 60, 5}, QStringLiteral("Navn"), true);
+    Ledetekst(kol, QStringLiteral("lblMerknader"), {70, 8, 60, 5}, QStringLiteral("Merknader"),
+              true);
+    ReportBand* rad = side->band(BandKind::Detail, kLinje);
+    rad->addDataText(QStringLiteral("Nr"), {0, 0, 7, kLinje}, QStringLiteral("Nr"))
+        ->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    rad->addDataText(QStringLiteral("Navn"), {8, 0, 60, kLinje}, QStringLiteral("Navn"));
+    ReportItem* m = rad->addDataText(QStringLiteral("Merknad"), {70, 0, 130, kLinje},
+                                     QStringLiteral("Merknad"));
+    m->setWordWrap(true);
+    m->setStretch(true);
+    return side;
+}
+
+Report* TProtokollskjema::lererside(const QString& navn) {
+    Report* side = nySide(navn);
+    side->setPipeline(lagPipeline(&m_lerere, QStringLiteral("pipeLerer")));
+    lagSidehode(side);
+    ReportBand* kol = side->band(BandKind::ColumnHeader, 14);
+    Ledetekst(kol, QStringLiteral("lblVedleggLerere"), {0, 1, 120, 6},
+              QStringLiteral("Vedlegg: Lærere"), true);
+    Ledetekst(kol, QStringLiteral("lblFag"), {0, 8, 90, 5}, QStringLiteral("Fag"), true);
+    Ledetekst(kol, QStringLiteral("lblLerere"), {92, 8, 100, 5}, QStringLiteral("Lærere"), true);
+    ReportBand* rad = side->band(BandKind::Detail, kLinje);
+    rad->addCalcText(QStringLiteral("FagTittel"), {0, 0, 90, kLinje}, [](const ReportItem& i) {
+        return i.pipeline()
+            ->value(Nynorsk() ? QStringLiteral("FagNN") : QStringLiteral("FagBM"))
+            .toString();
+    });
+    ReportItem* l = rad->addDataText(QStringLiteral("Lerernavn"), {92, 0, 110, kLinje},
+                                     QStringLiteral("Lerernavn"));
+    l->setWordWrap(true);
+    l->setStretch(true);
+    return side;
+}
+
+void TProtokollskjema::settFellestekster(const QString& sidetittel, const QString& datert) {
+    for (Report* side : m_sider)
+        for (ReportBand* band : side->bands())
+            for (ReportItem* item : band->items()) {
+                if (item->name() == QStringLiteral("lblTittel"))
+                    item->setText(sidetittel);
+                else if (item->name() == QStringLiteral("lblSkolenavn"))
+                    item->setText(AktivtSkolenavn);
+            }
+    if (ReportItem* d = Rapport.findItem(QStringLiteral("Datert")))
+        d->setText(datert);
+}

@@ -1,0 +1,51 @@
+#include "TestProtokollhjelp.h"
+
+#include "ReferenceFile.h"
+#include "platform/report/ReportEngine.h"
+#include "reports/RappSkjema.h"
+#include "reports/Rapportskjema.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace Protokolltest {
+
+Skole::Skole(ServerKind engine, const QString& mappe, const QStringList& flere) : inn(engine) {
+    QFile f(ReferenceFile::path(QStringLiteral("tests/reports/data/") + mappe +
+                                QStringLiteral("/fixture.sql")));
+    const QString sql = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    for (const QString& setning : sql.split(QRegularExpression(QStringLiteral(";\\s*\\n"))) + flere)
+        if (!setning.trimmed().isEmpty())
+            inn.db().exec(setning);
+    inn.loggPaa();
+    inn.hovedvindu(); // the school's year, written form and pedagogy
+}
+
+std::unique_ptr<QObject> lag(const QString& klasse, const Utvalg& u) {
+    return std::unique_ptr<QObject>(OpprettRapportskjema(klasse, nullptr, u));
+}
+
+QString dump(QObject* skjema) {
+    Report* rapport = RapportAv(skjema);
+    return rapport ? ReportEngine::generate(*rapport).dump() : QStringLiteral("ingen rapport");
+}
+
+QStringList tekster(const QString& dump, const QString& navn) {
+    QStringList ut;
+    for (const QString& l : dump.split(u'\n'))
+        if (l.section(QStringLiteral(" | "), 2, 2) == navn)
+            ut << l.section(QStringLiteral(" | "), 5);
+    return ut;
+}
+
+Report* side(QObject* skjema, const QString& navn) {
+    ReportItem* item = RapportAv(skjema)->findItem(navn);
+    return item && item->isVisible() ? item->subReport() : nullptr;
+}
+
+QString felt(QObject* skjema, const QString& navn) {
+    ReportItem* item = RapportAv(skjema)->findItem(navn);
+    return item ? item->field() : QStringLiteral("-");
+}
+
+} // namespace Protokolltest

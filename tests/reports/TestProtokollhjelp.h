@@ -1,0 +1,36 @@
+#pragma once
+
+// What the protocol tests share: the reference school of a protocol's fixture, logged on, and
+// reading the made report.
+
+#include "TestInnlogging.h"
+#include "reports/Utvalg.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Report;
+
+namespace Protokolltest {
+
+struct Skole {
+    TestInnlogging::Innlogget inn;
+    // The rows of tests/reports/data/<mappe>/fixture.sql and then `flere`.
+    Skole(ServerKind engine, const QString& mappe, const QStringList& flere = {});
+};
+
+// The report form `klasse` made with `u`.
+std::unique_ptr<QObject> lag(const QString& klasse, const Utvalg& u);
+// Its page dump.
+QString dump(QObject* skjema);
+// The texts of the items named `navn` in a dump, in print order.
+QStringList tekster(const QString& dump, const QString& navn);
+// The page (section) `navn` of a made protocol; nullptr when it has none.
+Report* side(QObject* skjema, const QString& navn);
+// The field of data item `navn` of a made protocol; "-" when there is no such item.
+QString felt(QObject* skjema, const QString& navn);
+
+} // namespace Protokolltest

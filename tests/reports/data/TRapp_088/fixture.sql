@@ -1,0 +1,10 @@
+UPDATE Skole SET RektorId = 9301, KommNavn = 'Bygda', KommNr = '1234' WHERE Id = 1;
+INSERT INTO Lerer (Id, Etternavn, Fornavn, SkoleId) VALUES (9301, 'Rektorsen', 'Randi', 1);
+INSERT INTO Lerer (Id, Etternavn, Fornavn, SkoleId) VALUES (9302, 'Lærersen', 'Lars', 1);
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9001, 1, '2010-2011', 10, '10A');
+INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) VALUES ('2010-2011', 9001, 9302, 120, 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født, PersonNr) VALUES (9101, 'Berg', 'Kari', 1, '1975-03-04', '12345');
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId) VALUES (9201, 9101, '2010-2011', 9001, 1, 1);
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 198, '4');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter, Merknad) VALUES (9201, 1, 'V', 182, '3', 'Muntlig prøve');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 52, 'G');

@@ -2,6 +2,7 @@
 #include "admin/FRMOppsett.h"
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
+#include "exchange/FRMEksport.h"
 #include "exchange/FRMImport.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMElevMerknad.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     RegistrerPas();
     RegistrerPas2();
     RegistrerImport();
+    RegistrerEksport();
     RegistrerSystem();
     RegistrerUtskrifter();
     RegistrerListerapporter();

@@ -7,6 +7,7 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/UDataDef.h"
 #include "exchange/Eksportdata.h"
 #include "exchange/Eksportverktoy.h"
@@ -435,4 +436,25 @@ void TestEksport::nynorsk() {
     QVERIFY(FinnHeaderTekst(*g).startsWith(QStringLiteral("Skoleår;Klassenavn;Nummer;Etternavn;")));
     QVERIFY(FinnHeaderTekst(*g).contains(QStringLiteral(";FriTekst1;")));
     QCOMPARE(f.chkNavn->text(), QStringLiteral("Slå saman namn"));
+}
+
+void TestEksport::meny() {
+    // The main window's "Eksporter .." and "Kommunestatistikk" open the dialogs through the
+    // registered factories; the staff page is there only for a user with the staff right.
+    Oppsett o(ServerKind::Local);
+    RegistrerEksport();
+    VisDialog(QString::fromUtf8(HovedDialog::Eksport), nullptr);
+    VisDialog(QString::fromUtf8(HovedDialog::EksportNy), nullptr);
+    RegistrerDialog(QString::fromUtf8(HovedDialog::Eksport), {});
+    RegistrerDialog(QString::fromUtf8(HovedDialog::EksportNy), {});
+    QCOMPARE(o.svar.dialoger(), (QStringList{"FRM_Eksport", "FRM_EksportNy"}));
+
+    BrukerTilgang.Personale = false;
+    TFRM_Eksport uten;
+    uten.FormShow();
+    QVERIFY(!uten.Sider->isTabVisible(1));
+    BrukerTilgang.Personale = true;
+    TFRM_Eksport med;
+    med.FormShow();
+    QVERIFY(med.Sider->isTabVisible(1));
 }

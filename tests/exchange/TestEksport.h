@@ -19,4 +19,5 @@ private slots:
     void korreksjon_data();
     void korreksjon();
     void nynorsk();
+    void meny();
 };

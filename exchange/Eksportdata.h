@@ -25,7 +25,7 @@ class GridView;
 namespace Eksport {
 
 // One column of a grid the export shows: its field, caption in both written forms, its header
-// in the exchange file (empty: the caption) and whether the design shows it.
+// in the exchange file (empty: the caption) and whether it is shown before the user chooses.
 struct Kolonne {
     QString felt;
     QString bokmal;
@@ -37,7 +37,7 @@ struct Kolonne {
     QString tekst(Malform malform) const { return malform == Malform::Nynorsk ? nynorsk : bokmal; }
 };
 
-// The pupil grid's 80 columns in their design order.
+// The pupil grid's 80 columns in the order they start in.
 const QVector<Kolonne>& Elevkolonner();
 // Grid columns of a table of columns, captioned in `malform`.
 QVector<GridColumn> Gridkolonner(const QVector<Kolonne>& kolonner, Malform malform);

@@ -142,8 +142,8 @@ void TestEksport::utvekslingsfil_data() {
     TestDb::addEngineRows();
 }
 
-// The design's columns of the active pupils, byte for byte: Windows code page, CR LF, the
-// school year first, the dead guardian's columns empty.
+// The columns shown at the start, for the active pupils, byte for byte: Windows code page, CR LF,
+// the school year first, the dead guardian's columns empty.
 void TestEksport::utvekslingsfil() {
     QFETCH(ServerKind, engine);
     Oppsett o(engine);

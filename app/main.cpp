@@ -2,6 +2,7 @@
 #include "admin/FRMOppsett.h"
 #include "admin/FRMSystem.h"
 #include "core/startup/Program.h"
+#include "exchange/FRMEksport.h"
 #include "exchange/FRMImport.h"
 #include "exchange/FRMImportFolkeregister.h"
 #include "exchange/FRMLMS.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     RegistrerPas();
     RegistrerPas2();
     RegistrerImport();
+    RegistrerEksport();
     RegistrerSystem();
     RegistrerLMS();
     RegistrerUtskrifter();

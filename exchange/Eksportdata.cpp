@@ -1,0 +1,613 @@
+#include "exchange/Eksportdata.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/db/Database.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+#include "platform/text/Encoding.h"
+#include "platform/text/NorDate.h"
+#include "pupils/Elevbilde.h"
+
+#include <QMap>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Eksport {
+
+namespace {
+
+QString u8(const char* tekst) {
+    return QString::fromUtf8(tekst);
+}
+
+Kolonne kol(const char* felt, const char* bokmal, const char* overskrift,
+            FieldType type = FieldType::Character, bool vist = true,
+            const char* nynorsk = nullptr) {
+    const QString bm = bokmal ? u8(bokmal) : u8(felt);
+    return {u8(felt), bm, nynorsk ? u8(nynorsk) : bm, overskrift ? u8(overskrift) : bm, type, vist};
+}
+
+// The fifteen columns of guardian n, as the pupil grid shows them.
+void leggTilForesatt(QVector<Kolonne>& k, int n) {
+    const QString f = QStringLiteral("Foresatt%1").arg(n);
+    const QString nn = QStringLiteral("Føresett%1").arg(n);
+    auto c = [&](const QString& felt, const QString& bm, const QString& ny,
+                 FieldType type = FieldType::Character, bool vist = true) {
+        k.append({f + felt, f + bm, ny.isEmpty() ? f + bm : nn + ny, f + bm, type, vist});
+    };
+    c(QStringLiteral("Navn"), QStringLiteral("Navn"), QStringLiteral("Namn"));
+    c(QStringLiteral("FødselsNr"), QStringLiteral("FNr"), {});
+    c(QStringLiteral("Adresse"), QStringLiteral("Adresse"), QStringLiteral("Adresse"));
+    c(QStringLiteral("PostNr"), QStringLiteral("Postnr"), QStringLiteral("Postnr"));
+    c(QStringLiteral("Poststed"), QStringLiteral("Poststed"), QStringLiteral("Poststad"));
+    c(QStringLiteral("DagKode"), QStringLiteral("DagKode"), {});
+    c(QStringLiteral("Dag"), QStringLiteral("TlfDag"), QStringLiteral("TlfDag"));
+    c(QStringLiteral("Epost"), QStringLiteral("Epost"), QStringLiteral("Epost"));
+    c(QStringLiteral("KveldKode"), QStringLiteral("KveldKode"), {});
+    c(QStringLiteral("Kveld"), QStringLiteral("TlfKveld"), QStringLiteral("TlfKveld"));
+    c(QStringLiteral("MobilKode"), QStringLiteral("MobilKode"), {});
+    c(QStringLiteral("Mobil"), QStringLiteral("Mobil"), QStringLiteral("Mobil"));
+    c(QStringLiteral("Notat"), QStringLiteral("Merknad"), QStringLiteral("Merknad"),
+      FieldType::Memo, false);
+    c(QStringLiteral("Abbnr"), QStringLiteral("Abb.nr."), {});
+    c(QStringLiteral("Kundenr"), QStringLiteral("Kundenr."), {});
+}
+
+QVector<Kolonne> lagElevkolonner() {
+    const FieldType D = FieldType::Date;
+    const FieldType B = FieldType::Logical;
+    const FieldType N = FieldType::Double;
+    QVector<Kolonne> k{
+        kol("KlasseNavn", "Klasse", "Klassenavn"),
+        kol("Nr", nullptr, "Nummer", N),
+        kol("Etternavn", "Etternavn", "Etternavn", FieldType::Character, true, "Etternamn"),
+        kol("Fornavn", "Fornavn", "Fornavn", FieldType::Character, true, "Fornamn"),
+        kol("Navn", nullptr, "Navn", FieldType::Character, false),
+        kol("NavnSnudd", nullptr, "NavnSnudd", FieldType::Character, false),
+        kol("Født", "Født", "Fødselsdato", D),
+        kol("PersonNr", "Personnr.", "Personnummer"),
+        kol("FodselsNr", "Fødselsnummer", "Fødselsnummer", FieldType::Character, false),
+        kol("Kjonn", "Kjønn", "Kjønn"),
+        kol("Malform", "Målform", "Målform"),
+        kol("adresse", "Adresse", "Adresse"),
+        kol("PostNr", "Postnr.", "Postnummer"),
+        kol("ElevPoststed", "Poststed", "Poststed", FieldType::Character, true, "Poststad"),
+        kol("KommuneNr", "Kommunenr.", "Kommunenummer"),
+        kol("Kommune", nullptr, "Kommune"),
+        kol("telefonkode", nullptr, "telefonkode"),
+        kol("Telefon", "Telefon", "Telefon"),
+        kol("Mobil", "Mobil", "Mobil"),
+        kol("mobilkode", nullptr, "mobilkode"),
+        kol("Epost", "E-post", "Epost"),
+        kol("merknad", "Elevmerknad", "Elevmerknad", FieldType::Memo, false),
+        kol("Grupper", nullptr, "Grupper"),
+        kol("SFOStorrelse", nullptr, "SFOStorrelse", N),
+        kol("SFOStartDato", nullptr, "SFOStartDato", D),
+        kol("SFOEndretDato", nullptr, "SFOEndretDato", D),
+        kol("SFOSluttDato", nullptr, "SFOSluttDato", D),
+        kol("SFOKost", nullptr, "SFOKost", B),
+        kol("SFOModerasjon", nullptr, "SFOModerasjon", N),
+        kol("SFOFirma", nullptr, "SFOFirma"),
+    };
+    leggTilForesatt(k, 1);
+    leggTilForesatt(k, 2);
+    k << kol("FriTekst1", "Fritekst1", "FriTekst1") << kol("FriTekst2", "Fritekst2", "FriTekst2")
+      << kol("FriTekst3", "Fritekst3", "FriTekst3") << kol("FriJaNei1", nullptr, "FriJaNei1", B)
+      << kol("FriJaNei2", nullptr, "FriJaNei2", B) << kol("FriJaNei3", nullptr, "FriJaNei3", B)
+      << kol("SkoleNavn", "Skolenavn", "SkoleNavn")
+      << kol("SkoleOrgNr", "Skolens org.nr.", "SkoleOrgNr")
+      << kol("AvgiverskoleNavn", "Avgiverskole", "Avgiverskole")
+      << kol("AvgiverskoleOrgNr", "Avgiverskolens org.nr.", "AvgiverskolensOrgNr")
+      << kol("Parorende", nullptr, "Parorende") << kol("StartDato", nullptr, "StartDato", D)
+      << kol("SluttDato", nullptr, "SluttDato", D) << kol("ElevInternId", nullptr, "ElevInternId")
+      << kol("Foresatt1InternId", nullptr, "Foresatt1InternId")
+      << kol("Foresatt2InternId", nullptr, "Foresatt2InternId")
+      << kol("Foresatt1Født", nullptr, "Foresatt1Født", D)
+      << kol("Foresatt1Personnr", nullptr, "Foresatt1Personnr")
+      << kol("Foresatt2Født", nullptr, "Foresatt2Født", D)
+      << kol("Foresatt2Personnr", nullptr, "Foresatt2Personnr");
+    return k;
+}
+
+// The guardian part of the pupil statement: guardian n's columns under the grid's names.
+QString foresattKolonner(int n) {
+    return QStringLiteral("f%1.Etternavn AS F%1Etternavn, f%1.Fornavn AS F%1Fornavn, "
+                          "f%1.Adresse AS Foresatt%1Adresse, f%1.PostNr AS Foresatt%1PostNr, "
+                          "p%1.Poststed AS Foresatt%1Poststed, f%1.DagKode AS Foresatt%1DagKode, "
+                          "f%1.Dag AS Foresatt%1Dag, f%1.Epost AS Foresatt%1Epost, "
+                          "f%1.KveldKode AS Foresatt%1KveldKode, f%1.Kveld AS Foresatt%1Kveld, "
+                          "f%1.MobilKode AS Foresatt%1MobilKode, f%1.Mobil AS Foresatt%1Mobil, "
+                          "f%1.Notat AS Foresatt%1Notat, f%1.AbbNr AS Foresatt%1Abbnr, "
+                          "f%1.KundeNr AS Foresatt%1Kundenr, f%1.InternId AS Foresatt%1InternId, "
+                          "f%1.Født AS Foresatt%1Født, f%1.PersonNr AS Foresatt%1Personnr, ")
+        .arg(n);
+}
+
+// The outer join of guardian n and the guardian's post place; without `visPassive` a guardian
+// who is passive or dead is not joined, so the guardian's columns stay empty.
+QString foresattJoin(int n, bool visPassive, QVariantList& verdier) {
+    QString sql = QStringLiteral(" LEFT JOIN Foresatt f%1 ON f%1.Id = e.Foresatt%1Id").arg(n);
+    if (!visPassive) {
+        sql += QStringLiteral(" AND COALESCE(f%1.Status, '') NOT IN (?, ?)").arg(n);
+        verdier << QStringLiteral("passiv") << QStringLiteral("død");
+    }
+    return sql + QStringLiteral(" LEFT JOIN Poststed p%1 ON p%1.Postnr = f%1.PostNr").arg(n);
+}
+
+QString trimEnd(const QString& s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+// "Etternavn, Fornavn" of a guardian; empty when the row has none.
+QString foresattNavn(const QSqlRecord& r, int n) {
+    const QString etternavn = trimEnd(r.value(QStringLiteral("F%1Etternavn").arg(n)).toString());
+    const QString fornavn = r.value(QStringLiteral("F%1Fornavn").arg(n)).toString();
+    if (etternavn.isEmpty() && fornavn.isEmpty())
+        return {};
+    return etternavn + QStringLiteral(", ") + fornavn;
+}
+
+} // namespace
+
+QDate Dato(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QString StatusVilkar(Status status) {
+    switch (status) {
+    case Status::Aktive:
+        return QStringLiteral(" AND COALESCE(ea.Sluttet, FALSE) = FALSE");
+    case Status::Sluttet:
+        return QStringLiteral(" AND ea.Sluttet = TRUE");
+    case Status::Alle:
+        break;
+    }
+    return {};
+}
+
+const QVector<Kolonne>& Elevkolonner() {
+    static const QVector<Kolonne> k = lagElevkolonner();
+    return k;
+}
+
+QVector<GridColumn> Gridkolonner(const QVector<Kolonne>& kolonner, Malform malform) {
+    QVector<GridColumn> ut;
+    for (const Kolonne& k : kolonner) {
+        GridColumn c(k.felt, k.tekst(malform));
+        c.visible = k.vist;
+        c.readOnly = true;
+        if (k.type == FieldType::Logical)
+            c.editor = GridEditor::Check;
+        ut << c;
+    }
+    return ut;
+}
+
+QVector<FieldDef> Felter(const QVector<Kolonne>& kolonner) {
+    QVector<FieldDef> ut{{QStringLiteral("Id"), FieldType::Integer}};
+    for (const Kolonne& k : kolonner)
+        ut.append({k.felt, k.type, 0, {}});
+    return ut;
+}
+
+QString ElevFra(bool visPassive, QVariantList& verdier) {
+    QString sql = QStringLiteral(
+        " FROM ElevAr ea JOIN Elev e ON e.Id = ea.ElevId JOIN Klasse k ON k.Id = ea.KlasseId"
+        " LEFT JOIN Poststed p ON p.Postnr = e.PostNr");
+    sql += foresattJoin(1, visPassive, verdier) + foresattJoin(2, visPassive, verdier);
+    return sql + QStringLiteral(" LEFT JOIN Kommune ko ON ko.KommuneNr = e.KommuneNr"
+                                " LEFT JOIN Skole s ON s.Id = e.SkoleId");
+}
+
+QString ElevdataSql(const Elevutvalg& utvalg, QVariantList& verdier) {
+    verdier.clear();
+    QString sql = QStringLiteral(
+        "SELECT ea.Id, k.KlasseNavn, ea.Nr, e.Etternavn, e.Fornavn, e.Født, e.PersonNr, e.Kjonn, "
+        "ea.Malform, e.Adresse AS adresse, e.PostNr, p.Poststed AS ElevPoststed, e.KommuneNr, "
+        "ko.KommuneNavn AS Kommune, e.TelefonKode AS telefonkode, e.Telefon, e.Mobil, "
+        "e.MobilKode AS mobilkode, e.Epost, e.Merknad AS merknad, "
+        "ea.SFOPlasstørrelse AS SFOStorrelse, ea.SFOStart AS SFOStartDato, "
+        "ea.SFOEndret AS SFOEndretDato, ea.SFOSlutt AS SFOSluttDato, ea.SFOKost, "
+        "ea.SFOModerasjon, ea.SFOFirma, ");
+    sql += foresattKolonner(1) + foresattKolonner(2);
+    sql += QStringLiteral(
+        "e.FriTekst1, e.FriTekst2, e.FriTekst3, e.FriJaNei1, e.FriJaNei2, e.FriJaNei3, "
+        "s.SkoleNavnNytt AS SkoleNavn, s.OrgNr AS SkoleOrgNr, e.AvgiverskoleNavn, "
+        "e.AvgiverskoleOrgnr AS AvgiverskoleOrgNr, e.Parorende, e.StartDato, e.SluttDato, "
+        "e.InternID AS ElevInternId");
+    sql += ElevFra(utvalg.visPassive, verdier) +
+           QStringLiteral(" WHERE ea.SkoleId = ? AND ea.SkoleAr = ?");
+    verdier << utvalg.skoleId << utvalg.skoleAr;
+    if (utvalg.klasseId > 0) {
+        sql += QStringLiteral(" AND ea.KlasseId = ?");
+        verdier << utvalg.klasseId;
+    } else if (utvalg.trinn >= 0) {
+        sql += QStringLiteral(" AND k.KlasseTrinn = ?");
+        verdier << utvalg.trinn;
+    }
+    sql += StatusVilkar(utvalg.status);
+    if (utvalg.gruppeId > 0) {
+        sql += QStringLiteral(" AND ea.Id IN (SELECT ElevArId FROM ElevGruppe WHERE GruppeId = ?)");
+        verdier << utvalg.gruppeId;
+    }
+    return sql +
+           QStringLiteral(" ORDER BY k.KlasseTrinn, k.KlasseNavn, ea.Nr, e.Etternavn, e.Fornavn");
+}
+
+QHash<qint64, QString> ElevGrupper(Database& db, int skoleId, const QString& skoleAr) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT eg.ElevArId, g.Navn FROM Gruppe g "
+                                         "JOIN ElevGruppe eg ON eg.GruppeId = g.Id "
+                                         "JOIN ElevAr ea ON ea.Id = eg.ElevArId "
+                                         "WHERE g.SkoleId = ? AND g.SkoleAr = ? AND ea.SkoleAr = ? "
+                                         "ORDER BY eg.ElevArId, g.Navn"),
+                          {skoleId, skoleAr, skoleAr});
+    QHash<qint64, QString> ut;
+    while (q.next()) {
+        QString& grupper = ut[q.value(0).toLongLong()];
+        if (!grupper.isEmpty())
+            grupper += u',';
+        grupper += q.value(1).toString();
+    }
+    return ut;
+}
+
+void FyllMinnetabell(Dataset& mem, const QVector<FieldDef>& felter, Database& db,
+                     const QString& sql, const QVariantList& verdier,
+                     const std::function<void(Dataset&, const QSqlRecord&)>& beregn) {
+    mem.close();
+    mem.defineFields(felter);
+    mem.open();
+    QSqlQuery q = db.exec(sql, verdier);
+    mem.disableControls();
+    mem.setLoading(true);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        mem.insert();
+        for (const FieldDef& f : felter)
+            if (r.indexOf(f.name) >= 0)
+                mem.setValue(f.name, r.value(f.name));
+        if (beregn)
+            beregn(mem, r);
+        mem.post();
+    }
+    mem.setLoading(false);
+    mem.first();
+    mem.enableControls();
+}
+
+void LesElevdata(Database& db, const Elevutvalg& utvalg, const QHash<qint64, QString>& grupper,
+                 Dataset& mem) {
+    QVariantList verdier;
+    const QString sql = ElevdataSql(utvalg, verdier);
+    FyllMinnetabell(
+        mem, Felter(Elevkolonner()), db, sql, verdier, [&](Dataset& ds, const QSqlRecord& r) {
+            const QString fornavn = r.value(QStringLiteral("Fornavn")).toString();
+            const QString etternavn = r.value(QStringLiteral("Etternavn")).toString();
+            ds.setValue(QStringLiteral("Navn"), fornavn.trimmed() + u' ' + etternavn.trimmed());
+            ds.setValue(QStringLiteral("NavnSnudd"),
+                        etternavn.trimmed() + QStringLiteral(", ") + fornavn.trimmed());
+            ds.setValue(QStringLiteral("FodselsNr"),
+                        Fodselsnummer(Dato(r.value(QStringLiteral("Født"))),
+                                      r.value(QStringLiteral("PersonNr")).toString()));
+            ds.setValue(QStringLiteral("Grupper"),
+                        grupper.value(r.value(QStringLiteral("Id")).toLongLong()));
+            for (int n = 1; n <= 2; ++n) {
+                const QString f = QStringLiteral("Foresatt%1").arg(n);
+                ds.setValue(f + QStringLiteral("Navn"), foresattNavn(r, n));
+                ds.setValue(
+                    f + QStringLiteral("FødselsNr"),
+                    FodselsnummerMedPersonNr(Dato(r.value(f + QStringLiteral("Født"))),
+                                             r.value(f + QStringLiteral("Personnr")).toString()));
+            }
+        });
+}
+
+QString Fodselsnummer(const QDate& fodt, const QString& personNr) {
+    if (!fodt.isValid())
+        return {};
+    return fodt.toString(QStringLiteral("ddMMyy")) + personNr;
+}
+
+QString FodselsnummerMedPersonNr(const QDate& fodt, const QString& personNr) {
+    return personNr.trimmed().isEmpty() ? QString() : Fodselsnummer(fodt, personNr);
+}
+
+// ---- The exchange file ---------------------------------------------------------------------
+
+QString Filverdi(const QVariant& verdi, FieldType type) {
+    if (verdi.isNull())
+        return {};
+    QString ut;
+    switch (type) {
+    case FieldType::Date:
+        ut = Dato(verdi).toString(QStringLiteral("dd.MM.yyyy"));
+        break;
+    case FieldType::Logical:
+        ut = verdi.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+    case FieldType::Double:
+        ut = QString::number(verdi.toDouble(), 'g', 15).replace(u'.', u',');
+        break;
+    default:
+        ut = verdi.toString();
+    }
+    // Every line break, also a lone LF as the program's own text fields store it: the
+    // pupil-file import splits lines at CR, LF and CR LF alike, so a break left in a value
+    // would cut the pupil's line in two and make a second, bogus pupil of its end.
+    return ut.replace(QStringLiteral("\r\n"), QStringLiteral("/n"))
+        .replace(u'\r', QStringLiteral("/n"))
+        .replace(u'\n', QStringLiteral("/n"));
+}
+
+namespace {
+
+// The exchange header of a grid column: the pupil table's header for its field, else the
+// caption, else the field.
+QString overskrift(const GridColumn& c) {
+    for (const Kolonne& k : Elevkolonner())
+        if (k.felt == c.field)
+            return k.overskrift;
+    return c.caption.isEmpty() ? c.field : c.caption;
+}
+
+} // namespace
+
+QString FinnHeaderTekst(const GridView& grid) {
+    QStringList felt;
+    for (int c : grid.shownColumns())
+        felt << overskrift(grid.columns().at(c));
+    return felt.isEmpty() ? QString() : QStringLiteral("Skoleår;") + felt.join(u';');
+}
+
+QStringList LagOrvSkoleStreng(const GridView& grid, const QString& skoleAr) {
+    QStringList linjer{FinnHeaderTekst(grid)};
+    const QVector<int> kolonner = grid.shownColumns();
+    const Dataset* ds = grid.dataset();
+    for (int rad : grid.rowsInViewOrder()) {
+        if (kolonner.isEmpty()) {
+            linjer << QString();
+            continue;
+        }
+        QStringList felt{skoleAr};
+        for (int c : kolonner) {
+            const QString navn = grid.columns().at(c).field;
+            const int i = ds ? ds->fieldIndex(navn) : -1;
+            felt << (i < 0 ? QString() : Filverdi(ds->valueAt(rad, navn), ds->fields().at(i).type));
+        }
+        linjer << felt.join(u';');
+    }
+    return linjer;
+}
+
+bool LagOrvSkoleFil(const QString& fil, const QStringList& linjer, QString* feil) {
+    QByteArray bytes;
+    for (const QString& linje : linjer)
+        bytes += encodeWindows1252(linje) + "\r\n";
+    QSaveFile f(fil);
+    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
+        return true;
+    if (feil)
+        *feil = f.errorString();
+    return false;
+}
+
+// ---- Photo company ------------------------------------------------------------------------
+
+QString Bildenavn(int kode, const QString& type, qint64 id, const QString& fornavn,
+                  const QString& etternavn, const QDate& fodt, const QString& personNr) {
+    QString navn;
+    switch (kode) {
+    case 1:
+        navn = fornavn + u' ' + etternavn;
+        break;
+    case 2:
+        navn = etternavn + u' ' + fornavn;
+        break;
+    case 3:
+        navn = QString::number(id) + u'-' + etternavn;
+        break;
+    case 4:
+        navn = Idkortnummer(fodt, personNr);
+        break;
+    default:
+        return {};
+    }
+    return navn + u'.' + type;
+}
+
+const QVector<Kolonne>& Fotokolonner() {
+    static const QVector<Kolonne> k{
+        kol("KlasseNavn", "Klasse", nullptr),
+        kol("Nr", nullptr, nullptr, FieldType::Double),
+        kol("Bildenavn", "Bildenavn", nullptr, FieldType::Character, true, "Biletenamn"),
+        kol("Etternavn", "Etternavn", nullptr, FieldType::Character, true, "Etternamn"),
+        kol("Fornavn", "Fornavn", nullptr, FieldType::Character, true, "Fornamn"),
+        kol("Født", nullptr, nullptr, FieldType::Date),
+        kol("PersonNr", "Personnr.", nullptr),
+        kol("Adresse", nullptr, nullptr),
+        kol("PostNr", "Postnr", nullptr),
+        kol("ElevPoststed", "Poststed", nullptr, FieldType::Character, true, "Poststad"),
+        kol("Kommune", nullptr, nullptr),
+        kol("Telefon", nullptr, nullptr),
+        kol("Epost", nullptr, nullptr),
+        kol("Malform", "Målform", nullptr),
+        kol("F1Navn", "Foresatt1Navn", nullptr, FieldType::Character, true, "Føresett1Namn"),
+        kol("Adresse_1", "Foresatt1Adresse", nullptr),
+        kol("PostNr_1", "Foresatt1Postnr", nullptr, FieldType::Character, true, "Føresett1Postnr"),
+        kol("Foresatt1Poststed", "Foresatt1 Poststed", nullptr),
+        kol("Foresatt1Mobil_1", "Foresatt1Mobil", nullptr),
+        kol("Foresatt1Epost_1", "Foresatt1Epost", nullptr),
+        kol("F2Navn", "Foresatt2Navn", nullptr, FieldType::Character, true, "Føresett2Namn"),
+        kol("Adresse_2", "Foresatt2Adresse", nullptr),
+        kol("PostNr_2", "Foresatt2Postnr", nullptr, FieldType::Character, true, "Føresett2Postnr"),
+        kol("Foresatt2Poststed", "Foresatt2 Poststed", nullptr),
+        kol("Foresatt2Mobil_1", "Foresatt2Mobil", nullptr),
+        kol("Foresatt2Epost_1", "Foresatt2Epost", nullptr),
+    };
+    return k;
+}
+
+void LesFotodata(Database& db, int skoleId, const QString& skoleAr, int klasseId, int trinn,
+                 int bildekode, const QString& bildetype, Dataset& mem) {
+    QString sql = QStringLiteral(
+        "SELECT e.Id, k.KlasseNavn, ea.Nr, e.Etternavn, e.Fornavn, e.Født, e.PersonNr, "
+        "e.Adresse, e.PostNr, p.Poststed AS ElevPoststed, ko.KommuneNavn AS Kommune, e.Telefon, "
+        "e.Epost, ea.Malform, f1.Fornavn AS F1Fornavn, f1.Etternavn AS F1Etternavn, "
+        "f1.Adresse AS Adresse_1, f1.PostNr AS PostNr_1, p1.Poststed AS Foresatt1Poststed, "
+        "f1.Mobil AS Foresatt1Mobil_1, f1.Epost AS Foresatt1Epost_1, f2.Fornavn AS F2Fornavn, "
+        "f2.Etternavn AS F2Etternavn, f2.Adresse AS Adresse_2, f2.PostNr AS PostNr_2, "
+        "p2.Poststed AS Foresatt2Poststed, f2.Mobil AS Foresatt2Mobil_1, "
+        "f2.Epost AS Foresatt2Epost_1");
+    QVariantList verdier;
+    sql += ElevFra(true, verdier) + QStringLiteral(" WHERE ea.SkoleId = ? AND ea.SkoleAr = ?") +
+           StatusVilkar(Status::Aktive);
+    verdier << skoleId << skoleAr;
+    if (klasseId > 0) {
+        sql += QStringLiteral(" AND ea.KlasseId = ?");
+        verdier << klasseId;
+    } else if (trinn >= 0) {
+        sql += QStringLiteral(" AND k.KlasseTrinn = ?");
+        verdier << trinn;
+    }
+    sql += QStringLiteral(" ORDER BY k.KlasseTrinn, k.KlasseNavn, ea.Nr, e.Etternavn, e.Fornavn");
+    FyllMinnetabell(
+        mem, Felter(Fotokolonner()), db, sql, verdier, [&](Dataset& ds, const QSqlRecord& r) {
+            auto tekst = [&](const char* felt) {
+                return r.value(QString::fromUtf8(felt)).toString();
+            };
+            ds.setValue(QStringLiteral("Bildenavn"),
+                        Bildenavn(bildekode, bildetype, r.value(0).toLongLong(), tekst("Fornavn"),
+                                  tekst("Etternavn"), Dato(r.value(QStringLiteral("Født"))),
+                                  tekst("PersonNr")));
+            for (int n = 1; n <= 2; ++n) {
+                const QString fn =
+                    r.value(QStringLiteral("F%1Fornavn").arg(n)).toString().trimmed();
+                const QString en =
+                    r.value(QStringLiteral("F%1Etternavn").arg(n)).toString().trimmed();
+                ds.setValue(QStringLiteral("F%1Navn").arg(n),
+                            fn.isEmpty() && en.isEmpty() ? QString() : fn + u' ' + en);
+            }
+        });
+}
+
+// ---- Staff ---------------------------------------------------------------------------------
+
+const QVector<Kolonne>& Personalkolonner() {
+    static const QVector<Kolonne> k{
+        kol("Etternavn", nullptr, nullptr, FieldType::Character, true, "Etternamn"),
+        kol("Fornavn", nullptr, nullptr, FieldType::Character, true, "Fornamn"),
+        kol("Sluttet", nullptr, nullptr, FieldType::Logical, true, "Slutta"),
+        kol("Adresse", nullptr, nullptr),
+        kol("PostNr", "Postnr", nullptr, FieldType::Integer),
+        kol("PostSted", nullptr, nullptr, FieldType::Character, true, "Poststad"),
+        kol("Fodt", "Født", nullptr),
+        kol("PersonNr", "Personnr", nullptr, FieldType::Integer),
+        kol("Fodselsnr", "Fødselsnr", nullptr),
+        kol("Kode", nullptr, nullptr),
+        kol("Initialer", nullptr, nullptr, FieldType::Character, true, "Initialar"),
+        kol("Telefon", nullptr, nullptr),
+        kol("Epost", nullptr, nullptr),
+        kol("OffEpost", "PrivEpost", nullptr),
+        kol("Mobil", nullptr, nullptr),
+        kol("StartDato", "Startdato", nullptr, FieldType::Date),
+        kol("SluttDato", "Sluttdato", nullptr, FieldType::Date),
+        kol("FriTekst1", "Fritekst1", nullptr),
+        kol("FriTekst2", "Fritekst2", nullptr),
+        kol("FriTekst3", "Fritekst3", nullptr),
+        kol("FriJaNei1", nullptr, nullptr, FieldType::Logical),
+        kol("FriJaNei2", nullptr, nullptr, FieldType::Logical),
+        kol("FriJaNei3", nullptr, nullptr, FieldType::Logical),
+        kol("Klasser", nullptr, nullptr),
+        kol("Merknad", nullptr, nullptr, FieldType::Memo),
+    };
+    return k;
+}
+
+void LesPersonal(Database& db, int skoleId, const QString& skoleAr, bool medSluttet, Dataset& mem) {
+    // The classes of each staff member in the year: as contact teacher and by year rows.
+    QMap<qint64, QStringList> klasser;
+    QSqlQuery kq = db.exec(
+        QStringLiteral("SELECT x.LererId, k.KlasseNavn FROM (SELECT LererId, KlasseId FROM "
+                       "KontaktLerer WHERE SkoleId = ? AND SkoleAr = ? UNION SELECT LererId, "
+                       "KlasseId FROM LererAr WHERE SkoleId = ? AND SkoleAr = ?) x "
+                       "JOIN Klasse k ON k.Id = x.KlasseId ORDER BY x.LererId, k.KlasseTrinn, "
+                       "k.KlasseNavn"),
+        {skoleId, skoleAr, skoleId, skoleAr});
+    while (kq.next()) {
+        QStringList& liste = klasser[kq.value(0).toLongLong()];
+        const QString navn = kq.value(1).toString();
+        if (!liste.contains(navn))
+            liste << navn;
+    }
+    QString sql = QStringLiteral(
+        "SELECT l.Id, l.Etternavn, l.Fornavn, l.Sluttet, l.Adresse, l.PostNr, "
+        "p.Poststed AS PostSted, l.Født, l.PersonNr, l.Kode, l.Initialer, l.Telefon, l.Epost, "
+        "l.OffEpost, l.Mobil, l.StartDato, l.SluttDato, l.FriTekst1, l.FriTekst2, l.FriTekst3, "
+        "l.FriJaNei1, l.FriJaNei2, l.FriJaNei3, l.Merknad FROM Lerer l "
+        "LEFT JOIN Poststed p ON p.Postnr = l.PostNr WHERE l.SkoleId = ?");
+    if (!medSluttet)
+        sql += QStringLiteral(" AND COALESCE(l.Sluttet, FALSE) = FALSE");
+    sql += QStringLiteral(" ORDER BY l.Etternavn, l.Fornavn");
+    FyllMinnetabell(
+        mem, Felter(Personalkolonner()), db, sql, {skoleId}, [&](Dataset& ds, const QSqlRecord& r) {
+            const QDate fodt = Dato(r.value(QStringLiteral("Født")));
+            if (fodt.isValid()) {
+                ds.setValue(QStringLiteral("Fodt"), formatNorwegianDate(fodt));
+                ds.setValue(
+                    QStringLiteral("Fodselsnr"),
+                    Fodselsnummer(fodt, r.value(QStringLiteral("PersonNr")).toString().left(5)));
+            }
+            ds.setValue(QStringLiteral("Klasser"),
+                        klasser.value(r.value(0).toLongLong()).join(QStringLiteral(", ")));
+        });
+}
+
+// ---- Correction scheme ----------------------------------------------------------------------
+
+QVector<QStringList> Korreksjonsrader(Database& db, int skoleId, const QString& skoleAr,
+                                      int klasseId) {
+    QString sql = QStringLiteral(
+        "SELECT e.Født, e.PersonNr, e.Etternavn, e.Fornavn, e.Adresse, e.PostNr, "
+        "CASE WHEN COALESCE(ko.KommuneNavn, '') <> '' THEN ko.KommuneNr ELSE kp.KommuneNr END, "
+        "CASE WHEN COALESCE(ko.KommuneNavn, '') <> '' THEN ko.KommuneNavn ELSE kp.KommuneNavn "
+        "END FROM ElevAr ea JOIN Elev e ON e.Id = ea.ElevId JOIN Klasse k ON k.Id = ea.KlasseId "
+        "LEFT JOIN Kommune ko ON ko.KommuneNr = e.KommuneNr "
+        "LEFT JOIN Poststed p ON p.Postnr = e.PostNr "
+        "LEFT JOIN Kommune kp ON kp.KommuneNr = p.KommuneNr "
+        "WHERE ea.SkoleId = ? AND ea.SkoleAr = ?");
+    QVariantList verdier{skoleId, skoleAr};
+    if (klasseId > 0) {
+        sql += QStringLiteral(" AND ea.KlasseId = ?");
+        verdier << klasseId;
+    }
+    sql += QStringLiteral(" ORDER BY k.KlasseTrinn, k.KlasseNavn, e.Etternavn, e.Fornavn");
+    QSqlQuery q = db.exec(sql, verdier);
+    QVector<QStringList> ut;
+    while (q.next())
+        ut.append({FodselsnummerMedPersonNr(Dato(q.value(0)), q.value(1).toString()),
+                   q.value(2).toString().trimmed() + QStringLiteral(", ") +
+                       q.value(3).toString().trimmed(),
+                   q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
+                   q.value(7).toString(), QString()});
+    return ut;
+}
+
+QString Korreksjonstekst(const QVector<QStringList>& rader) {
+    QString ut;
+    for (const QStringList& rad : rader) {
+        for (const QString& celle : rad)
+            ut += celle + u'\t';
+        ut += u'\n';
+    }
+    return ut;
+}
+
+} // namespace Eksport

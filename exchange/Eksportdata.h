@@ -1,0 +1,126 @@
+#pragma once
+
+// What the export dialog shows and writes, without its widgets: the pupil rows of the current
+// school and year with their derived columns, the staff rows, the photo names a photo company
+// gets, the correction-scheme rows, and the exchange file that the pupil-file import reads at
+// another school. Every value reaches its query as a bound parameter.
+
+#include "platform/db/TableDef.h"
+#include "platform/grid/GridTypes.h"
+#include "platform/ui/Malform.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class Database;
+class QSqlRecord;
+class Dataset;
+class GridView;
+
+namespace Eksport {
+
+// One column of a grid the export shows: its field, caption in both written forms, its header
+// in the exchange file (empty: the caption) and whether it is shown before the user chooses.
+struct Kolonne {
+    QString felt;
+    QString bokmal;
+    QString nynorsk;
+    QString overskrift;
+    FieldType type = FieldType::Character;
+    bool vist = true;
+
+    QString tekst(Malform malform) const { return malform == Malform::Nynorsk ? nynorsk : bokmal; }
+};
+
+// The pupil grid's 80 columns in the order they start in.
+const QVector<Kolonne>& Elevkolonner();
+// Grid columns of a table of columns, captioned in `malform`.
+QVector<GridColumn> Gridkolonner(const QVector<Kolonne>& kolonner, Malform malform);
+// The memory-table fields of a table of columns.
+QVector<FieldDef> Felter(const QVector<Kolonne>& kolonner);
+
+enum class Status { Aktive, Alle, Sluttet };
+
+// The pupil page's selection.
+struct Elevutvalg {
+    int skoleId = 0;
+    QString skoleAr;
+    int klasseId = 0; // 0: every class
+    int trinn = -1;   // -1: every level (only when no class is chosen)
+    Status status = Status::Aktive;
+    int gruppeId = 0;        // 0: no group condition
+    bool visPassive = false; // show guardians whose status is "passiv" or "død"
+};
+
+// The pupil years with pupil (e), class (k), post place (p), guardians (f1, f2) with their post
+// places (p1, p2), municipality (ko) and school (s); without `visPassive` a passive or dead
+// guardian is not joined. Its bound values are appended to `verdier`.
+QString ElevFra(bool visPassive, QVariantList& verdier);
+// The condition of a status on the pupil year (ea), starting with " AND"; empty for all.
+QString StatusVilkar(Status status);
+// A date column's value (a date, or ISO text as SQLite gives an aliased column); null when none.
+QDate Dato(const QVariant& verdi);
+
+// The statement of the pupil rows and its bound values.
+QString ElevdataSql(const Elevutvalg& utvalg, QVariantList& verdier);
+
+// The names of each pupil year's groups in the school's year, joined with "," (by ElevAr.Id).
+QHash<qint64, QString> ElevGrupper(Database& db, int skoleId, const QString& skoleAr);
+
+// Reads the pupil rows into `mem` (made a memory table of the pupil columns), with the derived
+// columns filled in.
+void LesElevdata(Database& db, const Elevutvalg& utvalg, const QHash<qint64, QString>& grupper,
+                 Dataset& mem);
+
+// Fills a memory table with the rows of a query: each field by its name, the rest computed.
+void FyllMinnetabell(Dataset& mem, const QVector<FieldDef>& felter, Database& db,
+                     const QString& sql, const QVariantList& verdier,
+                     const std::function<void(Dataset&, const QSqlRecord&)>& beregn = {});
+
+// "ddmmyy" of the birth date followed by the personal number; empty without a birth date.
+QString Fodselsnummer(const QDate& fodt, const QString& personNr);
+// The same, but empty when the personal number is empty (a guardian's and a corrected pupil's).
+QString FodselsnummerMedPersonNr(const QDate& fodt, const QString& personNr);
+
+// ---- The exchange file ---------------------------------------------------------------------
+
+// A value as the exchange file holds it: dates day.month.year, yes/no as "True"/"False",
+// numbers without grouping and with a decimal comma, every line break (CR LF, CR or LF) as
+// "/n".
+QString Filverdi(const QVariant& verdi, FieldType type);
+// "Skoleår;" and the headers of the grid's shown columns in screen order; empty when none.
+QString FinnHeaderTekst(const GridView& grid);
+// The header and one line per row as the grid shows them.
+QStringList LagOrvSkoleStreng(const GridView& grid, const QString& skoleAr);
+// Writes the lines in the Windows code page, each ended by CR LF, replacing the file whole.
+bool LagOrvSkoleFil(const QString& fil, const QStringList& linjer, QString* feil);
+
+// ---- Photo company and staff ------------------------------------------------------------
+
+// The photo file name of a pupil by scheme 1-4 with extension `type`; empty for other schemes.
+QString Bildenavn(int kode, const QString& type, qint64 id, const QString& fornavn,
+                  const QString& etternavn, const QDate& fodt, const QString& personNr);
+
+const QVector<Kolonne>& Personalkolonner();
+// The school's staff (only those who have not left unless `medSluttet`) with their classes of
+// the year. Throws DbError when they can't be read.
+void LesPersonal(Database& db, int skoleId, const QString& skoleAr, bool medSluttet, Dataset& mem);
+
+const QVector<Kolonne>& Fotokolonner();
+// The pupils of the school and year who have not left, for a class or a level.
+void LesFotodata(Database& db, int skoleId, const QString& skoleAr, int klasseId, int trinn,
+                 int bildekode, const QString& bildetype, Dataset& mem);
+
+// The correction-scheme rows: birth number, name, address, post number, municipality number
+// and name, and an empty remark, for the school's pupils of the year (also those who left).
+QVector<QStringList> Korreksjonsrader(Database& db, int skoleId, const QString& skoleAr,
+                                      int klasseId);
+// Each cell followed by a tab, each row by a line break.
+QString Korreksjonstekst(const QVector<QStringList>& rader);
+
+} // namespace Eksport

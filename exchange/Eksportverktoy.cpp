@@ -1,0 +1,131 @@
+#include "exchange/Eksportverktoy.h"
+
+#include "core/mainwindow/GridValg.h"
+#include "core/shared/FRMMelding.h"
+#include "platform/grid/GridExport.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFileDialog>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+constexpr int kIkonStopp = 16;
+const QString kFilter = QStringLiteral("Alle filer (*)");
+} // namespace
+
+Eksportverktoy::Eksportverktoy(QToolBar* bar, bool medOrvSkole,
+                               std::function<QString(const GridView&)> navn)
+    : QObject(bar), m_navn(std::move(navn)) {
+    tbtnKopiTilClipboard =
+        knapp(bar, "tbtnKopiTilClipboard", QStringLiteral("Kopier til utklippstavle"));
+    if (medOrvSkole)
+        tbtnKopiTilOrvSkole =
+            knapp(bar, "tbtnKopiTilOrvSkole", QStringLiteral("Lagre til Orv Skole"));
+    tbtnKopiTilTekstfil = knapp(bar, "tbtnKopiTilTekstfil", QStringLiteral("Lagre til tekstfil"));
+    tbtnKopiTilExcel = knapp(bar, "tbtnKopiTilExcel", QStringLiteral("Lagre til Excel"));
+    tbtnKopiTilWord = knapp(bar, "tbtnKopiTilWord", QStringLiteral("Lagre til Word"));
+    tbtnKopiTilHtml = knapp(bar, "tbtnKopiTilHtml", QStringLiteral("Lagre til Html"));
+    if (medOrvSkole)
+        tbtnXML = knapp(bar, "tbtnXML", QStringLiteral("Eksport til XML"));
+    bar->addSeparator();
+    tbtnTilpasse = knapp(bar, "tbtnTilpasse", QStringLiteral("Endre innhold"));
+    tbtnGruppering = knapp(bar, "tbtnGruppering", QStringLiteral("Gruppere"));
+    tbtnFiltrer =
+        knapp(bar, medOrvSkole ? "chkFilter" : "tbtnFiltrer", QStringLiteral("Slå på filter"));
+    ToolButton1 = knapp(bar, "ToolButton1", QStringLiteral("Skriv ut"));
+    tbtnKopiTilWord->setVisible(false);
+    if (tbtnXML)
+        tbtnXML->setVisible(false);
+    tbtnKopiTilClipboard->setText(QStringLiteral("Kopier"));
+    tbtnKopiTilTekstfil->setText(QStringLiteral("Tekst"));
+    tbtnKopiTilExcel->setText(QStringLiteral("Excel"));
+    tbtnKopiTilHtml->setText(QStringLiteral("Html"));
+    tbtnTilpasse->setText(QStringLiteral("Endre innhold"));
+    tbtnGruppering->setText(QStringLiteral("Gruppere"));
+    tbtnGruppering->setCheckable(true);
+    tbtnFiltrer->setText(medOrvSkole ? QStringLiteral("Filtrering") : QStringLiteral("Filter"));
+    tbtnFiltrer->setCheckable(true);
+    ToolButton1->setText(QStringLiteral("Skriv ut"));
+
+    dlgLagre = new QFileDialog(bar);
+    dlgLagre->setObjectName(QStringLiteral("dlgLagre"));
+    dlgLagre->setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting
+    dlgLagre->setFileMode(QFileDialog::AnyFile);
+    dlgLagre->setDirectory(Dokumentmappe());
+
+    connect(tbtnKopiTilClipboard, &QToolButton::clicked, this, &Eksportverktoy::KopierTilClipboard);
+    connect(tbtnKopiTilTekstfil, &QToolButton::clicked, this, &Eksportverktoy::KopierTilTekstfil);
+    connect(tbtnKopiTilExcel, &QToolButton::clicked, this, &Eksportverktoy::KopierTilExcel);
+    connect(tbtnKopiTilHtml, &QToolButton::clicked, this, &Eksportverktoy::KopierTilHtml);
+    connect(tbtnFiltrer, &QToolButton::toggled, this, &Eksportverktoy::Filtrer);
+    connect(tbtnGruppering, &QToolButton::toggled, this, [this](bool paa) {
+        if (m_grid)
+            m_grid->setGroupingAllowed(paa);
+    });
+    connect(tbtnTilpasse, &QToolButton::clicked, this, [this] {
+        if (!m_grid)
+            return;
+        m_grid->showColumnChooser(m_grid->mapToGlobal(QPoint(m_grid->width() / 2, 0)),
+                                  QSize(200, 300));
+        m_grid->setColumnsMovable(true);
+    });
+}
+
+QToolButton* Eksportverktoy::knapp(QToolBar* bar, const char* navn, const QString& hint) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromUtf8(navn));
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    return b;
+}
+
+QString Eksportverktoy::VelgFil(const QString& filter, const QString& endelse) {
+    if (!m_grid)
+        return {};
+    dlgLagre->setNameFilters({kFilter, filter});
+    dlgLagre->selectNameFilter(filter);
+    dlgLagre->setDefaultSuffix(endelse);
+    dlgLagre->selectFile(m_navn(*m_grid) + u'.' + endelse);
+    if (Dialogs::execModal(*dlgLagre) != QDialog::Accepted)
+        return {};
+    const QStringList valgt = dlgLagre->selectedFiles();
+    if (valgt.isEmpty() || valgt.first().isEmpty())
+        return {};
+    return GridExport::withExtension(valgt.first(), endelse);
+}
+
+void Eksportverktoy::skriv(const QString& filter, const QString& endelse,
+                           bool (*skriver)(const GridView&, const QString&, QString*)) {
+    const QString fil = VelgFil(filter, endelse);
+    if (fil.isEmpty() || !m_grid)
+        return;
+    QString feil;
+    if (!skriver(*m_grid, fil, &feil))
+        VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
+                       QStringLiteral("Feil ved eksport"), kIkonStopp);
+}
+
+void Eksportverktoy::KopierTilClipboard() {
+    if (m_grid)
+        GridExport::copyAll(*m_grid);
+}
+
+void Eksportverktoy::KopierTilTekstfil() {
+    skriv(QStringLiteral("Tekstfiler (*.txt)"), QStringLiteral("txt"), &GridExport::toText);
+}
+
+void Eksportverktoy::KopierTilExcel() {
+    skriv(QStringLiteral("Excel (*.xlsx)"), QStringLiteral("xlsx"), &GridExport::toXlsx);
+}
+
+void Eksportverktoy::KopierTilHtml() {
+    skriv(QStringLiteral("Html (*.htm *.html)"), QStringLiteral("html"), &GridExport::toHtml);
+}
+
+void Eksportverktoy::Filtrer(bool paa) {
+    if (m_grid)
+        m_grid->setFilteringAllowed(paa);
+}

@@ -1,0 +1,556 @@
+#include "exchange/FRMEksport.h"
+
+#include "core/help/Hjelp.h"
+#include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/Lister.h"
+#include "core/shared/UDataDef.h"
+#include "exchange/Eksportverktoy.h"
+#include "exchange/FRMEksportNy.h"
+#include "platform/db/Database.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Widgets.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Eksport;
+
+namespace {
+
+const CaptionTable kTekster{
+    {"FRM_Eksport", "Eksport av data", "Eksport av data"},
+    {"TabSheet1", "Elevdata", "Elevdata"},
+    {"sidePersonale", "Personaldata", "Personaldata"},
+    {"TabSheet3", "Fotofirma", "Fotofirma"},
+    {"TabSheet2", "Korreksjonsordningen", "Korreksjonsordningen"},
+    {"lbl_cboTrinn", "Trinn:", "Trinn:"},
+    {"lbl_cboKlasse", "Klasse:", "Klasse:"},
+    {"lbl_cboStatus", "Status:", "Status:"},
+    {"lbl_cboGruppe", "Gruppe:", "Gruppe:"},
+    {"chkNavn", "Slå sammen navn", "Slå saman namn"},
+    {"chkFodselsnr", "Slå sammen fødselsnr.", "Slå saman fødselsnr."},
+    {"chkPassivForesatt", "Vis død/passiv foresatt", "Vis død/passiv føresett"},
+    {"chkVisPersonaleSluttet", "Ta med personale som har sluttet",
+     "Ta med personale som har slutta"},
+    {"lbl_cboTrinn2", "Trinn:", "Trinn:"},
+    {"lbl_cboKlasse2", "Klasse:", "Klasse:"},
+    {"lbl_cboBildenavn", "Bildenavn:", "Biletenamn:"},
+    {"lbl_cboBildeType", "Type:", "Type:"},
+    {"lbl_cbVelgKlasse", "Velg klasse", "Vel klasse"},
+    {"Button1", "Kopier til Utklippstavla", "Kopier til Utklippstavla"},
+    {"Button2", "Gå til side ...", "Gå til side ..."},
+};
+
+// The page where the national correction scheme's spreadsheet and instructions are found.
+const QString kKorreksjonsside = QStringLiteral("https://www.udir.no/");
+
+const QString kAlle = QStringLiteral("<Alle>");
+
+QLabel* etikett(QWidget* eier, const char* navn) {
+    return lagEtikett(eier, navn);
+}
+
+QComboBox* combo(QWidget* eier, const char* navn) {
+    auto* c = navngi(new QComboBox(eier), navn);
+    c->setMinimumWidth(90);
+    return c;
+}
+
+// The item data of a picker's current item; -1 for "<Alle>" and for an empty picker.
+int valgt(const QComboBox* cbo) {
+    const QVariant v = cbo->currentData();
+    return v.isValid() ? v.toInt() : -1;
+}
+
+// "ElevData" of "DBGEksportElevDataView": the view's name without its first ten and last four
+// characters.
+QString foreslattNavn(const GridView& grid) {
+    const QString navn = grid.objectName();
+    return navn.size() > 14 ? navn.mid(10, navn.size() - 14) : navn;
+}
+
+Database& db() {
+    return DM_Skjema->dbData;
+}
+
+} // namespace
+
+TFRM_Eksport::TFRM_Eksport(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRM_Eksport"));
+    resize(732, 513);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* lay = new QVBoxLayout(this);
+    ToolBar1 = navngi(new QToolBar(this), "ToolBar1");
+    m_verktoy = new Eksportverktoy(ToolBar1, true, foreslattNavn);
+    lay->addWidget(ToolBar1);
+    Sider = navngi(new QTabWidget(this), "Sider");
+    lay->addWidget(Sider);
+    Sider->addTab(byggElevside(), QString());
+    Sider->addTab(byggPersonalside(), QString());
+    Sider->addTab(byggFotoside(), QString());
+    Sider->addTab(byggKorreksjonsside(), QString());
+    connect(Sider, &QTabWidget::currentChanged, this, &TFRM_Eksport::SiderChange);
+    connect(m_verktoy->tbtnKopiTilOrvSkole, &QToolButton::clicked, this,
+            &TFRM_Eksport::tbtnKopiTilOrvSkoleClick);
+    m_verktoy->SettGrid(DBGEksportElevDataView);
+
+    // The pickers and rows of each page as the dialog opens.
+    m_laster = true;
+    fyllTrinn(cboTrinn);
+    FyllKlasseVelger();
+    FyllGruppeVelger();
+    m_grupper = ElevGrupper(db(), BrukerTilgang.SkoleId, AktivtSkoleAr);
+    cboStatus->addItems({QStringLiteral("<Aktive>"), kAlle, QStringLiteral("<Sluttet>")});
+    fyllTrinn(cboTrinn2);
+    FyllKlasseVelger2();
+    for (int kode = 1; kode <= 4; ++kode)
+        cboBildenavn->addItem(QString(), kode);
+    cboBildeType->addItems({QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("bmp")});
+    fyllKlasser(cbVelgKlasse, -1);
+    m_laster = false;
+    SettFilterElevData();
+    SettFilterPersonalData();
+    SettFilterFotoFirmaData();
+    FyllGridKorreksjonsordninga();
+    SettSprak(malformFraKode(AktivMalform));
+    Sider->setCurrentIndex(0);
+}
+
+// ---- Building ------------------------------------------------------------------------------
+
+GridView* TFRM_Eksport::lagGrid(QWidget* eier, const char* navn, Dataset& ds,
+                                const QVector<Kolonne>& kolonner) {
+    auto* grid = navngi(new GridView(eier), navn);
+    grid->setDataset(&ds);
+    ds.defineFields(Felter(kolonner));
+    ds.open();
+    grid->setColumns(Gridkolonner(kolonner, Malform::Bokmal));
+    grid->setEditable(false);
+    grid->setEmptyText(QStringLiteral("ingen eksportdata funnet"));
+    SettNorskSortering(grid);
+    return grid;
+}
+
+QWidget* TFRM_Eksport::byggElevside() {
+    auto* side = navngi(new QWidget, "TabSheet1");
+    auto* lay = new QVBoxLayout(side);
+    auto* valg = new QGridLayout;
+    cboTrinn = combo(side, "cboTrinn");
+    cboKlasse = combo(side, "cboKlasse");
+    cboStatus = combo(side, "cboStatus");
+    cboGruppe = combo(side, "cboGruppe");
+    valg->addWidget(etikett(side, "lbl_cboTrinn"), 0, 0);
+    valg->addWidget(cboTrinn, 0, 1);
+    valg->addWidget(etikett(side, "lbl_cboKlasse"), 0, 2);
+    valg->addWidget(cboKlasse, 0, 3);
+    valg->addWidget(etikett(side, "lbl_cboStatus"), 0, 4);
+    valg->addWidget(cboStatus, 0, 5);
+    valg->addWidget(etikett(side, "lbl_cboGruppe"), 0, 6);
+    valg->addWidget(cboGruppe, 0, 7);
+    chkNavn = navngi(new QCheckBox(side), "chkNavn");
+    chkFodselsnr = navngi(new QCheckBox(side), "chkFodselsnr");
+    chkPassivForesatt = navngi(new QCheckBox(side), "chkPassivForesatt");
+    valg->addWidget(chkNavn, 1, 0, 1, 2);
+    valg->addWidget(chkFodselsnr, 1, 2, 1, 2);
+    valg->addWidget(chkPassivForesatt, 1, 4, 1, 3);
+    lay->addLayout(valg);
+    DBGEksportElevDataView =
+        lagGrid(side, "DBGEksportElevDataView", sqlEksportElevData, Elevkolonner());
+    lay->addWidget(DBGEksportElevDataView);
+
+    connect(cboTrinn, &QComboBox::activated, this, &TFRM_Eksport::cboTrinnClick);
+    for (QComboBox* c : {cboKlasse, cboStatus, cboGruppe})
+        connect(c, &QComboBox::activated, this, &TFRM_Eksport::cboKlasseClick);
+    connect(chkNavn, &QCheckBox::clicked, this, &TFRM_Eksport::chkNavnClick);
+    connect(chkFodselsnr, &QCheckBox::clicked, this, &TFRM_Eksport::chkFodselsnrClick);
+    connect(chkPassivForesatt, &QCheckBox::clicked, this, &TFRM_Eksport::SettFilterElevData);
+    return side;
+}
+
+QWidget* TFRM_Eksport::byggPersonalside() {
+    auto* side = navngi(new QWidget, "sidePersonale");
+    auto* lay = new QVBoxLayout(side);
+    chkVisPersonaleSluttet = navngi(new QCheckBox(side), "chkVisPersonaleSluttet");
+    lay->addWidget(chkVisPersonaleSluttet);
+    DBGEksportPersonalDataView =
+        lagGrid(side, "DBGEksportPersonalDataView", dxMemGrid, Personalkolonner());
+    DBGEksportPersonalDataView->setColumnsMovable(false);
+    DBGEksportPersonalDataView->setSortingAllowed(false);
+    lay->addWidget(DBGEksportPersonalDataView);
+    connect(chkVisPersonaleSluttet, &QCheckBox::clicked, this,
+            &TFRM_Eksport::SettFilterPersonalData);
+    return side;
+}
+
+QWidget* TFRM_Eksport::byggFotoside() {
+    auto* side = navngi(new QWidget, "TabSheet3");
+    auto* lay = new QVBoxLayout(side);
+    auto* valg = new QHBoxLayout;
+    cboTrinn2 = combo(side, "cboTrinn2");
+    cboKlasse2 = combo(side, "cboKlasse2");
+    cboBildenavn = combo(side, "cboBildenavn");
+    cboBildeType = combo(side, "cboBildeType");
+    valg->addWidget(etikett(side, "lbl_cboTrinn2"));
+    valg->addWidget(cboTrinn2);
+    valg->addWidget(etikett(side, "lbl_cboKlasse2"));
+    valg->addWidget(cboKlasse2);
+    valg->addWidget(etikett(side, "lbl_cboBildenavn"));
+    valg->addWidget(cboBildenavn);
+    valg->addWidget(etikett(side, "lbl_cboBildeType"));
+    valg->addWidget(cboBildeType);
+    valg->addStretch();
+    lay->addLayout(valg);
+    DBGEksportFotofirmaDataView =
+        lagGrid(side, "DBGEksportFotofirmaDataView", sqlEksportFotofirmaData, Fotokolonner());
+    DBGEksportFotofirmaDataView->setColumnsMovable(false);
+    DBGEksportFotofirmaDataView->setSortingAllowed(false);
+    lay->addWidget(DBGEksportFotofirmaDataView);
+    connect(cboTrinn2, &QComboBox::activated, this, [this] {
+        FyllKlasseVelger2();
+        SettFilterFotoFirmaData();
+    });
+    for (QComboBox* c : {cboKlasse2, cboBildenavn, cboBildeType})
+        connect(c, &QComboBox::activated, this, &TFRM_Eksport::SettFilterFotoFirmaData);
+    return side;
+}
+
+QWidget* TFRM_Eksport::byggKorreksjonsside() {
+    auto* side = navngi(new QWidget, "TabSheet2");
+    auto* lay = new QVBoxLayout(side);
+    auto* panel = new QHBoxLayout;
+    cbVelgKlasse = combo(side, "cbVelgKlasse");
+    Button1 = lagKnapp(side, "Button1");
+    Button2 = lagKnapp(side, "Button2");
+    panel->addWidget(etikett(side, "lbl_cbVelgKlasse"));
+    panel->addWidget(cbVelgKlasse);
+    panel->addWidget(Button1);
+    panel->addWidget(Button2);
+    panel->addStretch();
+    lay->addLayout(panel);
+    Memo1 = navngi(new QPlainTextEdit(side), "Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setProperty(kTipsEgenskap, 94);
+    Memo1->setPlainText(
+        QStringLiteral("1. Last ned regneark og følg instruksjonene fra følgende side:\n>> ") +
+        kKorreksjonsside +
+        QStringLiteral(
+            "\n\n2. Som det står på siden så skal elevene som gikk på skolen på telledato 1/10 "
+            "rapporteres.\n\n3. Du kan kopiere alle elever, eller velge en og en klasse\n\n"
+            "4. Klikk Kopier til utklippstavla\n\n5. Gå inn i regnearket, sett markøren i første "
+            "ledige kolonne under Fødselsnr.\nTrykk Ctrl + V, eller høyreklikk / Lim inn."));
+    Memo1->setMaximumHeight(150);
+    lay->addWidget(Memo1);
+    StringGrid1 = navngi(new QTableWidget(0, 7, side), "StringGrid1");
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Fødselsnr"), QStringLiteral("Navn"),
+                                            QStringLiteral("Adresse"), QStringLiteral("PostNr"),
+                                            QStringLiteral("KommuneNr"), QStringLiteral("Kommune"),
+                                            QStringLiteral("Merknad")});
+    StringGrid1->verticalHeader()->setVisible(false);
+    const int bredder[] = {92, 119, 159, 64, 64, 64, 64};
+    for (int i = 0; i < 7; ++i)
+        StringGrid1->setColumnWidth(i, bredder[i]);
+    lay->addWidget(StringGrid1);
+    connect(cbVelgKlasse, &QComboBox::activated, this, &TFRM_Eksport::FyllGridKorreksjonsordninga);
+    connect(Button1, &QPushButton::clicked, this, &TFRM_Eksport::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFRM_Eksport::Button2Click);
+    return side;
+}
+
+// ---- Showing and written form -----------------------------------------------------------
+
+void TFRM_Eksport::FormShow() {
+    Sider->setTabVisible(1, BrukerTilgang.Personale);
+    SettSprak(malformFraKode(AktivMalform));
+    DBGEksportElevDataView->setFocus();
+}
+
+void TFRM_Eksport::settKolonnetekster(GridView* grid, const QVector<Kolonne>& kolonner) {
+    for (const Kolonne& k : kolonner)
+        grid->setColumnCaption(k.felt, k.tekst(m_malform));
+}
+
+void TFRM_Eksport::SettSprak(Malform malform) {
+    m_malform = malform;
+    kTekster.apply(this, malform);
+    settKolonnetekster(DBGEksportElevDataView, Elevkolonner());
+    settKolonnetekster(DBGEksportPersonalDataView, Personalkolonner());
+    settKolonnetekster(DBGEksportFotofirmaDataView, Fotokolonner());
+    for (int i = 0; i < cboBildenavn->count(); ++i) {
+        const int kode = cboBildenavn->itemData(i).toInt();
+        cboBildenavn->setItemText(
+            i, kode == 1   ? iMalform(malform, "Fornavn Etternavn", "Fornamn Etternamn")
+               : kode == 2 ? iMalform(malform, "Etternavn Fornavn", "Etternamn Fornamn")
+               : kode == 3 ? QStringLiteral("Id-*")
+                           : QStringLiteral("Idkortnr"));
+    }
+    SettTittelFrifelt();
+}
+
+void TFRM_Eksport::SettTittelFrifelt() {
+    QSqlQuery q = db().exec(
+        QStringLiteral("SELECT ElevFriTekst1Tittel, ElevFriTekst2Tittel, ElevFriTekst3Tittel, "
+                       "ElevFriJaNei1Tittel, ElevFriJaNei2Tittel, ElevFriJaNei3Tittel, "
+                       "LererFriTekst1Tittel, LererFriTekst2Tittel, LererFriTekst3Tittel, "
+                       "LererFriJaNei1Tittel, LererFriJaNei2Tittel, LererFriJaNei3Tittel "
+                       "FROM Skole WHERE Id = ?"),
+        {BrukerTilgang.SkoleId});
+    const bool funnet = q.next();
+    const QStringList felt{QStringLiteral("FriTekst1"), QStringLiteral("FriTekst2"),
+                           QStringLiteral("FriTekst3"), QStringLiteral("FriJaNei1"),
+                           QStringLiteral("FriJaNei2"), QStringLiteral("FriJaNei3")};
+    const QStringList standard{QStringLiteral("Fritekst1"), QStringLiteral("Fritekst2"),
+                               QStringLiteral("Fritekst3"), QStringLiteral("FriJaNei1"),
+                               QStringLiteral("FriJaNei2"), QStringLiteral("FriJaNei3")};
+    for (int i = 0; i < felt.size(); ++i) {
+        const QString elev = funnet ? q.value(i).toString().trimmed() : QString();
+        const QString lerer = funnet ? q.value(i + 6).toString().trimmed() : QString();
+        DBGEksportElevDataView->setColumnCaption(felt[i], elev.isEmpty() ? standard[i] : elev);
+        DBGEksportPersonalDataView->setColumnCaption(felt[i],
+                                                     lerer.isEmpty() ? standard[i] : lerer);
+    }
+}
+
+GridView* TFRM_Eksport::AktivtGrid() const {
+    return m_verktoy->Grid();
+}
+
+void TFRM_Eksport::fokus(GridView* grid, int side) {
+    if (isVisible() && Sider->currentIndex() == side)
+        grid->setFocus();
+}
+
+void TFRM_Eksport::SiderChange() {
+    m_verktoy->tbtnXML->setVisible(false);
+    const int side = Sider->currentIndex();
+    GridView* grider[] = {DBGEksportElevDataView, DBGEksportPersonalDataView,
+                          DBGEksportFotofirmaDataView};
+    if (side >= 0 && side < 3) {
+        m_verktoy->SettGrid(grider[side]);
+        fokus(grider[side], side);
+    } else {
+        FyllGridKorreksjonsordninga();
+    }
+    m_verktoy->tbtnKopiTilOrvSkole->setEnabled(side == 0);
+}
+
+void TFRM_Eksport::keyPressEvent(QKeyEvent* hendelse) {
+    if (Hjelp::HjelpTast(this, hendelse))
+        return;
+    QDialog::keyPressEvent(hendelse);
+}
+
+// ---- Pickers -------------------------------------------------------------------------------
+
+void TFRM_Eksport::fyllTrinn(QComboBox* cbo) {
+    cbo->clear();
+    cbo->addItem(kAlle);
+    for (int trinn = 0; trinn <= 10; ++trinn)
+        cbo->addItem(QString::number(trinn), trinn);
+}
+
+void TFRM_Eksport::fyllKlasser(QComboBox* cbo, int trinn) {
+    cbo->clear();
+    cbo->addItem(kAlle);
+    QString sql = QStringLiteral("SELECT Id, KlasseNavn FROM Klasse WHERE SkoleId = ? AND "
+                                 "SkoleAr = ?");
+    QVariantList verdier{BrukerTilgang.SkoleId, AktivtSkoleAr};
+    if (trinn >= 0) {
+        sql += QStringLiteral(" AND KlasseTrinn = ?");
+        verdier << trinn;
+    }
+    QSqlQuery q = db().exec(sql + QStringLiteral(" ORDER BY KlasseTrinn, KlasseNavn"), verdier);
+    while (q.next())
+        cbo->addItem(q.value(1).toString(), q.value(0).toInt());
+}
+
+void TFRM_Eksport::FyllKlasseVelger() {
+    fyllKlasser(cboKlasse, valgt(cboTrinn));
+}
+
+void TFRM_Eksport::FyllKlasseVelger2() {
+    fyllKlasser(cboKlasse2, valgt(cboTrinn2));
+}
+
+void TFRM_Eksport::FyllGruppeVelger() {
+    cboGruppe->clear();
+    cboGruppe->addItem(kAlle);
+    QSqlQuery q = db().exec(QStringLiteral("SELECT Id, Navn FROM Gruppe WHERE SkoleId = ? AND "
+                                           "SkoleAr = ? ORDER BY Navn"),
+                            {BrukerTilgang.SkoleId, AktivtSkoleAr});
+    while (q.next())
+        cboGruppe->addItem(q.value(1).toString(), q.value(0).toInt());
+}
+
+// ---- Pupil page ----------------------------------------------------------------------------
+
+void TFRM_Eksport::cboTrinnClick() {
+    FyllKlasseVelger();
+    SettFilterElevData();
+}
+
+void TFRM_Eksport::cboKlasseClick() {
+    SettFilterElevData();
+}
+
+void TFRM_Eksport::SettFilterElevData() {
+    if (m_laster)
+        return;
+    Elevutvalg u;
+    u.skoleId = BrukerTilgang.SkoleId;
+    u.skoleAr = AktivtSkoleAr;
+    u.klasseId = std::max(valgt(cboKlasse), 0);
+    u.trinn = valgt(cboTrinn);
+    u.status = static_cast<Status>(std::max(cboStatus->currentIndex(), 0));
+    u.visPassive = chkPassivForesatt->isChecked();
+    const int gruppe = valgt(cboGruppe);
+    if (gruppe > 0) {
+        const int medlemmer =
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM ElevGruppe WHERE GruppeId = ?"),
+                        {gruppe})
+                .toInt();
+        if (medlemmer == 0) {
+            cboGruppe->setCurrentIndex(0);
+            VisMeldingBoks(
+                iMalform(m_malform, "Ingen elever i valgt gruppe!", "Ingen elevar i vald gruppe!"),
+                windowTitle(), 48);
+        } else {
+            u.gruppeId = gruppe;
+        }
+    }
+    // The rows are read again only when the selection changed.
+    QVariantList nye, gamle;
+    if (!m_elevdataLest || ElevdataSql(u, nye) != ElevdataSql(m_elevutvalg, gamle) ||
+        nye != gamle) {
+        BusyCursor opptatt;
+        LesElevdata(db(), u, m_grupper, sqlEksportElevData);
+        m_elevutvalg = u;
+        m_elevdataLest = true;
+    }
+    fokus(DBGEksportElevDataView, 0);
+}
+
+void TFRM_Eksport::chkNavnClick() {
+    const bool paa = chkNavn->isChecked();
+    DBGEksportElevDataView->setColumnVisible(QStringLiteral("Navn"), paa);
+    DBGEksportElevDataView->setColumnVisible(QStringLiteral("Fornavn"), !paa);
+    DBGEksportElevDataView->setColumnVisible(QStringLiteral("Etternavn"), !paa);
+    DBGEksportElevDataView->setFocus();
+}
+
+void TFRM_Eksport::chkFodselsnrClick() {
+    const bool paa = chkFodselsnr->isChecked();
+    DBGEksportElevDataView->setColumnVisible(QStringLiteral("FodselsNr"), paa);
+    DBGEksportElevDataView->setColumnVisible(QStringLiteral("Født"), !paa);
+    DBGEksportElevDataView->setColumnVisible(QStringLiteral("PersonNr"), !paa);
+    DBGEksportElevDataView->setFocus();
+}
+
+// ---- Staff, photo and correction pages ------------------------------------------------------
+
+void TFRM_Eksport::SettFilterPersonalData() {
+    if (m_laster)
+        return;
+    BusyCursor opptatt;
+    try {
+        LesPersonal(db(), BrukerTilgang.SkoleId, AktivtSkoleAr, chkVisPersonaleSluttet->isChecked(),
+                    dxMemGrid);
+    } catch (const DbError&) {
+        dxMemGrid.close();
+        dxMemGrid.open();
+        VisMeldingBoks(iMalform(m_malform, "Feil under opprettelse av eksportdata for personal!",
+                                "Feil under oppretting av eksportdata for personale!"),
+                       windowTitle(), 16);
+    }
+    fokus(DBGEksportPersonalDataView, 1);
+}
+
+void TFRM_Eksport::SettFilterFotoFirmaData() {
+    if (m_laster)
+        return;
+    BusyCursor opptatt;
+    LesFotodata(db(), BrukerTilgang.SkoleId, AktivtSkoleAr, std::max(valgt(cboKlasse2), 0),
+                valgt(cboTrinn2), cboBildenavn->currentData().toInt(), cboBildeType->currentText(),
+                sqlEksportFotofirmaData);
+    fokus(DBGEksportFotofirmaDataView, 2);
+}
+
+void TFRM_Eksport::FyllGridKorreksjonsordninga() {
+    const QVector<QStringList> rader = Korreksjonsrader(db(), BrukerTilgang.SkoleId, AktivtSkoleAr,
+                                                        std::max(valgt(cbVelgKlasse), 0));
+    StringGrid1->setRowCount(int(rader.size()));
+    for (int r = 0; r < rader.size(); ++r)
+        for (int c = 0; c < 7; ++c)
+            StringGrid1->setItem(r, c, new QTableWidgetItem(rader[r].value(c)));
+}
+
+void TFRM_Eksport::Button1Click() {
+    QVector<QStringList> rader;
+    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+        QStringList rad;
+        for (int c = 0; c < StringGrid1->columnCount(); ++c) {
+            const QTableWidgetItem* celle = StringGrid1->item(r, c);
+            rad << (celle ? celle->text() : QString());
+        }
+        rader << rad;
+    }
+    QGuiApplication::clipboard()->setText(Korreksjonstekst(rader));
+}
+
+void TFRM_Eksport::Button2Click() {
+    QDesktopServices::openUrl(QUrl(kKorreksjonsside));
+}
+
+// ---- Exchange file ---------------------------------------------------------------------------
+
+bool TFRM_Eksport::LagOrvSkoleFil(const QString& fil, QString* feil) {
+    const GridView* grid = AktivtGrid();
+    if (!grid)
+        return false;
+    return Eksport::LagOrvSkoleFil(fil, LagOrvSkoleStreng(*grid, AktivtSkoleAr), feil);
+}
+
+void TFRM_Eksport::tbtnKopiTilOrvSkoleClick() {
+    const QString fil =
+        m_verktoy->VelgFil(QStringLiteral("Orv Skole (*.orv)"), QStringLiteral("orv"));
+    if (fil.isEmpty())
+        return;
+    QString feil;
+    BusyCursor opptatt;
+    if (!LagOrvSkoleFil(fil, &feil))
+        VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
+                       QStringLiteral("Feil ved eksport"), 16);
+}
+
+// ---- Registration ---------------------------------------------------------------------------
+
+void RegistrerEksport() {
+    RegistrerDialog(QString::fromUtf8(HovedDialog::Eksport), [](QWidget* eier) -> QDialog* {
+        auto* d = new TFRM_Eksport(eier);
+        d->FormShow();
+        return d;
+    });
+    RegistrerDialog(QString::fromUtf8(HovedDialog::EksportNy), [](QWidget* eier) -> QDialog* {
+        auto* d = new TFRM_EksportNy(eier);
+        d->FormShow();
+        return d;
+    });
+}

@@ -1,5 +1,7 @@
 #include "exchange/FRMImport.h"
 
+#include "exchange/Veiviser.h"
+
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -34,8 +36,7 @@ namespace {
 
 enum Side { kStart = 0, kFinnFil = 1, kVisFil = 2 };
 
-// The hints of the file edit and the preview grid (rows of table Tips).
-constexpr int kTipsFil = 45;
+// The hint of the preview grid (a row of table Tips).
 constexpr int kTipsGrid = 46;
 constexpr int kKolonneBredde = 64;
 
@@ -70,15 +71,6 @@ QString memoStart(Malform m) {
                     "Vel knappane for Fortsett eller Avbryt nedanfor.");
 }
 
-QString memoFinnFil(Malform m) {
-    return iMalform(m,
-                    "Gi inn fullstendig bane til filen du vil importere data fra.\n\n"
-                    "Hvis du ikke er sikker på hvor filen er plassert, kan du lete etter filen\n",
-                    "Gi inn fullstendig bane til fila du vil importere data frå.\n\n"
-                    "Hvis du ikkje er sikker på kvar fila er plassert, kan du leite etter fila\n") +
-           QStringLiteral("ved å klikke \"Bla gjennom ...\"");
-}
-
 QString memoVisFil(Malform m) {
     return iMalform(m,
                     "Filen er nå lest inn, og nedenfor ser du resultatet.\n"
@@ -91,24 +83,6 @@ QString memoVisFil(Malform m) {
                     "basen.\n"
                     "Dersom du ønskjer å unngå at enkelte kolonner blir med inn i basen, kan du "
                     "slå av kryssa.");
-}
-
-QPlainTextEdit* memo(const char* navn) {
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(QString::fromUtf8(navn));
-    m->setReadOnly(true);
-    m->setFrameShape(QFrame::NoFrame);
-    return m;
-}
-
-QLabel* tittel(const char* navn) {
-    auto* l = new QLabel;
-    l->setObjectName(QString::fromUtf8(navn));
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    l->setFont(f);
-    return l;
 }
 
 // The boxes under each heading, in the order shown.
@@ -142,73 +116,39 @@ void TFRM_Import::byggSkjema() {
     topp->addWidget(bilde);
     topp->addWidget(Notebook1, 1);
 
-    const auto knapp = [this](QPushButton*& k, const char* navn) {
-        k = new QPushButton(this);
-        k->setObjectName(QString::fromUtf8(navn));
-        k->setAutoDefault(false);
-    };
-    knapp(B_Avbryt, "B_Avbryt");
-    knapp(B_Forrige, "B_Forrige");
-    knapp(B_Neste, "B_Neste");
+    const Veiviser::Knapper k = Veiviser::LagKnapper(this);
+    B_Avbryt = k.avbryt;
+    B_Forrige = k.forrige;
+    B_Neste = k.neste;
     connect(B_Avbryt, &QPushButton::clicked, this, &TFRM_Import::B_AvbrytClick);
     connect(B_Forrige, &QPushButton::clicked, this, &TFRM_Import::B_ForrigeClick);
     connect(B_Neste, &QPushButton::clicked, this, &TFRM_Import::B_NesteClick);
-    auto* skille = new QFrame;
-    skille->setFrameShape(QFrame::HLine);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    knapper->addWidget(B_Avbryt);
-    knapper->addSpacing(12);
-    knapper->addWidget(B_Forrige);
-    knapper->addWidget(B_Neste);
 
     auto* ramme = new QVBoxLayout(this);
     ramme->addLayout(topp, 1);
-    ramme->addWidget(skille);
-    ramme->addLayout(knapper);
+    ramme->addLayout(Veiviser::Knapperad(k));
 }
 
 QWidget* TFRM_Import::byggSideStart() {
-    auto* side = new QWidget;
-    side->setObjectName(QStringLiteral("Start"));
-    lblSideStartTittel = tittel("lblSideStartTittel");
-    memSideStart = memo("memSideStart");
-    auto* l = new QVBoxLayout(side);
-    l->addWidget(lblSideStartTittel);
-    l->addWidget(memSideStart, 1);
-    return side;
+    const Veiviser::Startside s = Veiviser::LagStartside();
+    lblSideStartTittel = s.tittel;
+    memSideStart = s.memo;
+    return s.side;
 }
 
 QWidget* TFRM_Import::byggSideFinnFil() {
-    auto* side = new QWidget;
-    side->setObjectName(QStringLiteral("FinnFil"));
-    memSideFinnFil = memo("memSideFinnFil");
-    auto* fil = new QLabel;
-    fil->setObjectName(QStringLiteral("lblFil"));
-    F_ImportFil = new QLineEdit;
-    F_ImportFil->setObjectName(QStringLiteral("F_ImportFil"));
-    F_ImportFil->setProperty(kTipsEgenskap, kTipsFil);
-    K_FinnFil = new QPushButton;
-    K_FinnFil->setObjectName(QStringLiteral("K_FinnFil"));
-    K_FinnFil->setAutoDefault(false);
-    K_FinnFil->setProperty(kTipsEgenskap, kTipsFil);
+    const Veiviser::Filside s = Veiviser::LagFilside();
+    memSideFinnFil = s.memo;
+    F_ImportFil = s.fil;
+    K_FinnFil = s.finn;
     connect(K_FinnFil, &QPushButton::clicked, this, &TFRM_Import::K_FinnFilClick);
-    auto* rad = new QHBoxLayout;
-    rad->addWidget(fil);
-    rad->addWidget(F_ImportFil, 1);
-    rad->addWidget(K_FinnFil);
-    auto* l = new QVBoxLayout(side);
-    l->addWidget(tittel("lblSideFinnFilTittel"));
-    l->addWidget(memSideFinnFil, 1);
-    l->addLayout(rad);
-    l->addStretch();
-    return side;
+    return s.side;
 }
 
 QWidget* TFRM_Import::byggSideVisFil() {
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("VisFil"));
-    memSideVisFil = memo("memSideVisFil");
+    memSideVisFil = Veiviser::Memo("memSideVisFil");
     memSideVisFil->setMaximumHeight(60);
     ImportGrid = new QTableWidget(1, kAntallFelt + 1);
     ImportGrid->setObjectName(QStringLiteral("ImportGrid"));
@@ -218,7 +158,7 @@ QWidget* TFRM_Import::byggSideVisFil() {
     ImportGrid->verticalHeader()->setDefaultSectionSize(17);
     ImportGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     auto* l = new QVBoxLayout(side);
-    l->addWidget(tittel("lblSideVisFilTittel"));
+    l->addWidget(Veiviser::Tittel("lblSideVisFilTittel"));
     l->addWidget(memSideVisFil);
     l->addWidget(ImportGrid, 1);
     l->addWidget(byggBokser());
@@ -265,7 +205,7 @@ void TFRM_Import::SettSprak(Malform malform) {
     m_malform = malform;
     tekster().apply(this, malform);
     memSideStart->setPlainText(memoStart(malform));
-    memSideFinnFil->setPlainText(memoFinnFil(malform));
+    memSideFinnFil->setPlainText(Veiviser::FinnFilTekst(malform));
     memSideVisFil->setPlainText(memoVisFil(malform));
     for (int n = 1; n <= kAntallFelt; ++n)
         if (CB[n])
@@ -314,20 +254,13 @@ void TFRM_Import::B_AvbrytClick() {
 }
 
 void TFRM_Import::K_FinnFilClick() {
-    QFileDialog dialog(this, QString(), QStringLiteral("."), QStringLiteral("Alle filer (*)"));
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (Dialogs::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        F_ImportFil->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+    Veiviser::VelgFil(this, F_ImportFil);
 }
 
 bool TFRM_Import::lesKilde() {
     const QString fil = F_ImportFil->text().trimmed();
     if (fil.isEmpty()) {
-        VisMeldingBoks(iMalform(m_malform, "Du må gi inn navn på filen som skal importeres!",
-                                "Du må gi inn namn på fila som skal importerast!"),
-                       ProgNavn, 48);
+        VisMeldingBoks(Veiviser::TomtFilnavnTekst(m_malform), ProgNavn, 48);
         return false;
     }
     // Each read starts from a fresh field table, so columns of an earlier file don't linger.

@@ -34,7 +34,8 @@ using namespace Elevimport;
 
 namespace {
 
-enum Side { kStart = 0, kFinnFil = 1, kVisFil = 2 };
+// The page after the wizard's own two.
+constexpr int kVisFil = 2;
 
 // The hint of the preview grid (a row of table Tips).
 constexpr int kTipsGrid = 46;
@@ -93,7 +94,7 @@ constexpr int kForesatt2Bokser[] = {18, 19, 20, 21, 22, 24, 26, 38, 42, 43};
 
 } // namespace
 
-TFRM_Import::TFRM_Import(QWidget* parent) : QDialog(parent) {
+TFRM_Import::TFRM_Import(QWidget* parent) : TVeiviser(parent) {
     setObjectName(QStringLiteral("FRM_Import"));
     byggSkjema();
 }
@@ -105,50 +106,13 @@ void TFRM_Import::byggSkjema() {
     bilde->setFrameShape(QFrame::Panel);
     bilde->setFixedWidth(120);
 
-    Notebook1 = new QTabWidget;
-    Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    Notebook1->tabBar()->hide();
-    Notebook1->addTab(byggSideStart(), QStringLiteral("Start"));
-    Notebook1->addTab(byggSideFinnFil(), QStringLiteral("FinnFil"));
-    Notebook1->addTab(byggSideVisFil(), QStringLiteral("VisFil"));
-
-    auto* topp = new QHBoxLayout;
-    topp->addWidget(bilde);
-    topp->addWidget(Notebook1, 1);
-
-    const Veiviser::Knapper k = Veiviser::LagKnapper(this);
-    B_Avbryt = k.avbryt;
-    B_Forrige = k.forrige;
-    B_Neste = k.neste;
-    connect(B_Avbryt, &QPushButton::clicked, this, &TFRM_Import::B_AvbrytClick);
-    connect(B_Forrige, &QPushButton::clicked, this, &TFRM_Import::B_ForrigeClick);
-    connect(B_Neste, &QPushButton::clicked, this, &TFRM_Import::B_NesteClick);
-
-    auto* ramme = new QVBoxLayout(this);
-    ramme->addLayout(topp, 1);
-    ramme->addLayout(Veiviser::Knapperad(k));
-}
-
-QWidget* TFRM_Import::byggSideStart() {
-    const Veiviser::Startside s = Veiviser::LagStartside();
-    lblSideStartTittel = s.tittel;
-    memSideStart = s.memo;
-    return s.side;
-}
-
-QWidget* TFRM_Import::byggSideFinnFil() {
-    const Veiviser::Filside s = Veiviser::LagFilside();
-    memSideFinnFil = s.memo;
-    F_ImportFil = s.fil;
-    K_FinnFil = s.finn;
-    connect(K_FinnFil, &QPushButton::clicked, this, &TFRM_Import::K_FinnFilClick);
-    return s.side;
+    byggRamme({byggSideVisFil()}, bilde);
 }
 
 QWidget* TFRM_Import::byggSideVisFil() {
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("VisFil"));
-    memSideVisFil = Veiviser::Memo("memSideVisFil");
+    memSideVisFil = Veiviserdel::Memo("memSideVisFil");
     memSideVisFil->setMaximumHeight(60);
     ImportGrid = new QTableWidget(1, kAntallFelt + 1);
     ImportGrid->setObjectName(QStringLiteral("ImportGrid"));
@@ -158,7 +122,7 @@ QWidget* TFRM_Import::byggSideVisFil() {
     ImportGrid->verticalHeader()->setDefaultSectionSize(17);
     ImportGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     auto* l = new QVBoxLayout(side);
-    l->addWidget(Veiviser::Tittel("lblSideVisFilTittel"));
+    l->addWidget(Veiviserdel::Tittel("lblSideVisFilTittel"));
     l->addWidget(memSideVisFil);
     l->addWidget(ImportGrid, 1);
     l->addWidget(byggBokser());
@@ -205,19 +169,11 @@ void TFRM_Import::SettSprak(Malform malform) {
     m_malform = malform;
     tekster().apply(this, malform);
     memSideStart->setPlainText(memoStart(malform));
-    memSideFinnFil->setPlainText(Veiviser::FinnFilTekst(malform));
+    memSideFinnFil->setPlainText(Veiviserdel::FinnFilTekst(malform));
     memSideVisFil->setPlainText(memoVisFil(malform));
     for (int n = 1; n <= kAntallFelt; ++n)
         if (CB[n])
             CB[n]->setText(iMalform(malform, Boks(n).bokmal, Boks(n).nynorsk));
-}
-
-void TFRM_Import::settSide(int side) {
-    {
-        const QSignalBlocker stille(Notebook1);
-        Notebook1->setCurrentIndex(side);
-    }
-    Notebook1PageChanged();
 }
 
 void TFRM_Import::Notebook1PageChanged() {
@@ -244,23 +200,10 @@ void TFRM_Import::B_NesteClick() {
     }
 }
 
-void TFRM_Import::B_ForrigeClick() {
-    if (Notebook1->currentIndex() > kStart)
-        settSide(Notebook1->currentIndex() - 1);
-}
-
-void TFRM_Import::B_AvbrytClick() {
-    reject();
-}
-
-void TFRM_Import::K_FinnFilClick() {
-    Veiviser::VelgFil(this, F_ImportFil);
-}
-
 bool TFRM_Import::lesKilde() {
     const QString fil = F_ImportFil->text().trimmed();
     if (fil.isEmpty()) {
-        VisMeldingBoks(Veiviser::TomtFilnavnTekst(m_malform), ProgNavn, 48);
+        VisMeldingBoks(Veiviserdel::TomtFilnavnTekst(m_malform), ProgNavn, 48);
         return false;
     }
     // Each read starts from a fresh field table, so columns of an earlier file don't linger.
@@ -371,11 +314,6 @@ void TFRM_Import::OverforData() {
         if (QWidget* skjema = Skjema(QString::fromUtf8(navn)); skjema && skjema->isVisible())
             KjorFormShow(skjema);
     accept();
-}
-
-void TFRM_Import::keyPressEvent(QKeyEvent* hendelse) {
-    if (!Hjelp::HjelpTast(this, hendelse))
-        QDialog::keyPressEvent(hendelse);
 }
 
 void RegistrerImport() {

@@ -29,7 +29,8 @@
 
 namespace {
 
-enum Side { kStart = 0, kFinnFil = 1, kVisFil = 2, kImportFil = 3 };
+// The pages after the wizard's own two.
+enum Side { kVisFil = 2, kImportFil = 3 };
 
 const CaptionTable& tekster() {
     static const CaptionTable t{
@@ -85,7 +86,7 @@ QWidget* side(const char* navn) {
 
 TFRM_ImportSkole::TFRM_ImportSkole(Database& maal, const QString& dataMappe, Utpakking pakkUt,
                                    QWidget* parent)
-    : QDialog(parent), m_maal(maal), m_mappe(Skolefusjon::Arbeidsmappe(dataMappe)),
+    : TVeiviser(parent), m_maal(maal), m_mappe(Skolefusjon::Arbeidsmappe(dataMappe)),
       m_pakkUt(std::move(pakkUt)) {
     setObjectName(QStringLiteral("FRM_ImportSkole"));
     // Closed by its own buttons only, so the work folder is always given back through done().
@@ -101,45 +102,12 @@ TFRM_ImportSkole::~TFRM_ImportSkole() {
 
 void TFRM_ImportSkole::byggSkjema() {
     resize(640, 480);
-    Notebook1 = new QTabWidget;
-    Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    Notebook1->tabBar()->hide();
-    Notebook1->addTab(byggSideStart(), QStringLiteral("Start"));
-    Notebook1->addTab(byggSideFinnFil(), QStringLiteral("FinnFil"));
-    Notebook1->addTab(byggSideVisFil(), QStringLiteral("VisFil"));
-    Notebook1->addTab(byggSideImportFil(), QStringLiteral("ImportFil"));
-
-    const Veiviser::Knapper k = Veiviser::LagKnapper(this);
-    B_Avbryt = k.avbryt;
-    B_Forrige = k.forrige;
-    B_Neste = k.neste;
-    connect(B_Avbryt, &QPushButton::clicked, this, &TFRM_ImportSkole::B_AvbrytClick);
-    connect(B_Forrige, &QPushButton::clicked, this, &TFRM_ImportSkole::B_ForrigeClick);
-    connect(B_Neste, &QPushButton::clicked, this, &TFRM_ImportSkole::B_NesteClick);
-    auto* ramme = new QVBoxLayout(this);
-    ramme->addWidget(Notebook1, 1);
-    ramme->addLayout(Veiviser::Knapperad(k));
-}
-
-QWidget* TFRM_ImportSkole::byggSideStart() {
-    const Veiviser::Startside s = Veiviser::LagStartside();
-    lblSideStartTittel = s.tittel;
-    memSideStart = s.memo;
-    return s.side;
-}
-
-QWidget* TFRM_ImportSkole::byggSideFinnFil() {
-    const Veiviser::Filside s = Veiviser::LagFilside();
-    memSideFinnFil = s.memo;
-    F_ImportFil = s.fil;
-    K_FinnFil = s.finn;
-    connect(K_FinnFil, &QPushButton::clicked, this, &TFRM_ImportSkole::K_FinnFilClick);
-    return s.side;
+    byggRamme({byggSideVisFil(), byggSideImportFil()});
 }
 
 QWidget* TFRM_ImportSkole::byggSideVisFil() {
     auto* s = side("VisFil");
-    memSideVisFil = Veiviser::Memo("memSideVisFil");
+    memSideVisFil = Veiviserdel::Memo("memSideVisFil");
     memSideVisFil->setMaximumHeight(90);
     auto* skole = new QLabel;
     skole->setObjectName(QStringLiteral("lblSkole"));
@@ -161,7 +129,7 @@ QWidget* TFRM_ImportSkole::byggSideVisFil() {
     rad->addWidget(skole);
     rad->addWidget(cbSkole, 1);
     auto* l = new QVBoxLayout(s);
-    l->addWidget(Veiviser::Tittel("lblSideVisFilTittel"));
+    l->addWidget(Veiviserdel::Tittel("lblSideVisFilTittel"));
     l->addWidget(memSideVisFil);
     l->addLayout(rad);
     l->addWidget(pgDataSide);
@@ -174,9 +142,9 @@ QWidget* TFRM_ImportSkole::byggSideImportFil() {
     auto* s = side("ImportFil");
     pbFramdrift = new QProgressBar;
     pbFramdrift->setObjectName(QStringLiteral("pbFramdrift"));
-    Memo1 = Veiviser::Memo("Memo1");
+    Memo1 = Veiviserdel::Memo("Memo1");
     auto* l = new QVBoxLayout(s);
-    l->addWidget(Veiviser::Tittel("lblSideImportFilTittel"));
+    l->addWidget(Veiviserdel::Tittel("lblSideImportFilTittel"));
     l->addWidget(pbFramdrift);
     l->addWidget(Memo1, 1);
     return s;
@@ -191,19 +159,11 @@ void TFRM_ImportSkole::SettSprak(Malform malform) {
     m_malform = malform;
     tekster().apply(this, malform);
     memSideStart->setPlainText(memoStart(malform));
-    memSideFinnFil->setPlainText(Veiviser::FinnFilTekst(malform));
+    memSideFinnFil->setPlainText(Veiviserdel::FinnFilTekst(malform));
     memSideVisFil->setPlainText(memoVisFil(malform));
 }
 
-void TFRM_ImportSkole::settSide(int nr) {
-    {
-        const QSignalBlocker stille(Notebook1);
-        Notebook1->setCurrentIndex(nr);
-    }
-    sideEndret();
-}
-
-void TFRM_ImportSkole::sideEndret() {
+void TFRM_ImportSkole::Notebook1PageChanged() {
     switch (Notebook1->currentIndex()) {
     case kStart:
         B_Forrige->setEnabled(false);
@@ -241,23 +201,10 @@ void TFRM_ImportSkole::B_NesteClick() {
         return;
     }
     if (nr == kFinnFil && F_ImportFil->text().trimmed().isEmpty()) {
-        VisMeldingBoks(Veiviser::TomtFilnavnTekst(m_malform), ProgNavn, 48);
+        VisMeldingBoks(Veiviserdel::TomtFilnavnTekst(m_malform), ProgNavn, 48);
         return;
     }
     settSide(nr + 1);
-}
-
-void TFRM_ImportSkole::B_ForrigeClick() {
-    if (Notebook1->currentIndex() > kStart)
-        settSide(Notebook1->currentIndex() - 1);
-}
-
-void TFRM_ImportSkole::B_AvbrytClick() {
-    reject();
-}
-
-void TFRM_ImportSkole::K_FinnFilClick() {
-    Veiviser::VelgFil(this, F_ImportFil);
 }
 
 void TFRM_ImportSkole::lesArkiv() {
@@ -354,12 +301,4 @@ void TFRM_ImportSkole::ryddOpp() {
     dbDataImport.close();
     if (QFileInfo::exists(m_mappe))
         QDir(m_mappe).removeRecursively();
-}
-
-void TFRM_ImportSkole::keyPressEvent(QKeyEvent* hendelse) {
-    // Escape would close the window around the merge; only the buttons close it.
-    if (hendelse->key() == Qt::Key_Escape)
-        return;
-    if (!Hjelp::HjelpTast(this, hendelse))
-        QDialog::keyPressEvent(hendelse);
 }

@@ -6,10 +6,9 @@
 // wizard unpacks the archive there and removes the folder, with everything in it, when it
 // closes, whichever way that happens.
 
+#include "exchange/Veiviser.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Malform.h"
-
-#include <QDialog>
 
 #include <functional>
 
@@ -23,7 +22,7 @@ class QTabBar;
 class QTabWidget;
 class QTableWidget;
 
-class TFRM_ImportSkole : public QDialog {
+class TFRM_ImportSkole : public TVeiviser {
     Q_OBJECT
 public:
     // Unpacks the archive `fil` into the folder `mappe`; false when the archive fails its test.
@@ -37,22 +36,14 @@ public:
     void FormShow();
     void SettSprak(Malform malform);
 
-    void B_NesteClick();
-    void B_ForrigeClick();
-    void B_AvbrytClick();
-    void K_FinnFilClick();
+    void B_NesteClick() override;
+    void Notebook1PageChanged() override;
     void VisImportData();
     void ImporterSkole();
 
     // The new school's id after a merge that ran to its end, else 0.
     int NySkoleId() const { return m_nySkole; }
 
-    QTabWidget* Notebook1 = nullptr;
-    QLabel* lblSideStartTittel = nullptr;
-    QPlainTextEdit* memSideStart = nullptr;
-    QPlainTextEdit* memSideFinnFil = nullptr;
-    QLineEdit* F_ImportFil = nullptr;
-    QPushButton* K_FinnFil = nullptr;
     QPlainTextEdit* memSideVisFil = nullptr;
     QComboBox* cbSkole = nullptr;
     QTabBar* pgDataSide = nullptr;
@@ -60,24 +51,14 @@ public:
     QLabel* pAntall = nullptr;
     QProgressBar* pbFramdrift = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* B_Avbryt = nullptr;
-    QPushButton* B_Forrige = nullptr;
-    QPushButton* B_Neste = nullptr;
 
 public slots:
     void done(int resultat) override;
 
-protected:
-    void keyPressEvent(QKeyEvent* hendelse) override;
-
 private:
     void byggSkjema();
-    QWidget* byggSideStart();
-    QWidget* byggSideFinnFil();
     QWidget* byggSideVisFil();
     QWidget* byggSideImportFil();
-    void settSide(int side);
-    void sideEndret();
     void lesArkiv();
     void ryddOpp();
 

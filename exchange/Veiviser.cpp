@@ -1,5 +1,6 @@
 #include "exchange/Veiviser.h"
 
+#include "core/help/Hjelp.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "platform/ui/Dialogs.h"
 
@@ -7,13 +8,15 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace Veiviser {
+namespace Veiviserdel {
 
 QPlainTextEdit* Memo(const char* navn) {
     auto* m = new QPlainTextEdit;
@@ -33,72 +36,6 @@ QLabel* Tittel(const char* navn) {
     return l;
 }
 
-namespace {
-
-// The hint of the file name and its button (a row of table Tips).
-constexpr int kTipsFil = 45;
-
-QWidget* side(const char* navn) {
-    auto* s = new QWidget;
-    s->setObjectName(QString::fromUtf8(navn));
-    return s;
-}
-
-QPushButton* knapp(QWidget* eier, const char* navn) {
-    auto* k = new QPushButton(eier);
-    k->setObjectName(QString::fromUtf8(navn));
-    k->setAutoDefault(false);
-    return k;
-}
-
-} // namespace
-
-Startside LagStartside() {
-    Startside s{side("Start"), Tittel("lblSideStartTittel"), Memo("memSideStart")};
-    auto* l = new QVBoxLayout(s.side);
-    l->addWidget(s.tittel);
-    l->addWidget(s.memo, 1);
-    return s;
-}
-
-Filside LagFilside() {
-    Filside s{side("FinnFil"), Memo("memSideFinnFil"), new QLineEdit, knapp(nullptr, "K_FinnFil")};
-    auto* fil = new QLabel;
-    fil->setObjectName(QStringLiteral("lblFil"));
-    s.fil->setObjectName(QStringLiteral("F_ImportFil"));
-    s.fil->setProperty(kTipsEgenskap, kTipsFil);
-    s.finn->setProperty(kTipsEgenskap, kTipsFil);
-    auto* rad = new QHBoxLayout;
-    rad->addWidget(fil);
-    rad->addWidget(s.fil, 1);
-    rad->addWidget(s.finn);
-    auto* l = new QVBoxLayout(s.side);
-    l->addWidget(Tittel("lblSideFinnFilTittel"));
-    l->addWidget(s.memo, 1);
-    l->addLayout(rad);
-    l->addStretch();
-    return s;
-}
-
-Knapper LagKnapper(QWidget* eier) {
-    return {knapp(eier, "B_Avbryt"), knapp(eier, "B_Forrige"), knapp(eier, "B_Neste")};
-}
-
-QLayout* Knapperad(const Knapper& k) {
-    auto* skille = new QFrame;
-    skille->setFrameShape(QFrame::HLine);
-    auto* rad = new QHBoxLayout;
-    rad->addStretch();
-    rad->addWidget(k.avbryt);
-    rad->addSpacing(12);
-    rad->addWidget(k.forrige);
-    rad->addWidget(k.neste);
-    auto* l = new QVBoxLayout;
-    l->addWidget(skille);
-    l->addLayout(rad);
-    return l;
-}
-
 QString FinnFilTekst(Malform m) {
     return iMalform(m,
                     "Gi inn fullstendig bane til filen du vil importere data fra.\n\n"
@@ -113,13 +50,115 @@ QString TomtFilnavnTekst(Malform m) {
                     "Du må gi inn namn på fila som skal importerast!");
 }
 
-void VelgFil(QWidget* eier, QLineEdit* felt) {
-    QFileDialog dialog(eier, QString(), QStringLiteral("."), QStringLiteral("Alle filer (*)"));
+} // namespace Veiviserdel
+
+namespace {
+
+// The hint of the file name and its button (a row of table Tips).
+constexpr int kTipsFil = 45;
+
+QWidget* side(const char* navn) {
+    auto* s = new QWidget;
+    s->setObjectName(QString::fromUtf8(navn));
+    return s;
+}
+
+} // namespace
+
+TVeiviser::TVeiviser(QWidget* parent) : QDialog(parent) {
+    const auto knapp = [this](const char* navn) {
+        auto* k = new QPushButton(this);
+        k->setObjectName(QString::fromUtf8(navn));
+        k->setAutoDefault(false);
+        return k;
+    };
+    B_Avbryt = knapp("B_Avbryt");
+    B_Forrige = knapp("B_Forrige");
+    B_Neste = knapp("B_Neste");
+    K_FinnFil = knapp("K_FinnFil");
+    connect(B_Avbryt, &QPushButton::clicked, this, &TVeiviser::B_AvbrytClick);
+    connect(B_Forrige, &QPushButton::clicked, this, &TVeiviser::B_ForrigeClick);
+    connect(B_Neste, &QPushButton::clicked, this, [this] { B_NesteClick(); });
+    connect(K_FinnFil, &QPushButton::clicked, this, &TVeiviser::K_FinnFilClick);
+    lblSideStartTittel = Veiviserdel::Tittel("lblSideStartTittel");
+    memSideStart = Veiviserdel::Memo("memSideStart");
+    memSideFinnFil = Veiviserdel::Memo("memSideFinnFil");
+    F_ImportFil = new QLineEdit;
+    F_ImportFil->setObjectName(QStringLiteral("F_ImportFil"));
+    F_ImportFil->setProperty(kTipsEgenskap, kTipsFil);
+    K_FinnFil->setProperty(kTipsEgenskap, kTipsFil);
+    Notebook1 = new QTabWidget;
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
+    Notebook1->tabBar()->hide();
+}
+
+void TVeiviser::byggRamme(const QList<QWidget*>& sider, QWidget* venstre) {
+    auto* start = side("Start");
+    auto* l = new QVBoxLayout(start);
+    l->addWidget(lblSideStartTittel);
+    l->addWidget(memSideStart, 1);
+
+    auto* finnFil = side("FinnFil");
+    auto* fil = new QLabel;
+    fil->setObjectName(QStringLiteral("lblFil"));
+    auto* rad = new QHBoxLayout;
+    rad->addWidget(fil);
+    rad->addWidget(F_ImportFil, 1);
+    rad->addWidget(K_FinnFil);
+    l = new QVBoxLayout(finnFil);
+    l->addWidget(Veiviserdel::Tittel("lblSideFinnFilTittel"));
+    l->addWidget(memSideFinnFil, 1);
+    l->addLayout(rad);
+    l->addStretch();
+
+    for (QWidget* s : QList<QWidget*>{start, finnFil} + sider)
+        Notebook1->addTab(s, s->objectName());
+
+    auto* topp = new QHBoxLayout;
+    if (venstre)
+        topp->addWidget(venstre);
+    topp->addWidget(Notebook1, 1);
+    auto* skille = new QFrame;
+    skille->setFrameShape(QFrame::HLine);
+    auto* knapper = new QHBoxLayout;
+    knapper->addStretch();
+    knapper->addWidget(B_Avbryt);
+    knapper->addSpacing(12);
+    knapper->addWidget(B_Forrige);
+    knapper->addWidget(B_Neste);
+    auto* ramme = new QVBoxLayout(this);
+    ramme->addLayout(topp, 1);
+    ramme->addWidget(skille);
+    ramme->addLayout(knapper);
+}
+
+void TVeiviser::settSide(int nr) {
+    {
+        const QSignalBlocker stille(Notebook1);
+        Notebook1->setCurrentIndex(nr);
+    }
+    Notebook1PageChanged();
+}
+
+void TVeiviser::B_ForrigeClick() {
+    if (Notebook1->currentIndex() > kStart)
+        settSide(Notebook1->currentIndex() - 1);
+}
+
+void TVeiviser::B_AvbrytClick() {
+    reject();
+}
+
+void TVeiviser::K_FinnFilClick() {
+    QFileDialog dialog(this, QString(), QStringLiteral("."), QStringLiteral("Alle filer (*)"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (Dialogs::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        felt->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+        F_ImportFil->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
 
-} // namespace Veiviser
+void TVeiviser::keyPressEvent(QKeyEvent* hendelse) {
+    if (!Hjelp::HjelpTast(this, hendelse))
+        QDialog::keyPressEvent(hendelse);
+}

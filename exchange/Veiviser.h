@@ -1,58 +1,66 @@
 #pragma once
 
-// What the import wizards share: their page texts' widgets, the file page's text and file
-// choice, and the message for an empty file name.
+// What the import wizards share: a notebook of pages without tabs that starts with the pages
+// "Start" and "FinnFil" (choosing the file), the buttons "Avbryt", "< Forrige" and "Neste >"
+// below it, the file choice, the F1 help key, and the texts of those pages.
 
 #include "platform/ui/Malform.h"
 
+#include <QDialog>
+#include <QList>
 #include <QString>
 
 class QLabel;
-class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QWidget;
+class QTabWidget;
 
-namespace Veiviser {
+namespace Veiviserdel {
 
 // A read-only, frameless page text named `navn`.
 QPlainTextEdit* Memo(const char* navn);
 // A page's bold title named `navn`.
 QLabel* Tittel(const char* navn);
-// The page "Start": its title lblSideStartTittel over its text memSideStart.
-struct Startside {
-    QWidget* side;
-    QLabel* tittel;
-    QPlainTextEdit* memo;
-};
-Startside LagStartside();
-
-// The page "FinnFil": title, text memSideFinnFil, and the row "Fil:" F_ImportFil K_FinnFil.
-struct Filside {
-    QWidget* side;
-    QPlainTextEdit* memo;
-    QLineEdit* fil;
-    QPushButton* finn;
-};
-Filside LagFilside();
-
-// The buttons B_Avbryt, B_Forrige and B_Neste, children of `eier`.
-struct Knapper {
-    QPushButton* avbryt;
-    QPushButton* forrige;
-    QPushButton* neste;
-};
-Knapper LagKnapper(QWidget* eier);
-// A rule and, below it, the buttons' row at the right.
-QLayout* Knapperad(const Knapper& k);
-
 // The file page's instructions.
 QString FinnFilTekst(Malform m);
 // "Du må gi inn navn på filen som skal importeres!" in the written form.
 QString TomtFilnavnTekst(Malform m);
-// The open dialog "OpenDialog1" (every file, from the current folder, an existing file); the
-// chosen file goes into `felt`.
-void VelgFil(QWidget* eier, QLineEdit* felt);
 
-} // namespace Veiviser
+} // namespace Veiviserdel
+
+class TVeiviser : public QDialog {
+    Q_OBJECT
+public:
+    // The wizard's own step forward.
+    virtual void B_NesteClick() = 0;
+    // Back one page.
+    void B_ForrigeClick();
+    void B_AvbrytClick();
+    // The open dialog "OpenDialog1" (every file, from the current folder, an existing file);
+    // the chosen file goes into F_ImportFil.
+    void K_FinnFilClick();
+    // The page handler, run after every change of page.
+    virtual void Notebook1PageChanged() = 0;
+
+    QTabWidget* Notebook1 = nullptr;
+    QLabel* lblSideStartTittel = nullptr;
+    QPlainTextEdit* memSideStart = nullptr;
+    QPlainTextEdit* memSideFinnFil = nullptr;
+    QLineEdit* F_ImportFil = nullptr;
+    QPushButton* K_FinnFil = nullptr;
+    QPushButton* B_Avbryt = nullptr;
+    QPushButton* B_Forrige = nullptr;
+    QPushButton* B_Neste = nullptr;
+
+protected:
+    enum Side { kStart = 0, kFinnFil = 1 };
+
+    explicit TVeiviser(QWidget* parent);
+    // Lays out the notebook (Start, FinnFil, then `sider` in order), with `venstre` to its left
+    // when given, and the buttons below a rule.
+    void byggRamme(const QList<QWidget*>& sider, QWidget* venstre = nullptr);
+    // Shows page `side` and runs the page handler once.
+    void settSide(int side);
+    void keyPressEvent(QKeyEvent* hendelse) override;
+};

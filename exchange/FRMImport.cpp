@@ -45,15 +45,9 @@ const CaptionTable& tekster() {
     static const CaptionTable t{
         {"FRM_Import", "Importere elevdata", "Importere elevdata"},
         {"lblSideStartTittel", "Hente inn elevdata fra fil", "Hente inn elevdata frå diskett"},
-        {"lblSideFinnFilTittel", "Velg fil", "Velg fil"},
-        {"lblSideVisFilTittel", "Sjekke data", "Sjekke data"},
-        {"lblFil", "Fil:", "Fil:"},
-        {"K_FinnFil", "Bla gjennom ..", "Bla gjennom .."},
         {"lblElevInfo", "Elev informasjon:", "Elev informasjon:"},
         {"lblF1Info", "Foresatt 1:", "Føresett 1:"},
         {"lblF2Info", "Foresatt 2:", "Føresett 2:"},
-        {"B_Avbryt", "Avbryt", "Avbryt"},
-        {"B_Forrige", "< Forrige", "< Forrige"},
     };
     return t;
 }
@@ -70,20 +64,6 @@ QString memoStart(Malform m) {
                     "Vanlegvis vil denne fila vere laga av andre program.\n"
                     "Du treng berre å vite kvar denne fila ligg.\n\n"
                     "Vel knappane for Fortsett eller Avbryt nedanfor.");
-}
-
-QString memoVisFil(Malform m) {
-    return iMalform(m,
-                    "Filen er nå lest inn, og nedenfor ser du resultatet.\n"
-                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å legge data inn i "
-                    "basen.\n"
-                    "Hvis du ønsker å unngå at enkelte kolonner blir med inn i basen, kan du slå "
-                    "av kryssene.",
-                    "Fila er nå lest inn, og nedanfor ser du resultatet.\n"
-                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å leggje data inn i "
-                    "basen.\n"
-                    "Dersom du ønskjer å unngå at enkelte kolonner blir med inn i basen, kan du "
-                    "slå av kryssa.");
 }
 
 // The boxes under each heading, in the order shown.
@@ -167,10 +147,10 @@ void TFRM_Import::FormShow() {
 
 void TFRM_Import::SettSprak(Malform malform) {
     m_malform = malform;
+    settFellesSprak(malform);
     tekster().apply(this, malform);
     memSideStart->setPlainText(memoStart(malform));
-    memSideFinnFil->setPlainText(Veiviserdel::FinnFilTekst(malform));
-    memSideVisFil->setPlainText(memoVisFil(malform));
+    memSideVisFil->setPlainText(Veiviserdel::VisFilTekst(malform));
     for (int n = 1; n <= kAntallFelt; ++n)
         if (CB[n])
             CB[n]->setText(iMalform(malform, Boks(n).bokmal, Boks(n).nynorsk));

@@ -36,14 +36,8 @@ const CaptionTable& tekster() {
     static const CaptionTable t{
         {"FRM_ImportSkole", "Importere data fra skole", "Importere data frå skole"},
         {"lblSideStartTittel", "Hente inn data fra annen skole", "Hente inn data frå annan skole"},
-        {"lblSideFinnFilTittel", "Velg fil", "Velg fil"},
-        {"lblSideVisFilTittel", "Sjekke data", "Sjekke data"},
         {"lblSideImportFilTittel", "Importere data", "Importere data"},
-        {"lblFil", "Fil:", "Fil:"},
         {"lblSkole", "Skole:", "Skole:"},
-        {"K_FinnFil", "Bla gjennom ..", "Bla gjennom .."},
-        {"B_Avbryt", "Avbryt", "Avbryt"},
-        {"B_Forrige", "< Forrige", "< Forrige"},
     };
     return t;
 }
@@ -60,20 +54,6 @@ QString memoStart(Malform m) {
                     "Ei slik backupfil lagast ved å bruke backupfunksjonen du finn i \n"
                     "programmet. Du treng berre å vite kvar denne fila ligg.\n"
                     "Velg knappane for Fortsett eller Avbryt nedanfor.");
-}
-
-QString memoVisFil(Malform m) {
-    return iMalform(m,
-                    "Filen er nå lest inn, og nedenfor ser du resultatet.\n"
-                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å legge data inn i "
-                    "basen.\n"
-                    "Hvis du ønsker å unngå at enkelte kolonner blir med inn i basen, kan du slå "
-                    "av kryssene.",
-                    "Fila er nå lest inn, og nedanfor ser du resultatet.\n"
-                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å leggje data inn i "
-                    "basen.\n"
-                    "Dersom du ønskjer å unngå at enkelte kolonner blir med inn i basen, kan du "
-                    "slå av kryssa.");
 }
 
 QWidget* side(const char* navn) {
@@ -157,10 +137,10 @@ void TFRM_ImportSkole::FormShow() {
 
 void TFRM_ImportSkole::SettSprak(Malform malform) {
     m_malform = malform;
+    settFellesSprak(malform);
     tekster().apply(this, malform);
     memSideStart->setPlainText(memoStart(malform));
-    memSideFinnFil->setPlainText(Veiviserdel::FinnFilTekst(malform));
-    memSideVisFil->setPlainText(memoVisFil(malform));
+    memSideVisFil->setPlainText(Veiviserdel::VisFilTekst(malform));
 }
 
 void TFRM_ImportSkole::Notebook1PageChanged() {

@@ -2,6 +2,7 @@
 
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/Hovedvalg.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
@@ -43,6 +44,20 @@ QString FinnFilTekst(Malform m) {
                     "Gi inn fullstendig bane til fila du vil importere data frå.\n\n"
                     "Hvis du ikkje er sikker på kvar fila er plassert, kan du leite etter fila\n") +
            QStringLiteral("ved å klikke \"Bla gjennom ...\"");
+}
+
+QString VisFilTekst(Malform m) {
+    return iMalform(m,
+                    "Filen er nå lest inn, og nedenfor ser du resultatet.\n"
+                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å legge data inn i "
+                    "basen.\n"
+                    "Hvis du ønsker å unngå at enkelte kolonner blir med inn i basen, kan du slå "
+                    "av kryssene.",
+                    "Fila er nå lest inn, og nedanfor ser du resultatet.\n"
+                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å leggje data inn i "
+                    "basen.\n"
+                    "Dersom du ønskjer å unngå at enkelte kolonner blir med inn i basen, kan du "
+                    "slå av kryssa.");
 }
 
 QString TomtFilnavnTekst(Malform m) {
@@ -130,6 +145,19 @@ void TVeiviser::byggRamme(const QList<QWidget*>& sider, QWidget* venstre) {
     ramme->addLayout(topp, 1);
     ramme->addWidget(skille);
     ramme->addLayout(knapper);
+}
+
+void TVeiviser::settFellesSprak(Malform m) {
+    static const CaptionTable tekster{
+        {"lblSideFinnFilTittel", "Velg fil", "Velg fil"},
+        {"lblSideVisFilTittel", "Sjekke data", "Sjekke data"},
+        {"lblFil", "Fil:", "Fil:"},
+        {"K_FinnFil", "Bla gjennom ..", "Bla gjennom .."},
+        {"B_Avbryt", "Avbryt", "Avbryt"},
+        {"B_Forrige", "< Forrige", "< Forrige"},
+    };
+    tekster.apply(this, m);
+    memSideFinnFil->setPlainText(Veiviserdel::FinnFilTekst(m));
 }
 
 void TVeiviser::settSide(int nr) {

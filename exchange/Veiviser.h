@@ -24,6 +24,8 @@ QPlainTextEdit* Memo(const char* navn);
 QLabel* Tittel(const char* navn);
 // The file page's instructions.
 QString FinnFilTekst(Malform m);
+// The preview page's instructions.
+QString VisFilTekst(Malform m);
 // "Du må gi inn navn på filen som skal importeres!" in the written form.
 QString TomtFilnavnTekst(Malform m);
 
@@ -60,6 +62,9 @@ protected:
     // Lays out the notebook (Start, FinnFil, then `sider` in order), with `venstre` to its left
     // when given, and the buttons below a rule.
     void byggRamme(const QList<QWidget*>& sider, QWidget* venstre = nullptr);
+    // The captions and texts of what every wizard has (the file page, the preview page's title,
+    // the buttons); the wizard's SettSprak calls it.
+    void settFellesSprak(Malform m);
     // Shows page `side` and runs the page handler once.
     void settSide(int side);
     void keyPressEvent(QKeyEvent* hendelse) override;

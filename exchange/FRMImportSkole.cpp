@@ -190,6 +190,11 @@ void TFRM_ImportSkole::B_NesteClick() {
 void TFRM_ImportSkole::lesArkiv() {
     dbDataImport.close();
     cbSkole->clear();
+    // What an earlier file left in the work folder must not show as this file's content; the
+    // folder itself stays, since it is the lock.
+    QDir arbeid(m_mappe);
+    for (const QString& navn : arbeid.entryList(QDir::Files | QDir::Hidden))
+        arbeid.remove(navn);
     const QString fil = F_ImportFil->text().trimmed();
     // A file that is no backup leaves no database in the work folder; the page then shows
     // empty lists, and the merge has no school to take.

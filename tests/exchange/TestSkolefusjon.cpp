@@ -453,18 +453,21 @@ void TestSkolefusjon::veiviser() {
     }
 }
 
-// An archive cut off half-way is not unpacked: the school list stays empty, the merge does
-// nothing, and the work folder goes when the wizard is cancelled.
+// An archive cut off half-way is not unpacked: the school list stays empty (also after a whole
+// archive was looked at first), the merge does nothing, and the work folder goes when the wizard
+// closes.
 void TestSkolefusjon::skadetArkiv() {
     Backup b;
-    TestDb::Scratch maal(ServerKind::Local, TestDb::Scratch::Content::Template);
-    QFile fil(b.arkiv);
+    const QString halv = b.mappe.filePath(QStringLiteral("halv.zip"));
+    QVERIFY(QFile::copy(b.arkiv, halv));
+    QFile fil(halv);
     QVERIFY(fil.open(QIODevice::ReadWrite));
     QVERIFY(fil.resize(fil.size() / 2));
     fil.close();
+    TestDb::Scratch maal(ServerKind::Local, TestDb::Scratch::Content::Template);
     const QString arbeid = Skolefusjon::Arbeidsmappe(maal.folder());
     QVERIFY(QDir().mkdir(arbeid));
-    const int skoler = maal.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Skole")).toInt();
+    const QMap<QString, int> for1 = totalt(maal.db());
     AktivMalform = QStringLiteral("NN");
     Meldingssvar svar;
     TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
@@ -472,13 +475,17 @@ void TestSkolefusjon::skadetArkiv() {
     d.B_Neste->click();
     d.F_ImportFil->setText(b.arkiv);
     d.B_Neste->click();
+    QCOMPARE(d.cbSkole->count(), 3);
+    d.B_Forrige->click();
+    d.F_ImportFil->setText(halv);
+    d.B_Neste->click();
     QCOMPARE(svar.meldinger(), QStringList{"Fila er ikkje ein backup av ein skoledatabase."});
     QCOMPARE(d.cbSkole->count(), 0);
     QCOMPARE(d.pAntall->text(), QStringLiteral("Antall = 0"));
     QVERIFY(!QFileInfo::exists(QDir(arbeid).filePath(QStringLiteral("Skole.db"))));
     d.B_Neste->click();
     QVERIFY(!d.Memo1->toPlainText().contains(QStringLiteral("Import ferdig!")));
-    QCOMPARE(maal.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Skole")).toInt(), skoler);
+    QCOMPARE(totalt(maal.db()), for1);
     d.B_Neste->click();
     QVERIFY(!QFileInfo::exists(arbeid));
 }

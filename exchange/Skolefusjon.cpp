@@ -466,6 +466,8 @@ Resultat ImporterSkole(const QString& arbeidsmappe, int skoleId, Database& maal,
         Database kilde;
         kilde.open(kildeParametre(arbeidsmappe));
         Fusjon f(kilde, maal, skoleId, skriv);
+        // Another workstation saving a row is waited for, as an interactive save would.
+        InteractiveWait vent(maal);
         Transaction t(maal);
         fusjoner(f, steg);
         t.commit();

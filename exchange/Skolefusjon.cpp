@@ -112,7 +112,7 @@ public:
         return static_cast<int>(kopier(t, QStringLiteral("SkoleId = ?"), {m_skoleId}, false));
     }
 
-    // Turns the deferred references of `tabell` that point into `via`.
+    // Turns the deferred references into table `via`, now that its rows have been copied.
     void kobleSenere(const QString& via) {
         for (const Utsatt& u : std::as_const(m_utsatt)) {
             if (u.via != via)
@@ -156,22 +156,48 @@ private:
         return ut;
     }
 
+    // The references of one table by lower-case field name: field → the table it points into.
+    using Pekere = QHash<QString, QString>;
+    static Pekere pekere(const QVector<Omkobling>& liste) {
+        Pekere ut;
+        for (const Omkobling& o : liste)
+            ut.insert(QString::fromUtf8(o.felt).toLower(), QString::fromUtf8(o.via));
+        return ut;
+    }
+
+    // The values of the source row `q` for the target's fields `f`, references turned where
+    // their rows are copied already; the others that must wait are added to `utsatt`.
+    QVariantList radverdier(const Tabell& t, const QStringList& f, const QSqlQuery& q,
+                            QVector<Utsatt>& utsatt) const {
+        const QString navn = QString::fromUtf8(t.navn);
+        const TableDef& til = m_maal.tableInfo(navn);
+        const Pekere na = pekere(t.omkobling), senere = pekere(t.senere);
+        QVariantList rad;
+        for (int i = 0; i < f.size(); ++i) {
+            const FieldDef& felt = *til.field(f[i]);
+            QVariant v = verdi(felt, q.value(i + 1));
+            const QString nokkel = f[i].toLower();
+            if (!v.isNull() && na.contains(nokkel)) {
+                const QHash<qint64, qint64> k = m_kart.value(na.value(nokkel));
+                if (const auto ny = k.constFind(somId(v)); ny != k.constEnd())
+                    v = verdi(felt, *ny);
+            } else if (!v.isNull() && senere.contains(nokkel)) {
+                utsatt.append({navn, f[i], senere.value(nokkel), 0, somId(v)});
+            }
+            rad << v;
+        }
+        return rad;
+    }
+
     // Copies the rows of `t` that `hvor` picks; returns the count, or the new id when `enRad`.
     qint64 kopier(const Tabell& t, const QString& hvor, const QVariantList& verdier, bool enRad) {
         const QString navn = QString::fromUtf8(t.navn);
         const QStringList f = felter(t);
-        const TableDef& til = m_maal.tableInfo(navn);
-        QHash<QString, QString> omkobling, senere;
-        for (const Omkobling& o : t.omkobling)
-            omkobling.insert(QString::fromUtf8(o.felt).toLower(), QString::fromUtf8(o.via));
-        for (const Omkobling& o : t.senere)
-            senere.insert(QString::fromUtf8(o.felt).toLower(), QString::fromUtf8(o.via));
-
         // The school row has no school field; every other row gets the new school's id.
         const QStringList kolonner = enRad ? f : f + QStringList{QStringLiteral("SkoleId")};
         // A settings table of one row per school has no id of its own.
-        const bool medId =
-            til.field(QStringLiteral("Id")) && m_kilde.tableInfo(navn).field(QStringLiteral("Id"));
+        const bool medId = m_maal.tableInfo(navn).field(QStringLiteral("Id")) &&
+                           m_kilde.tableInfo(navn).field(QStringLiteral("Id"));
         const QString innsett =
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
                 .arg(navn, kolonner.join(QStringLiteral(", ")),
@@ -181,24 +207,10 @@ private:
         QSqlQuery q = m_kilde.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
                                        .arg(idFelt, f.join(QStringLiteral(", ")), navn, hvor),
                                    verdier);
-        QHash<qint64, qint64>& kart = m_kart[navn];
         qint64 antall = 0, sisteId = 0;
         while (q.next()) {
-            QVariantList rad;
             QVector<Utsatt> utsatt;
-            for (int i = 0; i < f.size(); ++i) {
-                QVariant v = verdi(*til.field(f[i]), q.value(i + 1));
-                const QString nokkel = f[i].toLower();
-                if (const auto via = omkobling.constFind(nokkel); via != omkobling.constEnd()) {
-                    const QHash<qint64, qint64>& k = m_kart.value(*via);
-                    if (const auto ny = k.constFind(somId(v)); !v.isNull() && ny != k.constEnd())
-                        v = verdi(*til.field(f[i]), *ny);
-                } else if (const auto s = senere.constFind(nokkel);
-                           s != senere.constEnd() && !v.isNull()) {
-                    utsatt.append({navn, f[i], *s, 0, somId(v)});
-                }
-                rad << v;
-            }
+            QVariantList rad = radverdier(t, f, q, utsatt);
             if (!enRad)
                 rad << m_nySkole;
             if (medId)
@@ -210,7 +222,7 @@ private:
                 m_utsatt.append(u);
             }
             if (t.husk)
-                kart.insert(somId(q.value(0)), sisteId);
+                m_kart[navn].insert(somId(q.value(0)), sisteId);
             ++antall;
         }
         if (enRad && !sisteId)

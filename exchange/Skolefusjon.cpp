@@ -90,6 +90,9 @@ struct Utsatt {
     qint64 gammel;
 };
 
+// Rows written per batch.
+constexpr int kBunke = 500;
+
 qint64 somId(const QVariant& v) {
     return v.isNull() ? 0 : qRound64(v.toDouble());
 }
@@ -198,11 +201,15 @@ private:
         // A settings table of one row per school has no id of its own.
         const bool medId = m_maal.tableInfo(navn).field(QStringLiteral("Id")) &&
                            m_kilde.tableInfo(navn).field(QStringLiteral("Id"));
+        // Rows whose new id nothing needs go in batches through one prepared statement (grades
+        // are most of a school's rows; one round trip each made a server merge slow).
+        const bool trengerId = medId && (enRad || t.husk || !t.senere.isEmpty());
+        QVector<QVariantList> bunke;
         const QString innsett =
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
                 .arg(navn, kolonner.join(QStringLiteral(", ")),
                      QStringList(kolonner.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                     medId ? QStringLiteral(" RETURNING Id") : QString());
+                     trengerId ? QStringLiteral(" RETURNING Id") : QString());
         const QString idFelt = medId ? QStringLiteral("Id") : QStringLiteral("NULL");
         QSqlQuery q = m_kilde.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
                                        .arg(idFelt, f.join(QStringLiteral(", ")), navn, hvor),
@@ -213,10 +220,15 @@ private:
             QVariantList rad = radverdier(t, f, q, utsatt);
             if (!enRad)
                 rad << m_nySkole;
-            if (medId)
+            if (trengerId) {
                 sisteId = m_maal.insertReturningId(innsett, rad);
-            else
-                m_maal.exec(innsett, rad);
+            } else {
+                bunke.append(rad);
+                if (bunke.size() >= kBunke) {
+                    m_maal.execMany(innsett, bunke);
+                    bunke.clear();
+                }
+            }
             for (Utsatt& u : utsatt) {
                 u.nyId = sisteId;
                 m_utsatt.append(u);
@@ -225,6 +237,8 @@ private:
                 m_kart[navn].insert(somId(q.value(0)), sisteId);
             ++antall;
         }
+        if (!bunke.isEmpty())
+            m_maal.execMany(innsett, bunke);
         if (enRad && !sisteId)
             throw DbError(QStringLiteral("Skolen finnes ikke i backupen."));
         return enRad ? sisteId : antall;

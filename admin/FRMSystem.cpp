@@ -20,6 +20,7 @@
 #include "core/startup/Arbeidsmapper.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
+#include "exchange/FRMImportSkole.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/IniFile.h"
@@ -624,9 +625,12 @@ void TFRM_System::Button1Click() {
                                          QStringLiteral(", operasjonen avbrytes.."));
         return;
     }
-    // The merge dialog is not part of this program yet. It gives the lock back when it
-    // closes, and so does its stand-in.
-    VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
+    {
+        TFRM_ImportSkole dialog(DM_Skjema->dbData, DataMappeSti, &::ExtractZipfile, this);
+        dialog.FormShow();
+        Dialogs::execModal(dialog);
+    }
+    // The dialog gives the lock back when it closes; this covers every other way out.
     QDir(las).removeRecursively();
     lesSkolerPaNytt(sqlSkoler.isEmpty() ? 0 : sqlSkoler.asInt(QStringLiteral("Id")));
 }

@@ -1,5 +1,7 @@
 #include "exchange/FRMImport.h"
 
+#include "exchange/Veiviser.h"
+
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -32,10 +34,10 @@ using namespace Elevimport;
 
 namespace {
 
-enum Side { kStart = 0, kFinnFil = 1, kVisFil = 2 };
+// The page after the wizard's own two.
+constexpr int kVisFil = 2;
 
-// The hints of the file edit and the preview grid (rows of table Tips).
-constexpr int kTipsFil = 45;
+// The hint of the preview grid (a row of table Tips).
 constexpr int kTipsGrid = 46;
 constexpr int kKolonneBredde = 64;
 
@@ -43,15 +45,9 @@ const CaptionTable& tekster() {
     static const CaptionTable t{
         {"FRM_Import", "Importere elevdata", "Importere elevdata"},
         {"lblSideStartTittel", "Hente inn elevdata fra fil", "Hente inn elevdata frå diskett"},
-        {"lblSideFinnFilTittel", "Velg fil", "Velg fil"},
-        {"lblSideVisFilTittel", "Sjekke data", "Sjekke data"},
-        {"lblFil", "Fil:", "Fil:"},
-        {"K_FinnFil", "Bla gjennom ..", "Bla gjennom .."},
         {"lblElevInfo", "Elev informasjon:", "Elev informasjon:"},
         {"lblF1Info", "Foresatt 1:", "Føresett 1:"},
         {"lblF2Info", "Foresatt 2:", "Føresett 2:"},
-        {"B_Avbryt", "Avbryt", "Avbryt"},
-        {"B_Forrige", "< Forrige", "< Forrige"},
     };
     return t;
 }
@@ -70,47 +66,6 @@ QString memoStart(Malform m) {
                     "Vel knappane for Fortsett eller Avbryt nedanfor.");
 }
 
-QString memoFinnFil(Malform m) {
-    return iMalform(m,
-                    "Gi inn fullstendig bane til filen du vil importere data fra.\n\n"
-                    "Hvis du ikke er sikker på hvor filen er plassert, kan du lete etter filen\n",
-                    "Gi inn fullstendig bane til fila du vil importere data frå.\n\n"
-                    "Hvis du ikkje er sikker på kvar fila er plassert, kan du leite etter fila\n") +
-           QStringLiteral("ved å klikke \"Bla gjennom ...\"");
-}
-
-QString memoVisFil(Malform m) {
-    return iMalform(m,
-                    "Filen er nå lest inn, og nedenfor ser du resultatet.\n"
-                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å legge data inn i "
-                    "basen.\n"
-                    "Hvis du ønsker å unngå at enkelte kolonner blir med inn i basen, kan du slå "
-                    "av kryssene.",
-                    "Fila er nå lest inn, og nedanfor ser du resultatet.\n"
-                    "Sjekk at alt ser greit ut og klikk \"Fullfør\" for å leggje data inn i "
-                    "basen.\n"
-                    "Dersom du ønskjer å unngå at enkelte kolonner blir med inn i basen, kan du "
-                    "slå av kryssa.");
-}
-
-QPlainTextEdit* memo(const char* navn) {
-    auto* m = new QPlainTextEdit;
-    m->setObjectName(QString::fromUtf8(navn));
-    m->setReadOnly(true);
-    m->setFrameShape(QFrame::NoFrame);
-    return m;
-}
-
-QLabel* tittel(const char* navn) {
-    auto* l = new QLabel;
-    l->setObjectName(QString::fromUtf8(navn));
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    l->setFont(f);
-    return l;
-}
-
 // The boxes under each heading, in the order shown.
 constexpr int kElevBokser[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                                51, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 39};
@@ -119,7 +74,7 @@ constexpr int kForesatt2Bokser[] = {18, 19, 20, 21, 22, 24, 26, 38, 42, 43};
 
 } // namespace
 
-TFRM_Import::TFRM_Import(QWidget* parent) : QDialog(parent) {
+TFRM_Import::TFRM_Import(QWidget* parent) : TVeiviser(parent) {
     setObjectName(QStringLiteral("FRM_Import"));
     byggSkjema();
 }
@@ -131,84 +86,13 @@ void TFRM_Import::byggSkjema() {
     bilde->setFrameShape(QFrame::Panel);
     bilde->setFixedWidth(120);
 
-    Notebook1 = new QTabWidget;
-    Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    Notebook1->tabBar()->hide();
-    Notebook1->addTab(byggSideStart(), QStringLiteral("Start"));
-    Notebook1->addTab(byggSideFinnFil(), QStringLiteral("FinnFil"));
-    Notebook1->addTab(byggSideVisFil(), QStringLiteral("VisFil"));
-
-    auto* topp = new QHBoxLayout;
-    topp->addWidget(bilde);
-    topp->addWidget(Notebook1, 1);
-
-    const auto knapp = [this](QPushButton*& k, const char* navn) {
-        k = new QPushButton(this);
-        k->setObjectName(QString::fromUtf8(navn));
-        k->setAutoDefault(false);
-    };
-    knapp(B_Avbryt, "B_Avbryt");
-    knapp(B_Forrige, "B_Forrige");
-    knapp(B_Neste, "B_Neste");
-    connect(B_Avbryt, &QPushButton::clicked, this, &TFRM_Import::B_AvbrytClick);
-    connect(B_Forrige, &QPushButton::clicked, this, &TFRM_Import::B_ForrigeClick);
-    connect(B_Neste, &QPushButton::clicked, this, &TFRM_Import::B_NesteClick);
-    auto* skille = new QFrame;
-    skille->setFrameShape(QFrame::HLine);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    knapper->addWidget(B_Avbryt);
-    knapper->addSpacing(12);
-    knapper->addWidget(B_Forrige);
-    knapper->addWidget(B_Neste);
-
-    auto* ramme = new QVBoxLayout(this);
-    ramme->addLayout(topp, 1);
-    ramme->addWidget(skille);
-    ramme->addLayout(knapper);
-}
-
-QWidget* TFRM_Import::byggSideStart() {
-    auto* side = new QWidget;
-    side->setObjectName(QStringLiteral("Start"));
-    lblSideStartTittel = tittel("lblSideStartTittel");
-    memSideStart = memo("memSideStart");
-    auto* l = new QVBoxLayout(side);
-    l->addWidget(lblSideStartTittel);
-    l->addWidget(memSideStart, 1);
-    return side;
-}
-
-QWidget* TFRM_Import::byggSideFinnFil() {
-    auto* side = new QWidget;
-    side->setObjectName(QStringLiteral("FinnFil"));
-    memSideFinnFil = memo("memSideFinnFil");
-    auto* fil = new QLabel;
-    fil->setObjectName(QStringLiteral("lblFil"));
-    F_ImportFil = new QLineEdit;
-    F_ImportFil->setObjectName(QStringLiteral("F_ImportFil"));
-    F_ImportFil->setProperty(kTipsEgenskap, kTipsFil);
-    K_FinnFil = new QPushButton;
-    K_FinnFil->setObjectName(QStringLiteral("K_FinnFil"));
-    K_FinnFil->setAutoDefault(false);
-    K_FinnFil->setProperty(kTipsEgenskap, kTipsFil);
-    connect(K_FinnFil, &QPushButton::clicked, this, &TFRM_Import::K_FinnFilClick);
-    auto* rad = new QHBoxLayout;
-    rad->addWidget(fil);
-    rad->addWidget(F_ImportFil, 1);
-    rad->addWidget(K_FinnFil);
-    auto* l = new QVBoxLayout(side);
-    l->addWidget(tittel("lblSideFinnFilTittel"));
-    l->addWidget(memSideFinnFil, 1);
-    l->addLayout(rad);
-    l->addStretch();
-    return side;
+    byggRamme({byggSideVisFil()}, bilde);
 }
 
 QWidget* TFRM_Import::byggSideVisFil() {
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("VisFil"));
-    memSideVisFil = memo("memSideVisFil");
+    memSideVisFil = Veiviserdel::Memo("memSideVisFil");
     memSideVisFil->setMaximumHeight(60);
     ImportGrid = new QTableWidget(1, kAntallFelt + 1);
     ImportGrid->setObjectName(QStringLiteral("ImportGrid"));
@@ -218,7 +102,7 @@ QWidget* TFRM_Import::byggSideVisFil() {
     ImportGrid->verticalHeader()->setDefaultSectionSize(17);
     ImportGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     auto* l = new QVBoxLayout(side);
-    l->addWidget(tittel("lblSideVisFilTittel"));
+    l->addWidget(Veiviserdel::Tittel("lblSideVisFilTittel"));
     l->addWidget(memSideVisFil);
     l->addWidget(ImportGrid, 1);
     l->addWidget(byggBokser());
@@ -263,21 +147,13 @@ void TFRM_Import::FormShow() {
 
 void TFRM_Import::SettSprak(Malform malform) {
     m_malform = malform;
+    settFellesSprak(malform);
     tekster().apply(this, malform);
     memSideStart->setPlainText(memoStart(malform));
-    memSideFinnFil->setPlainText(memoFinnFil(malform));
-    memSideVisFil->setPlainText(memoVisFil(malform));
+    memSideVisFil->setPlainText(Veiviserdel::VisFilTekst(malform));
     for (int n = 1; n <= kAntallFelt; ++n)
         if (CB[n])
             CB[n]->setText(iMalform(malform, Boks(n).bokmal, Boks(n).nynorsk));
-}
-
-void TFRM_Import::settSide(int side) {
-    {
-        const QSignalBlocker stille(Notebook1);
-        Notebook1->setCurrentIndex(side);
-    }
-    Notebook1PageChanged();
 }
 
 void TFRM_Import::Notebook1PageChanged() {
@@ -304,30 +180,10 @@ void TFRM_Import::B_NesteClick() {
     }
 }
 
-void TFRM_Import::B_ForrigeClick() {
-    if (Notebook1->currentIndex() > kStart)
-        settSide(Notebook1->currentIndex() - 1);
-}
-
-void TFRM_Import::B_AvbrytClick() {
-    reject();
-}
-
-void TFRM_Import::K_FinnFilClick() {
-    QFileDialog dialog(this, QString(), QStringLiteral("."), QStringLiteral("Alle filer (*)"));
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (Dialogs::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        F_ImportFil->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
-}
-
 bool TFRM_Import::lesKilde() {
     const QString fil = F_ImportFil->text().trimmed();
     if (fil.isEmpty()) {
-        VisMeldingBoks(iMalform(m_malform, "Du må gi inn navn på filen som skal importeres!",
-                                "Du må gi inn namn på fila som skal importerast!"),
-                       ProgNavn, 48);
+        VisMeldingBoks(Veiviserdel::TomtFilnavnTekst(m_malform), ProgNavn, 48);
         return false;
     }
     // Each read starts from a fresh field table, so columns of an earlier file don't linger.
@@ -438,11 +294,6 @@ void TFRM_Import::OverforData() {
         if (QWidget* skjema = Skjema(QString::fromUtf8(navn)); skjema && skjema->isVisible())
             KjorFormShow(skjema);
     accept();
-}
-
-void TFRM_Import::keyPressEvent(QKeyEvent* hendelse) {
-    if (!Hjelp::HjelpTast(this, hendelse))
-        QDialog::keyPressEvent(hendelse);
 }
 
 void RegistrerImport() {

@@ -6,9 +6,8 @@
 // window's menu, shown modally and freed.
 
 #include "exchange/Elevimport.h"
+#include "exchange/Veiviser.h"
 #include "platform/ui/Malform.h"
-
-#include <QDialog>
 
 #include <array>
 
@@ -20,7 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
-class TFRM_Import : public QDialog {
+class TFRM_Import : public TVeiviser {
     Q_OBJECT
 public:
     explicit TFRM_Import(QWidget* parent = nullptr);
@@ -29,41 +28,23 @@ public:
     void FormShow();
     void SettSprak(Malform malform);
 
-    void B_NesteClick();
-    void B_ForrigeClick();
-    void B_AvbrytClick();
-    void K_FinnFilClick();
-    void Notebook1PageChanged();
+    void B_NesteClick() override;
+    void Notebook1PageChanged() override;
     // Shows or hides preview column n (the click of box n).
     void VisKolonne(int n, bool vis);
 
     // The source last read, for tests.
     const Elevimport::Forhandsvisning& Kilde() const { return m_kilde; }
 
-    QTabWidget* Notebook1 = nullptr;
-    QLabel* lblSideStartTittel = nullptr;
-    QPlainTextEdit* memSideStart = nullptr;
-    QPlainTextEdit* memSideFinnFil = nullptr;
-    QLineEdit* F_ImportFil = nullptr;
-    QPushButton* K_FinnFil = nullptr;
     QPlainTextEdit* memSideVisFil = nullptr;
     QTableWidget* ImportGrid = nullptr;
     // The box of entry n, nullptr for the entries that go with another's box.
     std::array<QCheckBox*, Elevimport::kAntallFelt + 1> CB{};
-    QPushButton* B_Avbryt = nullptr;
-    QPushButton* B_Forrige = nullptr;
-    QPushButton* B_Neste = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* hendelse) override;
 
 private:
     void byggSkjema();
-    QWidget* byggSideStart();
-    QWidget* byggSideFinnFil();
     QWidget* byggSideVisFil();
     QWidget* byggBokser();
-    void settSide(int side);
     // Reads the file named on the file page; false (after saying why) keeps the page.
     bool lesKilde();
     // Lays the source into the grid and sets the boxes from it.

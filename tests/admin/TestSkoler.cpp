@@ -399,7 +399,7 @@ void TestSkoler::importLas_data() {
     QTest::newRow("låst") << "finnes"
                           << QStringList{"Import kjøres på en annen maskin. Operasjonen "
                                          "avbrytes.."};
-    QTest::newRow("fri") << "fri" << QStringList{IkkeFerdigTekst()};
+    QTest::newRow("fri") << "fri" << QStringList{};
     QTest::newRow("kan ikke lages")
         << "umulig" << QStringList{"Får ikke opprettet mappe: %1, operasjonen avbrytes.."};
 }
@@ -419,7 +419,9 @@ void TestSkoler::importLas() {
     for (QString& m : meldinger)
         m = m.replace(QStringLiteral("%1"), mappe);
     QCOMPARE(melding.meldinger(), meldinger);
-    QCOMPARE(melding.dialoger(), QStringList());
+    // The merge wizard opens only when the lock was taken here.
+    QCOMPARE(melding.dialoger(),
+             las == u"fri" ? QStringList{QStringLiteral("FRM_ImportSkole")} : QStringList());
     // A lock found stays for its owner; one taken here is given back.
     QCOMPARE(QFileInfo::exists(mappe), las == u"finnes");
 }

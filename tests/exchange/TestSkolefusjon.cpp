@@ -1,0 +1,491 @@
+#include "TestSkolefusjon.h"
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "TestSvar.h"
+#include "admin/Sikkerhetskopi.h"
+#include "core/shared/UDataDef.h"
+#include "exchange/FRMImportSkole.h"
+#include "exchange/Skolefusjon.h"
+#include "schema/Catalogue.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+SKOLE_TEST(TestSkolefusjon);
+
+namespace {
+
+using Felt = QList<QPair<const char*, QVariant>>;
+
+qint64 ny(Database& db, const char* tabell, const Felt& felt) {
+    QStringList navn, plass;
+    QVariantList verdier;
+    for (const auto& [f, v] : felt) {
+        navn << QString::fromUtf8(f);
+        plass << QStringLiteral("?");
+        verdier << v;
+    }
+    return db.insertReturningId(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING Id")
+            .arg(QString::fromUtf8(tabell), navn.join(u','), plass.join(u',')),
+        verdier);
+}
+
+qint64 nySkole(Database& db, const QString& navn) {
+    return ny(db, "Skole", {{"SkoleNavn", navn}, {"SkoleNavnNytt", navn}, {"Malform", "BM"}});
+}
+
+// Ids the merged school's references must not keep: they name no copied row on purpose.
+constexpr int kUkjentForesatt = 9999;
+constexpr int kUkjentRom = 888;
+
+// A small school "Ås skole" with a row in every table the merge copies, after another school
+// ("Berg skole") that has rows of its own first, so the old ids differ from the new ones.
+int lagKildeskole(Database& db) {
+    const qint64 berg = nySkole(db, QStringLiteral("Berg skole"));
+    ny(db, "Foresatt", {{"Etternavn", "Berg"}, {"SkoleId", berg}});
+    ny(db, "Elev", {{"Etternavn", "Bergelev"}, {"SkoleId", berg}});
+    ny(db, "Lerer", {{"Etternavn", "Berglærer"}, {"SkoleId", berg}});
+    ny(db, "Rom", {{"Kode", "B1"}, {"SkoleId", berg}});
+
+    const qint64 s = nySkole(db, QStringLiteral("Ås skole"));
+    const qint64 mor = ny(db, "Foresatt", {{"Etternavn", "Mor"}, {"SkoleId", s}});
+    const qint64 far = ny(db, "Foresatt", {{"Etternavn", "Far"}, {"SkoleId", s}});
+    const qint64 elev = ny(db, "Elev",
+                           {{"Etternavn", "Øvreås"},
+                            {"Fornavn", "Åse"},
+                            {"Født", QDate(2010, 5, 17)},
+                            {"Foresatt1Id", mor},
+                            {"Foresatt2Id", kUkjentForesatt},
+                            {"FriJaNei1", true},
+                            {"SkoleId", s}});
+    const qint64 elev2 =
+        ny(db, "Elev", {{"Etternavn", "Ærø"}, {"Foresatt1Id", far}, {"SkoleId", s}});
+    const qint64 rapp = ny(db, "RapportGruppe", {{"Navn", "Standard"}, {"SkoleId", s}});
+    ny(db, "RapportGruppeRad", {{"RapportGruppeId", rapp}, {"RapportId", 41}, {"SkoleId", s}});
+    const qint64 rektor = ny(db, "Lerer",
+                             {{"Etternavn", "Rektor"},
+                              {"PassordHash", "pbkdf2$abc"},
+                              {"RapportGruppeId", rapp},
+                              {"SkoleId", s}});
+    const qint64 kontakt = ny(db, "Lerer", {{"Etternavn", "Kontakt"}, {"SkoleId", s}});
+    ny(db, "Lerer", {{"Etternavn", "Alleskoler"}, {"SkoleId", 0}});
+    db.exec(QStringLiteral("UPDATE Skole SET RektorId = ?, StdRapportGruppeId = ? WHERE Id = ?"),
+            {rektor, rapp, s});
+    const qint64 rom = ny(db, "Rom", {{"Kode", "R1"}, {"SkoleId", s}});
+    const QString ar = QStringLiteral("2024-2025");
+    const auto klasse = [&](const char* navn, qint64 romId) {
+        return ny(db, "Klasse",
+                  {{"SkoleAr", ar},
+                   {"KlasseTrinn", 7},
+                   {"KlasseNavn", navn},
+                   {"KlasseStyrerId1", kontakt},
+                   {"RomId", romId},
+                   {"SkoleId", s}});
+    };
+    const qint64 k7a = klasse("7A", rom);
+    klasse("7B", rom);
+    klasse("8A", kUkjentRom);
+    const qint64 ea = ny(db, "ElevAr",
+                         {{"ElevId", elev},
+                          {"SkoleAr", ar},
+                          {"KlasseId", k7a},
+                          {"KontaktLererId", kontakt},
+                          {"SkoleId", s}});
+    ny(db, "ElevAr", {{"ElevId", elev2}, {"SkoleAr", ar}, {"KlasseId", k7a}, {"SkoleId", s}});
+    const qint64 gruppe = ny(db, "Gruppe", {{"Navn", "Kor"}, {"SkoleAr", ar}, {"SkoleId", s}});
+    ny(db, "ElevGruppe", {{"GruppeId", gruppe}, {"ElevArId", ea}, {"SkoleId", s}});
+    ny(db, "LererGruppe", {{"GruppeId", gruppe}, {"LererId", kontakt}, {"SkoleId", s}});
+    ny(db, "ForesattGruppe", {{"GruppeId", gruppe}, {"ForesattId", mor}, {"SkoleId", s}});
+    ny(db, "FagVis", {{"FagId", 5}, {"Vis", true}, {"SkoleId", s}});
+    db.exec(QStringLiteral("INSERT INTO OppsettEtikett (AntKolonner, SkoleId) VALUES (3, ?)"), {s});
+    ny(db, "OppsettFlyttemelding", {{"Underskrift", "Rektor"}, {"SkoleId", s}});
+    ny(db, "OppsettFlyttemeldingSide", {{"Navn", "Side 1"}, {"SkoleId", s}});
+    ny(db, "OppsettRapport", {{"Tittel", "Mitt oppsett"}, {"SkoleId", s}});
+    ny(db, "SkoleAr", {{"SkoleAr", ar}, {"SkoleId", s}});
+    ny(db, "LererAr",
+       {{"SkoleAr", ar}, {"KlasseId", k7a}, {"LererId", kontakt}, {"FagId", 5}, {"SkoleId", s}});
+    ny(db, "ElevFlyttemelding", {{"ElevArId", ea}, {"NySkole", "Ny skole"}, {"SkoleId", s}});
+    ny(db, "ElevKarakter",
+       {{"ElevArId", ea}, {"Termin", "H"}, {"KarakterId", 52}, {"Karakter", "5"}, {"SkoleId", s}});
+    ny(db, "ElevMerknad", {{"ElevArId", ea}, {"Merknad", "Flink"}, {"SkoleId", s}});
+    ny(db, "ElevProsjekt", {{"ElevArId", ea}, {"Termin", "H"}, {"SkoleId", s}});
+    ny(db, "KontaktLerer",
+       {{"SkoleAr", ar}, {"KlasseId", k7a}, {"LererId", kontakt}, {"SkoleId", s}});
+    return static_cast<int>(s);
+}
+
+// Rows in the target's own school, so that new ids are not the old ones.
+void fyllMaal(Database& db) {
+    for (int i = 0; i < 3; ++i)
+        for (const char* t :
+             {"Foresatt", "Elev", "Lerer", "Rom", "Klasse", "ElevAr", "Gruppe", "RapportGruppe"})
+            ny(db, t, {{"SkoleId", 1}});
+}
+
+const char* const kTabeller[] = {"Foresatt",
+                                 "Elev",
+                                 "Lerer",
+                                 "Rom",
+                                 "Klasse",
+                                 "ElevAr",
+                                 "Gruppe",
+                                 "ElevGruppe",
+                                 "LererGruppe",
+                                 "ForesattGruppe",
+                                 "FagVis",
+                                 "OppsettEtikett",
+                                 "OppsettFlyttemelding",
+                                 "OppsettFlyttemeldingSide",
+                                 "OppsettRapport",
+                                 "SkoleAr",
+                                 "LererAr",
+                                 "ElevFlyttemelding",
+                                 "ElevKarakter",
+                                 "ElevMerknad",
+                                 "ElevProsjekt",
+                                 "KontaktLerer",
+                                 "RapportGruppe",
+                                 "RapportGruppeRad"};
+
+QMap<QString, int> antall(Database& db, qint64 skole) {
+    QMap<QString, int> ut;
+    for (const char* t : kTabeller)
+        ut[QString::fromUtf8(t)] =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SkoleId = ?")
+                          .arg(QString::fromUtf8(t)),
+                      {skole})
+                .toInt();
+    ut[QStringLiteral("Skole")] = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Skole")).toInt();
+    return ut;
+}
+
+// Rows of every merged table and of Skole, whatever the school.
+QMap<QString, int> totalt(Database& db) {
+    QMap<QString, int> ut;
+    for (const char* t : kTabeller)
+        ut[QString::fromUtf8(t)] =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt();
+    ut[QStringLiteral("Skole")] = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Skole")).toInt();
+    return ut;
+}
+
+// Every reference of the merged school that points into a table of that school; a reference
+// left pointing at an old id of the other installation is a fault.
+struct Referanse {
+    const char* tabell;
+    const char* felt;
+    const char* via;
+};
+const Referanse kReferanser[] = {
+    {"Elev", "Foresatt1Id", "Foresatt"},
+    {"Klasse", "KlasseStyrerId1", "Lerer"},
+    {"Klasse", "RomId", "Rom"},
+    {"ElevAr", "ElevId", "Elev"},
+    {"ElevAr", "KlasseId", "Klasse"},
+    {"ElevAr", "KontaktLererId", "Lerer"},
+    {"ElevGruppe", "GruppeId", "Gruppe"},
+    {"ElevGruppe", "ElevArId", "ElevAr"},
+    {"LererGruppe", "GruppeId", "Gruppe"},
+    {"LererGruppe", "LererId", "Lerer"},
+    {"ForesattGruppe", "GruppeId", "Gruppe"},
+    {"ForesattGruppe", "ForesattId", "Foresatt"},
+    {"LererAr", "LererId", "Lerer"},
+    {"LererAr", "KlasseId", "Klasse"},
+    {"ElevFlyttemelding", "ElevArId", "ElevAr"},
+    {"ElevKarakter", "ElevArId", "ElevAr"},
+    {"ElevMerknad", "ElevArId", "ElevAr"},
+    {"ElevProsjekt", "ElevArId", "ElevAr"},
+    {"KontaktLerer", "LererId", "Lerer"},
+    {"KontaktLerer", "KlasseId", "Klasse"},
+    {"RapportGruppeRad", "RapportGruppeId", "RapportGruppe"},
+    {"Lerer", "RapportGruppeId", "RapportGruppe"},
+};
+
+QStringList loseReferanser(Database& db, qint64 skole) {
+    QStringList ut;
+    for (const Referanse& r : kReferanser) {
+        const int n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE SkoleId = ? AND %2 "
+                                               "IS NOT NULL AND %2 NOT IN (%4, %5) AND %2 NOT IN "
+                                               "(SELECT Id FROM %3 WHERE SkoleId = ?)")
+                                    .arg(QString::fromUtf8(r.tabell), QString::fromUtf8(r.felt),
+                                         QString::fromUtf8(r.via))
+                                    .arg(kUkjentForesatt)
+                                    .arg(kUkjentRom),
+                                {skole, skole})
+                          .toInt();
+        if (n)
+            ut << QStringLiteral("%1.%2").arg(QString::fromUtf8(r.tabell),
+                                              QString::fromUtf8(r.felt));
+    }
+    return ut;
+}
+
+QString tekst(Database& db, const QString& sql, const QVariantList& verdier) {
+    return db.scalar(sql, verdier).toString();
+}
+
+// A source database with the school, backed up into an archive; `forbered` changes the source
+// before the backup.
+struct Backup {
+    TestDb::Scratch kilde{ServerKind::Local, TestDb::Scratch::Content::Template};
+    QTemporaryDir mappe;
+    QString arkiv;
+    int skoleId = 0;
+    explicit Backup(const std::function<void(Database&)>& forbered = {}) {
+        skoleId = lagKildeskole(kilde.db());
+        if (forbered)
+            forbered(kilde.db());
+        arkiv = mappe.filePath(QStringLiteral("backup.zip"));
+        QString feil;
+        if (!LagBackup(kilde.db(), arkiv, &feil))
+            qFatal("backup: %s", qPrintable(feil));
+    }
+    // Unpacks the archive into the work folder of `dataMappe`, as the wizard does.
+    QString pakkUt(const QString& dataMappe) const {
+        const QString arbeid = Skolefusjon::Arbeidsmappe(dataMappe);
+        if (!ExtractZipfile(arbeid, arkiv))
+            qFatal("unpack");
+        return arbeid;
+    }
+};
+
+void settGjeldendeVersjon(Database& db) {
+    db.exec(QStringLiteral("UPDATE System SET ProgramVersjon = ?"),
+            {QString::fromUtf8(Schema::kCurrentVersion)});
+}
+
+} // namespace
+
+void TestSkolefusjon::fusjon_data() {
+    TestDb::addEngineRows();
+}
+
+void TestSkolefusjon::fusjon() {
+    QFETCH(ServerKind, engine);
+    Backup b;
+    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
+    Database& db = maal.db();
+    fyllMaal(db);
+    const QString arbeid = b.pakkUt(maal.folder());
+
+    QStringList logg;
+    QList<int> steg;
+    auto r = Skolefusjon::ImporterSkole(
+        arbeid, b.skoleId, db, Malform::Bokmal, [&](const QString& l) { logg << l; },
+        [&](int n) { steg << n; });
+    QVERIFY2(r.ok, qPrintable(r.feil));
+    const qint64 s = r.nySkoleId;
+    // The upgrade completes the school years of the work copy; what is merged is what it holds.
+    QMap<QString, int> kilde;
+    {
+        Database utpakket;
+        ConnectionParams p;
+        p.dataFolder = arbeid;
+        utpakket.open(p);
+        kilde = antall(utpakket, b.skoleId);
+    }
+    const int skoleAr = kilde.value(QStringLiteral("SkoleAr"));
+    QVERIFY(skoleAr >= 1);
+
+    // The backup was made at the template's version, so the work copy is upgraded first.
+    QCOMPARE(logg.mid(0, 4), (QStringList{"Importen starter..", "Oppgraderer importdatabasen...",
+                                          "- Oppgradert databasestruktur", "- Oppgradert data"}));
+    QCOMPARE(logg.mid(4),
+             (QStringList{"2 foresatte er importert..", "2 elever er importert..",
+                          "2 personale importert..", "1 rom importert..", "3 klasser importert..",
+                          "Importerte elever knyttet til sine trinn..", "1 grupper importert..",
+                          "Har lagt gruppemedlemmene i riktige grupper..",
+                          "Har lagt gruppemedlemmene i riktige grupper..",
+                          "Har lagt gruppemedlemmene i riktige grupper..",
+                          "Importert diverse systeminnstillinger..",
+                          QStringLiteral("%1 skoleår importert..").arg(skoleAr),
+                          "Faglærere knyttet til sine fag..", "1 flyttemeldinger importert..",
+                          "1 karakterer importert..", "Importert elevenes merknader..",
+                          "Importert elevenes prosjekt..", "Importert kontaktlærere..",
+                          "1 rapportgrupper er importert.."}));
+    QCOMPARE(steg.constLast(), 15);
+
+    QMap<QString, int> fatt = antall(db, s);
+    fatt.remove(QStringLiteral("Skole"));
+    kilde.remove(QStringLiteral("Skole"));
+    kilde[QStringLiteral("Lerer")] = 2; // the user of all schools stays behind
+    QCOMPARE(fatt, kilde);
+    QCOMPARE(loseReferanser(db, s), QStringList());
+
+    // The references point at the right rows, not only at some row of the school.
+    QCOMPARE(tekst(db,
+                   "SELECT f.Etternavn FROM Elev e JOIN Foresatt f ON f.Id = e.Foresatt1Id "
+                   "WHERE e.SkoleId = ? AND e.Etternavn = 'Ærø'",
+                   {s}),
+             QStringLiteral("Far"));
+    QCOMPARE(
+        tekst(db, "SELECT Foresatt2Id FROM Elev WHERE SkoleId = ? AND Etternavn = 'Øvreås'", {s})
+            .toDouble(),
+        double(kUkjentForesatt));
+    QCOMPARE(tekst(db, "SELECT RomId FROM Klasse WHERE SkoleId = ? AND KlasseNavn = '8A'", {s})
+                 .toDouble(),
+             double(kUkjentRom));
+    QCOMPARE(tekst(db,
+                   "SELECT COUNT(DISTINCT k.RomId) FROM Klasse k JOIN Rom r ON r.Id = k.RomId "
+                   "WHERE k.SkoleId = ? AND r.Kode = 'R1'",
+                   {s}),
+             QStringLiteral("1"));
+    QCOMPARE(tekst(db,
+                   "SELECT e.Fornavn || ' ' || k.KlasseNavn || ' ' || l.Etternavn || ' ' || "
+                   "g.Karakter FROM ElevKarakter g JOIN ElevAr a ON a.Id = g.ElevArId JOIN Elev "
+                   "e ON e.Id = a.ElevId JOIN Klasse k ON k.Id = a.KlasseId JOIN Lerer l ON "
+                   "l.Id = a.KontaktLererId WHERE g.SkoleId = ?",
+                   {s}),
+             QStringLiteral("Åse 7A Kontakt 5"));
+    QCOMPARE(tekst(db,
+                   "SELECT l.Etternavn || ' ' || l.PassordHash || ' ' || r.Navn FROM Skole s "
+                   "JOIN Lerer l ON l.Id = s.RektorId JOIN RapportGruppe r ON r.Id = "
+                   "s.StdRapportGruppeId WHERE s.Id = ?",
+                   {s}),
+             QStringLiteral("Rektor pbkdf2$abc Standard"));
+    QCOMPARE(tekst(db, "SELECT SkoleNavnNytt FROM Skole WHERE Id = ?", {s}),
+             QStringLiteral("Ås skole"));
+    QCOMPARE(tekst(db, "SELECT Født FROM Elev WHERE SkoleId = ? AND Fornavn = 'Åse'", {s}),
+             QDate(2010, 5, 17).toString(Qt::ISODate));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT FriJaNei1 FROM Elev WHERE SkoleId = ? AND "
+                                      "Fornavn = 'Åse'"),
+                       {s})
+                 .toBool(),
+             true);
+    // The other school of the backup stays behind.
+    QCOMPARE(tekst(db, "SELECT COUNT(*) FROM Elev WHERE Etternavn = 'Bergelev'", {}),
+             QStringLiteral("0"));
+
+    // A second merge of the same backup makes a second school with the same rows.
+    const auto r2 = Skolefusjon::ImporterSkole(arbeid, b.skoleId, db, Malform::Bokmal);
+    QVERIFY2(r2.ok, qPrintable(r2.feil));
+    QVERIFY(r2.nySkoleId != s);
+    QMap<QString, int> andre = antall(db, r2.nySkoleId);
+    andre.remove(QStringLiteral("Skole"));
+    QCOMPARE(andre, kilde);
+    QCOMPARE(loseReferanser(db, r2.nySkoleId), QStringList());
+}
+
+void TestSkolefusjon::feilRullerTilbake_data() {
+    TestDb::addEngineRows();
+}
+
+// Two grades that this database's unique key refuses fail the merge at its grade step: every
+// table copied before it is rolled back too.
+void TestSkolefusjon::feilRullerTilbake() {
+    QFETCH(ServerKind, engine);
+    Backup b([](Database& kilde) {
+        settGjeldendeVersjon(kilde);
+        kilde.dropIndex(QStringLiteral("ElevKarakter"), QStringLiteral("UNIK"));
+        kilde.exec(QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, "
+                                  "Karakter, SkoleId) SELECT ElevArId, Termin, KarakterId, '4', "
+                                  "SkoleId FROM ElevKarakter"));
+    });
+    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
+    const QMap<QString, int> for1 = totalt(maal.db());
+    QStringList logg;
+    const auto r =
+        Skolefusjon::ImporterSkole(b.pakkUt(maal.folder()), b.skoleId, maal.db(), Malform::Nynorsk,
+                                   [&](const QString& l) { logg << l; });
+    QVERIFY(!r.ok);
+    QVERIFY(!r.feil.isEmpty());
+    QVERIFY(logg.contains(QStringLiteral("1 flyttemeldinger importert..")));
+    QVERIFY(!logg.contains(QStringLiteral("2 karakterer importert..")));
+    QCOMPARE(logg.constLast(), QStringLiteral("Ingenting er lagt inn i databasen."));
+    QCOMPARE(totalt(maal.db()), for1);
+}
+
+void TestSkolefusjon::veiviser_data() {
+    TestDb::addEngineRows();
+}
+
+// The wizard on a backup with two schools: the previews show the chosen school only, the merge
+// runs to its end, and closing gives the work folder back.
+void TestSkolefusjon::veiviser() {
+    QFETCH(ServerKind, engine);
+    Backup b(settGjeldendeVersjon);
+    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
+    const QString arbeid = Skolefusjon::Arbeidsmappe(maal.folder());
+    QVERIFY(QDir().mkdir(arbeid));
+    AktivMalform = QStringLiteral("BM");
+    Meldingssvar svar;
+    {
+        TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
+        d.FormShow();
+        QVERIFY(!d.B_Forrige->isEnabled());
+        d.B_Neste->click();
+        d.B_Neste->click(); // no file name
+        QCOMPARE(svar.meldinger(), QStringList{"Du må gi inn navn på filen som skal importeres!"});
+        QCOMPARE(d.Notebook1->currentIndex(), 1);
+        d.F_ImportFil->setText(b.arkiv);
+        d.B_Neste->click();
+        QCOMPARE(d.B_Neste->text(), QStringLiteral("Fullfør"));
+        QCOMPARE(d.cbSkole->count(), 3);
+        d.cbSkole->setCurrentIndex(d.cbSkole->findText(QStringLiteral("Ås skole")));
+        d.VisImportData();
+        QCOMPARE(d.pAntall->text(), QStringLiteral("Antall = 2"));
+        // Norwegian order: Æ before Ø.
+        QCOMPARE(d.DBG_Import->item(0, 0)->text(), QStringLiteral("Ærø"));
+        d.pgDataSide->setCurrentIndex(1);
+        QCOMPARE(d.pAntall->text(), QStringLiteral("Antall = 3"));
+        d.pgDataSide->setCurrentIndex(2);
+        QCOMPARE(d.pAntall->text(), QStringLiteral("Antall = 2"));
+        d.B_Neste->click();
+        QCOMPARE(d.Memo1->toPlainText().split(u'\n').constLast(), QStringLiteral("Import ferdig!"));
+        QVERIFY(d.NySkoleId() > 0);
+        QCOMPARE(d.B_Neste->text(), QStringLiteral("Lukk"));
+        QVERIFY(d.B_Neste->isEnabled() && d.B_Avbryt->isHidden());
+        QCOMPARE(antall(maal.db(), d.NySkoleId()).value(QStringLiteral("ElevKarakter")), 1);
+        d.B_Neste->click();
+        QVERIFY(!QFileInfo::exists(arbeid));
+    }
+}
+
+// An archive cut off half-way is not unpacked: the school list stays empty (also after a whole
+// archive was looked at first), the merge does nothing, and the work folder goes when the wizard
+// closes.
+void TestSkolefusjon::skadetArkiv() {
+    Backup b;
+    const QString halv = b.mappe.filePath(QStringLiteral("halv.zip"));
+    QVERIFY(QFile::copy(b.arkiv, halv));
+    QFile fil(halv);
+    QVERIFY(fil.open(QIODevice::ReadWrite));
+    QVERIFY(fil.resize(fil.size() / 2));
+    fil.close();
+    TestDb::Scratch maal(ServerKind::Local, TestDb::Scratch::Content::Template);
+    const QString arbeid = Skolefusjon::Arbeidsmappe(maal.folder());
+    QVERIFY(QDir().mkdir(arbeid));
+    const QMap<QString, int> for1 = totalt(maal.db());
+    AktivMalform = QStringLiteral("NN");
+    Meldingssvar svar;
+    TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
+    d.FormShow();
+    d.B_Neste->click();
+    d.F_ImportFil->setText(b.arkiv);
+    d.B_Neste->click();
+    QCOMPARE(d.cbSkole->count(), 3);
+    d.B_Forrige->click();
+    d.F_ImportFil->setText(halv);
+    d.B_Neste->click();
+    QCOMPARE(svar.meldinger(), QStringList{"Fila er ikkje ein backup av ein skoledatabase."});
+    QCOMPARE(d.cbSkole->count(), 0);
+    QCOMPARE(d.pAntall->text(), QStringLiteral("Antall = 0"));
+    QVERIFY(!QFileInfo::exists(QDir(arbeid).filePath(QStringLiteral("Skole.db"))));
+    d.B_Neste->click();
+    QVERIFY(!d.Memo1->toPlainText().contains(QStringLiteral("Import ferdig!")));
+    QCOMPARE(totalt(maal.db()), for1);
+    d.B_Neste->click();
+    QVERIFY(!QFileInfo::exists(arbeid));
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QObject>
+
+class TestSkolefusjon : public QObject {
+    Q_OBJECT
+private slots:
+    void fusjon_data();
+    void fusjon();
+    void feilRullerTilbake_data();
+    void feilRullerTilbake();
+    void veiviser_data();
+    void veiviser();
+    void skadetArkiv();
+};

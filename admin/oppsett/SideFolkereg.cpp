@@ -2,10 +2,10 @@
 
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/oppsett/Verditabell.h"
-#include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "exchange/Registervaskrapport.h"
 #include "platform/ui/BusyCursor.h"
 
 #include <QHeaderView>
@@ -228,8 +228,8 @@ void TSideFolkereg::OppdaterEleverFeil() {
 }
 
 void TSideFolkereg::btnVisEleverFeilPersonnrClick() {
-    // The report "Datavask - folkeregisteret" is not built yet.
-    meld(IkkeFerdigTekst());
+    TRegistervaskRapport rapport(Registervask::EleverFeil(db(), utvalg()));
+    rapport.Vis(this);
 }
 
 // ---- 2 and 5: the washes ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "exchange/Foresattduplikat.h"
+#include "platform/db/DbError.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -176,4 +177,27 @@ void TestForesattduplikat::slaSammen() {
         2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ForesattGruppe")).toInt(), 2);
     QVERIFY(FinnGrupper(db, 1, StandardKriterier()).isEmpty());
+}
+
+void TestForesattduplikat::feilRullerTilbake_data() {
+    TestDb::addEngineRows();
+}
+
+// Customer numbers that together don't fit the field stop the merge: nothing is written, every
+// member and every pupil's pointer stays as it was.
+void TestForesattduplikat::feilRullerTilbake() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    const int a = leggInn(db, {"Ola", "Hansen", "111", {}, "1234567890"});
+    const int b = leggInn(db, {"Ola", "Hansen", "", {}, "abcdefghij"});
+    elev(db, "En", a, b);
+    const QVector<Gruppe> g = FinnGrupper(db, 1, StandardKriterier());
+    const QVector<Medlem> m = FinnMedlemmer(db, 1, StandardKriterier(), g[0]);
+    QVERIFY_THROWS_EXCEPTION(DbError, SlaSammen(db, 1, m));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Foresatt")).toInt(), 2);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Foresatt1Id, Foresatt2Id FROM Elev"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), a);
+    QCOMPARE(q.value(1).toInt(), b);
 }

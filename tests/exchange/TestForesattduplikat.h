@@ -10,4 +10,6 @@ private slots:
     void verdier();
     void slaSammen_data();
     void slaSammen();
+    void feilRullerTilbake_data();
+    void feilRullerTilbake();
 };

@@ -3,6 +3,8 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "exchange/Registervask.h"
+#include "exchange/Registervaskrapport.h"
+#include "platform/report/ReportEngine.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -121,6 +123,15 @@ void TestRegistervask::eleverFeil() {
     for (const ElevFeil& e : EleverFeil(s.db(), kUtvalg))
         ut << e.eFornavn;
     QCOMPARE(ut, QStringList({"Ingen", "Uten"}));
+
+    // The printed list.
+    TRegistervaskRapport rapport(EleverFeil(s.db(), kUtvalg));
+    const ReportDocument dok = ReportEngine::generate(rapport.rapport());
+    QCOMPARE(dok.pageCount(), 1);
+    for (const char* tekst : {"Datavask - folkeregisteret", "Feil i fødselsnummer, elever",
+                              "Etternavn", "Personnr", "Uten", "22222", "02.01.2000", "33333"})
+        QVERIFY2(!dok.pagesWithText(QString::fromUtf8(tekst)).isEmpty(), tekst);
+    QVERIFY(dok.pagesWithText(QStringLiteral("Gammel")).isEmpty());
 }
 
 void TestRegistervask::elevvask_data() {

@@ -1,12 +1,23 @@
 #include "TestOppdateringsimport.h"
 
 #include "TestDb.h"
+#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestSvar.h"
+#include "core/shared/UDataDef.h"
+#include "exchange/FRMImport.h"
 #include "exchange/Oppdateringsimport.h"
 #include "platform/db/DbError.h"
 
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 SKOLE_TEST(TestOppdateringsimport);
@@ -146,4 +157,48 @@ void TestOppdateringsimport::opprettTabell() {
     QVERIFY_THROWS_EXCEPTION(DbError, Oppdateringsimport::OpprettTabell(db));
     QCOMPARE(db.scalar(QStringLiteral("SELECT Fornavn FROM ImportFreg")).toString(),
              QStringLiteral("Åse"));
+}
+
+void TestOppdateringsimport::veiviser_data() {
+    TestDb::addEngineRows();
+}
+
+// The update variant of the wizard: 43 entries, no mobile box, any file read as text, the
+// registered pupil updated; "Opprett tabell" on an existing table is refused and said.
+void TestOppdateringsimport::veiviser() {
+    QFETCH(ServerKind, engine);
+    TestInnlogging::Innlogget inn(engine);
+    inn.loggPaa();
+    AktivtSkoleAr = kAr;
+    Database& db = inn.db();
+    const int id = elev(db, 1, "Åse", kFodt, "12345");
+    QTemporaryDir mappe;
+    const QString fil = mappe.filePath(QStringLiteral("ELEVER.XLS"));
+    {
+        QFile f(fil);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(linjer({"Klassenavn;Etternavn;Fornavn;Født;Personnr;Mobil",
+                        "8A;Ærlig;Åse;17052000;12345;1234"})
+                    .toUtf8());
+    }
+    Meldingssvar svar;
+    TFRM_Import f(nullptr, true);
+    f.FormShow();
+    QCOMPARE(f.objectName(), QStringLiteral("FRM_ImportUtvidet"));
+    QCOMPARE(f.lblSideStartTittel->text(), QStringLiteral("Hente inn elevdata fra diskett"));
+    QVERIFY(!f.CB[51]);
+    QCOMPARE(f.ImportGrid->columnCount(), 44);
+
+    f.Button1->click();
+    QCOMPARE(svar.meldinger(), QStringList{"Tabellen ImportFreg finnes allerede."});
+
+    f.B_Neste->click();
+    f.F_ImportFil->setText(fil);
+    f.B_Neste->click();
+    QCOMPARE(f.Kilde().rader.size(), 1);
+    f.B_Neste->click();
+    QCOMPARE(svar.meldinger().last(), QStringLiteral("Data er importert"));
+    QCOMPARE(rader(db, QStringLiteral("SELECT Etternavn, Mobil FROM Elev")),
+             QStringList{"Ærlig|4000"});
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Elev WHERE Id = ?"), {id}).toInt(), 1);
 }

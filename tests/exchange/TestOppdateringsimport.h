@@ -10,4 +10,6 @@ private slots:
     void utenPersonnummer();
     void opprettTabell_data();
     void opprettTabell();
+    void veiviser_data();
+    void veiviser();
 };

@@ -129,7 +129,8 @@ QVector<Medlem> FinnMedlemmer(Database& db, int skoleId, const Kriterier& kriter
     for (const char* k : kVerdiKolonne)
         felt << QString::fromUtf8(k);
     QSqlQuery q =
-        db.exec(QStringLiteral("SELECT Id, %1, AbbNr, KundeNr, Notat FROM Foresatt "
+        db.exec(QStringLiteral("SELECT Id, %1, AbbNr, KundeNr, Notat, DagKode, KveldKode, "
+                               "MobilKode FROM Foresatt "
                                "WHERE SkoleId = ? AND %2 ORDER BY Id DESC")
                     .arg(felt.join(QStringLiteral(", ")), lik.join(QStringLiteral(" AND "))),
                 verdier);
@@ -144,6 +145,9 @@ QVector<Medlem> FinnMedlemmer(Database& db, int skoleId, const Kriterier& kriter
         m.AbbNr = q.value(1 + AntallVerdifelt).toString();
         m.KundeNr = q.value(2 + AntallVerdifelt).toString();
         m.Notat = q.value(3 + AntallVerdifelt).toString();
+        m.DagKode = q.value(4 + AntallVerdifelt).toString();
+        m.KveldKode = q.value(5 + AntallVerdifelt).toString();
+        m.MobilKode = q.value(6 + AntallVerdifelt).toString();
         ut << m;
     }
     if (ut.isEmpty())
@@ -171,6 +175,12 @@ Sammenslatt Samle(const QVector<Medlem>& medlemmer) {
         for (int f = 0; f < AntallVerdifelt; ++f)
             if (m.std[f])
                 ut.verdi[f] = m.verdi[f];
+        if (m.std[vDag])
+            ut.DagKode = m.DagKode;
+        if (m.std[vKveld])
+            ut.KveldKode = m.KveldKode;
+        if (m.std[vMobil])
+            ut.MobilKode = m.MobilKode;
         leggTilUnik(ut.AbbNr, m.AbbNr);
         leggTilUnik(ut.KundeNr, m.KundeNr);
         leggTilNotat(ut.Notat, m.Notat);
@@ -191,8 +201,10 @@ int SlaSammen(Database& db, int skoleId, const QVector<Medlem>& medlemmer) {
             verdier << QVariant(s.verdi[f].toString().isNull() ? QStringLiteral("")
                                                                : s.verdi[f].toString());
     }
-    kolonner << QStringLiteral("AbbNr") << QStringLiteral("KundeNr") << QStringLiteral("Notat");
-    verdier << s.AbbNr << s.KundeNr << s.Notat;
+    kolonner << QStringLiteral("AbbNr") << QStringLiteral("KundeNr") << QStringLiteral("Notat")
+             << QStringLiteral("DagKode") << QStringLiteral("KveldKode")
+             << QStringLiteral("MobilKode");
+    verdier << s.AbbNr << s.KundeNr << s.Notat << s.DagKode << s.KveldKode << s.MobilKode;
     QStringList plass;
     for (int i = 0; i < kolonner.size(); ++i)
         plass << QStringLiteral("?");

@@ -72,6 +72,10 @@ struct Medlem {
     QString AbbNr;
     QString KundeNr;
     QString Notat;
+    // The country codes of the day, evening and mobile phones.
+    QString DagKode;
+    QString KveldKode;
+    QString MobilKode;
     std::array<bool, AntallVerdifelt> std{}; // the flags: exactly one member has each set
 };
 
@@ -93,6 +97,10 @@ struct Sammenslatt {
     QString AbbNr;
     QString KundeNr;
     QString Notat;
+    // Each phone's code comes with the phone.
+    QString DagKode;
+    QString KveldKode;
+    QString MobilKode;
 };
 Sammenslatt Samle(const QVector<Medlem>& medlemmer);
 

@@ -8,6 +8,7 @@
 #include "exchange/Registervaskrapport.h"
 #include "platform/ui/BusyCursor.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -46,15 +47,19 @@ void meld(const QString& tekst) {
     VisMeldingBoks(tekst, kTittel);
 }
 
-QTableWidget* vaskgrid(QWidget* eier, const char* navn, const char* hvem) {
+// A wash grid under its two bands: the stored values and the register's.
+QTableWidget* vaskgrid(QWidget* side, const char* navn, const char* hvem) {
     QTableWidget* t = lagVerditabell(
-        eier, navn,
+        side, navn,
         {QStringLiteral("Status"), QStringLiteral("Etternavn"), QStringLiteral("Fornavn"),
          QStringLiteral("Adresse"), QStringLiteral("Postnr"), QStringLiteral("Etternavn"),
          QStringLiteral("Fornavn"), QStringLiteral("Adresse"), QStringLiteral("Postnr")});
-    // The bands over the stored and the register's values.
-    t->setToolTip(QString::fromUtf8(hvem) + QStringLiteral(": kolonne 2–5. Data fra "
-                                                           "Folkeregisteret: kolonne 6–9."));
+    auto* band = new QHBoxLayout;
+    band->addWidget(etikett(side, "lblBandLagret", QString::fromUtf8(hvem)), 1);
+    band->addWidget(etikett(side, "lblBandRegister", QStringLiteral("Data fra Folkeregisteret")),
+                    1);
+    side->layout()->addItem(band);
+    side->layout()->addWidget(t);
     return t;
 }
 
@@ -103,9 +108,8 @@ TSideFolkereg::TSideFolkereg(QWidget* eier)
                         "grønnmarkert)"),
          QStringLiteral("2. Klikk Kjør vask!")});
     Button2 = knapp(s2, "Button2", QStringLiteral("Kjør vask!"));
-    dbgFregElever = vaskgrid(s2, "dbgFregElever", "Elev i Orv Skole");
     s2->layout()->addWidget(Button2);
-    s2->layout()->addWidget(dbgFregElever);
+    dbgFregElever = vaskgrid(s2, "dbgFregElever", "Elev i Orv Skole");
     connect(Button2, &QPushButton::clicked, this, [this] { trygt([this] { Button2Click(); }); });
     connect(dbgFregElever, &QTableWidget::cellClicked, this,
             [this](int r, int k) { trygt([this, r, k] { vaskKlikk(true, r, k); }); });
@@ -159,9 +163,8 @@ TSideFolkereg::TSideFolkereg(QWidget* eier)
                         "grønnmarkert)"),
          QStringLiteral("2. Klikk Kjør vask!")});
     Button3 = knapp(s5, "Button3", QStringLiteral("Kjør vask!"));
-    dbgFregForesatte = vaskgrid(s5, "dbgFregForesatte", "Foresatt i Orv Skole");
     s5->layout()->addWidget(Button3);
-    s5->layout()->addWidget(dbgFregForesatte);
+    dbgFregForesatte = vaskgrid(s5, "dbgFregForesatte", "Foresatt i Orv Skole");
     connect(Button3, &QPushButton::clicked, this, [this] { trygt([this] { Button3Click(); }); });
     connect(dbgFregForesatte, &QTableWidget::cellClicked, this,
             [this](int r, int k) { trygt([this, r, k] { vaskKlikk(false, r, k); }); });

@@ -170,4 +170,14 @@ void TestOppsettForesatte::folkeregister() {
     QCOMPARE(db.scalar(QStringLiteral("SELECT Fornavn FROM Elev WHERE Id = ?"), {id}).toString(),
              QStringLiteral("Pål"));
     QCOMPARE(grid->rowCount(), 0);
+
+    // The guardian steps with nothing to do: counts of 0, and nothing marked.
+    s->siderFolkeregistervask->setCurrentIndex(TSideFolkereg::FnrSteg1);
+    QCOMPARE(s->lblForesattKoblePersonnrStatus->text(),
+             QStringLiteral("0 foresatte kan oppdateres med fødselsnr."));
+    s->siderFolkeregistervask->setCurrentIndex(TSideFolkereg::FnrSteg2);
+    QCOMPARE(s->lblAntForesatte->text(), QStringLiteral("Antall totalt: 0"));
+    svar.tekster.clear();
+    s->btnOppdaterFnr->click();
+    QCOMPARE(svar.tekster, QStringList{"Ingen foresatte er markert for oppdatering"});
 }

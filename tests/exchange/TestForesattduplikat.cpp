@@ -132,6 +132,8 @@ void TestForesattduplikat::slaSammen() {
     const int c = leggInn(db, {"Ola", "Hansen", "", {}, "123", "To"});
     const int d = leggInn(db, {"Ola", "Hansen", "", {}, "", ""});
     const int annen = leggInn(db, {"Kari", "Hansen", "999", {}});
+    db.exec(QStringLiteral("UPDATE Foresatt SET MobilKode = '+47' WHERE Id = ?"), {a});
+    db.exec(QStringLiteral("UPDATE Foresatt SET MobilKode = '+46' WHERE Id = ?"), {b});
     elev(db, "En", a, annen);
     elev(db, "To", annen, b);
     elev(db, "Tre", c, d);
@@ -146,7 +148,8 @@ void TestForesattduplikat::slaSammen() {
 
     QSqlQuery q = db.exec(
         QStringLiteral(
-            "SELECT Fornavn, Etternavn, Mobil, Født, KundeNr, Notat FROM Foresatt WHERE Id = ?"),
+            "SELECT Fornavn, Etternavn, Mobil, Født, KundeNr, Notat, MobilKode FROM Foresatt WHERE "
+            "Id = ?"),
         {ny});
     QVERIFY(q.next());
     QCOMPARE(q.value(2).toString(), QStringLiteral("111"));
@@ -154,6 +157,7 @@ void TestForesattduplikat::slaSammen() {
     // Newest first: 123 (d is empty), 456, then 123 again is already there.
     QCOMPARE(q.value(4).toString(), QStringLiteral("123;456"));
     QCOMPARE(q.value(5).toString(), QStringLiteral("To;Én"));
+    QCOMPARE(q.value(6).toString(), QStringLiteral("+47")); // the code goes with the mobile kept
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Foresatt")).toInt(), 2);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Elev WHERE Foresatt1Id IN (?, ?, ?, "
                                       "?) OR Foresatt2Id IN (?, ?, ?, ?)"),

@@ -7,6 +7,8 @@
 #include "admin/oppsett/SideEtikett.h"
 #include "admin/oppsett/SideFag.h"
 #include "admin/oppsett/SideFlyttemelding.h"
+#include "admin/oppsett/SideFolkereg.h"
+#include "admin/oppsett/SideForesattduplikat.h"
 #include "admin/oppsett/SideFrifelt.h"
 #include "admin/oppsett/SideLumo.h"
 #include "admin/oppsett/SideOppsett.h"
@@ -38,17 +40,6 @@ namespace {
 const QString kNavn = QStringLiteral("FRM_Oppsett");
 
 QPointer<TFRM_Oppsett> gInstans;
-
-// The pages not built yet: name, title bar and title, in list order.
-struct IkkeFerdig {
-    const char* navn;
-    const char* tittelNavn;
-    const char* tittel;
-};
-const IkkeFerdig kIkkeFerdig[] = {
-    {"SideForesatte", "pnlTittelForesatte", " Foresatte"},
-    {"SideFolkeregVask", "pnlTittelFolkereg", " Folkeregister"},
-};
 
 const char* const kListetekster[] = {"Tilgang", "Oppsett",       "Fag",           "Postnr",
                                      "Etikett", "Flyttemelding", "Lumo",          "Skoleår",
@@ -117,11 +108,11 @@ void TFRM_Oppsett::byggSider() {
     etikett = new TSideEtikett(Sider);
     lumo = new TSideLumo(Sider);
     frifelt = new TSideFrifelt(Sider);
-    sider = {tilgang, oppsett, fag,    new TSidePostnr(Sider), etikett, flyttemelding,
-             lumo,    skoleAr, frifelt};
-    for (const IkkeFerdig& s : kIkkeFerdig)
-        sider.append(new TIkkeFerdigSide(Sider, s.navn, s.tittelNavn, QString::fromUtf8(s.tittel)));
-    sider.append(new TSideRapportgruppe(Sider));
+    duplikat = new TSideForesattduplikat(Sider);
+    folkereg = new TSideFolkereg(Sider);
+    sider = {tilgang, oppsett,       fag,      new TSidePostnr(Sider),
+             etikett, flyttemelding, lumo,     skoleAr,
+             frifelt, duplikat,      folkereg, new TSideRapportgruppe(Sider)};
     for (TOppsettSide* side : sider)
         Sider->addWidget(side);
     // Enter and Down move on, Up back, in the single-line edits of these pages.

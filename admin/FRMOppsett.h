@@ -21,6 +21,8 @@ class QToolButton;
 class TOppsettSide;
 class TSideEtikett;
 class TSideFag;
+class TSideFolkereg;
+class TSideForesattduplikat;
 class TSideFrifelt;
 class TSideLumo;
 class TSideOppsett;
@@ -78,6 +80,8 @@ public:
     TSideEtikett* etikett = nullptr;
     TSideLumo* lumo = nullptr;
     TSideFrifelt* frifelt = nullptr;
+    TSideForesattduplikat* duplikat = nullptr;
+    TSideFolkereg* folkereg = nullptr;
     QList<TOppsettSide*> sider;
 
 protected:

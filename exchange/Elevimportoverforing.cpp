@@ -3,6 +3,7 @@
 // an answer while the database is locked; the rows are then written in one transaction.
 
 #include "exchange/Elevimport.h"
+#include "exchange/Elevimportplan.h"
 
 #include "core/shared/Navn.h"
 #include "platform/db/Database.h"
@@ -14,9 +15,8 @@
 
 namespace Elevimport {
 
-namespace {
-
-using Kolonner = QVector<QPair<QString, QVariant>>;
+// Shared with the update import, which reads and matches rows the same way.
+namespace detalj {
 
 // Columns of a pupil taken when the box of their entry is ticked.
 struct Kolonne {
@@ -47,27 +47,6 @@ struct Foresattfelt {
 };
 constexpr Foresattfelt kForesatt[2] = {{13, 14, 46, 15, 48, 16, 17, 23, 25, 44, 37, 40, 41},
                                        {18, 19, 47, 20, 49, 21, 22, 24, 26, 45, 38, 42, 43}};
-
-struct Foresattrad {
-    bool med = false;
-    QString fornavn;
-    QString etternavn;
-    // The non-empty contact values to look for, by column.
-    Kolonner kontakt;
-    Kolonner felt;
-};
-
-struct Elevrad {
-    QString skoleAr;
-    QString klassenavn;
-    int trinn = 0;
-    QVariant nr;
-    QDate fodt;
-    QString personNr;
-    Kolonner felt; // names, dates and every ticked column, in the order written
-    Foresattrad foresatt[2];
-    QString malform;
-};
 
 QString linjeskift(const QString& tekst) {
     QString ut = tekst;
@@ -344,11 +323,9 @@ void skrivElev(Database& db, const Elevrad& rad, const QVector<TKlasser>& klasse
     skrivElevAr(db, rad, elevId, klasseId(klasser, rad), skoleId, resultat);
 }
 
-} // namespace
-
-Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
-                     const Skolekontekst& skole,
-                     const std::function<void(const QString&)>& melding) {
+Resultat overfor(Database& db, Forhandsvisning& kilde, const Valg& valg, const Skolekontekst& skole,
+                 const std::function<void(const QString&)>& melding,
+                 const std::function<void(const Elevrad&, Resultat&)>& skrivRad) {
     const QSet<QString> skoleAr = skolensAr(db, skole.skoleId);
     velgKlasseAr(kilde.klasser, valg, skoleAr, skole, melding);
     QVector<Elevrad> rader;
@@ -362,7 +339,7 @@ Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
         k.ID = finnEllerLagKlasse(db, k, skole.skoleId, resultat);
     for (int i = 0; i < rader.size(); ++i) {
         try {
-            skrivElev(db, rader[i], kilde.klasser, skole.skoleId, resultat);
+            skrivRad(rader[i], resultat);
         } catch (const DbError& feil) {
             // The preview's row number tells the user which line to mend.
             throw DbError(QStringLiteral("Rad %1: %2").arg(i + 1).arg(feil.message()), feil.kind(),
@@ -371,6 +348,17 @@ Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
     }
     t.commit();
     return resultat;
+}
+
+} // namespace detalj
+
+Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
+                     const Skolekontekst& skole,
+                     const std::function<void(const QString&)>& melding) {
+    return detalj::overfor(db, kilde, valg, skole, melding,
+                           [&](const detalj::Elevrad& rad, Resultat& resultat) {
+                               detalj::skrivElev(db, rad, kilde.klasser, skole.skoleId, resultat);
+                           });
 }
 
 } // namespace Elevimport

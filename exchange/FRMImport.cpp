@@ -1,5 +1,6 @@
 #include "exchange/FRMImport.h"
 
+#include "exchange/Oppdateringsimport.h"
 #include "exchange/Veiviser.h"
 
 #include "core/help/Hjelp.h"
@@ -44,6 +45,7 @@ constexpr int kKolonneBredde = 64;
 const CaptionTable& tekster() {
     static const CaptionTable t{
         {"FRM_Import", "Importere elevdata", "Importere elevdata"},
+        {"FRM_ImportUtvidet", "Importere elevdata", "Importere elevdata"},
         {"lblSideStartTittel", "Hente inn elevdata fra fil", "Hente inn elevdata frå diskett"},
         {"lblElevInfo", "Elev informasjon:", "Elev informasjon:"},
         {"lblF1Info", "Foresatt 1:", "Føresett 1:"},
@@ -74,8 +76,8 @@ constexpr int kForesatt2Bokser[] = {18, 19, 20, 21, 22, 24, 26, 38, 42, 43};
 
 } // namespace
 
-TFRM_Import::TFRM_Import(QWidget* parent) : TVeiviser(parent) {
-    setObjectName(QStringLiteral("FRM_Import"));
+TFRM_Import::TFRM_Import(QWidget* parent, bool utvidet) : TVeiviser(parent), m_utvidet(utvidet) {
+    setObjectName(utvidet ? QStringLiteral("FRM_ImportUtvidet") : QStringLiteral("FRM_Import"));
     byggSkjema();
 }
 
@@ -86,7 +88,13 @@ void TFRM_Import::byggSkjema() {
     bilde->setFrameShape(QFrame::Panel);
     bilde->setFixedWidth(120);
 
-    byggRamme({byggSideVisFil()}, bilde);
+    if (m_utvidet) {
+        Button1 = new QPushButton(QStringLiteral("Opprett tabell"), this);
+        Button1->setObjectName(QStringLiteral("Button1"));
+        Button1->setAutoDefault(false);
+        connect(Button1, &QPushButton::clicked, this, &TFRM_Import::Button1Click);
+    }
+    byggRamme({byggSideVisFil()}, bilde, Button1);
 }
 
 QWidget* TFRM_Import::byggSideVisFil() {
@@ -94,7 +102,7 @@ QWidget* TFRM_Import::byggSideVisFil() {
     side->setObjectName(QStringLiteral("VisFil"));
     memSideVisFil = Veiviserdel::Memo("memSideVisFil");
     memSideVisFil->setMaximumHeight(60);
-    ImportGrid = new QTableWidget(1, kAntallFelt + 1);
+    ImportGrid = new QTableWidget(1, antallFelt() + 1);
     ImportGrid->setObjectName(QStringLiteral("ImportGrid"));
     ImportGrid->setProperty(kTipsEgenskap, kTipsGrid);
     ImportGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -121,6 +129,8 @@ QWidget* TFRM_Import::byggBokser() {
         g->addWidget(l, rad++, 0, 1, 8);
         for (int i = 0; i < antall; ++i) {
             const int n = bokser[i];
+            if (n > antallFelt())
+                continue; // the update variant has no mobile box
             auto* b = new QCheckBox;
             b->setObjectName(QString::fromUtf8(Boks(n).navn));
             b->setChecked(true);
@@ -140,7 +150,8 @@ QWidget* TFRM_Import::byggBokser() {
 
 void TFRM_Import::FormShow() {
     m_kilde = {};
-    m_kilde.felt = InitDataArray(malformFraKode(AktivMalform), AktivtSkoleAr);
+    m_malform = malformFraKode(AktivMalform);
+    m_kilde.felt = felttabell();
     SettSprak(malformFraKode(AktivMalform));
     settSide(kStart);
 }
@@ -149,6 +160,8 @@ void TFRM_Import::SettSprak(Malform malform) {
     m_malform = malform;
     settFellesSprak(malform);
     tekster().apply(this, malform);
+    if (m_utvidet)
+        lblSideStartTittel->setText(QStringLiteral("Hente inn elevdata fra diskett"));
     memSideStart->setPlainText(memoStart(malform));
     memSideVisFil->setPlainText(Veiviserdel::VisFilTekst(malform));
     for (int n = 1; n <= kAntallFelt; ++n)
@@ -187,9 +200,11 @@ bool TFRM_Import::lesKilde() {
         return false;
     }
     // Each read starts from a fresh field table, so columns of an earlier file don't linger.
-    const Felttabell felt = InitDataArray(m_malform, AktivtSkoleAr);
-    // Only the exact extension ".xls" is a spreadsheet class list.
-    if (QFileInfo(fil).fileName().endsWith(QStringLiteral(".xls"), Qt::CaseSensitive)) {
+    const Felttabell felt = felttabell();
+    // Only the exact extension ".xls" is a spreadsheet class list; the update variant reads
+    // every file as text.
+    if (!m_utvidet &&
+        QFileInfo(fil).fileName().endsWith(QStringLiteral(".xls"), Qt::CaseSensitive)) {
         QVector<QStringList> celler;
         bool lest = false;
         {
@@ -211,7 +226,8 @@ bool TFRM_Import::lesKilde() {
     {
         BusyCursor opptatt;
         if (LesTekstfil(fil, tekst, &feil))
-            m_kilde = LesTekst(tekst, felt, AktivtSkoleAr);
+            m_kilde = m_utvidet ? Oppdateringsimport::LesTekst(tekst, AktivtSkoleAr, m_malform)
+                                : LesTekst(tekst, felt, AktivtSkoleAr);
     }
     if (!feil.isEmpty()) {
         VisMeldingBoks(feil, ProgNavn, 16);
@@ -223,17 +239,17 @@ bool TFRM_Import::lesKilde() {
 
 void TFRM_Import::visKilde(bool klasseliste) {
     QStringList titler{QString()};
-    for (int n = 1; n <= kAntallFelt; ++n)
+    for (int n = 1; n <= antallFelt(); ++n)
         titler << m_kilde.felt[n].SkjermTittel;
     ImportGrid->clearContents();
     ImportGrid->setHorizontalHeaderLabels(titler);
     // The grid keeps one row below its header when the source has none.
     ImportGrid->setRowCount(std::max<int>(1, int(m_kilde.rader.size())));
     for (int r = 0; r < m_kilde.rader.size(); ++r)
-        for (int k = 0; k <= kAntallFelt; ++k)
+        for (int k = 0; k <= antallFelt(); ++k)
             ImportGrid->setItem(r, k, new QTableWidgetItem(m_kilde.rader[r][k]));
     ImportGrid->setColumnWidth(0, 25);
-    for (int n = 1; n <= kAntallFelt; ++n) {
+    for (int n = 1; n <= antallFelt(); ++n) {
         const TData& d = m_kilde.felt[n];
         const int bredde = klasseliste ? KlasselisteBredde(n) : kKolonneBredde;
         const bool vis = klasseliste ? bredde > 0 : (d.Nr != 0 || d.Kreves);
@@ -245,7 +261,8 @@ void TFRM_Import::visKilde(bool klasseliste) {
 }
 
 void TFRM_Import::settBokser() {
-    const Valg start = StartValg(m_kilde.felt);
+    const Valg start =
+        m_utvidet ? Oppdateringsimport::StartValg(m_kilde.felt) : StartValg(m_kilde.felt);
     for (int n = 1; n <= kAntallFelt; ++n) {
         if (!CB[n])
             continue;
@@ -281,7 +298,10 @@ void TFRM_Import::OverforData() {
     try {
         InteractiveWait vent(DM_Skjema->dbData);
         BusyCursor opptatt;
-        Elevimport::OverforData(DM_Skjema->dbData, m_kilde, valg(), skole, melding);
+        if (m_utvidet)
+            Oppdateringsimport::OverforData(DM_Skjema->dbData, m_kilde, valg(), skole, melding);
+        else
+            Elevimport::OverforData(DM_Skjema->dbData, m_kilde, valg(), skole, melding);
     } catch (const DbError& feil) {
         VisMeldingBoks(QStringLiteral("Importen ble avbrutt, og ingenting er lagt inn:\n") +
                            feil.message(),
@@ -296,9 +316,31 @@ void TFRM_Import::OverforData() {
     accept();
 }
 
+int TFRM_Import::antallFelt() const {
+    return m_utvidet ? Oppdateringsimport::kAntallFelt : kAntallFelt;
+}
+
+Felttabell TFRM_Import::felttabell() const {
+    return m_utvidet ? Oppdateringsimport::InitDataArray(m_malform, AktivtSkoleAr)
+                     : InitDataArray(m_malform, AktivtSkoleAr);
+}
+
+void TFRM_Import::Button1Click() {
+    try {
+        Oppdateringsimport::OpprettTabell(DM_Skjema->dbData);
+    } catch (const DbError& feil) {
+        VisMeldingBoks(feil.message(), ProgNavn, 16);
+    }
+}
+
 void RegistrerImport() {
     RegistrerDialog(QString::fromUtf8(HovedDialog::Import), [](QWidget* eier) {
         auto* dialog = new TFRM_Import(eier);
+        dialog->FormShow();
+        return dialog;
+    });
+    RegistrerDialog(QString::fromUtf8(HovedDialog::ImportUtvidet), [](QWidget* eier) {
+        auto* dialog = new TFRM_Import(eier, true);
         dialog->FormShow();
         return dialog;
     });

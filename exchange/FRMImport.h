@@ -4,6 +4,10 @@
 // page reads the chosen source into the preview; "Fullfør" writes the previewed rows into the
 // current school in one transaction and closes the dialog. Created for one use by the main
 // window's menu, shown modally and freed.
+//
+// The update variant ("FRM_ImportUtvidet") reads the same files over the entries 1 … 43 only and
+// updates the pupils already registered (exchange/Oppdateringsimport) instead of adding pupils;
+// its extra button creates the population-register staging table.
 
 #include "exchange/Elevimport.h"
 #include "exchange/Veiviser.h"
@@ -22,7 +26,7 @@ class QTableWidget;
 class TFRM_Import : public TVeiviser {
     Q_OBJECT
 public:
-    explicit TFRM_Import(QWidget* parent = nullptr);
+    explicit TFRM_Import(QWidget* parent = nullptr, bool utvidet = false);
 
     // Starts afresh from the user context: field table, class list, first page, written form.
     void FormShow();
@@ -32,6 +36,8 @@ public:
     void Notebook1PageChanged() override;
     // Shows or hides preview column n (the click of box n).
     void VisKolonne(int n, bool vis);
+    // "Opprett tabell" of the update variant.
+    void Button1Click();
 
     // The source last read, for tests.
     const Elevimport::Forhandsvisning& Kilde() const { return m_kilde; }
@@ -40,6 +46,7 @@ public:
     QTableWidget* ImportGrid = nullptr;
     // The box of entry n, nullptr for the entries that go with another's box.
     std::array<QCheckBox*, Elevimport::kAntallFelt + 1> CB{};
+    QPushButton* Button1 = nullptr; // the update variant only
 
 private:
     void byggSkjema();
@@ -52,10 +59,15 @@ private:
     void settBokser();
     void OverforData();
     Elevimport::Valg valg() const;
+    // The entries the variant takes.
+    int antallFelt() const;
+    Elevimport::Felttabell felttabell() const;
 
+    const bool m_utvidet;
     Malform m_malform = Malform::Bokmal;
     Elevimport::Forhandsvisning m_kilde;
 };
 
-// Registers the dialog with the main window's "Importer .." entry. Called once at start.
+// Registers the dialog with the main window's "Importer .." entry and its update variant with
+// "Import - utvidet" (an entry the main window keeps hidden). Called once at start.
 void RegistrerImport();

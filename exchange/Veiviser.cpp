@@ -107,7 +107,7 @@ TVeiviser::TVeiviser(QWidget* parent) : QDialog(parent) {
     Notebook1->tabBar()->hide();
 }
 
-void TVeiviser::byggRamme(const QList<QWidget*>& sider, QWidget* venstre) {
+void TVeiviser::byggRamme(const QList<QWidget*>& sider, QWidget* venstre, QWidget* ekstra) {
     auto* start = side("Start");
     auto* l = new QVBoxLayout(start);
     l->addWidget(lblSideStartTittel);
@@ -136,6 +136,8 @@ void TVeiviser::byggRamme(const QList<QWidget*>& sider, QWidget* venstre) {
     auto* skille = new QFrame;
     skille->setFrameShape(QFrame::HLine);
     auto* knapper = new QHBoxLayout;
+    if (ekstra)
+        knapper->addWidget(ekstra);
     knapper->addStretch();
     knapper->addWidget(B_Avbryt);
     knapper->addSpacing(12);

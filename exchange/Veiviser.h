@@ -60,8 +60,9 @@ protected:
 
     explicit TVeiviser(QWidget* parent);
     // Lays out the notebook (Start, FinnFil, then `sider` in order), with `venstre` to its left
-    // when given, and the buttons below a rule.
-    void byggRamme(const QList<QWidget*>& sider, QWidget* venstre = nullptr);
+    // when given, and the buttons below a rule (`ekstra`, when given, at the row's left end).
+    void byggRamme(const QList<QWidget*>& sider, QWidget* venstre = nullptr,
+                   QWidget* ekstra = nullptr);
     // The captions and texts of what every wizard has (the file page, the preview page's title,
     // the buttons); the wizard's SettSprak calls it.
     void settFellesSprak(Malform m);

@@ -1,17 +1,7 @@
 #include "pupils/ProveStatusRapport.h"
 
-#include "core/shared/FRMMelding.h"
+#include "core/shared/Rapportvindu.h"
 #include "core/shared/UDataDef.h"
-#include "platform/report/ReportOutput.h"
-#include "platform/report/ReportViewer.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Widgets.h"
-
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QPrinter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -112,28 +102,5 @@ void TProveStatusRapport::lagDetalj() {
 }
 
 void TProveStatusRapport::Vis(QWidget* eier) {
-    QDialog vindu(eier);
-    vindu.setObjectName(QStringLiteral("dlgPameldingsstatus"));
-    vindu.setWindowTitle(QStringLiteral("Påmeldingsstatus"));
-    vindu.resize(900, 1000);
-    auto* lay = new QVBoxLayout(&vindu);
-    auto* forhandsvisning = navngi(new ReportPreview(&vindu), "Forhandsvisning");
-    forhandsvisning->viewer()->setReport(&m_rapport);
-    QPushButton* skrivUt = lagKnapp(&vindu, "btnSkrivUt");
-    skrivUt->setText(QStringLiteral("Skriv ut"));
-    QPushButton* lukk = lagKnapp(&vindu, "btnLukk");
-    lukk->setText(QStringLiteral("Lukk"));
-    lay->addWidget(forhandsvisning, 1);
-    lay->addLayout(knapperTilHoyre({skrivUt, lukk}));
-    QObject::connect(lukk, &QPushButton::clicked, &vindu, &QDialog::accept);
-    QObject::connect(skrivUt, &QPushButton::clicked, &vindu, [&] {
-        QPrinter skriver;
-        skriver.setDocName(m_rapport.documentTitle());
-        QString feil;
-        if (!ReportOutput::printWithDialog(ReportEngine::generate(m_rapport), skriver, &vindu,
-                                           &feil) &&
-            !feil.isEmpty())
-            VisMeldingBoks(feil, ProgNavn, 16);
-    });
-    Dialogs::execModal(vindu);
+    VisRapportvindu(m_rapport, eier, "dlgPameldingsstatus", QStringLiteral("Påmeldingsstatus"));
 }

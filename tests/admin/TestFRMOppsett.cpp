@@ -86,7 +86,7 @@ void TestFRMOppsett::ramme() {
     QCOMPARE(f.Sider->currentIndex(), int(TFRM_Oppsett::Tilgang));
     QVERIFY(f.tilgang->sqlTilgang.isOpen()); // entering page 0 loaded the staff
 
-    // The list chooses the page by index; pages not built say so.
+    // The list chooses the page by index; every page is built.
     const QStringList sidenavn{"SideTilgang",   "SideOppsett",      "SideFag",
                                "SidePostnr",    "SideEtikett",      "SideFlyttemelding",
                                "SideLumo",      "SideSkoleAr",      "SideFrifelt",
@@ -94,9 +94,7 @@ void TestFRMOppsett::ramme() {
     for (int i = 0; i < sidenavn.size(); ++i) {
         f.lbSystem->setCurrentRow(i);
         QCOMPARE(f.Sider->currentWidget()->objectName(), sidenavn[i]);
-        QCOMPARE(f.Sider->currentWidget()->findChild<QLabel*>(QStringLiteral("lblIkkeFerdig")) !=
-                     nullptr,
-                 i == TFRM_Oppsett::Foresatte || i == TFRM_Oppsett::Folkeregister);
+        QVERIFY(!f.Sider->currentWidget()->findChild<QLabel*>(QStringLiteral("lblIkkeFerdig")));
     }
     // The chosen page stays between dockings.
     d.hoved->VisSkjemaTag(5);

@@ -790,6 +790,8 @@ void TestElevimport::meny() {
     RegistrerImport();
     Meldingssvar svar;
     VisDialog(QString::fromUtf8(HovedDialog::Import), nullptr);
+    VisDialog(QString::fromUtf8(HovedDialog::ImportUtvidet), nullptr);
     RegistrerDialog(QString::fromUtf8(HovedDialog::Import), {});
-    QCOMPARE(svar.dialoger(), QStringList{"FRM_Import"});
+    RegistrerDialog(QString::fromUtf8(HovedDialog::ImportUtvidet), {});
+    QCOMPARE(svar.dialoger(), QStringList({"FRM_Import", "FRM_ImportUtvidet"}));
 }

@@ -1,0 +1,391 @@
+#include "admin/oppsett/SideFolkereg.h"
+
+#include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/Verditabell.h"
+#include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "exchange/Registervaskrapport.h"
+#include "platform/ui/BusyCursor.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Grunnlagsdata;
+using namespace Registervask;
+
+namespace {
+
+constexpr int kJaNei = 4 + 32;
+const QString kTittel = QStringLiteral("Folkeregistervask");
+
+const QColor kHvit(Qt::white);
+const QColor kRod(Qt::red);
+const QColor kGul(Qt::yellow);
+const QColor kGronn(192, 220, 192);
+
+// The wash grids: Status, the four stored values, the four register values.
+enum { kStatus = 0, kForsteLagret = 1, kForsteRegister = 1 + AntallFelt };
+
+// The link grid's columns.
+enum { kkStatus, kkElev, kkKlasse, kkForesatt, kkRegister1, kkRegister2, kkAntall };
+
+Database& db() {
+    return DM_Skjema->dbData;
+}
+
+bool sporJa(const QString& sporsmal, const QString& tittel = kTittel) {
+    return VisMeldingBoks(sporsmal, tittel, kJaNei) == mrYes;
+}
+
+void meld(const QString& tekst) {
+    VisMeldingBoks(tekst, kTittel);
+}
+
+// A wash grid under its two bands: the stored values and the register's.
+QTableWidget* vaskgrid(QWidget* side, const char* navn, const char* hvem) {
+    QTableWidget* t = lagVerditabell(
+        side, navn,
+        {QStringLiteral("Status"), QStringLiteral("Etternavn"), QStringLiteral("Fornavn"),
+         QStringLiteral("Adresse"), QStringLiteral("Postnr"), QStringLiteral("Etternavn"),
+         QStringLiteral("Fornavn"), QStringLiteral("Adresse"), QStringLiteral("Postnr")});
+    auto* band = new QHBoxLayout;
+    band->addWidget(etikett(side, "lblBandLagret", QString::fromUtf8(hvem)), 1);
+    band->addWidget(etikett(side, "lblBandRegister", QStringLiteral("Data fra Folkeregisteret")),
+                    1);
+    side->layout()->addItem(band);
+    side->layout()->addWidget(t);
+    return t;
+}
+
+QString fodselsnrTekst(const QDate& d) {
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace
+
+TSideFolkereg::TSideFolkereg(QWidget* eier)
+    : TOppsettSide(eier, "SideFolkeregVask", "pnlTittelFolkereg",
+                   QStringLiteral(" Vask mot folkeregister")) {
+    siderFolkeregistervask = lag<QTabWidget>(this, "siderFolkeregistervask");
+    innhold()->addWidget(siderFolkeregistervask, 1);
+
+    underside("pFregGenerelt", "Generelt",
+              {QStringLiteral("Her kan du vaske skolens elev/foresattopplysninger mot "
+                              "folkeregisterdata."),
+               QStringLiteral("Først må folkeregisterdata importeres ved hjelp av Fil - Import "
+                              "folkeregisteret."),
+               QStringLiteral("Vi har delt \"vaskejobben\" på elev og foresatt. Det gjør jobben "
+                              "litt mer oversiktlig. Se egne faner for elever og foresatte "
+                              "nedenfor.")});
+
+    QWidget* s1 =
+        underside("pFregEleverFeil", "1. feil i fødselsnr elev",
+                  {QStringLiteral("Her er en oversikt over eventuelle elever i Orv "
+                                  "skole, som enten:"),
+                   QStringLiteral("- mangler fullstendig fødselsnummer"),
+                   QStringLiteral("- har fødselsnummer som ikke er med i fil fra "
+                                  "Folkeregisteret"),
+                   QStringLiteral("Disse vil ikke bli behandlet i påfølgende datavask.")});
+    lblAntallEleverFeil = etikett(s1, "lblAntallEleverFeil", QString());
+    btnVisEleverFeilPersonnr = knapp(s1, "btnVisEleverFeilPersonnr",
+                                     QStringLiteral("Vis rapport: elever med feil i fødselsnr"));
+    s1->layout()->addWidget(lblAntallEleverFeil);
+    s1->layout()->addWidget(btnVisEleverFeilPersonnr);
+    connect(btnVisEleverFeilPersonnr, &QPushButton::clicked, this,
+            [this] { trygt([this] { btnVisEleverFeilPersonnrClick(); }); });
+
+    QWidget* s2 = underside(
+        "pFregElever", "2. Oppdater elevinfo",
+        {QStringLiteral("Her finner du liste over avvikende info mellom elev i Orv skole og "
+                        "opplysninger i folkeregisteret."),
+         QStringLiteral("1. Gå gjennom listen, marker hvilken info du vil beholde (blir "
+                        "grønnmarkert)"),
+         QStringLiteral("2. Klikk Kjør vask!")});
+    Button2 = knapp(s2, "Button2", QStringLiteral("Kjør vask!"));
+    s2->layout()->addWidget(Button2);
+    dbgFregElever = vaskgrid(s2, "dbgFregElever", "Elev i Orv Skole");
+    connect(Button2, &QPushButton::clicked, this, [this] { trygt([this] { Button2Click(); }); });
+    connect(dbgFregElever, &QTableWidget::cellClicked, this,
+            [this](int r, int k) { trygt([this, r, k] { vaskKlikk(true, r, k); }); });
+
+    QWidget* s3 = underside(
+        "pFregFnrForesattSteg1", "3. Fnr. foresatt steg1",
+        {QStringLiteral("Påfør fødselsnr på foresatte (steg1)"), QString(60, u'-'),
+         QStringLiteral("Her sjekkes det hvor mange forekomster av foresatte vi kan påføre "
+                        "fødselsnr direkte."),
+         QStringLiteral("Kriteriene for dette er:"),
+         QStringLiteral("- match mellom fødselsnr på elev i Orv skole og folkeregisteret"),
+         QStringLiteral("- OG match på navn på foresatt i Orv skole og folkeregisteret")});
+    lblForesattKoblePersonnrStatus = etikett(s3, "lblForesattKoblePersonnrStatus", QString());
+    Button1 = knapp(s3, "Button1", QStringLiteral("Påfør fødselsnummer"));
+    s3->layout()->addWidget(lblForesattKoblePersonnrStatus);
+    s3->layout()->addWidget(Button1);
+    connect(Button1, &QPushButton::clicked, this, [this] { trygt([this] { Button1Click(); }); });
+
+    QWidget* s4 = underside(
+        "pFregFnrForesattSteg2", "4. Fnr. foresatt steg2",
+        {QStringLiteral("Her finner du liste over foresatte i Orv skole som har avvikende "
+                        "fødselsnr i forhold til folkeregisteret."),
+         QStringLiteral("1. Gå gjennom listen, klikk på foresatt fra folkeregisteret som matcher "
+                        "foresatt i Orv skole (blir grønnmarkert)"),
+         QStringLiteral("2. Klikk Påfør fødselsnummer, så vil de som er markert få påført "
+                        "fødselsnummer")});
+    lblAntForesatte = etikett(s4, "lblAntForesatte", QStringLiteral("Antall totalt: 0"));
+    lblAntForesatteOppdater =
+        etikett(s4, "lblAntForesatteOppdater", QStringLiteral("Antall markert: 0"));
+    dbgFregForesattKobling =
+        lagVerditabell(s4, "dbgFregForesattKobling",
+                       {QStringLiteral("Status"), QStringLiteral("Elevnavn"),
+                        QStringLiteral("Klasse"), QStringLiteral("ForesattNavn"),
+                        QStringLiteral("Foresatt 1"), QStringLiteral("Foresatt 2")});
+    btnOppdaterFnr = knapp(s4, "btnOppdaterFnr", QStringLiteral("Påfør fødselsnummer"));
+    s4->layout()->addWidget(lblAntForesatte);
+    s4->layout()->addWidget(lblAntForesatteOppdater);
+    s4->layout()->addWidget(dbgFregForesattKobling);
+    s4->layout()->addWidget(btnOppdaterFnr);
+    connect(dbgFregForesattKobling, &QTableWidget::cellClicked, this, [this](int r, int k) {
+        trygt([this, r, k] { dbgFregForesattKoblingViewCellClick(r, k); });
+    });
+    connect(btnOppdaterFnr, &QPushButton::clicked, this,
+            [this] { trygt([this] { btnOppdaterFnrClick(); }); });
+
+    QWidget* s5 = underside(
+        "pFregOppdaterForesatt", "5. Oppdater foresattinfo",
+        {QStringLiteral("Her finner du liste over avvikende info mellom foresatt i Orv skole og "
+                        "opplysninger i folkeregisteret."),
+         QStringLiteral("1. Gå gjennom listen, marker hvilken info du vil beholde (blir "
+                        "grønnmarkert)"),
+         QStringLiteral("2. Klikk Kjør vask!")});
+    Button3 = knapp(s5, "Button3", QStringLiteral("Kjør vask!"));
+    s5->layout()->addWidget(Button3);
+    dbgFregForesatte = vaskgrid(s5, "dbgFregForesatte", "Foresatt i Orv Skole");
+    connect(Button3, &QPushButton::clicked, this, [this] { trygt([this] { Button3Click(); }); });
+    connect(dbgFregForesatte, &QTableWidget::cellClicked, this,
+            [this](int r, int k) { trygt([this, r, k] { vaskKlikk(false, r, k); }); });
+
+    connect(siderFolkeregistervask, &QTabWidget::currentChanged, this,
+            [this] { trygt([this] { siderFolkeregistervaskChange(); }); });
+}
+
+QWidget* TSideFolkereg::underside(const char* navn, const char* tittel,
+                                  const QStringList& forklaring) {
+    auto* side = lag<QWidget>(siderFolkeregistervask, navn);
+    QVBoxLayout* l = lodrett(side);
+    auto* tekst =
+        etikett(side, (QByteArray(navn) + "Forklaring").constData(), forklaring.join(u'\n'));
+    tekst->setWordWrap(true);
+    l->addWidget(tekst);
+    siderFolkeregistervask->addTab(side, QString::fromUtf8(tittel));
+    return side;
+}
+
+Utvalg TSideFolkereg::utvalg() const {
+    return {BrukerTilgang.SkoleId, AktivtSkoleAr};
+}
+
+void TSideFolkereg::Vis() {
+    if (siderFolkeregistervask->currentIndex() != Generelt)
+        siderFolkeregistervask->setCurrentIndex(Generelt); // loads nothing
+    setFocus();
+}
+
+void TSideFolkereg::siderFolkeregistervaskChange() {
+    const BusyCursor venter;
+    switch (siderFolkeregistervask->currentIndex()) {
+    case EleverFeil:
+        OppdaterEleverFeil();
+        break;
+    case Elever:
+        OppdaterElever();
+        break;
+    case FnrSteg1:
+        OppdaterForesatteFodselsnr1();
+        break;
+    case FnrSteg2:
+        FyllMinnetabellFolkeregistervaskForesatteKobling();
+        break;
+    case Foresatte:
+        OppdaterForesatte();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- 1: pupils without a register match ----------------------------------------------------
+
+void TSideFolkereg::OppdaterEleverFeil() {
+    const auto n = Registervask::EleverFeil(db(), utvalg()).size();
+    lblAntallEleverFeil->setText(
+        n > 0 ? QString::number(n) +
+                    QStringLiteral(" elever i orvskole som ikke har match på fødselsnr i "
+                                   "folkeregisterfil\nKlikk knapp nedenfor for detaljer")
+              : QStringLiteral("Ingen elever med feil i fødselsnr"));
+    btnVisEleverFeilPersonnr->setEnabled(n > 0);
+}
+
+void TSideFolkereg::btnVisEleverFeilPersonnrClick() {
+    TRegistervaskRapport rapport(Registervask::EleverFeil(db(), utvalg()));
+    rapport.Vis(this);
+}
+
+// ---- 2 and 5: the washes ---------------------------------------------------------------------
+
+void TSideFolkereg::OppdaterElever() {
+    memFregElever = ElevVask(db(), utvalg());
+    visVask(dbgFregElever, memFregElever);
+}
+
+void TSideFolkereg::OppdaterForesatte() {
+    memFregForesatte = ForesattVask(db(), utvalg());
+    visVask(dbgFregForesatte, memFregForesatte);
+}
+
+void TSideFolkereg::visVask(QTableWidget* grid, const QVector<Vaskrad>& rader) {
+    grid->setRowCount(0);
+    grid->setRowCount(int(rader.size()));
+    for (int r = 0; r < rader.size(); ++r) {
+        const Vaskrad& v = rader[r];
+        settVerdi(grid, r, kStatus, v.Status,
+                  v.Status.compare(QStringLiteral("endret"), Qt::CaseInsensitive) == 0 ? kRod
+                                                                                       : kHvit);
+        for (int f = 0; f < AntallFelt; ++f) {
+            // The colours compare the values as shown.
+            const bool ulik = v.e[f] != v.f[f];
+            const bool fraRegister = v.bruk[f] == u'f';
+            settVerdi(grid, r, kForsteLagret + f, v.e[f], ulik && fraRegister ? kRod : kHvit);
+            settVerdi(grid, r, kForsteRegister + f, v.f[f],
+                      !ulik ? kHvit : (fraRegister ? kGronn : kGul));
+        }
+    }
+}
+
+void TSideFolkereg::vaskKlikk(bool elever, int rad, int kolonne) {
+    QVector<Vaskrad>& rader = elever ? memFregElever : memFregForesatte;
+    if (rad < 0 || rad >= rader.size() || kolonne == kStatus)
+        return;
+    const int felt =
+        kolonne < kForsteRegister ? kolonne - kForsteLagret : kolonne - kForsteRegister;
+    Veksle(rader[rad], felt);
+    visVask(elever ? dbgFregElever : dbgFregForesatte, rader);
+}
+
+void TSideFolkereg::kjorVask(bool elever) {
+    const QVector<Vaskrad>& rader = elever ? memFregElever : memFregForesatte;
+    const int n = AntallEndret(rader);
+    if (n == 0) {
+        meld(QStringLiteral("Ingen endringer er registrert."));
+        return;
+    }
+    if (!sporJa(QString::number(n) + (elever ? QStringLiteral(" elever blir korrigert. Vil du "
+                                                              "fortsette?")
+                                             : QStringLiteral(" foresatte blir korrigert. Vil du "
+                                                              "fortsette?"))))
+        return;
+    {
+        const BusyCursor venter;
+        if (elever)
+            SkrivElever(db(), utvalg(), rader);
+        else
+            SkrivForesatte(db(), utvalg(), rader);
+    }
+    meld(elever ? QStringLiteral("Elever oppdatert") : QStringLiteral("Foresatte oppdatert"));
+    if (elever)
+        OppdaterElever();
+    else
+        OppdaterForesatte();
+}
+
+void TSideFolkereg::Button2Click() {
+    kjorVask(true);
+}
+
+void TSideFolkereg::Button3Click() {
+    kjorVask(false);
+}
+
+// ---- 3: guardians' birth data, step 1 ---------------------------------------------------------
+
+void TSideFolkereg::OppdaterForesatteFodselsnr1() {
+    foresatteFnr1 = ForesatteFodselsnr1(db(), utvalg());
+    lblForesattKoblePersonnrStatus->setText(
+        QString::number(foresatteFnr1.size()) +
+        QStringLiteral(" foresatte kan oppdateres med fødselsnr."));
+}
+
+void TSideFolkereg::Button1Click() {
+    if (!sporJa(QString::number(foresatteFnr1.size()) +
+                QStringLiteral(" foresatte blir påført fødselsnr. Vil du fortsette?")))
+        return;
+    {
+        const BusyCursor venter;
+        PaforFodselsnr1(db(), utvalg(), foresatteFnr1);
+    }
+    meld(QStringLiteral("Ferdig!"));
+    OppdaterForesatteFodselsnr1();
+}
+
+// ---- 4: guardians' birth data, step 2 ---------------------------------------------------------
+
+void TSideFolkereg::FyllMinnetabellFolkeregistervaskForesatteKobling() {
+    memFregForesattKobling = ForesattKobling(db(), utvalg());
+    antallMarkert = 0;
+    lblAntForesatte->setText(
+        QStringLiteral("Antall totalt: %1").arg(memFregForesattKobling.size()));
+    visKobling();
+}
+
+void TSideFolkereg::visKobling() {
+    QTableWidget* t = dbgFregForesattKobling;
+    t->setRowCount(0);
+    t->setRowCount(int(memFregForesattKobling.size()));
+    for (int r = 0; r < memFregForesattKobling.size(); ++r) {
+        const Koblingsrad& k = memFregForesattKobling[r];
+        settVerdi(t, r, kkStatus, k.Status, kHvit);
+        settVerdi(t, r, kkElev, k.wElevNavn, kGul);
+        settVerdi(t, r, kkKlasse, k.KlasseNavn, kGul);
+        settVerdi(t, r, kkForesatt, k.wForesattNavn, k.BrukForesatt1.isEmpty() ? kHvit : kGronn);
+        settVerdi(t, r, kkRegister1,
+                  k.iForesatt1Navn + u' ' + fodselsnrTekst(k.iForesatt1Fodt) + u' ' +
+                      k.iForesatt1PersonNr,
+                  k.BrukForesatt1 == QStringLiteral("1") ? kGronn : kHvit);
+        settVerdi(t, r, kkRegister2,
+                  k.iForesatt2Navn + u' ' + fodselsnrTekst(k.iForesatt2Fodt) + u' ' +
+                      k.iForesatt2PersonNr,
+                  k.BrukForesatt1 == QStringLiteral("2") ? kGronn : kHvit);
+    }
+    lblAntForesatteOppdater->setText(QStringLiteral("Antall markert: %1").arg(antallMarkert));
+}
+
+void TSideFolkereg::dbgFregForesattKoblingViewCellClick(int rad, int kolonne) {
+    if (rad < 0 || rad >= memFregForesattKobling.size() ||
+        (kolonne != kkRegister1 && kolonne != kkRegister2))
+        return;
+    antallMarkert += Velg(memFregForesattKobling[rad],
+                          kolonne == kkRegister1 ? QStringLiteral("1") : QStringLiteral("2"));
+    visKobling();
+}
+
+void TSideFolkereg::btnOppdaterFnrClick() {
+    if (antallMarkert == 0) {
+        meld(QStringLiteral("Ingen foresatte er markert for oppdatering"));
+        return;
+    }
+    if (!sporJa(QString::number(antallMarkert) +
+                    QStringLiteral(" foresatte får påført fødselsnr. Vil du fortsette?"),
+                QStringLiteral("Oppdatere fødselsnummer")))
+        return;
+    int n = 0;
+    {
+        const BusyCursor venter;
+        n = PaforFodselsnr2(db(), utvalg(), memFregForesattKobling);
+    }
+    meld(QString::number(n) + QStringLiteral(" foresatte oppdatert"));
+    FyllMinnetabellFolkeregistervaskForesatteKobling();
+}

@@ -19,6 +19,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
 #include "reports/Karakterprotokollrapport.h"
+#include "reports/Karakterrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Opptak.h"
 #include "reports/Vitnemal.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     RegistrerImportFolkeregister();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
+    RegistrerKarakterrapport();
     RegistrerVitnemalsprotokoll();
     return KjorProgram(app);
 }

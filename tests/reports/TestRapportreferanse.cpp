@@ -13,6 +13,7 @@
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Karakterprotokollrapport.h"
+#include "reports/Karakterrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/Opptak.h"
@@ -116,6 +117,7 @@ void TestRapportreferanse::initTestCase() {
     RegistrerBildeliste();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
+    RegistrerKarakterrapport();
     RegistrerVitnemalsprotokoll();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);

@@ -1,0 +1,14 @@
+UPDATE Skole SET RektorId = 9301, GSIId = '12345', Telefon = '11 22 33 44', Epost = 'post@skole.no' WHERE Id = 1;
+INSERT INTO Lerer (Id, Etternavn, Fornavn, SkoleId) VALUES (9301, 'Rektorsen', 'Randi', 1);
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9001, 1, '2010-2011', 10, '10A');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9101, 'Berg', 'Kari', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9102, 'Dahl', 'Nils', 1);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId) VALUES (9201, 9101, '2010-2011', 9001, 1, 1);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9202, 9102, '2010-2011', 9001, 2, 1, TRUE);
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'H', 3, '4');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9202, 1, 'H', 3, '5');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'H', 9, 'F');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9202, 1, 'H', 9, '-');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'H', 10, '3');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9202, 1, 'H', 10, 'IV');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 11, '2');

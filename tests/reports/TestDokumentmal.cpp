@@ -15,14 +15,14 @@ namespace {
 
 const QString kMappe = QStringLiteral("TRapp_003");
 
-Utvalg vitnemalsvalg(bool enkeltElev, int elevAr = 0) {
+Utvalg vitnemalsvalg(bool enkeltElev, int elevAr = 0, bool midtstill = false) {
     return Utvalg::Bygger(QStringLiteral("Vitnemal"), AktivtSkoleAr, QStringLiteral("V"),
                           Malform::Bokmal)
         .oppslag(QStringLiteral("VelgKlasse"), 9001, QStringLiteral("10A"))
         .avkrysning(QStringLiteral("chkEnkeltElev"), enkeltElev)
         .oppslag(QStringLiteral("VelgElev"), elevAr > 0 ? QVariant(elevAr) : QVariant(), QString())
         .tekst(QStringLiteral("Dato"), QStringLiteral("  Bygda, 20. juni 2002 "))
-        .avkrysning(QStringLiteral("chkMidtstillKarakter"), false)
+        .avkrysning(QStringLiteral("chkMidtstillKarakter"), midtstill)
         .bygg();
 }
 
@@ -217,6 +217,13 @@ void TestDokumentmal::onePupilTickedWithoutPupilPrintsTheClass() {
     const QStringList en = maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true, 9202));
     QCOMPARE(en.size(), 2);
     QVERIFY(en[0].startsWith(QStringLiteral("NN Nils Vik")));
+    // Centred grades come from templates of their own.
+    skole.inn.db().exec(QStringLiteral("INSERT INTO Tekst (Id, TekstBM, TekstNN) VALUES (13, "
+                                       "'<p>M1 [Kar1]</p>', '<p>M1 NN [Kar1]</p>')"));
+    skole.inn.db().exec(QStringLiteral("INSERT INTO Tekst (Id, TekstBM, TekstNN) VALUES (14, "
+                                       "'<p>M2 [Prove1]</p>', '<p>M2 NN [Prove1]</p>')"));
+    QCOMPARE(maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true, 9202, true)),
+             QStringList({QStringLiteral("M1 NN 1 - ein"), QStringLiteral("M2 NN")}));
 }
 
 void TestDokumentmal::exemptionDiplomaGivesEachPupilItsOwnConduct() {

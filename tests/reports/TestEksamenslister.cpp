@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
+#include "platform/ui/Dialogs.h"
 #include "reports/Eksamenslister.h"
 
 #include <QTest>
@@ -119,6 +120,19 @@ void TestEksamenslister::classAndGroupRows() {
     if (klasse != QStringLiteral("TRapp_043"))
         QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("Eksamen3")).value(0),
                  elevNr.value(0).section(u'-', 0, 0));
+}
+
+void TestEksamenslister::entriesThatAreNoNumbersAreNamedInAWarning() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Protokolltest::Skole skole(engine, kMappe);
+    QStringList sporsmal;
+    Dialogs::ScopedAnswerer svar{[&sporsmal](const Dialogs::Question& q) {
+        sporsmal << q.text;
+        return 1;
+    }};
+    const QString dump = lagDump(QStringLiteral("TRapp_036"), sensurvalg({false, "3, 5-7, x"}));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("ElevNr")), QStringList{"10A-3"});
+    QCOMPARE(sporsmal, QStringList{"Elevnummer må være hele tall. Dette er ikke tatt med: 5-7, x"});
 }
 
 void TestEksamenslister::proposalSheetsFillTheirSlotsPageByPage_data() {

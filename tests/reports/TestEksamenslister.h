@@ -11,6 +11,7 @@ private slots:
     void numberList();
     void classAndGroupRows_data();
     void classAndGroupRows();
+    void entriesThatAreNoNumbersAreNamedInAWarning();
     void proposalSheetsFillTheirSlotsPageByPage_data();
     void proposalSheetsFillTheirSlotsPageByPage();
     void nynorskCaptionsAndHeading();

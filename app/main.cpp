@@ -15,6 +15,7 @@
 #include "pupils/FRMPas2.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/Bildeliste.h"
+#include "reports/Eksamenslister.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
@@ -23,6 +24,7 @@
 #include "reports/Listerapporter.h"
 #include "reports/Opptak.h"
 #include "reports/Vitnemal.h"
+#include "reports/VitnemalGammel.h"
 #include "reports/Vitnemalsprotokoll.h"
 
 #include <QApplication>
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     RegistrerUtskrifter();
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerVitnemalGammel();
+    RegistrerEksamenslister();
     RegistrerEtiketter();
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();

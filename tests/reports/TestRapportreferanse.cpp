@@ -10,6 +10,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/Bildeliste.h"
+#include "reports/Eksamenslister.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Karakterprotokollrapport.h"
@@ -20,6 +21,7 @@
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Vitnemal.h"
+#include "reports/VitnemalGammel.h"
 #include "reports/Vitnemalsprotokoll.h"
 
 #include <QAbstractButton>
@@ -113,6 +115,8 @@ QString les(const QString& fil) {
 void TestRapportreferanse::initTestCase() {
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerVitnemalGammel();
+    RegistrerEksamenslister();
     RegistrerEtiketter();
     RegistrerBildeliste();
     RegistrerOpptak();

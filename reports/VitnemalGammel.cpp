@@ -1,0 +1,451 @@
+// Each diploma page is one page-high detail row of an in-memory table: every template is merged
+// for every pupil when the form is made, from a fresh copy of the template, so nothing of one
+// pupil can reach the next and the printed page only shows what was merged.
+
+#include "reports/VitnemalGammel.h"
+
+#include "reports/Dokumentmal.h"
+#include "reports/RappSkjema.h"
+#include "reports/Rapportskjema.h"
+
+#include "core/shared/DMSkjema.h"
+#include "core/shared/Navn.h"
+#include "core/shared/UDataDef.h"
+#include "platform/db/Database.h"
+#include "platform/ui/BusyCursor.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+constexpr double kSidehoyde = 267.5;
+
+bool erBokmal(const QString& malform) {
+    return malform.trimmed().compare(QStringLiteral("BM"), Qt::CaseInsensitive) == 0;
+}
+
+QString iForm(const QString& malform, const char* bm, const char* nn) {
+    return QString::fromUtf8(erBokmal(malform) ? bm : nn);
+}
+
+// "Kirke-" or "Kyrkje-": the approval line of the diplomas up to 2001-2002.
+QString departementslinje(const QString& malform) {
+    return iForm(malform,
+                 "Formularet er godkjent av Kirke-, utdannings- og forskningsdepartementet",
+                 "Formularet er godkjent av Kyrkje-, utdannings- og forskningsdepartementet");
+}
+
+struct Karakter {
+    int felt = 0;
+    QString verdi;
+    QString merknad;
+    QString fagBM;
+    QString fagNN;
+};
+
+// The pupil year's spring grades in grade-field order.
+QVector<Karakter> varkarakterer(int elevArId) {
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT K.KarakterId, K.Karakter, K.Merknad, Fag.TekstBM, Fag.TekstNN "
+                       "FROM ElevKarakter K LEFT JOIN FagKarakter FK ON FK.Id = K.KarakterId "
+                       "LEFT JOIN Fag ON Fag.Id = FK.FagId "
+                       "WHERE K.ElevArId = ? AND K.SkoleId = ? AND K.Termin = 'V' "
+                       "ORDER BY K.KarakterId, K.Id"),
+        {elevArId, BrukerTilgang.SkoleId});
+    QVector<Karakter> ut;
+    while (q.next())
+        ut.append({q.value(0).toInt(), q.value(1).toString().trimmed(),
+                   q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
+                   q.value(4).toString().trimmed()});
+    return ut;
+}
+
+// The school row the diplomas read.
+struct Skoledata {
+    QString kommune;
+    QString lov;
+    QString rektor;
+};
+
+Skoledata lesSkole() {
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT KommNavn, SkoleLov, RektorId FROM Skole WHERE Id = ?"),
+        {BrukerTilgang.SkoleId});
+    if (!q.next())
+        return {};
+    return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+            Personalnavn(q.value(2).toInt())};
+}
+
+// The class teachers of a class joined by " og ".
+QString klassestyrere(int klasseId) {
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT KlasseStyrerId1, KlasseStyrerId2 FROM Klasse WHERE Id = ?"),
+        {klasseId});
+    if (!q.next())
+        return {};
+    QStringList navn;
+    for (int i = 0; i < 2; ++i)
+        if (const QString n = Personalnavn(q.value(i).toInt()); !n.isEmpty())
+            navn << n;
+    return navn.join(QStringLiteral(" og "));
+}
+
+// What the pupil-year rows of both diplomas hold.
+struct Elevrad {
+    int elevArId = 0;
+    int klasseId = 0;
+    QString etternavn;
+    QString fornavn;
+    QString fodselsnr;
+    QString malform;
+    QString merknad;
+    int kontaktlerer = 0;
+};
+
+// The pupils of the chosen class (or the one chosen pupil) who have not left, exempt from grades
+// or not. Without a class and without a chosen pupil there is no one to print.
+QVector<Elevrad> lesElever(const Utvalg& u, bool fritatt) {
+    QStringList vilkar{QStringLiteral("(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE)"),
+                       QStringLiteral("ElevAr.SkoleId = ?"),
+                       fritatt
+                           ? QStringLiteral("ElevAr.Fritatt = TRUE")
+                           : QStringLiteral("(ElevAr.Fritatt IS NULL OR ElevAr.Fritatt = FALSE)")};
+    QVariantList p{BrukerTilgang.SkoleId};
+    const int elevAr = u.nokkel(QStringLiteral("VelgElev")).toInt();
+    if (u.avkrysset(QStringLiteral("chkEnkeltElev")) && elevAr > 0) {
+        vilkar << QStringLiteral("ElevAr.Id = ?");
+        p << elevAr;
+    } else {
+        vilkar << QStringLiteral("ElevAr.KlasseId = ?");
+        p << u.nokkel(QStringLiteral("VelgKlasse")).toInt();
+    }
+    QSqlQuery q = DM_Skjema->dbData.exec(
+        QStringLiteral("SELECT ElevAr.Id, ElevAr.KlasseId, Elev.Etternavn, Elev.Fornavn, "
+                       "Elev.Født, Elev.PersonNr, ElevAr.Malform, ElevAr.Merknad, "
+                       "ElevAr.KontaktLererId FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId "
+                       "WHERE %1 ORDER BY ElevAr.Nr, Elev.Etternavn, Elev.Fornavn, ElevAr.Id")
+            .arg(vilkar.join(QStringLiteral(" AND "))),
+        p);
+    QVector<Elevrad> ut;
+    while (q.next()) {
+        Elevrad e;
+        e.elevArId = q.value(0).toInt();
+        e.klasseId = q.value(1).toInt();
+        e.etternavn = q.value(2).toString().trimmed();
+        e.fornavn = q.value(3).toString().trimmed();
+        const QString dato = Datotekst(q.value(4), QStringLiteral("ddMMyy"));
+        e.fodselsnr = dato + u' ' + q.value(5).toString().trimmed();
+        e.malform = ElevMalform(q.value(6));
+        e.merknad = q.value(7).toString().trimmed();
+        e.kontaktlerer = q.value(8).toInt();
+        ut.append(e);
+    }
+    return ut;
+}
+
+// The fields of the page table: one row is one printed page.
+// The page items below the template of a page that has signatures.
+const QStringList kSignaturside{
+    QStringLiteral("shpFodselsnr"), QStringLiteral("lblFodselsnr"), QStringLiteral("Fodselsnr"),
+    QStringLiteral("shpMerknad"),   QStringLiteral("Merknad"),      QStringLiteral("StedDato"),
+    QStringLiteral("linRektor"),    QStringLiteral("lblRektor"),    QStringLiteral("Rektor"),
+    QStringLiteral("linLerer"),     QStringLiteral("LererTekst"),   QStringLiteral("Lerer"),
+    QStringLiteral("Godkjent"),     QStringLiteral("SideAv")};
+
+const QStringList kFelt{
+    QStringLiteral("Side"),        QStringLiteral("Sidenr"),     QStringLiteral("Mal"),
+    QStringLiteral("Fodselsnr"),   QStringLiteral("Merknad"),    QStringLiteral("StedDato"),
+    QStringLiteral("Rektor"),      QStringLiteral("Lerer"),      QStringLiteral("LererTekst"),
+    QStringLiteral("Godkjent"),    QStringLiteral("Orden"),      QStringLiteral("Atferd"),
+    QStringLiteral("AtferdTekst"), QStringLiteral("SideAvTekst")};
+
+// The base of the template diplomas: the page table and the items every page may show; each
+// page shows the items its row has values for.
+class TMalvitnemal : public TRappSkjema {
+public:
+    TMalvitnemal(QWidget* eier, const Utvalg& u, double hoyreMarg) : TRappSkjema(eier, u) {
+        m_sider = ReportTable(kFelt);
+        Rapport.setMargins({20, 15, hoyreMarg, 0});
+        // Every row is a page of its own.
+        Rapport.addGroup(QStringLiteral("grSide"), QStringLiteral("Sidenr")).newPage = true;
+        ReportBand* d = Rapport.detail();
+        d->setHeight(kSidehoyde);
+        d->setBeforeGenerate([this](ReportBand& b) { visSide(b); });
+        auto* mal =
+            d->addRichText(QStringLiteral("rtMal"), {0, 0, 180 - hoyreMarg + 10, 200}, QString());
+        mal->setFont(QFont(QStringLiteral("Times New Roman"), 12));
+        d->addShape(QStringLiteral("shpFodselsnr"), {125, 0, 55 - hoyreMarg + 10, 12});
+        Ledetekst(d, QStringLiteral("lblFodselsnr"), {127, 1, 50, 5},
+                  QStringLiteral("Fødselsnummer:"));
+        d->addDataText(QStringLiteral("Fodselsnr"), {127, 6, 50, 5}, QStringLiteral("Fodselsnr"));
+        d->addShape(QStringLiteral("shpMerknad"), {0, 205, 180 - hoyreMarg + 10, 20});
+        auto* merknad =
+            d->addDataText(QStringLiteral("Merknad"), {2, 206, 176 - hoyreMarg + 10, 18},
+                           QStringLiteral("Merknad"));
+        merknad->setWordWrap(true);
+        d->addDataText(QStringLiteral("StedDato"), {0, 230, 90, 5}, QStringLiteral("StedDato"));
+        d->addLine(QStringLiteral("linRektor"), {0, 250, 70, 0});
+        Ledetekst(d, QStringLiteral("lblRektor"), {0, 251, 70, 5}, QStringLiteral("Rektor"));
+        d->addDataText(QStringLiteral("Rektor"), {0, 245, 70, 5}, QStringLiteral("Rektor"));
+        d->addLine(QStringLiteral("linLerer"), {95, 250, 70, 0});
+        d->addDataText(QStringLiteral("LererTekst"), {95, 251, 70, 5},
+                       QStringLiteral("LererTekst"));
+        d->addDataText(QStringLiteral("Lerer"), {95, 245, 70, 5}, QStringLiteral("Lerer"));
+        d->addDataText(QStringLiteral("SideAv"), {0, 258, 40, 4}, QStringLiteral("SideAvTekst"));
+        auto* godkjent = d->addDataText(QStringLiteral("Godkjent"), {0, 262, 180, 4},
+                                        QStringLiteral("Godkjent"));
+        godkjent->setFontSize(6);
+        Ledetekst(d, QStringLiteral("lblOrden"), {0, 185, 30, 5}, QStringLiteral("Orden"));
+        d->addDataText(QStringLiteral("Orden"), {35, 185, 60, 5}, QStringLiteral("Orden"));
+        d->addDataText(QStringLiteral("lblAtferd"), {0, 192, 30, 5}, QStringLiteral("AtferdTekst"));
+        d->addDataText(QStringLiteral("Atferd"), {35, 192, 60, 5}, QStringLiteral("Atferd"));
+        auto* ugyldig = d->addText(QStringLiteral("lblIkkeGyldig"), {0, 120, 180, 10}, QString());
+        ugyldig->setFontSize(20);
+        m_innhold = {QStringLiteral("shpFodselsnr"),  QStringLiteral("lblFodselsnr"),
+                     QStringLiteral("Fodselsnr"),     QStringLiteral("shpMerknad"),
+                     QStringLiteral("Merknad"),       QStringLiteral("StedDato"),
+                     QStringLiteral("linRektor"),     QStringLiteral("lblRektor"),
+                     QStringLiteral("Rektor"),        QStringLiteral("linLerer"),
+                     QStringLiteral("LererTekst"),    QStringLiteral("Lerer"),
+                     QStringLiteral("lblOrden"),      QStringLiteral("Orden"),
+                     QStringLiteral("lblAtferd"),     QStringLiteral("Atferd"),
+                     QStringLiteral("lblIkkeGyldig"), QStringLiteral("Godkjent"),
+                     QStringLiteral("SideAv")};
+    }
+
+protected:
+    // Appends a page; `side` names which items it shows (see visSide).
+    int leggTilSide(const QString& side, const QString& mal) {
+        const int rad = m_sider.appendRow();
+        m_sider.setValue(rad, QStringLiteral("Side"), side);
+        m_sider.setValue(rad, QStringLiteral("Sidenr"), rad);
+        m_sider.setValue(rad, QStringLiteral("Mal"), mal);
+        return rad;
+    }
+    void sett(int rad, const QString& felt, const QString& verdi) {
+        m_sider.setValue(rad, felt, verdi);
+    }
+    void kjor() { Rapport.setPipeline(lagPipeline(&m_sider, QStringLiteral("plSider"))); }
+    // The items a page kind shows besides the template.
+    virtual QStringList elementer(const QString& side) const = 0;
+
+    QString m_stedDato;
+    Skoledata m_skole;
+
+private:
+    void visSide(ReportBand& b) {
+        const QString side = b.pipeline()->value(QStringLiteral("Side")).toString();
+        b.item(QStringLiteral("rtMal"))
+            ->setText(b.pipeline()->value(QStringLiteral("Mal")).toString());
+        const QStringList vis = elementer(side);
+        for (const QString& navn : m_innhold)
+            if (ReportItem* item = b.item(navn))
+                item->setVisible(vis.contains(navn));
+    }
+
+    ReportTable m_sider;
+    QStringList m_innhold;
+};
+
+// The fields every page-1 and page-2 merge fills the same way.
+void fellesFelt(QString& mal, const Elevrad& e, const Skoledata& s, bool liten) {
+    ErstattRtf(mal, QStringLiteral("[Elevnavn]"),
+               SnuNavn(e.etternavn + QStringLiteral(", ") + e.fornavn));
+    ErstattRtf(mal, QStringLiteral("[Ar]"), AktivtSkoleAr.mid(5, 4));
+    ErstattRtf(mal, QStringLiteral("[Skolenavn]"), AktivtSkolenavn);
+    ErstattRtf(mal, QStringLiteral("[Kommune]"), s.kommune);
+    ErstattRtf(mal, QStringLiteral("[Lov]"), Lovtekst(s.lov, liten));
+}
+
+class TRapp_003 : public TMalvitnemal {
+public:
+    TRapp_003(QWidget* eier, const Utvalg& u) : TMalvitnemal(eier, u, 10) {
+        BusyCursor opptatt;
+        const bool midt = u.avkrysset(QStringLiteral("chkMidtstillKarakter"));
+        m_stedDato = u.tekst(QStringLiteral("Dato")).trimmed();
+        m_skole = lesSkole();
+        for (const Elevrad& e : lesElever(u, false)) {
+            const QVector<Karakter> karakterer = varkarakterer(e.elevArId);
+            side1(e, karakterer, midt ? 13 : 3);
+            side2(e, karakterer, midt ? 14 : 4, klassestyrere(e.klasseId));
+        }
+        kjor();
+        SettMalformOgSkoletype();
+    }
+
+protected:
+    QStringList elementer(const QString& side) const override {
+        if (side == QStringLiteral("1"))
+            return {QStringLiteral("shpFodselsnr"), QStringLiteral("lblFodselsnr"),
+                    QStringLiteral("Fodselsnr"), QStringLiteral("Godkjent"),
+                    QStringLiteral("SideAv")};
+        return kSignaturside;
+    }
+
+private:
+    void side1(const Elevrad& e, const QVector<Karakter>& karakterer, int malId) {
+        QString mal = LesDokumentmal(malId, e.malform);
+        fellesFelt(mal, e, m_skole, false);
+        for (const Karakter& k : karakterer) {
+            const QString t = KarakterTekst(k.felt, k.verdi, e.malform, k.merknad);
+            ErstattRtf(mal, QStringLiteral("[Kar%1]").arg(k.felt),
+                       t.trimmed().isEmpty() ? QStringLiteral("-----") : t);
+        }
+        FyllTommeKarakterer(mal);
+        const int rad = leggTilSide(QStringLiteral("1"), mal);
+        sett(rad, QStringLiteral("Fodselsnr"), e.fodselsnr);
+        sett(rad, QStringLiteral("SideAvTekst"), QStringLiteral("Side 1 av 2"));
+        sett(rad, QStringLiteral("Godkjent"), departementslinje(e.malform));
+    }
+
+    void side2(const Elevrad& e, const QVector<Karakter>& karakterer, int malId,
+               const QString& klasselerere) {
+        QString mal = LesDokumentmal(malId, e.malform);
+        fellesFelt(mal, e, m_skole, false);
+        settProsjekt(mal, e.elevArId);
+        int prove = 0;
+        for (const Karakter& k : karakterer) {
+            const QString t = KarakterTekst(k.felt, k.verdi, e.malform, k.merknad);
+            if (t.trimmed().isEmpty())
+                continue;
+            if (ErEksamensfelt(k.felt))
+                SettProve(mal, k.felt, ++prove, e.malform, erBokmal(e.malform) ? k.fagBM : k.fagNN,
+                          t);
+            else
+                ErstattRtf(mal, QStringLiteral("[Kar%1]").arg(k.felt), t);
+        }
+        FyllTommeProver(mal);
+        FyllTommeKarakterer(mal);
+        const int rad = leggTilSide(QStringLiteral("2"), mal);
+        sett(rad, QStringLiteral("Fodselsnr"), e.fodselsnr);
+        sett(rad, QStringLiteral("Merknad"), e.merknad);
+        sett(rad, QStringLiteral("StedDato"), m_stedDato);
+        sett(rad, QStringLiteral("Rektor"), m_skole.rektor);
+        sett(rad, QStringLiteral("Lerer"), klasselerere);
+        sett(rad, QStringLiteral("LererTekst"), iForm(e.malform, "Klassestyrer", "Klassestyrar"));
+        sett(rad, QStringLiteral("SideAvTekst"), QStringLiteral("Side 2 av 2"));
+        sett(rad, QStringLiteral("Godkjent"), departementslinje(e.malform));
+    }
+
+    static void settProsjekt(QString& mal, int elevArId) {
+        QSqlQuery q = DM_Skjema->dbData.exec(
+            QStringLiteral("SELECT OverordnetTema, DelTema FROM ElevProsjekt WHERE ElevArId = ? "
+                           "AND Termin = 'V' ORDER BY Id"),
+            {elevArId});
+        const bool har = q.next();
+        ErstattRtf(mal, QStringLiteral("[ProsjektTema]"),
+                   har ? q.value(0).toString().trimmed() : QString());
+        ErstattRtf(mal, QStringLiteral("[ProsjektDeltema]"),
+                   har ? q.value(1).toString().trimmed() : QString());
+    }
+};
+
+// The approval line of the exemption diploma by school year and written form.
+QString godkjentFritak(const QString& ar, const QString& malform) {
+    if (ar >= QStringLiteral("2006-2007"))
+        return QStringLiteral("Formularet er godkjent av Utdanningsdirektoratet");
+    if (ar >= QStringLiteral("2002-2003"))
+        return QStringLiteral("Formularet er godkjent av Utdannings- og forskningsdepartementet");
+    return departementslinje(malform);
+}
+
+class TRapp_005 : public TMalvitnemal {
+public:
+    TRapp_005(QWidget* eier, const Utvalg& u) : TMalvitnemal(eier, u, 15) {
+        BusyCursor opptatt;
+        m_stedDato = u.tekst(QStringLiteral("Dato")).trimmed();
+        m_skole = lesSkole();
+        const Qt::Alignment justering =
+            u.avkrysset(QStringLiteral("chkMidtstillKarakter")) ? Qt::AlignHCenter : Qt::AlignLeft;
+        for (const char* navn : {"Orden", "Atferd"})
+            Rapport.findItem(QString::fromUtf8(navn))->setAlignment(justering | Qt::AlignVCenter);
+        Rapport.findItem(QStringLiteral("Godkjent"))->setFontSize(8);
+        Rapport.findItem(QStringLiteral("lblIkkeGyldig"))
+            ->setText(QStringLiteral("Ikke gyldig som vitnemål for skoleåret ") + AktivtSkoleAr);
+        for (const Elevrad& e : lesElever(u, true)) {
+            side1(e);
+            leggTilSide(QStringLiteral("2"), LesDokumentmal(7, e.malform));
+        }
+        kjor();
+        SettMalformOgSkoletype();
+    }
+
+protected:
+    QStringList elementer(const QString& side) const override {
+        if (side != QStringLiteral("1"))
+            return {};
+        QStringList vis = kSignaturside;
+        vis << QStringLiteral("lblOrden") << QStringLiteral("Orden") << QStringLiteral("lblAtferd")
+            << QStringLiteral("Atferd");
+        vis.removeAll(QStringLiteral("SideAv"));
+        if (AktivtSkoleAr > QStringLiteral("2006-2007"))
+            vis << QStringLiteral("lblIkkeGyldig");
+        return vis;
+    }
+
+private:
+    void side1(const Elevrad& e) {
+        QString mal = LesDokumentmal(6, e.malform);
+        // The name as the register holds it, not turned.
+        ErstattRtf(mal, QStringLiteral("[Elevnavn]"), e.fornavn + u' ' + e.etternavn);
+        fellesFelt(mal, e, m_skole, true);
+        const int rad = leggTilSide(QStringLiteral("1"), mal);
+        QString orden = QStringLiteral("-----");
+        QString atferd = QStringLiteral("-----");
+        for (const Karakter& k : varkarakterer(e.elevArId)) {
+            const QString t = KarakterTekst(k.felt, k.verdi, e.malform, k.merknad).trimmed();
+            if (k.felt == 51 && !t.isEmpty())
+                orden = t;
+            else if (k.felt == 52 && !t.isEmpty())
+                atferd = t;
+        }
+        const QString& ar = AktivtSkoleAr;
+        const bool kontakt = ar >= QStringLiteral("2003-2004");
+        sett(rad, QStringLiteral("Fodselsnr"), e.fodselsnr);
+        sett(rad, QStringLiteral("Merknad"), e.merknad);
+        sett(rad, QStringLiteral("StedDato"), m_stedDato);
+        sett(rad, QStringLiteral("Rektor"), m_skole.rektor);
+        sett(rad, QStringLiteral("Lerer"),
+             kontakt ? Personalnavn(e.kontaktlerer) : klassestyrere(e.klasseId));
+        sett(rad, QStringLiteral("LererTekst"),
+             kontakt ? iForm(e.malform, "Kontaktlærer", "Kontaktlærar")
+                     : iForm(e.malform, "Klassestyrer", "Klassestyrar"));
+        sett(rad, QStringLiteral("Orden"), orden);
+        sett(rad, QStringLiteral("Atferd"), atferd);
+        sett(rad, QStringLiteral("AtferdTekst"), iForm(e.malform, "Atferd", "Åtferd"));
+        sett(rad, QStringLiteral("Godkjent"), godkjentFritak(ar, e.malform));
+    }
+};
+
+// The explanation sheet: one template, in the user's written form, with the year filled in.
+class TRapp_006 : public TRappSkjema {
+public:
+    TRapp_006(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
+        Rapport.setMargins({15, 15, 15, 10});
+        QString mal =
+            LesDokumentmal(AktivtSkoleAr > QStringLiteral("2001-2002") ? 27 : 5, AktivMalform);
+        ErstattRtf(mal, QStringLiteral("[Ar]"), AktivtSkoleAr.mid(5, 4));
+        m_rad.appendRow({1});
+        Rapport.setPipeline(lagPipeline(&m_rad, QStringLiteral("plForklaring")));
+        ReportBand* d = Rapport.detail();
+        d->setHeight(20);
+        ReportItem* tekst = d->addRichText(QStringLiteral("rtForklaring"), {0, 0, 180, 20}, mal);
+        tekst->setStretch(true);
+        SettMalformOgSkoletype();
+    }
+
+private:
+    ReportTable m_rad{QStringList{QStringLiteral("Id")}};
+};
+
+} // namespace
+
+void RegistrerVitnemalGammel() {
+    RegistrerRapportskjema(QStringLiteral("TRapp_005"),
+                           [](QWidget* eier, const Utvalg& u) { return new TRapp_005(eier, u); });
+    RegistrerRapportskjema(QStringLiteral("TRapp_006"),
+                           [](QWidget* eier, const Utvalg& u) { return new TRapp_006(eier, u); });
+    RegistrerRapportskjema(QStringLiteral("TRapp_003"),
+                           [](QWidget* eier, const Utvalg& u) { return new TRapp_003(eier, u); });
+}

@@ -1,0 +1,274 @@
+#include "TestDokumentmal.h"
+
+#include "TestDb.h"
+#include "TestMain.h"
+#include "TestProtokollhjelp.h"
+#include "core/shared/UDataDef.h"
+#include "reports/Dokumentmal.h"
+#include "reports/VitnemalGammel.h"
+
+#include <QTest>
+
+SKOLE_TEST(TestDokumentmal);
+
+namespace {
+
+const QString kMappe = QStringLiteral("TRapp_003");
+
+Utvalg vitnemalsvalg(bool enkeltElev, int elevAr = 0, bool midtstill = false) {
+    return Utvalg::Bygger(QStringLiteral("Vitnemal"), AktivtSkoleAr, QStringLiteral("V"),
+                          Malform::Bokmal)
+        .oppslag(QStringLiteral("VelgKlasse"), 9001, QStringLiteral("10A"))
+        .avkrysning(QStringLiteral("chkEnkeltElev"), enkeltElev)
+        .oppslag(QStringLiteral("VelgElev"), elevAr > 0 ? QVariant(elevAr) : QVariant(), QString())
+        .tekst(QStringLiteral("Dato"), QStringLiteral("  Bygda, 20. juni 2002 "))
+        .avkrysning(QStringLiteral("chkMidtstillKarakter"), midtstill)
+        .bygg();
+}
+
+// The lines of rich-text item `navn` on each page of a dump, a page's lines joined by "\n".
+QStringList sider(const QString& dump, const QString& navn = QStringLiteral("rtMal")) {
+    QStringList ut;
+    const QStringList deler = dump.split(QStringLiteral("page "), Qt::SkipEmptyParts);
+    for (const QString& side : deler)
+        ut << Protokolltest::tekster(side, navn).join(u'\n');
+    return ut;
+}
+
+// The merged templates of a made diploma, page by page.
+QStringList maler(const QString& klasse, const Utvalg& u) {
+    const auto skjema = Protokolltest::lag(klasse, u);
+    return sider(Protokolltest::dump(skjema.get()));
+}
+
+} // namespace
+
+void TestDokumentmal::initTestCase_data() {
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
+}
+
+void TestDokumentmal::initTestCase() {
+    RegistrerVitnemalGammel();
+}
+
+void TestDokumentmal::cleanup() {
+    NullstillGlobaleData();
+}
+
+void TestDokumentmal::printedGrades_data() {
+    QTest::addColumn<int>("felt");
+    QTest::addColumn<QString>("karakter");
+    QTest::addColumn<QString>("malform");
+    QTest::addColumn<QString>("merknad");
+    QTest::addColumn<QString>("trykt");
+    QTest::newRow("number with remark") << 1 << "4"
+                                        << "BM"
+                                        << "god innsats"
+                                        << "4 - fire, god innsats";
+    QTest::newRow("one in Nynorsk") << 1 << "1"
+                                    << "NN"
+                                    << ""
+                                    << "1 - ein";
+    QTest::newRow("one in Bokmål") << 1 << "1"
+                                   << "BM"
+                                   << ""
+                                   << "1 - en";
+    QTest::newRow("number without word") << 1 << "7"
+                                         << "BM"
+                                         << ""
+                                         << "7 - ";
+    QTest::newRow("zero as stored") << 1 << "0"
+                                    << "BM"
+                                    << ""
+                                    << "0";
+    QTest::newRow("FD with date") << 3 << "FD"
+                                  << "BM"
+                                  << "01.03.2002"
+                                  << "Fulgt undervisningen fra 01.03.2002";
+    QTest::newRow("FD Nynorsk") << 3 << "FD"
+                                << "NN"
+                                << "01.03.2002"
+                                << "Følgt undervisninga frå 01.03.2002";
+    QTest::newRow("exempt Nynorsk") << 3 << "F"
+                                    << "NN"
+                                    << ""
+                                    << "Friteken";
+    QTest::newRow("absence") << 3 << "GF"
+                             << "BM"
+                             << ""
+                             << "Stort gyldig fravær";
+    QTest::newRow("not met Nynorsk") << 3 << "IM"
+                                     << "NN"
+                                     << ""
+                                     << "Ikkje møtt";
+    QTest::newRow("unknown code") << 3 << "X"
+                                  << "BM"
+                                  << ""
+                                  << "X";
+    QTest::newRow("mother tongue") << 35 << "2"
+                                   << "NN"
+                                   << ""
+                                   << "Andrespråk";
+    QTest::newRow("mother tongue other") << 35 << "F"
+                                         << "BM"
+                                         << ""
+                                         << "F";
+    QTest::newRow("order") << 51 << "Ng"
+                           << "NN"
+                           << ""
+                           << "Nokså god";
+    QTest::newRow("conduct number stays") << 52 << "4"
+                                          << "BM"
+                                          << ""
+                                          << "4";
+}
+
+void TestDokumentmal::printedGrades() {
+    QFETCH(int, felt);
+    QFETCH(QString, karakter);
+    QFETCH(QString, malform);
+    QFETCH(QString, merknad);
+    QFETCH(QString, trykt);
+    QCOMPARE(KarakterTekst(felt, karakter, malform, merknad), trykt);
+}
+
+void TestDokumentmal::replacementIsOnePassAndUnescaped() {
+    QString t = QStringLiteral("[A] og [A], [a]");
+    ErstattRtf(t, QStringLiteral("[A]"), QStringLiteral("<b>[A]</b>"));
+    QCOMPARE(t, QStringLiteral("<b>[A]</b> og <b>[A]</b>, [a]"));
+}
+
+void TestDokumentmal::leftoverGradePlaceholdersBecomeDashes_data() {
+    QTest::addColumn<QString>("mal");
+    QTest::addColumn<QString>("trykt");
+    QTest::newRow("every copy") << "[Kar20] [Kar5] [Kar20]"
+                                << "----- ----- -----";
+    QTest::newRow("no closing bracket") << "[Kar20 og mer tekst her"
+                                        << "-----20 og mer tekst her";
+    QTest::newRow("unclosed before closed") << "[Kar [Kar5]"
+                                            << "----- -----";
+    QTest::newRow("other brackets stay") << "[Fag1] [Kar]"
+                                         << "[Fag1] -----";
+}
+
+void TestDokumentmal::leftoverGradePlaceholdersBecomeDashes() {
+    QFETCH(QString, mal);
+    QFETCH(QString, trykt);
+    FyllTommeKarakterer(mal);
+    QCOMPARE(mal, trykt);
+}
+
+void TestDokumentmal::examPlaceholders() {
+    QString t = QStringLiteral("[Fag1]/[Form1]/[Prove1] [Fag2]/[Form2]/[Prove2] [Fag3]");
+    SettProve(t, 4, 1, QStringLiteral("BM"), QStringLiteral("Norsk hovedmål, skriftlig"),
+              QStringLiteral("5 - fem"));
+    SettProve(t, 8, 2, QStringLiteral("NN"), QStringLiteral("Engelsk, munnleg"),
+              QStringLiteral("?"));
+    FyllTommeProver(t);
+    QCOMPARE(t, QStringLiteral("Norsk hovedmål/Skriftlig/5 - fem Engelsk/Munnleg/ -----"));
+    QCOMPARE(Eksamensfag(QStringLiteral("Mat og helse, praktisk")),
+             QStringLiteral("Mat og helse, praktisk"));
+}
+
+void TestDokumentmal::diplomaMergesEachPupilFromAFreshTemplate() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Protokolltest::Skole skole(engine, kMappe);
+    const auto skjema = Protokolltest::lag(QStringLiteral("TRapp_003"), vitnemalsvalg(false));
+    const QString dump = Protokolltest::dump(skjema.get());
+    const QStringList mal = sider(dump);
+    // Berg and Vik, two pages each; the exempt pupils and the leaver get none.
+    QCOMPARE(mal.size(), 4);
+    QCOMPARE(mal[0], QStringLiteral("Kari Berg, 2011, %1, Bygdekommune, Opplæringslova av 17. "
+                                    "juli 1998\nNorsk: 4 - fire, god innsats\nEngelsk: "
+                                    "Fulgt undervisningen fra 01.03.2002\nMatematikk: "
+                                    "-----\nOrden: God")
+                         .arg(AktivtSkolenavn));
+    QCOMPARE(mal[1], QStringLiteral("Kari Berg 2011\nNorsk hovedmål / Skriftlig / 5 - "
+                                    "fem\nEngelsk / Muntlig / 3 - tre\n----- / ----- / "
+                                    "-----\nValgfag: 6 - seks\nProsjekt: Vann - Elva vår"));
+    QCOMPARE(mal[2], QStringLiteral("NN Nils Vik, 2011, Opplæringslova av 17. juli "
+                                    "1998\nNorsk: 1 - ein\nEngelsk: Friteken\nMatematikk: -----"));
+    // An exam graded "?" prints empty; nothing of Berg's page reaches Vik's.
+    QCOMPARE(mal[3], QStringLiteral("NN Nils Vik 2011\nNorsk hovudmål / Skriftleg /\n----- / "
+                                    "----- / -----\nValfag: -----\nProsjekt:"));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("Lerer")),
+             QStringList({QStringLiteral("Lars Lærersen og Siv Styrer"),
+                          QStringLiteral("Lars Lærersen og Siv Styrer")}));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("LererTekst")),
+             QStringList({QStringLiteral("Klassestyrer"), QStringLiteral("Klassestyrar")}));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("Rektor")).value(0),
+             QStringLiteral("Randi Rektorsen"));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("StedDato")).value(0),
+             QStringLiteral("Bygda, 20. juni 2002"));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("Fodselsnr")).value(0),
+             QStringLiteral("040385 12345"));
+    QVERIFY(Protokolltest::tekster(dump, QStringLiteral("Godkjent"))
+                .value(2)
+                .contains(QStringLiteral("Kyrkje-")));
+}
+
+void TestDokumentmal::onePupilTickedWithoutPupilPrintsTheClass() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Protokolltest::Skole skole(engine, kMappe);
+    QCOMPARE(maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true)).size(), 4);
+    const QStringList en = maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true, 9202));
+    QCOMPARE(en.size(), 2);
+    QVERIFY(en[0].startsWith(QStringLiteral("NN Nils Vik")));
+    // Centred grades come from templates of their own.
+    skole.inn.db().exec(QStringLiteral("INSERT INTO Tekst (Id, TekstBM, TekstNN) VALUES (13, "
+                                       "'<p>M1 [Kar1]</p>', '<p>M1 NN [Kar1]</p>')"));
+    skole.inn.db().exec(QStringLiteral("INSERT INTO Tekst (Id, TekstBM, TekstNN) VALUES (14, "
+                                       "'<p>M2 [Prove1]</p>', '<p>M2 NN [Prove1]</p>')"));
+    QCOMPARE(maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true, 9202, true)),
+             QStringList({QStringLiteral("M1 NN 1 - ein"), QStringLiteral("M2 NN")}));
+}
+
+void TestDokumentmal::exemptionDiplomaGivesEachPupilItsOwnConduct() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Protokolltest::Skole skole(engine, kMappe);
+    const auto skjema = Protokolltest::lag(QStringLiteral("TRapp_005"), vitnemalsvalg(false));
+    const QString dump = Protokolltest::dump(skjema.get());
+    QCOMPARE(sider(dump),
+             QStringList({QStringLiteral("Frida Fri 2011 %1 Bygdekommune etter opplæringslova "
+                                         "av 17. juli 1998")
+                              .arg(AktivtSkolenavn),
+                          QStringLiteral("Side to [Ar]"),
+                          QStringLiteral("NN Fredrik Fri 2011 etter opplæringslova av 17. "
+                                         "juli 1998"),
+                          QStringLiteral("Side to NN [Ar]")}));
+    // Frida has no conduct grade: dashes, not Fredrik's or anyone else's.
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("Orden")),
+             QStringList({QStringLiteral("God"), QStringLiteral("Nokså god")}));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("Atferd")),
+             QStringList({QStringLiteral("-----"), QStringLiteral("Lite god")}));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("lblAtferd")),
+             QStringList({QStringLiteral("Atferd"), QStringLiteral("Åtferd")}));
+    // From 2003-2004 the contact teacher signs; Fredrik has none.
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("Lerer")),
+             QStringList({QStringLiteral("Lars Lærersen"), QString()}));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("LererTekst")),
+             QStringList({QStringLiteral("Kontaktlærer"), QStringLiteral("Kontaktlærar")}));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("lblIkkeGyldig")).value(0),
+             QStringLiteral("Ikke gyldig som vitnemål for skoleåret 2010-2011"));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("Godkjent")).value(0),
+             QStringLiteral("Formularet er godkjent av Utdanningsdirektoratet"));
+}
+
+void TestDokumentmal::explanationSheetAndMissingTemplate() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Protokolltest::Skole skole(engine, kMappe);
+    const Utvalg ingen;
+    QCOMPARE(Protokolltest::tekster(
+                 Protokolltest::dump(Protokolltest::lag(QStringLiteral("TRapp_006"), ingen).get()),
+                 QStringLiteral("rtForklaring")),
+             QStringList({QStringLiteral("Forklaring 2011")}));
+    skole.inn.db().exec(QStringLiteral("DELETE FROM Tekst WHERE Id = 27"));
+    QCOMPARE(Protokolltest::tekster(
+                 Protokolltest::dump(Protokolltest::lag(QStringLiteral("TRapp_006"), ingen).get()),
+                 QStringLiteral("rtForklaring")),
+             QStringList({QStringLiteral(
+                 "Malen nr. 27 mangler i tabellen Tekst. Installer programmet på nytt.")}));
+}

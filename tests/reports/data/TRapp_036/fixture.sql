@@ -1,0 +1,18 @@
+UPDATE Skole SET GSIId = '12345', Adresse = 'Skoleveien 1', PostNr = '9999', Epost = 'post@skolen.no', KommNavn = 'Bygdekommune', KommNr = '5001' WHERE Id = 1;
+DELETE FROM Poststed WHERE Postnr = '9999';
+INSERT INTO Poststed (Postnr, Poststed) VALUES ('9999', 'BYGDA');
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9001, 1, '2010-2011', 10, '10A');
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9101, 'Berg ', 'Kari', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9102, 'Vik', 'Nils', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9103, 'Dal', 'Dina', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9104, 'Sluttet', 'Siri', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9105, 'Aas', 'Are', 1);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId) VALUES (5, 9101, '2010-2011', 9001, 3, 1);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Malform) VALUES (9202, 9102, '2010-2011', 9001, 5, 1, 'NN');
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId) VALUES (9203, 9103, '2010-2011', 9001, 7, 1);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9204, 9104, '2010-2011', 9001, 4, 1, TRUE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId) VALUES (9205, 9105, '2010-2011', 9001, 1, 1);
+INSERT INTO Gruppe (Id, SkoleAr, Navn, SkoleId) VALUES (9601, '2010-2011', 'Fransk ', 1);
+INSERT INTO ElevGruppe (GruppeId, ElevArId, Nr, SkoleId) VALUES (9601, 9202, 4, 1);
+INSERT INTO ElevGruppe (GruppeId, ElevArId, Nr, SkoleId) VALUES (9601, 9205, 2, 1);
+INSERT INTO ElevGruppe (GruppeId, ElevArId, Nr, SkoleId) VALUES (9601, 9204, 1, 1);

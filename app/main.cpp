@@ -15,9 +15,12 @@
 #include "pupils/FRMPas2.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/Bildeliste.h"
+#include "reports/Elevdatablad.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
+#include "reports/Grunnskolestatistikk.h"
+#include "reports/Karakteriettfag.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Opptak.h"
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
     RegistrerEtiketter();
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();
+    RegistrerElevdatablad();
+    RegistrerKarakteriettfag();
+    RegistrerGrunnskolestatistikk();
     RegistrerImportFolkeregister();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();

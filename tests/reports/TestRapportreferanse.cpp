@@ -10,8 +10,11 @@
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/Bildeliste.h"
+#include "reports/Elevdatablad.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Grunnskolestatistikk.h"
+#include "reports/Karakteriettfag.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
@@ -114,6 +117,9 @@ void TestRapportreferanse::initTestCase() {
     RegistrerVitnemal();
     RegistrerEtiketter();
     RegistrerBildeliste();
+    RegistrerElevdatablad();
+    RegistrerKarakteriettfag();
+    RegistrerGrunnskolestatistikk();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
     RegistrerVitnemalsprotokoll();

@@ -16,9 +16,12 @@
 #include "pupils/RegistrerOppslag.h"
 #include "reports/Bildeliste.h"
 #include "reports/Eksamenslister.h"
+#include "reports/Elevdatablad.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
+#include "reports/Grunnskolestatistikk.h"
+#include "reports/Karakteriettfag.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Karakterrapport.h"
 #include "reports/Listerapporter.h"
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
     RegistrerEtiketter();
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();
+    RegistrerElevdatablad();
+    RegistrerKarakteriettfag();
+    RegistrerGrunnskolestatistikk();
     RegistrerImportFolkeregister();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/text/NorDate.h"
 #include "platform/text/NorwegianText.h"
+#include "platform/text/XmlSkriver.h"
 
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -229,67 +230,6 @@ QString LagLmsPassord() {
 // ---- The XML file ----
 
 namespace {
-
-// Text of the file as it is built; characters outside ISO-8859-1 become character references,
-// so the declared encoding holds for every byte.
-class XmlSkriver {
-public:
-    using Attributter = QVector<std::pair<const char*, QString>>;
-
-    void start(const char* navn, const Attributter& attr = {}) {
-        apne(navn, attr);
-        m_ut += '>';
-    }
-    void slutt(const char* navn) { m_ut += QByteArray("</") + navn + '>'; }
-    void element(const char* navn, const QString& tekst, const Attributter& attr = {}) {
-        apne(navn, attr);
-        if (tekst.isEmpty()) {
-            m_ut += "/>";
-            return;
-        }
-        m_ut += '>';
-        skriv(tekst, false);
-        slutt(navn);
-    }
-    QByteArray ferdig() const {
-        return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n") + m_ut + "\r\n";
-    }
-
-private:
-    void apne(const char* navn, const Attributter& attr) {
-        m_ut += '<';
-        m_ut += navn;
-        for (const auto& [a, v] : attr) {
-            m_ut += QByteArray(" ") + a + "=\"";
-            skriv(v, true);
-            m_ut += '"';
-        }
-    }
-    void skriv(const QString& tekst, bool iAttributt) {
-        for (const char32_t c : tekst.toUcs4()) {
-            switch (c) {
-            case U'&':
-                m_ut += "&amp;";
-                break;
-            case U'<':
-                m_ut += "&lt;";
-                break;
-            case U'>':
-                m_ut += "&gt;";
-                break;
-            case U'"':
-                m_ut += iAttributt ? "&quot;" : "\"";
-                break;
-            default:
-                if (c > 0xFF || (iAttributt && c < 0x20))
-                    m_ut += "&#" + QByteArray::number(uint(c)) + ';';
-                else
-                    m_ut += char(uchar(c));
-            }
-        }
-    }
-    QByteArray m_ut;
-};
 
 const QString kSkjema = QStringLiteral("fronterstructure1.0");
 

@@ -11,8 +11,11 @@
 #include "platform/report/ReportEngine.h"
 #include "reports/Bildeliste.h"
 #include "reports/Eksamenslister.h"
+#include "reports/Elevdatablad.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Grunnskolestatistikk.h"
+#include "reports/Karakteriettfag.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Karakterrapport.h"
 #include "reports/Listerapporter.h"
@@ -119,6 +122,9 @@ void TestRapportreferanse::initTestCase() {
     RegistrerEksamenslister();
     RegistrerEtiketter();
     RegistrerBildeliste();
+    RegistrerElevdatablad();
+    RegistrerKarakteriettfag();
+    RegistrerGrunnskolestatistikk();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
     RegistrerKarakterrapport();

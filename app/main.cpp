@@ -18,11 +18,13 @@
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
+#include "reports/KarakterprotokollGammel.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Opptak.h"
 #include "reports/Vitnemal.h"
 #include "reports/Vitnemalsprotokoll.h"
+#include "reports/VitnemalsprotokollGammel.h"
 
 #include <QApplication>
 
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     RegistrerImportFolkeregister();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
+    RegistrerKarakterprotokollGammel();
     RegistrerVitnemalsprotokoll();
+    RegistrerVitnemalsprotokollGammel();
     return KjorProgram(app);
 }

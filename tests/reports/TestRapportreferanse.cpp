@@ -12,6 +12,7 @@
 #include "reports/Bildeliste.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/KarakterprotokollGammel.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Oppslagsboks.h"
@@ -20,6 +21,7 @@
 #include "reports/Rapportskjema.h"
 #include "reports/Vitnemal.h"
 #include "reports/Vitnemalsprotokoll.h"
+#include "reports/VitnemalsprotokollGammel.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -116,7 +118,9 @@ void TestRapportreferanse::initTestCase() {
     RegistrerBildeliste();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
+    RegistrerKarakterprotokollGammel();
     RegistrerVitnemalsprotokoll();
+    RegistrerVitnemalsprotokollGammel();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });

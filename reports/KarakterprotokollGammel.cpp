@@ -183,7 +183,7 @@ void TKarakterprotokollGammel::lagFagsider() {
                   Terminfag(s("Samfunnsfag"), {s("Samfunnsfag")}, 16),
                   b ? Terminfag(s("Naturfag"), {s("Naturfag")}, 105)
                     : Terminfag(s("Naturfag"), {s("Natur- og"), s("miljøfag")}, 18),
-                  Terminfag(s("KunstHandverk"), {s("Kunst og håndverk")}, 20)},
+                  Terminfag(s("KunstHandverk"), {s("Kunst og"), s("håndverk")}, 20)},
                  m_kryss);
     karakterside(s("Side5"),
                  {Terminfag(s("Musikk"), {s("Musikk")}, 21),
@@ -257,7 +257,6 @@ Ordliste TKarakterprotokollGammel::nynorskOrd() const {
     ord << qMakePair(s("obligatoriske fag og tilvalgsfag/programfag/fremmedspråk"),
                      s("obligatoriske fag og tilvalsfag/programfag/språkval"))
         << qMakePair(s("Fravær"), s("Fråvær")) << qMakePair(s("Dager/timer"), s("Dagar/timar"))
-        << qMakePair(s("håndverk"), s("handverk"))
         << qMakePair(s("Vedlegg: Lærere"), s("Vedlegg: Lærarar"));
     if (m_utgave == Utgave::Rapp041b)
         ord << qMakePair(s("Norsk tegnspråk"), s("Norsk teiknspråk"))

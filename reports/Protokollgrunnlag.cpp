@@ -118,6 +118,7 @@ Ordliste Protokollord2007() {
             {u("Skriftlig"), u("Skriftleg")},
             {u("Muntlig"), u("Munnleg")},
             {u("Kunst og håndverk"), u("Kunst og handverk")},
+            {u("håndverk"), u("handverk")},
             {u("Tegnspråk som"), u("Teiknspråk som")},
             {u("Annet morsmål"), u("Anna morsmål")},
             {u("Tilvalgsfag"), u("Tilvalsfag")},

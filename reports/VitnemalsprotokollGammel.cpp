@@ -152,7 +152,9 @@ Protokollfag TVitnemalsprotokollGammel::avgangsfag(const QString& navn, const QS
         const Avgangskolonne& k = kolonner[i];
         const QString n = navn + QString::number(i + 1);
         const QString felt = QString::number(m_nyttFelt.value(k.id, k.id)) + QStringLiteral("-V");
-        f.kolonner.append({QStringLiteral("dtxt") + n, felt, s(k.tittel), k.bredde});
+        // A subject of one grade column gets room for its title.
+        const double bredde = kolonner.size() == 1 && k.merke ? 10.8 : k.bredde;
+        f.kolonner.append({QStringLiteral("dtxt") + n, felt, s(k.tittel), bredde});
         if (!k.merke)
             continue;
         // The asterisk looks up the design field: the later curriculum's fields share it.
@@ -230,7 +232,7 @@ void TVitnemalsprotokollGammel::lagSider() {
                   avgangsfag(s("EngMuntlig"), {QString(), s("Muntlig")}, {{14, stp}, {15, pr}}),
                   avgangsfag(s("Samfunnsfag"), {s("Samfunnsfag")}, {{16, stp}, {17, pr}}),
                   avgangsfag(s("Naturfag"), {s("Natur- og"), s("miljøfag")}, {{18, stp}, {19, pr}}),
-                  avgangsfag(s("KunstHandverk"), {s("Kunst og håndverk")}, {{20, stp}}),
+                  avgangsfag(s("KunstHandverk"), {s("Kunst og"), s("håndverk")}, {{20, stp}}),
                   avgangsfag(s("Musikk"), {s("Musikk")}, {{21, stp}}),
                   avgangsfag(s("Heimkunnskap"), {s("Heim-"), s("kunnskap")}, {{22, stp}}),
                   avgangsfag(s("Kroppsoving"), {s("Kroppsøving")}, {{23, stp}})},

@@ -14,6 +14,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 QString s(const char* t) {
@@ -26,13 +28,13 @@ enum class Utgave {
     Rapp041b, // 2002-2003 to 2006-2007, any other class
 };
 
-// The absence of a term. The protocols of 2002-2007 read an empty value as 0 and always print
-// days and hours; the oldest one prints nothing when a value is empty.
+// The absence of a term or the year: days "/" hours with an empty value read as 0. The oldest
+// protocol prints nothing when no value is recorded; a recorded value is never hidden because
+// the other one is empty.
 QString Fravar(Utgave u, const QVariantList& verdier) {
-    if (u == Utgave::Rapp007)
-        for (const QVariant& v : verdier)
-            if (v.isNull())
-                return {};
+    if (u == Utgave::Rapp007 &&
+        std::all_of(verdier.cbegin(), verdier.cend(), [](const QVariant& v) { return v.isNull(); }))
+        return {};
     double dager = 0, timer = 0;
     for (int i = 0; i < verdier.size(); ++i)
         (i % 2 == 0 ? dager : timer) += Tallverdi(verdier[i]);

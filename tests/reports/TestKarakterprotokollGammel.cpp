@@ -49,7 +49,8 @@ void TestKarakterprotokollGammel::cleanup() {
 void TestKarakterprotokollGammel::membersDiffer_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QStringList>("navn");
-    QTest::addColumn<QStringList>("term2Frav"); // Berg has days but no hours in term 2
+    // Berg has days but no hours in term 2; Vik and the leaver have no absence recorded.
+    QTest::addColumn<QStringList>("term2Frav");
     QTest::addColumn<QStringList>("sumFrav");
     QTest::addColumn<QStringList>("naturfag");
     QTest::addColumn<QString>("naturfagTittel");
@@ -67,7 +68,7 @@ void TestKarakterprotokollGammel::membersDiffer_data() {
         << "Lars Lærersen";
     QTest::newRow("to 2001-2002") << "TRapp_007"
                                   << QStringList{"Berg, Kari", "Vik, Nils", "Sluttet, Siri"}
-                                  << QStringList{"", "", ""} << QStringList{"", "", ""}
+                                  << QStringList{"2/0", "", ""} << QStringList{"5/0", "", ""}
                                   << QStringList{"3", "", ""} << "Natur- og"
                                   << QStringList{"2", "", ""} << "Klassestyrer"
                                   << "Ole Li, Ole Lien";

@@ -168,10 +168,7 @@ void TKarakterprotokollGammel::lagSider() {
 
 void TKarakterprotokollGammel::lagFagsider() {
     const bool b = m_utgave == Utgave::Rapp041b;
-    const QStringList religion =
-        eldst() ? QStringList{s("Kristendoms-"), s("kunnskap med"), s("religions- og livs-"),
-                              s("synsorientering")}
-                : QStringList{s("Kristendoms-,"), s("religions- og"), s("livssynskunnskap")};
+    const QStringList religion = Religionstittel2007(eldst());
     karakterside(s("Side3"),
                  {Terminfag(s("Kristendom"), religion, 1),
                   Terminfag(s("NorskHoved"), {s("Norsk"), s("Hovedmål"), s("skriftlig")}, 3),

@@ -105,6 +105,15 @@ bool Montessori(const QString& pedagogikk) {
     return pedagogikk.contains(u'm', Qt::CaseInsensitive);
 }
 
+QStringList Religionstittel2007(bool eldst) {
+    // A grade page has room for three title lines above the column titles.
+    if (eldst)
+        return {QString::fromUtf8("Kristendomskunnskap"), QString::fromUtf8("med religions- og"),
+                QString::fromUtf8("livssynsorientering")};
+    return {QString::fromUtf8("Kristendoms-,"), QString::fromUtf8("religions- og"),
+            QString::fromUtf8("livssynskunnskap")};
+}
+
 Ordliste Protokollord2007() {
     const auto u = [](const char* t) { return QString::fromUtf8(t); };
     return {{u("for elever i grunnskolen"), u("for elevar i grunnskolen")},

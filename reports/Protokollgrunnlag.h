@@ -37,6 +37,8 @@ QString Protokollfodselsnr(const QVariant& fodt, const QVariant& personNr);
 // A Montessori school ("m" in the school's pedagogy).
 bool Montessori(const QString& pedagogikk);
 
+// The title lines of Christianity in the protocols up to 2006-2007; `eldst`: up to 2001-2002.
+QStringList Religionstittel2007(bool eldst);
 // The Nynorsk captions the grade and diploma protocols up to 2006-2007 share.
 Ordliste Protokollord2007();
 

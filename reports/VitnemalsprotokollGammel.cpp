@@ -211,10 +211,7 @@ void TVitnemalsprotokollGammel::lagSider() {
         side2->pageFooter()->removeItem(s(navn));
     if (styrere())
         side2->findItem(s("lblKontaktlerer"))->setText(s("Klassestyrer"));
-    const QStringList religion =
-        m_eldst ? QStringList{s("Kristendoms-"), s("kunnskap med"), s("religions- og livs-"),
-                              s("synsorientering")}
-                : QStringList{s("Kristendoms-,"), s("religions- og"), s("livssynskunnskap")};
+    const QStringList religion = Religionstittel2007(m_eldst);
     const char* stp = "St.punkt";
     const char* pr = "Prøve";
     karakterside(

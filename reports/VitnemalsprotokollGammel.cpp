@@ -49,7 +49,7 @@ private:
 
     const bool m_eldst;
     const QString m_var;           // the spring year, "2006" of "2005-2006"
-    QHash<int, int> m_nyttFelt;    // design field -> the field printed (the later curriculum's)
+    QHash<int, int> m_nyttFelt;    // column's grade field -> the field printed (2006 curriculum)
     QSet<QPair<int, int>> m_avvik; // pupil year, grade field with a deviation remark
     ReportTable m_kryss;
     ReportTable m_elevMerknad;
@@ -157,7 +157,7 @@ Protokollfag TVitnemalsprotokollGammel::avgangsfag(const QString& navn, const QS
         f.kolonner.append({QStringLiteral("dtxt") + n, felt, s(k.tittel), bredde});
         if (!k.merke)
             continue;
-        // The asterisk looks up the design field: the later curriculum's fields share it.
+        // The asterisk looks up the column's own grade field, also where a 2006 field prints.
         const QSet<QPair<int, int>>* avvik = &m_avvik;
         f.kolonner.append(
             {QStringLiteral("ast") + n, QString(), QString(), 2.2,

@@ -22,6 +22,7 @@
 #include "reports/Flyttemeldingsbrev.h"
 #include "reports/Grunnskolestatistikk.h"
 #include "reports/Karakteriettfag.h"
+#include "reports/KarakterprotokollGammel.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Karakterrapport.h"
 #include "reports/Listerapporter.h"
@@ -29,6 +30,7 @@
 #include "reports/Vitnemal.h"
 #include "reports/VitnemalGammel.h"
 #include "reports/Vitnemalsprotokoll.h"
+#include "reports/VitnemalsprotokollGammel.h"
 
 #include <QApplication>
 
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
     RegistrerKarakterrapport();
+    RegistrerKarakterprotokollGammel();
     RegistrerVitnemalsprotokoll();
+    RegistrerVitnemalsprotokollGammel();
     return KjorProgram(app);
 }

@@ -30,18 +30,6 @@ QString s(const char* t) {
     return QString::fromUtf8(t);
 }
 
-// The autumn value when both are equal or the spring one is empty, the spring value when the
-// autumn one is empty, both with "/" between them when they differ.
-QString Sammensatt(const DataPipeline& p, const QString& id) {
-    const QString h = p.value(id + QStringLiteral("-H")).toString().trimmed();
-    const QString v = p.value(id + QStringLiteral("-V")).toString().trimmed();
-    if (h == v || v.isEmpty())
-        return h;
-    if (h.isEmpty())
-        return v;
-    return h + u'/' + v;
-}
-
 class TRapp_073 : public TProtokollskjema {
 public:
     TRapp_073(QWidget* eier, const Utvalg& u);
@@ -129,18 +117,7 @@ void TRapp_073::FyllMemTabell() {
 }
 
 void TRapp_073::FyllElevMerknader() {
-    m_elevMerknad = ReportTable({s("Nr"), s("Navn"), s("Merknad")});
-    for (const Protokollelev& e : LesProtokollelever(DM_Skjema->dbData, m_klasseId,
-                                                     {s("Term1Merknad"), s("Term2Merknad")})) {
-        QStringList deler;
-        const QString t1 = e.felt[s("Term1Merknad")].toString();
-        const QString t2 = e.felt[s("Term2Merknad")].toString();
-        if (!t1.trimmed().isEmpty())
-            deler << QStringLiteral("1. term.: ") + t1;
-        if (!t2.trimmed().isEmpty())
-            deler << QStringLiteral("2. term.: ") + t2;
-        m_elevMerknad.appendRow({e.nr, e.navn, deler.join(u'\n')});
-    }
+    m_elevMerknad = Terminmerknader(DM_Skjema->dbData, m_klasseId);
 }
 
 void TRapp_073::FyllMemTabellLerer() {

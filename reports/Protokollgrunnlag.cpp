@@ -87,12 +87,52 @@ QString Fravarstekst(double dager, double timer) {
     return QString::number(dager) + u'/' + QString::number(timer);
 }
 
+QString Sammensatt(const DataPipeline& p, const QString& id) {
+    const QString h = p.value(id + QStringLiteral("-H")).toString().trimmed();
+    const QString v = p.value(id + QStringLiteral("-V")).toString().trimmed();
+    if (h == v || v.isEmpty())
+        return h;
+    if (h.isEmpty())
+        return v;
+    return h + u'/' + v;
+}
+
 QString Protokollfodselsnr(const QVariant& fodt, const QVariant& personNr) {
     return Datotekst(fodt, QStringLiteral("ddMMyy")) + u' ' + personNr.toString().trimmed();
 }
 
 bool Montessori(const QString& pedagogikk) {
     return pedagogikk.contains(u'm', Qt::CaseInsensitive);
+}
+
+QStringList Religionstittel2007(bool eldst) {
+    // A grade page has room for three title lines above the column titles.
+    if (eldst)
+        return {QString::fromUtf8("Kristendomskunnskap"), QString::fromUtf8("med religions- og"),
+                QString::fromUtf8("livssynsorientering")};
+    return {QString::fromUtf8("Kristendoms-,"), QString::fromUtf8("religions- og"),
+            QString::fromUtf8("livssynskunnskap")};
+}
+
+Ordliste Protokollord2007() {
+    const auto u = [](const char* t) { return QString::fromUtf8(t); };
+    return {{u("for elever i grunnskolen"), u("for elevar i grunnskolen")},
+            {u("obligatoriske fag og tilvalgsfag"), u("obligatoriske fag og tilvalsfag")},
+            {u("Navn"), u("Namn")},
+            {u("Atferd"), u("Åtferd")},
+            {u("Kontaktlærer"), u("Kontaktlærar")},
+            {u("Klassestyrer"), u("Klassestyrar")},
+            {u("Hovedmål"), u("Hovudmål")},
+            {u("skriftlig"), u("skriftleg")},
+            {u("Skriftlig"), u("Skriftleg")},
+            {u("Muntlig"), u("Munnleg")},
+            {u("Kunst og håndverk"), u("Kunst og handverk")},
+            {u("håndverk"), u("handverk")},
+            {u("Tegnspråk som"), u("Teiknspråk som")},
+            {u("Annet morsmål"), u("Anna morsmål")},
+            {u("Tilvalgsfag"), u("Tilvalsfag")},
+            {u("Underskrift lærere"), u("Underskrift lærarar")},
+            {u("Lærere"), u("Lærarar")}};
 }
 
 // ---- Data ------------------------------------------------------------------------------------
@@ -129,6 +169,22 @@ Protokollskole LesProtokollskole(Database& db, int skoleId) {
             s.rektor = q.value(4).toString().trimmed();
     }
     return s;
+}
+
+QString Klassestyrere(Database& db, int klasseId) {
+    QSqlQuery q =
+        db.exec(QStringLiteral(
+                    "SELECT rtrim(COALESCE(s1.Fornavn, '')) || ' ' || COALESCE(s1.Etternavn, ''), "
+                    "s1.Id, rtrim(COALESCE(s2.Fornavn, '')) || ' ' || COALESCE(s2.Etternavn, ''), "
+                    "s2.Id FROM Klasse LEFT JOIN Lerer s1 ON s1.Id = Klasse.KlasseStyrerId1 "
+                    "LEFT JOIN Lerer s2 ON s2.Id = Klasse.KlasseStyrerId2 WHERE Klasse.Id = ?"),
+                {klasseId});
+    if (!q.next() || q.value(1).isNull())
+        return {};
+    QString navn = q.value(0).toString().trimmed();
+    if (!q.value(3).isNull())
+        navn += QStringLiteral(", ") + q.value(2).toString().trimmed();
+    return navn;
 }
 
 Faglerere::Faglerere(Database& db, int skoleId, int klasseId) {
@@ -209,6 +265,50 @@ QVector<Lererlinje> Grunnskolelinjer(const QString& skoleAr, bool montessori) {
         {{58}, u8("Elevrådsarbeid"), {}}};
 }
 
+QVector<Lererlinje> Lererlinjer2007(bool l97) {
+    QVector<Lererlinje> l{
+        {{2}, u8("Kristendomskunnskap med religions- og livssynsorientering"), {}},
+        {{3, 4, 5}, u8("Norsk"), {}},
+        {{6}, u8("Matematikk"), {}},
+        {{7, 8}, u8("Engelsk"), {}},
+        {{9}, u8("Samfunnsfag"), {}}};
+    if (!l97) {
+        l << Lererlinje{{65}, u8("Naturfag"), {}}
+          << Lererlinje{{11}, u8("Kunst og håndverk"), u8("Kunst og handverk")}
+          << Lererlinje{{12}, u8("Musikk"), {}} << Lererlinje{{57}, u8("Mat og helse"), {}}
+          << Lererlinje{{14}, u8("Kroppsøving"), {}}
+          << Lererlinje{{15, 16}, u8("Norsk som andrespråk"), {}}
+          << Lererlinje{{59}, u8("Norsk tegnspråk"), u8("Norsk teiknspråk")}
+          << Lererlinje{{60}, u8("Norsk for døve"), {}}
+          << Lererlinje{{62}, u8("Drama og rytmikk for døve"), {}}
+          << Lererlinje{{61, 64}, u8("Engelsk for døve"), {}}
+          << Lererlinje{{21, 22}, u8("Samisk"), {}}
+          << Lererlinje{{23}, u8("Samisk språk og kultur"), {}}
+          << Lererlinje{{24, 25}, u8("Finsk som andrespråk"), {}}
+          << Lererlinje{{58}, u8("Elevrådsarbeid"), {}}
+          << Lererlinje{{56},
+                        u8("Fremmedspråk/språklig fordypning"),
+                        u8("Framandspråk/språkleg fordjuping")}
+          << Lererlinje{{63}, u8("Programfag til valg"), u8("Programfag til val")}
+          << Lererlinje{{27}, u8("Tilvalgsfag"), u8("Tilvalsfag")};
+        return l;
+    }
+    l << Lererlinje{{10}, u8("Natur- og miljøfag"), {}}
+      << Lererlinje{{11}, u8("Kunst og håndverk"), u8("Kunst og handverk")}
+      << Lererlinje{{12}, u8("Musikk"), {}} << Lererlinje{{13}, u8("Heimkunnskap"), {}}
+      << Lererlinje{{14}, u8("Kroppsøving"), {}}
+      << Lererlinje{{15, 16}, u8("Norsk som andrespråk"), {}}
+      << Lererlinje{{17}, u8("Tegnspråk som førstespråk"), u8("Teiknspråk som førstespråk")}
+      << Lererlinje{{18}, u8("Norsk for døve"), {}}
+      << Lererlinje{{19}, u8("Drama og rytmikk for døve"), {}}
+      << Lererlinje{{20}, u8("Engelsk for døve"), {}} << Lererlinje{{21, 22}, u8("Samisk"), {}}
+      << Lererlinje{{23}, u8("Samisk språk og kultur"), {}}
+      << Lererlinje{{24, 25}, u8("Finsk som andrespråk"), {}}
+      << Lererlinje{{26}, u8("Annet morsmål"), u8("Anna morsmål")}
+      << Lererlinje{{27}, u8("Tilvalgsfag"), u8("Tilvalsfag")};
+    return l;
+}
+
 QVector<Lererlinje> Tilvalgslinjer2007() {
     return {{{63}, u8("Programfag til valg"), u8("Programfag til val")},
             {{79}, u8("Skolens og elevenes valg"), u8("Skulens og elevenes val")},
@@ -216,40 +316,52 @@ QVector<Lererlinje> Tilvalgslinjer2007() {
 }
 
 ReportTable Lerertabell(const Faglerere& lerere, int klasseId, const QString& kontaktlerere,
-                        const QVector<Lererlinje>& linjer) {
+                        const QVector<Lererlinje>& linjer, bool alleLinjer) {
     ReportTable t({QStringLiteral("FagBM"), QStringLiteral("FagNN"), QStringLiteral("KlasseId"),
                    QStringLiteral("Lerernavn")});
     t.appendRow(
         {QStringLiteral("Kontaktlærer"), QStringLiteral("Kontaktlærar"), klasseId, kontaktlerere});
     for (const Lererlinje& l : linjer) {
         const QString navn = lerere.navn(l.fag);
-        if (!navn.isEmpty())
+        if (alleLinjer || !navn.isEmpty())
             t.appendRow({l.bokmal, l.nynorsk.isEmpty() ? l.bokmal : l.nynorsk, klasseId, navn});
     }
     return t;
 }
 
+QString Sluttetvilkar(bool medSluttede) {
+    return medSluttede ? QStringLiteral("1 = 1")
+                       : QStringLiteral("(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE)");
+}
+
 ReportTable Karaktermerknader(Database& db, int klasseId, const QString& skoleMalform,
-                              Merknadsart art) {
+                              Merknadsart art, bool medSluttede) {
     const bool nn = skoleMalform.compare(QStringLiteral("NN"), Qt::CaseInsensitive) == 0;
     const QString skjerm = nn ? QStringLiteral("SkjermNN") : QStringLiteral("SkjermBM");
     const bool lerer = art == Merknadsart::Lerermerknad;
     QSqlQuery q = db.exec(
         QStringLiteral(
             "SELECT ElevKarakter.KarakterId, Fag.%1, FagKarakter.%1, ElevAr.Nr, Elev.Etternavn, "
-            "Elev.Fornavn, ElevKarakter.Termin, ElevKarakter.%2 FROM ElevKarakter "
+            "Elev.Fornavn, ElevKarakter.Termin, ElevKarakter.%2, ElevAr.Id FROM ElevKarakter "
             "JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
             "JOIN Elev ON Elev.Id = ElevAr.ElevId "
             "JOIN FagKarakter ON FagKarakter.Id = ElevKarakter.KarakterId "
             "JOIN Fag ON Fag.Id = FagKarakter.FagId "
-            "WHERE ElevAr.KlasseId = ? AND (ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE)%3 "
-            "ORDER BY Fag.Sortering, FagKarakter.Sortering, ElevAr.Nr, %4, ElevKarakter.Termin")
+            "WHERE ElevAr.KlasseId = ? AND %3%4 "
+            "ORDER BY %5")
             .arg(skjerm, lerer ? QStringLiteral("LererMerknad") : QStringLiteral("Merknad"),
-                 lerer ? QString() : QStringLiteral(" AND ElevKarakter.Termin = 'V'"),
-                 Navnenokkel()),
+                 Sluttetvilkar(medSluttede),
+                 art == Merknadsart::Varmerknad ? QStringLiteral(" AND ElevKarakter.Termin = 'V'")
+                                                : QString(),
+                 (art == Merknadsart::Kortmerknad
+                      ? QStringLiteral("ElevAr.Nr, %1, Fag.Sortering, FagKarakter.Sortering")
+                      : QStringLiteral("Fag.Sortering, FagKarakter.Sortering, ElevAr.Nr, %1"))
+                         .arg(Navnenokkel()) +
+                     QStringLiteral(", ElevKarakter.Termin")),
         {klasseId});
     ReportTable t({QStringLiteral("KarakterId"), QStringLiteral("Fag"), QStringLiteral("Nr"),
-                   QStringLiteral("Navn"), QStringLiteral("KarMerknad")});
+                   QStringLiteral("Navn"), QStringLiteral("KarMerknad"),
+                   QStringLiteral("ElevArId")});
     while (q.next()) {
         const QString merknad = q.value(7).toString();
         if (merknad.trimmed().isEmpty())
@@ -263,15 +375,15 @@ ReportTable Karaktermerknader(Database& db, int klasseId, const QString& skoleMa
         QString fag = q.value(1).toString();
         while (!fag.isEmpty() && fag.back().isSpace())
             fag.chop(1);
-        t.appendRow({q.value(0).toInt(),
-                     fag + QStringLiteral(", ") + q.value(2).toString().trimmed(),
-                     q.value(3).toInt(), Personnavn(q.value(4), q.value(5)), tekst});
+        t.appendRow(
+            {q.value(0).toInt(), fag + QStringLiteral(", ") + q.value(2).toString().trimmed(),
+             q.value(3).toInt(), Personnavn(q.value(4), q.value(5)), tekst, q.value(8).toInt()});
     }
     return t;
 }
 
-QVector<Protokollelev> LesProtokollelever(Database& db, int klasseId,
-                                          const QStringList& elevArFelt) {
+QVector<Protokollelev> LesProtokollelever(Database& db, int klasseId, const QStringList& elevArFelt,
+                                          bool medSluttede) {
     QString ekstra;
     for (const QString& f : elevArFelt) {
         SqlDialect::requireValidName(f);
@@ -280,9 +392,8 @@ QVector<Protokollelev> LesProtokollelever(Database& db, int klasseId,
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT ElevAr.Id, ElevAr.Nr, Elev.Etternavn, Elev.Fornavn, Elev.Født, "
                        "Elev.PersonNr%1 FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId WHERE "
-                       "ElevAr.KlasseId = ? AND (ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE) "
-                       "ORDER BY ElevAr.Nr, %2")
-            .arg(ekstra, Navnenokkel()),
+                       "ElevAr.KlasseId = ? AND %2 ORDER BY ElevAr.Nr, %3")
+            .arg(ekstra, Sluttetvilkar(medSluttede), Navnenokkel()),
         {klasseId});
     QVector<Protokollelev> elever;
     while (q.next()) {
@@ -296,6 +407,22 @@ QVector<Protokollelev> LesProtokollelever(Database& db, int klasseId,
         elever.append(e);
     }
     return elever;
+}
+
+ReportTable Terminmerknader(Database& db, int klasseId, bool medSluttede) {
+    ReportTable t({QStringLiteral("Nr"), QStringLiteral("Navn"), QStringLiteral("Merknad")});
+    const QString f1 = QStringLiteral("Term1Merknad"), f2 = QStringLiteral("Term2Merknad");
+    for (const Protokollelev& e : LesProtokollelever(db, klasseId, {f1, f2}, medSluttede)) {
+        QStringList deler;
+        const QString t1 = e.felt[f1].toString();
+        const QString t2 = e.felt[f2].toString();
+        if (!t1.trimmed().isEmpty())
+            deler << QStringLiteral("1. term.: ") + t1;
+        if (!t2.trimmed().isEmpty())
+            deler << QStringLiteral("2. term.: ") + t2;
+        t.appendRow({e.nr, e.navn, deler.join(u'\n')});
+    }
+    return t;
 }
 
 // ---- Layout ----------------------------------------------------------------------------------

@@ -27,11 +27,20 @@ QString MerketKarakter(const QVariant& karakter, const QVariant& merknad);
 QString VaskKarakter(const QString& karakter);
 // Days, "/" and hours; empty when both are 0 (a null counts as 0).
 QString Fravarstekst(double dager, double timer);
+// The autumn value when both are equal or the spring one is empty, the spring value when the
+// autumn one is empty, both with "/" between them when they differ (fields `id`-H and `id`-V of
+// the line; a field the line lacks counts as empty).
+QString Sammensatt(const DataPipeline& p, const QString& id);
 double Tallverdi(const QVariant& verdi); // null as 0
 // "ddmmyy nnnnn"; only the blank and the number when the birth date is empty.
 QString Protokollfodselsnr(const QVariant& fodt, const QVariant& personNr);
 // A Montessori school ("m" in the school's pedagogy).
 bool Montessori(const QString& pedagogikk);
+
+// The title lines of Christianity in the protocols up to 2006-2007; `eldst`: up to 2001-2002.
+QStringList Religionstittel2007(bool eldst);
+// The Nynorsk captions the grade and diploma protocols up to 2006-2007 share.
+Ordliste Protokollord2007();
 
 // ---- Data ------------------------------------------------------------------------------------
 
@@ -52,6 +61,10 @@ struct Protokollskole {
 };
 Protokollskole LesProtokollskole(Database& db, int skoleId);
 
+// The class's managers as "Fornavn Etternavn": the first, and ", " and the second only when the
+// first is found.
+QString Klassestyrere(Database& db, int klasseId);
+
 // The teachers of the class's subjects.
 class Faglerere {
 public:
@@ -71,6 +84,9 @@ struct Lererlinje {
 };
 // The Christianity subjects 82 to 89 of the later curricula; subject 85's title is `tittel85`.
 QVector<Lererlinje> Kristendomslinjer(const QString& tittel85);
+// The attachment's lines of the protocols of 2002-2007 after the first: those of a class on "L97"
+// (also those of the oldest protocols) or of any other class.
+QVector<Lererlinje> Lererlinjer2007(bool l97);
 // Christianity up to 2007-2008 (subjects 2 and 73).
 QVector<Lererlinje> Kristendomslinjer2007();
 // The compulsory subjects from Norwegian to the pupil council, in the attachment's order.
@@ -78,17 +94,23 @@ QVector<Lererlinje> Grunnskolelinjer(const QString& skoleAr, bool montessori);
 // The optional subjects up to 2007-2008 (63, 79 and 27).
 QVector<Lererlinje> Tilvalgslinjer2007();
 // FagBM, FagNN, KlasseId, Lerernavn: the contact teachers first, then each line with teachers.
+// `alleLinjer` keeps the lines without teachers too (a fixed attachment page).
 ReportTable Lerertabell(const Faglerere& lerere, int klasseId, const QString& kontaktlerere,
-                        const QVector<Lererlinje>& linjer);
+                        const QVector<Lererlinje>& linjer, bool alleLinjer = false);
 
 // The remarks on single grades of the class's pupils who have not left: KarakterId, Fag (subject
-// and grade field in the school's written form), Nr, Navn, KarMerknad; in subject order.
+// and grade field in the school's written form), Nr, Navn, KarMerknad, ElevArId; in subject order
+// (Kortmerknad: in pupil order).
 enum class Merknadsart {
     Lerermerknad, // every term's teacher remark, "1. term.: " or "2. term.: " in front
-    Varmerknad    // the short remark of spring grades, as it is
+    Varmerknad,   // the short remark of spring grades, as it is
+    Kortmerknad   // the short remark of every term, as it is, in pupil order
 };
+// The condition on ElevAr of a protocol's pupils: those who have not left, or every pupil.
+QString Sluttetvilkar(bool medSluttede);
+// `medSluttede` takes the pupils who left in too.
 ReportTable Karaktermerknader(Database& db, int klasseId, const QString& skoleMalform,
-                              Merknadsart art);
+                              Merknadsart art, bool medSluttede = false);
 
 // The pupils of the class who have not left: ElevArId, Nr, Navn, Fodt, PersonNr and the fields
 // asked for (of ElevAr), ordered by number and name.
@@ -100,7 +122,11 @@ struct Protokollelev {
     QVariantMap felt;
 };
 QVector<Protokollelev> LesProtokollelever(Database& db, int klasseId,
-                                          const QStringList& elevArFelt = {});
+                                          const QStringList& elevArFelt = {},
+                                          bool medSluttede = false);
+// Nr, Navn, Merknad: each pupil's term remarks, "1. term.: " and "2. term.: " in front, one line
+// each.
+ReportTable Terminmerknader(Database& db, int klasseId, bool medSluttede = false);
 
 // ---- Layout ----------------------------------------------------------------------------------
 

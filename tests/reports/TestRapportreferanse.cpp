@@ -16,6 +16,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/Grunnskolestatistikk.h"
 #include "reports/Karakteriettfag.h"
+#include "reports/KarakterprotokollGammel.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Karakterrapport.h"
 #include "reports/Listerapporter.h"
@@ -26,6 +27,7 @@
 #include "reports/Vitnemal.h"
 #include "reports/VitnemalGammel.h"
 #include "reports/Vitnemalsprotokoll.h"
+#include "reports/VitnemalsprotokollGammel.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -128,7 +130,9 @@ void TestRapportreferanse::initTestCase() {
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
     RegistrerKarakterrapport();
+    RegistrerKarakterprotokollGammel();
     RegistrerVitnemalsprotokoll();
+    RegistrerVitnemalsprotokollGammel();
     RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
         return new TRapp_Eksempel(eier, u);
     });

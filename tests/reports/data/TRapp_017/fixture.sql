@@ -1,0 +1,1 @@
+../TRapp_042/fixture.sql

@@ -1,0 +1,1 @@
+../TRapp_041b/fixture.sql

@@ -15,6 +15,7 @@
 #include "pupils/FRMPas2.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/Bildeliste.h"
+#include "reports/EgendefinertKlasseliste.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     RegistrerEtiketter();
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();
+    RegistrerEgendefinertKlasseliste();
     RegistrerImportFolkeregister();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();

@@ -10,6 +10,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/Bildeliste.h"
+#include "reports/EgendefinertKlasseliste.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Karakterprotokollrapport.h"
@@ -114,6 +115,7 @@ void TestRapportreferanse::initTestCase() {
     RegistrerVitnemal();
     RegistrerEtiketter();
     RegistrerBildeliste();
+    RegistrerEgendefinertKlasseliste();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
     RegistrerVitnemalsprotokoll();

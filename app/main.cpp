@@ -22,6 +22,7 @@
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Opptak.h"
+#include "reports/Tabeller.h"
 #include "reports/Vitnemal.h"
 #include "reports/Vitnemalsprotokoll.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();
     RegistrerEgendefinertKlasseliste();
+    RegistrerTabeller();
     RegistrerImportFolkeregister();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();

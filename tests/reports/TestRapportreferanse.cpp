@@ -19,6 +19,7 @@
 #include "reports/Opptak.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Tabeller.h"
 #include "reports/Vitnemal.h"
 #include "reports/Vitnemalsprotokoll.h"
 
@@ -116,6 +117,7 @@ void TestRapportreferanse::initTestCase() {
     RegistrerEtiketter();
     RegistrerBildeliste();
     RegistrerEgendefinertKlasseliste();
+    RegistrerTabeller();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
     RegistrerVitnemalsprotokoll();

@@ -42,28 +42,123 @@ void LagTabellrad(ReportBand* band, const QString& prefiks, double venstre, doub
 
 namespace {
 
-// The left columns of the class table: number, name, birth date and personal number.
+// A framed box of the name list left of the table.
 struct Boks {
     const char* navn;
-    const char* felt;
     const char* tittel;
     double venstre;
     double bredde;
     Qt::Alignment justering;
 };
-const Boks kNr{"Nr", "Nr", "Nr", 0.0, 6.0, Qt::AlignRight | Qt::AlignVCenter};
-const Boks kNavn{"Navn", "Navn", "Navn", 6.0, 53.0, Qt::AlignLeft | Qt::AlignVCenter};
-const Boks kFodt{"Fodt", "Fodt", "Født", 59.0, 20.0, Qt::AlignHCenter | Qt::AlignVCenter};
-const Boks kPersonNr{"PersonNr", "PersonNr", "P.nr",
-                     79.0,       12.0,       Qt::AlignHCenter | Qt::AlignVCenter};
-constexpr double kTabellVenstre = 90.8;
+const Boks kNr{"Nr", "Nr", 0.0, 6.0, Qt::AlignRight | Qt::AlignVCenter};
+const Boks kNavn{"Navn", "Navn", 6.0, 53.0, Qt::AlignLeft | Qt::AlignVCenter};
+const Boks kFodt{"Fodt", "Født", 59.0, 20.0, Qt::AlignHCenter | Qt::AlignVCenter};
+const Boks kPersonNr{"PersonNr", "P.nr", 79.0, 12.0, Qt::AlignHCenter | Qt::AlignVCenter};
+const Boks kAnsatt{"Navn", "Navn", 0.0, 55.3, Qt::AlignLeft | Qt::AlignVCenter};
 constexpr double kOverskriftTopp = 25.665;
 constexpr double kOverskriftHoyde = 4.233;
 
-class TRapp_019 : public TRappSkjema {
+// The controls of a table page.
+struct Tabellvalg {
+    const char* kolonner;
+    const char* titler;
+    const char* blanke;
+    const char* hoyde;
+    const char* liggende;
+};
+
+// What the table reports share: the page, the headings and titles, the rows of boxes and
+// table, and the blank rows at the end.
+class TTabellskjema : public TRappSkjema {
 public:
-    TRapp_019(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
-        lesValg();
+    TTabellskjema(QWidget* eier, const Utvalg& u, const Tabellvalg& valg) : TRappSkjema(eier, u) {
+        m_kolonner = std::max(1, u.tekst(QString::fromUtf8(valg.kolonner)).toInt());
+        m_blanke = std::max(0, u.sortering(QString::fromUtf8(valg.blanke)));
+        m_hoyde = Tabellradhoyde(u.tekst(QString::fromUtf8(valg.hoyde)));
+        m_titler = Tabelltitler(u.tekst(QString::fromUtf8(valg.titler)), m_kolonner);
+        const bool liggende = u.avkrysset(QString::fromUtf8(valg.liggende));
+        m_hoyre = liggende ? 257 : 170;
+        Rapport.setPaperSize({210, 297});
+        Rapport.setLandscape(liggende);
+        Rapport.setMargins(QMarginsF(20, 20, 20, 20));
+    }
+
+protected:
+    void apneRader(Dataset* data) {
+        Rapport.setPipeline(lagPipeline(data, QStringLiteral("pipeRader")));
+    }
+    // The headings of the boxes and the table's titles, `tillegg` mm right of each column.
+    void lagOverskrifter(ReportBand* topp, double tillegg) {
+        QFont overskrift(QStringLiteral("Arial"));
+        overskrift.setPointSizeF(10);
+        overskrift.setBold(true);
+        for (const Boks& b : m_bokser)
+            Ledetekst(topp, QStringLiteral("lbl") + QString::fromUtf8(b.navn),
+                      {b.venstre, kOverskriftTopp, b.bredde, kOverskriftHoyde},
+                      QString::fromUtf8(b.tittel))
+                ->setFont(overskrift);
+        const double bredde = (m_hoyre - m_tabellVenstre) / m_kolonner;
+        for (int c = 0; c < m_kolonner; ++c)
+            Ledetekst(topp, QStringLiteral("lbl%1").arg(c + 1),
+                      {std::round(m_tabellVenstre + c * bredde) + tillegg, kOverskriftTopp,
+                       bredde - tillegg, kOverskriftHoyde},
+                      m_titler.at(c))
+                ->setFont(overskrift);
+    }
+    // A framed box per left column, then the ruled table row; consecutive rows overlap by
+    // 0.25 mm.
+    void lagRader() {
+        ReportBand* rad = Rapport.detail();
+        rad->setHeight(m_hoyde - 0.25);
+        for (const Boks& b : m_bokser) {
+            const QString navn = QString::fromUtf8(b.navn);
+            rad->addShape(QStringLiteral("shp") + navn, {b.venstre, 0, b.bredde, m_hoyde})
+                ->setPenWidth(0.265);
+            ReportItem* d =
+                rad->addDataText(navn, {b.venstre + 0.5, 0, b.bredde - 1, m_hoyde}, navn);
+            d->setAlignment(b.justering);
+            d->setFormat(Felttekst);
+        }
+        LagTabellrad(rad, QStringLiteral("shpKolonne"), m_tabellVenstre, m_hoyre, m_kolonner, 0,
+                     m_hoyde);
+    }
+    // Blank rows under the list: the left columns and the table, all of one height.
+    void lagBlankeRader() {
+        if (m_blanke <= 0)
+            return;
+        ReportBand* slutt = Rapport.summary();
+        slutt->setHeight(m_blanke * m_hoyde);
+        for (int r = 0; r < m_blanke; ++r) {
+            const QString n = QString::number(r + 1);
+            for (const Boks& b : m_bokser)
+                slutt
+                    ->addShape(QStringLiteral("shpBlank%1%2").arg(QString::fromUtf8(b.navn), n),
+                               {b.venstre, r * m_hoyde, b.bredde, m_hoyde})
+                    ->setPenWidth(0.265);
+            LagTabellrad(slutt, QStringLiteral("shpBlank") + n + u'_', m_tabellVenstre, m_hoyre,
+                         m_kolonner, r * m_hoyde, m_hoyde);
+        }
+    }
+
+    QList<Boks> m_bokser;
+    double m_tabellVenstre = 0;
+    double m_hoyre = 170;
+    double m_hoyde = 5.3;
+    int m_kolonner = 1;
+    int m_blanke = 0;
+    QStringList m_titler;
+};
+
+// Report 19: the pupils of one class.
+class TRapp_019 : public TTabellskjema {
+public:
+    TRapp_019(QWidget* eier, const Utvalg& u)
+        : TTabellskjema(eier, u,
+                        {"cbKlasseTabellKolonner", "txtKlasseTabellTitler",
+                         "cbKlasseTabellBlankeRader", "txtLinjeHoyde", "chkLiggende3"}) {
+        m_klasseId = u.nokkel(QStringLiteral("VelgKlasse8")).toInt();
+        settKolonner(u.avkrysset(QStringLiteral("chkFodselsdato3")),
+                     u.avkrysset(QStringLiteral("chkPersonNr3")));
         lesElever();
         lagHode();
         lagRader();
@@ -74,41 +169,28 @@ public:
     }
 
 private:
-    void lesValg();
+    // A hidden column moves the later ones and the table left by its width.
+    void settKolonner(bool fodt, bool personNr) {
+        double skift = 0;
+        m_bokser = {kNr, kNavn};
+        if (fodt)
+            m_bokser << kFodt;
+        else
+            skift += kFodt.bredde;
+        if (personNr) {
+            Boks p = kPersonNr;
+            p.venstre -= skift;
+            m_bokser << p;
+        } else {
+            skift += kPersonNr.bredde;
+        }
+        m_tabellVenstre = 90.8 - skift;
+    }
     void lesElever();
     void lagHode();
-    void lagRader();
-    void lagBlankeRader();
-    QList<Boks> venstreKolonner() const;
 
     int m_klasseId = 0;
-    bool m_fodt = false;
-    bool m_personNr = false;
-    int m_kolonner = 1;
-    int m_blanke = 0;
-    double m_hoyde = 5.3;
-    double m_hoyre = 170;
-    double m_skift = 0;
-    Dataset* m_elever = nullptr;
 };
-
-void TRapp_019::lesValg() {
-    m_klasseId = utvalg().nokkel(QStringLiteral("VelgKlasse8")).toInt();
-    m_fodt = utvalg().avkrysset(QStringLiteral("chkFodselsdato3"));
-    m_personNr = utvalg().avkrysset(QStringLiteral("chkPersonNr3"));
-    m_kolonner = std::max(1, utvalg().tekst(QStringLiteral("cbKlasseTabellKolonner")).toInt());
-    m_blanke = std::max(0, utvalg().sortering(QStringLiteral("cbKlasseTabellBlankeRader")));
-    m_hoyde = Tabellradhoyde(utvalg().tekst(QStringLiteral("txtLinjeHoyde")));
-    const bool liggende = utvalg().avkrysset(QStringLiteral("chkLiggende3"));
-    m_hoyre = liggende ? 257 : 170;
-    if (!m_fodt)
-        m_skift += kFodt.bredde;
-    if (!m_personNr)
-        m_skift += kPersonNr.bredde;
-    Rapport.setPaperSize({210, 297});
-    Rapport.setLandscape(liggende);
-    Rapport.setMargins(QMarginsF(20, 20, 20, 20));
-}
 
 void TRapp_019::lesElever() {
     Elevfilter filter;
@@ -120,39 +202,25 @@ void TRapp_019::lesElever() {
     const QString orden = utvalg().sortering(QStringLiteral("cbVelgSortering2")) == 1
                               ? QStringLiteral("ElevAr.Nr")
                               : Navnenokkel();
-    m_elever = lagSporring(QStringLiteral("sqlElevAr"));
-    m_elever->setSql(QStringLiteral("SELECT ElevAr.Nr, rtrim(Elev.Etternavn) || ', ' || "
-                                    "Elev.Fornavn AS Navn, Elev.Født AS Fodt, Elev.PersonNr "
-                                    "FROM %1 WHERE %2 ORDER BY %3, ElevAr.Id")
-                         .arg(s.fra, s.hvor, orden),
-                     s.parametre);
-    m_elever->open();
-    Rapport.setPipeline(lagPipeline(m_elever, QStringLiteral("pipeElevAr")));
-}
-
-QList<Boks> TRapp_019::venstreKolonner() const {
-    QList<Boks> bokser{kNr, kNavn};
-    if (m_fodt)
-        bokser << kFodt;
-    if (m_personNr) {
-        Boks p = kPersonNr;
-        p.venstre -= m_fodt ? 0 : kFodt.bredde;
-        bokser << p;
-    }
-    return bokser;
+    Dataset* elever = lagSporring(QStringLiteral("sqlElevAr"));
+    elever->setSql(QStringLiteral("SELECT ElevAr.Nr, rtrim(Elev.Etternavn) || ', ' || "
+                                  "Elev.Fornavn AS Navn, Elev.Født AS Fodt, Elev.PersonNr "
+                                  "FROM %1 WHERE %2 ORDER BY %3, ElevAr.Id")
+                       .arg(s.fra, s.hvor, orden),
+                   s.parametre);
+    elever->open();
+    apneRader(elever);
 }
 
 void TRapp_019::lagHode() {
     ReportBand* topp = LagTittelhode(Rapport, kOverskriftTopp + kOverskriftHoyde + 1);
+    Database& db = DM_Skjema->dbData;
     const QString klasse =
-        DM_Skjema->dbData
-            .scalar(QStringLiteral("SELECT KlasseNavn FROM Klasse WHERE Id = ?"), {m_klasseId})
+        db.scalar(QStringLiteral("SELECT KlasseNavn FROM Klasse WHERE Id = ?"), {m_klasseId})
             .toString()
             .trimmed();
     const int romId =
-        DM_Skjema->dbData
-            .scalar(QStringLiteral("SELECT RomId FROM Klasse WHERE Id = ?"), {m_klasseId})
-            .toInt();
+        db.scalar(QStringLiteral("SELECT RomId FROM Klasse WHERE Id = ?"), {m_klasseId}).toInt();
     Ledetekst(topp, QStringLiteral("lblKlasse"), {0, 9, 25, 5}, QStringLiteral("Klasse:"));
     Ledetekst(topp, QStringLiteral("Klasse"), {25, 9, 40, 5}, klasse, true);
     Ledetekst(topp, QStringLiteral("lblKontaktlerer"), {0, 14, 25, 5},
@@ -165,67 +233,66 @@ void TRapp_019::lagHode() {
     Ledetekst(topp, QStringLiteral("Rom"), {25, 19, 60, 5}, romId > 0 ? RomNavn(romId) : QString());
     Ledetekst(topp, QStringLiteral("lblDato"), {m_hoyre - 40, 9, 10, 5}, QStringLiteral("Dato:"));
     topp->addSystemValue(QStringLiteral("Dato"), {m_hoyre - 30, 9, 30, 5}, SystemValue::Date);
-
-    QFont overskrift(QStringLiteral("Arial"));
-    overskrift.setPointSizeF(10);
-    overskrift.setBold(true);
-    for (const Boks& b : venstreKolonner()) {
-        ReportItem* l = Ledetekst(topp, QStringLiteral("lbl") + QString::fromUtf8(b.navn),
-                                  {b.venstre, kOverskriftTopp, b.bredde, kOverskriftHoyde},
-                                  QString::fromUtf8(b.tittel));
-        l->setFont(overskrift);
-    }
-    const double venstre = kTabellVenstre - m_skift;
-    const double bredde = (m_hoyre - venstre) / m_kolonner;
-    const QStringList titler =
-        Tabelltitler(utvalg().tekst(QStringLiteral("txtKlasseTabellTitler")), m_kolonner);
-    for (int c = 0; c < m_kolonner; ++c) {
-        ReportItem* l = Ledetekst(
-            topp, QStringLiteral("lbl%1").arg(c + 1),
-            {std::round(venstre + c * bredde) + 2, kOverskriftTopp, bredde - 2, kOverskriftHoyde},
-            titler.at(c));
-        l->setFont(overskrift);
-    }
+    lagOverskrifter(topp, 2);
 }
 
-// A framed box per left column, then the ruled table row; consecutive rows overlap by 0.25 mm.
-void TRapp_019::lagRader() {
-    ReportBand* rad = Rapport.detail();
-    rad->setHeight(m_hoyde - 0.25);
-    for (const Boks& b : venstreKolonner()) {
-        const QString navn = QString::fromUtf8(b.navn);
-        rad->addShape(QStringLiteral("shp") + navn, {b.venstre, 0, b.bredde, m_hoyde})
-            ->setPenWidth(0.265);
-        ReportItem* d = rad->addDataText(navn, {b.venstre + 0.5, 0, b.bredde - 1, m_hoyde},
-                                         QString::fromUtf8(b.felt));
-        d->setAlignment(b.justering);
-        d->setFormat(Felttekst);
+// Report 21: the staff, active or left, of one staff code or all.
+class TRapp_021 : public TTabellskjema {
+public:
+    TRapp_021(QWidget* eier, const Utvalg& u)
+        : TTabellskjema(eier, u,
+                        {"cbPersonalTabellKolonner", "txtPersonalTabellTitler",
+                         "cbPersonalTabellBlankeRader", "txtLinjeHoyde3", "chkLiggende4"}) {
+        m_bokser = {kAnsatt};
+        m_tabellVenstre = 54.8;
+        const bool sluttet = u.avkrysset(QStringLiteral("chkPersonaleSluttet2"));
+        const int antall = lesPersonale(sluttet);
+        ReportBand* topp = LagTittelhode(Rapport, kOverskriftTopp + kOverskriftHoyde + 1);
+        Utvalgslinjer(topp, 9, 16,
+                      {{QStringLiteral("Status:"),
+                        sluttet ? QStringLiteral("Sluttet") : QStringLiteral("Aktive")},
+                       {QStringLiteral("Kode:"), u.tekst(QStringLiteral("cbPersonalAnsattKode2"))},
+                       {QStringLiteral("Antall:"), QString::number(antall)}});
+        Ledetekst(topp, QStringLiteral("lblDato"), {m_hoyre - 40, 9, 10, 5},
+                  QStringLiteral("Dato:"));
+        topp->addSystemValue(QStringLiteral("Dato"), {m_hoyre - 30, 9, 30, 5}, SystemValue::Date);
+        lagOverskrifter(topp, 1);
+        lagRader();
+        lagBlankeRader();
+        SettTittelblokk(Rapport, QStringLiteral("Personaltabell"));
+        SettMalformOgSkoletype();
     }
-    LagTabellrad(rad, QStringLiteral("shpKolonne"), kTabellVenstre - m_skift, m_hoyre, m_kolonner,
-                 0, m_hoyde);
-}
 
-// Blank rows under the list: the left columns and the table, `m_blanke` rows of one height.
-void TRapp_019::lagBlankeRader() {
-    if (m_blanke <= 0)
-        return;
-    ReportBand* slutt = Rapport.summary();
-    slutt->setHeight(m_blanke * m_hoyde);
-    for (int r = 0; r < m_blanke; ++r) {
-        const QString n = QString::number(r + 1);
-        for (const Boks& b : venstreKolonner())
-            slutt
-                ->addShape(QStringLiteral("shpBlank%1%2").arg(QString::fromUtf8(b.navn), n),
-                           {b.venstre, r * m_hoyde, b.bredde, m_hoyde})
-                ->setPenWidth(0.265);
-        LagTabellrad(slutt, QStringLiteral("shpBlank") + n + u'_', kTabellVenstre - m_skift,
-                     m_hoyre, m_kolonner, r * m_hoyde, m_hoyde);
+private:
+    int lesPersonale(bool sluttet) {
+        QStringList vilkar{
+            QStringLiteral("Lerer.SkoleId = ?"),
+            sluttet ? QStringLiteral("Lerer.Sluttet = TRUE")
+                    : QStringLiteral("(Lerer.Sluttet IS NULL OR Lerer.Sluttet = FALSE)")};
+        QVariantList verdier{BrukerTilgang.SkoleId};
+        const QString kodeboks = QStringLiteral("cbPersonalAnsattKode2");
+        if (utvalg().sortering(kodeboks) > 0) { // the first item is every code
+            vilkar << QStringLiteral("Lerer.Kode = ?");
+            verdier << utvalg().tekst(kodeboks);
+        }
+        Dataset* personale = lagSporring(QStringLiteral("sqlPersonale"));
+        personale->setSql(
+            QStringLiteral("SELECT COALESCE(rtrim(Lerer.Etternavn), '') || CASE WHEN "
+                           "Lerer.Fornavn IS NULL THEN '' ELSE ', ' || rtrim(Lerer.Fornavn) END "
+                           "AS Navn FROM Lerer WHERE %1 ORDER BY %2, Lerer.Id")
+                .arg(vilkar.join(QStringLiteral(" AND ")), Navnenokkel(QStringLiteral("Lerer"))),
+            verdier);
+        personale->open();
+        apneRader(personale);
+        return personale->rowCount();
     }
-}
+};
 
 } // namespace
 
 void RegistrerTabeller() {
     RegistrerRapportskjema(QStringLiteral("TRapp_019"),
                            [](QWidget* eier, const Utvalg& u) { return new TRapp_019(eier, u); });
+    RegistrerRapportskjema(QStringLiteral("TRapp_021"),
+                           [](QWidget* eier, const Utvalg& u) { return new TRapp_021(eier, u); });
 }

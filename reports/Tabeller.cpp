@@ -88,7 +88,7 @@ protected:
         Rapport.setPipeline(lagPipeline(data, QStringLiteral("pipeRader")));
     }
     // The headings of the boxes and the table's titles, `tillegg` mm right of each column.
-    void lagOverskrifter(ReportBand* topp, double tillegg) {
+    void lagOverskrifter(ReportBand* topp, double tillegg, double kolonneskift = 0) {
         QFont overskrift(QStringLiteral("Arial"));
         overskrift.setPointSizeF(10);
         overskrift.setBold(true);
@@ -100,8 +100,8 @@ protected:
         const double bredde = (m_hoyre - m_tabellVenstre) / m_kolonner;
         for (int c = 0; c < m_kolonner; ++c)
             Ledetekst(topp, QStringLiteral("lbl%1").arg(c + 1),
-                      {std::round(m_tabellVenstre + c * bredde) + tillegg, kOverskriftTopp,
-                       bredde - tillegg, kOverskriftHoyde},
+                      {std::round(m_tabellVenstre + (c + kolonneskift) * bredde) + tillegg,
+                       kOverskriftTopp, bredde - tillegg, kOverskriftHoyde},
                       m_titler.at(c))
                 ->setFont(overskrift);
     }
@@ -123,10 +123,11 @@ protected:
                      m_hoyde);
     }
     // Blank rows under the list: the left columns and the table, all of one height.
-    void lagBlankeRader() {
+    void lagBlankeRader(ReportBand* slutt = nullptr) {
         if (m_blanke <= 0)
             return;
-        ReportBand* slutt = Rapport.summary();
+        if (!slutt)
+            slutt = Rapport.summary();
         slutt->setHeight(m_blanke * m_hoyde);
         for (int r = 0; r < m_blanke; ++r) {
             const QString n = QString::number(r + 1);
@@ -288,9 +289,146 @@ private:
     }
 };
 
+// Report 25: the members of groups (guardians, staff and pupils), a new page per group.
+class TRapp_025 : public TTabellskjema {
+public:
+    TRapp_025(QWidget* eier, const Utvalg& u)
+        : TTabellskjema(eier, u,
+                        {"cbGruppeTabellKolonner", "txtGruppeTabellTitler",
+                         "cbGruppeTabellBlankeRader", "txtLinjehoyde2", "chkLiggende2"}) {
+        const bool fodt = u.avkrysset(QStringLiteral("chkVisFodt"));
+        m_bokser = {kGNr, kGKlasse, kGNavn};
+        if (fodt)
+            m_bokser << kGFodt;
+        m_tabellVenstre = fodt ? kGFodt.venstre + kGFodt.bredde : kGFodt.venstre;
+        lesMedlemmer();
+        ReportGroup& gruppe =
+            Rapport.addGroup(QStringLiteral("grGruppe"), QStringLiteral("GruppeId"),
+                             kOverskriftTopp + kOverskriftHoyde + 1, 0);
+        gruppe.newPage = true;
+        gruppe.reprintHeader = true;
+        lagHode(gruppe.header);
+        lagRader();
+        lagBlankeRader(gruppe.footer);
+        SettMalformOgSkoletype();
+    }
+
+protected:
+    Ordliste nynorskOrd() const override {
+        return TRappSkjema::nynorskOrd()
+               << qMakePair(QStringLiteral("Gruppenavn:"), QStringLiteral("Gruppenamn:"));
+    }
+    Ordliste skoletypeOrd() const override {
+        return {{QStringLiteral("Klasse"), QStringLiteral("Avdeling:")},
+                {QStringLiteral("Klasse "), QStringLiteral("Avd.")},
+                {QStringLiteral("Skoleåret"), QStringLiteral("Driftsåret")}};
+    }
+
+private:
+    static constexpr Boks kGNr{"Nr", "Nr", 0.0, 7.0, Qt::AlignRight | Qt::AlignVCenter};
+    static constexpr Boks kGKlasse{"KlasseNavn", "Klasse ", 7.0, 14.8,
+                                   Qt::AlignLeft | Qt::AlignVCenter};
+    static constexpr Boks kGNavn{"Navn", "Navn", 21.8, 51.1, Qt::AlignLeft | Qt::AlignVCenter};
+    static constexpr Boks kGFodt{"Fodt", "Født", 72.9, 19.3, Qt::AlignHCenter | Qt::AlignVCenter};
+
+    void lesMedlemmer();
+    void lagHode(ReportBand* hode);
+};
+
+// Guardians and staff have no class: a chosen class or level leaves them out.
+void TRapp_025::lesMedlemmer() {
+    const QString navn = QStringLiteral("COALESCE(rtrim(%1.Etternavn), '') || ', ' || "
+                                        "COALESCE(rtrim(%1.Fornavn), '')");
+    const QString felles = QStringLiteral(
+        "SELECT Gruppe.Id AS GruppeId, Gruppe.Navn AS GruppeNavn, Gruppe.Merknad AS "
+        "GruppeMerknad, %1 AS Klassetrinn, %2 AS KlasseId, %3 AS KlasseNavn, %4 AS Navn, "
+        "%5.Født AS Fodt, M.Nr AS Nr, %6 AS Sluttet FROM Gruppe JOIN %7 M ON M.GruppeId = "
+        "Gruppe.Id ");
+    const QString foresatte =
+        felles.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("''"),
+                   navn.arg(QStringLiteral("F")), QStringLiteral("F"), QStringLiteral("FALSE"),
+                   QStringLiteral("ForesattGruppe")) +
+        QStringLiteral("JOIN Foresatt F ON F.Id = M.ForesattId");
+    const QString personale =
+        felles.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("''"),
+                   navn.arg(QStringLiteral("L")), QStringLiteral("L"), QStringLiteral("FALSE"),
+                   QStringLiteral("LererGruppe")) +
+        QStringLiteral("JOIN Lerer L ON L.Id = M.LererId");
+    const QString elever =
+        felles.arg(QStringLiteral("Klasse.KlasseTrinn"), QStringLiteral("Klasse.Id"),
+                   QStringLiteral("rtrim(Klasse.KlasseNavn)"), navn.arg(QStringLiteral("Elev")),
+                   QStringLiteral("Elev"), QStringLiteral("COALESCE(ElevAr.Sluttet, FALSE)"),
+                   QStringLiteral("ElevGruppe")) +
+        QStringLiteral("JOIN ElevAr ON ElevAr.Id = M.ElevArId JOIN Elev ON Elev.Id = "
+                       "ElevAr.ElevId JOIN Klasse ON Klasse.Id = ElevAr.KlasseId");
+
+    QStringList vilkar{QStringLiteral("u.Sluttet = FALSE")};
+    QVariantList verdier;
+    const QString deler = QStringLiteral("%1 WHERE Gruppe.SkoleId = ? AND Gruppe.SkoleAr = ?");
+    for (int i = 0; i < 3; ++i)
+        verdier << BrukerTilgang.SkoleId << AktivtSkoleAr;
+    if (const int gruppeId = utvalg().id(QStringLiteral("cbVelgGruppe2")); gruppeId > 0) {
+        vilkar << QStringLiteral("u.GruppeId = ?");
+        verdier << gruppeId;
+    }
+    if (const int klasseId = utvalg().id(QStringLiteral("cbVelgKlasse3")); klasseId > 0) {
+        vilkar << QStringLiteral("u.KlasseId = ?");
+        verdier << klasseId;
+    } else if (const auto trinn = utvalg().trinn(QStringLiteral("cbVelgKlasseTrinn4"))) {
+        vilkar << QStringLiteral("u.Klassetrinn = ?");
+        verdier << *trinn;
+    }
+    const QString orden =
+        utvalg().sortering(QStringLiteral("cbVelgSortering10")) == 1
+            ? QStringLiteral("u.Nr")
+            : (SorterNorsk ? QStringLiteral("replace(lower(u.Navn), 'aa', 'å') COLLATE norsk")
+                           : QStringLiteral("u.Navn"));
+    Dataset* medlemmer = lagSporring(QStringLiteral("sqlGruppe"));
+    medlemmer->setSql(
+        QStringLiteral("SELECT * FROM (%1 UNION ALL %2 UNION ALL %3) u WHERE %4 ORDER BY "
+                       "u.GruppeNavn, u.GruppeId, %5, u.Navn, u.KlasseNavn")
+            .arg(deler.arg(foresatte), deler.arg(personale), deler.arg(elever),
+                 vilkar.join(QStringLiteral(" AND ")), orden),
+        verdier);
+    medlemmer->open();
+    apneRader(medlemmer);
+}
+
+void TRapp_025::lagHode(ReportBand* hode) {
+    Rapport.pageHeader()->setHeight(0);
+    ReportItem* lbl = Ledetekst(hode, QStringLiteral("lblGruppenavn"), {0, 0, 35, 7},
+                                QStringLiteral("Gruppenavn:"), true);
+    lbl->setFontSize(14);
+    ReportItem* navn = hode->addDataText(QStringLiteral("GruppeNavn"), {35, 0, 80, 7},
+                                         QStringLiteral("GruppeNavn"));
+    navn->setFontSize(14);
+    navn->setBold(true);
+    navn->setFormat(Felttekst);
+    ReportItem* ar = Ledetekst(hode, QStringLiteral("lblSkoleAr"), {m_hoyre - 60, 0, 60, 6},
+                               QStringLiteral("Skoleåret ") + AktivtSkoleAr, true);
+    ar->setFontSize(12);
+    ar->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Ledetekst(hode, QStringLiteral("lblMerknad"), {0, 8, 20, 5}, QStringLiteral("Merknad:"));
+    ReportItem* merknad = hode->addDataText(QStringLiteral("GruppeMerknad"), {20, 8, 120, 5},
+                                            QStringLiteral("GruppeMerknad"));
+    merknad->setFormat(Felttekst);
+    merknad->setWordWrap(true);
+    Ledetekst(hode, QStringLiteral("lblTrinn"), {0, 14, 20, 5}, QStringLiteral("Årstrinn:"));
+    Ledetekst(hode, QStringLiteral("Trinn"), {20, 14, 20, 5},
+              utvalg().tekst(QStringLiteral("cbVelgKlasseTrinn4")));
+    Ledetekst(hode, QStringLiteral("lblKlasse"), {45, 14, 15, 5}, QStringLiteral("Klasse"));
+    Ledetekst(hode, QStringLiteral("Klasse"), {60, 14, 30, 5},
+              utvalg().tekst(QStringLiteral("cbVelgKlasse3")));
+    Ledetekst(hode, QStringLiteral("lblDato"), {m_hoyre - 40, 14, 10, 5}, QStringLiteral("Dato:"));
+    hode->addSystemValue(QStringLiteral("Dato"), {m_hoyre - 30, 14, 30, 5}, SystemValue::Date);
+    lagOverskrifter(hode, 2, -0.1);
+}
+
 } // namespace
 
 void RegistrerTabeller() {
+    RegistrerRapportskjema(QStringLiteral("TRapp_025"),
+                           [](QWidget* eier, const Utvalg& u) { return new TRapp_025(eier, u); });
     RegistrerRapportskjema(QStringLiteral("TRapp_019"),
                            [](QWidget* eier, const Utvalg& u) { return new TRapp_019(eier, u); });
     RegistrerRapportskjema(QStringLiteral("TRapp_021"),

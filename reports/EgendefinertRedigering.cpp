@@ -242,7 +242,7 @@ void TEgendefRedigering::VelgOppsett(int i) {
         return;
     if (m_endret && m_vist > 0 &&
         VisMeldingBoks(QStringLiteral("Vil du lagre endringene?"),
-                       QStringLiteral("Lagre endringer"), 32 + 4) == 6)
+                       QStringLiteral("Lagre endringer"), 32, 4) == mrYes)
         LagreOppsett();
     visLagret(i);
 }

@@ -6,8 +6,10 @@
 #include "TestMain.h"
 #include "TestUtvalgskontroll.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/ui/Dialogs.h"
 #include "reports/Egendefinert.h"
 #include "reports/EgendefinertKlasseliste.h"
 #include "reports/EgendefinertRedigering.h"
@@ -222,10 +224,24 @@ void TestEgendefinert::editorNewSaveCopyDelete() {
              QStringLiteral("Elev"));
     QCOMPARE(s.tekst(QStringLiteral("Gruppeliste")), gruppeliste);
 
+    // Moving to another set-up with unsaved changes asks first; Yes saves them.
+    QStringList spurt;
+    Dialogs::setAnswerer([&](const Dialogs::Question& q) {
+        spurt << q.text;
+        return int(mrYes);
+    });
+    e->dbgEgenDef->item(1, 2)->setText(QStringLiteral("Elevnavn"));
+    e->dbgOppsett->setCurrentRow(int(s.titler().indexOf(QStringLiteral("Gruppeliste"))));
+    Dialogs::setAnswerer({});
+    QCOMPARE(spurt, QStringList{QStringLiteral("Vil du lagre endringene?")});
+    QCOMPARE(LesEgenoppsett(s.tekst(QStringLiteral("<Ny klasseliste>"))).kolonner[1].tittel,
+             QStringLiteral("Elevnavn"));
+    QCOMPARE(e->Oppsett().kolonner, LesEgenoppsett(gruppeliste).kolonner);
+
     // A copy keeps the title with "Kopi: " and is still listed at the next show.
     e->LagreSomNy();
     s.dialog()->FormShow();
-    QVERIFY(s.titler().contains(QStringLiteral("Kopi: <Ny klasseliste>")));
+    QVERIFY(s.titler().contains(QStringLiteral("Kopi: Gruppeliste")));
 
     // Deleting every set-up brings back the defaults.
     while (s.editor()->dbgOppsett->count() > 0)

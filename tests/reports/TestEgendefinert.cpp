@@ -302,6 +302,21 @@ void TestEgendefinert::groupSortJoinsGroupsAndNorwegianOrder() {
     QVERIFY(kolonne(kor, QStringLiteral("Utvalg2")).contains(QStringLiteral("Tirsdag")));
 }
 
+void TestEgendefinert::tooWideWarnsAndStillPrints() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole s(engine);
+    s.editor()->VisOppsett(tiKolonner(false));
+    QStringList meldinger;
+    Dialogs::setAnswerer([&](const Dialogs::Question& q) {
+        meldinger << q.text;
+        return int(mrOk);
+    });
+    const ReportDocument dok = s.lag();
+    Dialogs::setAnswerer({});
+    QCOMPARE(meldinger, QStringList{Breddevarsel(tiKolonner(false))});
+    QCOMPARE(kolonne(dok, QStringLiteral("dtxt10")).size(), 4);
+}
+
 void TestEgendefinert::shippedGroupListPrints() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine);

@@ -15,5 +15,6 @@ private slots:
     void editorNewSaveCopyDelete();
     void chosenFieldFillsFromCatalogue();
     void groupSortJoinsGroupsAndNorwegianOrder();
+    void tooWideWarnsAndStillPrints();
     void shippedGroupListPrints();
 };

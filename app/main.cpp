@@ -17,6 +17,7 @@
 #include "reports/Bildeliste.h"
 #include "reports/Eksamenslister.h"
 #include "reports/Elevdatablad.h"
+#include "reports/EgendefinertKlasseliste.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
@@ -27,6 +28,7 @@
 #include "reports/Karakterrapport.h"
 #include "reports/Listerapporter.h"
 #include "reports/Opptak.h"
+#include "reports/Tabeller.h"
 #include "reports/Vitnemal.h"
 #include "reports/VitnemalGammel.h"
 #include "reports/Vitnemalsprotokoll.h"
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
     RegistrerElevdatablad();
     RegistrerKarakteriettfag();
     RegistrerGrunnskolestatistikk();
+    RegistrerEgendefinertKlasseliste();
+    RegistrerTabeller();
     RegistrerImportFolkeregister();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();

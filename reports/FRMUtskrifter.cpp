@@ -1,5 +1,6 @@
 #include "reports/FRMUtskrifter.h"
 
+#include "reports/EgendefinertRedigering.h"
 #include "reports/FRMPreview.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/RappSkjema.h"
@@ -234,6 +235,8 @@ void TFRM_Utskrifter::FormShow() {
     try {
         InitSql();
         FriskOppVelgere();
+        if (auto* egendef = findChild<TEgendefRedigering*>())
+            egendef->LastInn();
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Rapportlisten ble ikke lest: ") + e.detail(), 1);
         VisMeldingBoks(e.message(), ProgNavn, 16);

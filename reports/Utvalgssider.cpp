@@ -1,5 +1,6 @@
 #include "reports/Utvalgssider.h"
 
+#include "reports/EgendefinertRedigering.h"
 #include "reports/Oppslagsboks.h"
 
 #include "platform/data/Dataset.h"
@@ -458,6 +459,7 @@ void klasseEgendef(Side& s) {
     s.klasse("cbVelgKlasse7");
     s.check("chkMinKlVisKL", QStringLiteral("Vis kontaktlærer(e)"), true);
     s.check("chkMinKlVisUvalgsinfo", QStringLiteral("Vis utvalgsinformasjon"), true);
+    s.rad(new TEgendefRedigering, "EgendefRedigering");
 }
 
 void klasseEgenDef2(Side& s) {

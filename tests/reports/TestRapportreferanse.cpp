@@ -12,6 +12,7 @@
 #include "reports/Bildeliste.h"
 #include "reports/Eksamenslister.h"
 #include "reports/Elevdatablad.h"
+#include "reports/EgendefinertKlasseliste.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Grunnskolestatistikk.h"
@@ -24,6 +25,7 @@
 #include "reports/Opptak.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Tabeller.h"
 #include "reports/Vitnemal.h"
 #include "reports/VitnemalGammel.h"
 #include "reports/Vitnemalsprotokoll.h"
@@ -127,6 +129,8 @@ void TestRapportreferanse::initTestCase() {
     RegistrerElevdatablad();
     RegistrerKarakteriettfag();
     RegistrerGrunnskolestatistikk();
+    RegistrerEgendefinertKlasseliste();
+    RegistrerTabeller();
     RegistrerOpptak();
     RegistrerKarakterprotokoll();
     RegistrerKarakterrapport();

@@ -1,0 +1,16 @@
+UPDATE Skole SET Malform = 'NN' WHERE Id = 1;
+INSERT INTO Rom (Id, Kode, Navn, SkoleId) VALUES (9401, '101', 'Rom A', 1);
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn, RomId) VALUES (9001, 1, '2010-2011', 10, '10A', 9401);
+INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) VALUES (9002, 1, '2010-2011', 9, '9B');
+INSERT INTO Lerer (Id, Etternavn, Fornavn, Initialer, SkoleId, Sluttet) VALUES (9301, 'Lid', 'Anne', 'AL', 1, FALSE);
+INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) VALUES ('2010-2011', 9001, 9301, 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, Født, PersonNr, SkoleId) VALUES (9101, 'Ås', 'Kari', '2000-05-01', '12345', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, Født, PersonNr, SkoleId) VALUES (9102, 'Berg', 'Ola', '2000-02-03', '23456', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9103, 'Aamot', 'Per', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9104, 'Dahl', 'Eva', 1);
+INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9105, 'Moe', 'Siv', 1);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9201, 9101, '2010-2011', 9001, 1, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9202, 9102, '2010-2011', 9001, 3, 1, FALSE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9203, 9103, '2010-2011', 9001, 2, 1, NULL);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9204, 9104, '2010-2011', 9001, 4, 1, TRUE);
+INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES (9205, 9105, '2010-2011', 9002, 1, 1, FALSE);

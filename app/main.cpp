@@ -22,6 +22,7 @@
 #include "reports/Listerapporter.h"
 #include "reports/Opptak.h"
 #include "reports/Vitnemal.h"
+#include "reports/VitnemalEngelsk.h"
 #include "reports/Vitnemalsprotokoll.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     RegistrerUtskrifter();
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerVitnemalEngelsk();
     RegistrerEtiketter();
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();

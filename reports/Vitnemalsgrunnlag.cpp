@@ -65,6 +65,24 @@ QString FinnBokstavkarakter(const QString& karakter, const QString& malform) {
     return k;
 }
 
+QString FinnBokstavkarakterEngelsk(const QString& karakter) {
+    static const QHash<QString, QString> kjente{
+        {QStringLiteral("1"), QStringLiteral("1 one")},
+        {QStringLiteral("2"), QStringLiteral("2 two")},
+        {QStringLiteral("3"), QStringLiteral("3 three")},
+        {QStringLiteral("4"), QStringLiteral("4 four")},
+        {QStringLiteral("5"), QStringLiteral("5 five")},
+        {QStringLiteral("6"), QStringLiteral("6 six")},
+        {QStringLiteral("D"), QStringLiteral("Participated")},
+        {QStringLiteral("F"), QStringLiteral("Exempt")},
+        {QStringLiteral("-"), kStreker},
+        {QStringLiteral("A"), kStreker},
+        {QString(), kStreker},
+        {QStringLiteral("?"), QString()}};
+    const QString k = karakter.trimmed();
+    return kjente.value(k, k);
+}
+
 QString OrdenAdferdTekst(const QString& verdi) {
     const QString v = verdi.trimmed();
     if (v.compare(QStringLiteral("G"), Qt::CaseInsensitive) == 0)
@@ -134,12 +152,15 @@ struct Karaktertabell::Rad {
     QString karakter;
     QString stpTermin;
     QString merknad;
+    QString navnEngelsk;
+    QString merknadKode;
 };
 
 Karaktertabell::Karaktertabell() {
     for (ReportTable* t : {&m_fellesfag, &m_programfag})
-        for (const char* felt : {"ElevArId", "FagKode", "FagNavnBM", "FagNavnNN", "stpkarakter",
-                                 "ekskarakter", "eksform", "Aar", "Merknader"})
+        for (const char* felt :
+             {"ElevArId", "FagKode", "FagNavnBM", "FagNavnNN", "FagNavnEngelsk", "stpkarakter",
+              "ekskarakter", "eksform", "Aar", "Merknader", "FagMerknadKode"})
             t->addField(QString::fromUtf8(felt));
 }
 
@@ -160,13 +181,17 @@ int finnRad(const ReportTable& tabell, int elevArId, const QString& fagKode) {
     return -1;
 }
 
-// Written exam "S"; oral "MP" where the oral exam is a practical one, else "M"; "--" when there
+// Written exam "S"; oral "MP" where the oral exam is a practical one, else "M" (in English "W"
+// and "O", without practical exams); "--" when there
 // is no grade to have an exam form.
 QString eksamensform(const QString& karType, int fagKarId, const QString& karakter,
                      const QString& sprak, const Karakterkontekst& k) {
     if (karakter.isEmpty() || karakter == QStringLiteral("-") || karakter == QStringLiteral("F"))
         return kEksStreker;
-    if (karType.compare(QStringLiteral("sp"), Qt::CaseInsensitive) == 0)
+    const bool skriftlig = karType.compare(QStringLiteral("sp"), Qt::CaseInsensitive) == 0;
+    if (k.engelsk)
+        return skriftlig ? QStringLiteral("W") : QStringLiteral("O");
+    if (skriftlig)
         return QStringLiteral("S");
     const bool praktisk =
         k.skoleAr >= QStringLiteral("2021-2022") && k.pedagogikk == QStringLiteral("g") &&
@@ -196,15 +221,20 @@ QHash<int, Valg> lesValg(Database& db, int klasseId, const Karakterkontekst& k) 
     const QString nyttNavn = k.skoleMalform.compare(kNN, Qt::CaseInsensitive) == 0
                                  ? QStringLiteral("NyttNavnNN")
                                  : QStringLiteral("NyttNavnBM");
+    // The English diploma compares the electives by the names they were taken under.
+    const QString nytt = k.engelsk
+                             ? QStringLiteral("NULL")
+                             : QStringLiteral("(SELECT MIN(NyeValgfag.%1) FROM NyeValgfag WHERE "
+                                              "NyeValgfag.GammeltNavnBM = ElevKarakter.Karakter OR "
+                                              "NyeValgfag.GammeltNavnNN = ElevKarakter.Karakter)")
+                                   .arg(nyttNavn);
     QSqlQuery q = db.exec(
         QStringLiteral(
-            "SELECT ElevKarakter.ElevArId, ElevKarakter.Karakter, ElevKarakter.KarakterId, "
-            "(SELECT MIN(NyeValgfag.%1) FROM NyeValgfag WHERE NyeValgfag.GammeltNavnBM = "
-            "ElevKarakter.Karakter OR NyeValgfag.GammeltNavnNN = ElevKarakter.Karakter) "
+            "SELECT ElevKarakter.ElevArId, ElevKarakter.Karakter, ElevKarakter.KarakterId, %1 "
             "FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
             "WHERE ElevKarakter.Termin = 'V' AND ElevKarakter.KarakterId IN (101, 110, 122, 155, "
             "157, 159) AND ElevAr.KlasseId = ? AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ?")
-            .arg(nyttNavn),
+            .arg(nytt),
         {klasseId, k.skoleAr, k.skoleId});
     QHash<int, Valg> valg;
     while (q.next()) {
@@ -274,13 +304,14 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
     SkrivLogg(QStringLiteral("Satt sqlKarakterVilkaar aktiv"), 3);
     const QString& y = k.skoleAr;
     const bool fra2014 = y >= QStringLiteral("2014-2015");
-    const bool koronaAr = y == QStringLiteral("2020-2021") || y == QStringLiteral("2021-2022");
+    const bool koronaAr =
+        !k.engelsk && (y == QStringLiteral("2020-2021") || y == QStringLiteral("2021-2022"));
     // Codes that ended in 2019-2020 still name the electives of years 8 and 9 in the two years
     // after the new curriculum came.
     QString forlengetValgfag;
-    if (y == QStringLiteral("2020-2021"))
+    if (!k.engelsk && y == QStringLiteral("2020-2021"))
         forlengetValgfag = QStringLiteral("FagKarakter.Id IN (158, 160)");
-    else if (y == QStringLiteral("2021-2022"))
+    else if (!k.engelsk && y == QStringLiteral("2021-2022"))
         forlengetValgfag = QStringLiteral("FagKarakter.Id = 158");
 
     for (const Karakterelev& elev : elever) {
@@ -333,7 +364,7 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
             kode << QStringLiteral("(FagKarakter.Id = %1 AND (FagKoder.KarakterVerdiVilkår = ? OR "
                                    "FagKoder.KarakterVerdiVilkårNN = ?) AND %2)")
                         .arg(felt)
-                        .arg(valgfagkoder(felt, y));
+                        .arg(k.engelsk ? QStringLiteral("TRUE") : valgfagkoder(felt, y));
             p << navn << navn;
         };
         valgfag(kValgfag10, valg.valgfag10);
@@ -348,14 +379,17 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
             QStringLiteral(
                 "SELECT DISTINCT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, "
                 "FagKoder.Fagkode, FagKarakter.KarType, ElevKarakter.Karakter, "
-                "ElevKarakter.StpTermin, ElevKarakter.Merknad FROM ElevKarakter "
+                "ElevKarakter.StpTermin, ElevKarakter.Merknad, FagKoder.NavnEngelsk, "
+                "ElevKarakter.MerknadKode FROM ElevKarakter "
                 "JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
                 "JOIN FagKarakter ON FagKarakter.Id = ElevKarakter.KarakterId "
                 "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
                 "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
-                "JOIN Fag ON Fag.Id = FagKarakter.FagId "
-                "LEFT JOIN NyeValgfag ON NyeValgfag.GammelKode = FagKoder.Fagkode "
-                "WHERE %1 ORDER BY FagKoder.Fagkode, FagKarakter.Id")
+                "JOIN Fag ON Fag.Id = FagKarakter.FagId %1"
+                "WHERE %2 ORDER BY FagKoder.Fagkode, FagKarakter.Id")
+                .arg(k.engelsk ? QString()
+                               : QStringLiteral("LEFT JOIN NyeValgfag ON NyeValgfag.GammelKode = "
+                                                "FagKoder.Fagkode "))
                 .arg(vilkar.join(QStringLiteral(" AND "))),
             p);
         SkrivLogg(QStringLiteral("Satt sqlKarakter aktiv"), 3);
@@ -370,6 +404,8 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
             rad.karakter = tekst(q, 5);
             rad.stpTermin = tekst(q, 6);
             rad.merknad = tekst(q, 7);
+            rad.navnEngelsk = tekst(q, 8);
+            rad.merknadKode = tekst(q, 9);
             leggTil(rad, elev, valg, k);
         }
         SkrivLogg(QStringLiteral("Fylt minnetabell med fag og karakterer"), 3);
@@ -378,13 +414,15 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
 
 void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Valg& valg,
                              const Karakterkontekst& k) {
-    const QString trykt = FinnBokstavkarakter(rad.karakter, elev.malform);
+    const QString trykt = k.engelsk ? FinnBokstavkarakterEngelsk(rad.karakter)
+                                    : FinnBokstavkarakter(rad.karakter, elev.malform);
     const auto ny = [&](ReportTable& tabell) {
         const int r = tabell.appendRow();
         tabell.setValue(r, QStringLiteral("ElevArId"), elev.elevArId);
         tabell.setValue(r, QStringLiteral("FagKode"), rad.fagKode);
         tabell.setValue(r, QStringLiteral("FagNavnBM"), rad.kortFormBM);
         tabell.setValue(r, QStringLiteral("FagNavnNN"), rad.kortFormNN);
+        tabell.setValue(r, QStringLiteral("FagNavnEngelsk"), rad.navnEngelsk);
         return r;
     };
     if (i(rad.fagKarId, kProgramfag)) {
@@ -393,7 +431,8 @@ void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Val
             return;
         const int r = ny(m_programfag);
         m_programfag.setValue(r, QStringLiteral("Aar"), termin(0, rad.stpTermin, k.skoleAr));
-        m_programfag.setValue(r, QStringLiteral("Merknader"), QString());
+        // The English diploma has room for the grade's remark beside a programme subject.
+        m_programfag.setValue(r, QStringLiteral("Merknader"), k.engelsk ? rad.merknad : QString());
         m_programfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
         m_programfag.setValue(r, QStringLiteral("ekskarakter"), kStreker);
         m_programfag.setValue(r, QStringLiteral("eksform"), kEksStreker);
@@ -410,6 +449,7 @@ void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Val
         m_fellesfag.setValue(r, QStringLiteral("Aar"),
                              termin(rad.fagKarId, rad.stpTermin, k.skoleAr));
         m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
+        m_fellesfag.setValue(r, QStringLiteral("FagMerknadKode"), rad.merknadKode);
         // A grade type other than standpoint and exam leaves the grade columns empty.
         const bool eksamen =
             rad.karType == QStringLiteral("sp") || rad.karType == QStringLiteral("mp");

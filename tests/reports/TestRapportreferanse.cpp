@@ -19,6 +19,7 @@
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Vitnemal.h"
+#include "reports/VitnemalEngelsk.h"
 #include "reports/Vitnemalsprotokoll.h"
 
 #include <QAbstractButton>
@@ -112,6 +113,7 @@ QString les(const QString& fil) {
 void TestRapportreferanse::initTestCase() {
     RegistrerListerapporter();
     RegistrerVitnemal();
+    RegistrerVitnemalEngelsk();
     RegistrerEtiketter();
     RegistrerBildeliste();
     RegistrerOpptak();

@@ -22,7 +22,6 @@
 #include "reports/Listerapporter.h"
 #include "reports/Opptak.h"
 #include "reports/Vitnemal.h"
-#include "reports/VitnemalEngelsk.h"
 #include "reports/Vitnemalsprotokoll.h"
 
 #include <QApplication>
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
     RegistrerUtskrifter();
     RegistrerListerapporter();
     RegistrerVitnemal();
-    RegistrerVitnemalEngelsk();
+    RegistrerVitnemalVarianter();
     RegistrerEtiketter();
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();

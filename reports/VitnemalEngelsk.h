@@ -5,9 +5,6 @@
 
 #include <QString>
 
-// Registers the English diploma form by class name; called once at program start.
-void RegistrerVitnemalEngelsk();
-
 // Order or conduct as the English diploma prints a stored value: "G" is "Good", "Ng" "Quite
 // good", "Lg" "Not good", "F" "Exempted"; a value outside the scale prints as stored, as on the
 // Norwegian diploma, and nothing prints nothing.

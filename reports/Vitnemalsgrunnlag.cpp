@@ -154,13 +154,14 @@ struct Karaktertabell::Rad {
     QString merknad;
     QString navnEngelsk;
     QString merknadKode;
+    QString navnSamisk;
 };
 
 Karaktertabell::Karaktertabell() {
     for (ReportTable* t : {&m_fellesfag, &m_programfag})
-        for (const char* felt :
-             {"ElevArId", "FagKode", "FagNavnBM", "FagNavnNN", "FagNavnEngelsk", "stpkarakter",
-              "ekskarakter", "eksform", "Aar", "Merknader", "FagMerknadKode"})
+        for (const char* felt : {"ElevArId", "FagKode", "FagNavnBM", "FagNavnNN", "FagNavnEngelsk",
+                                 "FagNavnSamiskNord", "stpkarakter", "ekskarakter", "eksform",
+                                 "Aar", "Merknader", "FagMerknadKode"})
             t->addField(QString::fromUtf8(felt));
 }
 
@@ -468,5 +469,153 @@ void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Val
     } else {
         m_fellesfag.setValue(r, QStringLiteral("ekskarakter"), trykt);
         m_fellesfag.setValue(r, QStringLiteral("eksform"), form);
+    }
+}
+
+// ---- The grade table of the Northern Sami diploma ------------------------------------------
+
+namespace {
+
+// "4" is "4 fire" whatever the pupil's written form; any other value prints as stored.
+QString samiskKaraktertekst(const QString& karakter) {
+    static const QHash<QString, QString> tall{{QStringLiteral("1"), QStringLiteral("1 en")},
+                                              {QStringLiteral("2"), QStringLiteral("2 to")},
+                                              {QStringLiteral("3"), QStringLiteral("3 tre")},
+                                              {QStringLiteral("4"), QStringLiteral("4 fire")},
+                                              {QStringLiteral("5"), QStringLiteral("5 fem")},
+                                              {QStringLiteral("6"), QStringLiteral("6 seks")}};
+    return tall.value(karakter, karakter);
+}
+
+} // namespace
+
+void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& elevArIder,
+                                const Karakterkontekst& k) {
+    m_fellesfag.clear();
+    m_programfag.clear();
+    if (elevArIder.isEmpty())
+        return;
+    // The pupils' Sami level (S1) and variety (S2) and their language choice (L), whole: a
+    // choice of two words matches only a condition of the same two words.
+    QHash<int, Valg> alleValg;
+    QSqlQuery v = db.exec(
+        QStringLiteral("SELECT ElevKarakter.ElevArId, ElevKarakter.KarakterId, "
+                       "ElevKarakter.Karakter FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = "
+                       "ElevKarakter.ElevArId WHERE ElevKarakter.Termin = 'V' AND "
+                       "ElevKarakter.KarakterId IN (101, 110, 122) AND ElevAr.KlasseId = ? AND "
+                       "ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ?"),
+        {klasseId, k.skoleAr, k.skoleId});
+    while (v.next()) {
+        Valg& valg = alleValg[v.value(0).toInt()];
+        const QString verdi = tekst(v, 2);
+        switch (v.value(1).toInt()) {
+        case kSprakvalg:
+            valg.sprak = verdi.toLower();
+            break;
+        case kSamiskNiva:
+            valg.samiskNiva = verdi;
+            break;
+        case kSamiskSprak:
+            valg.samiskSprak = verdi;
+            break;
+        default:
+            break;
+        }
+    }
+    const QString& y = k.skoleAr;
+    const QString aar = QStringLiteral("V") + y.right(2);
+    // Only the codes valid in the year: a grade field that has had several codes over the years
+    // would otherwise print once per code.
+    for (const int elevArId : elevArIder) {
+        const Valg valg = alleValg.value(elevArId);
+        QSqlQuery q = db.exec(
+            QStringLiteral(
+                "SELECT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, "
+                "FagKoder.Fagkode, FagKarakter.KarType, ElevKarakter.Karakter, "
+                "ElevKarakter.StpTermin, ElevKarakter.Merknad, FagKoder.KortformSamiskNord "
+                "FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
+                "JOIN FagKarakter ON FagKarakter.Id = ElevKarakter.KarakterId "
+                "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
+                "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
+                "JOIN Fag ON Fag.Id = FagKarakter.FagId "
+                "WHERE FagKoder.Årstrinn = 10 AND COALESCE(Fag.Læreplan, '-') IN ('LK06', '-') "
+                "AND (COALESCE(Fag.TilSkoleAr, '-') = '-' OR Fag.TilSkoleAr >= ?) "
+                "AND (COALESCE(Fag.SkoleAr, '-') = '-' OR Fag.SkoleAr <= ?) "
+                "AND (COALESCE(FagKarakter.TilSkoleår, '-') = '-' OR FagKarakter.TilSkoleår >= ?) "
+                "AND (COALESCE(FagKarakter.Skoleår, '-') = '-' OR FagKarakter.Skoleår <= ?) "
+                "AND (COALESCE(FagKoder.Skoleår, '-') = '-' OR FagKoder.Skoleår <= ?) "
+                "AND (COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?) "
+                "AND ElevKarakter.Termin = 'V' AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ? "
+                "AND ElevKarakter.ElevArId = ? AND (COALESCE(FagKoder.KarakterVerdiVilkår, '') = "
+                "'' OR (FagKoder.KarakterVerdiVilkår = ? AND FagKoder.VilkårType = ?) OR "
+                "FagKoder.KarakterVerdiVilkår = ?) ORDER BY FagKoder.Fagkode, FagKarakter.Id"),
+            {y, y, y, y, y, y, y, k.skoleId, elevArId, valg.samiskNiva, valg.samiskSprak,
+             valg.sprak});
+        while (q.next()) {
+            Rad rad;
+            rad.fagKarId = q.value(0).toInt();
+            rad.kortFormBM = tekst(q, 1);
+            rad.kortFormNN = tekst(q, 2);
+            rad.fagKode = tekst(q, 3);
+            rad.karType = tekst(q, 4).toLower();
+            rad.karakter = tekst(q, 5);
+            rad.merknad = tekst(q, 7);
+            rad.navnSamisk = q.value(8).toString();
+            leggTilSamisk(rad, elevArId, aar);
+        }
+    }
+}
+
+// As the other diplomas' table, except that every row is of the spring term and the exam form
+// is "S" or "M" even for an exempt or missing grade.
+void Karaktertabell::leggTilSamisk(const Rad& rad, int elevArId, const QString& aar) {
+    const QString trykt = samiskKaraktertekst(rad.karakter);
+    const auto ny = [&](ReportTable& tabell) {
+        const int r = tabell.appendRow();
+        tabell.setValue(r, QStringLiteral("ElevArId"), elevArId);
+        tabell.setValue(r, QStringLiteral("FagKode"), rad.fagKode);
+        tabell.setValue(r, QStringLiteral("FagNavnBM"), rad.kortFormBM);
+        tabell.setValue(r, QStringLiteral("FagNavnNN"), rad.kortFormNN);
+        tabell.setValue(r, QStringLiteral("FagNavnSamiskNord"), rad.navnSamisk);
+        tabell.setValue(r, QStringLiteral("Aar"), aar);
+        return r;
+    };
+    if (i(rad.fagKarId, kProgramfag)) {
+        if (finnRad(m_programfag, elevArId, rad.fagKode) >= 0)
+            return;
+        const int r = ny(m_programfag);
+        m_programfag.setValue(r, QStringLiteral("Merknader"), QString());
+        m_programfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
+        m_programfag.setValue(r, QStringLiteral("ekskarakter"), kStreker);
+        m_programfag.setValue(r, QStringLiteral("eksform"), kEksStreker);
+        return;
+    }
+    if (rad.karType.isEmpty())
+        return;
+    const bool standpunkt = rad.karType == QStringLiteral("st");
+    const bool skriftlig = rad.karType == QStringLiteral("sp");
+    int r = finnRad(m_fellesfag, elevArId, rad.fagKode);
+    if (r < 0) {
+        r = ny(m_fellesfag);
+        m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
+        if (standpunkt || skriftlig || rad.karType == QStringLiteral("mp")) {
+            m_fellesfag.setValue(r, QStringLiteral("stpkarakter"), standpunkt ? trykt : kStreker);
+            m_fellesfag.setValue(r, QStringLiteral("ekskarakter"), standpunkt ? kStreker : trykt);
+            m_fellesfag.setValue(r, QStringLiteral("eksform"),
+                                 standpunkt  ? kEksStreker
+                                 : skriftlig ? QStringLiteral("S")
+                                             : QStringLiteral("M"));
+        }
+        return;
+    }
+    if (m_fellesfag.value(r, QStringLiteral("Merknader")).toString().isEmpty() &&
+        !rad.merknad.isEmpty())
+        m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
+    if (standpunkt) {
+        m_fellesfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
+    } else {
+        m_fellesfag.setValue(r, QStringLiteral("ekskarakter"), trykt);
+        m_fellesfag.setValue(r, QStringLiteral("eksform"),
+                             skriftlig ? QStringLiteral("S") : QStringLiteral("M"));
     }
 }

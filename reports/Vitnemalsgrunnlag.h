@@ -58,8 +58,8 @@ struct Karakterelev {
 // The grade tables of a class's pupil years: the common subjects (every year-10 subject code
 // the pupil has a spring grade in, one row per code with standpoint and exam grade side by
 // side) and the programme subjects, each row with the fields ElevArId, FagKode, FagNavnBM,
-// FagNavnNN, FagNavnEngelsk, stpkarakter, ekskarakter, eksform, Aar, Merknader and
-// FagMerknadKode, in subject-code order.
+// FagNavnNN, FagNavnEngelsk, FagNavnSamiskNord, stpkarakter, ekskarakter, eksform, Aar,
+// Merknader and FagMerknadKode, in subject-code order.
 class Karaktertabell {
 public:
     Karaktertabell();
@@ -68,6 +68,11 @@ public:
     // which choices are read). Rows stay in the order they were added.
     void fyll(Database& db, int klasseId, const QVector<Karakterelev>& elever,
               const Karakterkontekst& kontekst);
+    // The same for the diploma with Northern Sami subject names: the subjects are chosen by the
+    // pupil's Sami level and variety and the whole language choice only (no electives), the
+    // grades print as "4 fire" for every written form, and every grade is of the spring term.
+    void fyllSamisk(Database& db, int klasseId, const QVector<int>& elevArIder,
+                    const Karakterkontekst& kontekst);
 
     const ReportTable& fellesfag() const { return m_fellesfag; }
     const ReportTable& programfag() const { return m_programfag; }
@@ -79,6 +84,7 @@ private:
     struct Rad;  // one grade joined to its subject code
     void leggTil(const Rad& rad, const Karakterelev& elev, const Valg& valg,
                  const Karakterkontekst& k);
+    void leggTilSamisk(const Rad& rad, int elevArId, const QString& aar);
 
     ReportTable m_fellesfag;
     ReportTable m_programfag;

@@ -19,7 +19,6 @@
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Vitnemal.h"
-#include "reports/VitnemalEngelsk.h"
 #include "reports/Vitnemalsprotokoll.h"
 
 #include <QAbstractButton>
@@ -113,7 +112,7 @@ QString les(const QString& fil) {
 void TestRapportreferanse::initTestCase() {
     RegistrerListerapporter();
     RegistrerVitnemal();
-    RegistrerVitnemalEngelsk();
+    RegistrerVitnemalVarianter();
     RegistrerEtiketter();
     RegistrerBildeliste();
     RegistrerOpptak();

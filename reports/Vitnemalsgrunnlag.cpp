@@ -144,6 +144,12 @@ struct Karaktertabell::Valg {
 };
 
 struct Karaktertabell::Rad {
+    // The columns both grade queries start with: grade field, the two short names, code, grade
+    // type, grade, term and remark.
+    explicit Rad(const QSqlQuery& q)
+        : fagKarId(q.value(0).toInt()), kortFormBM(tekst(q, 1)), kortFormNN(tekst(q, 2)),
+          fagKode(tekst(q, 3)), karType(tekst(q, 4).toLower()), karakter(tekst(q, 5)),
+          stpTermin(tekst(q, 6)), merknad(tekst(q, 7)) {}
     int fagKarId = 0;
     QString kortFormBM;
     QString kortFormNN;
@@ -396,15 +402,7 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
         SkrivLogg(QStringLiteral("Satt sqlKarakter aktiv"), 3);
         SkrivLogg(QStringLiteral("Fyller minnetabell med fag og karakterer"), 3);
         while (q.next()) {
-            Rad rad;
-            rad.fagKarId = q.value(0).toInt();
-            rad.kortFormBM = tekst(q, 1);
-            rad.kortFormNN = tekst(q, 2);
-            rad.fagKode = tekst(q, 3);
-            rad.karType = tekst(q, 4).toLower();
-            rad.karakter = tekst(q, 5);
-            rad.stpTermin = tekst(q, 6);
-            rad.merknad = tekst(q, 7);
+            Rad rad(q);
             rad.navnEngelsk = tekst(q, 8);
             rad.merknadKode = tekst(q, 9);
             leggTil(rad, elev, valg, k);
@@ -417,15 +415,7 @@ void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Val
                              const Karakterkontekst& k) {
     const QString trykt = k.engelsk ? FinnBokstavkarakterEngelsk(rad.karakter)
                                     : FinnBokstavkarakter(rad.karakter, elev.malform);
-    const auto ny = [&](ReportTable& tabell) {
-        const int r = tabell.appendRow();
-        tabell.setValue(r, QStringLiteral("ElevArId"), elev.elevArId);
-        tabell.setValue(r, QStringLiteral("FagKode"), rad.fagKode);
-        tabell.setValue(r, QStringLiteral("FagNavnBM"), rad.kortFormBM);
-        tabell.setValue(r, QStringLiteral("FagNavnNN"), rad.kortFormNN);
-        tabell.setValue(r, QStringLiteral("FagNavnEngelsk"), rad.navnEngelsk);
-        return r;
-    };
+    const auto ny = [&](ReportTable& tabell) { return nyRad(tabell, rad, elev.elevArId); };
     if (i(rad.fagKarId, kProgramfag)) {
         // One row per programme subject; a later grade of the same subject is not shown.
         if (finnRad(m_programfag, elev.elevArId, rad.fagKode) >= 0)
@@ -461,10 +451,27 @@ void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Val
         }
         return;
     }
+    oppdater(r, rad, trykt, form);
+}
+
+int Karaktertabell::nyRad(ReportTable& tabell, const Rad& rad, int elevArId) {
+    const int r = tabell.appendRow();
+    tabell.setValue(r, QStringLiteral("ElevArId"), elevArId);
+    tabell.setValue(r, QStringLiteral("FagKode"), rad.fagKode);
+    tabell.setValue(r, QStringLiteral("FagNavnBM"), rad.kortFormBM);
+    tabell.setValue(r, QStringLiteral("FagNavnNN"), rad.kortFormNN);
+    tabell.setValue(r, QStringLiteral("FagNavnEngelsk"), rad.navnEngelsk);
+    tabell.setValue(r, QStringLiteral("FagNavnSamiskNord"), rad.navnSamisk);
+    return r;
+}
+
+// A further grade of a subject that has a row: the first remark stays, the grade goes to its
+// column.
+void Karaktertabell::oppdater(int r, const Rad& rad, const QString& trykt, const QString& form) {
     if (m_fellesfag.value(r, QStringLiteral("Merknader")).toString().isEmpty() &&
         !rad.merknad.isEmpty())
         m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
-    if (standpunkt) {
+    if (rad.karType == QStringLiteral("st")) {
         m_fellesfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
     } else {
         m_fellesfag.setValue(r, QStringLiteral("ekskarakter"), trykt);
@@ -552,14 +559,7 @@ void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& 
             {y, y, y, y, y, y, y, k.skoleId, elevArId, valg.samiskNiva, valg.samiskSprak,
              valg.sprak});
         while (q.next()) {
-            Rad rad;
-            rad.fagKarId = q.value(0).toInt();
-            rad.kortFormBM = tekst(q, 1);
-            rad.kortFormNN = tekst(q, 2);
-            rad.fagKode = tekst(q, 3);
-            rad.karType = tekst(q, 4).toLower();
-            rad.karakter = tekst(q, 5);
-            rad.merknad = tekst(q, 7);
+            Rad rad(q);
             rad.navnSamisk = q.value(8).toString();
             leggTilSamisk(rad, elevArId, aar);
         }
@@ -571,12 +571,7 @@ void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& 
 void Karaktertabell::leggTilSamisk(const Rad& rad, int elevArId, const QString& aar) {
     const QString trykt = samiskKaraktertekst(rad.karakter);
     const auto ny = [&](ReportTable& tabell) {
-        const int r = tabell.appendRow();
-        tabell.setValue(r, QStringLiteral("ElevArId"), elevArId);
-        tabell.setValue(r, QStringLiteral("FagKode"), rad.fagKode);
-        tabell.setValue(r, QStringLiteral("FagNavnBM"), rad.kortFormBM);
-        tabell.setValue(r, QStringLiteral("FagNavnNN"), rad.kortFormNN);
-        tabell.setValue(r, QStringLiteral("FagNavnSamiskNord"), rad.navnSamisk);
+        const int r = nyRad(tabell, rad, elevArId);
         tabell.setValue(r, QStringLiteral("Aar"), aar);
         return r;
     };
@@ -608,14 +603,5 @@ void Karaktertabell::leggTilSamisk(const Rad& rad, int elevArId, const QString& 
         }
         return;
     }
-    if (m_fellesfag.value(r, QStringLiteral("Merknader")).toString().isEmpty() &&
-        !rad.merknad.isEmpty())
-        m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
-    if (standpunkt) {
-        m_fellesfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
-    } else {
-        m_fellesfag.setValue(r, QStringLiteral("ekskarakter"), trykt);
-        m_fellesfag.setValue(r, QStringLiteral("eksform"),
-                             skriftlig ? QStringLiteral("S") : QStringLiteral("M"));
-    }
+    oppdater(r, rad, trykt, skriftlig ? QStringLiteral("S") : QStringLiteral("M"));
 }

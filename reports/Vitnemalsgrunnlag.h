@@ -85,6 +85,8 @@ private:
     void leggTil(const Rad& rad, const Karakterelev& elev, const Valg& valg,
                  const Karakterkontekst& k);
     void leggTilSamisk(const Rad& rad, int elevArId, const QString& aar);
+    static int nyRad(ReportTable& tabell, const Rad& rad, int elevArId);
+    void oppdater(int rad, const Rad& karakter, const QString& trykt, const QString& form);
 
     ReportTable m_fellesfag;
     ReportTable m_programfag;

@@ -719,9 +719,9 @@ void TRapp_074::SettSprak() {
         if (ReportItem* item = Rapport.findItem(QString::fromUtf8(p.navn)))
             item->setText(iForm(m, p.bokmal, p.nynorsk));
     Rapport.findItem(QStringLiteral("lblAdferd"))
-        ->setText(!erBokmal(m)                         ? QStringLiteral("Åtferd:")
-                  : m_ar > QStringLiteral("2023-2024") ? QStringLiteral("Oppførsel:")
-                                                       : QStringLiteral("Atferd:"));
+        ->setText(!erBokmal(m)                                      ? QStringLiteral("Åtferd:")
+                  : m_ar > QStringLiteral("2023-2024") && !m_samisk ? QStringLiteral("Oppførsel:")
+                                                                    : QStringLiteral("Atferd:"));
     Rapport.findItem(QStringLiteral("lblOverskrift"))->setText(fullforingslinje());
 }
 

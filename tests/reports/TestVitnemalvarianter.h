@@ -1,7 +1,7 @@
 #pragma once
 #include <QObject>
 
-class TestVitnemalEngelsk : public QObject {
+class TestVitnemalvarianter : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data();
@@ -12,4 +12,5 @@ private slots:
     void gradeTableInEnglish();
     void englishPagesAndCodes();
     void absencePlaceholderInEnglish();
+    void samiRemarkAndAttachment();
 };

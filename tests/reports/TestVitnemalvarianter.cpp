@@ -1,4 +1,4 @@
-#include "TestVitnemalEngelsk.h"
+#include "TestVitnemalvarianter.h"
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
@@ -20,18 +20,22 @@
 
 #include <memory>
 
-SKOLE_TEST(TestVitnemalEngelsk);
+SKOLE_TEST(TestVitnemalvarianter);
 
 using TestInnlogging::Innlogget;
 
 namespace {
 
-// The English diploma's class of two (see its reference folder), logged on.
+// The class of a diploma form's reference folder, logged on.
 struct Klasse {
     Innlogget inn;
+    const QString skjemanavn;
 
-    explicit Klasse(ServerKind engine, const QStringList& flere = {}) : inn(engine) {
-        QFile f(ReferenceFile::path(QStringLiteral("tests/reports/data/TRapp_087/fixture.sql")));
+    explicit Klasse(ServerKind engine, const QStringList& flere = {},
+                    const QString& skjemaNavn = QStringLiteral("TRapp_087"))
+        : inn(engine), skjemanavn(skjemaNavn) {
+        QFile f(ReferenceFile::path(
+            QStringLiteral("tests/reports/data/%1/fixture.sql").arg(skjemanavn)));
         f.open(QIODevice::ReadOnly);
         const QString sql = QString::fromUtf8(f.readAll());
         for (const QString& setning :
@@ -58,39 +62,39 @@ struct Klasse {
                 .avkrysning(QStringLiteral("chkKompetansebevis"), false)
                 .avkrysning(QStringLiteral("chkSkjulVitnemalnummer"), false)
                 .bygg();
-        const std::unique_ptr<QObject> skjema(
-            OpprettRapportskjema(QStringLiteral("TRapp_087"), nullptr, u));
+        const std::unique_ptr<QObject> skjema(OpprettRapportskjema(skjemanavn, nullptr, u));
         Report* rapport = RapportAv(skjema.get());
         return rapport ? ReportEngine::generate(*rapport).dump() : QStringLiteral("ingen rapport");
     }
 };
 
-QStringList tekster(const QString& dump, const QString& navn) {
+// The texts (or with `felt` 4 the rectangles) of the items named `navn` in a dump.
+QStringList tekster(const QString& dump, const QString& navn, int felt = 5) {
     QStringList ut;
     for (const QString& l : dump.split(u'\n'))
         if (l.section(QStringLiteral(" | "), 2, 2) == navn)
-            ut << l.section(QStringLiteral(" | "), 5);
+            ut << l.section(QStringLiteral(" | "), felt, felt == 5 ? -1 : felt);
     return ut;
 }
 
 } // namespace
 
-void TestVitnemalEngelsk::initTestCase_data() {
+void TestVitnemalvarianter::initTestCase_data() {
     QTest::addColumn<ServerKind>("engine");
     QTest::newRow("sqlite") << ServerKind::Local;
     if (TestDb::postgresConfigured())
         QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
-void TestVitnemalEngelsk::initTestCase() {
+void TestVitnemalvarianter::initTestCase() {
     RegistrerVitnemalVarianter();
 }
 
-void TestVitnemalEngelsk::cleanup() {
+void TestVitnemalvarianter::cleanup() {
     NullstillGlobaleData();
 }
 
-void TestVitnemalEngelsk::printedValues_data() {
+void TestVitnemalvarianter::printedValues_data() {
     QTest::addColumn<QString>("verdi");
     QTest::addColumn<QString>("karakter");
     QTest::addColumn<QString>("ordenAdferd");
@@ -132,7 +136,7 @@ void TestVitnemalEngelsk::printedValues_data() {
                                     << "IM";
 }
 
-void TestVitnemalEngelsk::printedValues() {
+void TestVitnemalvarianter::printedValues() {
     QFETCH(QString, verdi);
     QFETCH(QString, karakter);
     QFETCH(QString, ordenAdferd);
@@ -142,7 +146,7 @@ void TestVitnemalEngelsk::printedValues() {
 
 // Written exams are "W", oral "O" (never the practical "MP"), no form for an exempt grade; the
 // subjects carry their English names and the grade's remark code.
-void TestVitnemalEngelsk::gradeTableInEnglish() {
+void TestVitnemalvarianter::gradeTableInEnglish() {
     QFETCH_GLOBAL(ServerKind, engine);
     Klasse k(engine);
     Karaktertabell t;
@@ -166,7 +170,7 @@ void TestVitnemalEngelsk::gradeTableInEnglish() {
                           QStringLiteral("Norwegian, first form, written|4 four|------|--|K1")}));
 }
 
-void TestVitnemalEngelsk::englishPagesAndCodes() {
+void TestVitnemalvarianter::englishPagesAndCodes() {
     QFETCH_GLOBAL(ServerKind, engine);
     Klasse k(engine);
     const QString dump = k.dump();
@@ -184,7 +188,7 @@ void TestVitnemalEngelsk::englishPagesAndCodes() {
 }
 
 // Before 2010-2011 the 9th and 8th grade absence are shown only when the office asks for it.
-void TestVitnemalEngelsk::absencePlaceholderInEnglish() {
+void TestVitnemalvarianter::absencePlaceholderInEnglish() {
     QFETCH_GLOBAL(ServerKind, engine);
     Klasse k(engine, {QStringLiteral("UPDATE Klasse SET SkoleAr = '2009-2010'"),
                       QStringLiteral("UPDATE ElevAr SET SkoleAr = '2009-2010'")});
@@ -193,4 +197,25 @@ void TestVitnemalEngelsk::absencePlaceholderInEnglish() {
     QCOMPARE(tekster(dump, QStringLiteral("Fravar9")).value(0), QStringLiteral("-- days -- hours"));
     QCOMPARE(tekster(dump, QStringLiteral("Fravar8")).value(0), QStringLiteral("-- days -- hours"));
     QCOMPARE(tekster(dump, QStringLiteral("Fravar10")).value(0), QStringLiteral("4 days 5 hours"));
+}
+
+// Once the pupil year has the Sami remark and attachment columns, the remark prints and its
+// item grows 7.144 mm a line (one line when empty); the attachment prints only when it has text.
+void TestVitnemalvarianter::samiRemarkAndAttachment() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Klasse k(engine,
+             {QStringLiteral("ALTER TABLE ElevAr ADD COLUMN MerknadSamisk TEXT"),
+              QStringLiteral("ALTER TABLE ElevAr ADD COLUMN MerknadVedleggSamisk TEXT")},
+             QStringLiteral("TRapp_076"));
+    k.inn.db().exec(QStringLiteral("UPDATE ElevAr SET MerknadSamisk = ?, MerknadVedleggSamisk = ? "
+                                   "WHERE Id = 9201"),
+                    {QStringLiteral("a\nb\nc"), QStringLiteral("Mielddus")});
+    const QString dump = k.dump();
+    QCOMPARE(tekster(dump, QStringLiteral("memMerknad")),
+             (QStringList{QStringLiteral("a\\nb\\nc"), QString()}));
+    QStringList hoyder;
+    for (const QString& rect : tekster(dump, QStringLiteral("memMerknad"), 4))
+        hoyder << rect.section(u' ', 3, 3);
+    QCOMPARE(hoyder, (QStringList{QStringLiteral("214"), QStringLiteral("71")}));
+    QCOMPARE(tekster(dump, QStringLiteral("memVedlegg")), QStringList{QStringLiteral("Mielddus")});
 }

@@ -15,9 +15,9 @@
 #include "pupils/FRMPas2.h"
 #include "pupils/RegistrerOppslag.h"
 #include "reports/Bildeliste.h"
+#include "reports/EgendefinertKlasseliste.h"
 #include "reports/Eksamenslister.h"
 #include "reports/Elevdatablad.h"
-#include "reports/EgendefinertKlasseliste.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Flyttemeldingsbrev.h"
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     RegistrerVitnemal();
     RegistrerVitnemalGammel();
     RegistrerEksamenslister();
+    RegistrerVitnemalVarianter();
     RegistrerEtiketter();
     RegistrerFlyttemeldingsbrev();
     RegistrerBildeliste();

@@ -1,10 +1,12 @@
 // The diploma of the 2006 curriculum (report 74). The grades of every selected pupil are read
 // into the grade tables once, when the form is made; the report then prints one diploma per
 // pupil from the pupil query and those tables, switching its captions to each pupil's own
-// written form. Each diploma starts on a new page and numbers its own pages; an attachment text
-// gets pages of its own after the diploma.
+// written form (the English diploma prints every pupil alike in English). Each diploma starts on a
+// new page and numbers its own pages; an attachment text gets pages of its own after the diploma.
 
 #include "reports/Vitnemal.h"
+#include "reports/VitnemalEngelsk.h"
+#include "reports/VitnemalSamisk.h"
 
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
@@ -62,6 +64,35 @@ constexpr Ledetekstpar kPersonlige[] = {
     {"lblFravar", "Fravær:", "Fråvær:"},
 };
 
+// The English diploma's captions; the programme block and the attachment keep their Norwegian
+// ones.
+constexpr std::pair<const char*, const char*> kEngelske[] = {
+    {"lblNavn", "Name:"},
+    {"lblFodselsnr", "Personal ID no."},
+    {"lblKode", "Code"},
+    {"lblFag", "Subject"},
+    {"lblStandpunkt", "Final"},
+    {"lblStandpunkt2", "grade"},
+    {"lblEksamen", "Exam"},
+    {"lblEksamen2", "grade"},
+    {"lblEksform", "Exam"},
+    {"lblEksform2", "form"},
+    {"lblAar", "Year"},
+    {"lblMerknader", "Comments"},
+    {"lblMerknad", "Comments"},
+    {"lblFellesfag", "Common core subjects"},
+    {"lblOrden", "Order:"},
+    {"lblAdferd", "Conduct:"},
+    {"lblFravar", "Absence:"},
+    {"lblFravar8", "8. grade:"},
+    {"lblFravar9", "9. grade:"},
+    {"lblFravar10", "10. grade:"},
+    {"lblSted", "Place and date:"},
+    {"lblSkole", "School:"},
+    {"lblRektor", "Principal:"},
+    {"lblKontaktlerer", "Head teacher:"},
+};
+
 bool erBokmal(const QString& malform) {
     return malform.compare(QStringLiteral("BM"), Qt::CaseInsensitive) == 0;
 }
@@ -88,7 +119,8 @@ double tall(const QVariant& v) {
     return v.isNull() ? 0 : v.toDouble();
 }
 
-// "ddmmyy personnr", or the D-number of a pupil without a five-character personal number.
+// "ddmmyy personnr", or the D-number of a pupil without a five-character personal number (when
+// the D-number is to be used at all).
 QString fodselsnummer(const QVariant& fodt, const QString& personNr, const QString& dnr) {
     if (personNr.size() != 5 && !dnr.isEmpty())
         return dnr;
@@ -97,7 +129,8 @@ QString fodselsnummer(const QVariant& fodt, const QString& personNr, const QStri
 
 class TRapp_074 : public TRappSkjema {
 public:
-    TRapp_074(QWidget* eier, const Utvalg& u);
+    enum class Variant { Norsk, Engelsk, Samisk };
+    TRapp_074(QWidget* eier, const Utvalg& u, Variant variant);
 
 private:
     void lesSkole();
@@ -112,6 +145,8 @@ private:
     void lagVedlegg(ReportItem* vedlegg);
     void lagSignaturer(ReportBand* band, const QString& suffiks, double y, bool kontaktlerer);
     void SettFasteTekster();
+    void settEngelskeLedetekster();
+    QString merknadKolonne(bool vedlegg) const;
     void SettSprak();
     QString fullforingslinje() const;
     QString fravar(const QStringList& dager, const QString& permisjon, const QStringList& timer,
@@ -137,10 +172,15 @@ private:
     bool m_skjulNummer = false;
     // The school year of the run.
     const QString m_ar;
+    // The English diploma (report 87) rather than the pupil's own written form.
+    const bool m_engelsk;
+    // The diploma with Northern Sami subject names and remarks (report 76), in Bokmål.
+    const bool m_samisk;
 };
 
-TRapp_074::TRapp_074(QWidget* eier, const Utvalg& u)
-    : TRappSkjema(eier, u), m_ar(u.skoleAr().isEmpty() ? AktivtSkoleAr : u.skoleAr()) {
+TRapp_074::TRapp_074(QWidget* eier, const Utvalg& u, Variant variant)
+    : TRappSkjema(eier, u), m_ar(u.skoleAr().isEmpty() ? AktivtSkoleAr : u.skoleAr()),
+      m_engelsk(variant == Variant::Engelsk), m_samisk(variant == Variant::Samisk) {
     SkrivLogg(QStringLiteral("Oppretter vitnemål (FormCreate)"), 1);
     Rapport.setMargins({17, 20, 10, 20});
     Rapport.setTwoPass(true);
@@ -165,6 +205,8 @@ TRapp_074::TRapp_074(QWidget* eier, const Utvalg& u)
     lagSidefot();
     SkrivLogg(QStringLiteral("Starter å sette synlighet og tekst på felt"), 3);
     SettFasteTekster();
+    if (m_engelsk)
+        settEngelskeLedetekster();
     SkrivLogg(QStringLiteral("Ferdig med å sette synlighet og tekst på felt"), 3);
 }
 
@@ -173,6 +215,8 @@ QVariant TRapp_074::felt(const char* navn) const {
 }
 
 QString TRapp_074::malform() const {
+    if (m_samisk)
+        return QStringLiteral("BM");
     return ElevMalform(felt("Malform"));
 }
 
@@ -201,15 +245,17 @@ void TRapp_074::lesKontaktlerere() {
 void TRapp_074::lesElever() {
     const Utvalg& u = utvalg();
     const int klasseId = u.nokkel(QStringLiteral("VelgKlasse9")).toInt();
-    QStringList vilkar{QStringLiteral("(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE)"),
-                       QStringLiteral("ElevAr.KlasseId = ?")};
+    // The Sami diploma is also printed for pupils who have left the class.
+    QStringList vilkar{QStringLiteral("ElevAr.KlasseId = ?")};
+    if (!m_samisk)
+        vilkar << QStringLiteral("(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE)");
     QVariantList p{klasseId};
     if (const int elevAr = u.nokkel(QStringLiteral("VelgElev4")).toInt();
         u.avkrysset(QStringLiteral("chkEnkeltElev4")) && elevAr > 0) {
         vilkar << QStringLiteral("ElevAr.Id = ?");
         p << elevAr;
     }
-    if (u.avkrysset(QStringLiteral("chkMalform3")) &&
+    if (!m_samisk && u.avkrysset(QStringLiteral("chkMalform3")) &&
         u.sortering(QStringLiteral("cbMalform")) > 0) {
         // An empty written form is the school's: it counts as the school's own form.
         const QString m = u.tekst(QStringLiteral("cbMalform")).trimmed();
@@ -223,8 +269,8 @@ void TRapp_074::lesElever() {
         QStringLiteral(
             "SELECT ElevAr.KlasseId, rtrim(COALESCE(Elev.Fornavn, '')) || ' ' || "
             "COALESCE(Elev.Etternavn, '') AS Navn, Elev.Født AS Fodt, Elev.PersonNr, Elev.Dnr, "
-            "ElevAr.Fritatt, ElevAr.Id AS ElevArId, ElevAr.ElevId, ElevAr.Merknad, "
-            "ElevAr.MerknadVedlegg, ElevAr.KontaktLererId AS KontaktlererId, ElevAr.Malform, "
+            "ElevAr.Fritatt, ElevAr.Id AS ElevArId, ElevAr.ElevId, %2 AS Merknad, "
+            "%3 AS MerknadVedlegg, ElevAr.KontaktLererId AS KontaktlererId, ElevAr.Malform, "
             "(SELECT MIN(K.Karakter) FROM ElevKarakter K WHERE K.ElevArId = ElevAr.Id AND "
             "K.Termin = 'V' AND K.KarakterId = 51) AS OrdenVerdi, "
             "(SELECT MIN(K.Karakter) FROM ElevKarakter K WHERE K.ElevArId = ElevAr.Id AND "
@@ -235,7 +281,7 @@ void TRapp_074::lesElever() {
             "ElevAr.PermisjonTrinn8, ElevAr.FravTimerTrinn8 "
             "FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId WHERE %1 "
             "ORDER BY ElevAr.KlasseId, Elev.Etternavn, Elev.Fornavn, ElevAr.Id")
-            .arg(vilkar.join(QStringLiteral(" AND "))),
+            .arg(vilkar.join(QStringLiteral(" AND ")), merknadKolonne(false), merknadKolonne(true)),
         p);
     leggTilBeregnedeFelter();
     m_elever->open();
@@ -251,8 +297,16 @@ void TRapp_074::lesElever() {
             m_vedleggRader.appendRow({elever.last().elevArId, vedlegg});
     }
     SkrivLogg(QStringLiteral("Starter fylling av karaktertabell"), 3);
-    m_karakterer.fyll(DM_Skjema->dbData, klasseId, elever,
-                      {m_ar, BrukerTilgang.SkoleId, AktivPedagogikk, m_skoleMalform});
+    const Karakterkontekst kontekst{m_ar, BrukerTilgang.SkoleId, AktivPedagogikk, m_skoleMalform,
+                                    m_engelsk};
+    if (m_samisk) {
+        QVector<int> ider;
+        for (const Karakterelev& e : elever)
+            ider << e.elevArId;
+        m_karakterer.fyllSamisk(DM_Skjema->dbData, klasseId, ider, kontekst);
+    } else {
+        m_karakterer.fyll(DM_Skjema->dbData, klasseId, elever, kontekst);
+    }
     // The tables follow the pupil being printed through their link to the pupil pipeline.
     SkrivLogg(QStringLiteral("Setter filter på minnetabell"), 3);
     SkrivLogg(QStringLiteral("Satt filter på minnetabell"), 3);
@@ -261,18 +315,26 @@ void TRapp_074::lesElever() {
 
 void TRapp_074::leggTilBeregnedeFelter() {
     LeggTilElevMalform(*m_elever);
-    m_elever->addCalculatedField(QStringLiteral("Fodselsnr"), [](const Dataset& ds, int rad) {
-        return QVariant(
-            fodselsnummer(ds.rawRowValue(rad, QStringLiteral("Fodt")),
-                          ds.rawRowValue(rad, QStringLiteral("PersonNr")).toString().trimmed(),
-                          ds.rawRowValue(rad, QStringLiteral("Dnr")).toString().trimmed()));
+    // The English diploma has no D-number rule.
+    const bool dnr = !m_engelsk && !m_samisk;
+    m_elever->addCalculatedField(QStringLiteral("Fodselsnr"), [dnr](const Dataset& ds, int rad) {
+        return QVariant(fodselsnummer(
+            ds.rawRowValue(rad, QStringLiteral("Fodt")),
+            ds.rawRowValue(rad, QStringLiteral("PersonNr")).toString().trimmed(),
+            dnr ? ds.rawRowValue(rad, QStringLiteral("Dnr")).toString().trimmed() : QString()));
     });
     for (const char* navn : {"Orden", "Adferd"}) {
         const QString verdi = QString::fromUtf8(navn) + QStringLiteral("Verdi");
         m_elever->addCalculatedField(
-            QString::fromUtf8(navn) + QStringLiteral("Korr"), [verdi](const Dataset& ds, int rad) {
+            QString::fromUtf8(navn) + QStringLiteral("Korr"),
+            [this, verdi](const Dataset& ds, int rad) {
+                const QString v = ds.rawRowValue(rad, verdi).toString();
+                if (m_engelsk)
+                    return QVariant(OrdenAdferdEngelsk(v));
+                if (m_samisk) // printed as stored
+                    return QVariant(v.trimmed());
                 return QVariant(
-                    OrdenAdferdKorr(OrdenAdferdTekst(ds.rawRowValue(rad, verdi).toString()),
+                    OrdenAdferdKorr(OrdenAdferdTekst(v),
                                     ElevMalform(ds.rawRowValue(rad, QStringLiteral("Malform")))));
             });
     }
@@ -283,18 +345,27 @@ void TRapp_074::leggTilBeregnedeFelter() {
         });
 }
 
-// The diploma remarks of each pupil year, one line each in the order they were written.
+// The diploma remarks of each pupil year, one line each in the order they were written; the
+// English diploma prints their codes, as the texts are Norwegian.
 void TRapp_074::lesMerknader() {
+    if (m_samisk) {
+        // The Sami diploma's remark is the pupil year's own text.
+        for (int r = 0; r < m_elever->rowCount(); ++r)
+            m_merknader.insert(m_elever->valueAt(r, QStringLiteral("ElevArId")).toInt(),
+                               Radtekst(*m_elever, r, QStringLiteral("Merknad")));
+        return;
+    }
     QSqlQuery q = DM_Skjema->dbData.exec(
-        QStringLiteral("SELECT ElevMerknad.ElevArId, ElevMerknad.Merknad FROM ElevMerknad JOIN "
+        QStringLiteral("SELECT ElevMerknad.ElevArId, ElevMerknad.%1 FROM ElevMerknad JOIN "
                        "ElevAr ON ElevAr.Id = ElevMerknad.ElevArId WHERE ElevAr.KlasseId = ? "
-                       "ORDER BY ElevMerknad.Id"),
+                       "ORDER BY ElevMerknad.Id")
+            .arg(m_engelsk ? QStringLiteral("Kode") : QStringLiteral("Merknad")),
         {utvalg().nokkel(QStringLiteral("VelgKlasse9")).toInt()});
     while (q.next()) {
         QString& tekst = m_merknader[q.value(0).toInt()];
         if (!tekst.trimmed().isEmpty())
             tekst += u'\n';
-        tekst += q.value(1).toString();
+        tekst += m_engelsk ? q.value(1).toString().trimmed() : q.value(1).toString();
     }
 }
 
@@ -335,7 +406,8 @@ void TRapp_074::lagHode(ReportGroup& gruppe) {
     hode->setBeforeGenerate([this](ReportBand& band) {
         SkrivLogg(QStringLiteral("Setter målform på vitnemål"), 3);
         SettSprak();
-        SkrivLogg(QStringLiteral("Satt målform på vitnemål"), 3);
+        if (!m_engelsk)
+            SkrivLogg(QStringLiteral("Satt målform på vitnemål"), 3);
         // An exempt pupil gets no subject table and no column titles.
         const bool fritatt = felt("Fritatt").toBool();
         for (ReportItem* item : band.items())
@@ -345,22 +417,25 @@ void TRapp_074::lagHode(ReportGroup& gruppe) {
     });
 }
 
-// One row per subject: code, name in the pupil's written form, standpoint grade, exam grade,
-// exam form, year and remark.
-void lagFagrad(Report* tabell, const std::function<QString()>& malform, bool jfVedlegg) {
+// One row per subject: code, name in the pupil's written form (or in English), standpoint grade,
+// exam grade, exam form, year and remark (the English diploma's remark codes).
+void lagFagrad(Report* tabell, const std::function<QString()>& malform, bool jfVedlegg,
+               const QString& navnefelt, bool engelsk) {
     ReportBand* rad = tabell->band(BandKind::Detail, kRadhoyde);
     const QFont font(QStringLiteral("Times New Roman"), 11);
     for (const Kolonne* k : {&kKode, &kStp, &kEks, &kForm, &kAar, &kMerk}) {
         if (k == &kMerk && jfVedlegg)
             continue;
-        rad->addDataText(QString::fromUtf8(k->navn), {k->x, 0, k->bredde, kRadhoyde},
-                         QString::fromUtf8(k->navn))
+        const QString felt =
+            k == &kMerk && engelsk ? QStringLiteral("FagMerknadKode") : QString::fromUtf8(k->navn);
+        rad->addDataText(QString::fromUtf8(k->navn), {k->x, 0, k->bredde, kRadhoyde}, felt)
             ->setFont(font);
     }
     rad->addCalcText(QString::fromUtf8(kFag.navn), {kFag.x, 0, kFag.bredde, kRadhoyde},
-                     [malform](const ReportItem& item) {
-                         const QString felt = erBokmal(malform()) ? QStringLiteral("FagNavnBM")
-                                                                  : QStringLiteral("FagNavnNN");
+                     [malform, navnefelt](const ReportItem& item) {
+                         const QString felt = !navnefelt.isEmpty()  ? navnefelt
+                                              : erBokmal(malform()) ? QStringLiteral("FagNavnBM")
+                                                                    : QStringLiteral("FagNavnNN");
                          return item.pipeline()->value(felt).toString();
                      })
         ->setFont(font);
@@ -379,7 +454,10 @@ void TRapp_074::lagFagtabell() {
     auto* plFelles = lagPipeline(&m_karakterer.fellesfag(), QStringLiteral("plFagKarakter"));
     plFelles->setMaster(m_plElever, QStringLiteral("ElevArId"), QStringLiteral("ElevArId"));
     felles->subReport()->setPipeline(plFelles);
-    lagFagrad(felles->subReport(), malformNa, false);
+    const QString navnefelt = m_engelsk  ? QStringLiteral("FagNavnEngelsk")
+                              : m_samisk ? QStringLiteral("FagNavnSamiskNord")
+                                         : QString();
+    lagFagrad(felles->subReport(), malformNa, false, navnefelt, m_engelsk);
 
     ReportItem* program =
         detalj->addSubReport(QStringLiteral("subProgramfag"), {0, 12, kBredde, kRadhoyde});
@@ -390,7 +468,7 @@ void TRapp_074::lagFagtabell() {
     program->subReport()->setPipeline(plProgram);
     tekst(program->subReport()->band(BandKind::Title, 6), QStringLiteral("lblProgramfag"),
           {0, 1, 80, 5}, QStringLiteral("Programfag til valg"), true);
-    lagFagrad(program->subReport(), malformNa, true);
+    lagFagrad(program->subReport(), malformNa, true, navnefelt, m_engelsk);
 
     detalj->setBeforeGenerate([this, program](ReportBand& band) {
         band.setVisible(!felt("Fritatt").toBool());
@@ -448,6 +526,15 @@ void TRapp_074::settMerknader(ReportBand& fot) {
     const QString merknad = m_merknader.value(felt("ElevArId").toInt());
     const int linjer = std::min(kMaksLinjer, merknad.isEmpty() ? 0 : int(merknad.count(u'\n')) + 1);
     ReportItem* memo = fot.item(QStringLiteral("memMerknad"));
+    if (m_samisk) {
+        const SamiskMerknadsmal mal = SamiskMerknadshoyder(linjer);
+        memo->setHeight(mal.merknad);
+        fot.setHeight(mal.band);
+        fot.item(QStringLiteral("subVedlegg"))->setTop(mal.vedlegg);
+        fot.item(QStringLiteral("subVedlegg"))
+            ->setVisible(!felt("MerknadVedlegg").toString().trimmed().isEmpty());
+        return;
+    }
     memo->setHeight(kMerknadslinje * std::max(linjer, 1));
     fot.setHeight(linjer > 1 ? kFotHoyde + kMerknadslinje * linjer : kFotHoyde);
     ReportItem* vedlegg = fot.item(QStringLiteral("subVedlegg"));
@@ -460,22 +547,26 @@ void TRapp_074::settMerknader(ReportBand& fot) {
 QString TRapp_074::fravar(const QStringList& dager, const QString& permisjon,
                           const QStringList& timer, bool vis) const {
     const QString m = malform();
+    const auto ord = [&](const char* bokmal, const char* nynorsk, const char* engelsk) {
+        return m_engelsk ? QString::fromUtf8(engelsk) : iForm(m, bokmal, nynorsk);
+    };
     if (!vis)
-        return iForm(m, "-- dager -- timer", "-- dagar -- timar");
+        return ord("-- dager -- timer", "-- dagar -- timar", "-- days -- hours");
     double antallDager = -tall(m_plElever->value(permisjon));
     for (const QString& f : dager)
         antallDager += tall(m_plElever->value(f));
     double antallTimer = 0;
     for (const QString& f : timer)
         antallTimer += tall(m_plElever->value(f));
-    return Felttekst(antallDager) + iForm(m, " dager ", " dagar ") + Felttekst(antallTimer) +
-           iForm(m, " timer", " timar");
+    return Felttekst(antallDager) + ord(" dager ", " dagar ", " days ") + Felttekst(antallTimer) +
+           ord(" timer", " timar", " hours");
 }
 
 void TRapp_074::settFravar() {
     const QString& y = m_ar;
-    const bool vis =
-        y > QStringLiteral("2008-2009") && utvalg().avkrysset(QStringLiteral("chkFraverVitnemal"));
+    // The Sami diploma has no absence line.
+    const bool vis = !m_samisk && y > QStringLiteral("2008-2009") &&
+                     utvalg().avkrysset(QStringLiteral("chkFraverVitnemal"));
     const bool tidligere = utvalg().avkrysset(QStringLiteral("chkFraverVitnemal0809"));
     for (const char* navn :
          {"lblFravar", "lblFravar8", "Fravar8", "lblFravar9", "Fravar9", "lblFravar10", "Fravar10"})
@@ -593,8 +684,14 @@ QString TRapp_074::fullforingslinje() const {
     const QString m = malform();
     const ReportContext& c = Rapport.context();
     if (c.reprint)
-        return iForm(m, "forts. fra side ", "forts. frå side ") +
+        return (m_engelsk ? QStringLiteral("forts. fra side ")
+                          : iForm(m, "forts. fra side ", "forts. frå side ")) +
                QString::number(std::max(1, c.pageNumber - 1));
+    if (m_engelsk)
+        return EngelskFullforingslinje(utvalg().avkrysset(QStringLiteral("chkKompetansebevis")),
+                                       m_ar);
+    if (m_samisk)
+        return SamiskFullforingslinje(m_ar);
     if (utvalg().avkrysset(QStringLiteral("chkKompetansebevis")))
         return QStringLiteral("Har gjennomført opplæring som omfatter");
     const QString ar = QStringLiteral("har i ") + m_ar.right(4);
@@ -612,14 +709,19 @@ QString TRapp_074::fullforingslinje() const {
 void TRapp_074::SettSprak() {
     if (m_plElever->eof())
         return;
+    if (m_engelsk) {
+        // No caption of the English diploma follows the pupil's written form.
+        Rapport.findItem(QStringLiteral("lblOverskrift"))->setText(fullforingslinje());
+        return;
+    }
     const QString m = malform();
     for (const Ledetekstpar& p : kPersonlige)
         if (ReportItem* item = Rapport.findItem(QString::fromUtf8(p.navn)))
             item->setText(iForm(m, p.bokmal, p.nynorsk));
     Rapport.findItem(QStringLiteral("lblAdferd"))
-        ->setText(!erBokmal(m)                         ? QStringLiteral("Åtferd:")
-                  : m_ar > QStringLiteral("2023-2024") ? QStringLiteral("Oppførsel:")
-                                                       : QStringLiteral("Atferd:"));
+        ->setText(!erBokmal(m)                                      ? QStringLiteral("Åtferd:")
+                  : m_ar > QStringLiteral("2023-2024") && !m_samisk ? QStringLiteral("Oppførsel:")
+                                                                    : QStringLiteral("Atferd:"));
     Rapport.findItem(QStringLiteral("lblOverskrift"))->setText(fullforingslinje());
 }
 
@@ -632,20 +734,51 @@ void TRapp_074::SettFasteTekster() {
         Rapport.findItem(QStringLiteral("lblStedDato") + s)->setText(sted);
     }
     // The number is still assigned when it is hidden.
-    m_skjulNummer = u.har(QStringLiteral("chkSkjulVitnemalnummer")) &&
+    // The Sami diploma reads neither switch: number and contact teacher always show.
+    m_skjulNummer = !m_samisk && u.har(QStringLiteral("chkSkjulVitnemalnummer")) &&
                     u.avkrysset(QStringLiteral("chkSkjulVitnemalnummer"));
     for (const char* navn : {"lblVitnemalNr", "lblVitnemalNrVedlegg"})
         Rapport.findItem(QString::fromUtf8(navn))->setVisible(!m_skjulNummer);
-    const bool kontaktlerer = u.avkrysset(QStringLiteral("chkVisKontaktlerer"));
+    const bool kontaktlerer = m_samisk || u.avkrysset(QStringLiteral("chkVisKontaktlerer"));
     for (const char* navn : {"lblKontaktlerer", "linKontaktlerer", "KontaktlererNavn"})
         Rapport.pageFooter()->item(QString::fromUtf8(navn))->setVisible(kontaktlerer);
     // A class without pupils gives no diploma, not an empty signature page.
     Rapport.pageFooter()->setVisible(m_elever->rowCount() > 0);
 }
 
+void TRapp_074::settEngelskeLedetekster() {
+    for (const auto& [navn, tekst] : kEngelske)
+        Rapport.findItem(QString::fromUtf8(navn))->setText(QString::fromUtf8(tekst));
+    // A page-number item holds its pattern as its text.
+    Rapport.findItem(QStringLiteral("Side"))->setText(QStringLiteral("Page %1 of %2"));
+}
+
+// The remark columns: the Sami diploma reads the pupil year's Sami remark and attachment, which
+// a database made before they were added does not have (its diplomas then print none).
+QString TRapp_074::merknadKolonne(bool vedlegg) const {
+    if (!m_samisk)
+        return vedlegg ? QStringLiteral("ElevAr.MerknadVedlegg") : QStringLiteral("ElevAr.Merknad");
+    const QString kolonne =
+        vedlegg ? QStringLiteral("MerknadVedleggSamisk") : QStringLiteral("MerknadSamisk");
+    return DM_Skjema->dbData.hasColumn(QStringLiteral("ElevAr"), kolonne)
+               ? QStringLiteral("ElevAr.") + kolonne
+               : QStringLiteral("NULL");
+}
+
+void registrer(const char* klasse, TRapp_074::Variant variant) {
+    RegistrerRapportskjema(QString::fromUtf8(klasse), [variant](QWidget* eier, const Utvalg& u) {
+        return new TRapp_074(eier, u, variant);
+    });
+}
+
 } // namespace
 
 void RegistrerVitnemal() {
-    RegistrerRapportskjema(QStringLiteral("TRapp_074"),
-                           [](QWidget* eier, const Utvalg& u) { return new TRapp_074(eier, u); });
+    registrer("TRapp_074", TRapp_074::Variant::Norsk);
+}
+
+// The registry never lists the Sami diploma; it is reached only through its form name.
+void RegistrerVitnemalVarianter() {
+    registrer("TRapp_087", TRapp_074::Variant::Engelsk);
+    registrer("TRapp_076", TRapp_074::Variant::Samisk);
 }

@@ -5,3 +5,6 @@
 
 // Registers the diploma forms by class name; called once at program start.
 void RegistrerVitnemal();
+// Registers the English diploma (report 87) and the one with Northern Sami subject names
+// (report 76), variants of the same form.
+void RegistrerVitnemalVarianter();

@@ -65,6 +65,24 @@ QString FinnBokstavkarakter(const QString& karakter, const QString& malform) {
     return k;
 }
 
+QString FinnBokstavkarakterEngelsk(const QString& karakter) {
+    static const QHash<QString, QString> kjente{
+        {QStringLiteral("1"), QStringLiteral("1 one")},
+        {QStringLiteral("2"), QStringLiteral("2 two")},
+        {QStringLiteral("3"), QStringLiteral("3 three")},
+        {QStringLiteral("4"), QStringLiteral("4 four")},
+        {QStringLiteral("5"), QStringLiteral("5 five")},
+        {QStringLiteral("6"), QStringLiteral("6 six")},
+        {QStringLiteral("D"), QStringLiteral("Participated")},
+        {QStringLiteral("F"), QStringLiteral("Exempt")},
+        {QStringLiteral("-"), kStreker},
+        {QStringLiteral("A"), kStreker},
+        {QString(), kStreker},
+        {QStringLiteral("?"), QString()}};
+    const QString k = karakter.trimmed();
+    return kjente.value(k, k);
+}
+
 QString OrdenAdferdTekst(const QString& verdi) {
     const QString v = verdi.trimmed();
     if (v.compare(QStringLiteral("G"), Qt::CaseInsensitive) == 0)
@@ -126,6 +144,12 @@ struct Karaktertabell::Valg {
 };
 
 struct Karaktertabell::Rad {
+    // The columns both grade queries start with: grade field, the two short names, code, grade
+    // type, grade, term and remark.
+    explicit Rad(const QSqlQuery& q)
+        : fagKarId(q.value(0).toInt()), kortFormBM(tekst(q, 1)), kortFormNN(tekst(q, 2)),
+          fagKode(tekst(q, 3)), karType(tekst(q, 4).toLower()), karakter(tekst(q, 5)),
+          stpTermin(tekst(q, 6)), merknad(tekst(q, 7)) {}
     int fagKarId = 0;
     QString kortFormBM;
     QString kortFormNN;
@@ -134,12 +158,16 @@ struct Karaktertabell::Rad {
     QString karakter;
     QString stpTermin;
     QString merknad;
+    QString navnEngelsk;
+    QString merknadKode;
+    QString navnSamisk;
 };
 
 Karaktertabell::Karaktertabell() {
     for (ReportTable* t : {&m_fellesfag, &m_programfag})
-        for (const char* felt : {"ElevArId", "FagKode", "FagNavnBM", "FagNavnNN", "stpkarakter",
-                                 "ekskarakter", "eksform", "Aar", "Merknader"})
+        for (const char* felt : {"ElevArId", "FagKode", "FagNavnBM", "FagNavnNN", "FagNavnEngelsk",
+                                 "FagNavnSamiskNord", "stpkarakter", "ekskarakter", "eksform",
+                                 "Aar", "Merknader", "FagMerknadKode"})
             t->addField(QString::fromUtf8(felt));
 }
 
@@ -160,13 +188,17 @@ int finnRad(const ReportTable& tabell, int elevArId, const QString& fagKode) {
     return -1;
 }
 
-// Written exam "S"; oral "MP" where the oral exam is a practical one, else "M"; "--" when there
+// Written exam "S"; oral "MP" where the oral exam is a practical one, else "M" (in English "W"
+// and "O", without practical exams); "--" when there
 // is no grade to have an exam form.
 QString eksamensform(const QString& karType, int fagKarId, const QString& karakter,
                      const QString& sprak, const Karakterkontekst& k) {
     if (karakter.isEmpty() || karakter == QStringLiteral("-") || karakter == QStringLiteral("F"))
         return kEksStreker;
-    if (karType.compare(QStringLiteral("sp"), Qt::CaseInsensitive) == 0)
+    const bool skriftlig = karType.compare(QStringLiteral("sp"), Qt::CaseInsensitive) == 0;
+    if (k.engelsk)
+        return skriftlig ? QStringLiteral("W") : QStringLiteral("O");
+    if (skriftlig)
         return QStringLiteral("S");
     const bool praktisk =
         k.skoleAr >= QStringLiteral("2021-2022") && k.pedagogikk == QStringLiteral("g") &&
@@ -196,15 +228,20 @@ QHash<int, Valg> lesValg(Database& db, int klasseId, const Karakterkontekst& k) 
     const QString nyttNavn = k.skoleMalform.compare(kNN, Qt::CaseInsensitive) == 0
                                  ? QStringLiteral("NyttNavnNN")
                                  : QStringLiteral("NyttNavnBM");
+    // The English diploma compares the electives by the names they were taken under.
+    const QString nytt = k.engelsk
+                             ? QStringLiteral("NULL")
+                             : QStringLiteral("(SELECT MIN(NyeValgfag.%1) FROM NyeValgfag WHERE "
+                                              "NyeValgfag.GammeltNavnBM = ElevKarakter.Karakter OR "
+                                              "NyeValgfag.GammeltNavnNN = ElevKarakter.Karakter)")
+                                   .arg(nyttNavn);
     QSqlQuery q = db.exec(
         QStringLiteral(
-            "SELECT ElevKarakter.ElevArId, ElevKarakter.Karakter, ElevKarakter.KarakterId, "
-            "(SELECT MIN(NyeValgfag.%1) FROM NyeValgfag WHERE NyeValgfag.GammeltNavnBM = "
-            "ElevKarakter.Karakter OR NyeValgfag.GammeltNavnNN = ElevKarakter.Karakter) "
+            "SELECT ElevKarakter.ElevArId, ElevKarakter.Karakter, ElevKarakter.KarakterId, %1 "
             "FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
             "WHERE ElevKarakter.Termin = 'V' AND ElevKarakter.KarakterId IN (101, 110, 122, 155, "
             "157, 159) AND ElevAr.KlasseId = ? AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ?")
-            .arg(nyttNavn),
+            .arg(nytt),
         {klasseId, k.skoleAr, k.skoleId});
     QHash<int, Valg> valg;
     while (q.next()) {
@@ -274,13 +311,14 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
     SkrivLogg(QStringLiteral("Satt sqlKarakterVilkaar aktiv"), 3);
     const QString& y = k.skoleAr;
     const bool fra2014 = y >= QStringLiteral("2014-2015");
-    const bool koronaAr = y == QStringLiteral("2020-2021") || y == QStringLiteral("2021-2022");
+    const bool koronaAr =
+        !k.engelsk && (y == QStringLiteral("2020-2021") || y == QStringLiteral("2021-2022"));
     // Codes that ended in 2019-2020 still name the electives of years 8 and 9 in the two years
     // after the new curriculum came.
     QString forlengetValgfag;
-    if (y == QStringLiteral("2020-2021"))
+    if (!k.engelsk && y == QStringLiteral("2020-2021"))
         forlengetValgfag = QStringLiteral("FagKarakter.Id IN (158, 160)");
-    else if (y == QStringLiteral("2021-2022"))
+    else if (!k.engelsk && y == QStringLiteral("2021-2022"))
         forlengetValgfag = QStringLiteral("FagKarakter.Id = 158");
 
     for (const Karakterelev& elev : elever) {
@@ -333,7 +371,7 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
             kode << QStringLiteral("(FagKarakter.Id = %1 AND (FagKoder.KarakterVerdiVilkår = ? OR "
                                    "FagKoder.KarakterVerdiVilkårNN = ?) AND %2)")
                         .arg(felt)
-                        .arg(valgfagkoder(felt, y));
+                        .arg(k.engelsk ? QStringLiteral("TRUE") : valgfagkoder(felt, y));
             p << navn << navn;
         };
         valgfag(kValgfag10, valg.valgfag10);
@@ -348,28 +386,25 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
             QStringLiteral(
                 "SELECT DISTINCT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, "
                 "FagKoder.Fagkode, FagKarakter.KarType, ElevKarakter.Karakter, "
-                "ElevKarakter.StpTermin, ElevKarakter.Merknad FROM ElevKarakter "
+                "ElevKarakter.StpTermin, ElevKarakter.Merknad, FagKoder.NavnEngelsk, "
+                "ElevKarakter.MerknadKode FROM ElevKarakter "
                 "JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
                 "JOIN FagKarakter ON FagKarakter.Id = ElevKarakter.KarakterId "
                 "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
                 "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
-                "JOIN Fag ON Fag.Id = FagKarakter.FagId "
-                "LEFT JOIN NyeValgfag ON NyeValgfag.GammelKode = FagKoder.Fagkode "
-                "WHERE %1 ORDER BY FagKoder.Fagkode, FagKarakter.Id")
+                "JOIN Fag ON Fag.Id = FagKarakter.FagId %1"
+                "WHERE %2 ORDER BY FagKoder.Fagkode, FagKarakter.Id")
+                .arg(k.engelsk ? QString()
+                               : QStringLiteral("LEFT JOIN NyeValgfag ON NyeValgfag.GammelKode = "
+                                                "FagKoder.Fagkode "))
                 .arg(vilkar.join(QStringLiteral(" AND "))),
             p);
         SkrivLogg(QStringLiteral("Satt sqlKarakter aktiv"), 3);
         SkrivLogg(QStringLiteral("Fyller minnetabell med fag og karakterer"), 3);
         while (q.next()) {
-            Rad rad;
-            rad.fagKarId = q.value(0).toInt();
-            rad.kortFormBM = tekst(q, 1);
-            rad.kortFormNN = tekst(q, 2);
-            rad.fagKode = tekst(q, 3);
-            rad.karType = tekst(q, 4).toLower();
-            rad.karakter = tekst(q, 5);
-            rad.stpTermin = tekst(q, 6);
-            rad.merknad = tekst(q, 7);
+            Rad rad(q);
+            rad.navnEngelsk = tekst(q, 8);
+            rad.merknadKode = tekst(q, 9);
             leggTil(rad, elev, valg, k);
         }
         SkrivLogg(QStringLiteral("Fylt minnetabell med fag og karakterer"), 3);
@@ -378,22 +413,17 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
 
 void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Valg& valg,
                              const Karakterkontekst& k) {
-    const QString trykt = FinnBokstavkarakter(rad.karakter, elev.malform);
-    const auto ny = [&](ReportTable& tabell) {
-        const int r = tabell.appendRow();
-        tabell.setValue(r, QStringLiteral("ElevArId"), elev.elevArId);
-        tabell.setValue(r, QStringLiteral("FagKode"), rad.fagKode);
-        tabell.setValue(r, QStringLiteral("FagNavnBM"), rad.kortFormBM);
-        tabell.setValue(r, QStringLiteral("FagNavnNN"), rad.kortFormNN);
-        return r;
-    };
+    const QString trykt = k.engelsk ? FinnBokstavkarakterEngelsk(rad.karakter)
+                                    : FinnBokstavkarakter(rad.karakter, elev.malform);
+    const auto ny = [&](ReportTable& tabell) { return nyRad(tabell, rad, elev.elevArId); };
     if (i(rad.fagKarId, kProgramfag)) {
         // One row per programme subject; a later grade of the same subject is not shown.
         if (finnRad(m_programfag, elev.elevArId, rad.fagKode) >= 0)
             return;
         const int r = ny(m_programfag);
         m_programfag.setValue(r, QStringLiteral("Aar"), termin(0, rad.stpTermin, k.skoleAr));
-        m_programfag.setValue(r, QStringLiteral("Merknader"), QString());
+        // The English diploma has room for the grade's remark beside a programme subject.
+        m_programfag.setValue(r, QStringLiteral("Merknader"), k.engelsk ? rad.merknad : QString());
         m_programfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
         m_programfag.setValue(r, QStringLiteral("ekskarakter"), kStreker);
         m_programfag.setValue(r, QStringLiteral("eksform"), kEksStreker);
@@ -410,6 +440,7 @@ void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Val
         m_fellesfag.setValue(r, QStringLiteral("Aar"),
                              termin(rad.fagKarId, rad.stpTermin, k.skoleAr));
         m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
+        m_fellesfag.setValue(r, QStringLiteral("FagMerknadKode"), rad.merknadKode);
         // A grade type other than standpoint and exam leaves the grade columns empty.
         const bool eksamen =
             rad.karType == QStringLiteral("sp") || rad.karType == QStringLiteral("mp");
@@ -420,13 +451,157 @@ void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Val
         }
         return;
     }
+    oppdater(r, rad, trykt, form);
+}
+
+int Karaktertabell::nyRad(ReportTable& tabell, const Rad& rad, int elevArId) {
+    const int r = tabell.appendRow();
+    tabell.setValue(r, QStringLiteral("ElevArId"), elevArId);
+    tabell.setValue(r, QStringLiteral("FagKode"), rad.fagKode);
+    tabell.setValue(r, QStringLiteral("FagNavnBM"), rad.kortFormBM);
+    tabell.setValue(r, QStringLiteral("FagNavnNN"), rad.kortFormNN);
+    tabell.setValue(r, QStringLiteral("FagNavnEngelsk"), rad.navnEngelsk);
+    tabell.setValue(r, QStringLiteral("FagNavnSamiskNord"), rad.navnSamisk);
+    return r;
+}
+
+// A further grade of a subject that has a row: the first remark stays, the grade goes to its
+// column.
+void Karaktertabell::oppdater(int r, const Rad& rad, const QString& trykt, const QString& form) {
     if (m_fellesfag.value(r, QStringLiteral("Merknader")).toString().isEmpty() &&
         !rad.merknad.isEmpty())
         m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
-    if (standpunkt) {
+    if (rad.karType == QStringLiteral("st")) {
         m_fellesfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
     } else {
         m_fellesfag.setValue(r, QStringLiteral("ekskarakter"), trykt);
         m_fellesfag.setValue(r, QStringLiteral("eksform"), form);
     }
+}
+
+// ---- The grade table of the Northern Sami diploma ------------------------------------------
+
+namespace {
+
+// "4" is "4 fire" whatever the pupil's written form; any other value prints as stored.
+QString samiskKaraktertekst(const QString& karakter) {
+    static const QHash<QString, QString> tall{{QStringLiteral("1"), QStringLiteral("1 en")},
+                                              {QStringLiteral("2"), QStringLiteral("2 to")},
+                                              {QStringLiteral("3"), QStringLiteral("3 tre")},
+                                              {QStringLiteral("4"), QStringLiteral("4 fire")},
+                                              {QStringLiteral("5"), QStringLiteral("5 fem")},
+                                              {QStringLiteral("6"), QStringLiteral("6 seks")}};
+    return tall.value(karakter, karakter);
+}
+
+} // namespace
+
+void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& elevArIder,
+                                const Karakterkontekst& k) {
+    m_fellesfag.clear();
+    m_programfag.clear();
+    if (elevArIder.isEmpty())
+        return;
+    // The pupils' Sami level (S1) and variety (S2) and their language choice (L), whole: a
+    // choice of two words matches only a condition of the same two words.
+    QHash<int, Valg> alleValg;
+    QSqlQuery v = db.exec(
+        QStringLiteral("SELECT ElevKarakter.ElevArId, ElevKarakter.KarakterId, "
+                       "ElevKarakter.Karakter FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = "
+                       "ElevKarakter.ElevArId WHERE ElevKarakter.Termin = 'V' AND "
+                       "ElevKarakter.KarakterId IN (101, 110, 122) AND ElevAr.KlasseId = ? AND "
+                       "ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ?"),
+        {klasseId, k.skoleAr, k.skoleId});
+    while (v.next()) {
+        Valg& valg = alleValg[v.value(0).toInt()];
+        const QString verdi = tekst(v, 2);
+        switch (v.value(1).toInt()) {
+        case kSprakvalg:
+            valg.sprak = verdi.toLower();
+            break;
+        case kSamiskNiva:
+            valg.samiskNiva = verdi;
+            break;
+        case kSamiskSprak:
+            valg.samiskSprak = verdi;
+            break;
+        default:
+            break;
+        }
+    }
+    const QString& y = k.skoleAr;
+    const QString aar = QStringLiteral("V") + y.right(2);
+    // Only the codes valid in the year: a grade field that has had several codes over the years
+    // would otherwise print once per code.
+    for (const int elevArId : elevArIder) {
+        const Valg valg = alleValg.value(elevArId);
+        QSqlQuery q = db.exec(
+            QStringLiteral(
+                "SELECT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, "
+                "FagKoder.Fagkode, FagKarakter.KarType, ElevKarakter.Karakter, "
+                "ElevKarakter.StpTermin, ElevKarakter.Merknad, FagKoder.KortformSamiskNord "
+                "FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
+                "JOIN FagKarakter ON FagKarakter.Id = ElevKarakter.KarakterId "
+                "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
+                "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
+                "JOIN Fag ON Fag.Id = FagKarakter.FagId "
+                "WHERE FagKoder.Årstrinn = 10 AND COALESCE(Fag.Læreplan, '-') IN ('LK06', '-') "
+                "AND (COALESCE(Fag.TilSkoleAr, '-') = '-' OR Fag.TilSkoleAr >= ?) "
+                "AND (COALESCE(Fag.SkoleAr, '-') = '-' OR Fag.SkoleAr <= ?) "
+                "AND (COALESCE(FagKarakter.TilSkoleår, '-') = '-' OR FagKarakter.TilSkoleår >= ?) "
+                "AND (COALESCE(FagKarakter.Skoleår, '-') = '-' OR FagKarakter.Skoleår <= ?) "
+                "AND (COALESCE(FagKoder.Skoleår, '-') = '-' OR FagKoder.Skoleår <= ?) "
+                "AND (COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?) "
+                "AND ElevKarakter.Termin = 'V' AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ? "
+                "AND ElevKarakter.ElevArId = ? AND (COALESCE(FagKoder.KarakterVerdiVilkår, '') = "
+                "'' OR (FagKoder.KarakterVerdiVilkår = ? AND FagKoder.VilkårType = ?) OR "
+                "FagKoder.KarakterVerdiVilkår = ?) ORDER BY FagKoder.Fagkode, FagKarakter.Id"),
+            {y, y, y, y, y, y, y, k.skoleId, elevArId, valg.samiskNiva, valg.samiskSprak,
+             valg.sprak});
+        while (q.next()) {
+            Rad rad(q);
+            rad.navnSamisk = q.value(8).toString();
+            leggTilSamisk(rad, elevArId, aar);
+        }
+    }
+}
+
+// As the other diplomas' table, except that every row is of the spring term and the exam form
+// is "S" or "M" even for an exempt or missing grade.
+void Karaktertabell::leggTilSamisk(const Rad& rad, int elevArId, const QString& aar) {
+    const QString trykt = samiskKaraktertekst(rad.karakter);
+    const auto ny = [&](ReportTable& tabell) {
+        const int r = nyRad(tabell, rad, elevArId);
+        tabell.setValue(r, QStringLiteral("Aar"), aar);
+        return r;
+    };
+    if (i(rad.fagKarId, kProgramfag)) {
+        if (finnRad(m_programfag, elevArId, rad.fagKode) >= 0)
+            return;
+        const int r = ny(m_programfag);
+        m_programfag.setValue(r, QStringLiteral("Merknader"), QString());
+        m_programfag.setValue(r, QStringLiteral("stpkarakter"), trykt);
+        m_programfag.setValue(r, QStringLiteral("ekskarakter"), kStreker);
+        m_programfag.setValue(r, QStringLiteral("eksform"), kEksStreker);
+        return;
+    }
+    if (rad.karType.isEmpty())
+        return;
+    const bool standpunkt = rad.karType == QStringLiteral("st");
+    const bool skriftlig = rad.karType == QStringLiteral("sp");
+    int r = finnRad(m_fellesfag, elevArId, rad.fagKode);
+    if (r < 0) {
+        r = ny(m_fellesfag);
+        m_fellesfag.setValue(r, QStringLiteral("Merknader"), rad.merknad);
+        if (standpunkt || skriftlig || rad.karType == QStringLiteral("mp")) {
+            m_fellesfag.setValue(r, QStringLiteral("stpkarakter"), standpunkt ? trykt : kStreker);
+            m_fellesfag.setValue(r, QStringLiteral("ekskarakter"), standpunkt ? kStreker : trykt);
+            m_fellesfag.setValue(r, QStringLiteral("eksform"),
+                                 standpunkt  ? kEksStreker
+                                 : skriftlig ? QStringLiteral("S")
+                                             : QStringLiteral("M"));
+        }
+        return;
+    }
+    oppdater(r, rad, trykt, skriftlig ? QStringLiteral("S") : QStringLiteral("M"));
 }

@@ -17,6 +17,9 @@ class Database;
 // or the school's): "4" gives "4 fire", "F" "Fritatt"/"Friteken", "-", "A" and nothing give
 // "------", "?" nothing; any other text prints as it is stored.
 QString FinnBokstavkarakter(const QString& karakter, const QString& malform);
+// The same in English, for every written form: "4" gives "4 four", "D" "Participated", "F"
+// "Exempt", "-", "A" and nothing "------", "?" nothing; any other text prints as stored.
+QString FinnBokstavkarakterEngelsk(const QString& karakter);
 
 // Order and conduct as stored ("G", "Ng", "Lg", "F") written out; an unknown value stays as it is.
 QString OrdenAdferdTekst(const QString& verdi);
@@ -41,6 +44,9 @@ struct Karakterkontekst {
     int skoleId = 0;      // the current school
     QString pedagogikk;   // the school's pedagogy ("g", "m", ...)
     QString skoleMalform; // the school's written form: which new elective names are read
+    // The English diploma: grades and exam forms in English, the subjects' English names and
+    // remark codes, and none of the later years' elective renames and year exceptions.
+    bool engelsk = false;
 };
 
 // One pupil year of the table, with the written form its grades print in.
@@ -52,7 +58,8 @@ struct Karakterelev {
 // The grade tables of a class's pupil years: the common subjects (every year-10 subject code
 // the pupil has a spring grade in, one row per code with standpoint and exam grade side by
 // side) and the programme subjects, each row with the fields ElevArId, FagKode, FagNavnBM,
-// FagNavnNN, stpkarakter, ekskarakter, eksform, Aar and Merknader, in subject-code order.
+// FagNavnNN, FagNavnEngelsk, FagNavnSamiskNord, stpkarakter, ekskarakter, eksform, Aar,
+// Merknader and FagMerknadKode, in subject-code order.
 class Karaktertabell {
 public:
     Karaktertabell();
@@ -61,6 +68,11 @@ public:
     // which choices are read). Rows stay in the order they were added.
     void fyll(Database& db, int klasseId, const QVector<Karakterelev>& elever,
               const Karakterkontekst& kontekst);
+    // The same for the diploma with Northern Sami subject names: the subjects are chosen by the
+    // pupil's Sami level and variety and the whole language choice only (no electives), the
+    // grades print as "4 fire" for every written form, and every grade is of the spring term.
+    void fyllSamisk(Database& db, int klasseId, const QVector<int>& elevArIder,
+                    const Karakterkontekst& kontekst);
 
     const ReportTable& fellesfag() const { return m_fellesfag; }
     const ReportTable& programfag() const { return m_programfag; }
@@ -72,6 +84,9 @@ private:
     struct Rad;  // one grade joined to its subject code
     void leggTil(const Rad& rad, const Karakterelev& elev, const Valg& valg,
                  const Karakterkontekst& k);
+    void leggTilSamisk(const Rad& rad, int elevArId, const QString& aar);
+    static int nyRad(ReportTable& tabell, const Rad& rad, int elevArId);
+    void oppdater(int rad, const Rad& karakter, const QString& trykt, const QString& form);
 
     ReportTable m_fellesfag;
     ReportTable m_programfag;

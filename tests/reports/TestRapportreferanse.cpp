@@ -10,9 +10,9 @@
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/Bildeliste.h"
+#include "reports/EgendefinertKlasseliste.h"
 #include "reports/Eksamenslister.h"
 #include "reports/Elevdatablad.h"
-#include "reports/EgendefinertKlasseliste.h"
 #include "reports/Etiketter.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Grunnskolestatistikk.h"
@@ -124,6 +124,7 @@ void TestRapportreferanse::initTestCase() {
     RegistrerVitnemal();
     RegistrerVitnemalGammel();
     RegistrerEksamenslister();
+    RegistrerVitnemalVarianter();
     RegistrerEtiketter();
     RegistrerBildeliste();
     RegistrerElevdatablad();

@@ -115,6 +115,8 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
          QStringLiteral("Fet"), QStringLiteral("Uthev"), QStringLiteral("Understrek"),
          QStringLiteral("Skygge"), QStringLiteral("Ramme")});
     dbgEgenDef->verticalHeader()->hide();
+    // Ten column slots: the grid shows them all without scrolling where the page has room.
+    dbgEgenDef->setMinimumHeight(240);
     lay->addWidget(
         navngi(new QLabel(QStringLiteral("Tilpasning\nav kolonner"), this), "lblEgendefTilpasning"),
         5, 0);
@@ -126,6 +128,7 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
     dbgVelgSortering->setHorizontalHeaderLabels(
         {QStringLiteral("Felt"), QStringLiteral("Sorter"), QStringLiteral("Retning")});
     dbgVelgSortering->verticalHeader()->hide();
+    dbgVelgSortering->setMinimumHeight(120);
     lay->addWidget(navngi(new QLabel(QStringLiteral("Sortering"), this), "lblEgendefSortering"), 8,
                    0);
     lay->addWidget(dbgVelgSortering, 9, 0, 2, 1);

@@ -15,17 +15,18 @@ namespace Grunnskolevitnemal {
 // The pupil year's spring grades in grade-field order.
 QVector<Karakter> varkarakterer(int elevArId) {
     QSqlQuery q = DM_Skjema->dbData.exec(
-        QStringLiteral("SELECT K.KarakterId, K.Karakter, K.Merknad, Fag.TekstBM, Fag.TekstNN "
-                       "FROM ElevKarakter K LEFT JOIN FagKarakter FK ON FK.Id = K.KarakterId "
-                       "LEFT JOIN Fag ON Fag.Id = FK.FagId "
-                       "WHERE K.ElevArId = ? AND K.SkoleId = ? AND K.Termin = 'V' "
-                       "ORDER BY K.KarakterId, K.Id"),
+        QStringLiteral(
+            "SELECT K.KarakterId, K.Karakter, K.Merknad, Fag.TekstBM, Fag.TekstNN, Fag.Id "
+            "FROM ElevKarakter K LEFT JOIN FagKarakter FK ON FK.Id = K.KarakterId "
+            "LEFT JOIN Fag ON Fag.Id = FK.FagId "
+            "WHERE K.ElevArId = ? AND K.SkoleId = ? AND K.Termin = 'V' "
+            "ORDER BY K.KarakterId, K.Id"),
         {elevArId, BrukerTilgang.SkoleId});
     QVector<Karakter> ut;
     while (q.next())
         ut.append({q.value(0).toInt(), q.value(1).toString().trimmed(),
                    q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
-                   q.value(4).toString().trimmed()});
+                   q.value(4).toString().trimmed(), q.value(5).toInt()});
     return ut;
 }
 

@@ -4,6 +4,7 @@
 // was read for that pupil (every grade item starts at "-----").
 
 #include "reports/Vitnemal2002.h"
+#include "reports/Vitnemal2002Samisk.h"
 
 #include "reports/Dokumentmal.h"
 #include "reports/Grunnskolevitnemal.h"
@@ -446,6 +447,7 @@ private:
 } // namespace
 
 void RegistrerVitnemal2002() {
+    RegistrerVitnemal2002Samisk();
     RegistrerRapportskjema(QStringLiteral("TRapp_038"),
                            [](QWidget* eier, const Utvalg& u) { return new TRapp_038(eier, u); });
 }

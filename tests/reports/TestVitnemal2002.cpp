@@ -5,6 +5,7 @@
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
 #include "reports/Vitnemal2002.h"
+#include "reports/Vitnemal2002Samisk.h"
 
 #include <QTest>
 
@@ -25,6 +26,26 @@ QString diplom(const Utvalg& u) {
 
 QString en(const QString& dump, const QString& navn, int i = 0) {
     return Protokolltest::tekster(dump, navn).value(i);
+}
+
+// Small bilingual stand-ins for the Sami templates.
+const QStringList kSamiskeMaler{
+    QStringLiteral("DELETE FROM Tekst WHERE Id IN (30, 31, 32, 33, 34)"),
+    QStringLiteral("INSERT INTO Tekst (Id, TekstBM, TekstNN) VALUES (30, '<p>[Elevnavn], [Ar], "
+                   "[Skolenavn], [Kommune]</p><p>[Kar1]</p><p>[Kar35]</p><p>[Kar51]</p><p>"
+                   "[Kar3]</p>', '<p>NN</p>')"),
+    QStringLiteral("INSERT INTO Tekst (Id, TekstBM, TekstNN) VALUES (31, '<p>[Elevnavn] "
+                   "[Ar]</p><p>[Fag1] | [Form1] | [Prove1]</p><p>[Fag2] | [Form2] | "
+                   "[Prove2]</p><p>[Fag3] | [Form3] | [Prove3]</p><p>[Kar47]</p><p>"
+                   "[ProsjektTema]</p>', '<p>NN</p>')"),
+    QStringLiteral("INSERT INTO Tekst (Id, TekstBM, TekstNN) VALUES (34, '<p>Čilgehus [Ar]</p>', "
+                   "'<p>NN</p>')")};
+
+QStringList rikeSider(const QString& dump, const QString& navn) {
+    QStringList ut;
+    for (const QString& side : dump.split(QStringLiteral("page "), Qt::SkipEmptyParts))
+        ut << Protokolltest::tekster(side, navn).join(u'\n');
+    return ut;
 }
 
 } // namespace
@@ -160,4 +181,81 @@ void TestVitnemal2002::onePupilTickedWithoutPupilPrintsTheClass() {
     QCOMPARE(en(dump, QStringLiteral("lblIkkeGyldig1")),
              QStringLiteral("Ikke gyldig som vitnemål for skoleåret 2007-2008"));
     QVERIFY(dump.contains(QStringLiteral("| lblKar1 | Text |")));
+}
+
+void TestVitnemal2002::samiGrades_data() {
+    QTest::addColumn<int>("felt");
+    QTest::addColumn<QString>("karakter");
+    QTest::addColumn<QString>("merknad");
+    QTest::addColumn<QString>("trykt");
+    QTest::newRow("number with remark") << 1 << "4"
+                                        << "god & flink"
+                                        << "4 - njeallje/fire, god &amp; flink";
+    QTest::newRow("number without word") << 1 << "7"
+                                         << ""
+                                         << "7 - ";
+    QTest::newRow("mother tongue") << 35 << "1"
+                                   << ""
+                                   << "Vuosttašgiellan/Førstespråk";
+    QTest::newRow("conduct") << 52 << "Lg"
+                             << ""
+                             << "Unnán buorre/Lite god";
+    QTest::newRow("followed from") << 3 << "FD"
+                                   << "01.03.2005"
+                                   << "Čuvvon oahpahusa 01.03.2005 rájes/<br><b>Fulgt "
+                                      "undervisningen fra 01.03.2005</b>";
+    QTest::newRow("exempt") << 3 << "F"
+                            << ""
+                            << "Beassan/Fritatt";
+    QTest::newRow("unknown as stored") << 3 << "<x>"
+                                       << ""
+                                       << "&lt;x&gt;";
+}
+
+void TestVitnemal2002::samiGrades() {
+    QFETCH(int, felt);
+    QFETCH(QString, karakter);
+    QFETCH(QString, merknad);
+    QFETCH(QString, trykt);
+    QCOMPARE(SamiskKarakterTekst(felt, karakter, merknad), trykt);
+}
+
+void TestVitnemal2002::samiDiplomaMergesBilingualTemplates() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Protokolltest::Skole skole(engine, kMappe, kSamiskeMaler);
+    AktivtSkoleAr = QStringLiteral("2006-2007");
+    const QString dump = Protokolltest::dump(
+        Protokolltest::lag(QStringLiteral("TRapp_050"), vitnemalsvalg(false)).get());
+    const QStringList sider = rikeSider(dump, QStringLiteral("rtMal"));
+    QCOMPARE(sider.size(), 4);
+    QCOMPARE(sider[0], QStringLiteral("Kari Berg, 2007, %1, Bygdekommune\n4 - njeallje/fire, god "
+                                      "innsats\nNubbingielan/Andrespråk\nBuorre/God\n-----")
+                           .arg(AktivtSkolenavn));
+    // Exams with the Sami subject name first (subject 3 is plain "Norsk"), the stored name
+    // printed as stored; the always-Bokmål template serves the Nynorsk pupil as well.
+    QCOMPARE(sider[1], QStringLiteral("Kari Berg 2007\nRisttalašvuođa-, oskku- ja "
+                                      "eallinoainnumáhttu/\nGammelt fag | Njálmmálaš/Muntlig | 6 - "
+                                      "guhtta/seks\nDárogiella/Norsk | Čálalaš/Skriftlig | 5 - "
+                                      "vihtta/fem\nEngelasgiella/Engelsk & muntlig | "
+                                      "Njálmmálaš/Muntlig | 3 - golbma/tre\nTysk\nVann"));
+    QVERIFY(sider[3].startsWith(QStringLiteral("Nils Vik 2007\nDárogiella/Norsk | "
+                                               "Čálalaš/Skriftlig |\n----- | ----- | -----")));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("LererTekst")).value(0),
+             QStringLiteral("Gulahallanoahpaheaddji/Kontaktlærer"));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("SideAv")).value(1),
+             QStringLiteral("2. siidu 2 siiddus/Side 2 av 2"));
+    QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("Godkjent")).value(0),
+             QStringLiteral("Oahpahusdirektoráhtta lea dohkkehan lávadaga/Formularet er godkjent "
+                            "av Utdanningsdirektoratet"));
+}
+
+void TestVitnemal2002::samiExplanationSheet() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Protokolltest::Skole skole(engine, kMappe, kSamiskeMaler);
+    AktivtSkoleAr = QStringLiteral("2004-2005");
+    QCOMPARE(
+        Protokolltest::tekster(
+            Protokolltest::dump(Protokolltest::lag(QStringLiteral("TRapp_051"), Utvalg()).get()),
+            QStringLiteral("rtForklaring")),
+        QStringList({QStringLiteral("Čilgehus 2005")}));
 }

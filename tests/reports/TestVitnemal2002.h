@@ -11,4 +11,8 @@ private slots:
     void secondPageExamsAndTeacher_data();
     void secondPageExamsAndTeacher();
     void onePupilTickedWithoutPupilPrintsTheClass();
+    void samiGrades_data();
+    void samiGrades();
+    void samiDiplomaMergesBilingualTemplates();
+    void samiExplanationSheet();
 };

@@ -130,8 +130,8 @@ struct Fagtekst {
 QVector<Fagtekst> fagtekster() {
     QSqlQuery q = DM_Skjema->dbData.exec(
         QStringLiteral("SELECT Id, TekstBM, TekstNN FROM Fag WHERE COALESCE(Læreplan, '-') IN "
-                       "('L97', '-') AND SkoleType = 'GR' AND SkoleAr <= ? AND (TilSkoleAr >= ? "
-                       "OR TilSkoleAr = '-') ORDER BY Sortering, Id"),
+                       "('L97', '-') AND SkoleType = 'GR' AND (SkoleAr = '-' OR SkoleAr <= ?) AND "
+                       "(TilSkoleAr = '-' OR TilSkoleAr >= ?) ORDER BY Sortering, Id"),
         {AktivtSkoleAr, AktivtSkoleAr});
     QVector<Fagtekst> ut;
     while (q.next())

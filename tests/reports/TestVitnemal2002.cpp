@@ -96,6 +96,8 @@ void TestVitnemal2002::firstPageCaptionsAndGrades() {
     QVERIFY(en(dump, QStringLiteral("rtfLedetekst_SamiskSkr"))
                 .startsWith(QStringLiteral("Samisk, skriftlig 5)")));
     QCOMPARE(en(dump, QStringLiteral("rtfLedetekst_KRL")), QString());
+    // A subject valid from the register's start ("-") up to this year.
+    QCOMPARE(en(dump, QStringLiteral("rtfLedetekst_Natur")), QStringLiteral("Natur- og miljøfag"));
     // Naturfag's field of 2006-2007 fills the Natur- og miljøfag row; missing grades print
     // dashes, not another pupil's.
     QCOMPARE(Protokolltest::tekster(dump, QStringLiteral("lblKar18")),

@@ -14,7 +14,7 @@ INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, Sluttet) VALUES 
 UPDATE Fag SET SkoleType = 'X' WHERE Id BETWEEN 2 AND 25;
 UPDATE Fag SET TekstBM = 'Norsk hovedmål, skriftlig', TekstNN = 'Norsk hovudmål, skriftleg', Læreplan = 'L97', SkoleType = 'GR', SkoleAr = '2002-2003', TilSkoleAr = '-' WHERE Id = 3;
 UPDATE Fag SET TekstBM = 'Engelsk & muntlig', TekstNN = 'Engelsk & munnleg', Læreplan = '-', SkoleType = 'GR', SkoleAr = '2002-2003', TilSkoleAr = '-' WHERE Id = 8;
-UPDATE Fag SET TekstBM = 'Natur- og miljøfag', TekstNN = 'Natur- og miljøfag', Læreplan = 'L97', SkoleType = 'GR', SkoleAr = '2002-2003', TilSkoleAr = '-' WHERE Id = 10;
+UPDATE Fag SET TekstBM = 'Natur- og miljøfag', TekstNN = 'Natur- og miljøfag', Læreplan = 'L97', SkoleType = 'GR', SkoleAr = '-', TilSkoleAr = '2006-2007' WHERE Id = 10;
 UPDATE Fag SET TekstBM = 'Samisk, skriftlig', TekstNN = 'Samisk, skriftleg', Læreplan = 'L97', SkoleType = 'GR', SkoleAr = '2002-2003', TilSkoleAr = '-' WHERE Id = 21;
 UPDATE Fag SET TekstBM = 'Gammelt fag', TekstNN = 'Gammalt fag', Læreplan = 'L97', SkoleType = 'GR', SkoleAr = '2002-2003', TilSkoleAr = '2003-2004' WHERE Id = 2;
 DELETE FROM FagKarakter WHERE Id IN (2, 4, 8, 93);

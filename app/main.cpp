@@ -30,6 +30,7 @@
 #include "reports/Opptak.h"
 #include "reports/Tabeller.h"
 #include "reports/Vitnemal.h"
+#include "reports/Vitnemal2002.h"
 #include "reports/VitnemalGammel.h"
 #include "reports/Vitnemalsprotokoll.h"
 #include "reports/VitnemalsprotokollGammel.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     RegistrerListerapporter();
     RegistrerVitnemal();
     RegistrerVitnemalGammel();
+    RegistrerVitnemal2002();
     RegistrerEksamenslister();
     RegistrerVitnemalVarianter();
     RegistrerEtiketter();

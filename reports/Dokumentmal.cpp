@@ -125,10 +125,14 @@ QString Eksamensfag(const QString& fagnavn) {
     return fagnavn;
 }
 
+QString Eksamensform(int feltId, const QString& malform) {
+    return ErSkriftligEksamen(feltId) ? iForm(malform, "Skriftlig", "Skriftleg")
+                                      : iForm(malform, "Muntlig", "Munnleg");
+}
+
 void SettProve(QString& tekst, int feltId, int k, const QString& malform, const QString& fagnavn,
                const QString& karakter) {
-    const QString form = ErSkriftligEksamen(feltId) ? iForm(malform, "Skriftlig", "Skriftleg")
-                                                    : iForm(malform, "Muntlig", "Munnleg");
+    const QString form = Eksamensform(feltId, malform);
     const QString n = QString::number(k);
     ErstattRtf(tekst, QStringLiteral("[Form") + n + u']', form);
     ErstattRtf(tekst, QStringLiteral("[Prove") + n + u']',

@@ -35,6 +35,9 @@ bool ErSkriftligEksamen(int feltId);
 // tells the exam form (", muntlig", ", skriftlig", ", munnleg", ", skriftleg").
 QString Eksamensfag(const QString& fagnavn);
 
+// "Skriftlig"/"Skriftleg" for a written exam field, else "Muntlig"/"Munnleg".
+QString Eksamensform(int feltId, const QString& malform);
+
 // Fills the k-th exam's "[Fag k]", "[Form k]" and "[Prove k]"; a grade "?" prints empty.
 void SettProve(QString& tekst, int feltId, int k, const QString& malform, const QString& fagnavn,
                const QString& karakter);

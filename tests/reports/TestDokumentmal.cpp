@@ -16,14 +16,8 @@ namespace {
 const QString kMappe = QStringLiteral("TRapp_003");
 
 Utvalg vitnemalsvalg(bool enkeltElev, int elevAr = 0, bool midtstill = false) {
-    return Utvalg::Bygger(QStringLiteral("Vitnemal"), AktivtSkoleAr, QStringLiteral("V"),
-                          Malform::Bokmal)
-        .oppslag(QStringLiteral("VelgKlasse"), 9001, QStringLiteral("10A"))
-        .avkrysning(QStringLiteral("chkEnkeltElev"), enkeltElev)
-        .oppslag(QStringLiteral("VelgElev"), elevAr > 0 ? QVariant(elevAr) : QVariant(), QString())
-        .tekst(QStringLiteral("Dato"), QStringLiteral("  Bygda, 20. juni 2002 "))
-        .avkrysning(QStringLiteral("chkMidtstillKarakter"), midtstill)
-        .bygg();
+    return Protokolltest::vitnemalsvalg(enkeltElev, elevAr, midtstill,
+                                        QStringLiteral("  Bygda, 20. juni 2002 "));
 }
 
 // The lines of rich-text item `navn` on each page of a dump, a page's lines joined by "\n".

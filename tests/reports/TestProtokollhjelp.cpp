@@ -1,6 +1,7 @@
 #include "TestProtokollhjelp.h"
 
 #include "ReferenceFile.h"
+#include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
@@ -19,6 +20,17 @@ Skole::Skole(ServerKind engine, const QString& mappe, const QStringList& flere) 
             inn.db().exec(setning);
     inn.loggPaa();
     inn.hovedvindu(); // the school's year, written form and pedagogy
+}
+
+Utvalg vitnemalsvalg(bool enkeltElev, int elevAr, bool midtstill, const QString& dato) {
+    return Utvalg::Bygger(QStringLiteral("Vitnemal"), AktivtSkoleAr, QStringLiteral("V"),
+                          Malform::Bokmal)
+        .oppslag(QStringLiteral("VelgKlasse"), 9001, QStringLiteral("10A"))
+        .avkrysning(QStringLiteral("chkEnkeltElev"), enkeltElev)
+        .oppslag(QStringLiteral("VelgElev"), elevAr > 0 ? QVariant(elevAr) : QVariant(), QString())
+        .tekst(QStringLiteral("Dato"), dato)
+        .avkrysning(QStringLiteral("chkMidtstillKarakter"), midtstill)
+        .bygg();
 }
 
 std::unique_ptr<QObject> lag(const QString& klasse, const Utvalg& u) {

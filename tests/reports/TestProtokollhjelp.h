@@ -22,6 +22,10 @@ struct Skole {
     Skole(ServerKind engine, const QString& mappe, const QStringList& flere = {});
 };
 
+// The diploma page of the class 10A (id 9001): the whole class, or with `elevAr` the one pupil
+// year; place and date `dato`.
+Utvalg vitnemalsvalg(bool enkeltElev, int elevAr, bool midtstill, const QString& dato);
+
 // The report form `klasse` made with `u`.
 std::unique_ptr<QObject> lag(const QString& klasse, const Utvalg& u);
 // Its page dump.

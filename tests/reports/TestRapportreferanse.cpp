@@ -27,6 +27,7 @@
 #include "reports/Rapportskjema.h"
 #include "reports/Tabeller.h"
 #include "reports/Vitnemal.h"
+#include "reports/Vitnemal2002.h"
 #include "reports/VitnemalGammel.h"
 #include "reports/Vitnemalsprotokoll.h"
 #include "reports/VitnemalsprotokollGammel.h"
@@ -123,6 +124,7 @@ void TestRapportreferanse::initTestCase() {
     RegistrerListerapporter();
     RegistrerVitnemal();
     RegistrerVitnemalGammel();
+    RegistrerVitnemal2002();
     RegistrerEksamenslister();
     RegistrerVitnemalVarianter();
     RegistrerEtiketter();

@@ -1,0 +1,1 @@
+UPDATE Skole SET SkoleType = 'BA', Malform = 'NN' WHERE Id = 1;

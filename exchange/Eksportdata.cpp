@@ -4,12 +4,12 @@
 #include "platform/db/Database.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/NorDate.h"
 #include "pupils/Elevbilde.h"
 
 #include <QMap>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -391,12 +391,7 @@ bool LagOrvSkoleFil(const QString& fil, const QStringList& linjer, QString* feil
     QByteArray bytes;
     for (const QString& linje : linjer)
         bytes += encodeWindows1252(linje) + "\r\n";
-    QSaveFile f(fil);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-        return true;
-    if (feil)
-        *feil = f.errorString();
-    return false;
+    return writeWholeFile(fil, bytes, feil);
 }
 
 // ---- Photo company ------------------------------------------------------------------------

@@ -3,12 +3,12 @@
 #include "core/shared/Filer.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/NorDate.h"
 #include "platform/text/NorwegianText.h"
 #include "platform/text/XmlSkriver.h"
 
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -429,8 +429,8 @@ QByteArray LagLmsXml(Database& db, const TLmsKontekst& k, const TLmsUtvalg& u, b
 }
 
 void SkrivLmsFil(const QString& filnavn, const QByteArray& innhold) {
-    QSaveFile fil(filnavn);
-    if (!fil.open(QIODevice::WriteOnly) || fil.write(innhold) != innhold.size() || !fil.commit())
+    QString grunn;
+    if (!writeWholeFile(filnavn, innhold, &grunn))
         throw FilFeil(QStringLiteral("Kan ikke lagre filen ") + filnavn + QStringLiteral(": ") +
-                      fil.errorString());
+                      grunn);
 }

@@ -8,13 +8,13 @@
 #include "core/upgrade/Merknadskode.h"
 #include "platform/db/Database.h"
 #include "platform/sys/PasswordHash.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/Encoding.h"
 #include "platform/ui/Malform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -790,11 +790,10 @@ bool LagLumoEksport(Database& db, int lererId, const TLumoUttak& uttak) {
 void LumoFil(const QString& modus, const QString& filnavn) {
     if (modus == u"U") {
         const QString tekst = LumoUtListe.join(kCrLf) + kCrLf;
-        QSaveFile fil(filnavn);
-        if (!fil.open(QIODevice::WriteOnly) || fil.write(LumoKod(encodeWindows1252(tekst))) < 0 ||
-            !fil.commit())
+        QString grunn;
+        if (!writeWholeFile(filnavn, LumoKod(encodeWindows1252(tekst)), &grunn))
             throw FilFeil(QStringLiteral("Kan ikke skrive filen %1: %2")
-                              .arg(QDir::toNativeSeparators(filnavn), fil.errorString()));
+                              .arg(QDir::toNativeSeparators(filnavn), grunn));
         return;
     }
     QFile fil(filnavn);

@@ -8,6 +8,7 @@
 #include "core/shared/UDataDef.h"
 #include "core/startup/StartOppsett.h"
 #include "platform/db/Database.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/XmlSkriver.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Malform.h"
@@ -15,7 +16,6 @@
 #include <QDate>
 #include <QDir>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -208,11 +208,10 @@ TRapp_080::TRapp_080(QWidget* eier, const Utvalg& utvalg) : QObject(eier) {
         const QByteArray innhold = LagGsiXml(
             LesGsiSkoler(skoleId, AktivtSkoleAr),
             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat), AktivtSkoleAr);
-        QSaveFile fil(sti);
-        if (!fil.open(QIODevice::WriteOnly) || fil.write(innhold) < 0 || !fil.commit())
-            throw std::runtime_error(QStringLiteral("Filen %1 kunne ikke skrives: %2")
-                                         .arg(sti, fil.errorString())
-                                         .toStdString());
+        QString grunn;
+        if (!writeWholeFile(sti, innhold, &grunn))
+            throw std::runtime_error(
+                QStringLiteral("Filen %1 kunne ikke skrives: %2").arg(sti, grunn).toStdString());
     }
     m_fil = sti;
     VisMeldingBoks(QStringLiteral("Filen er skrevet til ") + sti, ProgNavn, 64);

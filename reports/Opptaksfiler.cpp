@@ -1,6 +1,6 @@
 // The grade file and the leaving-pupils file for the county admission office. Everything is read
-// first and the file is written in one go at the end (QSaveFile), so a failure part-way never
-// leaves a file the office could take for a whole one.
+// first and the file is written in one go at the end (writeWholeFile), so a failure part-way
+// never leaves a file the office could take for a whole one.
 
 #include "reports/Opptaksfiler.h"
 
@@ -15,11 +15,11 @@
 #include "core/shared/Personnummer.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/BusyCursor.h"
 
 #include <QDir>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -96,11 +96,10 @@ QString mappeUtenSkille(const QString& mappe) {
 
 // Writes the whole file or, on failure, nothing (an existing file keeps its old content).
 void skrivFil(const QString& sti, const QStringList& linjer) {
-    QSaveFile fil(sti);
-    if (!fil.open(QIODevice::WriteOnly) || fil.write(Opptaksbytes(linjer)) < 0 || !fil.commit())
-        throw std::runtime_error(QStringLiteral("Filen %1 kunne ikke skrives: %2")
-                                     .arg(sti, fil.errorString())
-                                     .toStdString());
+    QString grunn;
+    if (!writeWholeFile(sti, Opptaksbytes(linjer), &grunn))
+        throw std::runtime_error(
+            QStringLiteral("Filen %1 kunne ikke skrives: %2").arg(sti, grunn).toStdString());
 }
 
 QString personId(const QSqlQuery& q, int forste) {

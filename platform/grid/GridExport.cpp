@@ -4,11 +4,11 @@
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/sys/WholeFile.h"
 
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -73,15 +73,6 @@ Sheet sheetOf(const GridView& grid) {
         }
     }
     return sheet;
-}
-
-bool saveBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
 }
 
 bool isNumber(const GridModel& model, int column) {
@@ -305,7 +296,7 @@ bool toXlsx(const GridView& grid, const QString& path, QString* error) {
     bool ok = scratch.isValid() && XlsxWriter(sheet, temporary).write(&reason);
     if (ok) {
         QFile written(temporary);
-        ok = written.open(QIODevice::ReadOnly) && saveBytes(path, written.readAll(), &reason);
+        ok = written.open(QIODevice::ReadOnly) && writeWholeFile(path, written.readAll(), &reason);
     }
     if (!ok && error)
         *error = reason.isEmpty() ? QStringLiteral("Regnearket kunne ikke lages.") : reason;
@@ -313,11 +304,11 @@ bool toXlsx(const GridView& grid, const QString& path, QString* error) {
 }
 
 bool toHtml(const GridView& grid, const QString& path, QString* error) {
-    return saveBytes(path, htmlOf(sheetOf(grid)).toUtf8(), error);
+    return writeWholeFile(path, htmlOf(sheetOf(grid)).toUtf8(), error);
 }
 
 bool toText(const GridView& grid, const QString& path, QString* error) {
-    return saveBytes(path, textOf(sheetOf(grid)).toUtf8(), error);
+    return writeWholeFile(path, textOf(sheetOf(grid)).toUtf8(), error);
 }
 
 QString withExtension(const QString& path, const QString& extension) {

@@ -1,9 +1,9 @@
 #include "platform/sys/IniWriter.h"
 
+#include "platform/sys/WholeFile.h"
 #include "platform/text/Encoding.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -71,11 +71,5 @@ QByteArray IniWriter::content() const {
 }
 
 bool IniWriter::save(QString* error) const {
-    QSaveFile file(m_path);
-    const QByteArray bytes = content();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return writeWholeFile(m_path, content(), error);
 }

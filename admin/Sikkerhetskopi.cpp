@@ -341,9 +341,12 @@ bool Innhenting::Forbered(const QString& arkiv, const QString& dataMappe, const 
     d->arbeid = std::make_unique<Arbeidsmappe>(dataMappe);
     if (!d->arbeid->isValid())
         return d->avvis(Avvisning::Plass);
-    if (!d->pakkUt(leser, databaser.first(), framdrift))
-        return d->avvis(framdrift && framdrift->cancelled() ? Avvisning::Avbrutt
-                                                            : Avvisning::Arkiv);
+    if (!d->pakkUt(leser, databaser.first(), framdrift)) {
+        if (framdrift && framdrift->cancelled())
+            return d->avvis(Avvisning::Avbrutt);
+        // Where the free space could not be read beforehand, a full disk shows here.
+        return d->avvis(leser.writeFailed() ? Avvisning::Plass : Avvisning::Arkiv);
+    }
     leser.close();
 
     if (const Innhentingsfeil f = kontrollerDatabase(d->arbeid->path());

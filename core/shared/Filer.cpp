@@ -8,6 +8,7 @@
 #include <QStorageInfo>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -34,9 +35,26 @@ bool erIMappe(const QString& sti, const QString& mappe) {
     return sti == mappe || sti.startsWith(mappe.endsWith(u'/') ? mappe : mappe + u'/');
 }
 
+// True when the folder (a canonical path) is where a file system is mounted. The mount table
+// answers where it describes the folder; where it does not (a chroot, a confined sandbox), a
+// mount point is the folder whose parent lies on another device, or "/" itself.
+bool erRotAvFilsystem(const QString& mappe) {
+    const QStorageInfo disk(mappe);
+    if (disk.isValid())
+        return disk.rootPath() == mappe;
+    if (mappe == u"/")
+        return true;
+    struct stat selv {};
+    struct stat forelder {};
+    const QByteArray sti = QFile::encodeName(mappe);
+    if (::stat(sti.constData(), &selv) != 0 || ::stat((sti + "/..").constData(), &forelder) != 0)
+        return false;
+    return selv.st_dev != forelder.st_dev || selv.st_ino == forelder.st_ino;
+}
+
 // Why the folder (a canonical path) must never be deleted; "" when it may be.
 QString fredetFordi(const QString& mappe) {
-    if (QStorageInfo(mappe).rootPath() == mappe)
+    if (erRotAvFilsystem(mappe))
         return QStringLiteral("den er roten av et filsystem");
     if (erIMappe(QFileInfo(QDir::homePath()).canonicalFilePath(), mappe))
         return QStringLiteral("den er eller inneholder hjemmemappen");

@@ -1,10 +1,11 @@
 #include "core/startup/Program.h"
 
-#include "core/shared/DMSkjema.h"
-#include "core/startup/Logon.h"
 #include "core/mainwindow/Skjemaregister.h"
-#include "platform/sys/Heartbeat.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/startup/Logon.h"
+#include "platform/sys/CrashHandler.h"
+#include "platform/sys/Heartbeat.h"
 #include "platform/text/NorDate.h"
 #include "platform/ui/QtNorsk.h"
 
@@ -12,6 +13,7 @@
 #include <QSettings>
 
 int KjorProgram(QApplication& app) {
+    CrashHandler::allow(); // the start-up step installs it once the log file is known
     // Two-digit years follow the 92-year window of parseNorwegianDate; dates and numbers are
     // formatted with fixed Norwegian rules from here on, whatever the workstation uses.
     useNorwegianFormats();

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <sys/statvfs.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -135,15 +136,18 @@ bool ZipReader::verify() {
 
 bool ZipReader::writeIndex(qint64 index, const QString& path,
                            const std::function<bool(qint64)>& progress) {
+    m_writeFailed = false;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         m_error = path + QStringLiteral(": ") + out.errorString();
+        m_writeFailed = true;
         return false;
     }
     qint64 written = 0;
     const bool ok = streamIndex(index, [&](const char* data, qint64 size) {
         if (out.write(data, size) != size) {
             m_error = path + QStringLiteral(": ") + out.errorString();
+            m_writeFailed = true;
             return false;
         }
         written += size;
@@ -159,6 +163,7 @@ bool ZipReader::writeIndex(qint64 index, const QString& path,
     }
     if (!out.commit()) {
         m_error = path + QStringLiteral(": ") + out.errorString();
+        m_writeFailed = true;
         return false;
     }
     return true;
@@ -215,15 +220,47 @@ ZipRefusal checkZipEntries(const QVector<ZipEntryInfo>& entries, qint64 freeByte
             e.size / std::max<qint64>(e.compressedSize, 1) > kZipMaxRatio)
             return ZipRefusal::Ratio;
         total += e.size;
-        if (total > freeBytes - kZipSpaceMargin)
+        if (freeBytes >= 0 && total > freeBytes - kZipSpaceMargin)
             return ZipRefusal::NoSpace;
     }
     return ZipRefusal::Ok;
 }
 
 ZipRefusal checkZipEntries(const QVector<ZipEntryInfo>& entries, const QString& targetFolder) {
-    QStorageInfo disk(targetFolder);
-    if (!disk.isValid())
-        disk = QStorageInfo(QFileInfo(targetFolder).absolutePath());
-    return checkZipEntries(entries, disk.isValid() ? disk.bytesAvailable() : 0);
+    return checkZipEntries(entries, freeBytesAt(targetFolder));
+}
+
+namespace {
+
+std::function<qint64(const QString&)>& freeBytesProbe() {
+    static std::function<qint64(const QString&)> probe;
+    return probe;
+}
+
+QString nearestExistingFolder(const QString& folder) {
+    QFileInfo info(QFileInfo(folder).absoluteFilePath());
+    while (!info.exists() && !info.isRoot())
+        info = QFileInfo(info.absolutePath());
+    return info.absoluteFilePath();
+}
+
+} // namespace
+
+qint64 freeBytesAt(const QString& folder) {
+    if (const auto& probe = freeBytesProbe())
+        return probe(folder);
+    const QString existing = nearestExistingFolder(folder);
+    // QStorageInfo needs a mount covering the folder in the mount table, which a chroot or a
+    // confined sandbox may not have; statvfs asks the file system itself.
+    const QStorageInfo disk(existing);
+    if (disk.isValid() && disk.isReady())
+        return disk.bytesAvailable();
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(existing).constData(), &fs) == 0)
+        return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    return -1;
+}
+
+void setFreeBytesProbe(std::function<qint64(const QString&)> probe) {
+    freeBytesProbe() = std::move(probe);
 }

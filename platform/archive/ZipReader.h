@@ -52,6 +52,8 @@ public:
     bool extractAll(const QString& targetFolder);
 
     QString errorString() const { return m_error; }
+    // True when the last extraction failed writing the target (a full disk), not reading.
+    bool writeFailed() const { return m_writeFailed; }
 
 private:
     using Sink = std::function<bool(const char* data, qint64 size)>;
@@ -59,6 +61,7 @@ private:
     bool writeIndex(qint64 index, const QString& path, const std::function<bool(qint64)>& progress);
     zip* m_zip = nullptr;
     QString m_error;
+    bool m_writeFailed = false;
 };
 
 // Why an archive's entries may not be unpacked; Ok when they may.
@@ -71,6 +74,14 @@ enum class ZipRefusal { Ok, UnsafeName, NoSpace, Ratio };
 inline constexpr qint64 kZipSpaceMargin = 64ll << 20;
 inline constexpr qint64 kZipRatioFloor = 1ll << 20;
 inline constexpr qint64 kZipMaxRatio = 200;
+// A negative `freeBytes` means the free space is not known: then only the space rule is left
+// out, and a full disk fails the write itself.
 ZipRefusal checkZipEntries(const QVector<ZipEntryInfo>& entries, qint64 freeBytes);
-// The same against the free space of the disk that holds `targetFolder`.
+// The same against the free space of the disk that holds `targetFolder` (freeBytesAt).
 ZipRefusal checkZipEntries(const QVector<ZipEntryInfo>& entries, const QString& targetFolder);
+
+// The bytes free for this user on the disk that holds `folder` (or its nearest existing
+// parent): from the mount table, else from statvfs; -1 when neither can tell.
+qint64 freeBytesAt(const QString& folder);
+// Replaces freeBytesAt's answer (tests); an empty function restores the real one.
+void setFreeBytesProbe(std::function<qint64(const QString&)> probe);

@@ -12,9 +12,14 @@
 
 namespace {
 
+std::atomic<bool> g_allowed{false};
+std::atomic<bool> g_installed{false};
 std::atomic<bool> g_paused{false};
+std::atomic<bool> g_handling{false};
 char g_logPath[4096] = {0};
 constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
+constexpr int kSignalCount = int(sizeof kSignals / sizeof kSignals[0]);
+struct sigaction g_previous[kSignalCount];
 
 void writeReport(int sig) {
     const int fd = ::open(g_logPath, O_WRONLY | O_APPEND | O_CREAT, 0644);
@@ -36,10 +41,25 @@ void writeReport(int sig) {
     ::close(fd);
 }
 
+// Puts back every handler that was there before ours, so that whatever comes next (another
+// handler or the default action) never lands here again.
+void restorePrevious() {
+    for (int i = 0; i < kSignalCount; ++i)
+        ::sigaction(kSignals[i], &g_previous[i], nullptr);
+}
+
 void onFatalSignal(int sig) {
+    // A second fatal signal while the first is being reported: end at once.
+    if (g_handling.exchange(true)) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
     if (!g_paused.load() && g_logPath[0] != '\0')
         writeReport(sig);
-    std::signal(sig, SIG_DFL);
+    restorePrevious();
+    // The signal is blocked while this handler runs; it reaches the previous handler (or the
+    // default action) as soon as this one returns.
     std::raise(sig);
 }
 
@@ -47,13 +67,29 @@ void onFatalSignal(int sig) {
 
 namespace CrashHandler {
 
+void allow() {
+    g_allowed.store(true);
+}
+
 void install(const QString& logFile) {
+    if (!g_allowed.load())
+        return;
     const QByteArray path = logFile.toLocal8Bit();
+    std::memset(g_logPath, 0, sizeof g_logPath);
     std::strncpy(g_logPath, path.constData(), sizeof g_logPath - 1);
+    if (g_installed.exchange(true))
+        return;
     void* warmup[1];
     ::backtrace(warmup, 1); // loads libgcc now, not inside the signal handler
-    for (int sig : kSignals)
-        std::signal(sig, onFatalSignal);
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < kSignalCount; ++i)
+        ::sigaction(kSignals[i], &action, &g_previous[i]);
+}
+
+bool isInstalled() {
+    return g_installed.load();
 }
 
 void pause() {

@@ -30,7 +30,9 @@
 
 #include <functional>
 
+#include <csignal>
 #include <ctime>
+#include <sys/resource.h>
 #include <sys/time.h>
 
 SKOLE_TEST(TestSikkerhetskopi);
@@ -379,6 +381,54 @@ void TestSikkerhetskopi::andreKlienterHindrerInnhenting() {
     QCOMPARE(b.inn.avsluttet(), 1);
     b.inn.db().reconnect();
     QVERIFY(romNavn(b.inn.db()).contains(QStringLiteral("Etter backup")));
+}
+
+void TestSikkerhetskopi::ledigPlass_data() {
+    QTest::addColumn<qint64>("ledig"); // what the disk is said to have free; -1: unknown
+    QTest::addColumn<bool>("diskenFull");
+    QTest::addColumn<QString>("melding");
+    const QString forLite =
+        QStringLiteral("Det er ikke nok ledig plass i datamappen til å pakke ut backupen.");
+    QTest::newRow("kjent og for lite") << qint64(1) << false << avvist(forLite);
+    QTest::newRow("ukjent") << qint64(-1) << false << kHentetInn;
+    QTest::newRow("ukjent, disken blir full") << qint64(-1) << true << avvist(forLite);
+}
+
+// Where the free space is known and too small, nothing is unpacked; where it can't be read
+// (a chroot), the restore goes on, and a disk that fills up while unpacking leaves the live
+// database as it was.
+void TestSikkerhetskopi::ledigPlass() {
+    QFETCH(qint64, ledig);
+    QFETCH(bool, diskenFull);
+    QFETCH(QString, melding);
+    Backup b;
+    QTemporaryDir ut;
+    const QString arkiv = ut.filePath(QStringLiteral("kopi.zip"));
+    b.lag(arkiv);
+    leggTilRom(b.inn.db(), QStringLiteral("Etter backup"));
+    const QByteArray foer = fingeravtrykk(b.inn.mappe());
+    b.inn.db().close(); // the test's own connection would count as another client
+
+    setFreeBytesProbe([ledig](const QString&) { return ledig; });
+    rlimit grense{};
+    getrlimit(RLIMIT_FSIZE, &grense);
+    if (diskenFull) {
+        // Writes past this size fail as on a full disk (the signal would end the test).
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit liten = grense;
+        liten.rlim_cur = rlim_t(QFileInfo(b.database()).size() / 2);
+        setrlimit(RLIMIT_FSIZE, &liten);
+    }
+    b.hent(arkiv);
+    setrlimit(RLIMIT_FSIZE, &grense);
+    std::signal(SIGXFSZ, SIG_DFL);
+    setFreeBytesProbe({});
+
+    QCOMPARE(b.meldinger, QStringList{melding});
+    if (melding != kHentetInn)
+        QCOMPARE(fingeravtrykk(b.inn.mappe()), foer);
+    QCOMPARE(QDir(b.inn.mappe()).entryList({QStringLiteral("Temp_Backup_*")}, QDir::Dirs),
+             QStringList());
 }
 
 void TestSikkerhetskopi::nynorsk() {

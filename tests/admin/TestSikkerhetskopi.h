@@ -15,6 +15,8 @@ private slots:
     void ugyldigArkivAvvises_data();
     void ugyldigArkivAvvises();
     void andreKlienterHindrerInnhenting();
+    void ledigPlass_data();
+    void ledigPlass();
     void nynorsk();
     void extractZipfile();
     void databaseserver();

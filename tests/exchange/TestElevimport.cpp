@@ -60,7 +60,7 @@ QString skrivFil(const QTemporaryDir& mappe, const char* navn, const QByteArray&
     const QString fil = mappe.filePath(QString::fromUtf8(navn));
     QFile f(fil);
     if (!f.open(QIODevice::WriteOnly) || f.write(innhold) != innhold.size())
-        qFatal("could not write the fixture file");
+        QTest::qFail("could not write the fixture file", __FILE__, __LINE__);
     return fil;
 }
 

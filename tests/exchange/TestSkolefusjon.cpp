@@ -243,21 +243,20 @@ struct Backup {
     QTemporaryDir mappe;
     QString arkiv;
     int skoleId = 0;
+    QString feil; // why the backup could not be made; the test checks it with QVERIFY2
     explicit Backup(const std::function<void(Database&)>& forbered = {}) {
         skoleId = lagKildeskole(kilde.db());
         if (forbered)
             forbered(kilde.db());
         arkiv = mappe.filePath(QStringLiteral("backup.zip"));
-        QString feil;
-        if (!LagBackup(kilde.db(), arkiv, &feil))
-            qFatal("backup: %s", qPrintable(feil));
+        if (!LagBackup(kilde.db(), arkiv, &feil) && feil.isEmpty())
+            feil = QStringLiteral("backup failed");
     }
-    // Unpacks the archive into the work folder of `dataMappe`, as the wizard does.
+    // Unpacks the archive into the work folder of `dataMappe`, as the wizard does; "" when that
+    // fails.
     QString pakkUt(const QString& dataMappe) const {
         const QString arbeid = Skolefusjon::Arbeidsmappe(dataMappe);
-        if (!ExtractZipfile(arbeid, arkiv))
-            qFatal("unpack");
-        return arbeid;
+        return ExtractZipfile(arbeid, arkiv) ? arbeid : QString();
     }
 };
 
@@ -275,10 +274,12 @@ void TestSkolefusjon::fusjon_data() {
 void TestSkolefusjon::fusjon() {
     QFETCH(ServerKind, engine);
     Backup b;
+    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
     TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
     Database& db = maal.db();
     fyllMaal(db);
     const QString arbeid = b.pakkUt(maal.folder());
+    QVERIFY(!arbeid.isEmpty());
 
     QStringList logg;
     QList<int> steg;
@@ -393,12 +394,14 @@ void TestSkolefusjon::feilRullerTilbake() {
                                   "Karakter, SkoleId) SELECT ElevArId, Termin, KarakterId, '4', "
                                   "SkoleId FROM ElevKarakter"));
     });
+    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
     TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
     const QMap<QString, int> for1 = totalt(maal.db());
+    const QString arbeid = b.pakkUt(maal.folder());
+    QVERIFY(!arbeid.isEmpty());
     QStringList logg;
-    const auto r =
-        Skolefusjon::ImporterSkole(b.pakkUt(maal.folder()), b.skoleId, maal.db(), Malform::Nynorsk,
-                                   [&](const QString& l) { logg << l; });
+    const auto r = Skolefusjon::ImporterSkole(arbeid, b.skoleId, maal.db(), Malform::Nynorsk,
+                                              [&](const QString& l) { logg << l; });
     QVERIFY(!r.ok);
     QVERIFY(!r.feil.isEmpty());
     QVERIFY(logg.contains(QStringLiteral("1 flyttemeldinger importert..")));
@@ -416,6 +419,7 @@ void TestSkolefusjon::veiviser_data() {
 void TestSkolefusjon::veiviser() {
     QFETCH(ServerKind, engine);
     Backup b(settGjeldendeVersjon);
+    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
     TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
     const QString arbeid = Skolefusjon::Arbeidsmappe(maal.folder());
     QVERIFY(QDir().mkdir(arbeid));
@@ -458,6 +462,7 @@ void TestSkolefusjon::veiviser() {
 // closes.
 void TestSkolefusjon::skadetArkiv() {
     Backup b;
+    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
     const QString halv = b.mappe.filePath(QStringLiteral("halv.zip"));
     QVERIFY(QFile::copy(b.arkiv, halv));
     QFile fil(halv);

@@ -153,6 +153,8 @@ void TestZip::entryLimits_data() {
     QTest::newRow("fits only without the margin")
         << 300 * mb << 60 * mb << "Skole.db" << 300 * mb + kZipSpaceMargin / 2
         << int(ZipRefusal::NoSpace);
+    QTest::newRow("free space unknown")
+        << 300 * mb << 60 * mb << "Skole.db" << qint64(-1) << int(ZipRefusal::Ok);
     QTest::newRow("just fits with the margin")
         << 300 * mb << 60 * mb << "Skole.db" << 300 * mb + kZipSpaceMargin << int(ZipRefusal::Ok);
     // 1.5 MB declaring 1.5 GB: the archive that once took 1.5 GB of memory and disk.

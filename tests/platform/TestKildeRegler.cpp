@@ -143,7 +143,8 @@ QStringList brukertabeller(const QDir& rot) {
     QStringList ut;
     while (!f.atEnd()) {
         const QStringList ord = QString::fromUtf8(f.readLine()).split(u' ', Qt::SkipEmptyParts);
-        if (ord.size() == 3 && ord[0] == u"table" && ord[2].trimmed() == u"U")
+        if (ord.size() == 3 && ord[0] == QStringLiteral("table") &&
+            ord[2].trimmed() == QStringLiteral("U"))
             ut << ord[1];
     }
     return ut;

@@ -77,7 +77,10 @@ QString refusedPost(Dataset& ds) {
 
 // The rows as "Id:KlasseId:Sluttet", as a set shows them and as stored.
 QString rowText(const QVariant& id, const QVariant& klasse, const QVariant& sluttet) {
-    return QStringLiteral("%1:%2:%3").arg(id.toInt()).arg(klasse.toDouble()).arg(sluttet.toBool());
+    return QStringLiteral("%1:%2:%3")
+        .arg(id.toInt())
+        .arg(klasse.toDouble())
+        .arg(int(sluttet.toBool()));
 }
 
 QString shownRows(const Dataset& ds) {

@@ -90,19 +90,24 @@ int LagNySkole(Database& db, const NySkole& s) {
 void SlettSkoleData(Database& db, int skoleId) {
     Transaction t(db);
     const QVariantList id{skoleId};
+    // unchecked: removes the whole school the user confirmed, in one transaction
     db.exec(QStringLiteral("DELETE FROM Skole WHERE Id = ?"), id);
+    // unchecked: removes the whole school the user confirmed, in one transaction
     for (const char* tabell : kSkoletabeller)
         db.exec(QStringLiteral("DELETE FROM %1 WHERE SkoleId = ?").arg(QString::fromUtf8(tabell)),
                 id);
     // Members of the school's tests and exams, found through their test or exam.
+    // unchecked: removes the whole school the user confirmed, in one transaction
     db.exec(QStringLiteral("DELETE FROM ProveLerer WHERE ProveId IN (SELECT Id FROM Prove WHERE "
                            "SkoleId = ?)"),
             id);
+    // unchecked: removes the whole school the user confirmed, in one transaction
     for (const char* tabell : {"EksamenElev", "EksamenLerer", "EksamenSensor"})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE EksamenId IN (SELECT Id FROM Eksamen WHERE "
                                "SkoleId = ?)")
                     .arg(QString::fromUtf8(tabell)),
                 id);
+    // unchecked: removes the whole school the user confirmed, in one transaction
     for (const char* tabell : {"Prove", "ProveElev", "Eksamen", "SkoleAr"})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE SkoleId = ?").arg(QString::fromUtf8(tabell)),
                 id);

@@ -227,6 +227,7 @@ void oppdater(Database& db, const char* tabell, int id, const Kolonner& felt) {
         liste << verdi;
     }
     liste << id;
+    // unchecked: the import's own transaction, which just read the rows it updates
     db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?")
                 .arg(QString::fromUtf8(tabell), sett.join(QStringLiteral(", "))),
             verdier(liste));

@@ -6,6 +6,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Filer.h"
 #include "core/shared/UDataDef.h"
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
@@ -227,7 +228,9 @@ void TFRM_LMS::definerBrukertabell() {
                                 {QStringLiteral("Etternavn"), FieldType::Memo},
                                 {QStringLiteral("Fodt"), FieldType::Date},
                                 {QStringLiteral("Brukernavn"), FieldType::Character, 20},
-                                {QStringLiteral("Passord"), FieldType::Character, 20}});
+                                {QStringLiteral("Passord"), FieldType::Character, 20},
+                                {QStringLiteral("LestBrukernavn"), FieldType::Memo},
+                                {QStringLiteral("LestPassord"), FieldType::Memo}});
     memBrukerPass.addCalculatedField(QStringLiteral("TypeNavn"), [](const Dataset& ds, int rad) {
         return ds.rawRowValue(rad, QStringLiteral("Type")).toInt() == 1 ? QStringLiteral("Elev")
                                                                         : QStringLiteral("Lærer");
@@ -398,6 +401,8 @@ void TFRM_LMS::FyllTblBrukere() {
         memBrukerPass.setValue(QStringLiteral("Fodt"), p.Fodt);
         memBrukerPass.setValue(QStringLiteral("Brukernavn"), p.Brukernavn);
         memBrukerPass.setValue(QStringLiteral("Passord"), p.Passord);
+        memBrukerPass.setValue(QStringLiteral("LestBrukernavn"), p.LestBrukernavn);
+        memBrukerPass.setValue(QStringLiteral("LestPassord"), p.LestPassord);
         memBrukerPass.post();
     }
     memBrukerPass.setLoading(false);
@@ -413,6 +418,8 @@ QVector<TLmsPerson> TFRM_LMS::rader() const {
         p.Type = LmsType(memBrukerPass.rawRowValue(i, QStringLiteral("Type")).toInt());
         p.Brukernavn = memBrukerPass.rawRowValue(i, QStringLiteral("Brukernavn")).toString();
         p.Passord = memBrukerPass.rawRowValue(i, QStringLiteral("Passord")).toString();
+        p.LestBrukernavn = memBrukerPass.rawRowValue(i, QStringLiteral("LestBrukernavn"));
+        p.LestPassord = memBrukerPass.rawRowValue(i, QStringLiteral("LestPassord"));
         ut << p;
     }
     return ut;
@@ -425,11 +432,37 @@ void TFRM_LMS::LagreBrukere() {
     // The save runs on every page change; a refused one leaves the grid as it is (the next change
     // tries again) and is told, so that names the user typed are not lost without a word.
     Database* d = db();
-    if (d && !LagreLmsBrukere(*d, rader()))
+    if (!d)
+        return;
+    QVector<TLmsPerson> r = rader();
+    QStringList endret;
+    if (!LagreLmsBrukere(*d, r, &endret)) {
         VisMeldingBoks(QStringLiteral("Brukernavn og passord ble ikke lagret. Prøv igjen, eller "
                                       "kontroller at ingen brukernavn eller passord er lengre enn "
                                       "20 tegn."),
                        ProgNavn, 48);
+        return;
+    }
+    // What was written now counts as read, so that the next save does not take it for another
+    // user's change; rows another user changed are shown as stored now.
+    if (!endret.isEmpty()) {
+        VisMeldingBoks(rowChangedError().message() + u'\n' + endret.join(u'\n'), ProgNavn, 48);
+        FyllTblBrukere();
+        return;
+    }
+    memBrukerPass.disableControls();
+    memBrukerPass.setLoading(true);
+    const int her = memBrukerPass.currentRow();
+    // The list is not filtered: its rows are those of rader(), in order.
+    for (int rad = 0; rad < memBrukerPass.rowCount() && rad < r.size(); ++rad) {
+        memBrukerPass.setCurrentRow(rad);
+        memBrukerPass.setValue(QStringLiteral("LestBrukernavn"), r[rad].LestBrukernavn);
+        memBrukerPass.setValue(QStringLiteral("LestPassord"), r[rad].LestPassord);
+        memBrukerPass.post();
+    }
+    memBrukerPass.setCurrentRow(her);
+    memBrukerPass.setLoading(false);
+    memBrukerPass.enableControls();
 }
 
 void TFRM_LMS::fyllFelt(const QString& sporsmal, const QString& tittel, const QString& felt,

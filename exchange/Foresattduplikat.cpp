@@ -215,17 +215,22 @@ int SlaSammen(Database& db, int skoleId, const QVector<Medlem>& medlemmer) {
             .arg(kolonner.join(QStringLiteral(", ")), plass.join(QStringLiteral(", "))),
         verdier));
     for (const Medlem& m : medlemmer) {
+        // unchecked: merges the duplicates the user chose, in one transaction
         db.exec(QStringLiteral("UPDATE Elev SET Foresatt1Id = ? WHERE Foresatt1Id = ?"),
                 {ny, m.Id});
+        // unchecked: merges the duplicates the user chose, in one transaction
         db.exec(QStringLiteral("UPDATE Elev SET Foresatt2Id = ? WHERE Foresatt2Id = ?"),
                 {ny, m.Id});
         // Group memberships go with the person; a group that already has the new guardian
         // keeps one membership.
+        // unchecked: merges the duplicates the user chose, in one transaction
         db.exec(QStringLiteral("UPDATE ForesattGruppe SET ForesattId = ? WHERE ForesattId = ? AND "
                                "GruppeId NOT IN (SELECT GruppeId FROM ForesattGruppe WHERE "
                                "ForesattId = ? AND GruppeId IS NOT NULL)"),
                 {ny, m.Id, ny});
+        // unchecked: merges the duplicates the user chose, in one transaction
         db.exec(QStringLiteral("DELETE FROM ForesattGruppe WHERE ForesattId = ?"), {m.Id});
+        // unchecked: merges the duplicates the user chose, in one transaction
         db.exec(QStringLiteral("DELETE FROM Foresatt WHERE Id = ? AND SkoleId = ?"),
                 {m.Id, skoleId});
     }

@@ -2,6 +2,7 @@
 
 #include "core/shared/Filer.h"
 #include "core/shared/UDataDef.h"
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/text/NorDate.h"
@@ -96,6 +97,8 @@ TLmsPerson lesPerson(const QSqlQuery& q, LmsType type) {
     p.PersonNr = tekst(q, 4);
     p.Brukernavn = tekst(q, 5);
     p.Passord = tekst(q, 6);
+    p.LestBrukernavn = q.value(5);
+    p.LestPassord = q.value(6);
     p.Epost = tekst(q, 7);
     p.Telefon = tekst(q, 8);
     p.Mobil = tekst(q, 9);
@@ -185,20 +188,44 @@ QVector<TLmsPerson> HentLmsPersoner(Database& db, const TLmsKontekst& k, const T
            sortert(hentLerere(db, k, {}, lererUtvalg(k, u)));
 }
 
-bool LagreLmsBrukere(Database& db, const QVector<TLmsPerson>& rader) {
-    const QString elev =
-        QStringLiteral("UPDATE Elev SET FronterBruker = ?, FronterPWD = ? WHERE Id = ?");
-    const QString lerer =
-        QStringLiteral("UPDATE Lerer SET FronterBruker = ?, FronterPWD = ? WHERE Id = ?");
+namespace {
+
+// The columns whose value differs from the one read (compared as shown: trimmed).
+QVector<ColumnChange> endringer(const TLmsPerson& p) {
+    QVector<ColumnChange> ut;
+    if (p.Brukernavn != p.LestBrukernavn.toString().trimmed())
+        ut << ColumnChange{QStringLiteral("FronterBruker"), p.LestBrukernavn, p.Brukernavn};
+    if (p.Passord != p.LestPassord.toString().trimmed())
+        ut << ColumnChange{QStringLiteral("FronterPWD"), p.LestPassord, p.Passord};
+    return ut;
+}
+
+} // namespace
+
+bool LagreLmsBrukere(Database& db, QVector<TLmsPerson>& rader, QStringList* endretAvAndre) {
+    QVector<TLmsPerson> skrevet = rader;
+    QStringList endret;
     try {
         Transaction t(db);
-        for (const TLmsPerson& p : rader)
-            db.exec(p.Type == LmsType::Elev ? elev : lerer, {p.Brukernavn, p.Passord, p.Id});
+        for (TLmsPerson& p : skrevet) {
+            const QVector<ColumnChange> e = endringer(p);
+            const QString tabell =
+                p.Type == LmsType::Elev ? QStringLiteral("Elev") : QStringLiteral("Lerer");
+            if (!updateIfUnchanged(db, tabell, QStringLiteral("Id"), p.Id, e)) {
+                endret << p.Navn();
+                continue;
+            }
+            p.LestBrukernavn = p.Brukernavn;
+            p.LestPassord = p.Passord;
+        }
         t.commit();
-        return true;
     } catch (const std::exception&) {
         return false;
     }
+    rader = skrevet;
+    if (endretAvAndre)
+        *endretAvAndre = endret;
+    return true;
 }
 
 QSet<QString> LagredeLmsBrukernavn(Database& db) {

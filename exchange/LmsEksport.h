@@ -49,6 +49,7 @@ struct TLmsPerson {
     QString Fornavn, Etternavn, PersonNr;
     QDate Fodt;
     QString Brukernavn, Passord; // FronterBruker, FronterPWD
+    QVariant LestBrukernavn, LestPassord; // the same as read (what a save expects to find)
     QString Epost, Kjonn, Telefon, Mobil, Adresse, PostNr, Poststed;
 
     // Trimmed first name, a blank, trimmed last name.
@@ -64,9 +65,12 @@ QString LmsFodselsNr(const QDate& fodt, const QString& personNr);
 // school, not left) of the selection, each part ordered by last and first name.
 QVector<TLmsPerson> HentLmsPersoner(Database& db, const TLmsKontekst& k, const TLmsUtvalg& u);
 
-// Writes the user names and passwords of every row back into its pupil or staff row, changed or
-// not, in one transaction. False (and nothing written) when the database refuses.
-bool LagreLmsBrukere(Database& db, const QVector<TLmsPerson>& rader);
+// Writes the user names and passwords that differ from those read into the pupil or staff rows,
+// in one transaction; a written row then counts them as read. A row another user changed since
+// it was read is left alone and named (Navn()) in `endretAvAndre`. False (and nothing written)
+// when the database refuses.
+bool LagreLmsBrukere(Database& db, QVector<TLmsPerson>& rader,
+                     QStringList* endretAvAndre = nullptr);
 
 // The user names stored for pupils and staff of every school, in lower case.
 QSet<QString> LagredeLmsBrukernavn(Database& db);

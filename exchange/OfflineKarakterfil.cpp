@@ -624,6 +624,7 @@ void Leser::lagreKarakter(const Karakterrad& k) {
                                  "?, ?, ?, ?, ?, ?, ?)"),
                   verdier + QVariantList{k.elevArId, k.karakterId, m_termin, m_skoleId});
     } else if (m_overskriv) {
+        // unchecked: the grade file's import, inside the transaction that just read the rows
         m_db.exec(QStringLiteral("UPDATE ElevKarakter SET Karakter = ?, Merknad = ?, MerknadKode "
                                  "= ?, LererMerknad = ? WHERE Id = ?"),
                   verdier + QVariantList{lagret});
@@ -640,6 +641,7 @@ void Leser::lagreElevAr(const ElevArRad& e) {
                             {e.id});
     q.next();
     const auto settTall = [&](const QString& kolonne, double ny, const QVariant& gml) {
+        // unchecked: the grade file's import, inside the transaction that just read the rows
         if (ny != 0 && (m_overskriv || gml.isNull() || gml.toDouble() <= 0))
             m_db.exec(QStringLiteral("UPDATE ElevAr SET %1 = ? WHERE Id = ?").arg(kolonne),
                       {ny, e.id});
@@ -648,6 +650,7 @@ void Leser::lagreElevAr(const ElevArRad& e) {
     settTall(QStringLiteral("Term%1FravTimer").arg(t), e.timer, q.value(1));
     settTall(QStringLiteral("Permisjon"), e.permisjon, q.value(2));
     const auto settTekst = [&](const QString& kolonne, const QString& ny, const QVariant& gml) {
+        // unchecked: the grade file's import, inside the transaction that just read the rows
         if (!ny.trimmed().isEmpty() && (m_overskriv || gml.toString().isEmpty()))
             m_db.exec(QStringLiteral("UPDATE ElevAr SET %1 = ? WHERE Id = ?").arg(kolonne),
                       {ny, e.id});
@@ -674,9 +677,11 @@ void Leser::lagreProsjekt(const ElevArRad& e) {
     }
     if (!m_overskriv)
         return;
+    // unchecked: the grade file's import, inside the transaction that just read the rows
     if (overordnet)
         m_db.exec(QStringLiteral("UPDATE ElevProsjekt SET OverordnetTema = ? WHERE Id = ?"),
                   {e.overordnet, prosjekt});
+    // unchecked: the grade file's import, inside the transaction that just read the rows
     if (deltema)
         m_db.exec(QStringLiteral("UPDATE ElevProsjekt SET DelTema = ? WHERE Id = ?"),
                   {e.deltema, prosjekt});
@@ -706,6 +711,7 @@ void Leser::lagreVitnemalMerknader(const QStringList& r) {
         if (lagret.isNull())
             leggTilMerknad(elevArId, kode, merknad);
         else if (m_overskriv)
+            // unchecked: the grade file's import, inside the transaction that just read the rows
             m_db.exec(QStringLiteral("UPDATE ElevMerknad SET Kode = ?, Merknad = ? WHERE Id = ?"),
                       {kode, merknad, lagret});
     }
@@ -718,6 +724,7 @@ void Leser::lagreGamleMerknader() {
     for (const ElevArRad& e : m_elevAr) {
         if (!skolensElevAr(e.id))
             continue;
+        // unchecked: the grade file's import, inside the transaction that just read the rows
         if (m_overskriv)
             m_db.exec(QStringLiteral("DELETE FROM ElevMerknad WHERE ElevArId = ? AND SkoleId = ?"),
                       {e.id, m_skoleId});

@@ -1,7 +1,10 @@
 #include "exchange/Registervask.h"
 
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -45,6 +48,7 @@ QVector<Vaskrad> vaskrader(QSqlQuery q) {
         for (int f = 0; f < AntallFelt; ++f) {
             r.e[f] = q.value(1 + f).toString().left(kBredde[f]);
             r.f[f] = q.value(5 + f).toString().left(kBredde[f]);
+            r.lest[f] = q.value(1 + f);
             ulik = ulik || r.e[f].trimmed() != r.f[f].trimmed();
         }
         if (ulik)
@@ -56,36 +60,68 @@ QVector<Vaskrad> vaskrader(QSqlQuery q) {
     return ut;
 }
 
-int skriv(Database& db, const char* tabell, const Utvalg& u, const QVector<Vaskrad>& rader) {
-    int antall = 0;
+// Writes checked changes to rows of one table of the school for one run of a list. It remembers
+// what it wrote: a later list row of the same pupil or guardian expects this run's value, not
+// the one the list read.
+class Skriver {
+public:
+    Skriver(Database& db, const char* tabell, const Utvalg& u)
+        : m_db(db), m_tabell(QString::fromUtf8(tabell)), m_skoleId(u.skoleId) {}
+
+    // A row another user changed since the list was read (or moved to another school) is left
+    // alone and named.
+    void skriv(int id, QVector<ColumnChange> endringer, const QString& navn) {
+        for (ColumnChange& c : endringer) {
+            const auto egen = m_skrevet.constFind(qMakePair(id, c.column));
+            if (egen != m_skrevet.cend())
+                c.read = *egen;
+        }
+        endringer << ColumnChange{QStringLiteral("SkoleId"), m_skoleId, m_skoleId};
+        if (!updateIfUnchanged(m_db, m_tabell, QStringLiteral("Id"), id, endringer)) {
+            if (!m_endret.contains(id))
+                m_resultat.endretAvAndre << navn;
+            m_endret.insert(id);
+            return;
+        }
+        for (const ColumnChange& c : endringer)
+            m_skrevet.insert(qMakePair(id, c.column), c.written);
+        ++m_resultat.antall;
+    }
+
+    const Skrevet& resultat() const { return m_resultat; }
+
+private:
+    Database& m_db;
+    QString m_tabell;
+    int m_skoleId;
+    QHash<QPair<int, QString>, QVariant> m_skrevet;
+    QSet<int> m_endret;
+    Skrevet m_resultat;
+};
+
+Skrevet skriv(Database& db, const char* tabell, const Utvalg& u, const QVector<Vaskrad>& rader) {
+    Skriver skriver(db, tabell, u);
     Transaction t(db);
     for (const Vaskrad& r : rader) {
         if (r.Status.isEmpty())
             continue;
-        QStringList sett;
-        QVariantList verdier;
+        QVector<ColumnChange> endringer;
         for (int f = 0; f < AntallFelt; ++f)
-            if (r.bruk[f] == u'f') {
-                sett << QString::fromUtf8(kKolonne[f]) + QStringLiteral(" = ?");
-                verdier << r.f[f];
-            }
-        if (sett.isEmpty())
-            continue;
-        verdier << r.Id << u.skoleId;
-        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Id = ? AND SkoleId = ?")
-                    .arg(QString::fromUtf8(tabell), sett.join(QStringLiteral(", "))),
-                verdier);
-        ++antall;
+            if (r.bruk[f] == u'f')
+                endringer << ColumnChange{QString::fromUtf8(kKolonne[f]), r.lest[f], r.f[f]};
+        if (!endringer.isEmpty())
+            skriver.skriv(r.Id, endringer, navn(r.e[Etternavn], r.e[Fornavn]));
     }
     t.commit();
-    return antall;
+    return skriver.resultat();
 }
 
-void settFodselsnr(Database& db, const Utvalg& u, int id, const QDate& fodt,
-                   const QString& personNr) {
-    db.exec(QStringLiteral("UPDATE Foresatt SET Født = ?, PersonNr = ? WHERE Id = ? AND "
-                           "SkoleId = ?"),
-            {fodt, personNr, id, u.skoleId});
+void settFodselsnr(Skriver& skriver, int id, const QVariant& lestFodt, const QVariant& lestPersonNr,
+                   const QDate& fodt, const QString& personNr, const QString& navn) {
+    skriver.skriv(id,
+                  {{QStringLiteral("Født"), lestFodt, fodt},
+                   {QStringLiteral("PersonNr"), lestPersonNr, personNr}},
+                  navn);
 }
 
 } // namespace
@@ -132,16 +168,26 @@ void Veksle(Vaskrad& rad, int felt) {
     rad.Status = endret ? QStringLiteral("endret") : QString();
 }
 
+QString Sluttmelding(const QString& ferdig, const Skrevet& s) {
+    if (s.endretAvAndre.isEmpty())
+        return ferdig;
+    return ferdig +
+           QStringLiteral("\n\nIkke oppdatert, fordi en annen bruker har endret dem etter at "
+                          "listen ble lest inn (%1):\n")
+               .arg(s.endretAvAndre.size()) +
+           s.endretAvAndre.join(u'\n');
+}
+
 int AntallEndret(const QVector<Vaskrad>& rader) {
     return int(std::count_if(rader.begin(), rader.end(),
                              [](const Vaskrad& r) { return !r.Status.isEmpty(); }));
 }
 
-int SkrivElever(Database& db, const Utvalg& u, const QVector<Vaskrad>& rader) {
+Skrevet SkrivElever(Database& db, const Utvalg& u, const QVector<Vaskrad>& rader) {
     return skriv(db, "Elev", u, rader);
 }
 
-int SkrivForesatte(Database& db, const Utvalg& u, const QVector<Vaskrad>& rader) {
+Skrevet SkrivForesatte(Database& db, const Utvalg& u, const QVector<Vaskrad>& rader) {
     return skriv(db, "Foresatt", u, rader);
 }
 
@@ -150,7 +196,7 @@ QVector<Fnrrad> ForesatteFodselsnr1(Database& db, const Utvalg& u) {
     // birth data; the guardian lacks one of them.
     const char* const del =
         "SELECT G.Id, G.Etternavn, G.Fornavn, F.Foresatt%1Født, F.Foresatt%1Personnr, "
-        "F.Foresatt%1Etternavn, F.Foresatt%1Fornavn FROM Elev E "
+        "F.Foresatt%1Etternavn, F.Foresatt%1Fornavn, G.Født, G.PersonNr FROM Elev E "
         "{register} JOIN Foresatt G ON (G.Id = E.Foresatt1Id OR G.Id = E.Foresatt2Id) WHERE "
         "G.SkoleId = ? AND (G.Født IS NULL OR COALESCE(G.PersonNr, '') = '') AND E.Født IS NOT "
         "NULL AND COALESCE(E.PersonNr, '') <> '' AND COALESCE(F.Foresatt%1Fornavn, '') <> '' AND "
@@ -163,8 +209,9 @@ QVector<Fnrrad> ForesatteFodselsnr1(Database& db, const Utvalg& u) {
     QSqlQuery q = db.exec(tekst, del1 + del1);
     QVector<Fnrrad> ut;
     while (q.next()) {
-        const Fnrrad r{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                       q.value(3).toDate(), q.value(4).toString()};
+        const Fnrrad r{q.value(0).toInt(),  q.value(1).toString(), q.value(2).toString(),
+                       q.value(3).toDate(), q.value(4).toString(), q.value(7),
+                       q.value(8)};
         // The database compares texts without regard to case; the names must agree exactly.
         if (r.Etternavn == q.value(5).toString() && r.Fornavn == q.value(6).toString())
             ut << r;
@@ -172,18 +219,22 @@ QVector<Fnrrad> ForesatteFodselsnr1(Database& db, const Utvalg& u) {
     return ut;
 }
 
-void PaforFodselsnr1(Database& db, const Utvalg& u, const QVector<Fnrrad>& rader) {
+Skrevet PaforFodselsnr1(Database& db, const Utvalg& u, const QVector<Fnrrad>& rader) {
+    Skriver skriver(db, "Foresatt", u);
     Transaction t(db);
     for (const Fnrrad& r : rader)
-        settFodselsnr(db, u, r.Id, r.ForesattFodt, r.ForesattPersonnr);
+        settFodselsnr(skriver, r.Id, r.lestFodt, r.lestPersonNr, r.ForesattFodt, r.ForesattPersonnr,
+                      navn(r.Etternavn, r.Fornavn));
     t.commit();
+    return skriver.resultat();
 }
 
 QVector<Koblingsrad> ForesattKobling(Database& db, const Utvalg& u) {
     const char* const del =
         "SELECT G.Id, F.Id, E.Etternavn, E.Fornavn, K.KlasseNavn, G.Etternavn, G.Fornavn, "
         "F.Foresatt1Etternavn, F.Foresatt1Fornavn, F.Foresatt2Etternavn, F.Foresatt2Fornavn, "
-        "F.Foresatt1Født, F.Foresatt1Personnr, F.Foresatt2Født, F.Foresatt2Personnr FROM Elev E "
+        "F.Foresatt1Født, F.Foresatt1Personnr, F.Foresatt2Født, F.Foresatt2Personnr, G.Født, "
+        "G.PersonNr FROM Elev E "
         "{register} JOIN ElevAr A ON A.ElevId = E.Id AND A.SkoleId = ? AND A.SkoleAr = ? JOIN "
         "Klasse K ON K.Id = A.KlasseId JOIN Foresatt G ON G.Id = E.Foresatt%1Id WHERE E.SkoleId = "
         "? AND (G.Født IS NULL OR COALESCE(G.PersonNr, '') = '' OR (G.PersonNr <> "
@@ -206,6 +257,8 @@ QVector<Koblingsrad> ForesattKobling(Database& db, const Utvalg& u) {
         r.iForesatt1PersonNr = q.value(12).toString();
         r.iForesatt2Fodt = q.value(13).toDate();
         r.iForesatt2PersonNr = q.value(14).toString();
+        r.lestFodt = q.value(15);
+        r.lestPersonNr = q.value(16);
         ut << r;
     }
     return ut;
@@ -218,8 +271,8 @@ int Velg(Koblingsrad& rad, const QString& valg) {
     return int(!rad.BrukForesatt1.isEmpty()) - int(hadde);
 }
 
-int PaforFodselsnr2(Database& db, const Utvalg& u, const QVector<Koblingsrad>& rader) {
-    int antall = 0;
+Skrevet PaforFodselsnr2(Database& db, const Utvalg& u, const QVector<Koblingsrad>& rader) {
+    Skriver skriver(db, "Foresatt", u);
     Transaction t(db);
     for (const Koblingsrad& r : rader) {
         if (r.BrukForesatt1.isEmpty())
@@ -230,11 +283,10 @@ int PaforFodselsnr2(Database& db, const Utvalg& u, const QVector<Koblingsrad>& r
         // A register guardian without birth data would only erase what is stored.
         if (!fodt.isValid() || personNr.trimmed().isEmpty())
             continue;
-        settFodselsnr(db, u, r.fId, fodt, personNr);
-        ++antall;
+        settFodselsnr(skriver, r.fId, r.lestFodt, r.lestPersonNr, fodt, personNr, r.wForesattNavn);
     }
     t.commit();
-    return antall;
+    return skriver.resultat();
 }
 
 } // namespace Registervask

@@ -5,9 +5,15 @@
 // missing birth dates and personal numbers. A staged row belongs to a pupil when its birth date
 // and personal number equal the pupil's. Only pupils with a pupil year in the given school year
 // take part. No widgets; every write is one transaction.
+//
+// A write takes each field only while the database still holds the value the list read: a row
+// another user changed after the list was read is left alone (all of it), counted and named in
+// the result.
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <array>
@@ -36,6 +42,7 @@ struct Vaskrad {
     int Id = 0;
     std::array<QString, AntallFelt> e; // stored
     std::array<QString, AntallFelt> f; // the register's
+    std::array<QVariant, AntallFelt> lest; // stored, as read (what a write expects to find)
     std::array<QChar, AntallFelt> bruk{u'e', u'e', u'e', u'e'};
     QString Status; // "endret" when any marker is 'f'
 };
@@ -44,10 +51,18 @@ QVector<Vaskrad> ElevVask(Database& db, const Utvalg& u);
 QVector<Vaskrad> ForesattVask(Database& db, const Utvalg& u);
 // Toggles the marker of `felt` when the two values differ; sets Status.
 void Veksle(Vaskrad& rad, int felt);
-// Writes the register's values of the marked fields of every row with a Status; returns how
-// many rows were written.
-int SkrivElever(Database& db, const Utvalg& u, const QVector<Vaskrad>& rader);
-int SkrivForesatte(Database& db, const Utvalg& u, const QVector<Vaskrad>& rader);
+// What a write did: the rows written, and the people left alone because another user changed
+// them after the list was read ("Etternavn, Fornavn", once each).
+struct Skrevet {
+    int antall = 0;
+    QStringList endretAvAndre;
+};
+// The message after a write: `ferdig`, then the people left alone, if any.
+QString Sluttmelding(const QString& ferdig, const Skrevet& s);
+
+// Writes the register's values of the marked fields of every row with a Status.
+Skrevet SkrivElever(Database& db, const Utvalg& u, const QVector<Vaskrad>& rader);
+Skrevet SkrivForesatte(Database& db, const Utvalg& u, const QVector<Vaskrad>& rader);
 int AntallEndret(const QVector<Vaskrad>& rader);
 
 // A guardian that lacks birth data and that the register names exactly (step 1).
@@ -57,11 +72,12 @@ struct Fnrrad {
     QString Fornavn;
     QDate ForesattFodt;
     QString ForesattPersonnr;
+    QVariant lestFodt, lestPersonNr; // the guardian's, as read
 };
 QVector<Fnrrad> ForesatteFodselsnr1(Database& db, const Utvalg& u);
 // Gives each row's guardian its birth date and personal number; a later row for the same
 // guardian wins.
-void PaforFodselsnr1(Database& db, const Utvalg& u, const QVector<Fnrrad>& rader);
+Skrevet PaforFodselsnr1(Database& db, const Utvalg& u, const QVector<Fnrrad>& rader);
 
 // A guardian whose birth data are missing or differ from the register's (step 2).
 struct Koblingsrad {
@@ -78,13 +94,14 @@ struct Koblingsrad {
     QString iForesatt1PersonNr;
     QDate iForesatt2Fodt;
     QString iForesatt2PersonNr;
+    QVariant lestFodt, lestPersonNr; // the guardian's, as read
 };
 QVector<Koblingsrad> ForesattKobling(Database& db, const Utvalg& u);
 // Sets the choice `valg` ("1" or "2") or clears it when the row has it; returns the change of
 // the marked count (+1, -1 or 0).
 int Velg(Koblingsrad& rad, const QString& valg);
 // Writes the chosen register guardian's birth date and personal number of every row with a
-// choice; returns how many were written.
-int PaforFodselsnr2(Database& db, const Utvalg& u, const QVector<Koblingsrad>& rader);
+// choice.
+Skrevet PaforFodselsnr2(Database& db, const Utvalg& u, const QVector<Koblingsrad>& rader);
 
 } // namespace Registervask

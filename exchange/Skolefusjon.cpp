@@ -123,6 +123,7 @@ public:
             const auto ny = m_kart.value(via).constFind(u.gammel);
             if (ny == m_kart.value(via).constEnd())
                 continue;
+            // unchecked: re-points references of rows the merge just copied, in its transaction
             m_maal.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Id = ?").arg(u.tabell, u.felt),
                         {*ny, u.nyId});
         }

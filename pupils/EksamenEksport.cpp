@@ -157,6 +157,7 @@ void skrivKandidatstatus(const PasKontekst& k, const PasXmlNode& rot,
             continue;
         }
         const PasXmlNode* kandidater = g.forste(QStringLiteral("pa:Kandidater"));
+        // unchecked: stores the exam service's answer; no user types these columns
         for (const PasXmlNode& c : kandidater ? kandidater->barn : QList<PasXmlNode>())
             k.db.exec(QStringLiteral("UPDATE EksamenElev SET PAS_Status = ?, PAS_KandidatNr = ? "
                                      "WHERE EksamenId = ? AND ElevArId IN (SELECT ea.Id FROM "
@@ -284,6 +285,7 @@ std::optional<QString> EksporterEksamen(const PasKontekst& k, QStringList& statu
         return referanse;
     try {
         Transaction t(k.db);
+        // unchecked: stores the exam service's answer; no user types these columns
         k.db.exec(
             QStringLiteral("UPDATE Eksamen SET PAS_GUID = ? WHERE SkoleId = ? AND TestPeriode = ?"),
             {referanse, k.skoleId, EksamensPeriode(k.skoleAr)});

@@ -133,6 +133,7 @@ void TFRM_ElevKartotek::K_Slett_FlyttemeldingClick() {
                        QStringLiteral("Slett flyttemelding"), 4 + 32) != mrYes)
         return;
     // A failure is told by UtforSql and leaves the notice in place.
+    // unchecked: deletes the moving notice the user confirmed
     if (UtforSql(QStringLiteral("DELETE FROM ElevFlyttemelding WHERE Id = ?"), {id}) > 0)
         TFRM_ElevFlyttemelding::Slettet(id);
     SiderChange();

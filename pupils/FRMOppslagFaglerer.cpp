@@ -291,6 +291,7 @@ void TFRM_OppslagFaglerer::LagreLerere() {
                                          "SkoleId) VALUES (?, ?, ?, ?, ?)"),
                           {AktivtSkoleAr, AktivKlasseId, ValgtFagId, lerer, BrukerTilgang.SkoleId});
             else if (!taMed && m_lagret.contains(lerer))
+                // unchecked: stores the subject-teacher choice the user made, in one transaction
                 db().exec(QStringLiteral("DELETE FROM LererAr WHERE Id = ?"),
                           {m_lagret.value(lerer)});
         }

@@ -111,6 +111,7 @@ int KopierValgfagTidligereAr(Database& db, const KopiKlasse& k) {
 
 int OverforNaturTilNaturfag(Database& db, const KopiKlasse& k) {
     return iTransaksjon(db, [&] {
+        // unchecked: copies grades of the class inside the transaction that just read them
         return kjor(db,
                     QStringLiteral(
                         "UPDATE ElevKarakter SET KarakterId = ? WHERE KarakterId = ? AND "
@@ -156,6 +157,7 @@ int KonverterValgfag(Database& db, const KopiKlasse& k) {
             if (nytt && *nytt != navn)
                 endringer.append({q.value(0).toLongLong(), *nytt});
         }
+        // unchecked: copies grades of the class inside the transaction that just read them
         const QString skriv = QStringLiteral("UPDATE ElevKarakter SET Karakter = ? WHERE Id = ?");
         for (const auto& [id, navn] : endringer)
             kjor(db, skriv, {navn, id});
@@ -164,6 +166,7 @@ int KonverterValgfag(Database& db, const KopiKlasse& k) {
 }
 
 void SettElevFritatt(Database& db, int elevArId, bool fritatt) {
+    // unchecked: sets the exemption the user chose; a truth value set to that loses nothing
     const QString sql = QStringLiteral("UPDATE ElevAr SET Fritatt = ? WHERE Id = ?");
     kjor(db, sql, {fritatt, elevArId});
 }

@@ -122,6 +122,7 @@ void knyttForesatt(Database& db, int nr, qint64 kildeForesatt, qint64 elevId,
     if (har >= 1)
         return;
     const qint64 id = foresatt(db, kildeForesatt, mal, logg);
+    // unchecked: copies into the target school inside the transaction that just read it
     if (id > 0)
         db.exec(QStringLiteral("UPDATE Elev SET %1 = ? WHERE Id = ?").arg(felt), {id, elevId});
 }
@@ -186,6 +187,7 @@ void kopierLerer(Database& db, const QSqlQuery& kilde, qint64 lererId, int tilSk
     const FunnetLerer der =
         kanKjennesIgjen(kilde) ? finnLerer(db, lererId, tilSkole) : FunnetLerer{};
     if (der.id > 0 && der.sluttet) {
+        // unchecked: copies into the target school inside the transaction that just read it
         db.exec(QStringLiteral("UPDATE Lerer SET Sluttet = FALSE WHERE Id = ?"), {der.id});
         logg(navn(kilde) + QStringLiteral(" finnes fra før på skolen, men med status "
                                           "\"Sluttet\". Aktiverte nå denne igjen."));

@@ -353,9 +353,11 @@ void TPasGruppeside::SlettGruppe() {
 void TPasGruppeside::SlettGruppeData(int id) {
     Database& db = *sqlGruppe.database();
     Transaction t(db);
+    // unchecked: stores or deletes the test-group rows the user chose and confirmed
     for (const QString& tabell :
          QStringList{m_art.elev} + m_art.ogsaSlett + QStringList{m_art.lerer})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabell, m_art.nokkel), {id});
+    // unchecked: stores or deletes the test-group rows the user chose and confirmed
     db.exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(m_art.gruppe), {id});
     t.commit();
 }
@@ -433,6 +435,7 @@ void TPasGruppeside::LagreElevvalg(const QVector<int>& valgt) {
             ider << id;
             plasser << QStringLiteral("?");
         }
+        // unchecked: stores or deletes the test-group rows the user chose and confirmed
         QString slett = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_art.elev, m_art.nokkel);
         if (!ider.isEmpty())
             slett += QStringLiteral(" AND ElevArId NOT IN (%1)").arg(plasser.join(u','));
@@ -497,6 +500,7 @@ void TPasGruppeside::SlettElev() {
         const BusyCursor venter;
         Database& db = *sqlGruppe.database();
         Transaction t(db);
+        // unchecked: stores or deletes the test-group rows the user chose and confirmed
         for (int rad : rader)
             db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND ElevArId = ?")
                         .arg(m_art.elev, m_art.nokkel),
@@ -532,6 +536,7 @@ void TPasGruppeside::btnSlettSensorClick() {
     if (!sporSlett(Lerere, {sqlLerer.currentRow()}))
         return;
     sqlLerer.post();
+    // unchecked: stores or deletes the test-group rows the user chose and confirmed
     sqlGruppe.database()->exec(
         QStringLiteral("DELETE FROM %1 WHERE Id = ? AND %2 = ?").arg(m_art.lerer, m_art.nokkel),
         {sqlLerer.value(kId), gruppeId()});

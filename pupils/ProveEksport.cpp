@@ -217,6 +217,7 @@ std::optional<QString> EksporterProver(const PasKontekst& k, const ProveValg& va
         QVariantList verdier{referanse};
         const QString vilkar = gruppeVilkar(valg, verdier, k);
         Transaction t(k.db);
+        // unchecked: stores the exam service's answer; no user types these columns
         k.db.exec(QStringLiteral("UPDATE Prove SET PAS_GUID = ? WHERE Id IN (SELECT p.Id FROM "
                                  "Prove p WHERE %1)")
                       .arg(vilkar),

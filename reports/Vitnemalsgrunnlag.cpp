@@ -118,7 +118,9 @@ qint64 TildelVitnemalNr(Database& db, int elevId, int skoleId) {
     // Writing the school's row (to the value it has) makes a second workstation that numbers a
     // pupil of the same school wait until this number is committed, so that it reads the new
     // highest number and never hands out the same one.
+    // unchecked: writes the row unchanged: serialises numbering, no value changes
     db.exec(QStringLiteral("UPDATE Skole SET SkoleAr = SkoleAr WHERE Id = ?"), {skoleId});
+    // unchecked: hands out a free number inside the transaction that read the highest
     db.exec(QStringLiteral("UPDATE Elev SET VitnemalNr = (SELECT COALESCE(MAX(Andre.VitnemalNr), "
                            "0) + 1 FROM Elev Andre WHERE Andre.SkoleId = ?) WHERE Id = ? AND "
                            "(VitnemalNr IS NULL OR VitnemalNr < 1)"),

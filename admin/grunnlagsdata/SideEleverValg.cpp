@@ -218,11 +218,14 @@ void TSideElever::K_Slett_ElevClick() {
 void TSideElever::SlettElevData(const QVariant& elevId, const QVariant& elevArId) {
     Database& db = *memElever.database();
     Transaction t(db);
+    // unchecked: part of deleting the pupil year the user confirmed, one transaction
     for (const char* tabell : {"ElevProsjekt", "ElevKarakter", "ElevGruppe"})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE ElevArId = ?").arg(QString::fromUtf8(tabell)),
                 {elevArId});
+    // unchecked: part of deleting the pupil year the user confirmed, one transaction
     db.exec(QStringLiteral("DELETE FROM ElevAr WHERE Id = ?"), {elevArId});
     // The pupil goes with the last pupil year, in whichever school year.
+    // unchecked: part of deleting the pupil year the user confirmed, one transaction
     db.exec(QStringLiteral("DELETE FROM Elev WHERE Id = ? AND NOT EXISTS "
                            "(SELECT 1 FROM ElevAr WHERE ElevId = ?)"),
             {elevId, elevId});
@@ -258,6 +261,7 @@ void TSideElever::FlyttEleverTilKlasse(int klasseId, const QString& klasse) {
     QStringList merker;
     for (qsizetype i = 0; i < ider.size(); ++i)
         merker << QStringLiteral("?");
+    // unchecked: moves the chosen pupils to the chosen class; no value read is written back
     UtforSql(QStringLiteral("UPDATE ElevAr SET KlasseId = ? WHERE Id IN (%1)")
                  .arg(merker.join(QStringLiteral(", "))),
              QVariantList{klasseId} + ider);
@@ -341,6 +345,7 @@ void TSideElever::EndreElevData(const QString& felt, const QVariant& verdi, int 
         if (!def || (def->width > 0 && verdi.toString().size() > def->width))
             throw DbError(QStringLiteral("For lang verdi"), DbError::Kind::TooLong);
         // The field is one of the three key fields, spelt as the schema spells it.
+        // unchecked: sets the one value chosen in the dialog on the chosen pupils
         db.exec(QStringLiteral("UPDATE Elev SET %1 = ? WHERE Id = ?").arg(def->name),
                 {verdi, memElever.valueAt(rad, kElevId)});
     } catch (const DbError& e) {

@@ -586,6 +586,7 @@ void TSideForesatte::Settinternidmobil1Click() {
         return;
     // A pending edit of the shown guardian goes first, so that it can't overwrite the update.
     sqlVelgForesatte.post();
+    // unchecked: fills only empty ids from the stored mobile number, in one statement
     DM_Skjema->dbData.exec(QStringLiteral("UPDATE Foresatt SET InternId = REPLACE(Mobil, ' ', '') "
                                           "WHERE SkoleId = ? AND COALESCE(InternId, '') = '' "
                                           "AND COALESCE(Mobil, '') <> ''"),

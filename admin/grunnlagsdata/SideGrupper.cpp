@@ -459,10 +459,12 @@ void TSideGrupper::K_SlettGruppeClick() {
                       {id, id, id})
                 .toInt();
         if (medlemmer == 0) {
+            // unchecked: deletes the group only after finding it empty in the same transaction
             for (const char* tabell : {"ElevGruppe", "ForesattGruppe", "LererGruppe"})
                 db.exec(QStringLiteral("DELETE FROM %1 WHERE GruppeId = ?")
                             .arg(QString::fromUtf8(tabell)),
                         {id});
+            // unchecked: deletes the group only after finding it empty in the same transaction
             db.exec(QStringLiteral("DELETE FROM Gruppe WHERE Id = ?"), {id});
             t.commit();
             slettet = true;

@@ -590,9 +590,11 @@ void TSideGrupper::LagreElevvalg(const QVector<int>& valgt) {
         QVariantList ider;
         for (int id : valgt)
             ider << id;
+        // unchecked: stores the membership choice the user made, in one transaction
         if (ider.isEmpty())
             db.exec(QStringLiteral("DELETE FROM ElevGruppe WHERE GruppeId = ?"), {gruppe});
         else
+            // unchecked: stores the membership choice the user made, in one transaction
             db.exec(QStringLiteral("DELETE FROM ElevGruppe WHERE GruppeId = ? AND ElevArId NOT "
                                    "IN (%1)")
                         .arg(plasser(ider.size())),
@@ -793,9 +795,11 @@ void TSideGrupper::FlyttMedlemmer(Medlem art, int mal, const QString& gruppe) {
         Transaction t(db);
         for (int rad : rader) {
             const QVariant id = ds.valueAt(rad, kId);
+            // unchecked: moves the members the user chose and confirmed
             if (harMedlem(db, art, mal, ds.valueAt(rad, nokkelen(art))))
                 db.exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(tabellen(art)), {id});
             else
+                // unchecked: moves the members the user chose and confirmed
                 db.exec(
                     QStringLiteral("UPDATE %1 SET GruppeId = ? WHERE Id = ?").arg(tabellen(art)),
                     {mal, id});
@@ -846,6 +850,7 @@ void TSideGrupper::SlettMedlemmer(Medlem art) {
     QVariantList ider;
     for (int rad : rader)
         ider << ds.valueAt(rad, kId);
+    // unchecked: deletes the members the user chose and confirmed
     ds.database()->exec(
         QStringLiteral("DELETE FROM %1 WHERE Id IN (%2)").arg(tabellen(art), plasser(ider.size())),
         ider);

@@ -672,6 +672,7 @@ QString TSideKlasser::slettKlasse(const QVariant& id) {
     if (finsFagLerer(db, id))
         return slettHinderTekst(iMalform(GjeldendeMalform(), "det er registrert faglærere på den.",
                                          "det er registrert faglærarar på ho."));
+    // unchecked: deletes the class only after finding it unused in the same transaction
     db.exec(QStringLiteral("DELETE FROM Klasse WHERE Id = ? AND SkoleId = ?"),
             {id, BrukerTilgang.SkoleId});
     t.commit();

@@ -50,6 +50,7 @@ const char* const kLererAr =
 constexpr int kMaksFaglerere = 250;
 constexpr int kJaNeiSporsmal = 4 + 32;
 
+// unchecked: clears only links that still point to the removed contact teacher
 const char* const kFjernKobling =
     "UPDATE ElevAr SET KontaktLererId = 0 WHERE KlasseId = ? AND KontaktLererId = ?";
 
@@ -237,6 +238,7 @@ bool TSideKlasser::slettKontaktLerer(const QVariant& id, const QVariant& lererId
             feil = e;
         }
         if (!feil) {
+            // unchecked: deletes the contact-teacher link the user confirmed
             db.exec(QStringLiteral("DELETE FROM KontaktLerer WHERE Id = ? AND SkoleId = ?"),
                     {id, BrukerTilgang.SkoleId});
             t.commit();

@@ -420,10 +420,12 @@ void TSidePersonale::SlettPersonale() {
     {
         // The teacher rows and the staff row go together or not at all.
         Transaction t(db);
+        // unchecked: part of deleting the staff member the user confirmed, one transaction
         for (const char* tabell : {"LererAr", "KontaktLerer"})
             db.exec(QStringLiteral("DELETE FROM %1 WHERE LererId = ? AND SkoleId = ?")
                         .arg(QString::fromUtf8(tabell)),
                     {id, BrukerTilgang.SkoleId});
+        // unchecked: part of deleting the staff member the user confirmed, one transaction
         db.exec(QStringLiteral("DELETE FROM Lerer WHERE Id = ?"), {id});
         t.commit();
     }

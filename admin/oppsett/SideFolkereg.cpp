@@ -288,14 +288,15 @@ void TSideFolkereg::kjorVask(bool elever) {
                                              : QStringLiteral(" foresatte blir korrigert. Vil du "
                                                               "fortsette?"))))
         return;
+    Skrevet skrevet;
     {
         const BusyCursor venter;
-        if (elever)
-            SkrivElever(db(), utvalg(), rader);
-        else
-            SkrivForesatte(db(), utvalg(), rader);
+        skrevet =
+            elever ? SkrivElever(db(), utvalg(), rader) : SkrivForesatte(db(), utvalg(), rader);
     }
-    meld(elever ? QStringLiteral("Elever oppdatert") : QStringLiteral("Foresatte oppdatert"));
+    meld(Sluttmelding(elever ? QStringLiteral("Elever oppdatert")
+                             : QStringLiteral("Foresatte oppdatert"),
+                      skrevet));
     if (elever)
         OppdaterElever();
     else
@@ -323,11 +324,12 @@ void TSideFolkereg::Button1Click() {
     if (!sporJa(QString::number(foresatteFnr1.size()) +
                 QStringLiteral(" foresatte blir påført fødselsnr. Vil du fortsette?")))
         return;
+    Skrevet skrevet;
     {
         const BusyCursor venter;
-        PaforFodselsnr1(db(), utvalg(), foresatteFnr1);
+        skrevet = PaforFodselsnr1(db(), utvalg(), foresatteFnr1);
     }
-    meld(QStringLiteral("Ferdig!"));
+    meld(Sluttmelding(QStringLiteral("Ferdig!"), skrevet));
     OppdaterForesatteFodselsnr1();
 }
 
@@ -381,11 +383,12 @@ void TSideFolkereg::btnOppdaterFnrClick() {
                     QStringLiteral(" foresatte får påført fødselsnr. Vil du fortsette?"),
                 QStringLiteral("Oppdatere fødselsnummer")))
         return;
-    int n = 0;
+    Skrevet skrevet;
     {
         const BusyCursor venter;
-        n = PaforFodselsnr2(db(), utvalg(), memFregForesattKobling);
+        skrevet = PaforFodselsnr2(db(), utvalg(), memFregForesattKobling);
     }
-    meld(QString::number(n) + QStringLiteral(" foresatte oppdatert"));
+    meld(Sluttmelding(QString::number(skrevet.antall) + QStringLiteral(" foresatte oppdatert"),
+                      skrevet));
     FyllMinnetabellFolkeregistervaskForesatteKobling();
 }

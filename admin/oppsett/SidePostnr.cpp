@@ -252,6 +252,7 @@ QList<int> TSidePostnr::byttPostnr(const QString& fra, const QString& til) {
         Transaction t(db);
         try {
             for (const char* tabell : kPersontabeller) {
+                // unchecked: replaces a post number only where it still holds the old one
                 sql = QStringLiteral("UPDATE ") + QString::fromUtf8(tabell) +
                       QStringLiteral(" SET PostNr = ? WHERE SkoleId = ? AND PostNr = ?");
                 antall << std::max(

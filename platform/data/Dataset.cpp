@@ -612,6 +612,19 @@ void Dataset::updateRow() {
         m_stored[raw][columns[i]] = changes[i].written;
 }
 
+// Deletes the row only while every column read still holds its value, as a post would check.
+void Dataset::deleteRow(int raw) {
+    const int key = fieldIndex(m_keyField);
+    if (key < 0)
+        throw DbError(QStringLiteral("%1 mangler nøkkelfeltet %2").arg(m_name, m_keyField));
+    QVector<ColumnValue> read;
+    for (int c = 0; c < m_fields.size(); ++c)
+        if (m_fields[c].inBaseTable && c != key)
+            read << ColumnValue{m_fields[c].name, m_stored[raw].value(c)};
+    InteractiveWait wait(*m_db);
+    deleteOrRefuse(*m_db, m_baseTable, m_fields[key].name, m_rows[raw][key], read);
+}
+
 // Another user changed or deleted the row: the edit goes, and what is stored now is shown.
 void Dataset::refuseChangedRow() {
     cancel();
@@ -654,10 +667,13 @@ void Dataset::remove() {
     if (m_beforeDelete && !m_loading)
         m_beforeDelete(*this);
     if (!m_memory && !m_baseTable.isEmpty()) {
-        const int key = fieldIndex(m_keyField);
-        m_db->exec(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_baseTable, m_fields[key].name),
-            {m_rows[raw][key]});
+        try {
+            deleteRow(raw);
+        } catch (const DbError& e) {
+            if (e.kind() == DbError::Kind::RowChanged)
+                refresh();
+            throw;
+        }
     }
     m_rows.removeAt(raw);
     m_stored.removeAt(raw);

@@ -5,7 +5,8 @@
 //  - live: rows of one base table (or a query on it); edit/insert/post/remove write back to that
 //    table by its key "Id". A post writes only the changed columns, and only while each still
 //    holds the value read; when another user changed or deleted the row meanwhile, the post is
-//    refused (DbError of kind RowChanged), nothing is written and the rows are read again;
+//    refused (DbError of kind RowChanged), nothing is written and the rows are read again; a
+//    remove is checked the same way against every column read;
 //  - read-only result sets (no base table, or switched read-only);
 //  - in-memory tables (`defineFields`): rows kept here only; a before-post hook may write them
 //    elsewhere (by the same rule: updateOrRefuse), and a failure cancels the edit and reloads
@@ -130,7 +131,10 @@ public:
     void insert(); // appends a new row and makes it current; runs the after-insert hook
     void post();   // no-op when not editing
     void cancel();
-    void remove(); // deletes the current row (from the base table too)
+    // Deletes the current row (from the base table too). A live set deletes only while the row
+    // still holds every value read; otherwise the delete is refused (DbError of kind RowChanged),
+    // nothing is deleted and the rows are read again.
+    void remove();
 
     // ---- Hooks --------------------------------------------------------------------------
     void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
@@ -182,6 +186,7 @@ private:
     void rereadStored(int raw);
     void insertRow();
     void updateRow();
+    void deleteRow(int raw);
     void checkWidths() const;
     QVariant convertText(const Field& f, const QString& text) const;
     void notifyRows();

@@ -5,34 +5,68 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+namespace {
+
+// "key = ? AND col IS NOT DISTINCT FROM ? ...", with the values appended to `values`.
+QString stillAsRead(const QString& keyColumn, const QVariant& key, const QVector<ColumnValue>& read,
+                    QVariantList& values) {
+    SqlDialect::requireValidName(keyColumn);
+    QStringList checks{keyColumn + QStringLiteral(" = ?")};
+    values << key;
+    for (const ColumnValue& c : read) {
+        SqlDialect::requireValidName(c.column);
+        // Standard SQL on both engines (SQLite since 3.39): NULL is not distinct from NULL.
+        checks << c.column + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        values << c.read;
+    }
+    return checks.join(QStringLiteral(" AND "));
+}
+
+// Runs `sql` in its own savepoint, kept only when it touched exactly one row (a key that is not
+// unique writes nothing).
+bool exactlyOneRow(Database& db, const QString& sql, const QVariantList& values) {
+    Transaction tx(db);
+    if (db.exec(sql, values).numRowsAffected() != 1)
+        return false;
+    tx.commit();
+    return true;
+}
+
+} // namespace
+
 bool updateIfUnchanged(Database& db, const QString& table, const QString& keyColumn,
                        const QVariant& key, const QVector<ColumnChange>& changes) {
     if (changes.isEmpty())
         return true;
     SqlDialect::requireValidName(table);
-    SqlDialect::requireValidName(keyColumn);
-    QStringList sets, checks{keyColumn + QStringLiteral(" = ?")};
+    QStringList sets;
     QVariantList values;
+    QVector<ColumnValue> read;
     for (const ColumnChange& c : changes) {
         SqlDialect::requireValidName(c.column);
         sets << c.column + QStringLiteral(" = ?");
         values << c.written;
+        read << ColumnValue{c.column, c.read};
     }
-    values << key;
-    for (const ColumnChange& c : changes) {
-        // Standard SQL on both engines (SQLite since 3.39): NULL is not distinct from NULL.
-        checks << c.column + QStringLiteral(" IS NOT DISTINCT FROM ?");
-        values << c.read;
-    }
-    Transaction tx(db);
-    QSqlQuery q = db.exec(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-            .arg(table, sets.join(QStringLiteral(", ")), checks.join(QStringLiteral(" AND "))),
-        values);
-    if (q.numRowsAffected() != 1)
-        return false; // the transaction rolls back: a key that is not unique writes nothing
-    tx.commit();
-    return true;
+    const QString where = stillAsRead(keyColumn, key, read, values);
+    return exactlyOneRow(db,
+                         QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(table, sets.join(QStringLiteral(", ")), where),
+                         values);
+}
+
+bool deleteIfUnchanged(Database& db, const QString& table, const QString& keyColumn,
+                       const QVariant& key, const QVector<ColumnValue>& read) {
+    SqlDialect::requireValidName(table);
+    QVariantList values;
+    const QString where = stillAsRead(keyColumn, key, read, values);
+    return exactlyOneRow(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), values);
+}
+
+void deleteOrRefuse(Database& db, const QString& table, const QString& keyColumn,
+                    const QVariant& key, const QVector<ColumnValue>& read) {
+    if (!deleteIfUnchanged(db, table, keyColumn, key, read))
+        throw rowChangedError();
 }
 
 void updateOrRefuse(Database& db, const QString& table, const QString& keyColumn,

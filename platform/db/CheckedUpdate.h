@@ -3,7 +3,8 @@
 // Optimistic write-back of one edited row: the UPDATE names the row by its key and also requires
 // every changed column to still hold the value that was read, so that two clients editing the
 // same field, or one editing a row another deleted, never lose a change without a word. Columns
-// nobody changed are not written, so edits of different fields of one row both survive.
+// nobody changed are not written, so edits of different fields of one row both survive. A delete
+// of a row that was read requires every column read to still hold its value.
 
 #include "platform/db/DbError.h"
 
@@ -29,6 +30,20 @@ bool updateIfUnchanged(Database& db, const QString& table, const QString& keyCol
 // The same, throwing rowChangedError() where updateIfUnchanged gives false.
 void updateOrRefuse(Database& db, const QString& table, const QString& keyColumn,
                     const QVariant& key, const QVector<ColumnChange>& changes);
+
+struct ColumnValue {
+    QString column;
+    QVariant read; // as read from the database (NULL equals NULL)
+};
+
+// Deletes the row of `table` whose `keyColumn` equals `key` while every column of `read` still
+// holds the value read. Returns false, with nothing deleted, unless exactly one row matched.
+bool deleteIfUnchanged(Database& db, const QString& table, const QString& keyColumn,
+                       const QVariant& key, const QVector<ColumnValue>& read);
+
+// The same, throwing rowChangedError() where deleteIfUnchanged gives false.
+void deleteOrRefuse(Database& db, const QString& table, const QString& keyColumn,
+                    const QVariant& key, const QVector<ColumnValue>& read);
 
 // The refusal of a save whose row changed meanwhile, in Nynorsk while `nynorsk` says so (the
 // program hands in its current written form once; Bokmål until then).

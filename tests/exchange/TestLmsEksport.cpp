@@ -9,6 +9,8 @@
 #include "core/shared/Filer.h"
 #include "exchange/LmsEksport.h"
 
+#include <algorithm>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -150,15 +152,40 @@ void TestLmsEksport::brukereLagres() {
         p.Brukernavn = QStringLiteral("Ny") + QString::number(p.Id);
         p.Passord = QStringLiteral("pw");
     }
-    QVERIFY(LagreLmsBrukere(s.db(), {rader.last()}));
+    QVector<TLmsPerson> en{rader.last()};
+    QVERIFY(LagreLmsBrukere(s.db(), en));
     QCOMPARE(LagredeLmsBrukernavn(s.db()), (QSet<QString>{"åseås", "ny9601"}));
-    QVERIFY(LagreLmsBrukere(s.db(), rader));
+    rader.last() = en.last(); // written: now counts as read
+    QStringList endret;
+    QVERIFY(LagreLmsBrukere(s.db(), rader, &endret));
+    QCOMPARE(endret, QStringList());
     QCOMPARE(LagredeLmsBrukernavn(s.db()).size(), 4);
-    QCOMPARE(s.db()
-                 .scalar(QStringLiteral("SELECT FronterPWD FROM Elev WHERE Id = 9503"))
-                 .toString()
-                 .trimmed(),
-             QStringLiteral("pw"));
+    const auto lagret = [&](const char* kolonne, int id = 9503) {
+        return s.db()
+            .scalar(QStringLiteral("SELECT %1 FROM Elev WHERE Id = ?").arg(kolonne), {id})
+            .toString()
+            .trimmed();
+    };
+    QCOMPARE(lagret("FronterPWD"), QStringLiteral("pw"));
+
+    // Another workstation changes a user name: a change of the password only is written beside
+    // it; a change of the same name is left alone and named, and the other rows are written.
+    Database annen;
+    annen.open(s.params());
+    annen.exec(QStringLiteral("UPDATE Elev SET FronterBruker = 'annen' WHERE Id = 9503"));
+    TLmsPerson& p = *std::find_if(rader.begin(), rader.end(), [](const TLmsPerson& r) {
+        return r.Type == LmsType::Elev && r.Id == 9503;
+    });
+    p.Passord = QStringLiteral("pw2");
+    QVERIFY(LagreLmsBrukere(s.db(), rader, &endret));
+    QCOMPARE(endret, QStringList());
+    QCOMPARE(lagret("FronterBruker") + u'/' + lagret("FronterPWD"), QStringLiteral("annen/pw2"));
+    p.Brukernavn = QStringLiteral("min");
+    rader.first().Passord = QStringLiteral("pw3");
+    QVERIFY(LagreLmsBrukere(s.db(), rader, &endret));
+    QCOMPARE(endret, QStringList{p.Navn()});
+    QCOMPARE(lagret("FronterBruker"), QStringLiteral("annen"));
+    QCOMPARE(lagret("FronterPWD", rader.first().Id), QStringLiteral("pw3"));
 }
 
 void TestLmsEksport::brukernavn_data() {

@@ -166,7 +166,7 @@ void TestRegistervask::elevvask() {
     Veksle(rader[0], Fornavn);
     QCOMPARE(rader[0].bruk[Fornavn], QChar(u'e'));
     QCOMPARE(rader[0].Status, QString());
-    QCOMPARE(SkrivElever(db, kUtvalg, rader), 1);
+    QCOMPARE(SkrivElever(db, kUtvalg, rader).antall, 1);
     QCOMPARE(
         db.scalar(QStringLiteral("SELECT Adresse FROM Elev WHERE Id = ?"), {adresse}).toString(),
         QStringLiteral("Ny vei 9"));
@@ -196,7 +196,12 @@ void TestRegistervask::foresattvask() {
     QCOMPARE(navn(rader), QStringList({"Mari>Marie", "Mari>Marie"}));
     Veksle(rader[1], Fornavn);
     Veksle(rader[1], Postnr);
-    QCOMPARE(SkrivForesatte(db, kUtvalg, rader), 1);
+    // The same guardian's first name ticked on both rows: the second row expects what the first
+    // wrote and is not taken for another user's change.
+    Veksle(rader[0], Fornavn);
+    const Skrevet skrevet = SkrivForesatte(db, kUtvalg, rader);
+    QCOMPARE(skrevet.antall, 2);
+    QCOMPARE(skrevet.endretAvAndre, QStringList());
     QSqlQuery q =
         db.exec(QStringLiteral("SELECT Fornavn, PostNr FROM Foresatt WHERE Id = ?"), {mor});
     QVERIFY(q.next());
@@ -261,9 +266,172 @@ void TestRegistervask::fodselsnr2() {
     QCOMPARE(rader[0].Status, QStringLiteral("endres"));
     QCOMPARE(Velg(rader[0], QStringLiteral("2")), -1);
     QCOMPARE(rader[0].Status, QString());
-    QCOMPARE(PaforFodselsnr2(db, kUtvalg, rader), 0);
+    QCOMPARE(PaforFodselsnr2(db, kUtvalg, rader).antall, 0);
     Velg(rader[0], QStringLiteral("2"));
-    QCOMPARE(PaforFodselsnr2(db, kUtvalg, rader), 1);
+    QCOMPARE(PaforFodselsnr2(db, kUtvalg, rader).antall, 1);
     QCOMPARE(fodselsnr(db, feil), QStringLiteral("1969-06-07 54321"));
     QVERIFY(ForesattKobling(db, kUtvalg).isEmpty());
+}
+
+namespace {
+
+// A pupil and the pupil's first guardian whose last names and addresses differ from the
+// register's (the stored addresses are empty), and a guardian without birth data that the
+// register names as the second guardian. The other workstation is a second connection.
+struct ToBrukere {
+    TestDb::Scratch s;
+    Database annen;
+    int elev = 0, mor = 0, far = 0;
+
+    explicit ToBrukere(ServerKind engine) : s(engine, TestDb::Scratch::Content::Template) {
+        Skole sk(s.db());
+        const QDate f(1970, 3, 4);
+        mor = sk.foresatt("Mari", "Lie", f, "12345");
+        far = sk.foresatt("Ola", "Lie");
+        elev = sk.elev("Kari", "Ås", kFodt, "11111", mor, far);
+        s.db().exec(QStringLiteral("UPDATE Elev SET Adresse = NULL"));
+        s.db().exec(QStringLiteral("UPDATE Foresatt SET Adresse = NULL"));
+        sk.register_("Kari", "Aas", kFodt, "11111", "Ny vei 9", {"Mari", "Lien", f, "12345"},
+                     {"Ola", "Lie", QDate(1969, 6, 7), "54321"});
+        annen.open(s.params());
+    }
+
+    // What the other workstation does, `%1` the table and `?` the row.
+    void andre(const QString& sql, const QString& tabell, int id) {
+        if (!sql.isEmpty())
+            annen.exec(sql.arg(tabell), {id});
+    }
+};
+
+QString lagret(Database& db, const QString& tabell, const char* kolonner, int id) {
+    return TestDb::rowTexts(db,
+                            QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?")
+                                .arg(QString::fromUtf8(kolonner), tabell),
+                            {id})
+        .value(0);
+}
+
+} // namespace
+
+void TestRegistervask::vaskMotAndreBrukere_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<bool>("foresatt");
+    QTest::addColumn<QList<int>>("felt"); // ticked
+    QTest::addColumn<QString>("andre");   // the other workstation, after the list was read
+    QTest::addColumn<QString>("ventet");  // Etternavn|Adresse|PostNr|SkoleId; "R" the register's
+    QTest::addColumn<bool>("latt");       // left alone and named
+    const QList<int> navn{Etternavn}, begge{Etternavn, Adresse};
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        for (const bool foresatt : {false, true}) {
+            const auto sak = [&](const char* tekst) -> QTestData& {
+                return rad(QByteArray(foresatt ? "foresatt: " : "elev: ").append(tekst).constData())
+                       << foresatt;
+            };
+            sak("ingen andre; tom adresse som lest") << begge << QString() << "R|R|0150|1" << false;
+            sak("annet felt endret: begge blir")
+                << navn << QStringLiteral("UPDATE %1 SET PostNr = '9999' WHERE Id = ?")
+                << "R||9999|1" << false;
+            sak("samme felt endret: den andres blir")
+                << navn << QStringLiteral("UPDATE %1 SET Etternavn = 'Berg' WHERE Id = ?")
+                << "Berg||0150|1" << true;
+            sak("ett av to felt endret: ingenting skrevet")
+                << begge << QStringLiteral("UPDATE %1 SET Adresse = 'Torget 1' WHERE Id = ?")
+                << "old|Torget 1|0150|1" << true;
+            sak("flyttet til en annen skole")
+                << navn << QStringLiteral("UPDATE %1 SET SkoleId = 2 WHERE Id = ?") << "old||0150|2"
+                << true;
+            sak("slettet") << navn << QStringLiteral("DELETE FROM %1 WHERE Id = ?") << QString()
+                           << true;
+        }
+    });
+}
+
+// The wash writes a ticked field only while it still holds the value the list showed; a row
+// another workstation changed is left alone, whole, and named in the message.
+void TestRegistervask::vaskMotAndreBrukere() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, foresatt);
+    QFETCH(QList<int>, felt);
+    QFETCH(QString, andre);
+    QFETCH(QString, ventet);
+    QFETCH(bool, latt);
+    ToBrukere b(engine);
+    Database& db = b.s.db();
+    QVector<Vaskrad> rader = foresatt ? ForesattVask(db, kUtvalg) : ElevVask(db, kUtvalg);
+    QCOMPARE(rader.size(), 1);
+    const Vaskrad lest = rader[0];
+    for (const int f : felt)
+        Veksle(rader[0], f);
+    const QString tabell = foresatt ? QStringLiteral("Foresatt") : QStringLiteral("Elev");
+    const int id = foresatt ? b.mor : b.elev;
+    b.andre(andre, tabell, id);
+    const Skrevet skrevet =
+        foresatt ? SkrivForesatte(db, kUtvalg, rader) : SkrivElever(db, kUtvalg, rader);
+    const QString navn = lest.e[Etternavn] + QStringLiteral(", ") + lest.e[Fornavn];
+    QCOMPARE(skrevet.antall, latt ? 0 : 1);
+    QCOMPARE(skrevet.endretAvAndre, latt ? QStringList{navn} : QStringList());
+    const QString melding = Sluttmelding(QStringLiteral("Elever oppdatert"), skrevet);
+    QCOMPARE(melding.contains(navn), latt);
+    QVERIFY(melding.startsWith(QStringLiteral("Elever oppdatert")));
+    ventet.replace(QStringLiteral("old"), lest.e[Etternavn]);
+    if (ventet.startsWith(u'R'))
+        ventet.replace(0, 1, lest.f[Etternavn]);
+    ventet.replace(QStringLiteral("|R|"), u'|' + lest.f[Adresse] + u'|');
+    QCOMPARE(lagret(db, tabell, "Etternavn, Adresse, PostNr, SkoleId", id), ventet);
+}
+
+void TestRegistervask::fodselsnrMotAndreBrukere_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<int>("steg");
+    QTest::addColumn<QString>("andre");  // the other workstation, after the list was read
+    QTest::addColumn<QString>("ventet"); // Fornavn|Født|PersonNr|SkoleId
+    QTest::addColumn<bool>("latt");      // left alone and named
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        for (const int steg : {1, 2}) {
+            const auto sak = [&](const char* tekst) -> QTestData& {
+                const QByteArray navn = "steg " + QByteArray::number(steg) + ": " + tekst;
+                return rad(navn.constData()) << steg;
+            };
+            sak("ingen andre") << QString() << "Ola|1969-06-07|54321|1" << false;
+            sak("personnummer skrevet av en annen")
+                << QStringLiteral("UPDATE %1 SET PersonNr = '22222' WHERE Id = ?") << "Ola||22222|1"
+                << true;
+            sak("fødselsdato skrevet av en annen")
+                << QStringLiteral("UPDATE %1 SET Født = '1969-06-08' WHERE Id = ?")
+                << "Ola|1969-06-08||1" << true;
+            sak("navnet endret: begge blir")
+                << QStringLiteral("UPDATE %1 SET Fornavn = 'Olav' WHERE Id = ?")
+                << "Olav|1969-06-07|54321|1" << false;
+            sak("flyttet til en annen skole")
+                << QStringLiteral("UPDATE %1 SET SkoleId = 2 WHERE Id = ?") << "Ola|||2" << true;
+        }
+    });
+}
+
+// A guardian's birth data are written only while the guardian still lacks what the list read.
+void TestRegistervask::fodselsnrMotAndreBrukere() {
+    QFETCH(ServerKind, engine);
+    QFETCH(int, steg);
+    QFETCH(QString, andre);
+    QFETCH(QString, ventet);
+    QFETCH(bool, latt);
+    ToBrukere b(engine);
+    Database& db = b.s.db();
+    Skrevet skrevet;
+    if (steg == 1) {
+        const QVector<Fnrrad> rader = ForesatteFodselsnr1(db, kUtvalg);
+        QCOMPARE(rader.size(), 1);
+        b.andre(andre, QStringLiteral("Foresatt"), b.far);
+        skrevet = PaforFodselsnr1(db, kUtvalg, rader);
+    } else {
+        QVector<Koblingsrad> rader = ForesattKobling(db, kUtvalg);
+        QCOMPARE(rader.size(), 1);
+        Velg(rader[0], QStringLiteral("2"));
+        b.andre(andre, QStringLiteral("Foresatt"), b.far);
+        skrevet = PaforFodselsnr2(db, kUtvalg, rader);
+    }
+    QCOMPARE(skrevet.antall, latt ? 0 : 1);
+    QCOMPARE(skrevet.endretAvAndre, latt ? QStringList{QStringLiteral("Lie, Ola")} : QStringList());
+    QCOMPARE(lagret(db, QStringLiteral("Foresatt"), "Fornavn, Født, PersonNr, SkoleId", b.far),
+             ventet);
 }

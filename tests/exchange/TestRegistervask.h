@@ -14,4 +14,8 @@ private slots:
     void fodselsnr1();
     void fodselsnr2_data();
     void fodselsnr2();
+    void vaskMotAndreBrukere_data();
+    void vaskMotAndreBrukere();
+    void fodselsnrMotAndreBrukere_data();
+    void fodselsnrMotAndreBrukere();
 };

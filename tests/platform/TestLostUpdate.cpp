@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSemaphore>
+#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
@@ -58,16 +59,49 @@ struct TwoClients {
     Dataset theirs{QStringLiteral("theirs")};
 };
 
-// Posts and expects the refusal; gives its message.
-QString refusedPost(Dataset& ds) {
+// Runs `write` and expects the refusal: its message, or `done` when nothing was refused.
+QString refused(const std::function<void()>& write, const QString& done) {
     try {
-        ds.post();
+        write();
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::RowChanged)
             return e.message();
         return QStringLiteral("other failure: ") + e.detail();
     }
-    return QStringLiteral("saved");
+    return done;
+}
+
+QString refusedPost(Dataset& ds) {
+    return refused([&] { ds.post(); }, QStringLiteral("saved"));
+}
+
+// The rows as "Id:KlasseId:Sluttet", as a set shows them and as stored.
+QString rowText(const QVariant& id, const QVariant& klasse, const QVariant& sluttet) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(id.toInt())
+        .arg(klasse.toDouble())
+        .arg(int(sluttet.toBool()));
+}
+
+QString shownRows(const Dataset& ds) {
+    QStringList rows;
+    for (int r = 0; r < ds.rowCount(); ++r)
+        rows << rowText(ds.valueAt(r, QStringLiteral("Id")),
+                        ds.valueAt(r, QStringLiteral("KlasseId")),
+                        ds.valueAt(r, QStringLiteral("Sluttet")));
+    return rows.join(u'/');
+}
+
+QString storedRows(Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Id, KlasseId, Sluttet FROM Elev ORDER BY Id"));
+    QStringList rows;
+    while (q.next())
+        rows << rowText(q.value(0), q.value(1), q.value(2));
+    return rows.join(u'/');
+}
+
+QString refusedRemove(Dataset& ds) {
+    return refused([&] { ds.remove(); }, QStringLiteral("deleted"));
 }
 
 } // namespace
@@ -130,6 +164,61 @@ void TestLostUpdate::editOfDeletedRowRefused() {
     QCOMPARE(c.s.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Elev")).toInt(), 1);
     QCOMPARE(c.mine.rowCount(), 1);
     QCOMPARE(c.mine.text(QStringLiteral("Fornavn")), QStringLiteral("Ola"));
+}
+
+void TestLostUpdate::deleteChecksRowAsRead_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<int>("row");        // 0 Kari (every column set), 1 Ola (NULLs), -1 a new row
+    QTest::addColumn<bool>("ownSave");   // the user saved a change of the row before deleting it
+    QTest::addColumn<QString>("theirs"); // what the other client did first
+    QTest::addColumn<bool>("refused");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("as read: date, truth value, fraction") << 0 << false << QString() << false;
+        row("as read: NULLs") << 1 << false << QString() << false;
+        row("own save first") << 0 << true << QString() << false;
+        row("own new row") << -1 << false << QString() << false;
+        row("other column changed")
+            << 0 << false << QStringLiteral("UPDATE Elev SET KlasseId = 2.75 WHERE Id = 1") << true;
+        row("NULL filled in") << 1 << false
+                              << QStringLiteral("UPDATE Elev SET Sluttet = TRUE WHERE Id = 2")
+                              << true;
+        row("changed after own save")
+            << 0 << true << QStringLiteral("UPDATE Elev SET Født = '2015-03-02'") << true;
+        row("already deleted") << 0 << false << QStringLiteral("DELETE FROM Elev WHERE Id = 1")
+                               << true;
+    });
+}
+
+// A row another client changed after it was read is not deleted: the user is told and sees the
+// row as stored now.
+void TestLostUpdate::deleteChecksRowAsRead() {
+    QFETCH(ServerKind, engine);
+    QFETCH(int, row);
+    QFETCH(bool, ownSave);
+    QFETCH(QString, theirs);
+    QFETCH(bool, refused);
+    TwoClients c(engine);
+    if (row < 0) {
+        c.mine.insert();
+        c.mine.setValue(QStringLiteral("Fornavn"), QStringLiteral("Per"));
+        c.mine.post();
+    } else {
+        c.mine.setCurrentRow(row);
+    }
+    const int id = c.mine.asInt(QStringLiteral("Id"));
+    if (ownSave) {
+        c.mine.setValue(QStringLiteral("Fornavn"), QStringLiteral("Kaja"));
+        c.mine.post();
+    }
+    if (!theirs.isEmpty())
+        c.other.exec(theirs);
+    const QString before = storedRows(c.s.db());
+    QCOMPARE(refusedRemove(c.mine), refused ? kRefused : QStringLiteral("deleted"));
+    // Refused: nothing deleted, and the set shows what is stored now.
+    QCOMPARE(storedRows(c.s.db()) == before, refused);
+    if (!refused)
+        QVERIFY(stored(c.s.db(), "Id", id).isNull());
+    QCOMPARE(shownRows(c.mine), storedRows(c.s.db()));
 }
 
 void TestLostUpdate::nullAndTypedColumns_data() {

@@ -11,6 +11,8 @@ private slots:
     void differentFieldsBothSurvive();
     void editOfDeletedRowRefused_data();
     void editOfDeletedRowRefused();
+    void deleteChecksRowAsRead_data();
+    void deleteChecksRowAsRead();
     void nullAndTypedColumns_data();
     void nullAndTypedColumns();
     void newRowEditedAgain_data();

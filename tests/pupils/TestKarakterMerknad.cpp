@@ -110,6 +110,16 @@ Dialogs::Answerer svarDialog(const std::function<void(TFRM_KarakterMerknad&)>& g
     };
 }
 
+// The grade book's words when another workstation got there first; else no message at all.
+void sjekkAvvisning(const Meldingssvar& svar, bool avvist) {
+    if (avvist)
+        QTRY_COMPARE(
+            svar.meldinger(),
+            QStringList{"Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!"});
+    else
+        QCOMPARE(svar.meldinger(), QStringList());
+}
+
 } // namespace
 
 // ---- Codes and terms ----------------------------------------------------------------------------
@@ -464,12 +474,7 @@ void TestKarakterMerknad::sidenAnnenArbeidsstasjon() {
     p.db().exec(annen);
     s.skriv(0, kolonne.toUtf8().constData(), QStringLiteral("H11"));
     QCOMPARE(lagret(p.db(), a, 9010), etter);
-    if (avvist)
-        QTRY_COMPARE(
-            svar.meldinger(),
-            QStringList{"Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!"});
-    else
-        QCOMPARE(svar.meldinger(), QStringList());
+    sjekkAvvisning(svar, avvist);
 }
 
 // ---- Copy to every pupil ------------------------------------------------------------------------
@@ -695,10 +700,5 @@ void TestKarakterMerknad::dialogAnnenArbeidsstasjon() {
     }));
     p.punkt("popKarakterMerknadKarakter")->trigger();
     QCOMPARE(lagret(p.db(), a, 9010), etter);
-    if (avvist)
-        QTRY_COMPARE(
-            svar.meldinger(),
-            QStringList{"Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!"});
-    else
-        QCOMPARE(svar.meldinger(), QStringList());
+    sjekkAvvisning(svar, avvist);
 }

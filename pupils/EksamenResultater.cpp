@@ -46,8 +46,16 @@ void skrivFag(Database& db, int skoleId, const QString& fagkode, int feltId,
             logg << QStringLiteral("Ingen karakter i resultatet: ") + linje(r);
             continue;
         }
-        // A row that holds only remarks gets its grade; the remarks stay.
-        LagreKarakter(db, nokkel, r.karakter);
+        // A row that holds only remarks gets its grade; the remarks stay. A grade stored
+        // meanwhile on another workstation stays as well.
+        try {
+            LagreKarakter(db, nokkel, QString(), r.karakter);
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::RowChanged)
+                throw;
+            logg << QStringLiteral("Karakter på elev/fag registrert fra før: ") + linje(r);
+            continue;
+        }
         logg << QStringLiteral("Registrert karakter: ") + linje(r);
     }
 }

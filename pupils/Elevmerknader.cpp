@@ -1,5 +1,6 @@
 #include "pupils/Elevmerknader.h"
 
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 
 #include <QSet>
@@ -40,6 +41,16 @@ Fravar fravarITrinn(Database& db, const QVariant& elevId, int trinn) {
     if (!q.next())
         return {};
     return {q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble()};
+}
+
+// The term remark's column: Term1Merknad in the autumn, else Term2Merknad.
+QString termMerknad(const QString& termin) {
+    return termin == u"H" ? QStringLiteral("Term1Merknad") : QStringLiteral("Term2Merknad");
+}
+
+// A stored text as a memo shows it (a memo keeps its lines apart with "\n" alone).
+QString memotekst(const QVariant& lagret) {
+    return lagret.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 } // namespace
@@ -123,18 +134,28 @@ int LeggTilEksamenAvlyst(Database& db, int skoleId, const QVector<int>& elevArId
     return int(nye.size());
 }
 
+std::optional<ElevArMerknader> LesElevArMerknader(Database& db, int elevArId,
+                                                  const QString& termin) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1, MerknadVedlegg FROM ElevAr WHERE Id = ?")
+                              .arg(termMerknad(termin)),
+                          {elevArId});
+    if (!q.next())
+        return std::nullopt;
+    return ElevArMerknader{q.value(0), q.value(1)};
+}
+
 void LagreElevArMerknader(Database& db, int elevArId, const QString& termin,
-                          const QString& lererMerknad, const std::optional<QString>& vedlegg) {
-    QString sql =
-        QStringLiteral("UPDATE ElevAr SET ") +
-        (termin == u"H" ? QStringLiteral("Term1Merknad") : QStringLiteral("Term2Merknad")) +
-        QStringLiteral(" = ?");
-    QVariantList param{lererMerknad};
-    if (vedlegg) {
-        sql += QStringLiteral(", MerknadVedlegg = ?");
-        param << *vedlegg;
-    }
-    db.exec(sql + QStringLiteral(" WHERE Id = ?"), param << elevArId);
+                          const ElevArMerknader& lest, const QString& lererMerknad,
+                          const std::optional<QString>& vedlegg) {
+    QVector<ColumnChange> endringer;
+    const auto endre = [&](const QString& kolonne, const QVariant& fra, const QString& til) {
+        if (til != memotekst(fra))
+            endringer << ColumnChange{kolonne, fra, til};
+    };
+    endre(termMerknad(termin), lest.lererMerknad, lererMerknad);
+    if (vedlegg)
+        endre(QStringLiteral("MerknadVedlegg"), lest.vedlegg, *vedlegg);
+    updateOrRefuse(db, QStringLiteral("ElevAr"), QStringLiteral("Id"), elevArId, endringer);
 }
 
 void LagreProsjektTema(Database& db, int skoleId, int elevArId, const QString& termin,

@@ -62,10 +62,23 @@ inline const QString kEksamenAvlystKode = QStringLiteral("VMM41");
 int LeggTilEksamenAvlyst(Database& db, int skoleId, const QVector<int>& elevArIder,
                          const QString& tekst);
 
-// The pupil year's term remark (Term1Merknad in the autumn "H", else Term2Merknad) and, when
-// given, its attachment text (MerknadVedlegg). One statement.
+// The pupil year's term remark (Term1Merknad in the autumn "H", else Term2Merknad) and its
+// attachment text (MerknadVedlegg) as stored (null stays null), read when the pupil-remark dialog
+// opens: what its changes are checked against.
+struct ElevArMerknader {
+    QVariant lererMerknad;
+    QVariant vedlegg;
+};
+// Nothing when the pupil year does not exist.
+std::optional<ElevArMerknader> LesElevArMerknader(Database& db, int elevArId,
+                                                  const QString& termin);
+
+// Writes the term remark and, when given, the attachment text, each only when it differs from
+// `lest` and only while the pupil year still holds the value read: otherwise throws
+// rowChangedError() with neither written. One statement.
 void LagreElevArMerknader(Database& db, int elevArId, const QString& termin,
-                          const QString& lererMerknad, const std::optional<QString>& vedlegg);
+                          const ElevArMerknader& lest, const QString& lererMerknad,
+                          const std::optional<QString>& vedlegg);
 
 // ---- Project themes
 // ------------------------------------------------------------------------------

@@ -190,12 +190,7 @@ void TFRM_ElevMerknad::FormShow() {
                       {m_elevArId, BrukerTilgang.SkoleId});
     if (sqlMerknad.database())
         trygt([this] { sqlMerknad.open(); });
-    memLererMerknad->clear();
-    memMerknadVedlegg->clear();
-    if (elev) {
-        memLererMerknad->setPlainText(elev->text(QStringLiteral("LererMerknad")));
-        memMerknadVedlegg->setPlainText(elev->text(QStringLiteral("MerknadVedlegg")));
-    }
+    lesTekster();
     // Read-only as the grade book's term-remark column is; nothing without a pupil.
     const GridView* merknader = bok ? bok->MerknadGridView : nullptr;
     const int kol = merknader ? merknader->columnIndex(QStringLiteral("LererMerknad")) : -1;
@@ -205,6 +200,18 @@ void TFRM_ElevMerknad::FormShow() {
     memMerknadVedlegg->setEnabled(vedlegg);
     btnVedlegg->setEnabled(vedlegg && !m_lesemodus);
     dbgMerknad->setFocus();
+}
+
+// The two texts as stored now: what the dialog shows and what OK checks its changes against.
+void TFRM_ElevMerknad::lesTekster() {
+    m_lest = {};
+    if (DM_Skjema && m_elevArId > 0)
+        trygt([this] {
+            m_lest = LesElevArMerknader(DM_Skjema->dbData, m_elevArId, AktivTermin)
+                         .value_or(ElevArMerknader{});
+        });
+    memLererMerknad->setPlainText(m_lest.lererMerknad.toString());
+    memMerknadVedlegg->setPlainText(m_lest.vedlegg.toString());
 }
 
 void TFRM_ElevMerknad::SettElevMerknadLesemodus(bool skrivebeskyttet) {
@@ -281,11 +288,18 @@ void TFRM_ElevMerknad::btnOKClick() {
         dbgMerknad->commitEditor();
         if (sqlMerknad.isOpen())
             sqlMerknad.post();
-        LagreElevArMerknader(DM_Skjema->dbData, m_elevArId, AktivTermin, lerer, vedlegg);
+        try {
+            LagreElevArMerknader(DM_Skjema->dbData, m_elevArId, AktivTermin, m_lest, lerer,
+                                 vedlegg);
+        } catch (const DbError& e) {
+            if (e.kind() == DbError::Kind::RowChanged)
+                lesTekster(); // changed meanwhile on another workstation: shown as stored now
+            throw;
+        }
         lagret = true;
     });
     if (!lagret)
-        return; // told; the dialog stays open with what was typed
+        return; // told; the dialog stays open
     Dataset& elev = bok->dxMemGrid;
     if (elev.isOpen() && !elev.isEmpty() &&
         int(elev.value(QStringLiteral("ElevArID")).toDouble()) == m_elevArId) {

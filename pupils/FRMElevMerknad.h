@@ -8,6 +8,7 @@
 
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
+#include "pupils/Elevmerknader.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -74,9 +75,11 @@ private:
     void lagKontroller();
     TFRM_Karakter* karakterbok() const;
     void leggTilLinje(QPlainTextEdit* memo);
+    void lesTekster();
 
     QPointer<TFRM_Karakter> m_bok;
     int m_elevArId = 0;
+    ElevArMerknader m_lest;
     bool m_lesemodus = false;
     bool m_elevgridLese = false;
 };

@@ -1057,8 +1057,8 @@ void TFRM_Karakter::KarakterGridViewEditChanged(const QString& felt, const QStri
     const std::optional<QString> godtatt =
         m_validator.godta(k, m_layout.kolonner[i].valgListeId, tekst);
     skriv([&] {
-        dxMemGrid.setValue(
-            felt, LagreKarakter(DM_Skjema->dbData, nokkel(k), godtatt, forKarakterSkriving));
+        dxMemGrid.setValue(felt, LagreKarakter(DM_Skjema->dbData, nokkel(k), dxMemGrid.text(felt),
+                                               godtatt, forKarakterSkriving));
     });
 }
 
@@ -1071,8 +1071,10 @@ void TFRM_Karakter::SlettKarakter() {
 
 void TFRM_Karakter::slettKarakter(int feltId) {
     skriv([&] {
-        const bool beholdt = SlettLagretKarakter(DM_Skjema->dbData, nokkel(feltId));
-        dxMemGrid.setValue(QStringLiteral("F%1").arg(feltId), QString());
+        const QString felt = QStringLiteral("F%1").arg(feltId);
+        const bool beholdt =
+            SlettLagretKarakter(DM_Skjema->dbData, nokkel(feltId), dxMemGrid.text(felt));
+        dxMemGrid.setValue(felt, QString());
         if (!beholdt) {
             // The grade's remarks went with its row.
             QString merknad = dxMemGrid.text(QStringLiteral("KarakterIdMerknad"));
@@ -1097,10 +1099,12 @@ void TFRM_Karakter::skriv(const std::function<void()>& gjor) {
 
 void TFRM_Karakter::skrivefeil(const DbError& e) {
     SkrivLogg(QStringLiteral("Karakter: ") + e.detail(), 1);
+    // Another workstation got there first: the grade book's own words.
+    const bool konflikt =
+        e.kind() == DbError::Kind::UniqueViolation || e.kind() == DbError::Kind::RowChanged;
     const QString melding =
-        e.kind() == DbError::Kind::UniqueViolation
-            ? QStringLiteral("Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!")
-            : e.message();
+        konflikt ? QStringLiteral("Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!")
+                 : e.message();
     // After the cell's edit has ended: a message box inside it would end it a second time.
     QTimer::singleShot(0, this, [this, melding] {
         VisMeldingBoks(melding, ProgNavn, 48);

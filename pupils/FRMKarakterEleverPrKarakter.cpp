@@ -330,8 +330,9 @@ void TFRM_Karakter::LagreKarakterMerknad(const QString& felt, const QString& tek
     const QString v =
         tekst.trimmed().left(felt.compare(kTermin, Qt::CaseInsensitive) == 0 ? kTerminLengde : -1);
     skrivMerknad(k, [&] {
+        const QString vist = dxMemGrid.text(felt);
         dxMemGrid.setValue(felt, v);
-        return LagreMerknadKolonne(DM_Skjema->dbData, nokkel(k), lagretKolonne(felt), v);
+        return LagreMerknadKolonne(DM_Skjema->dbData, nokkel(k), lagretKolonne(felt), vist, v);
     });
 }
 
@@ -377,7 +378,7 @@ void TFRM_Karakter::popKarakterMerknadTilAlleClick() {
     const QString v = dxMemGrid.text(felt).trimmed();
     const QString kolonne = lagretKolonne(felt);
     tilAlleElever(EleverPrKarakterGridView, [&](Database& db) {
-        const bool merket = LagreMerknadKolonne(db, nokkel(k), kolonne, v);
+        const bool merket = LagreMerknadKolonne(db, nokkel(k), kolonne, dxMemGrid.text(felt), v);
         dxMemGrid.setValue(felt, v);
         dxMemGrid.setValue(
             QStringLiteral("KarakterIdMerknad"),
@@ -450,16 +451,17 @@ void TFRM_Karakter::LagKarakterMerknad(int feltId, const QString& fag, bool skri
     KarMerknad.KarakterId = feltId;
     KarMerknad.Skrivebeskyttet = skrivebeskyttet;
     const KarakterNokkel n = nokkel(feltId);
-    const KarakterMerknader lest = LesKarakterMerknader(db, n);
-    KarMerknad.StpTermin = lest.stpTermin;
-    KarMerknad.Merknad = lest.merknad;
-    KarMerknad.MerknadKode = lest.merknadKode;
-    KarMerknad.LererMerknadKode = lest.lererMerknadKode;
-    KarMerknad.LererMerknad = lest.lererMerknad;
+    // What the dialog shows is what its changes are checked against when they are written.
+    const LesteMerknader lest = LesKarakterMerknader(db, n);
+    KarMerknad.StpTermin = lest.merknader.stpTermin;
+    KarMerknad.Merknad = lest.merknader.merknad;
+    KarMerknad.MerknadKode = lest.merknader.merknadKode;
+    KarMerknad.LererMerknadKode = lest.merknader.lererMerknadKode;
+    KarMerknad.LererMerknad = lest.merknader.lererMerknad;
     // A read-only dialog reports no change; the frozen book is checked again all the same.
     if (VisKarakterMerknad() && !skrivebeskyttet && !Frosset()) {
         try {
-            LagreKarakterMerknader(db, n,
+            LagreKarakterMerknader(db, n, lest,
                                    {KarMerknad.StpTermin, KarMerknad.Merknad,
                                     KarMerknad.MerknadKode, KarMerknad.LererMerknadKode,
                                     KarMerknad.LererMerknad});

@@ -442,9 +442,17 @@ void TFRM_OverforElever::btnOverforClick() {
     }
     for (const auto& [sql, feil] : resultat.lererFeil)
         VisSqlFeil(sql, feil);
-    VisMeldingBoks(iMalform(m_malform, "Overføring av klasser fra ", "Overføring av klasser frå ") +
-                       fra + QStringLiteral(" til ") + til + QStringLiteral(" er ferdig."),
-                   ProgNavn, 64);
+    QString ferdig =
+        iMalform(m_malform, "Overføring av klasser fra ", "Overføring av klasser frå ") + fra +
+        QStringLiteral(" til ") + til + QStringLiteral(" er ferdig.");
+    if (resultat.beholdtHeimkunnskap > 0)
+        ferdig += iMalform(m_malform,
+                           "\n\n%1 karakter(er) i heimkunnskap på 10. trinn er endret etter "
+                           "forrige overføring og ble ikke overskrevet.",
+                           "\n\n%1 karakter(ar) i heimkunnskap på 10. trinn er endra etter "
+                           "førre overføring og vart ikkje overskrivne.")
+                      .arg(resultat.beholdtHeimkunnskap);
+    VisMeldingBoks(ferdig, ProgNavn, 64);
     if (chkLukk->isChecked())
         reject();
 }

@@ -10,8 +10,41 @@
 
 namespace {
 
+const QString kTabell = QStringLiteral("ElevKarakter");
+const QString kId = QStringLiteral("Id");
+const QString kKarakter = QStringLiteral("Karakter");
+
+// The remark columns in the order of KarakterMerknader.
+const QStringList kMerknadKolonner{
+    QStringLiteral("StpTermin"), QStringLiteral("Merknad"), QStringLiteral("MerknadKode"),
+    QStringLiteral("LererMerknadKode"), QStringLiteral("LererMerknad")};
+
+// What keeps a row: a grade, or one of the remarks that mark it. The codes alone do not, except
+// in the grade-remark dialog, which keeps a row for any of the five.
+const QStringList kBeholderRad{kKarakter, QStringLiteral("Merknad"), QStringLiteral("LererMerknad"),
+                               QStringLiteral("StpTermin")};
+const QStringList kBeholderRadMedKoder = QStringList{kKarakter} + kMerknadKolonner;
+
 QString tekst(const QSqlQuery& q, int i) {
     return q.value(i).toString().trimmed();
+}
+
+QStringList nokkelKolonner() {
+    return {QStringLiteral("ElevArId"), QStringLiteral("Termin"), QStringLiteral("KarakterId"),
+            QStringLiteral("SkoleId")};
+}
+
+QVariantList nokkelVerdier(const KarakterNokkel& n) {
+    return {n.elevArId, n.termin, n.feltId, n.skoleId};
+}
+
+// Deletes row `id` when none of `beholder` holds anything. Nothing can be lost with it: another
+// workstation's value in one of them keeps the row.
+bool slettTomRad(Database& db, qint64 id, const QStringList& beholder) {
+    QString sql = QStringLiteral("DELETE FROM ElevKarakter WHERE Id = ?"); // unchecked: empty row
+    for (const QString& k : beholder)
+        sql += QStringLiteral(" AND COALESCE(TRIM(%1), '') = ''").arg(k);
+    return db.exec(sql, {id}).numRowsAffected() > 0;
 }
 
 } // namespace
@@ -32,98 +65,46 @@ std::optional<LagretKarakter> LesLagretKarakter(Database& db, const KarakterNokk
     return k;
 }
 
-QString LagreKarakter(Database& db, const KarakterNokkel& n, const std::optional<QString>& godtatt,
-                      const std::function<void()>& mellom) {
-    const std::optional<LagretKarakter> lagret = LesLagretKarakter(db, n);
+QString LagreKarakter(Database& db, const KarakterNokkel& n, const QString& vist,
+                      const std::optional<QString>& godtatt, const std::function<void()>& mellom) {
+    std::optional<LagretKarakter> lagret = LesLagretKarakter(db, n);
     if (mellom)
         mellom();
     if (!godtatt)
         return lagret ? lagret->karakter : QString();
-    if (!lagret) {
-        db.exec(QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, "
-                               "Karakter, SkoleId) VALUES (?, ?, ?, ?, ?)"),
-                {n.elevArId, n.termin, n.feltId, *godtatt, n.skoleId});
-        return *godtatt;
+    if (!lagret && vist.trimmed().isEmpty()) {
+        if (insertIfAbsent(db, kTabell, nokkelKolonner() << kKarakter,
+                           nokkelVerdier(n) << *godtatt))
+            return *godtatt;
+        lagret = LesLagretKarakter(db, n); // made meanwhile: the grade goes in only if it has none
     }
+    if (!lagret || lagret->karakter != vist.trimmed())
+        throw rowChangedError();
     if (lagret->karakter != *godtatt)
-        updateOrRefuse(db, QStringLiteral("ElevKarakter"), QStringLiteral("Id"), lagret->id,
-                       {{QStringLiteral("Karakter"), lagret->lest, *godtatt}});
+        updateOrRefuse(db, kTabell, kId, lagret->id, {{kKarakter, lagret->lest, *godtatt}});
     return *godtatt;
 }
 
-bool SlettLagretKarakter(Database& db, const KarakterNokkel& n) {
+bool SlettLagretKarakter(Database& db, const KarakterNokkel& n, const QString& vist) {
     const std::optional<LagretKarakter> lagret = LesLagretKarakter(db, n);
+    if ((lagret ? lagret->karakter : QString()) != vist.trimmed())
+        throw rowChangedError();
     if (!lagret)
         return false;
-    if (lagret->harMerknad) {
-        if (!lagret->karakter.isEmpty())
-            updateOrRefuse(db, QStringLiteral("ElevKarakter"), QStringLiteral("Id"), lagret->id,
-                           {{QStringLiteral("Karakter"), lagret->lest, QString()}});
-        return true;
-    }
-    db.exec(QStringLiteral("DELETE FROM ElevKarakter WHERE Id = ?"), {lagret->id});
-    return false;
+    Transaction t(db);
+    if (!lagret->karakter.isEmpty())
+        updateOrRefuse(db, kTabell, kId, lagret->id, {{kKarakter, lagret->lest, QString()}});
+    const bool slettet = slettTomRad(db, lagret->id, kBeholderRad);
+    t.commit();
+    return !slettet;
 }
 
 // ---- Remarks on a grade ----------------------------------------------------------------------
 
 namespace {
 
-const QStringList kMerknadKolonner{
-    QStringLiteral("StpTermin"), QStringLiteral("Merknad"), QStringLiteral("MerknadKode"),
-    QStringLiteral("LererMerknadKode"), QStringLiteral("LererMerknad")};
-
-struct MerknadRad {
-    qint64 id = 0;
-    QString karakter;
-    QVariantList lest; // the five remark columns as read, in kMerknadKolonner order
-    KarakterMerknader merknader;
-};
-
-std::optional<MerknadRad> lesMerknadRad(Database& db, const KarakterNokkel& n) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT Id, Karakter, ") +
-                              kMerknadKolonner.join(QStringLiteral(", ")) +
-                              QStringLiteral(" FROM ElevKarakter WHERE SkoleId = ? AND ElevArId "
-                                             "= ? AND Termin = ? AND KarakterId = ? ORDER BY Id"),
-                          {n.skoleId, n.elevArId, n.termin, n.feltId});
-    if (!q.next())
-        return std::nullopt;
-    MerknadRad r;
-    r.id = qint64(q.value(0).toDouble());
-    r.karakter = tekst(q, 1);
-    for (int i = 0; i < kMerknadKolonner.size(); ++i)
-        r.lest << q.value(2 + i);
-    r.merknader = {tekst(q, 2), tekst(q, 3), tekst(q, 4), tekst(q, 5), tekst(q, 6)};
-    return r;
-}
-
 QStringList verdier(const KarakterMerknader& m) {
     return {m.stpTermin, m.merknad, m.merknadKode, m.lererMerknadKode, m.lererMerknad};
-}
-
-// Writes the remark columns that differ from `rad`, each only while it still holds what was
-// read. A row without grade goes when `tom` says nothing is left of it.
-void skrivMerknader(Database& db, const MerknadRad& rad, const KarakterMerknader& ny, bool tom) {
-    if (tom && rad.karakter.isEmpty()) {
-        db.exec(QStringLiteral("DELETE FROM ElevKarakter WHERE Id = ?"), {rad.id});
-        return;
-    }
-    const QStringList gammel = verdier(rad.merknader);
-    const QStringList verdi = verdier(ny);
-    QVector<ColumnChange> endringer;
-    for (int i = 0; i < kMerknadKolonner.size(); ++i)
-        if (gammel[i] != verdi[i])
-            endringer << ColumnChange{kMerknadKolonner[i], rad.lest[i], verdi[i]};
-    updateOrRefuse(db, QStringLiteral("ElevKarakter"), QStringLiteral("Id"), rad.id, endringer);
-}
-
-void settInnMerknader(Database& db, const KarakterNokkel& n, const KarakterMerknader& m) {
-    db.exec(QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, Karakter, "
-                           "SkoleId, ") +
-                kMerknadKolonner.join(QStringLiteral(", ")) +
-                QStringLiteral(") VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
-            {n.elevArId, n.termin, n.feltId, n.skoleId, m.stpTermin, m.merknad, m.merknadKode,
-             m.lererMerknadKode, m.lererMerknad});
 }
 
 } // namespace
@@ -136,42 +117,85 @@ bool KarakterMerknader::tom() const {
     return !merket() && merknadKode.isEmpty() && lererMerknadKode.isEmpty();
 }
 
-KarakterMerknader LesKarakterMerknader(Database& db, const KarakterNokkel& n) {
-    const std::optional<MerknadRad> rad = lesMerknadRad(db, n);
-    return rad ? rad->merknader : KarakterMerknader{};
+LesteMerknader LesKarakterMerknader(Database& db, const KarakterNokkel& n) {
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT Id, ") + kMerknadKolonner.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM ElevKarakter WHERE SkoleId = ? AND ElevArId "
+                                   "= ? AND Termin = ? AND KarakterId = ? ORDER BY Id"),
+                {n.skoleId, n.elevArId, n.termin, n.feltId});
+    LesteMerknader r;
+    if (!q.next())
+        return r;
+    r.id = qint64(q.value(0).toDouble());
+    for (int i = 0; i < kMerknadKolonner.size(); ++i)
+        r.lest << q.value(1 + i);
+    r.merknader = {tekst(q, 1), tekst(q, 2), tekst(q, 3), tekst(q, 4), tekst(q, 5)};
+    return r;
 }
 
+namespace {
+
+// Writes `ny` over the remarks read as `lest`: the columns that differ, each checked against the
+// value read; the row is made when none was read. A row left without any of `beholder` goes.
+void skrivMerknader(Database& db, const KarakterNokkel& n, const LesteMerknader& lest,
+                    const KarakterMerknader& ny, const QStringList& beholder) {
+    const QStringList vist = verdier(lest.merknader);
+    const QStringList verdi = verdier(ny);
+    QList<int> endret;
+    for (int i = 0; i < kMerknadKolonner.size(); ++i)
+        if (vist[i] != verdi[i])
+            endret << i;
+    if (endret.isEmpty())
+        return;
+    LesteMerknader rad = lest;
+    if (!rad.id) {
+        QStringList kolonner = nokkelKolonner() << kKarakter;
+        QVariantList nye = nokkelVerdier(n) << QStringLiteral("");
+        for (const int i : endret) {
+            kolonner << kMerknadKolonner[i];
+            nye << verdi[i];
+        }
+        if (insertIfAbsent(db, kTabell, kolonner, nye))
+            return;
+        // Made meanwhile (say, a grade typed on another workstation): the remarks go into it
+        // while the columns they change still hold nothing.
+        rad = LesKarakterMerknader(db, n);
+        for (const int i : endret)
+            if (!rad.id || verdier(rad.merknader)[i] != vist[i])
+                throw rowChangedError();
+    }
+    QVector<ColumnChange> endringer;
+    for (const int i : endret)
+        endringer << ColumnChange{kMerknadKolonner[i], rad.lest.value(i), verdi[i]};
+    updateOrRefuse(db, kTabell, kId, rad.id, endringer);
+    slettTomRad(db, rad.id, beholder);
+}
+
+} // namespace
+
 bool LagreMerknadKolonne(Database& db, const KarakterNokkel& n, const QString& kolonne,
-                         const QString& verdi) {
+                         const QString& vist, const QString& verdi) {
+    const int i = int(kMerknadKolonner.indexOf(kolonne));
     Transaction t(db);
-    const std::optional<MerknadRad> rad = lesMerknadRad(db, n);
-    KarakterMerknader ny = rad ? rad->merknader : KarakterMerknader{};
-    if (kolonne == u"Merknad")
-        ny.merknad = verdi;
-    else if (kolonne == u"LererMerknad")
-        ny.lererMerknad = verdi;
-    else if (kolonne == u"StpTermin")
-        ny.stpTermin = verdi;
-    else
-        return rad && rad->merknader.merket();
-    // Without a remark a code alone does not keep the row.
-    if (rad)
-        skrivMerknader(db, *rad, ny, !ny.merket());
-    else if (!verdi.isEmpty())
-        settInnMerknader(db, n, ny);
+    const LesteMerknader lest = LesKarakterMerknader(db, n);
+    if (i < 0)
+        return lest.merknader.merket();
+    QStringList v = verdier(lest.merknader);
+    if (v[i] != vist.trimmed())
+        throw rowChangedError();
+    v[i] = verdi;
+    const KarakterMerknader ny{v[0], v[1], v[2], v[3], v[4]};
+    skrivMerknader(db, n, lest, ny, kBeholderRad);
     t.commit();
     return ny.merket();
 }
 
-bool LagreKarakterMerknader(Database& db, const KarakterNokkel& n, const KarakterMerknader& m) {
+bool LagreKarakterMerknader(Database& db, const KarakterNokkel& n, const LesteMerknader& lest,
+                            const KarakterMerknader& ny) {
     Transaction t(db);
-    const std::optional<MerknadRad> rad = lesMerknadRad(db, n);
-    if (rad)
-        skrivMerknader(db, *rad, m, m.tom());
-    else if (!m.tom())
-        settInnMerknader(db, n, m);
+    skrivMerknader(db, n, lest, ny, kBeholderRadMedKoder);
     t.commit();
-    return m.merket();
+    return ny.merket();
 }
 
 QString MerketFelt(const QString& liste, int feltId, bool merket) {

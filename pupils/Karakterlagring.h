@@ -4,7 +4,8 @@
 // and grade field (the unique key UNIK). A grade is inserted with the five columns the grade
 // book owns and afterwards only its Karakter changes; clearing deletes the row, unless the
 // grade carries remarks (Merknad, LererMerknad, StpTermin), which would be lost with it: then
-// the row stays with an empty Karakter.
+// the row stays with an empty Karakter. Each write takes effect only while the row still holds
+// what the user was shown, so a change another workstation made meanwhile is never lost.
 
 #include <QString>
 #include <QVariant>
@@ -31,17 +32,20 @@ struct LagretKarakter {
 // The stored row of the key, read anew.
 std::optional<LagretKarakter> LesLagretKarakter(Database& db, const KarakterNokkel& nokkel);
 
-// Stores an accepted grade, or (`godtatt` empty) keeps what is stored. Gives the text the
-// cell shows afterwards: the accepted grade, or for a rejected one the stored grade (empty
-// when none). Throws DbError: of kind UniqueViolation when another workstation inserted the
-// same grade meanwhile (nothing is written), RowChanged when it changed the stored one.
-// `mellom` runs between the read and the write (tests play another workstation there).
-QString LagreKarakter(Database& db, const KarakterNokkel& nokkel,
+// Stores an accepted grade in place of `vist`, the grade the cell showed (empty: none), or
+// (`godtatt` empty) keeps what is stored. Gives the text the cell shows afterwards: the accepted
+// grade, or for a rejected one the stored grade (empty when none). Writes only while the stored
+// grade is still `vist`; otherwise (another workstation stored, changed or cleared it meanwhile)
+// throws rowChangedError() with nothing written. A row another workstation made meanwhile for
+// its remarks alone gets the grade. `mellom` runs between the read and the write (tests play
+// another workstation there).
+QString LagreKarakter(Database& db, const KarakterNokkel& nokkel, const QString& vist,
                       const std::optional<QString>& godtatt,
                       const std::function<void()>& mellom = {});
 
-// Clears the grade of the key. True when the row stays because it carries remarks.
-bool SlettLagretKarakter(Database& db, const KarakterNokkel& nokkel);
+// Clears the grade `vist` the cell showed, under the same check. True when the row stays
+// because it carries remarks.
+bool SlettLagretKarakter(Database& db, const KarakterNokkel& nokkel, const QString& vist);
 
 // ---- Remarks on a grade ----------------------------------------------------------------------
 // A grade may carry a diploma remark (Merknad, with its code MerknadKode), a remark for the
@@ -63,21 +67,30 @@ struct KarakterMerknader {
     bool operator==(const KarakterMerknader&) const = default;
 };
 
-// The remarks of the key's row, trimmed; all empty when there is no row.
-KarakterMerknader LesKarakterMerknader(Database& db, const KarakterNokkel& nokkel);
+// The remarks of the key's row as read, kept to check their write-back against.
+struct LesteMerknader {
+    qint64 id = 0;               // the row; 0 when there was none
+    QVariantList lest;           // the five remark columns as stored (null stays null)
+    KarakterMerknader merknader; // trimmed; all empty when there was no row
+};
+LesteMerknader LesKarakterMerknader(Database& db, const KarakterNokkel& nokkel);
 
-// Sets one remark column ("Merknad", "LererMerknad" or "StpTermin") of the key's row to
-// `verdi`, creating the row with an empty grade when there is none; a row left with neither
-// grade nor remark is deleted. One transaction. True when the grade is still marked as
-// remarked afterwards.
+// Sets one remark column ("Merknad", "LererMerknad" or "StpTermin") of the key's row from
+// `vist`, the value the cell showed, to `verdi`, creating the row with an empty grade when there
+// is none; a row left with neither grade nor remark is deleted. Throws rowChangedError(), with
+// nothing written, when the column no longer holds `vist`. One transaction. True when the grade
+// is still marked as remarked afterwards.
 bool LagreMerknadKolonne(Database& db, const KarakterNokkel& nokkel, const QString& kolonne,
-                         const QString& verdi);
+                         const QString& vist, const QString& verdi);
 
-// Writes all five remarks to the key's row (created with an empty grade when some remark is
-// not empty); when all five are empty the row keeps only its grade, or is deleted when it has
-// none. One transaction. True when the grade is marked as remarked afterwards.
-bool LagreKarakterMerknader(Database& db, const KarakterNokkel& nokkel,
-                            const KarakterMerknader& merknader);
+// Writes the remarks of `ny` that differ from `lest` (read when the user was shown them), each
+// only while the row still holds the value read; another workstation's change of the other
+// columns stays. The row is created with an empty grade when none was read and some remark is
+// set; a row left with neither grade nor any of the five is deleted. Throws rowChangedError(),
+// with nothing written, when a changed column no longer holds what was read. One transaction.
+// True when the grade is marked as remarked afterwards.
+bool LagreKarakterMerknader(Database& db, const KarakterNokkel& nokkel, const LesteMerknader& lest,
+                            const KarakterMerknader& ny);
 
 // The memory record's list of remarked fields (";22;47;") with field `feltId` added once or
 // removed.

@@ -1,5 +1,6 @@
 #include "pupils/Klasseoverforing.h"
 
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 
 #include <QSqlQuery>
@@ -14,6 +15,24 @@ constexpr int kHeimkunnskap = 22;
 const QString kVar = QStringLiteral("V");
 constexpr int kLavesteTrinn = 0;
 constexpr int kHoyesteTrinn = 10;
+
+// What the home-economics grade takes with it into level 10.
+const QStringList kHeimkunnskapFelt{QStringLiteral("Karakter"), QStringLiteral("Merknad"),
+                                    QStringLiteral("LererMerknad")};
+
+QStringList tekster(const QSqlRecord& r) {
+    QStringList ut;
+    for (const QString& f : kHeimkunnskapFelt)
+        ut << r.value(f).toString().trimmed();
+    return ut;
+}
+
+QVariantList feltverdier(const QSqlRecord& r) {
+    QVariantList ut;
+    for (const QString& f : kHeimkunnskapFelt)
+        ut << r.value(f);
+    return ut;
+}
 
 const QString kIkkeSluttet = QStringLiteral("(Sluttet IS NULL OR Sluttet = FALSE)");
 
@@ -225,20 +244,21 @@ void TKlasseoverforing::KopierElever(const Klasse& gammel, int nyKlasseId) {
 }
 
 void TKlasseoverforing::OppdaterAvgiverskole(const QVariant& elevId) {
-    // The school attended in year 7 is kept once it is known.
-    m_db.exec(
-        QStringLiteral("UPDATE Elev SET AvgiverskoleNavn = ?, AvgiverskoleOrgnr = ? "
-                       "WHERE Id = ? AND (AvgiverskoleNavn IS NULL OR AvgiverskoleNavn = '')"),
-        {m_valg.skolenavn, m_valg.orgNr, elevId});
+    // The school attended in year 7 is kept once it is known: only an empty name is filled.
+    QString sql = QStringLiteral("UPDATE Elev SET AvgiverskoleNavn = ?, "); // unchecked: if empty
+    m_db.exec(sql +
+                  QStringLiteral("AvgiverskoleOrgnr = ? WHERE Id = ? AND (AvgiverskoleNavn IS NULL "
+                                 "OR AvgiverskoleNavn = '')"),
+              {m_valg.skolenavn, m_valg.orgNr, elevId});
 }
 
 void TKlasseoverforing::KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId) {
     // Grade row of the spring term by pupil year, read once for the school.
     QHash<qint64, QSqlRecord> karakterer;
     for (const QSqlRecord& r : alleRader(
-             m_db.exec(QStringLiteral("SELECT Id, ElevArId, Karakter, Merknad, LererMerknad "
-                                      "FROM ElevKarakter WHERE SkoleId = ? AND KarakterId = ? "
-                                      "AND Termin = ? ORDER BY Id"),
+             m_db.exec(QStringLiteral("SELECT Id, ElevArId, %1 FROM ElevKarakter WHERE SkoleId = "
+                                      "? AND KarakterId = ? AND Termin = ? ORDER BY Id")
+                           .arg(kHeimkunnskapFelt.join(QStringLiteral(", "))),
                        {m_valg.skoleId, kHeimkunnskap, kVar})))
         if (!karakterer.contains(r.value(1).toLongLong()))
             karakterer.insert(r.value(1).toLongLong(), r);
@@ -252,20 +272,36 @@ void TKlasseoverforing::KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId) {
         const auto nyRad = m_elevArNyKlasse.constFind(elevNokkel(elev.value(1), nyKlasseId));
         if (gammel == karakterer.constEnd() || nyRad == m_elevArNyKlasse.constEnd())
             continue;
-        const QVariantList verdier{gammel->value(2), gammel->value(3), gammel->value(4),
-                                   m_valg.skoleId};
         const auto ny = karakterer.constFind(*nyRad);
-        // The grade of level 10 is the one given in level 9; an earlier copy is replaced.
-        if (ny != karakterer.constEnd())
-            m_db.exec(QStringLiteral("UPDATE ElevKarakter SET Karakter = ?, Merknad = ?, "
-                                     "LererMerknad = ?, SkoleId = ? WHERE Id = ?"),
-                      verdier + QVariantList{ny->value(0)});
-        else
-            m_db.exec(QStringLiteral("INSERT INTO ElevKarakter (Karakter, Merknad, LererMerknad, "
-                                     "SkoleId, ElevArId, Termin, KarakterId) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      verdier + QVariantList{*nyRad, kVar, kHeimkunnskap});
+        if (!kopierHeimkunnskap(*gammel, ny == karakterer.constEnd() ? nullptr : &*ny, *nyRad))
+            ++m_resultat.beholdtHeimkunnskap;
     }
+}
+
+bool TKlasseoverforing::kopierHeimkunnskap(const QSqlRecord& fra, const QSqlRecord* til,
+                                           int nyElevArId) {
+    // A row made meanwhile on another workstation stays as it is.
+    if (!til)
+        return insertIfAbsent(
+            m_db, QStringLiteral("ElevKarakter"),
+            kHeimkunnskapFelt + QStringList{QStringLiteral("SkoleId"), QStringLiteral("ElevArId"),
+                                            QStringLiteral("Termin"), QStringLiteral("KarakterId")},
+            feltverdier(fra) + QVariantList{m_valg.skoleId, nyElevArId, kVar, kHeimkunnskap});
+    // Level 10 takes what it has nothing of; a value of its own that differs was set there
+    // after an earlier run copied the grade, or while this run works, and keeps the row as it is.
+    const QStringList mine = tekster(*til);
+    const QStringList niende = tekster(fra);
+    QVector<ColumnChange> endringer;
+    for (int i = 0; i < kHeimkunnskapFelt.size(); ++i) {
+        if (mine[i] == niende[i])
+            continue;
+        if (!mine[i].isEmpty())
+            return false;
+        const QString& f = kHeimkunnskapFelt[i];
+        endringer << ColumnChange{f, til->value(f), fra.value(f)};
+    }
+    return updateIfUnchanged(m_db, QStringLiteral("ElevKarakter"), QStringLiteral("Id"),
+                             til->value(QStringLiteral("Id")), endringer);
 }
 
 void TKlasseoverforing::KopierKontaktLerer(int gammelKlasseId, int nyKlasseId) {

@@ -16,6 +16,7 @@
 #include <utility>
 
 class Database;
+class QSqlRecord;
 
 // What the user chose on the classes page.
 struct TKlassevalg {
@@ -37,6 +38,9 @@ struct TKlasseresultat {
     // Statements copying contact or subject teachers that failed (statement, error); the rest
     // of the run was stored all the same.
     QList<std::pair<QString, DbError>> lererFeil;
+    // Home-economics grades of level 10 that were left as they were, because they differ from
+    // level 9's and so were set there after an earlier run (or while this one ran).
+    int beholdtHeimkunnskap = 0;
 };
 
 // Every decimal digit of `tekst`, in order.
@@ -57,9 +61,9 @@ public:
 
     // Copies the chosen classes of the from-year into the to-year: for each a successor class
     // (found by name or made) at its level plus the years between, the pupils who have not
-    // left, the home-economics grade from level 9 to 10, the contact teachers and, when
-    // chosen, the subject teachers. Classes whose new level is below 0 or above 10 are passed
-    // over. Throws DbError (nothing stored) when a step fails.
+    // left, the home-economics grade from level 9 to 10 (where level 10 has none of its own),
+    // the contact teachers and, when chosen, the subject teachers. Classes whose new level is
+    // below 0 or above 10 are passed over. Throws DbError (nothing stored) when a step fails.
     TKlasseresultat OverforKlasser();
 
 private:
@@ -78,6 +82,9 @@ private:
     void KopierElever(const Klasse& gammel, int nyKlasseId);
     void OppdaterAvgiverskole(const QVariant& elevId);
     void KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId);
+    // Copies the grade row `fra` of level 9 into `til` of level 10 (made for pupil year
+    // `nyElevArId` when null); false when level 10's grade was left as it was.
+    bool kopierHeimkunnskap(const QSqlRecord& fra, const QSqlRecord* til, int nyElevArId);
     void KopierKontaktLerer(int gammelKlasseId, int nyKlasseId);
     void KopierFagLerer(int gammelKlasseId, int nyKlasseId);
     void lerersetning(const QString& sql, const QVariantList& verdier);

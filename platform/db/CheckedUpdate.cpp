@@ -75,6 +75,20 @@ void updateOrRefuse(Database& db, const QString& table, const QString& keyColumn
         throw rowChangedError();
 }
 
+bool insertIfAbsent(Database& db, const QString& table, const QStringList& columns,
+                    const QVariantList& values) {
+    SqlDialect::requireValidName(table);
+    for (const QString& c : columns)
+        SqlDialect::requireValidName(c);
+    // Both engines: a row the unique key refuses is passed over instead of failing.
+    QSqlQuery q = db.exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        values);
+    return q.numRowsAffected() == 1;
+}
+
 namespace {
 
 std::function<bool()>& nynorskSource() {

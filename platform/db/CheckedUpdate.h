@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -44,6 +45,12 @@ bool deleteIfUnchanged(Database& db, const QString& table, const QString& keyCol
 // The same, throwing rowChangedError() where deleteIfUnchanged gives false.
 void deleteOrRefuse(Database& db, const QString& table, const QString& keyColumn,
                     const QVariant& key, const QVector<ColumnValue>& read);
+
+// Inserts one row, `columns` taking `values`, unless a row with the same unique key is stored
+// already (another client stored it first): false then, with nothing written. Unlike a plain
+// INSERT it does not spoil a transaction it runs in.
+bool insertIfAbsent(Database& db, const QString& table, const QStringList& columns,
+                    const QVariantList& values);
 
 // The refusal of a save whose row changed meanwhile, in Nynorsk while `nynorsk` says so (the
 // program hands in its current written form once; Bokmål until then).

@@ -394,6 +394,64 @@ void TestOverforElever::overforing() {
     QCOMPARE(antall(db, "ElevKarakter"), radKarakter);
 }
 
+void TestOverforElever::heimkunnskapIgjen_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("annen"); // another workstation's statement on level 10's row (%1)
+    QTest::addColumn<QString>("etter"); // level 10's grade|remark|printout remark after run two
+    QTest::addColumn<bool>("beholdt");  // told that level 10's grade was left as it was
+    const auto sett = [](const char* kolonner) {
+        return QStringLiteral("UPDATE ElevKarakter SET ") + QString::fromUtf8(kolonner) +
+               QStringLiteral(" WHERE Id = %1");
+    };
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("untouched") << QString() << "5|M|bra" << false;
+        row("grade corrected") << sett("Karakter = '6'") << "6|M|bra" << true;
+        row("printout remark corrected")
+            << sett("LererMerknad = 'meget bra'") << "5|M|meget bra" << true;
+        row("grade cleared, remarks kept") << sett("Karakter = ''") << "5|M|bra" << false;
+        row("everything cleared") << sett("Karakter = NULL, Merknad = '', LererMerknad = NULL")
+                                  << "5|M|bra" << false;
+        row("row deleted") << QStringLiteral("DELETE FROM ElevKarakter WHERE Id = %1") << "5|M|bra"
+                           << false;
+    });
+}
+
+// Run again (for pupils who came late), the rollover copies the home-economics grade only where
+// level 10 has none of its own: a grade a teacher set there after the first run stays, and the
+// user is told.
+void TestOverforElever::heimkunnskapIgjen() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, annen);
+    QFETCH(QString, etter);
+    QFETCH(bool, beholdt);
+    Skoleaar s(engine);
+    Database& db = s.db(); // the other workstation: the dialog has its own connection
+    Meldingssvar svar(jaTilAlt);
+    s.klassedialog()->btnOverfor->click();
+    const QVariant tiende = nyRad(db, s.frida, {"Id"}).value(0);
+    const auto rad = [&] {
+        return TestDb::rowTexts(db,
+                                QStringLiteral("SELECT Id, Karakter, Merknad, LererMerknad FROM "
+                                               "ElevKarakter WHERE ElevArId = ? AND KarakterId = "
+                                               "22 AND Termin = 'V'"),
+                                {tiende});
+    };
+    QCOMPARE(rad().size(), 1);
+    if (!annen.isEmpty())
+        db.exec(annen.arg(rad().first().section(u'|', 0, 0)));
+
+    s.klassedialog()->btnOverfor->click();
+    QCOMPARE(rad().size(), 1);
+    QCOMPARE(rad().first().section(u'|', 1), etter);
+    const QString ferdig =
+        QStringLiteral("Overføring av klasser fra 2009-2010 til 2010-2011 er ferdig.");
+    QCOMPARE(svar.meldinger().last(),
+             beholdt ? ferdig + QStringLiteral("\n\n1 karakter(er) i heimkunnskap på 10. trinn er "
+                                               "endret etter forrige overføring og ble ikke "
+                                               "overskrevet.")
+                     : ferdig);
+}
+
 void TestOverforElever::utvalg_data() {
     QTest::addColumn<QString>("til");
     QTest::addColumn<int>("trinn");

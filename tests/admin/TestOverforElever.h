@@ -10,6 +10,8 @@ private slots:
     void rundAv();
     void overforing_data();
     void overforing();
+    void heimkunnskapIgjen_data();
+    void heimkunnskapIgjen();
     void utvalg_data();
     void utvalg();
     void sjekkerOgSporsmal_data();

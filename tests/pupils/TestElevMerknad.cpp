@@ -505,6 +505,74 @@ void TestElevMerknad::dialog() {
     QCOMPARE(elevAr(p.db(), c, "Term2Merknad, MerknadVedlegg"), QStringLiteral("Niende|Fra før"));
 }
 
+void TestElevMerknad::dialogAnnenArbeidsstasjon_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("annen");   // the other workstation's statement (%1: pupil year)
+    QTest::addColumn<QString>("merknad"); // the term remark the user leaves
+    QTest::addColumn<QString>("vedlegg"); // the attachment the user leaves
+    QTest::addColumn<QString>("etter");   // stored term remark|attachment afterwards
+    QTest::addColumn<bool>("avvist");
+    const auto sett = [](const char* kolonner) {
+        return QStringLiteral("UPDATE ElevAr SET ") + QString::fromUtf8(kolonner) +
+               QStringLiteral(" WHERE Id = %1");
+    };
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("other the attachment, user the remark") << sett("MerknadVedlegg = 'Deres'") << "Min"
+                                                     << "Vedlegg"
+                                                     << "Min|Deres" << false;
+        row("both the remark") << sett("Term2Merknad = 'Deres'") << "Min"
+                               << "Mitt"
+                               << "Deres|Vedlegg" << true;
+        row("both changed, user changed nothing")
+            << sett("Term2Merknad = 'Deres', MerknadVedlegg = 'Deres'") << "Vår"
+            << "Vedlegg"
+            << "Deres|Deres" << false;
+    });
+}
+
+// OK writes the texts the user changed over what the dialog showed: another workstation's change
+// of the other text stays beside it; its change of the same text stays, the user is told, nothing
+// of what was typed is written and the dialog shows the texts as now stored.
+void TestElevMerknad::dialogAnnenArbeidsstasjon() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, annen);
+    QFETCH(QString, merknad);
+    QFETCH(QString, vedlegg);
+    QFETCH(QString, etter);
+    QFETCH(bool, avvist);
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) {
+        a = elev(db, klasse(db, "10A", 10), 1, "Aas");
+        db.exec(QStringLiteral("UPDATE ElevAr SET Term2Merknad = 'Vår', MerknadVedlegg = "
+                               "'Vedlegg' WHERE Id = ?"),
+                {a});
+    });
+    AktivTermin = QStringLiteral("V");
+    p.f().FormShow();
+    QStringList vist;
+    Velger velger([&](QDialog& dialog) {
+        TFRM_ElevMerknad& d = dialogen(dialog);
+        p.db().exec(QString(annen).replace(QStringLiteral("%1"),
+                                           QString::number(a))); // while the dialog is open
+        d.memLererMerknad->setPlainText(merknad);
+        d.memMerknadVedlegg->setPlainText(vedlegg);
+        d.btnOK->click();
+        vist = {d.memLererMerknad->toPlainText(), d.memMerknadVedlegg->toPlainText()};
+        if (avvist)
+            d.btnAvbryt->click(); // after the refusal the dialog stays open
+    });
+    p.f().popKarakterMerknadElevClick();
+    QCOMPARE(elevAr(p.db(), a, "Term2Merknad, MerknadVedlegg"), etter);
+    if (!avvist) {
+        QCOMPARE(velger.meldinger, QStringList());
+        return;
+    }
+    QCOMPARE(velger.meldinger,
+             QStringList{"Raden er endret eller slettet av en annen bruker. Data leses inn på "
+                         "nytt."});
+    QCOMPARE(vist.join(u'|'), etter);
+}
+
 void TestElevMerknad::dialogLesemodus() {
     int a = 0;
     Protokoll p(ServerKind::Local, [&](Database& db) {

@@ -16,5 +16,7 @@ private slots:
     void prosjekt();
     void dialog_data();
     void dialog();
+    void dialogAnnenArbeidsstasjon_data();
+    void dialogAnnenArbeidsstasjon();
     void dialogLesemodus();
 };

@@ -558,6 +558,74 @@ void TestFRMKarakter::konflikt() {
     QCOMPARE(soort(QString(41, u'x')), DbError::Kind::TooLong);
 }
 
+void TestFRMKarakter::annenArbeidsstasjon_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("lagret");  // the grade the grid shows; "-": none stored
+    QTest::addColumn<QString>("annen");   // the other workstation's statement (%1: pupil year)
+    QTest::addColumn<QString>("skrevet"); // typed into the cell; empty clears it
+    QTest::addColumn<QString>("etter");   // stored "grade|printout remark"; "-": no row
+    QTest::addColumn<bool>("avvist");
+    const QString karakter = QStringLiteral("UPDATE ElevKarakter SET Karakter = '5'");
+    const QString merknad = QStringLiteral("UPDATE ElevKarakter SET LererMerknad = 'Ny'");
+    const QString ny = QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, "
+                                      "Karakter, LererMerknad, SkoleId) VALUES (%1, 'H', 9010, ");
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("changed") << "4" << karakter << "6"
+                       << "5|" << true;
+        row("changed, then cleared") << "4" << karakter << ""
+                                     << "5|" << true;
+        row("stored into an empty cell") << "-" << ny + QStringLiteral("'5', '', 1)") << "3"
+                                         << "5|" << true;
+        row("deleted") << "4" << QStringLiteral("DELETE FROM ElevKarakter") << "6"
+                       << "-" << true;
+        row("remark added, grade changed") << "4" << merknad << "6"
+                                           << "6|Ny" << false;
+        row("remark added, grade cleared") << "4" << merknad << ""
+                                           << "|Ny" << false;
+        row("row made for a remark, grade typed")
+            << "-" << ny + QStringLiteral("'', 'Ny', 1)") << "3"
+            << "3|Ny" << false;
+    });
+}
+
+// Another workstation writes the grade the grid shows before the user types over it: a grade
+// it changed, stored or cleared stays and the user is told; a remark it added stays beside the
+// user's grade.
+void TestFRMKarakter::annenArbeidsstasjon() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, lagret);
+    QFETCH(QString, annen);
+    QFETCH(QString, skrevet);
+    QFETCH(QString, etter);
+    QFETCH(bool, avvist);
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) {
+        a = elev(db, klasse(db, "9A", 9), 1, "Aas");
+        if (lagret != u"-")
+            karakter(db, a, 9010, lagret.toUtf8().constData());
+    });
+    const Meldingssvar svar;
+    p.f().FormShow();
+    p.db().exec(QString(annen).replace(
+        QStringLiteral("%1"),
+        QString::number(a))); // the grade book's own connection is another one
+    p.skriv(0, "KarakterGridF9010", skrevet);
+    QSqlQuery q = p.db().exec(QStringLiteral("SELECT Karakter, LererMerknad FROM ElevKarakter"));
+    const QString stored =
+        q.next() ? q.value(0).toString().trimmed() + u'|' + q.value(1).toString().trimmed()
+                 : QStringLiteral("-");
+    QCOMPARE(stored, etter);
+    if (!avvist) {
+        QVERIFY(svar.stilt().isEmpty());
+        QCOMPARE(p.minne(0, "F9010"), skrevet);
+        return;
+    }
+    QTRY_COMPARE(svar.meldinger(),
+                 QStringList{"Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!"});
+    // Read again: the cell shows what is stored, nothing of what was typed.
+    QTRY_COMPARE(p.minne(0, "F9010"), etter.section(u'|', 0, 0).remove(u'-'));
+}
+
 void TestFRMKarakter::taster() {
     int a = 0;
     Protokoll p(ServerKind::Local, [&](Database& db) {

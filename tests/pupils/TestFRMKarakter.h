@@ -24,6 +24,8 @@ private slots:
     void inntasting();
     void konflikt_data();
     void konflikt();
+    void annenArbeidsstasjon_data();
+    void annenArbeidsstasjon();
     void taster();
     void valgFraAndreKlasser();
     void laser_data();

@@ -110,6 +110,16 @@ Dialogs::Answerer svarDialog(const std::function<void(TFRM_KarakterMerknad&)>& g
     };
 }
 
+// The grade book's words when another workstation got there first; else no message at all.
+void sjekkAvvisning(const Meldingssvar& svar, bool avvist) {
+    if (avvist)
+        QTRY_COMPARE(
+            svar.meldinger(),
+            QStringList{"Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!"});
+    else
+        QCOMPARE(svar.meldinger(), QStringList());
+}
+
 } // namespace
 
 // ---- Codes and terms ----------------------------------------------------------------------------
@@ -428,6 +438,45 @@ void TestKarakterMerknad::sidensFelt() {
     QCOMPARE(lagret(p.db(), a, 9010), QStringLiteral("5|V24||||Godt arbeid\nmed teksten"));
 }
 
+void TestKarakterMerknad::sidenAnnenArbeidsstasjon_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("annen");   // the other workstation's statement
+    QTest::addColumn<QString>("kolonne"); // the cell the user types into
+    QTest::addColumn<QString>("etter");   // as stored afterwards (see lagret)
+    QTest::addColumn<bool>("avvist");
+    const QString termin = QStringLiteral("UPDATE ElevKarakter SET StpTermin = 'V10'");
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("same cell") << termin << "colTermin"
+                         << "4|V10||||Gammel" << true;
+        row("another cell") << termin << "ColLererMerknad"
+                            << "4|V10||||H11" << false;
+        row("row deleted") << QStringLiteral("DELETE FROM ElevKarakter") << "ColLererMerknad"
+                           << "-" << true;
+    });
+}
+
+// A cell of the page "Merknad på karakter" is written over the value it showed, like a grade.
+void TestKarakterMerknad::sidenAnnenArbeidsstasjon() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, annen);
+    QFETCH(QString, kolonne);
+    QFETCH(QString, etter);
+    QFETCH(bool, avvist);
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) {
+        a = klasse9A(db, 1)[0];
+        karakter(db, a, 9010, "4", "H", "Gammel");
+    });
+    const Meldingssvar svar;
+    Side s{p};
+    p.f().FormShow();
+    s.velgFelt(9010);
+    p.db().exec(annen);
+    s.skriv(0, kolonne.toUtf8().constData(), QStringLiteral("H11"));
+    QCOMPARE(lagret(p.db(), a, 9010), etter);
+    sjekkAvvisning(svar, avvist);
+}
+
 // ---- Copy to every pupil ------------------------------------------------------------------------
 
 void TestKarakterMerknad::kopierTilAlle() {
@@ -471,9 +520,8 @@ void TestKarakterMerknad::kopierTilAlle() {
     QCOMPARE(p.f().dxMemGrid.currentRow(), 0);
 
     // Copying an empty remark takes every remark away, and the rows left without grade.
+    QVERIFY(s.skriv(2, "ColLererMerknad", QString()));
     s.fokus(2, "ColLererMerknad");
-    p.f().dxMemGrid.setValue(QStringLiteral("colLererMerknad"), QString());
-    p.f().dxMemGrid.post();
     tilAlle->trigger();
     QCOMPARE(lagret(p.db(), a, 9010), QStringLiteral("3|||||"));
     QCOMPARE(lagret(p.db(), c, 9010), QStringLiteral("-"));
@@ -572,4 +620,85 @@ void TestKarakterMerknad::dialogFraKarakterbok() {
     }));
     merknad->trigger();
     QCOMPARE(lagret(p.db(), a, 9010), QStringLiteral("4|||||Fra siden"));
+}
+
+void TestKarakterMerknad::dialogAnnenArbeidsstasjon_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("apnet");   // the row when the dialog opens: grade|printout remark
+    QTest::addColumn<QString>("annen");   // the other workstation's statement (%1: pupil year)
+    QTest::addColumn<QString>("termin");  // the term the user chooses; empty: left as it is
+    QTest::addColumn<QString>("merknad"); // the printout remark the user leaves
+    QTest::addColumn<QString>("etter");   // as stored afterwards (see lagret)
+    QTest::addColumn<bool>("avvist");
+    // As the grade grid and the page's term column make a row.
+    const QString karakter = QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, "
+                                            "KarakterId, SkoleId, Karakter) VALUES (%1, 'H', "
+                                            "9010, 1, '5')");
+    const QString nyTermin = QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, "
+                                            "KarakterId, SkoleId, Karakter, StpTermin) VALUES "
+                                            "(%1, 'H', 9010, 1, '', 'V10')");
+    const QString termin = QStringLiteral("UPDATE ElevKarakter SET StpTermin = 'V10'");
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("other the term, user the remark") << "4|" << termin << ""
+                                               << "Min"
+                                               << "4|V10|||FAM21|Min" << false;
+        row("both the remark") << "4|Gammel"
+                               << QStringLiteral("UPDATE ElevKarakter SET LererMerknad = 'Deres'")
+                               << "H10"
+                               << "Min"
+                               << "4||||FAM21|Deres" << true;
+        row("row deleted") << "4|Gammel" << QStringLiteral("DELETE FROM ElevKarakter") << ""
+                           << "Min"
+                           << "-" << true;
+        row("no row, other types the grade") << "-" << karakter << "H10"
+                                             << "Min"
+                                             << "5|H10|||FAM21|Min" << false;
+        row("no row, other sets the term") << "-" << nyTermin << ""
+                                           << "Min"
+                                           << "|V10|||FAM21|Min" << false;
+        row("last remark emptied, other sets the term") << "|Gammel" << termin << ""
+                                                        << ""
+                                                        << "|V10||||" << false;
+    });
+}
+
+// The dialog's changes are written over what it showed; another workstation's change of the same
+// remark meanwhile stays (and none of the user's is written), its change of another stays beside
+// the user's.
+void TestKarakterMerknad::dialogAnnenArbeidsstasjon() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, apnet);
+    QFETCH(QString, annen);
+    QFETCH(QString, termin);
+    QFETCH(QString, merknad);
+    QFETCH(QString, etter);
+    QFETCH(bool, avvist);
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) {
+        a = klasse9A(db, 1)[0];
+        if (apnet != u"-")
+            sql(db,
+                QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, SkoleId, "
+                               "Karakter, LererMerknadKode, LererMerknad) VALUES (?, 'H', 9010, "
+                               "1, ?, 'FAM21', ?)"),
+                {a, apnet.section(u'|', 0, 0), apnet.section(u'|', 1)});
+    });
+    p.f().FormShow();
+    p.fokus(0, "KarakterGridF9010");
+    p.f().popKarakterPopup();
+    Meldingssvar svar(svarDialog([&](TFRM_KarakterMerknad& d) {
+        p.db().exec(QString(annen).replace(QStringLiteral("%1"),
+                                           QString::number(a))); // while the dialog is open
+        if (!termin.isEmpty())
+            d.cbTermin->setCurrentIndex(d.cbTermin->findText(termin));
+        if (apnet == u"-")
+            velgKode(d.cbMerknadKar, "FAM21");
+        d.edMerknadKar->setText(merknad);
+        if (merknad.isEmpty())
+            d.cbMerknadKar->setEditText(QString());
+        d.K_OKClick();
+    }));
+    p.punkt("popKarakterMerknadKarakter")->trigger();
+    QCOMPARE(lagret(p.db(), a, 9010), etter);
+    sjekkAvvisning(svar, avvist);
 }

@@ -11,7 +11,11 @@ private slots:
     void velger();
     void sidensFelt_data();
     void sidensFelt();
+    void sidenAnnenArbeidsstasjon_data();
+    void sidenAnnenArbeidsstasjon();
     void kopierTilAlle();
     void dialogFraKarakterbok_data();
     void dialogFraKarakterbok();
+    void dialogAnnenArbeidsstasjon_data();
+    void dialogAnnenArbeidsstasjon();
 };

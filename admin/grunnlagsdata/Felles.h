@@ -8,6 +8,7 @@
 #include "platform/ui/Malform.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>

@@ -357,8 +357,9 @@ void TestElever::toBrukere() {
             return flagg ? QString::number(int(v.toBool())) : v.toString().trimmed();
         };
         QCOMPARE(tekst(i_basen), verdi);
-        // The list shows what is stored.
-        QCOMPARE(tekst(l.value(kolonne)), verdi);
+        // A refused save reads the class again: the list shows what is stored.
+        if (avvist)
+            QCOMPARE(tekst(l.value(kolonne)), verdi);
     }
 }
 

@@ -365,8 +365,9 @@ bool TFRM_Grunnlagsdata::KlassesideAktiv() const {
     return Sider->currentIndex() == Klasser;
 }
 
-void TFRM_Grunnlagsdata::SkrivListeverdi(const QString& felt, const QVariant& verdi) {
-    klasser->elever->SkrivFraElevkort(felt, verdi);
+void TFRM_Grunnlagsdata::ElevkortLagret(const QString& tabell, const QVariant& id,
+                                        const QString& felt, const QVariant& verdi) {
+    klasser->elever->ElevkortLagret(tabell, id, felt, verdi);
 }
 
 void TFRM_Grunnlagsdata::PostElevliste() {

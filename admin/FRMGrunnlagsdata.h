@@ -53,7 +53,8 @@ public:
     void SettSprak(Malform malform) override;
     // The pupil card's questions: is the classes page active; set a field of the class list.
     bool KlassesideAktiv() const override;
-    void SkrivListeverdi(const QString& felt, const QVariant& verdi) override;
+    void ElevkortLagret(const QString& tabell, const QVariant& id, const QString& felt,
+                        const QVariant& verdi) override;
     void PostElevliste() override;
     QVariant KlasseId() const override;
     QString KlasseNavn() const override;

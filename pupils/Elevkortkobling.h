@@ -20,6 +20,10 @@ public:
     // The kindergarten, after-school care or school wording of AktivSkoleType, switched on the
     // school page.
     virtual void SettSkoletype() {}
+    // The base data has stored `verdi` in `felt` of row `id` of `tabell` (Elev or ElevAr): the
+    // card takes it into its copy of that row, so that its next save expects it.
+    virtual void ElevlisteLagret(const QString& /*tabell*/, const QVariant& /*id*/,
+                                 const QString& /*felt*/, const QVariant& /*verdi*/) {}
 };
 
 // What the pupil card asks of the school base data.
@@ -33,9 +37,10 @@ public:
     virtual QVariant KlasseId() const = 0;
     // The same class's name; empty when there is none.
     virtual QString KlasseNavn() const = 0;
-    // Sets a field of the class pupil list's current row and posts it, so that the list's own
-    // write-back stores it.
-    virtual void SkrivListeverdi(const QString& felt, const QVariant& verdi) = 0;
+    // The card has stored `verdi` in `felt` of row `id` of `tabell` (Elev or ElevAr): the class
+    // pupil list takes it into its copy of that row, if it holds the row, and writes nothing.
+    virtual void ElevkortLagret(const QString& tabell, const QVariant& id, const QString& felt,
+                                const QVariant& verdi) = 0;
     // Posts the class pupil list when a row of it is being edited (the card closes).
     virtual void PostElevliste() = 0;
 };

@@ -115,11 +115,6 @@ const Frifelt kFrifelt[] = {
     {"dchkFriJaNei3", "ElevFriJaNei3Tittel", "FriJaNei3"},
 };
 
-// The single-line fields that the class pupil list shows as well.
-const QStringList kListefelt{QStringLiteral("Etternavn"), QStringLiteral("Fornavn"),
-                             QStringLiteral("Født"), QStringLiteral("PersonNr"),
-                             QStringLiteral("SFOPlasstørrelse")};
-
 QString tekstAv(QWidget* w) {
     if (auto* l = qobject_cast<QLineEdit*>(w))
         return l->text();
@@ -173,8 +168,8 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
     }
     sqlElevArKartotek.setDatabase(db);
     sqlElevArKartotek.setSql(
-        QStringLiteral("SELECT Id, Malform, SFOPlasstørrelse, SFOStart, SFOEndret, SFOSlutt, "
-                       "SFOKost, SFOModerasjon, SFOFirma FROM ElevAr WHERE Id = ?"));
+        QStringLiteral("SELECT Id, Malform, Sluttet, SFOPlasstørrelse, SFOStart, SFOEndret, "
+                       "SFOSlutt, SFOKost, SFOModerasjon, SFOFirma FROM ElevAr WHERE Id = ?"));
     sqlElevArKartotek.setBaseTable(QStringLiteral("ElevAr"));
     // Dates: empty stores null, an unreadable text says "Ugyldig dato!" and stores null.
     sqlElevKartotek.setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
@@ -182,6 +177,11 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
         sqlElevArKartotek.setSetTextHook(QString::fromUtf8(dato), SettDatoTekst);
     // A refused address is shown and not stored: the old one stays.
     sqlElevKartotek.setValidateHook(QStringLiteral("Epost"), EpostValidate);
+    // What the card stores, the lists that show the same pupil take into their copies.
+    for (Dataset* ds : {&sqlElevKartotek, &sqlElevArKartotek})
+        ds->setAfterWrite([this](Dataset& lagret, const QVector<ColumnChange>& skrevet) {
+            speilLagret(lagret, skrevet);
+        });
     connect(&sqlElevKartotek, &Dataset::opened, this, &TFRM_ElevKartotek::visVerdier);
     connect(&sqlElevKartotek, &Dataset::valueChanged, this, [this] { visVerdier(); });
 
@@ -569,63 +569,62 @@ void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
                 sqlElevKartotek.setValue(QStringLiteral("KommuneNr"), kommune);
                 sqlElevKartotek.post();
             }
-            if (linje && felt != QStringLiteral("SFOPlasstørrelse"))
-                speilTilListe(felt, sqlElevKartotek);
         }
-        if (sqlElevArKartotek.isEditing()) {
+        if (sqlElevArKartotek.isEditing())
             sqlElevArKartotek.post();
-            if (linje && felt == QStringLiteral("SFOPlasstørrelse"))
-                speilTilListe(felt, sqlElevArKartotek);
-        }
         postForesatte();
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
     }
 }
 
-// The class pupil list shows names, birth date, personal number and place size; its own
-// write-back stores them, so the card writes them into the list only while the list is shown.
-// The list gets the value the card stored, not the typed text: the card has already said what
-// there was to say about the text, and the list's own text checks would say it again.
-void TFRM_ElevKartotek::speilTilListe(const QString& felt, const Dataset& kilde) {
+// Every column the card has written, the class pupil list (on any page: it may hold the row)
+// and the list the card follows take into their copies, so that neither shows an old value or
+// expects one at its next save.
+void TFRM_ElevKartotek::speilLagret(const Dataset& ds, const QVector<ColumnChange>& skrevet) {
+    const bool elev = &ds == &sqlElevKartotek;
+    const QString tabell = elev ? QStringLiteral("Elev") : QStringLiteral("ElevAr");
+    const QVariant id = ds.value(QStringLiteral("Id"));
     TElevkortVert* vert = ElevkortVert();
-    if (vert && kListefelt.contains(felt) && vert->KlassesideAktiv())
-        vert->SkrivListeverdi(felt, kilde.value(felt));
+    for (const ColumnChange& c : skrevet) {
+        if (vert)
+            vert->ElevkortLagret(tabell, id, c.column, c.written);
+        if (m_kilde)
+            m_kilde->acceptStored(elev ? QStringLiteral("ElevId") : QStringLiteral("Id"), id,
+                                  c.column, c.written);
+    }
 }
 
-bool TFRM_ElevKartotek::klassesideAktiv() const {
-    const TElevkortVert* vert = ElevkortVert();
-    return vert && vert->KlassesideAktiv();
+void TFRM_ElevKartotek::ElevlisteLagret(const QString& tabell, const QVariant& id,
+                                        const QString& felt, const QVariant& verdi) {
+    Dataset& ds = tabell == u"Elev" ? sqlElevKartotek : sqlElevArKartotek;
+    if (ds.isOpen() && ds.hasField(felt))
+        ds.acceptStored(QStringLiteral("Id"), id, felt, verdi);
 }
 
-// The gender is a field of the pupil row the card holds, so it is stored through that row on
-// any page (the direct update would leave the card's row behind).
-void TFRM_ElevKartotek::LagreKjonn(const QString& kjonn) {
-    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+// Gender, written form and "Sluttet" are stored through the card's own rows on any page (a
+// direct update would leave the card's rows behind).
+void TFRM_ElevKartotek::lagreFelt(Dataset& ds, const QString& felt, const QVariant& verdi) {
+    if (!ds.isOpen() || ds.isEmpty())
         return;
+    m_settes = true;
     try {
-        m_settes = true;
-        sqlElevKartotek.edit();
-        sqlElevKartotek.setValue(QStringLiteral("Kjonn"), kjonn);
-        sqlElevKartotek.post();
+        ds.edit();
+        ds.setValue(felt, verdi);
+        ds.post();
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
     }
     m_settes = false;
+    visVerdier();
 }
 
-// The written form belongs to the pupil year: the class list stores it with its own row, the
-// search result has no write-back, so the pupil year is updated directly.
+void TFRM_ElevKartotek::LagreKjonn(const QString& kjonn) {
+    lagreFelt(sqlElevKartotek, QStringLiteral("Kjonn"), kjonn);
+}
+
 void TFRM_ElevKartotek::LagreMalform(const QString& malform) {
-    if (!m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty())
-        return;
-    m_settes = true;
-    if (klassesideAktiv())
-        ElevkortVert()->SkrivListeverdi(QStringLiteral("Malform"), malform);
-    else
-        UtforSql(QStringLiteral("UPDATE ElevAr SET Malform = ? WHERE Id = ?"),
-                 {malform, m_kilde->value(QStringLiteral("Id"))});
-    m_settes = false;
+    lagreFelt(sqlElevArKartotek, QStringLiteral("Malform"), malform);
 }
 
 void TFRM_ElevKartotek::chkSluttetClick(bool sluttet) {
@@ -638,13 +637,7 @@ void TFRM_ElevKartotek::chkSluttetClick(bool sluttet) {
         m_settes = false;
         return;
     }
-    m_settes = true;
-    if (klassesideAktiv())
-        ElevkortVert()->SkrivListeverdi(QStringLiteral("Sluttet"), sluttet);
-    else
-        UtforSql(QStringLiteral("UPDATE ElevAr SET Sluttet = ? WHERE Id = ?"),
-                 {sluttet, m_kilde->value(QStringLiteral("Id"))});
-    m_settes = false;
+    lagreFelt(sqlElevArKartotek, QStringLiteral("Sluttet"), sluttet);
 }
 
 void TFRM_ElevKartotek::ByttDataSource(Dataset* kilde) {

@@ -50,6 +50,8 @@ public:
     void ByttDataSource(Dataset* kilde) override;
     void SiderChange() override;
     void SettSkoletype() override;
+    void ElevlisteLagret(const QString& tabell, const QVariant& id, const QString& felt,
+                         const QVariant& verdi) override;
 
     // Posts the card's pending edits after `sender` was left and derives gender, municipality
     // and the list row's copy.
@@ -189,11 +191,11 @@ private:
     // search row's elsewhere.
     QString klassenavn() const;
     void kobleFelt(QWidget* felt);
-    void speilTilListe(const QString& felt, const Dataset& kilde);
+    void speilLagret(const Dataset& ds, const QVector<ColumnChange>& skrevet);
+    void lagreFelt(Dataset& ds, const QString& felt, const QVariant& verdi);
     void LagreKjonn(const QString& kjonn);
     void LagreMalform(const QString& malform);
     void chkSluttetClick(bool sluttet);
-    bool klassesideAktiv() const;
     void visVerdier();
     void lagreBildeFil(const QString& mappe, const QString& valgt, Malform m);
     Dataset* m_kilde = nullptr;

@@ -56,6 +56,12 @@ void elevkortFolgerKlasse() {
             k->SiderChange();
 }
 
+void elevkortFolgerLagring(const QString& tabell, const QVariant& id, const QString& felt,
+                           const QVariant& verdi) {
+    if (TElevkortKobling* k = kobling())
+        k->ElevlisteLagret(tabell, id, felt, verdi);
+}
+
 void lukkElevkort() {
     QWidget* kort = elevkort();
     if (kort && kort->isVisible())

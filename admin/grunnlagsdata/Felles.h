@@ -8,6 +8,7 @@
 #include "platform/ui/Malform.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -40,6 +41,9 @@ void byttElevkortKilde(Dataset* kilde);
 // Lets a shown card follow the chosen class.
 void elevkortFolgerKlasse();
 void lukkElevkort();
+// Tells the card what the base data stored in a row of Elev or ElevAr.
+void elevkortFolgerLagring(const QString& tabell, const QVariant& id, const QString& felt,
+                           const QVariant& verdi);
 
 // ---- Keys -------------------------------------------------------------------------------------
 

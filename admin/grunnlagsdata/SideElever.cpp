@@ -8,6 +8,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
@@ -75,11 +76,23 @@ const char* const kLesElever =
     "ORDER BY COALESCE(ElevAr.Nr, 0), COALESCE(Elev.Etternavn, '') COLLATE norsk, "
     "COALESCE(Elev.Fornavn, '') COLLATE norsk";
 
-const char* const kSkrivElev =
-    "UPDATE Elev SET Etternavn = ?, Fornavn = ?, Født = ?, IkkeOffentlig = ?, "
-    "ForesatteSkilt = ?, Kjonn = ?, PersonNr = ? WHERE Id = ?";
-const char* const kSkrivElevAr = "UPDATE ElevAr SET Nr = ?, Malform = ?, Sluttet = ?, "
-                                 "KontaktLererId = ?, SFOPlasstørrelse = ? WHERE Id = ?";
+// How a changed field of the list is stored: names trimmed, flags and numbers never null.
+enum class Lagres { Tekst, Verdi, Flagg, Tall };
+
+struct Listekolonne {
+    const char* navn;
+    bool elevAr; // a column of the pupil year, else of the pupil
+    Lagres som;
+};
+
+const Listekolonne kLagredeKolonner[] = {
+    {"Etternavn", false, Lagres::Tekst},      {"Fornavn", false, Lagres::Tekst},
+    {"Født", false, Lagres::Verdi},           {"IkkeOffentlig", false, Lagres::Flagg},
+    {"ForesatteSkilt", false, Lagres::Flagg}, {"Kjonn", false, Lagres::Verdi},
+    {"PersonNr", false, Lagres::Verdi},       {"Nr", true, Lagres::Tall},
+    {"Malform", true, Lagres::Verdi},         {"Sluttet", true, Lagres::Flagg},
+    {"KontaktLererId", true, Lagres::Tall},   {"SFOPlasstørrelse", true, Lagres::Verdi},
+};
 
 QString feilVedLagring() {
     return QStringLiteral("Feil ved lagring av elev. Data leses inn på nytt!");
@@ -93,8 +106,19 @@ QString kjonnFra(const QString& personNr, const QString& naa) {
     return personNr[2].digitValue() % 2 == 1 ? QStringLiteral("G") : QStringLiteral("J");
 }
 
-QVariant ellerNull(const QVariant& v) {
-    return v.isNull() ? QVariant() : v;
+QVariant somLagret(const Dataset& ds, const Listekolonne& k) {
+    const QString navn = QString::fromUtf8(k.navn);
+    switch (k.som) {
+    case Lagres::Tekst:
+        return ds.text(navn).trimmed();
+    case Lagres::Flagg:
+        return ds.asBool(navn);
+    case Lagres::Tall:
+        return ds.asInt(navn);
+    case Lagres::Verdi:
+        break;
+    }
+    return ds.value(navn);
 }
 
 // A text no longer than its column, checked before anything is written.
@@ -347,29 +371,45 @@ void TSideElever::settFargeregler() {
 
 // ---- Writing back -------------------------------------------------------------------------------
 
+// Only the fields the user changed are written, each only while it still holds the value the
+// list had; the row's copy then holds what was stored, and so does the pupil card's.
 void TSideElever::memEleverBeforePost(Dataset& ds) {
     Database& db = *ds.database();
     try {
         sjekkBredder(ds);
-        const QString kjonn = kjonnFra(ds.text(kPersonNr), ds.text(kKjonn));
-        if (kjonn != ds.text(kKjonn))
-            ds.setValue(kKjonn, kjonn);
+        if (ds.value(kPersonNr) != ds.oldValue(kPersonNr)) {
+            const QString kjonn = kjonnFra(ds.text(kPersonNr), ds.text(kKjonn));
+            if (kjonn != ds.text(kKjonn))
+                ds.setValue(kKjonn, kjonn);
+        }
+        QVector<ColumnChange> elev, elevAr;
+        for (const Listekolonne& k : kLagredeKolonner) {
+            const QString navn = QString::fromUtf8(k.navn);
+            const QVariant lest = ds.oldValue(navn);
+            if (ds.value(navn) == lest)
+                continue;
+            const QVariant lagres = somLagret(ds, k);
+            if (lagres != ds.value(navn)) {
+                const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
+                ds.setValue(navn, lagres);
+            }
+            if (ds.value(navn) != lest)
+                (k.elevAr ? elevAr : elev) << ColumnChange{navn, lest, lagres};
+        }
         // The pupil and the pupil year change together or not at all.
         Transaction t(db);
-        db.exec(QString::fromUtf8(kSkrivElev),
-                {ds.text(QStringLiteral("Etternavn")).trimmed(),
-                 ds.text(QStringLiteral("Fornavn")).trimmed(), ellerNull(ds.value(kFodt)),
-                 ds.asBool(QStringLiteral("IkkeOffentlig")),
-                 ds.asBool(QStringLiteral("ForesatteSkilt")), ellerNull(ds.value(kKjonn)),
-                 ellerNull(ds.value(kPersonNr)), ds.value(kElevId)});
-        db.exec(QString::fromUtf8(kSkrivElevAr),
-                {ds.asInt(QStringLiteral("Nr")), ellerNull(ds.value(QStringLiteral("Malform"))),
-                 ds.asBool(QStringLiteral("Sluttet")), ds.asInt(QStringLiteral("KontaktLererId")),
-                 ellerNull(ds.value(QStringLiteral("SFOPlasstørrelse"))), ds.value(kId)});
+        updateOrRefuse(db, QStringLiteral("Elev"), kId, ds.value(kElevId), elev);
+        updateOrRefuse(db, QStringLiteral("ElevAr"), kId, ds.value(kId), elevAr);
         t.commit();
+        for (const ColumnChange& c : elev)
+            elevkortFolgerLagring(QStringLiteral("Elev"), ds.value(kElevId), c.column, c.written);
+        for (const ColumnChange& c : elevAr)
+            elevkortFolgerLagring(QStringLiteral("ElevAr"), ds.value(kId), c.column, c.written);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Lagring av elev: ") + e.message() + u' ' + e.detail(), 1);
         // The list cancels the edit and reads the class again; the user is told once.
+        if (e.kind() == DbError::Kind::RowChanged)
+            throw;
         throw DbError(feilVedLagring(), e.kind());
     }
 }
@@ -409,15 +449,10 @@ bool bekreftNyttNr() {
 
 } // namespace
 
-void TSideElever::SkrivFraElevkort(const QString& felt, const QVariant& verdi) {
-    if (!memElever.isOpen() || memElever.isEmpty() || !memElever.hasField(felt))
-        return;
-    const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
-    memElever.disableControls();
-    const auto slutt = qScopeGuard([this] { memElever.enableControls(); });
-    memElever.edit();
-    memElever.setValue(felt, verdi);
-    memElever.post();
+void TSideElever::ElevkortLagret(const QString& tabell, const QVariant& id, const QString& felt,
+                                 const QVariant& verdi) {
+    if (memElever.isOpen() && memElever.hasField(felt))
+        memElever.acceptStored(tabell == u"Elev" ? kElevId : kId, id, felt, verdi);
 }
 
 void TSideElever::memEleverPersonNrSetText(Dataset& ds, const QString& tekst) {
@@ -480,15 +515,16 @@ void TSideElever::K_Ny_ElevClick() {
     try {
         Transaction t(db);
         elevId = db.insertReturningId(
-            QStringLiteral("INSERT INTO Elev (Etternavn, SkoleId, StartDato, IkkeOffentlig, "
-                           "ForesatteSkilt, TilVIGO) VALUES ('', ?, CURRENT_DATE, ?, ?, ?) "
-                           "RETURNING Id"),
+            QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, SkoleId, StartDato, "
+                           "IkkeOffentlig, ForesatteSkilt, TilVIGO) VALUES ('', '', ?, "
+                           "CURRENT_DATE, ?, ?, ?) RETURNING Id"),
             {BrukerTilgang.SkoleId, false, false, true});
         elevArId = db.insertReturningId(
-            QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Term1FravTimer, "
-                           "Term2FravTimer, Term1FravDager, Term2FravDager, SkoleId) "
-                           "VALUES (?, ?, ?, 0, 0, 0, 0, ?) RETURNING Id"),
-            {elevId, AktivtSkoleAr, AktivKlasseId, BrukerTilgang.SkoleId});
+            QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, Sluttet, "
+                           "KontaktLererId, Term1FravTimer, Term2FravTimer, Term1FravDager, "
+                           "Term2FravDager, SkoleId) VALUES (?, ?, ?, 0, ?, 0, 0, 0, 0, 0, ?) "
+                           "RETURNING Id"),
+            {elevId, AktivtSkoleAr, AktivKlasseId, false, BrukerTilgang.SkoleId});
         t.commit();
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Ny elev: ") + e.message() + u' ' + e.detail(), 1);
@@ -497,17 +533,28 @@ void TSideElever::K_Ny_ElevClick() {
         return;
     }
     {
-        const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
+        // The row as just stored; nothing more is written.
+        memElever.setLoading(true);
+        const auto ferdig = qScopeGuard([this] { memElever.setLoading(false); });
         memElever.insert();
-        memElever.setValue(kId, elevArId);
-        memElever.setValue(kElevId, elevId);
-        memElever.setValue(QStringLiteral("SkoleAr"), AktivtSkoleAr);
-        memElever.setValue(QStringLiteral("KlasseId"), AktivKlasseId);
-        memElever.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
-        memElever.setValue(QStringLiteral("StartDato"), QDate::currentDate());
-        memElever.setValue(QStringLiteral("IkkeOffentlig"), false);
-        memElever.setValue(QStringLiteral("ForesatteSkilt"), false);
-        memElever.post(); // writes number 0, empty names and no contact teacher
+        const std::pair<const char*, QVariant> verdier[] = {
+            {"Id", elevArId},
+            {"ElevId", elevId},
+            {"SkoleAr", AktivtSkoleAr},
+            {"KlasseId", AktivKlasseId},
+            {"SkoleId", BrukerTilgang.SkoleId},
+            {"StartDato", QDate::currentDate()},
+            {"Etternavn", QString()},
+            {"Fornavn", QString()},
+            {"Nr", 0},
+            {"KontaktLererId", 0},
+            {"Sluttet", false},
+            {"IkkeOffentlig", false},
+            {"ForesatteSkilt", false},
+        };
+        for (const auto& [felt, verdi] : verdier)
+            memElever.setValue(QString::fromUtf8(felt), verdi);
+        memElever.post();
     }
     // Number 0 comes before every numbered pupil.
     SettFilterElever();

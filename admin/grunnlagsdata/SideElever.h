@@ -42,9 +42,10 @@ public:
     // The chosen pupil year (transfer notices): the current row's, or on the other pages the
     // search result's; 0 without one.
     int ValgtElevAr() const;
-    // A value the pupil card has stored, set in the current row and posted so that the list
-    // shows it; the card has already checked it, so the list's birth-date check does not run.
-    void SkrivFraElevkort(const QString& felt, const QVariant& verdi);
+    // A value the pupil card has stored in row `id` of `tabell` (Elev or ElevAr): the list's row
+    // of it shows it and expects it at its next save; nothing is written.
+    void ElevkortLagret(const QString& tabell, const QVariant& id, const QString& felt,
+                        const QVariant& verdi);
 
     // ---- Actions (SideEleverValg.cpp) ----------------------------------------------------------
     // Fills the groups, classes and contact-teacher submenus anew.

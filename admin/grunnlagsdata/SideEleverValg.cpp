@@ -261,10 +261,10 @@ void TSideElever::FlyttEleverTilKlasse(int klasseId, const QString& klasse) {
     QStringList merker;
     for (qsizetype i = 0; i < ider.size(); ++i)
         merker << QStringLiteral("?");
-    // unchecked: moves the chosen pupils to the chosen class; no value read is written back
-    UtforSql(QStringLiteral("UPDATE ElevAr SET KlasseId = ? WHERE Id IN (%1)")
-                 .arg(merker.join(QStringLiteral(", "))),
-             QVariantList{klasseId} + ider);
+    // A move the user confirmed for the chosen pupils; the list is read again after it.
+    const QString flytt =
+        QStringLiteral("UPDATE ElevAr SET KlasseId = ? WHERE Id IN (%1)"); // unchecked: bulk move
+    UtforSql(flytt.arg(merker.join(QStringLiteral(", "))), QVariantList{klasseId} + ider);
     SettFilterElever();
 }
 
@@ -345,9 +345,11 @@ void TSideElever::EndreElevData(const QString& felt, const QVariant& verdi, int 
         if (!def || (def->width > 0 && verdi.toString().size() > def->width))
             throw DbError(QStringLiteral("For lang verdi"), DbError::Kind::TooLong);
         // The field is one of the three key fields, spelt as the schema spells it.
-        // unchecked: sets the one value chosen in the dialog on the chosen pupils
-        db.exec(QStringLiteral("UPDATE Elev SET %1 = ? WHERE Id = ?").arg(def->name),
-                {verdi, memElever.valueAt(rad, kElevId)});
+        const QVariant elevId = memElever.valueAt(rad, kElevId);
+        const QString sett =
+            QStringLiteral("UPDATE Elev SET %1 = ? WHERE Id = ?"); // unchecked: one value for all
+        db.exec(sett.arg(def->name), {verdi, elevId});
+        elevkortFolgerLagring(QStringLiteral("Elev"), elevId, def->name, verdi);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Nøkkelinformasjon: ") + e.message() + u' ' + e.detail(), 1);
         VisMeldingBoks(QStringLiteral("Fikk ikke satt nøkkelverdi på ") +

@@ -5,6 +5,7 @@
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "platform/db/CheckedUpdate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,35 +230,47 @@ void TSideOppsett::lagreOppstart() {
 // The locks always show the current school year's row.
 void TSideOppsett::SettGodkjenning() {
     txtGodkjennSkolear->setText(AktivtSkoleAr);
-    bool term1 = false;
-    bool term2 = false;
+    m_godkjentId = m_lestTerm1 = m_lestTerm2 = QVariant();
     if (DM_Skjema) {
         QSqlQuery q = DM_Skjema->dbData.exec(
-            QStringLiteral("SELECT GodkjentTerm1, GodkjentTerm2 FROM SkoleAr "
+            QStringLiteral("SELECT Id, GodkjentTerm1, GodkjentTerm2 FROM SkoleAr "
                            "WHERE SkoleId = ? AND SkoleAr = ?"),
             {BrukerTilgang.SkoleId, AktivtSkoleAr});
         if (q.next()) {
-            term1 = q.value(0).toBool();
-            term2 = q.value(1).toBool();
+            m_godkjentId = q.value(0);
+            m_lestTerm1 = q.value(1);
+            m_lestTerm2 = q.value(2);
         }
     }
-    chkGodkjennTerm1->setChecked(term1);
-    chkGodkjennTerm2->setChecked(term2);
+    chkGodkjennTerm1->setChecked(m_lestTerm1.toBool());
+    chkGodkjennTerm2->setChecked(m_lestTerm2.toBool());
 }
 
-// Only the row of the year shown is written; the data module's list of years is re-read after,
-// also when it is open read-only.
+// Only the row of the year shown is written, and only the lock the user changed, while it still
+// holds what was shown; when another user changed it meanwhile, the stored locks are shown and
+// nothing is written. The data module's list of years is re-read after, also when it is open
+// read-only.
 void TSideOppsett::lagreGodkjenning() {
-    if (!DM_Skjema)
+    if (!DM_Skjema || m_godkjentId.isNull())
         return;
-    DM_Skjema->dbData.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = ?, GodkjentTerm2 = ? "
-                                          "WHERE SkoleId = ? AND SkoleAr = ?"),
-                           {chkGodkjennTerm1->isChecked(), chkGodkjennTerm2->isChecked(),
-                            BrukerTilgang.SkoleId, txtGodkjennSkolear->text()});
+    QVector<ColumnChange> endret;
+    const auto endring = [&endret](const char* kolonne, const QVariant& lest, bool laast) {
+        if (laast != lest.toBool())
+            endret << ColumnChange{QString::fromUtf8(kolonne), lest, laast};
+    };
+    endring("GodkjentTerm1", m_lestTerm1, chkGodkjennTerm1->isChecked());
+    endring("GodkjentTerm2", m_lestTerm2, chkGodkjennTerm2->isChecked());
+    const bool lagret = updateIfUnchanged(DM_Skjema->dbData, QStringLiteral("SkoleAr"),
+                                          QStringLiteral("Id"), m_godkjentId, endret);
+    SettGodkjenning();
     Dataset& ar = DM_Skjema->sqlSkoleAr;
     if (ar.isOpen()) {
         ar.refresh();
         ar.locate(QStringLiteral("SkoleAr"), AktivtSkoleAr);
+    }
+    if (!lagret) {
+        pnlGodkjent->Las();
+        throw rowChangedError();
     }
 }
 

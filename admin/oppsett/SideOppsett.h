@@ -5,6 +5,8 @@
 
 #include "admin/oppsett/Side.h"
 
+#include <QVariant>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -63,4 +65,9 @@ private:
     void SettAvslutting();
     void lagreSortering();
     void lagreAvslutting();
+
+    // The current school year's row of the locks as it was read: its key and both locks.
+    QVariant m_godkjentId;
+    QVariant m_lestTerm1;
+    QVariant m_lestTerm2;
 };

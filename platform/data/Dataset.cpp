@@ -337,6 +337,42 @@ void Dataset::setValue(const QString& name, const QVariant& v) {
     applyValue(column, value);
 }
 
+bool Dataset::acceptStored(const QString& keyField, const QVariant& key, const QString& field,
+                           const QVariant& value) {
+    const int k = fieldIndex(keyField);
+    const int c = fieldIndex(field);
+    if (!isOpen() || k < 0 || c < 0 || m_fields[c].calculated || key.isNull())
+        return false;
+    const QVariant wanted = normalised(m_fields[k].type, key);
+    const QVariant shown = normalised(m_fields[c].type, value);
+    const int current = rawCurrent();
+    bool found = false;
+    for (int raw = 0; raw < m_rows.size(); ++raw) {
+        if (!sameValue(m_rows[raw][k], wanted))
+            continue;
+        found = true;
+        if (c < m_stored[raw].size())
+            m_stored[raw][c] = value;
+        if (isEditing() && raw == current) {
+            const bool typed = !sameValue(m_rows[raw][c], m_original.value(c));
+            m_original[c] = shown;
+            if (typed)
+                continue;
+        }
+        if (sameValue(m_rows[raw][c], shown))
+            continue;
+        m_rows[raw][c] = shown;
+        if (m_disabled > 0) {
+            m_pendingNotify = true;
+        } else if (const int visible = int(m_visible.indexOf(raw)); visible >= 0) {
+            if (raw == current)
+                emit valueChanged(m_fields[c].name);
+            emit rowDataChanged(visible);
+        }
+    }
+    return found;
+}
+
 void Dataset::applyValue(int column, const QVariant& value) {
     const int raw = rawCurrent();
     if (sameValue(m_rows[raw][column], value))
@@ -525,13 +561,18 @@ void Dataset::checkWidths() const {
 void Dataset::writeBack() {
     if (m_baseTable.isEmpty())
         return;
-    InteractiveWait wait(*m_db);
-    Transaction tx(*m_db);
-    if (m_state == State::Insert)
-        insertRow();
-    else
-        updateRow();
-    tx.commit();
+    QVector<ColumnChange> written;
+    {
+        InteractiveWait wait(*m_db);
+        Transaction tx(*m_db);
+        if (m_state == State::Insert)
+            insertRow();
+        else
+            written = updateRow();
+        tx.commit();
+    }
+    if (m_afterWrite && !written.isEmpty())
+        m_afterWrite(*this, written);
 }
 
 void Dataset::insertRow() {
@@ -588,7 +629,7 @@ void Dataset::rereadStored(int raw) {
     m_stored[raw] = asStored;
 }
 
-void Dataset::updateRow() {
+QVector<ColumnChange> Dataset::updateRow() {
     const int raw = rawCurrent();
     const int key = fieldIndex(m_keyField);
     if (key < 0)
@@ -610,6 +651,7 @@ void Dataset::updateRow() {
     m_stored[raw].resize(m_fields.size());
     for (int i = 0; i < columns.size(); ++i)
         m_stored[raw][columns[i]] = changes[i].written;
+    return changes;
 }
 
 // Deletes the row only while every column read still holds its value, as a post would check.

@@ -15,6 +15,7 @@
 // Field names are compared without regard to case. Database failures throw DbError; a refused
 // validation throws DbError of kind Validation and leaves the edit open.
 
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/DbError.h"
 #include "platform/db/TableDef.h"
 
@@ -51,6 +52,9 @@ public:
     using ValidateHook = std::function<bool(const QVariant& value, QString* why)>;
     using Hook = std::function<void(Dataset&)>;
     using BeforePostHook = std::function<void(Dataset&)>; // throw DbError to refuse
+    // Live sets: the columns a post has just written, each with the value it expected and the
+    // value it wrote.
+    using AfterWriteHook = std::function<void(Dataset&, const QVector<ColumnChange>&)>;
     using ReloadHook = std::function<void(Dataset&)>;
     using MasterParams = std::function<QVariantList(const Dataset& master)>;
 
@@ -111,6 +115,12 @@ public:
     bool asBool(const QString& name) const { return value(name).toBool(); }
     QDate asDate(const QString& name) const { return value(name).toDate(); }
     QVariant oldValue(const QString& name) const; // before the pending edit
+    // Another writer of this program has stored `value` in `field` of the rows whose `keyField`
+    // equals `key`: they show it, and the next post of such a row expects it to be stored.
+    // Nothing is written; a pending edit keeps what was typed into that field. False when no
+    // row matched.
+    bool acceptStored(const QString& keyField, const QVariant& key, const QString& field,
+                      const QVariant& value);
     // Sets a field of the current row; starts an edit when browsing. Runs the field's
     // validate hook (throws DbError Validation when refused; the value is not taken).
     void setValue(const QString& name, const QVariant& value);
@@ -139,6 +149,7 @@ public:
     // ---- Hooks --------------------------------------------------------------------------
     void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
     void setAfterPost(Hook hook) { m_afterPost = std::move(hook); }
+    void setAfterWrite(AfterWriteHook hook) { m_afterWrite = std::move(hook); }
     void setAfterInsert(Hook hook) { m_afterInsert = std::move(hook); }
     void setAfterScroll(Hook hook) { m_afterScroll = std::move(hook); }
     void setBeforeDelete(BeforePostHook hook) { m_beforeDelete = std::move(hook); }
@@ -185,7 +196,7 @@ private:
     void refuseChangedRow();
     void rereadStored(int raw);
     void insertRow();
-    void updateRow();
+    QVector<ColumnChange> updateRow();
     void deleteRow(int raw);
     void checkWidths() const;
     QVariant convertText(const Field& f, const QString& text) const;
@@ -221,6 +232,7 @@ private:
     BeforePostHook m_beforePost;
     BeforePostHook m_beforeDelete;
     Hook m_afterPost;
+    AfterWriteHook m_afterWrite;
     Hook m_afterInsert;
     Hook m_afterScroll;
     ReloadHook m_reload;

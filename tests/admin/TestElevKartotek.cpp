@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -123,8 +124,8 @@ void TestElevKartotek::fornavn_data() {
     }
 }
 
-// A first name typed on the card lands in Elev; the class list's row follows only while the
-// classes page is the active one.
+// A first name typed on the card lands in Elev; the class list's row follows on any page (it
+// holds the row, and its next save must not put the old name back).
 void TestElevKartotek::fornavn() {
     QFETCH(ServerKind, engine);
     QFETCH(bool, klasseside);
@@ -138,8 +139,11 @@ void TestElevKartotek::fornavn() {
              QStringLiteral("Åse"));
     QCOMPARE(k.kort->windowTitle(), QStringLiteral("Elevdata - Åse Nordmann"));
     QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
-    QCOMPARE(k.liste().text(QStringLiteral("Fornavn")).trimmed(),
-             klasseside ? QStringLiteral("Åse") : QStringLiteral("Ola"));
+    QCOMPARE(k.liste().text(QStringLiteral("Fornavn")), QStringLiteral("Åse"));
+    k.liste().setValue(QStringLiteral("Nr"), 5);
+    k.liste().post();
+    QCOMPARE(felt(k.db(), "Elev", "Fornavn", k.elevId(k.nordmann)).toString().trimmed(),
+             QStringLiteral("Åse"));
     QCOMPARE(svar.meldinger(), QStringList());
     k.kort->hide();
 }
@@ -290,6 +294,122 @@ void TestElevKartotek::sluttet() {
     QCOMPARE(svarer.stilt().first().caption, QStringLiteral("Endre status på elev"));
     QCOMPARE(k.kort->chkSluttet->isChecked(), svar == mrYes);
     QCOMPARE(felt(k.db(), "ElevAr", "Sluttet", k.nordmann).toBool(), svar == mrYes);
+    k.kort->hide();
+}
+
+namespace {
+
+// One step of the user: "CB_Kjonn=Gutt" chooses in a list of the card, "chkIkkeOff" ticks a box
+// of the card, "dtxtPostNr=0150" types into a field of the card and leaves it, and
+// "liste.Etternavn=Nordby" types into the class list's row and stores it.
+void gjor(Kort& k, const QString& steg) {
+    const QString navn = steg.section(u'=', 0, 0);
+    const QString verdi = steg.section(u'=', 1);
+    if (navn.startsWith(QStringLiteral("liste."))) {
+        QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
+        k.liste().setText(navn.mid(6), verdi);
+        k.liste().post();
+        return;
+    }
+    QWidget* w = k.kort->findChild<QWidget*>(navn);
+    QVERIFY2(w, qPrintable(navn));
+    if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        cb->setCurrentIndex(cb->findText(verdi));
+        emit cb->activated(cb->currentIndex());
+    } else if (auto* boks = qobject_cast<QCheckBox*>(w)) {
+        boks->click();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        memo->setFocus();
+        memo->setPlainText(verdi);
+        k.kort->FeltExit(memo);
+    } else {
+        k.skriv(qobject_cast<QLineEdit*>(w), verdi);
+    }
+}
+
+// A field of the list as text: flags as "1"/"0", dates as yyyy-mm-dd, texts trimmed.
+QString somTekst(const QVariant& v, bool flagg) {
+    if (flagg)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    return v.toString().trimmed();
+}
+
+} // namespace
+
+// One workstation alone never conflicts with itself: whatever the card or the class list
+// stores, the other one's copy follows, in any order of the fields. At the end the database,
+// the list's row and the card agree on every field the list shows.
+void TestElevKartotek::selvkonflikt_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QStringList>("steg");
+    QTest::addColumn<QStringList>("lagret");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("gender, address, written form, then an even number")
+            << QStringList{"CB_Kjonn=Gutt",        "dmemAdresse=Storgata 1", "dtxtPostNr=0150",
+                           "dtxtTelefon=22334455", "dtxtEpost=ola@skole.no", "CB_Malform=BM",
+                           "dtxtPersonNr=01234"}
+            << QStringList{"Kjonn=J", "PersonNr=01234", "Malform=BM"};
+        row("gender, written form, then an odd number")
+            << QStringList{"CB_Kjonn=Gutt", "CB_Malform=BM", "dtxtPersonNr=01334"}
+            << QStringList{"Kjonn=G", "PersonNr=01334", "Malform=BM"};
+        row("number first, then gender and written form")
+            << QStringList{"dtxtPersonNr=01234", "CB_Kjonn=Gutt", "CB_Malform=BM",
+                           "dtxtFornavn=Åse"}
+            << QStringList{"Kjonn=G", "Fornavn=Åse", "Malform=BM"};
+        row("boxes and gender on the card, then a name on the card")
+            << QStringList{"CB_Kjonn=Gutt", "chkIkkeOff", "chkForesatteSkilt", "dtxtFornavn=Åse"}
+            << QStringList{"Kjonn=G", "IkkeOffentlig=1", "ForesatteSkilt=1", "Fornavn=Åse"};
+        row("a name in the list, then on the card")
+            << QStringList{"liste.Etternavn=Nordby", "dtxtEtternavn=Berg", "liste.Nr=5"}
+            << QStringList{"Etternavn=Berg", "Nr=5"};
+        row("a number in the list, then gender and number on the card")
+            << QStringList{"liste.PersonNr=01334", "CB_Kjonn=Jente", "dtxtPersonNr=01234"}
+            << QStringList{"Kjonn=J", "PersonNr=01234"};
+        row("the place size in the list, then on the card")
+            << QStringList{"liste.SFOPlasstørrelse=50", "dtxtSFOPlass=80", "liste.Fornavn=Per"}
+            << QStringList{"SFOPlasstørrelse=80", "Fornavn=Per"};
+    });
+}
+
+void TestElevKartotek::selvkonflikt() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QStringList, steg);
+    QFETCH(QStringList, lagret);
+    Kort k(engine);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    const QVariant elev = k.elevId(k.nordmann);
+    for (const QString& s : steg) {
+        gjor(k, s);
+        QCOMPARE(svar.meldinger(), QStringList());
+    }
+    // Each field the list shows, with its table and the card's dataset that holds it.
+    struct Felt {
+        const char* navn;
+        bool elevAr;
+        bool flagg;
+    };
+    const Felt felter[] = {{"Etternavn", false, false},      {"Fornavn", false, false},
+                           {"PersonNr", false, false},       {"Kjonn", false, false},
+                           {"IkkeOffentlig", false, true},   {"ForesatteSkilt", false, true},
+                           {"Malform", true, false},         {"Nr", true, false},
+                           {"SFOPlasstørrelse", true, false}};
+    QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
+    for (const Felt& f : felter) {
+        const QString navn = QString::fromUtf8(f.navn);
+        const QString i_basen = somTekst(felt(k.db(), f.elevAr ? "ElevAr" : "Elev", f.navn,
+                                              f.elevAr ? QVariant(k.nordmann) : elev),
+                                         f.flagg);
+        for (const QString& l : lagret)
+            if (l.section(u'=', 0, 0) == navn)
+                QCOMPARE(i_basen, l.section(u'=', 1));
+        QCOMPARE(somTekst(k.liste().value(navn), f.flagg), i_basen);
+        const Dataset& kortet = f.elevAr ? k.kort->sqlElevArKartotek : k.kort->sqlElevKartotek;
+        if (kortet.hasField(navn))
+            QCOMPARE(somTekst(kortet.value(navn), f.flagg), i_basen);
+    }
     k.kort->hide();
 }
 

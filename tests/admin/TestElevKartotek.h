@@ -19,6 +19,8 @@ private slots:
     void sprak();
     void sluttet_data();
     void sluttet();
+    void selvkonflikt_data();
+    void selvkonflikt();
     void kombobokser_data();
     void kombobokser();
     void friTekstVedLukking();

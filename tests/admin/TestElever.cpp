@@ -262,6 +262,107 @@ void TestElever::tilbakeskriving() {
     QCOMPARE(svar.meldinger(), QStringList());
 }
 
+// Two workstations on one pupil: the other one stores a change of the pupil or the pupil year
+// while this one edits the same row in the class list (or links a contact teacher). Only the
+// fields this user changed are written, each while it still holds what the list showed: a
+// change of other fields leaves both, a change of the same field refuses the whole save with
+// the message, and the list shows what is stored.
+void TestElever::toBrukere_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("annen");    // "<table>|<assignments>" of the other workstation
+    QTest::addColumn<QStringList>("steg"); // "<field>=<text>" typed in the list, or "knytt"
+    QTest::addColumn<bool>("avvist");
+    QTest::addColumn<QStringList>("lagret"); // "<table>.<column>=<text>" stored at the end
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("other gender, this last name")
+            << "Elev|Kjonn = 'G'" << QStringList{"Etternavn=Nordby"} << false
+            << QStringList{"Elev.Kjonn=G", "Elev.Etternavn=Nordby"};
+        row("other flags, this number")
+            << "Elev|IkkeOffentlig = TRUE, ForesatteSkilt = TRUE" << QStringList{"Nr=7"} << false
+            << QStringList{"Elev.IkkeOffentlig=1", "Elev.ForesatteSkilt=1", "ElevAr.Nr=7"};
+        row("other written form, this first name")
+            << "ElevAr|Malform = 'BM'" << QStringList{"Fornavn=Per"} << false
+            << QStringList{"ElevAr.Malform=BM", "Elev.Fornavn=Per"};
+        row("other gender and name, this contact teacher")
+            << "Elev|Kjonn = 'G', Etternavn = 'Berg'" << QStringList{"knytt"} << false
+            << QStringList{"Elev.Kjonn=G", "Elev.Etternavn=Berg", "ElevAr.KontaktLererId=kb"};
+        row("other last name, this first name and number")
+            << "Elev|Etternavn = 'Berg'" << QStringList{"Fornavn=Per", "Nr=7"} << false
+            << QStringList{"Elev.Etternavn=Berg", "Elev.Fornavn=Per", "ElevAr.Nr=7"};
+        row("both the last name") << "Elev|Etternavn = 'Berg'" << QStringList{"Etternavn=Nordby"}
+                                  << true << QStringList{"Elev.Etternavn=Berg"};
+        row("other number, this name and number")
+            << "ElevAr|Nr = 9" << QStringList{"Etternavn=Nordby", "Nr=7"} << true
+            << QStringList{"Elev.Etternavn=Nordmann", "ElevAr.Nr=9"};
+        row("both the personal number")
+            << "Elev|PersonNr = '01234'" << QStringList{"PersonNr=01334"} << true
+            << QStringList{"Elev.PersonNr=01234", "Elev.Kjonn=J"};
+        row("other contact teacher, this link")
+            << "ElevAr|KontaktLererId = 0" << QStringList{"knytt"} << true
+            << QStringList{"ElevAr.KontaktLererId=0"};
+    });
+}
+
+void TestElever::toBrukere() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, annen);
+    QFETCH(QStringList, steg);
+    QFETCH(bool, avvist);
+    QFETCH(QStringList, lagret);
+    Klasse k(engine);
+    Meldingssvar svar;
+    Dataset& l = k.liste();
+    QVERIFY(k.finn(k.nordmann));
+    const QVariant elevId = l.value(QStringLiteral("ElevId"));
+    const auto id = [&](const QString& tabell) {
+        return tabell == u"Elev" ? elevId : QVariant(k.nordmann);
+    };
+    {
+        Database andre;
+        andre.open(k.db().params());
+        const QString tabell = annen.section(u'|', 0, 0);
+        andre.exec(
+            QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?").arg(tabell, annen.section(u'|', 1)),
+            {id(tabell)});
+    }
+    QString melding;
+    try {
+        for (const QString& s : steg) {
+            if (s == u"knytt") {
+                k.e().KnyttEleverTilKontaktLerer(int(k.kb));
+            } else {
+                l.setText(s.section(u'=', 0, 0), s.section(u'=', 1));
+            }
+        }
+        l.post();
+    } catch (const DbError& e) {
+        melding = e.message();
+    }
+    QCOMPARE(melding, avvist ? QStringLiteral("Raden er endret eller slettet av en annen bruker. "
+                                              "Data leses inn på nytt.")
+                             : QString());
+    QCOMPARE(svar.meldinger(), QStringList());
+    QVERIFY(!l.isEditing());
+    QVERIFY(k.finn(k.nordmann));
+    for (const QString& forventet : lagret) {
+        const QString tabell = forventet.section(u'.', 0, 0);
+        const QString kolonne = forventet.section(u'.', 1).section(u'=', 0, 0);
+        QString verdi = forventet.section(u'=', 1);
+        if (verdi == u"kb")
+            verdi = QString::number(k.kb);
+        const QVariant i_basen = k.db().scalar(
+            QStringLiteral("SELECT %1 FROM %2 WHERE Id = ?").arg(kolonne, tabell), {id(tabell)});
+        const bool flagg = kolonne == u"IkkeOffentlig" || kolonne == u"ForesatteSkilt";
+        const auto tekst = [flagg](const QVariant& v) {
+            return flagg ? QString::number(int(v.toBool())) : v.toString().trimmed();
+        };
+        QCOMPARE(tekst(i_basen), verdi);
+        // A refused save reads the class again: the list shows what is stored.
+        if (avvist)
+            QCOMPARE(tekst(l.value(kolonne)), verdi);
+    }
+}
+
 void TestElever::ugyldigDato() {
     Klasse k(ServerKind::Local);
     Meldingssvar svar;
@@ -421,6 +522,7 @@ void TestElever::lagringsfeil() {
     QVERIFY(k.finn(k.hansen));
     const QVariant elevId = l.value(QStringLiteral("ElevId"));
     l.setText(QStringLiteral("Etternavn"), QStringLiteral("Endret"));
+    l.setText(QStringLiteral("Nr"), QStringLiteral("7"));
     try {
         l.post();
         QFAIL("the failing write was taken");

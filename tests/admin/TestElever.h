@@ -9,6 +9,8 @@ private slots:
     void liste();
     void tilbakeskriving_data();
     void tilbakeskriving();
+    void toBrukere_data();
+    void toBrukere();
     void ugyldigDato();
     void personnrSporsmal_data();
     void personnrSporsmal();

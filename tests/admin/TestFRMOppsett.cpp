@@ -241,6 +241,77 @@ void TestFRMOppsett::passordvakt() {
              AktivtSkoleAr);
 }
 
+// Two workstations on the locks of one school year: the other one stores its locks while this
+// one has the section open. Only the box the user changed is written, and only while it still
+// holds what was shown; otherwise the user is told, the stored locks are shown and nothing of
+// the change is written.
+void TestFRMOppsett::godkjenningToBrukere_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("annen");     // the other workstation's change of the row
+    QTest::addColumn<QStringList>("klikk"); // the boxes this user ticks
+    QTest::addColumn<bool>("avvist");
+    QTest::addColumn<bool>("term1");
+    QTest::addColumn<bool>("term2");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("other term 2, this term 1")
+            << "GodkjentTerm2 = TRUE" << QStringList{"term1"} << false << true << true;
+        row("other term 1, this term 2")
+            << "GodkjentTerm1 = TRUE" << QStringList{"term2"} << false << true << true;
+        row("both term 1") << "GodkjentTerm1 = TRUE" << QStringList{"term1"} << true << true
+                           << false;
+        row("other term 2, this both")
+            << "GodkjentTerm2 = TRUE" << QStringList{"term1", "term2"} << true << false << true;
+        row("nobody else") << QString() << QStringList{"term2"} << false << false << true;
+    });
+}
+
+void TestFRMOppsett::godkjenningToBrukere() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, annen);
+    QFETCH(QStringList, klikk);
+    QFETCH(bool, avvist);
+    QFETCH(bool, term1);
+    QFETCH(bool, term2);
+    Dokket d(engine);
+    TSideOppsett& s = *d.skjema->oppsett;
+    Database& db = d.inn.db();
+    const QString rad = QStringLiteral(" WHERE SkoleId = 1 AND SkoleAr = '%1'").arg(AktivtSkoleAr);
+    db.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = FALSE, GodkjentTerm2 = FALSE") +
+            rad);
+    s.Last();
+    QStringList meldinger;
+    Dialogs::ScopedAnswerer svarer([&](const Dialogs::Question& q) {
+        if (q.kind != u"dialog")
+            meldinger << q.text;
+        return 1;
+    });
+    s.pnlGodkjent->knapp()->click();
+    QCOMPARE(s.pnlGodkjent->knapp()->text(), QStringLiteral("Lagre"));
+    if (!annen.isEmpty()) {
+        Database andre;
+        andre.open(db.params());
+        andre.exec(QStringLiteral("UPDATE SkoleAr SET ") + annen + rad);
+    }
+    for (const QString& boks : klikk)
+        (boks == u"term1" ? s.chkGodkjennTerm1 : s.chkGodkjennTerm2)->click();
+    s.pnlGodkjent->knapp()->click();
+
+    QCOMPARE(meldinger, avvist ? QStringList{"Raden er endret eller slettet av en annen bruker. "
+                                             "Data leses inn på nytt."}
+                               : QStringList());
+    const auto lagret = [&](const char* kolonne) {
+        return db
+            .scalar(QStringLiteral("SELECT %1 FROM SkoleAr").arg(QString::fromUtf8(kolonne)) + rad)
+            .toBool();
+    };
+    QCOMPARE(lagret("GodkjentTerm1"), term1);
+    QCOMPARE(lagret("GodkjentTerm2"), term2);
+    // The section shows what is stored and is locked again either way.
+    QCOMPARE(s.chkGodkjennTerm1->isChecked(), term1);
+    QCOMPARE(s.chkGodkjennTerm2->isChecked(), term2);
+    QCOMPARE(s.pnlGodkjent->knapp()->text(), QStringLiteral("Endre"));
+}
+
 // Showing (or closing) the dialog saves the sections left in edit that are saved on leave;
 // the inactivity section is not.
 void TestFRMOppsett::lagringVedVisning_data() {

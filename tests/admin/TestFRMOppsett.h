@@ -11,6 +11,8 @@ private slots:
     void oppstart();
     void passordvakt_data();
     void passordvakt();
+    void godkjenningToBrukere_data();
+    void godkjenningToBrukere();
     void lagringVedVisning_data();
     void lagringVedVisning();
     void ugyldigeMinutter();

@@ -6,6 +6,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Filer.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
@@ -116,7 +117,7 @@ TFRM_LMS::TFRM_LMS(QWidget* parent)
     lbSystem->addItems(
         {QStringLiteral("Velkommen"), QStringLiteral("Oppsett"), QStringLiteral("Eksport")});
     lbSystem->setMaximumWidth(140);
-    connect(lbSystem, &QListWidget::itemClicked, this, &TFRM_LMS::lbSystemClick);
+    connect(lbSystem, &QListWidget::itemClicked, this, vakt(this, &TFRM_LMS::lbSystemClick));
     Sider = navngi(new QStackedWidget(this), "Sider");
     Sider->addWidget(byggVelkommen());
     Sider->addWidget(byggUtvalg());
@@ -165,7 +166,8 @@ QWidget* TFRM_LMS::byggUtvalg() {
     SiderUtvalg = navngi(new QTabWidget(SideUtvalg), "SiderUtvalg");
     SiderUtvalg->addTab(byggUtvalgsvalg(), QString());
     SiderUtvalg->addTab(byggBrukerliste(), QString());
-    connect(SiderUtvalg, &QTabWidget::currentChanged, this, &TFRM_LMS::SiderUtvalgChange);
+    connect(SiderUtvalg, &QTabWidget::currentChanged, this,
+            vakt(this, &TFRM_LMS::SiderUtvalgChange));
     auto* l = new QVBoxLayout(SideUtvalg);
     l->addWidget(etikett(SideUtvalg, "lblUtvalgTittel"));
     l->addWidget(SiderUtvalg, 1);
@@ -179,7 +181,8 @@ QWidget* TFRM_LMS::byggUtvalgsvalg() {
     for (int i = 1; i <= 10; ++i)
         cbVelgKlasseTrinn->addItem(QString::number(i));
     cbVelgKlasseTrinn->setCurrentIndex(-1);
-    connect(cbVelgKlasseTrinn, &QComboBox::activated, this, &TFRM_LMS::cbVelgKlasseTrinnChange);
+    connect(cbVelgKlasseTrinn, &QComboBox::activated, this,
+            vakt(this, &TFRM_LMS::cbVelgKlasseTrinnChange));
     cbVelgKlasse = navngi(new QComboBox(side), "cbVelgKlasse");
     cbVelgGruppe = navngi(new QComboBox(side), "cbVelgGruppe");
     chkUserPass = navngi(new QCheckBox(side), "chkUserPass");
@@ -210,8 +213,9 @@ QWidget* TFRM_LMS::byggBrukerliste() {
     popBrukere = navngi(new QMenu(this), "popBrukere");
     mnuLagBrukernavn = navngi(popBrukere->addAction(QString()), "mnuLagBrukernavn");
     mnuLagPassord = navngi(popBrukere->addAction(QString()), "mnuLagPassord");
-    connect(mnuLagBrukernavn, &QAction::triggered, this, &TFRM_LMS::mnuLagBrukernavnClick);
-    connect(mnuLagPassord, &QAction::triggered, this, &TFRM_LMS::mnuLagPassordClick);
+    connect(mnuLagBrukernavn, &QAction::triggered, this,
+            vakt(this, &TFRM_LMS::mnuLagBrukernavnClick));
+    connect(mnuLagPassord, &QAction::triggered, this, vakt(this, &TFRM_LMS::mnuLagPassordClick));
     dbgBrukere->setPopupMenu(popBrukere);
     auto* l = new QVBoxLayout(side);
     l->addWidget(hjelpetekst(side, "memBrukereHjelp", kBrukereHjelp));

@@ -9,6 +9,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -205,7 +207,7 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
     byggGruppeside(Sider->widget(Grupper));
     byggFlyttemeldingside(Sider->widget(Flyttemelding));
     byggOpplysninger(Sider->widget(Opplysninger));
-    connect(Sider, &QTabWidget::currentChanged, this, [this] { SiderChange(); });
+    connect(Sider, &QTabWidget::currentChanged, this, vakt([this] { SiderChange(); }));
     // Every single-line edit (and the school-history memo) moves the focus on Enter, Up, Down.
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
@@ -277,16 +279,16 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     g->addWidget(lagEtikett(side, "lblMalform"), g->rowCount(), 0);
     g->addWidget(CB_Malform, g->rowCount() - 1, 1);
     chkSluttet = navngi(new QCheckBox(side), "chkSluttet");
-    connect(chkSluttet, &QCheckBox::clicked, this, &TFRM_ElevKartotek::chkSluttetClick);
+    connect(chkSluttet, &QCheckBox::clicked, this, vakt(this, &TFRM_ElevKartotek::chkSluttetClick));
     // A choice stores the first letter ("Gutt" G, "Jente" J) or the written form itself.
-    connect(CB_Kjonn, &QComboBox::activated, this, [this] {
-        if (!m_settes)
-            LagreKjonn(CB_Kjonn->currentText().left(1));
-    });
-    connect(CB_Malform, &QComboBox::activated, this, [this] {
-        if (!m_settes)
-            LagreMalform(CB_Malform->currentText());
-    });
+    connect(CB_Kjonn, &QComboBox::activated, this, vakt([this] {
+                if (!m_settes)
+                    LagreKjonn(CB_Kjonn->currentText().left(1));
+            }));
+    connect(CB_Malform, &QComboBox::activated, this, vakt([this] {
+                if (!m_settes)
+                    LagreMalform(CB_Malform->currentText());
+            }));
     CB_Kjonn->installEventFilter(this);
     CB_Malform->installEventFilter(this);
     g->addWidget(chkSluttet, g->rowCount(), 0, 1, 2);
@@ -318,9 +320,9 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     g->setColumnStretch(2, 1);
     auto* popBilde = navngi(new QMenu(pnlBilde), "popBilde");
     connect(navngi(popBilde->addAction(QString()), "mnuBildeFil"), &QAction::triggered, this,
-            &TFRM_ElevKartotek::mnuBildeFilClick);
+            vakt(this, &TFRM_ElevKartotek::mnuBildeFilClick));
     connect(navngi(popBilde->addAction(QString()), "mnuBrukStandardBilde"), &QAction::triggered,
-            this, &TFRM_ElevKartotek::mnuBrukStandardBildeClick);
+            this, vakt(this, &TFRM_ElevKartotek::mnuBrukStandardBildeClick));
     pnlBilde->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pnlBilde, &QWidget::customContextMenuRequested, this,
             [pnlBilde = pnlBilde, popBilde](const QPoint& p) {
@@ -337,10 +339,12 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     QPushButton* mobil = lagKnapp(side, "Button1");
     iRad("dtxtTelefon", tlf);
     iRad("dtxtMobil", mobil);
-    connect(tlf, &QPushButton::clicked, this,
-            [this] { VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("TelefonKode")); });
-    connect(mobil, &QPushButton::clicked, this,
-            [this] { VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("MobilKode")); });
+    connect(tlf, &QPushButton::clicked, this, vakt([this] {
+                VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("TelefonKode"));
+            }));
+    connect(mobil, &QPushButton::clicked, this, vakt([this] {
+                VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("MobilKode"));
+            }));
     dtxtFornavn = side->findChild<DbEdit*>(QStringLiteral("dtxtFornavn"));
     dtxtEtternavn = side->findChild<DbEdit*>(QStringLiteral("dtxtEtternavn"));
     dtxtFodt = side->findChild<DbDateEdit*>(QStringLiteral("dtxtFodt"));
@@ -523,10 +527,12 @@ bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
         m_settes = true;
         static_cast<QComboBox*>(objekt)->setCurrentIndex(-1);
         m_settes = false;
-        if (objekt == CB_Kjonn)
-            LagreKjonn(QString());
-        else
-            LagreMalform(QString());
+        trygt([&] {
+            if (objekt == CB_Kjonn)
+                LagreKjonn(QString());
+            else
+                LagreMalform(QString());
+        });
         return true;
     }
     auto* w = qobject_cast<QWidget*>(objekt);
@@ -603,15 +609,11 @@ bool TFRM_ElevKartotek::klassesideAktiv() const {
 void TFRM_ElevKartotek::LagreKjonn(const QString& kjonn) {
     if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
         return;
-    try {
-        m_settes = true;
+    lagreUbundet([&] {
         sqlElevKartotek.edit();
         sqlElevKartotek.setValue(QStringLiteral("Kjonn"), kjonn);
         sqlElevKartotek.post();
-    } catch (const DbError& e) {
-        DataWidgets::reportError(e.message());
-    }
-    m_settes = false;
+    });
 }
 
 // The written form belongs to the pupil year: the class list stores it with its own row, the
@@ -619,13 +621,26 @@ void TFRM_ElevKartotek::LagreKjonn(const QString& kjonn) {
 void TFRM_ElevKartotek::LagreMalform(const QString& malform) {
     if (!m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty())
         return;
-    m_settes = true;
-    if (klassesideAktiv())
-        ElevkortVert()->SkrivListeverdi(QStringLiteral("Malform"), malform);
-    else
-        UtforSql(QStringLiteral("UPDATE ElevAr SET Malform = ? WHERE Id = ?"),
-                 {malform, m_kilde->value(QStringLiteral("Id"))});
-    m_settes = false;
+    lagreUbundet([&] {
+        if (klassesideAktiv())
+            ElevkortVert()->SkrivListeverdi(QStringLiteral("Malform"), malform);
+        else
+            UtforSql(QStringLiteral("UPDATE ElevAr SET Malform = ? WHERE Id = ?"),
+                     {malform, m_kilde->value(QStringLiteral("Id"))});
+    });
+}
+
+// The unbound controls store their value with the card's flag set; a refused store is told and
+// the controls show again what is stored.
+void TFRM_ElevKartotek::lagreUbundet(const std::function<void()>& lagre) {
+    bool lagret = false;
+    {
+        m_settes = true;
+        const auto igjen = qScopeGuard([this] { m_settes = false; });
+        lagret = trygt(lagre);
+    }
+    if (!lagret)
+        visVerdier();
 }
 
 void TFRM_ElevKartotek::chkSluttetClick(bool sluttet) {
@@ -638,13 +653,13 @@ void TFRM_ElevKartotek::chkSluttetClick(bool sluttet) {
         m_settes = false;
         return;
     }
-    m_settes = true;
-    if (klassesideAktiv())
-        ElevkortVert()->SkrivListeverdi(QStringLiteral("Sluttet"), sluttet);
-    else
-        UtforSql(QStringLiteral("UPDATE ElevAr SET Sluttet = ? WHERE Id = ?"),
-                 {sluttet, m_kilde->value(QStringLiteral("Id"))});
-    m_settes = false;
+    lagreUbundet([&] {
+        if (klassesideAktiv())
+            ElevkortVert()->SkrivListeverdi(QStringLiteral("Sluttet"), sluttet);
+        else
+            UtforSql(QStringLiteral("UPDATE ElevAr SET Sluttet = ? WHERE Id = ?"),
+                     {sluttet, m_kilde->value(QStringLiteral("Id"))});
+    });
 }
 
 void TFRM_ElevKartotek::ByttDataSource(Dataset* kilde) {
@@ -654,9 +669,9 @@ void TFRM_ElevKartotek::ByttDataSource(Dataset* kilde) {
         disconnect(m_kilde, nullptr, this, nullptr);
     m_kilde = kilde;
     if (kilde) {
-        connect(kilde, &Dataset::currentRowChanged, this, &TFRM_ElevKartotek::FormShow);
-        connect(kilde, &Dataset::opened, this, &TFRM_ElevKartotek::FormShow);
-        connect(kilde, &Dataset::closed, this, &TFRM_ElevKartotek::FormShow);
+        connect(kilde, &Dataset::currentRowChanged, this, vakt(this, &TFRM_ElevKartotek::FormShow));
+        connect(kilde, &Dataset::opened, this, vakt(this, &TFRM_ElevKartotek::FormShow));
+        connect(kilde, &Dataset::closed, this, vakt(this, &TFRM_ElevKartotek::FormShow));
         connect(kilde, &QObject::destroyed, this, [this] { m_kilde = nullptr; });
     }
     if (isVisible())
@@ -877,14 +892,42 @@ void TFRM_ElevKartotek::imgBildeClick() {
 }
 
 void TFRM_ElevKartotek::SettLesemodus(bool skrivebeskyttet) {
-    sqlElevKartotek.setReadOnly(skrivebeskyttet);
-    sqlElevArKartotek.setReadOnly(skrivebeskyttet);
-    sqlElevGruppe.setReadOnly(skrivebeskyttet);
-    sqlElevFlyttemelding.setReadOnly(skrivebeskyttet);
-    TFRM_ElevFlyttemelding::Lesemodus(skrivebeskyttet);
-    BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
-    // The guardian pages decide their protection from the same rights.
-    visForesatte();
+    // What was typed before the switch is stored while it still can be; an edit that is
+    // refused has been told and goes.
+    if (skrivebeskyttet && !lagreVentende())
+        forkastVentende();
+    trygt([&] {
+        for (Dataset* ds : kortetsData())
+            ds->setReadOnly(skrivebeskyttet);
+        TFRM_ElevFlyttemelding::Lesemodus(skrivebeskyttet);
+        BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
+        // The guardian pages decide their protection from the same rights.
+        visForesatte();
+    });
+}
+
+QList<Dataset*> TFRM_ElevKartotek::kortetsData() {
+    return {&sqlElevKartotek, &sqlElevArKartotek, &sqlElevGruppe, &sqlElevFlyttemelding};
+}
+
+bool TFRM_ElevKartotek::lagreVentende() {
+    trygt([this] {
+        FeltExit(focusWidget());
+        // The notices are edited in their own form; the groups are shown only.
+        sqlElevFlyttemelding.post();
+        sqlElevGruppe.post();
+    });
+    for (Dataset* ds : kortetsData())
+        if (ds->isEditing())
+            return false;
+    return !sqlForesatt1.isEditing() && !sqlForesatt2.isEditing();
+}
+
+void TFRM_ElevKartotek::forkastVentende() {
+    for (Dataset* ds : kortetsData())
+        ds->cancel();
+    sqlForesatt1.cancel();
+    sqlForesatt2.cancel();
 }
 
 void TFRM_ElevKartotek::SettSprak(Malform malform) {
@@ -901,26 +944,32 @@ void TFRM_ElevKartotek::SettSkoletype() {
                                                    : QStringLiteral("SFO"));
 }
 
+// Closing hides: the card lives until the program ends.
 void TFRM_ElevKartotek::closeEvent(QCloseEvent* e) {
-    FeltExit(focusWidget());
-    // A row of the class list left in edit mode is stored before the card goes.
-    if (TElevkortVert* vert = ElevkortVert()) {
-        try {
-            vert->PostElevliste();
-        } catch (const DbError& feil) {
-            DataWidgets::reportError(feil.message());
-        }
-    }
     e->ignore();
+    QWidget* felt = focusWidget();
+    if (!lagreVentende()) {
+        // The refusal has been told: the card stays open on the field, to be put right.
+        if (felt)
+            felt->setFocus();
+        return;
+    }
+    // A row of the class list left in edit mode is stored before the card goes.
+    if (TElevkortVert* vert = ElevkortVert())
+        trygt([vert] { vert->PostElevliste(); });
     hide();
 }
 
+// Hidden without a close (the base data changed its page): an edit that is refused has been
+// told and goes with the pupil.
 void TFRM_ElevKartotek::hideEvent(QHideEvent* e) {
-    sqlElevKartotek.close();
-    sqlElevArKartotek.close();
-    sqlElevGruppe.close();
-    sqlElevFlyttemelding.close();
-    lukkForesatte();
+    if (!lagreVentende())
+        forkastVentende();
+    trygt([this] {
+        for (Dataset* ds : kortetsData())
+            ds->close();
+        lukkForesatte();
+    });
     QWidget::hideEvent(e);
 }
 
@@ -949,7 +998,7 @@ bool TFRM_ElevKartotek::blaSide(QKeyEvent* e) {
     if (e->key() != Qt::Key_PageUp && e->key() != Qt::Key_PageDown)
         return false;
     if (blaSider(Sider, e->key() == Qt::Key_PageUp ? 33 : 34))
-        SiderChange();
+        trygt([this] { SiderChange(); });
     return true;
 }
 

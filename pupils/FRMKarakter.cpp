@@ -155,15 +155,6 @@ const QVector<GridTekst>& merknadTekster() {
 
 namespace KarakterFelles {
 
-void trygt(const std::function<void()>& gjor) {
-    try {
-        gjor();
-    } catch (const DbError& e) {
-        SkrivLogg(QStringLiteral("Karakter: ") + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
-    }
-}
-
 GridColumn kolonne(const char* felt, const char* tekst, int bredde, int band, bool lese) {
     GridColumn c(QString::fromUtf8(felt), QString::fromUtf8(tekst), bredde);
     c.band = band;

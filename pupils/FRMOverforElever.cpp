@@ -9,6 +9,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Logg.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
@@ -215,8 +216,10 @@ QWidget* TFRM_OverforElever::byggSideKlasser() {
     side->addLayout(knapperTilHoyre({btnOverfor, btnLukk}));
 
     // A click on an item, or Enter in the open list, chooses it.
-    connect(cboFraSkolear, &QComboBox::activated, this, &TFRM_OverforElever::cboFraSkolearClick);
-    connect(cboKlasseTrinn, &QComboBox::activated, this, &TFRM_OverforElever::cboKlasseTrinnClick);
+    connect(cboFraSkolear, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboFraSkolearClick));
+    connect(cboKlasseTrinn, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboKlasseTrinnClick));
     connect(btnOverfor, &QPushButton::clicked, this, &TFRM_OverforElever::btnOverforClick);
     connect(btnLukk, &QPushButton::clicked, this, &TFRM_OverforElever::btnLukkClick);
     return SideKlasser;
@@ -252,9 +255,12 @@ QWidget* TFRM_OverforElever::byggSideGrupper() {
     side->addLayout(knapperTilHoyre({btnOverfor2, btnLukk2}));
     visNyttNavn(false);
 
-    connect(cboFraSkolear2, &QComboBox::activated, this, &TFRM_OverforElever::cboFraSkolear2Change);
-    connect(chkGruppe10trinn, &QCheckBox::clicked, this, &TFRM_OverforElever::cboFraSkolear2Change);
-    connect(cboTilSkolear2, &QComboBox::activated, this, &TFRM_OverforElever::cboTilSkolear2Change);
+    connect(cboFraSkolear2, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboFraSkolear2Change));
+    connect(chkGruppe10trinn, &QCheckBox::clicked, this,
+            vakt(this, &TFRM_OverforElever::cboFraSkolear2Change));
+    connect(cboTilSkolear2, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboTilSkolear2Change));
     connect(cboFraGruppe, &QComboBox::activated, this, &TFRM_OverforElever::cboFraGruppeChange);
     connect(cboTilGruppe, &QComboBox::activated, this, &TFRM_OverforElever::cboTilGruppeChange);
     connect(btnOverfor2, &QPushButton::clicked, this, &TFRM_OverforElever::btnOverfor2Click);
@@ -278,7 +284,7 @@ QWidget* TFRM_OverforElever::byggSideElev() {
     side->addStretch();
     side->addLayout(knapperTilHoyre({btnKopierElev, btnLukkElev}));
     connect(cmbElevSkoleAr, &QComboBox::currentIndexChanged, this,
-            &TFRM_OverforElever::cmbElevSkoleArChange);
+            vakt(this, &TFRM_OverforElever::cmbElevSkoleArChange));
     connect(btnKopierElev, &QPushButton::clicked, this, &TFRM_OverforElever::btnKopierElevClick);
     connect(btnLukkElev, &QPushButton::clicked, this, &TFRM_OverforElever::btnLukkClick);
     return SideElev;

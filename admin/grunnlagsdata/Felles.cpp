@@ -23,15 +23,6 @@
 
 namespace Grunnlagsdata {
 
-void trygt(const std::function<void()>& gjor) {
-    try {
-        gjor();
-    } catch (const DbError& e) {
-        SkrivLogg(QStringLiteral("Grunnlagsdata: ") + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
-    }
-}
-
 // ---- The pupil card ---------------------------------------------------------------------------
 
 QWidget* elevkort() {

@@ -38,17 +38,6 @@ const CaptionTable kTekster{
     {"lblLumoFraSti", "Fra sti:", "Frå sti:"},
 };
 
-// Database and file failures end the action with a message; the page stays usable.
-void trygtMedFil(const std::function<void()>& gjor) {
-    trygt([&] {
-        try {
-            gjor();
-        } catch (const FilFeil& e) {
-            VisMeldingBoks(e.melding(), ProgNavn, kStopp);
-        }
-    });
-}
-
 // A path field with its caption and folder button, the field starting at the start folder.
 QHBoxLayout* stirad(QWidget* side, const char* etikettnavn, const QString& tekst, QLineEdit* sti,
                     QPushButton* knapp) {
@@ -92,7 +81,7 @@ TSideLumo::TSideLumo(QWidget* eier)
         {btnLUmoVelgMappeInn, &TSideLumo::btnLUmoVelgMappeInnClick}};
     for (const auto& [k, handling] : knapper)
         connect(k, &QPushButton::clicked, this,
-                [this, handling] { trygtMedFil([this, handling] { (this->*handling)(); }); });
+                [this, handling] { trygt([this, handling] { (this->*handling)(); }); });
 }
 
 QWidget* TSideLumo::lagUt() {

@@ -1,12 +1,13 @@
 #include "core/startup/Logon.h"
 
-#include "core/shared/Passordfornying.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Passordfornying.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/shared/Vakt.h"
 #include "core/startup/Databasesjekk.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
@@ -148,7 +149,7 @@ TskjLogon::TskjLogon(const QString& programFil, QSettings* brukerNokkel,
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setSingleShot(true);
     Timer->setInterval(1);
-    connect(Timer, &QTimer::timeout, this, &TskjLogon::StartSteg);
+    connect(Timer, &QTimer::timeout, this, vakt(this, &TskjLogon::StartSteg));
 
     TimerStoppfil = new QTimer(this);
     TimerStoppfil->setObjectName(QStringLiteral("TimerStoppfil"));

@@ -6,4 +6,5 @@ class TestKildeRegler : public QObject {
     Q_OBJECT
 private slots:
     void noLatin1OutsideCodePageConverter();
+    void handlersReachTheWorkInsideTheGuard();
 };

@@ -433,7 +433,7 @@ void TFRM_Eksport::SettFilterElevData() {
             cboGruppe->setCurrentIndex(0);
             VisMeldingBoks(
                 iMalform(m_malform, "Ingen elever i valgt gruppe!", "Ingen elevar i vald gruppe!"),
-                windowTitle(), 48);
+                windowTitle(), mbAdvarsel);
         } else {
             u.gruppeId = gruppe;
         }
@@ -480,7 +480,7 @@ void TFRM_Eksport::SettFilterPersonalData() {
         dxMemGrid.open();
         VisMeldingBoks(iMalform(m_malform, "Feil under opprettelse av eksportdata for personal!",
                                 "Feil under oppretting av eksportdata for personale!"),
-                       windowTitle(), 16);
+                       windowTitle(), mbStopp);
     }
     fokus(DBGEksportPersonalDataView, 1);
 }
@@ -539,7 +539,7 @@ void TFRM_Eksport::tbtnKopiTilOrvSkoleClick() {
     BusyCursor opptatt;
     if (!LagOrvSkoleFil(fil, &feil))
         VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
-                       QStringLiteral("Feil ved eksport"), 16);
+                       QStringLiteral("Feil ved eksport"), mbStopp);
 }
 
 // ---- Registration ---------------------------------------------------------------------------

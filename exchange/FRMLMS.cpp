@@ -385,7 +385,7 @@ void TFRM_LMS::FyllTblBrukere() {
         personer = HentLmsPersoner(*d, TLmsKontekst::Gjeldende(), ValgtUtvalg());
     } catch (const DbError&) {
         VisMeldingBoks(QStringLiteral("Problemer med å hente brukere med utvalget som er valgt!"),
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
         return;
     }
     memBrukerPass.disableControls();
@@ -433,14 +433,14 @@ void TFRM_LMS::LagreBrukere() {
         VisMeldingBoks(QStringLiteral("Brukernavn og passord ble ikke lagret. Prøv igjen, eller "
                                       "kontroller at ingen brukernavn eller passord er lengre enn "
                                       "20 tegn."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
 }
 
 void TFRM_LMS::fyllFelt(const QString& sporsmal, const QString& tittel, const QString& felt,
                         const std::function<QString()>& lag) {
     if (memBrukerPass.isEmpty())
         return;
-    if (VisMeldingBoks(sporsmal, tittel, 32 + 4) != mrYes) {
+    if (VisMeldingBoks(sporsmal, tittel, mbJaNei + mbSporsmal) != mrYes) {
         memBrukerPass.setValue(felt, lag());
         memBrukerPass.post();
         return;
@@ -492,7 +492,7 @@ bool TFRM_LMS::LagXML() {
     } catch (const DbError&) {
         VisMeldingBoks(QStringLiteral("Det oppstod et problem under henting av data på ønsket "
                                       "utvalg!\""),
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
         return false;
     }
     SkrivLmsFil(txtFilnavn->text(), xml);
@@ -504,7 +504,7 @@ void TFRM_LMS::btnLagXMLClick() {
         if (!LagXML())
             return;
     } catch (const FilFeil& feil) {
-        VisMeldingBoks(feil.melding(), ProgNavn, 16);
+        VisMeldingBoks(feil.melding(), ProgNavn, mbStopp);
         return;
     }
     const QFileInfo fil(txtFilnavn->text());

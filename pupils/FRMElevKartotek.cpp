@@ -143,7 +143,7 @@ bool TFRM_ElevKartotek::EpostValidate(const QVariant& verdi, QString*) {
     VisMeldingBoks(verdi.toString() + QStringLiteral(": Ugyldig epostadresse!\nDet kan være "
                                                      "skjulte tegn i epostadressen. Prøv å slett "
                                                      "den og skriv den inn på nytt."),
-                   ProgNavn, 48);
+                   ProgNavn, mbAdvarsel);
     return false;
 }
 
@@ -647,7 +647,7 @@ void TFRM_ElevKartotek::chkSluttetClick(bool sluttet) {
     if (m_settes || !m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty())
         return;
     if (VisMeldingBoks(QStringLiteral("Vil du endre status på eleven for dette skoleåret?"),
-                       QStringLiteral("Endre status på elev"), 4 + 32) != mrYes) {
+                       QStringLiteral("Endre status på elev"), mbJaNei + mbSporsmal) != mrYes) {
         m_settes = true;
         chkSluttet->setChecked(!sluttet);
         m_settes = false;
@@ -845,7 +845,7 @@ bool bildemappeGyldig(const QString& mappe, Malform m) {
                                 "Generelt.",
                                 "Sti til mappa med bilete finn du under Skolen - Klasser - "
                                 "Generelt."),
-                   ProgNavn, 48);
+                   ProgNavn, mbAdvarsel);
     return false;
 }
 
@@ -874,7 +874,7 @@ void TFRM_ElevKartotek::lagreBildeFil(const QString& mappe, const QString& valgt
     if (BildeSti(mappe, navn) != QFileInfo(valgt).canonicalFilePath()) {
         VisMeldingBoks(iMalform(m, "Bildefilen må ligge i klassens bildemappe.",
                                 "Biletefila må liggje i klassa si biletemappe."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     try {

@@ -131,7 +131,7 @@ void TFRM_ElevKartotek::K_Slett_FlyttemeldingClick() {
         return;
     if (VisMeldingBoks(iMalform(GjeldendeMalform(), "Vil du slette den valgte flyttemeldingen?",
                                 "Vil du slette den valde flyttemeldinga?"),
-                       QStringLiteral("Slett flyttemelding"), 4 + 32) != mrYes)
+                       QStringLiteral("Slett flyttemelding"), mbJaNei + mbSporsmal) != mrYes)
         return;
     // A failure is told by UtforSql and leaves the notice in place.
     if (UtforSql(QStringLiteral("DELETE FROM ElevFlyttemelding WHERE Id = ?"), {id}) > 0)

@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int kJaNei = 4 + 32;
-
 const CaptionTable kTekster{
     {"lblF1Navn", "Navn:", "Namn:"},
     {"lblF2Navn", "Navn:", "Namn:"},
@@ -73,13 +71,13 @@ void settForesattDato(Dataset& ds, const QString& felt, const QString& tekst) {
     bool ok = false;
     const QDate dato = TolkDato(tekst, ok);
     if (!ok) {
-        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, 48);
+        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbAdvarsel);
         return;
     }
     ds.setValue(felt, dato);
 }
 
-bool svarJa(const QString& tekst, const QString& tittel, int stil = kJaNei) {
+bool svarJa(const QString& tekst, const QString& tittel, int stil = mbJaNei + mbSporsmal) {
     return VisMeldingBoks(tekst, tittel, stil) == mrYes;
 }
 
@@ -507,7 +505,7 @@ void TFRM_ElevKartotek::KopierAdresseTelefon(bool begge) {
     if (foresattId(1) <= 0) {
         VisMeldingBoks(iMalform(m, "Foresatt 1 er ikke definert på eleven.",
                                 "Føresatt 1 er ikkje definert på eleven."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     const QString sporsmal =
@@ -539,7 +537,7 @@ bool TFRM_ElevKartotek::kopierTilForesatt(Dataset& foresatt) {
     } catch (const DbError& e) {
         if (foresatt.isEditing())
             foresatt.cancel();
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
         return false;
     }
 }

@@ -979,7 +979,7 @@ void TFRM_Karakter::popKarakterKarakterLastClick() {
             VisMeldingBoks(iMalform(GjeldendeMalform(),
                                     "Kan ikke låse flere karakterfelt i denne klassen.",
                                     "Kan ikkje låse fleire karakterfelt i denne klassa."),
-                           ProgNavn, 48);
+                           ProgNavn, mbAdvarsel);
             break;
         }
         if (updateIfUnchanged(db, QStringLiteral("Klasse"), QStringLiteral("Id"), AktivKlasseId,
@@ -1094,7 +1094,7 @@ void TFRM_Karakter::skrivefeil(const DbError& e) {
             : e.message();
     // After the cell's edit has ended: a message box inside it would end it a second time.
     QTimer::singleShot(0, this, [this, melding] {
-        VisMeldingBoks(melding, ProgNavn, 48);
+        VisMeldingBoks(melding, ProgNavn, mbAdvarsel);
         trygt([this] { LesKarakterer(); });
     });
 }

@@ -218,7 +218,7 @@ void TFRM_OppslagElev::ByggListe() {
         memElev.enableControls();
     }
     if (!aktivert) {
-        VisMeldingBoks(QStringLiteral("Får ikke aktivert liste!"), ProgNavn, 16);
+        VisMeldingBoks(QStringLiteral("Får ikke aktivert liste!"), ProgNavn, mbStopp);
         return;
     }
     dbgListe->setFocus();

@@ -306,7 +306,7 @@ static bool lagret(TFRM_OppslagFaglerer& skjema) {
         skjema.LagreLerere();
         return true;
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
         return false;
     }
 }

@@ -217,7 +217,7 @@ void TFRM_OppslagForesatt::btnOKClick() {
             id = nyForesatt();
         } catch (const DbError& feil) {
             // The list stays open, still pending, so that closing it later answers -1.
-            VisMeldingBoks(feil.message(), ProgNavn, 16);
+            VisMeldingBoks(feil.message(), ProgNavn, mbStopp);
             return;
         }
     }

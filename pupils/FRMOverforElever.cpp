@@ -406,7 +406,7 @@ bool TFRM_OverforElever::harBeggeAr(const QString& fra, const QString& til) cons
         return true;
     VisMeldingBoks(iMalform(m_malform, "Du må velge skoleår i både \"Fra\" og \"Til\"!",
                             "Du må velje skoleår i både \"Frå\" og \"Til\"!"),
-                   ProgNavn, 48);
+                   ProgNavn, mbAdvarsel);
     return false;
 }
 
@@ -418,10 +418,11 @@ void TFRM_OverforElever::btnOverforClick() {
     if (fra == til) {
         VisMeldingBoks(iMalform(m_malform, "Du kan ikke ha samme skoleår i \"Fra\" og \"Til\"!",
                                 "Du kan ikkje ha same skoleår i \"Frå\" og \"Til\"!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
-    if (VisMeldingBoks(sporsmal(), QStringLiteral("Overføre mellom skoleår"), 4, 32) != mrYes)
+    if (VisMeldingBoks(sporsmal(), QStringLiteral("Overføre mellom skoleår"), mbJaNei,
+                       mbSporsmal) != mrYes)
         return;
 
     TKlassevalg valg;
@@ -450,7 +451,7 @@ void TFRM_OverforElever::btnOverforClick() {
         VisSqlFeil(sql, feil);
     VisMeldingBoks(iMalform(m_malform, "Overføring av klasser fra ", "Overføring av klasser frå ") +
                        fra + QStringLiteral(" til ") + til + QStringLiteral(" er ferdig."),
-                   ProgNavn, 64);
+                   ProgNavn, mbInfo);
     if (chkLukk->isChecked())
         reject();
 }
@@ -461,7 +462,7 @@ void TFRM_OverforElever::visStopp(const QString& logg, const DbError& feil) {
     VisMeldingBoks(iMalform(m_malform, "Kopieringen ble stoppet, og ingenting ble lagret:",
                             "Kopieringa vart stoppa, og ingenting vart lagra:") +
                        QStringLiteral("\n\n") + feil.message(),
-                   ProgNavn, 16);
+                   ProgNavn, mbStopp);
 }
 
 // ---- Copying groups -----------------------------------------------------------------------------
@@ -539,14 +540,14 @@ void TFRM_OverforElever::btnOverfor2Click() {
     if (kilde > 0 && cboTilGruppe->currentIndex() < 0) {
         VisMeldingBoks(iMalform(m_malform, "Du må velge gruppe i både \"Fra\" og \"Til\"!",
                                 "Du må velje gruppe i både \"Frå\" og \"Til\"!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     const int mal = kilde > 0 ? cboTilGruppe->currentData().toInt() : 0;
     if (kilde > 0 && kilde == mal) {
         VisMeldingBoks(iMalform(m_malform, "Du kan ikke ha samme gruppe i \"Fra\" og \"Til\"!",
                                 "Du kan ikkje ha same gruppe i \"Frå\" og \"Til\"!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     const bool nyttNavn = !txtNyGruppeNavn->isHidden();
@@ -554,12 +555,12 @@ void TFRM_OverforElever::btnOverfor2Click() {
         VisMeldingBoks(iMalform(m_malform,
                                 "Du må gi inn navn på den nye gruppen som skal opprettes!",
                                 "Du må gi inn namn på den nye gruppa som skal opprettast!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     if (VisMeldingBoks(iMalform(m_malform, "Vil du overføre elever mellom de valgte gruppene?",
                                 "Vil du overføre elevar mellom dei valde gruppene?"),
-                       QStringLiteral("Overføre mellom grupper"), 4, 32) != mrYes)
+                       QStringLiteral("Overføre mellom grupper"), mbJaNei, mbSporsmal) != mrYes)
         return;
     if (!kopierGrupper(fra, til, kilde, mal))
         return;
@@ -569,7 +570,7 @@ void TFRM_OverforElever::btnOverfor2Click() {
                        QStringLiteral("\ntil gruppe ") +
                        (nyttNavn ? txtNyGruppeNavn->text() : cboTilGruppe->currentText()) +
                        QStringLiteral(" skoleår ") + til + QStringLiteral(" er ferdig."),
-                   ProgNavn, 64);
+                   ProgNavn, mbInfo);
 }
 
 // "<Alle>" copies every group of the source list into a new group of its name.
@@ -596,7 +597,7 @@ bool TFRM_OverforElever::kopierGrupper(const QString& fra, const QString& til, i
 void TFRM_OverforElever::btnKopierElevClick() {
     if (cmbElevSkoleAr->currentIndex() < 0 || cmbElevKlasse->currentIndex() < 0) {
         VisMeldingBoks(QStringLiteral("Du må velge skoleår og klasse før du kan fortsette!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     bool kopiert = false;
@@ -606,14 +607,16 @@ void TFRM_OverforElever::btnKopierElevClick() {
                                        OverforElevMalform, OverforSkoleId);
     } catch (const DbError& feil) {
         SkrivLogg(QStringLiteral("Kopiere elev: ") + feil.message() + u' ' + feil.detail(), 1);
-        VisMeldingBoks(QStringLiteral("Fikk ikke kopiert eleven til valgt skoleår!"), ProgNavn, 16);
+        VisMeldingBoks(QStringLiteral("Fikk ikke kopiert eleven til valgt skoleår!"), ProgNavn,
+                       mbStopp);
         return;
     }
     if (kopiert)
         VisMeldingBoks(QStringLiteral("Eleven ble kopiert til valgt skoleår og klasse."), ProgNavn,
-                       64);
+                       mbInfo);
     else
-        VisMeldingBoks(QStringLiteral("Eleven finnes allerede på valgt skoleår!"), ProgNavn, 48);
+        VisMeldingBoks(QStringLiteral("Eleven finnes allerede på valgt skoleår!"), ProgNavn,
+                       mbAdvarsel);
 }
 
 // ---- Closing ------------------------------------------------------------------------------------

@@ -128,7 +128,7 @@ void TFRM_VelgProve::HentProver(const PasProfil& profil) {
     QString feil;
     const std::optional<QVector<Katalogprove>> katalog = LesProvekatalog(svar.tekst, &feil);
     if (!katalog) {
-        VisMeldingBoks(feil, ProgNavn, 16);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
         return;
     }
     m_katalog = *katalog;

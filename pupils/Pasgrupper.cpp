@@ -86,7 +86,7 @@ QHBoxLayout* knapperTilVenstre(std::initializer_list<QWidget*> knapper) {
 }
 
 bool ja(const QString& tekst, const QString& tittel) {
-    return VisMeldingBoks(tekst, tittel, 32, 4) == mrYes;
+    return VisMeldingBoks(tekst, tittel, mbSporsmal, mbJaNei) == mrYes;
 }
 
 } // namespace

@@ -162,7 +162,7 @@ QAction* valg(QMenu* meny, const char* navn, const QString& tekst) {
     QAction* a = meny->addAction(tekst);
     a->setObjectName(QString::fromUtf8(navn));
     QObject::connect(a, &QAction::triggered, meny,
-                     [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
+                     [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, mbInfo); });
     return a;
 }
 

@@ -29,10 +29,6 @@ using namespace Grunnlagsdata;
 
 namespace {
 
-constexpr int kJaNei = 4 + 32;
-constexpr int kStopp = 16;
-constexpr int kInfo = 64;
-
 const CaptionTable kTekster{
     {"pnlLumoLerer", "Velg lærer", "Velj lærar"},
     {"lblLumoFraSti", "Fra sti:", "Frå sti:"},
@@ -177,14 +173,15 @@ bool TSideLumo::bekreftTermin() {
         return true;
     return VisMeldingBoks(QStringLiteral("Dagens dato tilsier at du lager diskett for feil termin. "
                                          "Er du sikker på at du vil fortsette?"),
-                          QStringLiteral("L-Umo diskett for riktig termin?"), kJaNei) != mrNo;
+                          QStringLiteral("L-Umo diskett for riktig termin?"),
+                          mbJaNei + mbSporsmal) != mrNo;
 }
 
 bool TSideLumo::bekreftErstatt(const QString& mappe, const char* fil, const QString& tekst,
                                const QString& tittel) {
     if (FinnFilIMappe(mappe, QString::fromUtf8(fil)).isEmpty())
         return true;
-    return VisMeldingBoks(tekst.arg(sitert(mappe)), tittel, kJaNei) != mrNo;
+    return VisMeldingBoks(tekst.arg(sitert(mappe)), tittel, mbJaNei + mbSporsmal) != mrNo;
 }
 
 void TSideLumo::btnLagLumoFilerClick() {
@@ -224,14 +221,14 @@ void TSideLumo::lagFil(const QString& m) {
                                           "for lærere settes under System - Tilgang.\nFaglærers "
                                           "tilgang til fag settes under Skolen - Klasser - "
                                           "Faglærere."),
-                       QStringLiteral("Kan ikke føre karakterer"), kInfo);
+                       QStringLiteral("Kan ikke føre karakterer"), mbInfo);
         return;
     }
     if (chkKopierProgram->isChecked())
         kopierProgram(m);
     VisMeldingBoks(QStringLiteral("L-umo data for ") + navn + QStringLiteral("\ner lagt på ") +
                        QDir::toNativeSeparators(m),
-                   QStringLiteral("L-umo fil klar"), kInfo);
+                   QStringLiteral("L-umo fil klar"), mbInfo);
 }
 
 // The program is copied when the program folder has it; a copy already there is replaced
@@ -290,12 +287,12 @@ void TSideLumo::btnHentLumoFilClick() {
     LumoFil(QStringLiteral("I"), finnes.isEmpty() ? m + QString::fromUtf8(kLumoDatafil) : finnes);
     const QString feil = feilIFil();
     if (!feil.isEmpty()) {
-        VisMeldingBoks(feil, ProgNavn, kStopp);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
         return;
     }
     const QString navn = LumoInfo(LumoInnListe, QStringLiteral("BrukerFulltNavn"));
     if (VisMeldingBoks(QStringLiteral("Vil du hente inn data fra ") + navn + u'?',
-                       QStringLiteral("Hent inn data"), kJaNei) == mrNo)
+                       QStringLiteral("Hent inn data"), mbJaNei + mbSporsmal) == mrNo)
         return;
     {
         const BusyCursor venter;
@@ -303,5 +300,5 @@ void TSideLumo::btnHentLumoFilClick() {
                       chkOverskriv->isChecked());
     }
     VisMeldingBoks(QStringLiteral("Data fra ") + navn + QStringLiteral(" er hentet inn."),
-                   QStringLiteral("Import ferdig"), kInfo);
+                   QStringLiteral("Import ferdig"), mbInfo);
 }

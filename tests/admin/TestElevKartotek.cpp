@@ -453,22 +453,29 @@ void TestElevKartotek::lukkEtterAvvistLagring() {
     Kort k(ServerKind::Local);
     Meldingssvar svar;
     k.vis(k.nordmann);
-    auto* adresse = k.kort->findChild<QPlainTextEdit*>(QStringLiteral("dmemAdresse"));
-    adresse->setFocus();
-    adresse->setPlainText(QString(101, u'x'));
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    auto* adresse = k.kort->findChild<DbMemo*>(QStringLiteral("dmemAdresse"));
+    // Typed into the field, which still has the focus.
+    const auto skriv = [&](const QString& tekst) {
+        adresse->setFocus();
+        adresse->setPlainText(tekst);
+        QVERIFY(adresse->link().commit());
+    };
+    skriv(QString(101, u'x'));
     k.kort->close();
     QCOMPARE(svar.meldinger().size(), 1);
     QVERIFY(k.kort->isVisible());
-    QCOMPARE(k.kort->focusWidget(), adresse);
-    adresse->setPlainText(QStringLiteral("Storgata 1"));
+    QCOMPARE(k.kort->focusWidget(), static_cast<QWidget*>(adresse));
+    skriv(QStringLiteral("Storgata 1"));
     k.kort->close();
     QVERIFY(!k.kort->isVisible());
+    QCOMPARE(svar.meldinger().size(), 1);
     QCOMPARE(felt(k.db(), "Elev", "Adresse", k.elevId(k.nordmann)).toString(),
              QStringLiteral("Storgata 1"));
 
     k.vis(k.nordmann);
-    adresse->setFocus();
-    adresse->setPlainText(QString(101, u'y'));
+    skriv(QString(101, u'y'));
     k.kort->hide();
     QCOMPARE(svar.meldinger().size(), 2);
     QVERIFY(!k.kort->sqlElevKartotek.isOpen());

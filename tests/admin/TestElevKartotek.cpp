@@ -376,6 +376,8 @@ void TestElevKartotek::lesemodusMensKortetErApent() {
     Kort k(ServerKind::Local);
     Meldingssvar svar;
     k.vis(k.nordmann);
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
     auto* intern = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtInternId"));
     intern->setFocus();
     intern->setText(QStringLiteral("A-17"));

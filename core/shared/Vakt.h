@@ -12,6 +12,7 @@
 #include <concepts>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 // The user's text for a failure: a database error's own message, a file error's, else

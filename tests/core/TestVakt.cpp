@@ -97,8 +97,10 @@ void TestVakt::sisteNettIProgrammet() {
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-             QStringList{QStringLiteral("En uventet feil oppstod: Raden er endret av en annen "
-                                        "bruker. Programmet fortsetter."),
-                         QStringLiteral("ferdig")});
+    const QStringList skrevet =
+        QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList venter{QStringLiteral("En uventet feil oppstod: Raden er endret av en annen "
+                                            "bruker. Programmet fortsetter."),
+                             QStringLiteral("ferdig")};
+    QCOMPARE(skrevet, venter);
 }

@@ -5,6 +5,7 @@
 #include "core/shared/Lister.h"
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
@@ -103,8 +104,8 @@ void TFRM_SlettSkole::byggSkjema() {
     B_Forrige = navngi(new QPushButton(this), "B_Forrige");
     B_Neste = navngi(new QPushButton(this), "B_Neste");
     B_Avbryt = navngi(new QPushButton(this), "B_Avbryt");
-    connect(B_Forrige, &QPushButton::clicked, this, &TFRM_SlettSkole::B_ForrigeClick);
-    connect(B_Neste, &QPushButton::clicked, this, &TFRM_SlettSkole::B_NesteClick);
+    connect(B_Forrige, &QPushButton::clicked, this, vakt(this, &TFRM_SlettSkole::B_ForrigeClick));
+    connect(B_Neste, &QPushButton::clicked, this, vakt(this, &TFRM_SlettSkole::B_NesteClick));
     connect(B_Avbryt, &QPushButton::clicked, this, &TFRM_SlettSkole::B_AvbrytClick);
     lag->addLayout(knapperTilHoyre({B_Forrige, B_Neste, B_Avbryt}));
     resize(560, 440);
@@ -126,7 +127,7 @@ QWidget* TFRM_SlettSkole::byggVisSkole() {
     memSideVisFil = lagLesememo(side, "memSideVisFil");
     memSideVisFil->setMaximumHeight(80);
     cbSkole = navngi(new QComboBox(side), "cbSkole");
-    connect(cbSkole, &QComboBox::activated, this, &TFRM_SlettSkole::cbSkoleClick);
+    connect(cbSkole, &QComboBox::activated, this, vakt(this, &TFRM_SlettSkole::cbSkoleClick));
     pgDataSider = navngi(new QTabWidget(side), "pgDataSider");
     for (const char* fane : {"tabElever", "tabKlasser", "tabPersonale"})
         pgDataSider->addTab(navngi(new QWidget, fane), QString());

@@ -71,10 +71,6 @@ void visPakkeframdrift(int ferdig, int av) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-constexpr int kJaNei = 4;
-constexpr int kSporsmal = 32;
-constexpr int kAdvarsel = 48;
-
 const QString kBackupTittel = QStringLiteral("Backup av Orv Skole");
 
 QString programmetStartesTekst() {
@@ -313,8 +309,8 @@ bool TFRM_System::lokalDatabase() {
 void TFRM_System::K_LagBackupClick() {
     if (!lokalDatabase())
         return;
-    if (VisMeldingBoks(QStringLiteral("Vil du lage backup av Orv Skole?"), kBackupTittel, kJaNei,
-                       kSporsmal) != mrYes)
+    if (VisMeldingBoks(QStringLiteral("Vil du lage backup av Orv Skole?"), kBackupTittel, mbJaNei,
+                       mbSporsmal) != mrYes)
         return;
     dlgLagreBackup->setDirectory(ExeMappe);
     dlgLagreBackup->selectFile(BackupForslag(QDate::currentDate()));
@@ -331,7 +327,7 @@ void TFRM_System::K_LagBackupClick() {
                     iMalform(GjeldendeMalform(),
                              "Vil du erstatte (skrive over) denne filen med ny backup?",
                              "Vil du erstatte (skrive over) denne fila med ny backup?")}),
-            QStringLiteral("Ta backup av data i Orv Skole"), kJaNei, kSporsmal) != mrYes)
+            QStringLiteral("Ta backup av data i Orv Skole"), mbJaNei, mbSporsmal) != mrYes)
         return;
     const QString dataMappe = DM_Skjema->dbData.params().dataFolder;
     RyddArbeidsmapper(dataMappe);
@@ -367,7 +363,7 @@ void TFRM_System::K_HentBackupClick() {
          iMalform(GjeldendeMalform(),
                   "Er du helt sikker på at du vil hente inn backup av Orv Skole nå?",
                   "Er du heilt sikker på at du vil hente inn backup av Orv Skole no?")});
-    if (VisMeldingBoks(advarsel, kBackupTittel, kJaNei, kAdvarsel) != mrYes)
+    if (VisMeldingBoks(advarsel, kBackupTittel, mbJaNei, mbAdvarsel) != mrYes)
         return;
     dlgHentBackup->setDirectory(ExeMappe);
     if (Dialogs::execModal(*dlgHentBackup) != QDialog::Accepted)
@@ -523,7 +519,7 @@ void TFRM_System::btnOppdaterProgramClick() {
 void TFRM_System::btnRyddeDBClick() {
     if (VisMeldingBoks(QStringLiteral("Dette starter opprydding av systemdatabasen! Er du sikker "
                                       "på at alle brukere er logget av, og prosessen kan starte?"),
-                       QStringLiteral("Starte Opprydding?"), 1) != mrOk)
+                       QStringLiteral("Starte Opprydding?"), mbOkAvbryt) != mrOk)
         return;
     if (!DM_Skjema)
         return;
@@ -692,8 +688,8 @@ void TFRM_System::SlettBrukere() {
         navn.isEmpty()
             ? iMalform(m, "Vil du slette den valgte brukeren?", "Vil du slette den valde brukaren?")
             : iMalform(m, "Vil du slette brukeren ", "Vil du slette brukaren ") + navn + u'?';
-    if (VisMeldingBoks(sporsmal, iMalform(m, "Slett bruker", "Slett brukar"), kJaNei, kSporsmal) ==
-        mrNo)
+    if (VisMeldingBoks(sporsmal, iMalform(m, "Slett bruker", "Slett brukar"), mbJaNei,
+                       mbSporsmal) == mrNo)
         return;
     sqlBrukere.remove();
 }

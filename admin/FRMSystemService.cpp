@@ -65,11 +65,10 @@ void TFRM_System::Button4Click() {
 }
 
 void TFRM_System::btnResettDBClick() {
-    constexpr int kJaNeiSporsmal = 4 + 32;
     if (VisMeldingBoks(QStringLiteral("Orv Skole må startes på nytt etter at endringer er gjort "
                                       "når man resetter databasen. Er du sikker på at du vil "
                                       "resette tilkoblingen?"),
-                       QStringLiteral("Resett database"), kJaNeiSporsmal) != mrYes ||
+                       QStringLiteral("Resett database"), mbJaNei + mbSporsmal) != mrYes ||
         !DM_Skjema)
         return;
     SkrivRevisjonslogg(QStringLiteral("Systemtilgang (%1): databasetilkoblingen resettes")

@@ -9,6 +9,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/PasswordHash.h"
@@ -52,7 +53,8 @@ void TFRM_System::byggSkjema() {
     connect(B_popSystemSkjema, &QToolButton::clicked, this, &TFRM_System::B_popSystemSkjemaClick);
     lbSystem = lag<QListWidget>(this, "lbSystem");
     lbSystem->setMaximumWidth(180);
-    connect(lbSystem, &QListWidget::currentRowChanged, this, &TFRM_System::lbSystemClick);
+    connect(lbSystem, &QListWidget::currentRowChanged, this,
+            vakt(this, &TFRM_System::lbSystemClick));
     venstre->addWidget(B_popSystemSkjema);
     venstre->addWidget(lbSystem, 1);
     hoved->addLayout(venstre);

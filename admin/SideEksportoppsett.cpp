@@ -374,7 +374,7 @@ void TSideEksportoppsett::HentEksportoppsettFraInifil(const QString& strFil) {
     if (!QFileInfo(strFil).isReadable()) {
         VisMeldingBoks(
             iMalform(malform(), "Fikk ikke åpnet oveksport.ini", "Fekk ikkje opna oveksport.ini"),
-            ProgNavn, 16);
+            ProgNavn, mbStopp);
         return;
     }
     BusyCursor vent;
@@ -526,7 +526,7 @@ void TSideEksportoppsett::btnEksportLagreClick() {
     if (!QDir(mappe).exists() && !QDir().mkdir(mappe)) {
         VisMeldingBoks(
             iMalform(m, "Klarte ikke å opprette mappen ", "Klarte ikkje å opprette mappa ") + mappe,
-            ProgNavn, 16);
+            ProgNavn, mbStopp);
         return;
     }
     TEksportoppsett o = Oppsett();
@@ -539,18 +539,18 @@ void TSideEksportoppsett::btnEksportLagreClick() {
                                 "Det er ikkje valt gyldig systembrukar. Systembrukarar blir "
                                 "oppretta anten under Oppsett - Tilgang eller under System - "
                                 "Brukarar (set kryss i kolonnen System)."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     QString feil;
     if (!SkrivEksportoppsett(QDir(mappe).filePath(QString::fromUtf8(kEksportIni)), o, &feil)) {
-        VisMeldingBoks(feil, ProgNavn, 16);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
         return;
     }
     VisMeldingBoks(iMalform(m, "Filen OVEksport.ini er lagt i mappen ",
                             "Fila OVEksport.ini er lagd i mappa ") +
                        mappe,
-                   ProgNavn, 64);
+                   ProgNavn, mbInfo);
 }
 
 // ---- Dialogs

@@ -1,6 +1,7 @@
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMOppsett.h"
 #include "admin/FRMSystem.h"
+#include "core/shared/Vakt.h"
 #include "core/startup/Program.h"
 #include "exchange/FRMEksport.h"
 #include "exchange/FRMImport.h"
@@ -35,10 +36,9 @@
 #include "reports/Vitnemalsprotokoll.h"
 #include "reports/VitnemalsprotokollGammel.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // An exception that a handler let through ends that event with a message, not the program.
+    TSkoleProgram app(argc, argv);
     // The forms and pick lists of the subsystems above the core take over the core's named
     // stand-ins here, before the logon creates the long-lived forms.
     RegistrerOppslag();

@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kIkonStopp = 16;
 const QString kFilter = QStringLiteral("Alle filer (*)");
 } // namespace
 
@@ -105,7 +104,7 @@ void Eksportverktoy::skriv(const QString& filter, const QString& endelse,
     QString feil;
     if (!skriver(*m_grid, fil, &feil))
         VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
-                       QStringLiteral("Feil ved eksport"), kIkonStopp);
+                       QStringLiteral("Feil ved eksport"), mbStopp);
 }
 
 void Eksportverktoy::KopierTilClipboard() {

@@ -6,6 +6,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Lister.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "exchange/Eksportverktoy.h"
 #include "exchange/FRMEksportNy.h"
 #include "platform/db/Database.h"
@@ -177,12 +178,13 @@ QWidget* TFRM_Eksport::byggElevside() {
         lagGrid(side, "DBGEksportElevDataView", sqlEksportElevData, Elevkolonner());
     lay->addWidget(DBGEksportElevDataView);
 
-    connect(cboTrinn, &QComboBox::activated, this, &TFRM_Eksport::cboTrinnClick);
+    connect(cboTrinn, &QComboBox::activated, this, vakt(this, &TFRM_Eksport::cboTrinnClick));
     for (QComboBox* c : {cboKlasse, cboStatus, cboGruppe})
-        connect(c, &QComboBox::activated, this, &TFRM_Eksport::cboKlasseClick);
+        connect(c, &QComboBox::activated, this, vakt(this, &TFRM_Eksport::cboKlasseClick));
     connect(chkNavn, &QCheckBox::clicked, this, &TFRM_Eksport::chkNavnClick);
     connect(chkFodselsnr, &QCheckBox::clicked, this, &TFRM_Eksport::chkFodselsnrClick);
-    connect(chkPassivForesatt, &QCheckBox::clicked, this, &TFRM_Eksport::SettFilterElevData);
+    connect(chkPassivForesatt, &QCheckBox::clicked, this,
+            vakt(this, &TFRM_Eksport::SettFilterElevData));
     return side;
 }
 
@@ -224,10 +226,10 @@ QWidget* TFRM_Eksport::byggFotoside() {
     DBGEksportFotofirmaDataView->setColumnsMovable(false);
     DBGEksportFotofirmaDataView->setSortingAllowed(false);
     lay->addWidget(DBGEksportFotofirmaDataView);
-    connect(cboTrinn2, &QComboBox::activated, this, [this] {
-        FyllKlasseVelger2();
-        SettFilterFotoFirmaData();
-    });
+    connect(cboTrinn2, &QComboBox::activated, this, vakt([this] {
+                FyllKlasseVelger2();
+                SettFilterFotoFirmaData();
+            }));
     for (QComboBox* c : {cboKlasse2, cboBildenavn, cboBildeType})
         connect(c, &QComboBox::activated, this, &TFRM_Eksport::SettFilterFotoFirmaData);
     return side;
@@ -431,7 +433,7 @@ void TFRM_Eksport::SettFilterElevData() {
             cboGruppe->setCurrentIndex(0);
             VisMeldingBoks(
                 iMalform(m_malform, "Ingen elever i valgt gruppe!", "Ingen elevar i vald gruppe!"),
-                windowTitle(), 48);
+                windowTitle(), mbAdvarsel);
         } else {
             u.gruppeId = gruppe;
         }
@@ -478,7 +480,7 @@ void TFRM_Eksport::SettFilterPersonalData() {
         dxMemGrid.open();
         VisMeldingBoks(iMalform(m_malform, "Feil under opprettelse av eksportdata for personal!",
                                 "Feil under oppretting av eksportdata for personale!"),
-                       windowTitle(), 16);
+                       windowTitle(), mbStopp);
     }
     fokus(DBGEksportPersonalDataView, 1);
 }
@@ -537,7 +539,7 @@ void TFRM_Eksport::tbtnKopiTilOrvSkoleClick() {
     BusyCursor opptatt;
     if (!LagOrvSkoleFil(fil, &feil))
         VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
-                       QStringLiteral("Feil ved eksport"), 16);
+                       QStringLiteral("Feil ved eksport"), mbStopp);
 }
 
 // ---- Registration ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/help/Hjelp.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "exchange/Eksportverktoy.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
@@ -86,7 +87,8 @@ TFRM_EksportNy::TFRM_EksportNy(QWidget* parent) : QDialog(parent) {
     m_malform = malformFraKode(AktivMalform);
     FyllCboEnhetstyper();
     FyllCboEnheter();
-    connect(cboEnhetstype, &QComboBox::activated, this, &TFRM_EksportNy::cboEnhetstypeClick);
+    connect(cboEnhetstype, &QComboBox::activated, this,
+            vakt(this, &TFRM_EksportNy::cboEnhetstypeClick));
     for (QComboBox* c : {cboEnhet, cboTrinn, cboStatus})
         connect(c, &QComboBox::activated, this, &TFRM_EksportNy::SettFilterElevData);
     SettSprak(m_malform);

@@ -196,7 +196,7 @@ void TFRM_Import::B_NesteClick() {
 bool TFRM_Import::lesKilde() {
     const QString fil = F_ImportFil->text().trimmed();
     if (fil.isEmpty()) {
-        VisMeldingBoks(Veiviserdel::TomtFilnavnTekst(m_malform), ProgNavn, 48);
+        VisMeldingBoks(Veiviserdel::TomtFilnavnTekst(m_malform), ProgNavn, mbAdvarsel);
         return false;
     }
     // Each read starts from a fresh field table, so columns of an earlier file don't linger.
@@ -216,7 +216,7 @@ bool TFRM_Import::lesKilde() {
             m_kilde = LesKlasseliste(celler, felt, AktivtSkoleAr);
         } else {
             m_kilde = Forhandsvisning{felt, {}, {}};
-            VisMeldingBoks(QStringLiteral("Kunne ikke lese excel-fil."), ProgNavn, 16);
+            VisMeldingBoks(QStringLiteral("Kunne ikke lese excel-fil."), ProgNavn, mbStopp);
         }
         visKilde(true);
         return true;
@@ -230,7 +230,7 @@ bool TFRM_Import::lesKilde() {
                                 : LesTekst(tekst, felt, AktivtSkoleAr);
     }
     if (!feil.isEmpty()) {
-        VisMeldingBoks(feil, ProgNavn, 16);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
         return false;
     }
     visKilde(false);
@@ -292,7 +292,7 @@ void TFRM_Import::OverforData() {
     // The messages come while the busy cursor is up; the user answers them with the arrow.
     const auto melding = [](const QString& tekst) {
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-        VisMeldingBoks(tekst, ProgNavn, 48);
+        VisMeldingBoks(tekst, ProgNavn, mbAdvarsel);
         QGuiApplication::restoreOverrideCursor();
     };
     try {
@@ -305,10 +305,10 @@ void TFRM_Import::OverforData() {
     } catch (const DbError& feil) {
         VisMeldingBoks(QStringLiteral("Importen ble avbrutt, og ingenting er lagt inn:\n") +
                            feil.message(),
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
         return;
     }
-    VisMeldingBoks(QStringLiteral("Data er importert"), ProgNavn, 64);
+    VisMeldingBoks(QStringLiteral("Data er importert"), ProgNavn, mbInfo);
     // The grade book and the school base data show the new classes and pupils.
     for (const char* navn : {"FRM_Karakter", "FRM_Grunnlagsdata"})
         if (QWidget* skjema = Skjema(QString::fromUtf8(navn)); skjema && skjema->isVisible())
@@ -329,7 +329,7 @@ void TFRM_Import::Button1Click() {
     try {
         Oppdateringsimport::OpprettTabell(DM_Skjema->dbData);
     } catch (const DbError& feil) {
-        VisMeldingBoks(feil.message(), ProgNavn, 16);
+        VisMeldingBoks(feil.message(), ProgNavn, mbStopp);
     }
 }
 

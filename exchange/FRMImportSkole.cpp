@@ -181,7 +181,7 @@ void TFRM_ImportSkole::B_NesteClick() {
         return;
     }
     if (nr == kFinnFil && F_ImportFil->text().trimmed().isEmpty()) {
-        VisMeldingBoks(Veiviserdel::TomtFilnavnTekst(m_malform), ProgNavn, 48);
+        VisMeldingBoks(Veiviserdel::TomtFilnavnTekst(m_malform), ProgNavn, mbAdvarsel);
         return;
     }
     settSide(nr + 1);
@@ -216,7 +216,7 @@ void TFRM_ImportSkole::lesArkiv() {
     if (cbSkole->count() == 0)
         VisMeldingBoks(iMalform(m_malform, "Filen er ikke en backup av en skoledatabase.",
                                 "Fila er ikkje ein backup av ein skoledatabase."),
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
     VisImportData();
 }
 
@@ -273,7 +273,7 @@ void TFRM_ImportSkole::ImporterSkole() {
         VisMeldingBoks(iMalform(m_malform, "Importen ble avbrutt, og ingenting er lagt inn:",
                                 "Importen vart avbroten, og ingenting er lagt inn:") +
                            u'\n' + r.feil,
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/shared/Filer.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/CheckedUpdate.h"
+#include "core/shared/Vakt.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
@@ -117,7 +118,7 @@ TFRM_LMS::TFRM_LMS(QWidget* parent)
     lbSystem->addItems(
         {QStringLiteral("Velkommen"), QStringLiteral("Oppsett"), QStringLiteral("Eksport")});
     lbSystem->setMaximumWidth(140);
-    connect(lbSystem, &QListWidget::itemClicked, this, &TFRM_LMS::lbSystemClick);
+    connect(lbSystem, &QListWidget::itemClicked, this, vakt(this, &TFRM_LMS::lbSystemClick));
     Sider = navngi(new QStackedWidget(this), "Sider");
     Sider->addWidget(byggVelkommen());
     Sider->addWidget(byggUtvalg());
@@ -166,7 +167,8 @@ QWidget* TFRM_LMS::byggUtvalg() {
     SiderUtvalg = navngi(new QTabWidget(SideUtvalg), "SiderUtvalg");
     SiderUtvalg->addTab(byggUtvalgsvalg(), QString());
     SiderUtvalg->addTab(byggBrukerliste(), QString());
-    connect(SiderUtvalg, &QTabWidget::currentChanged, this, &TFRM_LMS::SiderUtvalgChange);
+    connect(SiderUtvalg, &QTabWidget::currentChanged, this,
+            vakt(this, &TFRM_LMS::SiderUtvalgChange));
     auto* l = new QVBoxLayout(SideUtvalg);
     l->addWidget(etikett(SideUtvalg, "lblUtvalgTittel"));
     l->addWidget(SiderUtvalg, 1);
@@ -180,7 +182,8 @@ QWidget* TFRM_LMS::byggUtvalgsvalg() {
     for (int i = 1; i <= 10; ++i)
         cbVelgKlasseTrinn->addItem(QString::number(i));
     cbVelgKlasseTrinn->setCurrentIndex(-1);
-    connect(cbVelgKlasseTrinn, &QComboBox::activated, this, &TFRM_LMS::cbVelgKlasseTrinnChange);
+    connect(cbVelgKlasseTrinn, &QComboBox::activated, this,
+            vakt(this, &TFRM_LMS::cbVelgKlasseTrinnChange));
     cbVelgKlasse = navngi(new QComboBox(side), "cbVelgKlasse");
     cbVelgGruppe = navngi(new QComboBox(side), "cbVelgGruppe");
     chkUserPass = navngi(new QCheckBox(side), "chkUserPass");
@@ -211,8 +214,9 @@ QWidget* TFRM_LMS::byggBrukerliste() {
     popBrukere = navngi(new QMenu(this), "popBrukere");
     mnuLagBrukernavn = navngi(popBrukere->addAction(QString()), "mnuLagBrukernavn");
     mnuLagPassord = navngi(popBrukere->addAction(QString()), "mnuLagPassord");
-    connect(mnuLagBrukernavn, &QAction::triggered, this, &TFRM_LMS::mnuLagBrukernavnClick);
-    connect(mnuLagPassord, &QAction::triggered, this, &TFRM_LMS::mnuLagPassordClick);
+    connect(mnuLagBrukernavn, &QAction::triggered, this,
+            vakt(this, &TFRM_LMS::mnuLagBrukernavnClick));
+    connect(mnuLagPassord, &QAction::triggered, this, vakt(this, &TFRM_LMS::mnuLagPassordClick));
     dbgBrukere->setPopupMenu(popBrukere);
     auto* l = new QVBoxLayout(side);
     l->addWidget(hjelpetekst(side, "memBrukereHjelp", kBrukereHjelp));
@@ -384,7 +388,7 @@ void TFRM_LMS::FyllTblBrukere() {
         personer = HentLmsPersoner(*d, TLmsKontekst::Gjeldende(), ValgtUtvalg());
     } catch (const DbError&) {
         VisMeldingBoks(QStringLiteral("Problemer med å hente brukere med utvalget som er valgt!"),
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
         return;
     }
     memBrukerPass.disableControls();
@@ -440,13 +444,13 @@ void TFRM_LMS::LagreBrukere() {
         VisMeldingBoks(QStringLiteral("Brukernavn og passord ble ikke lagret. Prøv igjen, eller "
                                       "kontroller at ingen brukernavn eller passord er lengre enn "
                                       "20 tegn."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     // What was written now counts as read, so that the next save does not take it for another
     // user's change; rows another user changed are shown as stored now.
     if (!endret.isEmpty()) {
-        VisMeldingBoks(rowChangedError().message() + u'\n' + endret.join(u'\n'), ProgNavn, 48);
+        VisMeldingBoks(rowChangedError().message() + u'\n' + endret.join(u'\n'), ProgNavn, mbAdvarsel);
         FyllTblBrukere();
         return;
     }
@@ -469,7 +473,7 @@ void TFRM_LMS::fyllFelt(const QString& sporsmal, const QString& tittel, const QS
                         const std::function<QString()>& lag) {
     if (memBrukerPass.isEmpty())
         return;
-    if (VisMeldingBoks(sporsmal, tittel, 32 + 4) != mrYes) {
+    if (VisMeldingBoks(sporsmal, tittel, mbJaNei + mbSporsmal) != mrYes) {
         memBrukerPass.setValue(felt, lag());
         memBrukerPass.post();
         return;
@@ -521,7 +525,7 @@ bool TFRM_LMS::LagXML() {
     } catch (const DbError&) {
         VisMeldingBoks(QStringLiteral("Det oppstod et problem under henting av data på ønsket "
                                       "utvalg!\""),
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
         return false;
     }
     SkrivLmsFil(txtFilnavn->text(), xml);
@@ -533,7 +537,7 @@ void TFRM_LMS::btnLagXMLClick() {
         if (!LagXML())
             return;
     } catch (const FilFeil& feil) {
-        VisMeldingBoks(feil.melding(), ProgNavn, 16);
+        VisMeldingBoks(feil.melding(), ProgNavn, mbStopp);
         return;
     }
     const QFileInfo fil(txtFilnavn->text());

@@ -830,7 +830,7 @@ QString SjekkMappe(const QString& mappe) {
     if (!QFileInfo(ut).isDir()) {
         VisMeldingBoks(iMalform(malformFraKode(AktivMalform), "Mappen som er angitt er ugyldig!",
                                 "Mappa som er vald er ugyldig!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return QString();
     }
     return ut;

@@ -94,7 +94,7 @@ void TSideEksamensgrupper::byggOverGrupper(QVBoxLayout* over) {
     over->addWidget(lblStatusPas2Def);
     over->addWidget(btnHentPas2Def);
     connect(btnHentPas2Def, &QPushButton::clicked, this,
-            [this] { PasTrygt([this] { btnHentPas2DefClick(); }); });
+            [this] { trygt([this] { btnHentPas2DefClick(); }); });
 }
 
 void TSideEksamensgrupper::byggDetaljer(QVBoxLayout* detaljer) {
@@ -104,9 +104,9 @@ void TSideEksamensgrupper::byggDetaljer(QVBoxLayout* detaljer) {
     fl->addRow(QStringLiteral("Fagkode:"), cbFag);
     fl->addRow(QStringLiteral("Testvariant:"), cbVariant);
     detaljer->addLayout(fl);
-    connect(cbFag, &QComboBox::activated, this, [this] { PasTrygt([this] { cbFagClick(); }); });
+    connect(cbFag, &QComboBox::activated, this, [this] { trygt([this] { cbFagClick(); }); });
     connect(cbVariant, &QComboBox::activated, this,
-            [this] { PasTrygt([this] { cbVariantClick(); }); });
+            [this] { trygt([this] { cbVariantClick(); }); });
 }
 
 void TSideEksamensgrupper::byggLererside(QVBoxLayout* lerere) {

@@ -5,6 +5,7 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Oppslagslister.h"
+#include "core/shared/Vakt.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
@@ -104,12 +105,12 @@ TFRM_ElevFlyttemelding::TFRM_ElevFlyttemelding(QWidget* parent)
     // The post place follows the post number as it is typed, not only once the row is stored.
     auto* poststed = findChild<DbEdit*>(QStringLiteral("dtxtNyPoststed"));
     connect(&sqlElevFlyttemelding, &Dataset::valueChanged, this,
-            [this, poststed](const QString& felt) {
+            vakt([this, poststed](const QString& felt) {
                 if (felt.compare(QStringLiteral("ElevArId"), Qt::CaseInsensitive) == 0)
                     visElev();
                 else if (felt.compare(QStringLiteral("NyPostNr"), Qt::CaseInsensitive) == 0)
                     poststed->link().refresh();
-            });
+            }));
     SettSprak(Malform::Bokmal);
 }
 

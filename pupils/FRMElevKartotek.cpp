@@ -9,6 +9,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -136,7 +138,7 @@ bool TFRM_ElevKartotek::EpostValidate(const QVariant& verdi, QString*) {
     VisMeldingBoks(verdi.toString() + QStringLiteral(": Ugyldig epostadresse!\nDet kan være "
                                                      "skjulte tegn i epostadressen. Prøv å slett "
                                                      "den og skriv den inn på nytt."),
-                   ProgNavn, 48);
+                   ProgNavn, mbAdvarsel);
     return false;
 }
 
@@ -205,7 +207,7 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
     byggGruppeside(Sider->widget(Grupper));
     byggFlyttemeldingside(Sider->widget(Flyttemelding));
     byggOpplysninger(Sider->widget(Opplysninger));
-    connect(Sider, &QTabWidget::currentChanged, this, [this] { SiderChange(); });
+    connect(Sider, &QTabWidget::currentChanged, this, vakt([this] { SiderChange(); }));
     // Every single-line edit (and the school-history memo) moves the focus on Enter, Up, Down.
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
@@ -277,16 +279,16 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     g->addWidget(lagEtikett(side, "lblMalform"), g->rowCount(), 0);
     g->addWidget(CB_Malform, g->rowCount() - 1, 1);
     chkSluttet = navngi(new QCheckBox(side), "chkSluttet");
-    connect(chkSluttet, &QCheckBox::clicked, this, &TFRM_ElevKartotek::chkSluttetClick);
+    connect(chkSluttet, &QCheckBox::clicked, this, vakt(this, &TFRM_ElevKartotek::chkSluttetClick));
     // A choice stores the first letter ("Gutt" G, "Jente" J) or the written form itself.
-    connect(CB_Kjonn, &QComboBox::activated, this, [this] {
-        if (!m_settes)
-            LagreKjonn(CB_Kjonn->currentText().left(1));
-    });
-    connect(CB_Malform, &QComboBox::activated, this, [this] {
-        if (!m_settes)
-            LagreMalform(CB_Malform->currentText());
-    });
+    connect(CB_Kjonn, &QComboBox::activated, this, vakt([this] {
+                if (!m_settes)
+                    LagreKjonn(CB_Kjonn->currentText().left(1));
+            }));
+    connect(CB_Malform, &QComboBox::activated, this, vakt([this] {
+                if (!m_settes)
+                    LagreMalform(CB_Malform->currentText());
+            }));
     CB_Kjonn->installEventFilter(this);
     CB_Malform->installEventFilter(this);
     g->addWidget(chkSluttet, g->rowCount(), 0, 1, 2);
@@ -318,9 +320,9 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     g->setColumnStretch(2, 1);
     auto* popBilde = navngi(new QMenu(pnlBilde), "popBilde");
     connect(navngi(popBilde->addAction(QString()), "mnuBildeFil"), &QAction::triggered, this,
-            &TFRM_ElevKartotek::mnuBildeFilClick);
+            vakt(this, &TFRM_ElevKartotek::mnuBildeFilClick));
     connect(navngi(popBilde->addAction(QString()), "mnuBrukStandardBilde"), &QAction::triggered,
-            this, &TFRM_ElevKartotek::mnuBrukStandardBildeClick);
+            this, vakt(this, &TFRM_ElevKartotek::mnuBrukStandardBildeClick));
     pnlBilde->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pnlBilde, &QWidget::customContextMenuRequested, this,
             [pnlBilde = pnlBilde, popBilde](const QPoint& p) {
@@ -337,10 +339,12 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     QPushButton* mobil = lagKnapp(side, "Button1");
     iRad("dtxtTelefon", tlf);
     iRad("dtxtMobil", mobil);
-    connect(tlf, &QPushButton::clicked, this,
-            [this] { VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("TelefonKode")); });
-    connect(mobil, &QPushButton::clicked, this,
-            [this] { VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("MobilKode")); });
+    connect(tlf, &QPushButton::clicked, this, vakt([this] {
+                VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("TelefonKode"));
+            }));
+    connect(mobil, &QPushButton::clicked, this, vakt([this] {
+                VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("MobilKode"));
+            }));
     dtxtFornavn = side->findChild<DbEdit*>(QStringLiteral("dtxtFornavn"));
     dtxtEtternavn = side->findChild<DbEdit*>(QStringLiteral("dtxtEtternavn"));
     dtxtFodt = side->findChild<DbDateEdit*>(QStringLiteral("dtxtFodt"));
@@ -523,10 +527,12 @@ bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
         m_settes = true;
         static_cast<QComboBox*>(objekt)->setCurrentIndex(-1);
         m_settes = false;
-        if (objekt == CB_Kjonn)
-            LagreKjonn(QString());
-        else
-            LagreMalform(QString());
+        trygt([&] {
+            if (objekt == CB_Kjonn)
+                LagreKjonn(QString());
+            else
+                LagreMalform(QString());
+        });
         return true;
     }
     auto* w = qobject_cast<QWidget*>(objekt);
@@ -607,15 +613,11 @@ void TFRM_ElevKartotek::ElevlisteLagret(const QString& tabell, const QVariant& i
 void TFRM_ElevKartotek::lagreFelt(Dataset& ds, const QString& felt, const QVariant& verdi) {
     if (!ds.isOpen() || ds.isEmpty())
         return;
-    m_settes = true;
-    try {
+    lagreUbundet([&] {
         ds.edit();
         ds.setValue(felt, verdi);
         ds.post();
-    } catch (const DbError& e) {
-        DataWidgets::reportError(e.message());
-    }
-    m_settes = false;
+    });
     visVerdier();
 }
 
@@ -627,11 +629,24 @@ void TFRM_ElevKartotek::LagreMalform(const QString& malform) {
     lagreFelt(sqlElevArKartotek, QStringLiteral("Malform"), malform);
 }
 
+// The unbound controls store their value with the card's flag set; a refused store is told and
+// the controls show again what is stored.
+void TFRM_ElevKartotek::lagreUbundet(const std::function<void()>& lagre) {
+    bool lagret = false;
+    {
+        m_settes = true;
+        const auto igjen = qScopeGuard([this] { m_settes = false; });
+        lagret = trygt(lagre);
+    }
+    if (!lagret)
+        visVerdier();
+}
+
 void TFRM_ElevKartotek::chkSluttetClick(bool sluttet) {
     if (m_settes || !m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty())
         return;
     if (VisMeldingBoks(QStringLiteral("Vil du endre status på eleven for dette skoleåret?"),
-                       QStringLiteral("Endre status på elev"), 4 + 32) != mrYes) {
+                       QStringLiteral("Endre status på elev"), mbJaNei + mbSporsmal) != mrYes) {
         m_settes = true;
         chkSluttet->setChecked(!sluttet);
         m_settes = false;
@@ -647,9 +662,9 @@ void TFRM_ElevKartotek::ByttDataSource(Dataset* kilde) {
         disconnect(m_kilde, nullptr, this, nullptr);
     m_kilde = kilde;
     if (kilde) {
-        connect(kilde, &Dataset::currentRowChanged, this, &TFRM_ElevKartotek::FormShow);
-        connect(kilde, &Dataset::opened, this, &TFRM_ElevKartotek::FormShow);
-        connect(kilde, &Dataset::closed, this, &TFRM_ElevKartotek::FormShow);
+        connect(kilde, &Dataset::currentRowChanged, this, vakt(this, &TFRM_ElevKartotek::FormShow));
+        connect(kilde, &Dataset::opened, this, vakt(this, &TFRM_ElevKartotek::FormShow));
+        connect(kilde, &Dataset::closed, this, vakt(this, &TFRM_ElevKartotek::FormShow));
         connect(kilde, &QObject::destroyed, this, [this] { m_kilde = nullptr; });
     }
     if (isVisible())
@@ -823,7 +838,7 @@ bool bildemappeGyldig(const QString& mappe, Malform m) {
                                 "Generelt.",
                                 "Sti til mappa med bilete finn du under Skolen - Klasser - "
                                 "Generelt."),
-                   ProgNavn, 48);
+                   ProgNavn, mbAdvarsel);
     return false;
 }
 
@@ -852,7 +867,7 @@ void TFRM_ElevKartotek::lagreBildeFil(const QString& mappe, const QString& valgt
     if (BildeSti(mappe, navn) != QFileInfo(valgt).canonicalFilePath()) {
         VisMeldingBoks(iMalform(m, "Bildefilen må ligge i klassens bildemappe.",
                                 "Biletefila må liggje i klassa si biletemappe."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     try {
@@ -870,14 +885,42 @@ void TFRM_ElevKartotek::imgBildeClick() {
 }
 
 void TFRM_ElevKartotek::SettLesemodus(bool skrivebeskyttet) {
-    sqlElevKartotek.setReadOnly(skrivebeskyttet);
-    sqlElevArKartotek.setReadOnly(skrivebeskyttet);
-    sqlElevGruppe.setReadOnly(skrivebeskyttet);
-    sqlElevFlyttemelding.setReadOnly(skrivebeskyttet);
-    TFRM_ElevFlyttemelding::Lesemodus(skrivebeskyttet);
-    BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
-    // The guardian pages decide their protection from the same rights.
-    visForesatte();
+    // What was typed before the switch is stored while it still can be; an edit that is
+    // refused has been told and goes.
+    if (skrivebeskyttet && !lagreVentende())
+        forkastVentende();
+    trygt([&] {
+        for (Dataset* ds : kortetsData())
+            ds->setReadOnly(skrivebeskyttet);
+        TFRM_ElevFlyttemelding::Lesemodus(skrivebeskyttet);
+        BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
+        // The guardian pages decide their protection from the same rights.
+        visForesatte();
+    });
+}
+
+QList<Dataset*> TFRM_ElevKartotek::kortetsData() {
+    return {&sqlElevKartotek, &sqlElevArKartotek, &sqlElevGruppe, &sqlElevFlyttemelding};
+}
+
+bool TFRM_ElevKartotek::lagreVentende() {
+    trygt([this] {
+        FeltExit(focusWidget());
+        // The notices are edited in their own form; the groups are shown only.
+        sqlElevFlyttemelding.post();
+        sqlElevGruppe.post();
+    });
+    for (Dataset* ds : kortetsData())
+        if (ds->isEditing())
+            return false;
+    return !sqlForesatt1.isEditing() && !sqlForesatt2.isEditing();
+}
+
+void TFRM_ElevKartotek::forkastVentende() {
+    for (Dataset* ds : kortetsData())
+        ds->cancel();
+    sqlForesatt1.cancel();
+    sqlForesatt2.cancel();
 }
 
 void TFRM_ElevKartotek::SettSprak(Malform malform) {
@@ -894,26 +937,32 @@ void TFRM_ElevKartotek::SettSkoletype() {
                                                    : QStringLiteral("SFO"));
 }
 
+// Closing hides: the card lives until the program ends.
 void TFRM_ElevKartotek::closeEvent(QCloseEvent* e) {
-    FeltExit(focusWidget());
-    // A row of the class list left in edit mode is stored before the card goes.
-    if (TElevkortVert* vert = ElevkortVert()) {
-        try {
-            vert->PostElevliste();
-        } catch (const DbError& feil) {
-            DataWidgets::reportError(feil.message());
-        }
-    }
     e->ignore();
+    QWidget* felt = focusWidget();
+    if (!lagreVentende()) {
+        // The refusal has been told: the card stays open on the field, to be put right.
+        if (felt)
+            felt->setFocus();
+        return;
+    }
+    // A row of the class list left in edit mode is stored before the card goes.
+    if (TElevkortVert* vert = ElevkortVert())
+        trygt([vert] { vert->PostElevliste(); });
     hide();
 }
 
+// Hidden without a close (the base data changed its page): an edit that is refused has been
+// told and goes with the pupil.
 void TFRM_ElevKartotek::hideEvent(QHideEvent* e) {
-    sqlElevKartotek.close();
-    sqlElevArKartotek.close();
-    sqlElevGruppe.close();
-    sqlElevFlyttemelding.close();
-    lukkForesatte();
+    if (!lagreVentende())
+        forkastVentende();
+    trygt([this] {
+        for (Dataset* ds : kortetsData())
+            ds->close();
+        lukkForesatte();
+    });
     QWidget::hideEvent(e);
 }
 
@@ -942,7 +991,7 @@ bool TFRM_ElevKartotek::blaSide(QKeyEvent* e) {
     if (e->key() != Qt::Key_PageUp && e->key() != Qt::Key_PageDown)
         return false;
     if (blaSider(Sider, e->key() == Qt::Key_PageUp ? 33 : 34))
-        SiderChange();
+        trygt([this] { SiderChange(); });
     return true;
 }
 

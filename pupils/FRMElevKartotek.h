@@ -11,6 +11,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class DataLink;
@@ -196,6 +197,13 @@ private:
     void LagreKjonn(const QString& kjonn);
     void LagreMalform(const QString& malform);
     void chkSluttetClick(bool sluttet);
+    void lagreUbundet(const std::function<void()>& lagre);
+    // The pupil's own datasets (the guardians have theirs).
+    QList<Dataset*> kortetsData();
+    // Posts the edit of the focused field and every pending one; false, with the refusal told,
+    // when one could not be stored.
+    bool lagreVentende();
+    void forkastVentende();
     void visVerdier();
     void lagreBildeFil(const QString& mappe, const QString& valgt, Malform m);
     Dataset* m_kilde = nullptr;

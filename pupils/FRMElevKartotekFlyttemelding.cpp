@@ -8,6 +8,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
@@ -60,13 +61,13 @@ void TFRM_ElevKartotek::byggFlyttemeldingside(QWidget* side) {
     K_Vis_Flyttemelding = knapp("K_Vis_Flyttemelding");
     K_Print_Flyttemelding = knapp("K_Print_Flyttemelding");
     connect(K_Ny_Flyttemelding, &QPushButton::clicked, this,
-            &TFRM_ElevKartotek::K_Ny_FlyttemeldingClick);
+            vakt(this, &TFRM_ElevKartotek::K_Ny_FlyttemeldingClick));
     connect(K_Slett_Flyttemelding, &QPushButton::clicked, this,
-            &TFRM_ElevKartotek::K_Slett_FlyttemeldingClick);
+            vakt(this, &TFRM_ElevKartotek::K_Slett_FlyttemeldingClick));
     connect(K_Vis_Flyttemelding, &QPushButton::clicked, this,
-            &TFRM_ElevKartotek::K_Vis_FlyttemeldingClick);
+            vakt(this, &TFRM_ElevKartotek::K_Vis_FlyttemeldingClick));
     connect(K_Print_Flyttemelding, &QPushButton::clicked, this,
-            &TFRM_ElevKartotek::K_Print_FlyttemeldingClick);
+            vakt(this, &TFRM_ElevKartotek::K_Print_FlyttemeldingClick));
 
     DBG_ElevFlyttemeldingView = navngi(new GridView(side), "DBG_ElevFlyttemeldingView");
     DBG_ElevFlyttemeldingView->setDataset(&sqlElevFlyttemelding);
@@ -130,7 +131,7 @@ void TFRM_ElevKartotek::K_Slett_FlyttemeldingClick() {
         return;
     if (VisMeldingBoks(iMalform(GjeldendeMalform(), "Vil du slette den valgte flyttemeldingen?",
                                 "Vil du slette den valde flyttemeldinga?"),
-                       QStringLiteral("Slett flyttemelding"), 4 + 32) != mrYes)
+                       QStringLiteral("Slett flyttemelding"), mbJaNei + mbSporsmal) != mrYes)
         return;
     // A failure is told by UtforSql and leaves the notice in place.
     // unchecked: deletes the moving notice the user confirmed

@@ -13,6 +13,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/CaptionTable.h"
@@ -26,8 +27,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr int kJaNei = 4 + 32;
 
 const CaptionTable kTekster{
     {"lblF1Navn", "Navn:", "Namn:"},
@@ -72,13 +71,13 @@ void settForesattDato(Dataset& ds, const QString& felt, const QString& tekst) {
     bool ok = false;
     const QDate dato = TolkDato(tekst, ok);
     if (!ok) {
-        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, 48);
+        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbAdvarsel);
         return;
     }
     ds.setValue(felt, dato);
 }
 
-bool svarJa(const QString& tekst, const QString& tittel, int stil = kJaNei) {
+bool svarJa(const QString& tekst, const QString& tittel, int stil = mbJaNei + mbSporsmal) {
     return VisMeldingBoks(tekst, tittel, stil) == mrYes;
 }
 
@@ -209,13 +208,8 @@ void TFRM_ElevKartotek::byggForesattside(QWidget* side, int nr) {
         g->addWidget(kode, rad, 3);
         s.landskoder << kode;
         const QString kodefelt = QString::fromUtf8(t.kodefelt);
-        connect(kode, &QPushButton::clicked, this, [ds, kodefelt] {
-            try {
-                VisOppslagRetningsnummer(*ds, kodefelt);
-            } catch (const DbError& e) {
-                DataWidgets::reportError(e.message());
-            }
-        });
+        connect(kode, &QPushButton::clicked, this,
+                vakt([ds, kodefelt] { VisOppslagRetningsnummer(*ds, kodefelt); }));
     }
 
     int rad = g->rowCount();
@@ -236,14 +230,16 @@ void TFRM_ElevKartotek::byggForesattside(QWidget* side, int nr) {
         side->findChild<QLabel*>(navn(monster, nr))->setText(QString::fromUtf8(tekst));
 
     connect(s.velg, &QPushButton::clicked, this,
-            nr == 1 ? &TFRM_ElevKartotek::btnByttForesatt1Click
-                    : &TFRM_ElevKartotek::btnByttForesatt2Click);
+            vakt(this, nr == 1 ? &TFRM_ElevKartotek::btnByttForesatt1Click
+                               : &TFRM_ElevKartotek::btnByttForesatt2Click));
     connect(s.fjern, &QPushButton::clicked, this,
-            nr == 1 ? &TFRM_ElevKartotek::btnFjernForesatt1Click
-                    : &TFRM_ElevKartotek::btnFjernForesatt2Click);
+            vakt(this, nr == 1 ? &TFRM_ElevKartotek::btnFjernForesatt1Click
+                               : &TFRM_ElevKartotek::btnFjernForesatt2Click));
     connect(s.frigi, &QPushButton::clicked, this,
-            nr == 1 ? &TFRM_ElevKartotek::btnRedF1Click : &TFRM_ElevKartotek::btnRedF2Click);
-    connect(s.bytt, &QPushButton::clicked, this, &TFRM_ElevKartotek::popForesatteByttClick);
+            vakt(this,
+                 nr == 1 ? &TFRM_ElevKartotek::btnRedF1Click : &TFRM_ElevKartotek::btnRedF2Click));
+    connect(s.bytt, &QPushButton::clicked, this,
+            vakt(this, &TFRM_ElevKartotek::popForesatteByttClick));
 
     // Both pages share one pop-up menu with the swap.
     auto* meny = findChild<QMenu*>(QStringLiteral("popForesatte"));
@@ -251,7 +247,7 @@ void TFRM_ElevKartotek::byggForesattside(QWidget* side, int nr) {
         meny = navngi(new QMenu(this), "popForesatte");
         m_popForesatteBytt = navngi(meny->addAction(QString()), "popForesatteBytt");
         connect(m_popForesatteBytt, &QAction::triggered, this,
-                &TFRM_ElevKartotek::popForesatteByttClick);
+                vakt(this, &TFRM_ElevKartotek::popForesatteByttClick));
     }
     side->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(side, &QWidget::customContextMenuRequested, this,
@@ -264,9 +260,9 @@ void TFRM_ElevKartotek::byggElevmeny(QWidget* side) {
     m_popElevKopier = navngi(popElev->addMenu(QString()), "popElevKopierAdresse");
     m_popElevKopier->menuAction()->setObjectName(QStringLiteral("popElevKopierAdresse"));
     connect(navngi(m_popElevKopier->addAction(QString()), "popElevKopierAdresseF1"),
-            &QAction::triggered, this, &TFRM_ElevKartotek::popElevKopierAdresseF1Click);
+            &QAction::triggered, this, vakt(this, &TFRM_ElevKartotek::popElevKopierAdresseF1Click));
     connect(navngi(m_popElevKopier->addAction(QString()), "popElevKopierAdresseF2"),
-            &QAction::triggered, this, &TFRM_ElevKartotek::popElevKopierAdresseF2Click);
+            &QAction::triggered, this, vakt(this, &TFRM_ElevKartotek::popElevKopierAdresseF2Click));
     side->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(side, &QWidget::customContextMenuRequested, this,
             [side, popElev](const QPoint& p) { popElev->popup(side->mapToGlobal(p)); });
@@ -509,7 +505,7 @@ void TFRM_ElevKartotek::KopierAdresseTelefon(bool begge) {
     if (foresattId(1) <= 0) {
         VisMeldingBoks(iMalform(m, "Foresatt 1 er ikke definert på eleven.",
                                 "Føresatt 1 er ikkje definert på eleven."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     const QString sporsmal =
@@ -541,7 +537,7 @@ bool TFRM_ElevKartotek::kopierTilForesatt(Dataset& foresatt) {
     } catch (const DbError& e) {
         if (foresatt.isEditing())
             foresatt.cancel();
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
         return false;
     }
 }

@@ -155,15 +155,6 @@ const QVector<GridTekst>& merknadTekster() {
 
 namespace KarakterFelles {
 
-void trygt(const std::function<void()>& gjor) {
-    try {
-        gjor();
-    } catch (const DbError& e) {
-        SkrivLogg(QStringLiteral("Karakter: ") + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
-    }
-}
-
 GridColumn kolonne(const char* felt, const char* tekst, int bredde, int band, bool lese) {
     GridColumn c(QString::fromUtf8(felt), QString::fromUtf8(tekst), bredde);
     c.band = band;
@@ -988,7 +979,7 @@ void TFRM_Karakter::popKarakterKarakterLastClick() {
             VisMeldingBoks(iMalform(GjeldendeMalform(),
                                     "Kan ikke låse flere karakterfelt i denne klassen.",
                                     "Kan ikkje låse fleire karakterfelt i denne klassa."),
-                           ProgNavn, 48);
+                           ProgNavn, mbAdvarsel);
             break;
         }
         if (updateIfUnchanged(db, QStringLiteral("Klasse"), QStringLiteral("Id"), AktivKlasseId,
@@ -1107,7 +1098,7 @@ void TFRM_Karakter::skrivefeil(const DbError& e) {
                  : e.message();
     // After the cell's edit has ended: a message box inside it would end it a second time.
     QTimer::singleShot(0, this, [this, melding] {
-        VisMeldingBoks(melding, ProgNavn, 48);
+        VisMeldingBoks(melding, ProgNavn, mbAdvarsel);
         trygt([this] { LesKarakterer(); });
     });
 }

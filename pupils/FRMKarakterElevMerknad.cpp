@@ -27,7 +27,6 @@ namespace {
 const QString kOverordnet = QStringLiteral("ProsjektOverordnet");
 const QString kDeltema = QStringLiteral("ProsjektDeltema");
 constexpr int kForsteMerknad = 2; // the first shown column after the pupil's number and name
-constexpr int kJaNeiSporsmal = 4 + 32;
 constexpr int kTastF10 = 121;
 
 // The fields of the remark grid that take input.
@@ -253,7 +252,7 @@ void TFRM_Karakter::popProsjektTilAlleClick() {
                                 "Vil du kopiere dette overordnede temaet til alle elevene i "
                                 "klassen?",
                                 "Vil du kopiere dette overordna temaet til alle elevane i klassa?"),
-                       QStringLiteral("Kopier prosjekt tema"), kJaNeiSporsmal) != mrYes)
+                       QStringLiteral("Kopier prosjekt tema"), mbJaNei + mbSporsmal) != mrYes)
         return;
     ProsjektGridView->commitEditor();
     const BusyCursor venter;

@@ -32,7 +32,6 @@ const QString kTermin = QStringLiteral("colTermin");
 const QString kMerknad = QStringLiteral("colMerknad");
 const QString kLererMerknad = QStringLiteral("colLererMerknad");
 constexpr int kTerminLengde = 3; // ElevKarakter.StpTermin
-constexpr int kJaNeiSporsmal = 4 + 32;
 constexpr int kFagRolle = Qt::UserRole + 1;
 
 // The stored column behind a working field of the page.
@@ -371,7 +370,7 @@ void TFRM_Karakter::popKarakterMerknadTilAlleClick() {
                                 "klassen?",
                                 "Vil du kopiere denne merknaden/terminen til alle elevane i "
                                 "klassa?"),
-                       QStringLiteral("Kopier merknad/termin"), kJaNeiSporsmal) != mrYes)
+                       QStringLiteral("Kopier merknad/termin"), mbJaNei + mbSporsmal) != mrYes)
         return;
     EleverPrKarakterGridView->commitEditor();
     const BusyCursor venter;

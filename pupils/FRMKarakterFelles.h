@@ -2,6 +2,7 @@
 
 // Helpers the grade book's files and dialogs share.
 
+#include "core/shared/Vakt.h"
 #include "platform/grid/GridTypes.h"
 
 #include <QColor>
@@ -13,9 +14,6 @@ class GridView;
 class QWidget;
 
 namespace KarakterFelles {
-
-// Database failures end the work with a logged message box; the form stays usable.
-void trygt(const std::function<void()>& gjor);
 
 // A column of a pupil grid: read-only unless `lese` is false.
 GridColumn kolonne(const char* felt, const char* tekst, int bredde, int band, bool lese = true);

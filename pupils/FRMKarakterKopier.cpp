@@ -19,8 +19,6 @@ using namespace KarakterFelles;
 
 namespace {
 
-constexpr int kJaNeiSporsmal = 4 + 32;
-
 const std::pair<const char*, Kopivalg> kKopiPunkter[] = {
     {"popKarakterKopierMusikk", Kopivalg::Musikk},
     {"popKarakterKopierHeimkunnskap", Kopivalg::Heimkunnskap},
@@ -82,7 +80,7 @@ void TFRM_Karakter::utforForKlassen(const QString& avslag, const QString& tittel
         VisMeldingBoks(avslag, ProgNavn);
         return;
     }
-    if (VisMeldingBoks(sporsmal, tittel, kJaNeiSporsmal) != mrYes)
+    if (VisMeldingBoks(sporsmal, tittel, mbJaNei + mbSporsmal) != mrYes)
         return;
     bool ok = true;
     {
@@ -208,7 +206,7 @@ void TFRM_Karakter::popKarakterFritattClick() {
                      "Normalt skal det visast karakterar, sjølv om eleven har fritak på "
                      "enkeltfag. \nVil du verkeleg gjere dette?"),
             iMalform(m, "Fritatt for karakterer", "Friteken for karakterar"),
-            kJaNeiSporsmal) != mrYes)
+            mbJaNei + mbSporsmal) != mrYes)
         return;
     const int elevArId = int(dxMemGrid.value(QStringLiteral("ElevArID")).toDouble());
     try {

@@ -7,6 +7,7 @@
 #include "core/shared/Logg.h"
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
@@ -108,7 +109,7 @@ void TFRM_OppslagElev::byggSkjema() {
     btnOK->setDefault(true);
     btnAvbryt = lagKnapp(this, "btnAvbryt");
     btnAvbryt->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, &TFRM_OppslagElev::btnOKClick);
+    connect(btnOK, &QPushButton::clicked, this, vakt(this, &TFRM_OppslagElev::btnOKClick));
     connect(btnAvbryt, &QPushButton::clicked, this, &TFRM_OppslagElev::btnAvbrytClick);
 
     auto* oppsett = new QVBoxLayout(this);
@@ -217,7 +218,7 @@ void TFRM_OppslagElev::ByggListe() {
         memElev.enableControls();
     }
     if (!aktivert) {
-        VisMeldingBoks(QStringLiteral("Får ikke aktivert liste!"), ProgNavn, 16);
+        VisMeldingBoks(QStringLiteral("Får ikke aktivert liste!"), ProgNavn, mbStopp);
         return;
     }
     dbgListe->setFocus();

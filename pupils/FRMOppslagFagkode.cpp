@@ -3,6 +3,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UProgKode1.h"
+#include "core/shared/Vakt.h"
 #include "platform/grid/GridView.h"
 #include "platform/text/NorwegianText.h"
 #include "platform/ui/CaptionTable.h"
@@ -91,7 +92,7 @@ void TFRM_OppslagFagkode::byggSkjema() {
     chkFilterTilvalg = navngi(new QCheckBox(this), "chkFilterTilvalg");
     chkFilterValgfag->hide();
     chkFilterTilvalg->hide();
-    connect(btnSok, &QPushButton::clicked, this, &TFRM_OppslagFagkode::btnSokClick);
+    connect(btnSok, &QPushButton::clicked, this, vakt(this, &TFRM_OppslagFagkode::btnSokClick));
     connect(btnOK, &QPushButton::clicked, this, &TFRM_OppslagFagkode::btnOKClick);
     connect(btnAvbryt, &QPushButton::clicked, this, &TFRM_OppslagFagkode::btnAvbrytClick);
     connect(dbgListe, &GridView::cellDoubleClicked, this, &TFRM_OppslagFagkode::btnOKClick);

@@ -5,6 +5,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/text/NorwegianText.h"
@@ -143,8 +144,8 @@ void TFRM_OppslagFaglerer::byggSkjema() {
     btnOK = lagKnapp(this, "btnOK");
     btnOK->setDefault(true);
 
-    connect(cbFag, &QComboBox::activated, this, [this] { cbFagChange(); });
-    connect(chkVisSlutta, &QCheckBox::clicked, this, [this] { chkVisSluttaClick(); });
+    connect(cbFag, &QComboBox::activated, this, vakt([this] { cbFagChange(); }));
+    connect(chkVisSlutta, &QCheckBox::clicked, this, vakt([this] { chkVisSluttaClick(); }));
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
 
     auto* valg = new QGridLayout;
@@ -306,7 +307,7 @@ static bool lagret(TFRM_OppslagFaglerer& skjema) {
         skjema.LagreLerere();
         return true;
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/shared/Vakt.h"
 #include "platform/grid/GridView.h"
 #include "platform/text/NorwegianText.h"
 #include "platform/ui/BusyCursor.h"
@@ -116,7 +117,7 @@ void TFRM_OppslagForesatt::byggSkjema() {
     byggListe();
     btnOk = lagKnapp(this, "btnOk");
     btnAvbryt = lagKnapp(this, "btnAvbryt");
-    connect(btnSok, &QPushButton::clicked, this, &TFRM_OppslagForesatt::btnSokClick);
+    connect(btnSok, &QPushButton::clicked, this, vakt(this, &TFRM_OppslagForesatt::btnSokClick));
     connect(btnOk, &QPushButton::clicked, this, &TFRM_OppslagForesatt::btnOKClick);
     connect(btnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -216,7 +217,7 @@ void TFRM_OppslagForesatt::btnOKClick() {
             id = nyForesatt();
         } catch (const DbError& feil) {
             // The list stays open, still pending, so that closing it later answers -1.
-            VisMeldingBoks(feil.message(), ProgNavn, 16);
+            VisMeldingBoks(feil.message(), ProgNavn, mbStopp);
             return;
         }
     }

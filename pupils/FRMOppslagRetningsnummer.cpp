@@ -4,6 +4,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/shared/Vakt.h"
 #include "platform/grid/GridView.h"
 #include "platform/text/NorwegianText.h"
 #include "platform/ui/CaptionTable.h"
@@ -64,7 +65,8 @@ void TFRM_OppslagRetningsnummer::byggSkjema() {
     btnOK->setDefault(true);
     btnAvbryt = lagKnapp(this, "btnAvbryt");
     SokVedEnter(txtSok, [this] { btnSokClick(); });
-    connect(btnSok, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnSokClick);
+    connect(btnSok, &QPushButton::clicked, this,
+            vakt(this, &TFRM_OppslagRetningsnummer::btnSokClick));
     connect(btnOK, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnOKClick);
     connect(btnAvbryt, &QPushButton::clicked, this, &TFRM_OppslagRetningsnummer::btnAvbrytClick);
 

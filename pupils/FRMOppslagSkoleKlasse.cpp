@@ -2,6 +2,7 @@
 
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/db/Database.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
@@ -49,7 +50,8 @@ TFRM_OppslagSkoleKlasse::TFRM_OppslagSkoleKlasse(QWidget* parent)
     valgRader()->addWidget(lblKlasse, 2, 0);
     valgRader()->addWidget(cbKlasse, 2, 1);
     kTekster.apply(this, Malform::Bokmal);
-    connect(cbSkolear, &QComboBox::activated, this, &TFRM_OppslagSkoleKlasse::cbSkolearClick);
+    connect(cbSkolear, &QComboBox::activated, this,
+            vakt(this, &TFRM_OppslagSkoleKlasse::cbSkolearClick));
     connect(cbKlasse, &QComboBox::activated, this, &TFRM_OppslagSkoleKlasse::cbKlasseClick);
 }
 

@@ -9,6 +9,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Logg.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
@@ -215,8 +216,10 @@ QWidget* TFRM_OverforElever::byggSideKlasser() {
     side->addLayout(knapperTilHoyre({btnOverfor, btnLukk}));
 
     // A click on an item, or Enter in the open list, chooses it.
-    connect(cboFraSkolear, &QComboBox::activated, this, &TFRM_OverforElever::cboFraSkolearClick);
-    connect(cboKlasseTrinn, &QComboBox::activated, this, &TFRM_OverforElever::cboKlasseTrinnClick);
+    connect(cboFraSkolear, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboFraSkolearClick));
+    connect(cboKlasseTrinn, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboKlasseTrinnClick));
     connect(btnOverfor, &QPushButton::clicked, this, &TFRM_OverforElever::btnOverforClick);
     connect(btnLukk, &QPushButton::clicked, this, &TFRM_OverforElever::btnLukkClick);
     return SideKlasser;
@@ -252,9 +255,12 @@ QWidget* TFRM_OverforElever::byggSideGrupper() {
     side->addLayout(knapperTilHoyre({btnOverfor2, btnLukk2}));
     visNyttNavn(false);
 
-    connect(cboFraSkolear2, &QComboBox::activated, this, &TFRM_OverforElever::cboFraSkolear2Change);
-    connect(chkGruppe10trinn, &QCheckBox::clicked, this, &TFRM_OverforElever::cboFraSkolear2Change);
-    connect(cboTilSkolear2, &QComboBox::activated, this, &TFRM_OverforElever::cboTilSkolear2Change);
+    connect(cboFraSkolear2, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboFraSkolear2Change));
+    connect(chkGruppe10trinn, &QCheckBox::clicked, this,
+            vakt(this, &TFRM_OverforElever::cboFraSkolear2Change));
+    connect(cboTilSkolear2, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboTilSkolear2Change));
     connect(cboFraGruppe, &QComboBox::activated, this, &TFRM_OverforElever::cboFraGruppeChange);
     connect(cboTilGruppe, &QComboBox::activated, this, &TFRM_OverforElever::cboTilGruppeChange);
     connect(btnOverfor2, &QPushButton::clicked, this, &TFRM_OverforElever::btnOverfor2Click);
@@ -278,7 +284,7 @@ QWidget* TFRM_OverforElever::byggSideElev() {
     side->addStretch();
     side->addLayout(knapperTilHoyre({btnKopierElev, btnLukkElev}));
     connect(cmbElevSkoleAr, &QComboBox::currentIndexChanged, this,
-            &TFRM_OverforElever::cmbElevSkoleArChange);
+            vakt(this, &TFRM_OverforElever::cmbElevSkoleArChange));
     connect(btnKopierElev, &QPushButton::clicked, this, &TFRM_OverforElever::btnKopierElevClick);
     connect(btnLukkElev, &QPushButton::clicked, this, &TFRM_OverforElever::btnLukkClick);
     return SideElev;
@@ -400,7 +406,7 @@ bool TFRM_OverforElever::harBeggeAr(const QString& fra, const QString& til) cons
         return true;
     VisMeldingBoks(iMalform(m_malform, "Du må velge skoleår i både \"Fra\" og \"Til\"!",
                             "Du må velje skoleår i både \"Frå\" og \"Til\"!"),
-                   ProgNavn, 48);
+                   ProgNavn, mbAdvarsel);
     return false;
 }
 
@@ -412,10 +418,11 @@ void TFRM_OverforElever::btnOverforClick() {
     if (fra == til) {
         VisMeldingBoks(iMalform(m_malform, "Du kan ikke ha samme skoleår i \"Fra\" og \"Til\"!",
                                 "Du kan ikkje ha same skoleår i \"Frå\" og \"Til\"!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
-    if (VisMeldingBoks(sporsmal(), QStringLiteral("Overføre mellom skoleår"), 4, 32) != mrYes)
+    if (VisMeldingBoks(sporsmal(), QStringLiteral("Overføre mellom skoleår"), mbJaNei,
+                       mbSporsmal) != mrYes)
         return;
 
     TKlassevalg valg;
@@ -452,7 +459,7 @@ void TFRM_OverforElever::btnOverforClick() {
                            "\n\n%1 karakter(ar) i heimkunnskap på 10. trinn er endra etter "
                            "førre overføring og vart ikkje overskrivne.")
                       .arg(resultat.beholdtHeimkunnskap);
-    VisMeldingBoks(ferdig, ProgNavn, 64);
+    VisMeldingBoks(ferdig, ProgNavn, mbInfo);
     if (chkLukk->isChecked())
         reject();
 }
@@ -463,7 +470,7 @@ void TFRM_OverforElever::visStopp(const QString& logg, const DbError& feil) {
     VisMeldingBoks(iMalform(m_malform, "Kopieringen ble stoppet, og ingenting ble lagret:",
                             "Kopieringa vart stoppa, og ingenting vart lagra:") +
                        QStringLiteral("\n\n") + feil.message(),
-                   ProgNavn, 16);
+                   ProgNavn, mbStopp);
 }
 
 // ---- Copying groups -----------------------------------------------------------------------------
@@ -541,14 +548,14 @@ void TFRM_OverforElever::btnOverfor2Click() {
     if (kilde > 0 && cboTilGruppe->currentIndex() < 0) {
         VisMeldingBoks(iMalform(m_malform, "Du må velge gruppe i både \"Fra\" og \"Til\"!",
                                 "Du må velje gruppe i både \"Frå\" og \"Til\"!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     const int mal = kilde > 0 ? cboTilGruppe->currentData().toInt() : 0;
     if (kilde > 0 && kilde == mal) {
         VisMeldingBoks(iMalform(m_malform, "Du kan ikke ha samme gruppe i \"Fra\" og \"Til\"!",
                                 "Du kan ikkje ha same gruppe i \"Frå\" og \"Til\"!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     const bool nyttNavn = !txtNyGruppeNavn->isHidden();
@@ -556,12 +563,12 @@ void TFRM_OverforElever::btnOverfor2Click() {
         VisMeldingBoks(iMalform(m_malform,
                                 "Du må gi inn navn på den nye gruppen som skal opprettes!",
                                 "Du må gi inn namn på den nye gruppa som skal opprettast!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     if (VisMeldingBoks(iMalform(m_malform, "Vil du overføre elever mellom de valgte gruppene?",
                                 "Vil du overføre elevar mellom dei valde gruppene?"),
-                       QStringLiteral("Overføre mellom grupper"), 4, 32) != mrYes)
+                       QStringLiteral("Overføre mellom grupper"), mbJaNei, mbSporsmal) != mrYes)
         return;
     if (!kopierGrupper(fra, til, kilde, mal))
         return;
@@ -571,7 +578,7 @@ void TFRM_OverforElever::btnOverfor2Click() {
                        QStringLiteral("\ntil gruppe ") +
                        (nyttNavn ? txtNyGruppeNavn->text() : cboTilGruppe->currentText()) +
                        QStringLiteral(" skoleår ") + til + QStringLiteral(" er ferdig."),
-                   ProgNavn, 64);
+                   ProgNavn, mbInfo);
 }
 
 // "<Alle>" copies every group of the source list into a new group of its name.
@@ -598,7 +605,7 @@ bool TFRM_OverforElever::kopierGrupper(const QString& fra, const QString& til, i
 void TFRM_OverforElever::btnKopierElevClick() {
     if (cmbElevSkoleAr->currentIndex() < 0 || cmbElevKlasse->currentIndex() < 0) {
         VisMeldingBoks(QStringLiteral("Du må velge skoleår og klasse før du kan fortsette!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     bool kopiert = false;
@@ -608,14 +615,16 @@ void TFRM_OverforElever::btnKopierElevClick() {
                                        OverforElevMalform, OverforSkoleId);
     } catch (const DbError& feil) {
         SkrivLogg(QStringLiteral("Kopiere elev: ") + feil.message() + u' ' + feil.detail(), 1);
-        VisMeldingBoks(QStringLiteral("Fikk ikke kopiert eleven til valgt skoleår!"), ProgNavn, 16);
+        VisMeldingBoks(QStringLiteral("Fikk ikke kopiert eleven til valgt skoleår!"), ProgNavn,
+                       mbStopp);
         return;
     }
     if (kopiert)
         VisMeldingBoks(QStringLiteral("Eleven ble kopiert til valgt skoleår og klasse."), ProgNavn,
-                       64);
+                       mbInfo);
     else
-        VisMeldingBoks(QStringLiteral("Eleven finnes allerede på valgt skoleår!"), ProgNavn, 48);
+        VisMeldingBoks(QStringLiteral("Eleven finnes allerede på valgt skoleår!"), ProgNavn,
+                       mbAdvarsel);
 }
 
 // ---- Closing ------------------------------------------------------------------------------------

@@ -101,7 +101,7 @@ TFRM_VelgProve::TFRM_VelgProve(const PasProfil& profil, QWidget* parent) : QDial
     connect(cbProveType, &QComboBox::activated, this, [this] { cbProveTypeClick(); });
     connect(cbTrinn, &QComboBox::activated, this, [this] { cbTrinnClick(); });
     connect(&memProve, &Dataset::currentRowChanged, this, [this] { visDetaljer(); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { PasTrygt([this] { btnOKClick(); }); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { trygt([this] { btnOKClick(); }); });
     connect(RzButton1, &QPushButton::clicked, this, &TFRM_VelgProve::RzButton1Click);
 
     HentProver(profil);
@@ -128,7 +128,7 @@ void TFRM_VelgProve::HentProver(const PasProfil& profil) {
     QString feil;
     const std::optional<QVector<Katalogprove>> katalog = LesProvekatalog(svar.tekst, &feil);
     if (!katalog) {
-        VisMeldingBoks(feil, ProgNavn, 16);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
         return;
     }
     m_katalog = *katalog;

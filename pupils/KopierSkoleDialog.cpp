@@ -121,6 +121,6 @@ void TKopierSkoleDialog::kjor(
         SkrivLogg(windowTitle() + QStringLiteral(": ") + e.message() + u' ' + e.detail(), 1);
         logg(QStringLiteral("Kopieringen stoppet: ") + e.message());
         logg(QStringLiteral("Ingenting er lagret på den andre skolen."));
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
     }
 }

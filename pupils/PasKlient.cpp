@@ -257,7 +257,7 @@ PasSvar PasKlient::utfor(Klient klient, const QByteArray& verb, QNetworkRequest 
     svarObjekt->deleteLater();
     loggSvar(klient, svar);
     if (svar.transportfeil())
-        VisMeldingBoks(svar.feil, ProgNavn, 16);
+        VisMeldingBoks(svar.feil, ProgNavn, mbStopp);
     return svar;
 }
 

@@ -124,7 +124,7 @@ void TPasRamme::byggSider(const QStringList& velkommen, const QStringList& merkn
     lbSystem->setCurrentRow(Velkommen);
     Sider->setCurrentIndex(Velkommen);
     connect(lbSystem, &QListWidget::currentRowChanged, this,
-            [this] { PasTrygt([this] { lbSystemClick(); }); });
+            [this] { trygt([this] { lbSystemClick(); }); });
 }
 
 QWidget* TPasRamme::nySide(const char* navn, int hjelp) {
@@ -165,7 +165,7 @@ QStringList TPasRamme::Sidenavn() const {
 
 void TPasRamme::FormShow() {
     const BusyCursor venter;
-    PasTrygt([this] {
+    trygt([this] {
         SjekkLagring(); // before anything reloads, so that nothing pending is lost
         m_orgNr.clear();
         if (DM_Skjema) {
@@ -180,7 +180,7 @@ void TPasRamme::FormShow() {
 }
 
 bool TPasRamme::FormCloseQuery() {
-    PasTrygt([this] { SjekkLagring(); });
+    trygt([this] { SjekkLagring(); });
     return true;
 }
 

@@ -86,19 +86,10 @@ QHBoxLayout* knapperTilVenstre(std::initializer_list<QWidget*> knapper) {
 }
 
 bool ja(const QString& tekst, const QString& tittel) {
-    return VisMeldingBoks(tekst, tittel, 32, 4) == mrYes;
+    return VisMeldingBoks(tekst, tittel, mbSporsmal, mbJaNei) == mrYes;
 }
 
 } // namespace
-
-void PasTrygt(const std::function<void()>& gjor) {
-    try {
-        gjor();
-    } catch (const DbError& e) {
-        SkrivLogg(QStringLiteral("PAS: ") + e.message() + u' ' + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
-    }
-}
 
 TPasGruppeside::TPasGruppeside(TPasSidevert& vert, PasGruppeart art, const char* lererSett,
                                QWidget* side)
@@ -139,7 +130,7 @@ void TPasGruppeside::byggDatasett() {
     sqlLerer.setAfterInsert([this](Dataset& ds) { ds.setValue(m_art.nokkel, gruppeId()); });
     connect(&sqlGruppe, &Dataset::currentRowChanged, this, [this] {
         if (!m_leser)
-            PasTrygt([this] { gruppeValgt(); });
+            trygt([this] { gruppeValgt(); });
     });
 }
 
@@ -158,15 +149,15 @@ QWidget* TPasGruppeside::byggGruppeliste() {
     l->addWidget(DBG_GrupperView, 1);
     pnlGrupper->setFixedWidth(360);
     connect(btnNyGruppe, &QPushButton::clicked, this, [this] {
-        PasTrygt([this] {
+        trygt([this] {
             SjekkLagring();
             OpprettGruppe();
         });
     });
     connect(btnSlettGruppe, &QPushButton::clicked, this,
-            [this] { PasTrygt([this] { SlettGruppe(); }); });
+            [this] { trygt([this] { SlettGruppe(); }); });
     connect(DBG_GrupperView, &GridView::cellClicked, this,
-            [this] { PasTrygt([this] { SiderElevSensorChange(); }); });
+            [this] { trygt([this] { SiderElevSensorChange(); }); });
     return pnlGrupper;
 }
 
@@ -233,15 +224,14 @@ QWidget* TPasGruppeside::byggMedlemmer() {
     SiderElevSensor->addTab(lerere, lererfane());
 
     connect(btnNyElev, &QPushButton::clicked, this,
-            [this] { PasTrygt([this] { btnNyElevClick(); }); });
-    connect(btnSlettElev, &QPushButton::clicked, this,
-            [this] { PasTrygt([this] { SlettElev(); }); });
+            [this] { trygt([this] { btnNyElevClick(); }); });
+    connect(btnSlettElev, &QPushButton::clicked, this, [this] { trygt([this] { SlettElev(); }); });
     connect(btnNySensor, &QPushButton::clicked, this,
-            [this] { PasTrygt([this] { btnNySensorClick(); }); });
+            [this] { trygt([this] { btnNySensorClick(); }); });
     connect(btnSlettSensor, &QPushButton::clicked, this,
-            [this] { PasTrygt([this] { btnSlettSensorClick(); }); });
+            [this] { trygt([this] { btnSlettSensorClick(); }); });
     connect(SiderElevSensor, &QTabWidget::currentChanged, this, [this] {
-        PasTrygt([this] {
+        trygt([this] {
             // Leaving the staff tab posts its pending row.
             if (sqlLerer.isOpen())
                 sqlLerer.post();

@@ -6,6 +6,7 @@
 // which groups and pupils they list, in the details they show and in how a group is made;
 // those are the subclass's (Provegrupper.h, Eksamensgrupper.h).
 
+#include "core/shared/Vakt.h"
 #include "platform/data/Dataset.h"
 #include "pupils/PasSide.h"
 
@@ -150,6 +151,3 @@ private:
 
     bool m_leser = false; // the groups are being read: no member refresh per row
 };
-
-// Database failures end the action with a logged message box; the page stays usable.
-void PasTrygt(const std::function<void()>& gjor);

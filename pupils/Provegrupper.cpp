@@ -108,7 +108,7 @@ void TSideProvegrupper::OpprettGruppe() {
         pnlLasterNed->hide();
     }
     if (!m_velgProve->blnNedlastingOk) {
-        VisMeldingBoks(QStringLiteral("Feil i nedlasting av prøver..."), ProgNavn, 16);
+        VisMeldingBoks(QStringLiteral("Feil i nedlasting av prøver..."), ProgNavn, mbStopp);
         m_velgProve->deleteLater();
         m_velgProve = nullptr;
         return;

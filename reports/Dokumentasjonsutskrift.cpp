@@ -117,7 +117,7 @@ void SkrivUtDokumentasjonen() {
     QString feil;
     if (!ReportOutput::printWithDialog(ReportEngine::generate(*rapport), skriver, nullptr, &feil) &&
         !feil.isEmpty())
-        VisMeldingBoks(feil, ProgNavn, 16);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ public:
         SettOppKolonner();
         const QString varsel = Breddevarsel(m_oppsett);
         if (!varsel.isEmpty())
-            VisMeldingBoks(varsel, ProgNavn, 48);
+            VisMeldingBoks(varsel, ProgNavn, mbAdvarsel);
         lesElever();
         SettTittelblokk(Rapport, utvalg().tekst(QStringLiteral("txtEgendefTittel")));
         lagUtvalgslinjer();

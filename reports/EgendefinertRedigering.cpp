@@ -181,7 +181,7 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
             EndreOppsettTittel(DM_Skjema->dbData, BrukerTilgang.SkoleId,
                                item->data(Qt::UserRole).toLongLong(), item->text());
         } catch (const DbError& e) {
-            VisMeldingBoks(e.message(), ProgNavn, 16);
+            VisMeldingBoks(e.message(), ProgNavn, mbStopp);
         }
         oppdaterUtvalg();
     });
@@ -245,7 +245,7 @@ void TEgendefRedigering::VelgOppsett(int i) {
         return;
     if (m_endret && m_vist > 0 &&
         VisMeldingBoks(QStringLiteral("Vil du lagre endringene?"),
-                       QStringLiteral("Lagre endringer"), 32, 4) == mrYes)
+                       QStringLiteral("Lagre endringer"), mbSporsmal, mbJaNei) == mrYes)
         LagreOppsett();
     visLagret(i);
 }
@@ -383,7 +383,7 @@ void TEgendefRedigering::NyttOppsett() {
         m_endret = false;
         oppdaterUtvalg();
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
     }
 }
 
@@ -399,7 +399,7 @@ void TEgendefRedigering::LagreOppsett() {
                 dbgOppsett->item(i)->setData(Qt::UserRole + 1, tekst);
         m_endret = false;
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
     }
 }
 
@@ -410,7 +410,7 @@ void TEgendefRedigering::SlettOppsettet() {
     try {
         SlettOppsett(DM_Skjema->dbData, BrukerTilgang.SkoleId, id);
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
     }
     LastInn();
 }
@@ -425,7 +425,7 @@ void TEgendefRedigering::LagreSomNy() {
         lesListe(id);
         oppdaterUtvalg();
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
     }
 }
 

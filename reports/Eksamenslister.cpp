@@ -177,7 +177,7 @@ void TSensurliste::lesElever() {
         VisMeldingBoks(iForm("Elevnummer må være hele tall. Dette er ikke tatt med: ",
                              "Elevnummer må vere heile tal. Dette er ikkje teke med: ") +
                            avvist.join(QStringLiteral(", ")),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
     const QString nr = gruppe ? QStringLiteral("ElevGruppe.Nr") : QStringLiteral("ElevAr.Nr");
     QString sql = gruppe
                       ? QStringLiteral("SELECT Gruppe.Navn, Elev.Etternavn, Elev.Fornavn, "

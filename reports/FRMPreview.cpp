@@ -309,7 +309,7 @@ void TFRM_Preview::SkrivUt() {
         if (skriver.outputFormat() == QPrinter::PdfFormat && !skriver.outputFileName().isEmpty())
             AapnePdf(skriver.outputFileName());
     } else if (!feil.isEmpty()) {
-        VisMeldingBoks(feil, ProgNavn, 16);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
     }
 }
 
@@ -326,7 +326,7 @@ void TFRM_Preview::Sideoppsett() {
         ppViewer->regenerate();
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Rapport feilet: ") + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
     }
     visSide();
 }

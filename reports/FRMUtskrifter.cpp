@@ -239,7 +239,7 @@ void TFRM_Utskrifter::FormShow() {
             egendef->LastInn();
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Rapportlisten ble ikke lest: ") + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
     }
     SettSprak(malform());
     SettUtvalgstilgang(TN_Utvalg, BrukerTilgang.Personale, BrukerTilgang.Eksamen);
@@ -387,7 +387,7 @@ void TFRM_Utskrifter::visIkkeFerdig(Rapportutdata utdata) {
     if (utdata == Rapportutdata::Forhandsvisning)
         lblPreview->setText(IkkeFerdigTekst());
     else
-        VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
+        VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, mbInfo);
 }
 
 // The one place a report is run: the previous report form goes, the selection page is taken as
@@ -420,11 +420,11 @@ void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
         kjorRapport(skjema, utdata);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Rapport feilet: ") + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
     } catch (const std::exception& e) {
         SkrivLogg(QStringLiteral("Rapport feilet: ") + QString::fromUtf8(e.what()), 1);
         VisMeldingBoks(QStringLiteral("Rapporten kunne ikke lages: ") + QString::fromUtf8(e.what()),
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
     }
 }
 
@@ -468,7 +468,7 @@ void TFRM_Utskrifter::tilSkriver(Report& rapport) {
     QPrinter skriver(QPrinter::HighResolution);
     QString feil;
     if (!ReportOutput::printWithDialog(dokument, skriver, this, &feil) && !feil.isEmpty())
-        VisMeldingBoks(feil, ProgNavn, 16);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
 }
 
 // The save dialog starts in the program folder with "rapport.pdf"; cancelling writes nothing.
@@ -490,7 +490,7 @@ void TFRM_Utskrifter::tilPdf(Report& rapport) {
     if (ReportOutput::writePdf(dokument, fil, rapport.author(), rapport.documentTitle(), &feil))
         AapnePdf(fil);
     else
-        VisMeldingBoks(feil, ProgNavn, 16);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
 }
 
 // ---- Registration ----------------------------------------------------------------------------

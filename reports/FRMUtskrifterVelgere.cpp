@@ -8,6 +8,7 @@
 
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
@@ -451,25 +452,27 @@ void TFRM_Utskrifter::koblVelgere() {
     for (size_t i = 0; i < kTrinnpar.size(); ++i)
         if (auto* c = findChild<QComboBox*>(QString::fromUtf8(kTrinnpar.at(i).trinn)))
             connect(c, &QComboBox::currentIndexChanged, this,
-                    [this, i] { klasseTrinnChange(int(i)); });
+                    vakt([this, i] { klasseTrinnChange(int(i)); }));
     for (size_t nr = 0; nr < kEnkeltelever.size(); ++nr) {
         const Enkeltelev& e = kEnkeltelever.at(nr);
         if (auto* c = findChild<QCheckBox*>(QString::fromUtf8(e.boks)))
-            connect(c, &QCheckBox::clicked, this, [this, nr] { chkEnkeltElevClick(int(nr)); });
+            connect(c, &QCheckBox::clicked, this,
+                    vakt([this, nr] { chkEnkeltElevClick(int(nr)); }));
         if (auto* k = findChild<QComboBox*>(QString::fromUtf8(e.klasse)))
-            connect(k, &QComboBox::activated, this, [this, nr] { VelgKlasseCloseUp(int(nr)); });
+            connect(k, &QComboBox::activated, this,
+                    vakt([this, nr] { VelgKlasseCloseUp(int(nr)); }));
     }
     if (auto* k = findChild<QComboBox*>(QStringLiteral("cbVelgKlasse17")))
-        connect(k, &QComboBox::activated, this, [this, k] {
-            if (sqlKlasse.isOpen() && sqlKlasse.locateId(k->currentData().toLongLong()))
-                FriskOppEnkeltFagVelger();
-        });
+        connect(k, &QComboBox::activated, this, vakt([this, k] {
+                    if (sqlKlasse.isOpen() && sqlKlasse.locateId(k->currentData().toLongLong()))
+                        FriskOppEnkeltFagVelger();
+                }));
     if (auto* f = findChild<QComboBox*>(QStringLiteral("cbVelgFag")))
-        connect(f, &QComboBox::activated, this, &TFRM_Utskrifter::FyllCbValgfag);
-    connect(TN_Utvalg, &QStackedWidget::currentChanged, this, [this] {
-        if (!m_fyller)
-            TN_UtvalgPageChanged();
-    });
+        connect(f, &QComboBox::activated, this, vakt(this, &TFRM_Utskrifter::FyllCbValgfag));
+    connect(TN_Utvalg, &QStackedWidget::currentChanged, this, vakt([this] {
+                if (!m_fyller)
+                    TN_UtvalgPageChanged();
+            }));
     auto kobleAv = [this](const char* boks, std::function<void(bool)> gjor) {
         if (auto* c = findChild<QAbstractButton*>(QString::fromUtf8(boks)))
             connect(c, &QAbstractButton::toggled, this, gjor);

@@ -214,7 +214,7 @@ TRapp_080::TRapp_080(QWidget* eier, const Utvalg& utvalg) : QObject(eier) {
                 QStringLiteral("Filen %1 kunne ikke skrives: %2").arg(sti, grunn).toStdString());
     }
     m_fil = sti;
-    VisMeldingBoks(QStringLiteral("Filen er skrevet til ") + sti, ProgNavn, 64);
+    VisMeldingBoks(QStringLiteral("Filen er skrevet til ") + sti, ProgNavn, mbInfo);
 }
 
 void RegistrerGrunnskolestatistikk() {

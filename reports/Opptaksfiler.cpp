@@ -83,7 +83,7 @@ bool sjekkVIGOId(const QString& vigoId) {
                                      "Den finner du under Skolen, flipp Generelt.\n"
                                      "Henvend deg til Inntakskontoret i fylket for å få din "
                                      "VIGO-Id!"),
-                   ProgNavn, 48);
+                   ProgNavn, mbAdvarsel);
     return false;
 }
 
@@ -284,7 +284,7 @@ void Karakterfil::LagreKlasseData(int klasseId, const QString& klasseNavn) {
                             "dobbelklikk på eleveen\n"
                             "- Registrer Sluttdato i fanen Ekstra opplysninger. \n"
                             "Lag fil på nytt."),
-                    ProgNavn, 48);
+                    ProgNavn, mbAdvarsel);
             m_linjer << ElevLinje(e) << ElevKursLinje(e, klasseNavn, {}, {});
             continue;
         }
@@ -564,7 +564,7 @@ QString skrivOpptaksfil(const Utvalg& utvalg,
     linjer.prepend(FileHeader(QDate::currentDate(), skole.fylkeNr, skole.vigoId));
     linjer << FileFooter(antall + 2);
     skrivFil(sted.sti(), linjer);
-    VisMeldingBoks(melding(sted, antall), ProgNavn, 64);
+    VisMeldingBoks(melding(sted, antall), ProgNavn, mbInfo);
     return sted.sti();
 }
 

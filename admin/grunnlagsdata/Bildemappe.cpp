@@ -44,7 +44,7 @@ void bildemappeForlatt(Dataset& ds, DbEdit* felt) {
         VisMeldingBoks(iMalform(GjeldendeMalform(),
                                 "Mappen som er angitt som bildemappe er ugyldig!",
                                 "Mappa som er vald som biletemappe er ugyldig!"),
-                       ProgNavn, 0);
+                       ProgNavn, mbOk);
 }
 
 bool velgBildemappe(QWidget* eier, const Katalogdialog& tekster, Dataset& ds, DbEdit* felt) {

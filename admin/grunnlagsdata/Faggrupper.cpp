@@ -126,7 +126,7 @@ void Nummerer(GridView* liste, Dataset& ds, const char* bokmal, const char* nyno
     if (!ds.isOpen() || ds.isEmpty() || ds.isReadOnly())
         return;
     if (VisMeldingBoks(iMalform(GjeldendeMalform(), bokmal, nynorsk),
-                       QStringLiteral("Automatisk nummerering"), 4 + 32) != mrYes)
+                       QStringLiteral("Automatisk nummerering"), mbJaNei + mbSporsmal) != mrYes)
         return;
     const BusyCursor venter;
     ds.post();

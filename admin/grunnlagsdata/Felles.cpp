@@ -23,15 +23,6 @@
 
 namespace Grunnlagsdata {
 
-void trygt(const std::function<void()>& gjor) {
-    try {
-        gjor();
-    } catch (const DbError& e) {
-        SkrivLogg(QStringLiteral("Grunnlagsdata: ") + e.detail(), 1);
-        VisMeldingBoks(e.message(), ProgNavn, 16);
-    }
-}
-
 // ---- The pupil card ---------------------------------------------------------------------------
 
 QWidget* elevkort() {
@@ -177,7 +168,7 @@ QAction* valg(QMenu* meny, const char* navn, const QString& tekst) {
     QAction* a = meny->addAction(tekst);
     a->setObjectName(QString::fromUtf8(navn));
     QObject::connect(a, &QAction::triggered, meny,
-                     [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64); });
+                     [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, mbInfo); });
     return a;
 }
 

@@ -4,6 +4,7 @@
 // guard for database work, the pupil card, the keys the page handlers are written in, the
 // captions of grid columns and the small widget makers the pages are built with.
 
+#include "core/shared/Vakt.h"
 #include "platform/grid/GridTypes.h"
 #include "platform/ui/Malform.h"
 
@@ -29,9 +30,6 @@ class QWidget;
 class TElevkortKobling;
 
 namespace Grunnlagsdata {
-
-// Database failures end the work with a logged message box; the form stays usable.
-void trygt(const std::function<void()>& gjor);
 
 // ---- The pupil card, once it exists ---------------------------------------------------------
 

@@ -131,8 +131,6 @@ void sjekkBredder(const Dataset& ds) {
                           DbError::Kind::TooLong);
 }
 
-constexpr int kJaNeiSporsmal = 4 + 32;
-
 } // namespace
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -431,7 +429,7 @@ void TSideElever::sjekkDuplikat(const QDate& fodt, const QString& personNr,
     if (PersonFinnes(
             QStringLiteral("Elev"), personNr,
             FormaterDato(fodt.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("/"), 1)))
-        VisMeldingBoks(melding, ProgNavn, 48);
+        VisMeldingBoks(melding, ProgNavn, mbAdvarsel);
 }
 
 namespace {
@@ -444,7 +442,7 @@ QString duplikatElever() {
 bool bekreftNyttNr() {
     return VisMeldingBoks(QStringLiteral("Eleven hadde allerede gyldige verdier for fødselsnr. "
                                          "Vil du virkelig lagre endringene?"),
-                          QStringLiteral("Lagre endringer"), kJaNeiSporsmal) == mrYes;
+                          QStringLiteral("Lagre endringer"), mbJaNei + mbSporsmal) == mrYes;
 }
 
 } // namespace
@@ -466,7 +464,7 @@ void TSideElever::memEleverPersonNrSetText(Dataset& ds, const QString& tekst) {
 // a pupil whose identity number was valid is asked first.
 void TSideElever::memEleverFodtSetText(Dataset& ds, const QString& tekst) {
     if (tekst.trimmed().isEmpty()) {
-        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, 0);
+        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbOk);
         const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
         ds.setValue(kFodt, QVariant());
         return;
@@ -478,7 +476,7 @@ void TSideElever::memEleverFodtSetText(Dataset& ds, const QString& tekst) {
     if (haddeGyldigNr() &&
         VisMeldingBoks(QStringLiteral("Eleven hadde allerede gyldige verdier for "
                                       "fødselsnummer. Vil du lagre endringene likevel?"),
-                       QStringLiteral("Lagre endring?"), 4) != mrYes)
+                       QStringLiteral("Lagre endring?"), mbJaNei) != mrYes)
         return; // the remembered date stays
     ds.setValue(kFodt, dato);
 }
@@ -528,7 +526,7 @@ void TSideElever::K_Ny_ElevClick() {
         t.commit();
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Ny elev: ") + e.message() + u' ' + e.detail(), 1);
-        VisMeldingBoks(feilVedLagring(), ProgNavn, 16);
+        VisMeldingBoks(feilVedLagring(), ProgNavn, mbStopp);
         SettFilterElever();
         return;
     }

@@ -38,7 +38,6 @@ namespace {
 
 const QString kId = QStringLiteral("Id");
 const QString kElevId = QStringLiteral("ElevId");
-constexpr int kJaNeiSporsmal = 4 + 32;
 
 QMenu* undermeny(QMenu* meny, const char* navn, const QString& tekst) {
     auto* under = new QMenu(tekst, meny);
@@ -198,7 +197,7 @@ void TSideElever::K_Slett_ElevClick() {
         sporsmal = iMalform(m, "Vil du slette den valgte eleven for dette skoleåret?",
                             "Vil du slette den valde eleven for dette skoleåret?");
     }
-    if (VisMeldingBoks(sporsmal, tittel, kJaNeiSporsmal) != mrYes)
+    if (VisMeldingBoks(sporsmal, tittel, mbJaNei + mbSporsmal) != mrYes)
         return;
     const BusyCursor venter;
     const QVariantList elevIder = verdier(memElever, rader, kElevId);
@@ -255,7 +254,7 @@ void TSideElever::FlyttEleverTilKlasse(int klasseId, const QString& klasse) {
                        ? QStringLiteral("Vil du flytte den valde eleven til klassen ") + klasse
                        : QStringLiteral("Vil du flytte den vagte eleven til klassen ") + sitert;
     }
-    if (VisMeldingBoks(sporsmal + u'?', tittel, kJaNeiSporsmal) != mrYes)
+    if (VisMeldingBoks(sporsmal + u'?', tittel, mbJaNei + mbSporsmal) != mrYes)
         return;
     const QVariantList ider = verdier(memElever, rader, kId);
     QStringList merker;
@@ -304,7 +303,7 @@ void TSideElever::HentEpost(int hvilke) {
                                   "Ingen e-postadresser å kopiere til utklippstavle!")
                        : iMalform(m, "E-postadresser kopiert til utklippstavlen!",
                                   "E-postadresser kopiert til utklippstavlen"),
-                   ProgNavn, 64);
+                   ProgNavn, mbInfo);
 }
 
 void TSideElever::EndreNokkelInfo(const QString& felt) {
@@ -327,7 +326,7 @@ void TSideElever::EndreNokkelInfo(const QString& felt) {
         bool ok = false;
         verdi = TolkDato(*svar, ok);
         if (!ok) {
-            VisMeldingBoks(QStringLiteral("Ugyldig datoformat!"), ProgNavn, 48);
+            VisMeldingBoks(QStringLiteral("Ugyldig datoformat!"), ProgNavn, mbAdvarsel);
             return;
         }
     }
@@ -356,7 +355,7 @@ void TSideElever::EndreElevData(const QString& felt, const QVariant& verdi, int 
                            memElever.valueAt(rad, QStringLiteral("Fornavn")).toString().trimmed() +
                            u' ' +
                            memElever.valueAt(rad, QStringLiteral("Etternavn")).toString().trimmed(),
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
     }
 }
 

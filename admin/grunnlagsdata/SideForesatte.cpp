@@ -38,9 +38,6 @@ using namespace Grunnlagsdata;
 
 namespace {
 
-constexpr int kJa = 6;
-constexpr int kJaNei = 4 + 32;
-
 const CaptionTable kTekster{
     {"chkUtenElever", "Vis foresatte uten elever", "Vis føresette uten elevar"},
     {"pnlHeaderForesattElever", "Registrerte elever", "Registrerte elevar"},
@@ -379,7 +376,7 @@ bool TSideForesatte::KanLukkes() {
         try {
             sqlVelgForesatte.post();
         } catch (const DbError& e) {
-            VisMeldingBoks(e.message(), ProgNavn, 48);
+            VisMeldingBoks(e.message(), ProgNavn, mbAdvarsel);
         }
     }
     return !sqlVelgForesatte.isEditing();
@@ -526,7 +523,7 @@ bool TSideForesatte::sjekkEpost(const QVariant& verdi) {
         m_avvistEpost.reset();
         return true;
     }
-    VisMeldingBoks(epostMelding(adresse), ProgNavn, 48);
+    VisMeldingBoks(epostMelding(adresse), ProgNavn, mbAdvarsel);
     m_avvistEpost = adresse;
     if (!sqlVelgForesatte.isEditing())
         sqlVelgForesatte.edit();
@@ -547,7 +544,8 @@ void TSideForesatte::btnSlettForesatteClick() {
     const QString sporsmal = QStringLiteral("Er du sikker på at du vil slette ") +
                              sqlVelgForesatte.text(QStringLiteral("Fornavn")) + u' ' +
                              sqlVelgForesatte.text(QStringLiteral("Etternavn")) + u'?';
-    if (VisMeldingBoks(sporsmal, QStringLiteral("Slette valgt foresatt"), kJaNei) == kJa &&
+    if (VisMeldingBoks(sporsmal, QStringLiteral("Slette valgt foresatt"), mbJaNei + mbSporsmal) ==
+            mrYes &&
         !sqlVelgForesatte.isEmpty()) {
         // The pupils keep their links and the groups their rows, as before.
         if (sqlVelgForesatte.isEditing())
@@ -568,7 +566,7 @@ void TSideForesatte::Kopierepostadresser1Click() {
             adresser += epost + u';';
     }
     QApplication::clipboard()->setText(adresser);
-    VisMeldingBoks(QStringLiteral("Epostadresser kopiert til utklippstavla!"), ProgNavn, 64);
+    VisMeldingBoks(QStringLiteral("Epostadresser kopiert til utklippstavla!"), ProgNavn, mbInfo);
 }
 
 void TSideForesatte::Settinternidmobil1Click() {
@@ -582,7 +580,8 @@ void TSideForesatte::Settinternidmobil1Click() {
                                       QStringLiteral(" - OG mobilnummer er utfylt"),
                                       QStringLiteral("Vil du fortsette?")}
                               .join(u'\n');
-    if (VisMeldingBoks(tekst, QStringLiteral("Sett InternId=mobilnr"), kJaNei) != kJa)
+    if (VisMeldingBoks(tekst, QStringLiteral("Sett InternId=mobilnr"), mbJaNei + mbSporsmal) !=
+        mrYes)
         return;
     // A pending edit of the shown guardian goes first, so that it can't overwrite the update.
     sqlVelgForesatte.post();

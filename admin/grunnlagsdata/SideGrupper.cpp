@@ -411,7 +411,7 @@ void TSideGrupper::K_NyGruppeClick() {
     if (faggruppe) {
         fag = TFRM_OppslagFagkode::Velg(v == KunValgfag, v == KunSprakTilvalg);
         if (!fag) {
-            VisMeldingBoks(QStringLiteral("Faggrupper må knyttes til fagkode."), ProgNavn, 64);
+            VisMeldingBoks(QStringLiteral("Faggrupper må knyttes til fagkode."), ProgNavn, mbInfo);
             return;
         }
     }
@@ -476,7 +476,7 @@ void TSideGrupper::K_SlettGruppeClick() {
                                 "på den.",
                                 "Du kan ikkje slette gruppa så lenge\ndet er registrert personar "
                                 "på ho."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     SettFilterGruppe();

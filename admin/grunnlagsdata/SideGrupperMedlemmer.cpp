@@ -36,7 +36,6 @@ namespace {
 
 const QString kId = QStringLiteral("Id");
 const QString kNavn = QStringLiteral("Navn");
-constexpr int kJaNei = 4 + 32;
 constexpr int kNotatBredde = 100;
 // The note columns of the member lists and the group's titles of them.
 const char* const kMerknader[] = {"Merknad", "Merknad2", "Merknad3"};
@@ -216,7 +215,8 @@ bool bekreft(TSideGrupper::Medlem art, Handling h, int antall, const QString& na
         tekst = tekst.arg(navn);
     if (h != Slett)
         tekst += u'"' + gruppe + QStringLiteral("\"?");
-    return VisMeldingBoks(tekst, iMalform(m, s.tittelBm, s.tittelNn), kJaNei) == mrYes;
+    return VisMeldingBoks(tekst, iMalform(m, s.tittelBm, s.tittelNn), mbJaNei + mbSporsmal) ==
+           mrYes;
 }
 
 QString plasser(qsizetype antall) {
@@ -838,7 +838,7 @@ void TSideGrupper::SlettMedlemmer(Medlem art) {
             sqlLererGruppe.post();
         rader = DBG_LererGruppeView->selectedRows();
         if (rader.size() < 2 && rader.size() != 1) {
-            VisMeldingBoks(QStringLiteral("Ingen lærer valgt"), ProgNavn, 48);
+            VisMeldingBoks(QStringLiteral("Ingen lærer valgt"), ProgNavn, mbAdvarsel);
             return;
         }
     } else {

@@ -686,7 +686,7 @@ void TSideKlasser::K_Slett_KlasseClick() {
     sqlKlasse.post();
     const QString hinder = slettKlasse(sqlKlasse.value(kId));
     if (!hinder.isEmpty()) {
-        VisMeldingBoks(hinder, ProgNavn, 0);
+        VisMeldingBoks(hinder, ProgNavn, mbOk);
         return;
     }
     SettFilterKlasse();
@@ -706,7 +706,7 @@ void TSideKlasser::cmbLereplanChange() {
         VisMeldingBoks(
             QStringLiteral(
                 "Læreplan L97 er ikke gyldig for klasser fra og med skoleåret 2008/2009"),
-            ProgNavn, 0);
+            ProgNavn, mbOk);
         cmbLereplan->setCurrentIndex(1);
     }
 }

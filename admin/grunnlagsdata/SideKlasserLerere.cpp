@@ -48,7 +48,6 @@ const char* const kLererAr =
     "WHERE LererAr.SkoleAr = ? AND LererAr.KlasseId = ? ORDER BY LererAr.Id";
 
 constexpr int kMaksFaglerere = 250;
-constexpr int kJaNeiSporsmal = 4 + 32;
 
 // unchecked: clears only links that still point to the removed contact teacher
 const char* const kFjernKobling =
@@ -156,9 +155,9 @@ void TSideKlasser::mnuLagFaggruppeClick() {
         gruppe = LagFaggruppe(*sqlKlasse.database(), g, navn->trimmed());
     }
     if (gruppe == 0)
-        VisMeldingBoks(QStringLiteral("Ingen elever i klasen"), ProgNavn, 48);
+        VisMeldingBoks(QStringLiteral("Ingen elever i klasen"), ProgNavn, mbAdvarsel);
     else
-        VisMeldingBoks(QStringLiteral("Opprettet faggruppe:") + navn->trimmed(), ProgNavn, 64);
+        VisMeldingBoks(QStringLiteral("Opprettet faggruppe:") + navn->trimmed(), ProgNavn, mbInfo);
 }
 
 // ---- Contact teachers ---------------------------------------------------------------------------
@@ -274,7 +273,7 @@ void TSideKlasser::K_Slett_KontaktLererClick() {
                             "Vil du slette dei valde kontaktlærarane for klasse ");
         tittel = iMalform(m, "Slette kontaktlærere", "Slette kontaktlærarar");
     }
-    if (VisMeldingBoks(sporsmal + klasse + u'?', tittel, kJaNeiSporsmal) != mrYes)
+    if (VisMeldingBoks(sporsmal + klasse + u'?', tittel, mbJaNei + mbSporsmal) != mrYes)
         return;
     const BusyCursor venter;
     // From the last selected to the first; the ids are taken before anything is deleted.

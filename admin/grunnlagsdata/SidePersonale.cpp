@@ -40,9 +40,6 @@ namespace {
 
 const QString kBildeFil = QStringLiteral("BildeFil");
 
-constexpr int kJa = 6;
-constexpr int kJaNei = 4 + 32;
-
 const CaptionTable kTekster{
     {"DBG_PersonaleView.Etternavn", "Etternavn", "Etternamn"},
     {"DBG_PersonaleView.Fornavn", "Fornavn", "Fornamn"},
@@ -398,7 +395,7 @@ void TSidePersonale::SlettPersonale() {
     if (ds.value(QStringLiteral("Id")).toInt() == BrukerTilgang.BrukerId) {
         VisMeldingBoks(iMalform(GjeldendeMalform(), "Du kan ikke slette deg selv!",
                                 "Du kan ikkje slette deg sjølv!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     const QString navn =
@@ -410,7 +407,7 @@ void TSidePersonale::SlettPersonale() {
                        "Vil du slette den valde personen frå personalet?")
             : QStringLiteral("Vil du slette ") + navn +
                   iMalform(GjeldendeMalform(), " fra personalet?", " frå personalet?");
-    if (VisMeldingBoks(sporsmal, QStringLiteral("Slett personale"), kJaNei) != kJa)
+    if (VisMeldingBoks(sporsmal, QStringLiteral("Slett personale"), mbJaNei + mbSporsmal) != mrYes)
         return;
     const QVariant id = ds.value(QStringLiteral("Id"));
     Database& db = DM_Skjema->dbData;
@@ -454,7 +451,8 @@ bool TSidePersonale::PersonaleFeltExit(QWidget* felt) {
     if (!ds || !ds->isEditing())
         return true;
     if (felt == dtxtPersonnr && !BareSiffer(dtxtPersonnr->text())) {
-        VisMeldingBoks(QStringLiteral("Personnummer kan kun inneholde nummer!"), ProgNavn, 48);
+        VisMeldingBoks(QStringLiteral("Personnummer kan kun inneholde nummer!"), ProgNavn,
+                       mbAdvarsel);
         dtxtPersonnr->setFocus();
         return false;
     }
@@ -501,7 +499,7 @@ void TSidePersonale::mnuBildeFilClick() {
                 iMalform(GjeldendeMalform(), "Du må fylle inn dette før du kan legge til bilde.",
                          "Du må fylle inn dette før du kan leggje til bilete.") +
                 u'\n' + sti,
-            ProgNavn, 48);
+            ProgNavn, mbAdvarsel);
         return;
     }
     if (!QDir(mappe).exists()) {
@@ -513,7 +511,7 @@ void TSidePersonale::mnuBildeFilClick() {
                                     "Du må rette opp dette før du kan legge til bilde.",
                                     "Du må rette opp dette før du kan leggje til bilete.") +
                            u'\n' + sti,
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return;
     }
     const QString valgt =

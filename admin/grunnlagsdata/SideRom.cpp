@@ -20,9 +20,6 @@ using namespace Grunnlagsdata;
 
 namespace {
 
-constexpr int kJa = 6;
-constexpr int kJaNei = 4 + 32;
-
 const CaptionTable kTekster{
     {"DBG_RomView.Navn", "Navn", "Namn"},
     {"DBG_RomView.DBG_RomIkkeBruk", "Ikke i bruk", "Ikkje i bruk"},
@@ -116,7 +113,7 @@ void TSideRom::K_Slett_RomClick() {
     const QString sporsmal = QStringLiteral("Vil du slette rommet ") +
                              sqlRom.text(QStringLiteral("Kode")).trimmed() + QStringLiteral(" - ") +
                              sqlRom.text(QStringLiteral("Navn")).trimmed() + u'?';
-    if (VisMeldingBoks(sporsmal, QStringLiteral("Slett Rom"), kJaNei) != kJa)
+    if (VisMeldingBoks(sporsmal, QStringLiteral("Slett Rom"), mbJaNei + mbSporsmal) != mrYes)
         return;
     sqlRom.remove();
     settAntallRom();

@@ -261,7 +261,7 @@ void TSideSkole::K_VelgPersonaleBildeMappeClick() {
 void TSideSkole::K_EndreSkoleKortNavnClick() {
     VisMeldingBoks(QStringLiteral("Skolens kortnavn brukes i forbindelse med eksport. Så om det er "
                                   "brukt i eksport, så vil endring bryte eksporten"),
-                   ProgNavn, 64);
+                   ProgNavn, mbInfo);
     m_kortnavnApent = true;
     txtSkoleKortNavn->link().setForcedReadOnly(m_lesemodus);
     txtSkoleKortNavn->setFocus();

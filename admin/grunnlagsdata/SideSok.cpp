@@ -359,7 +359,7 @@ int TSideSok::ValgtElevAr() const {
 void TSideSok::K_Vis_ElevClick() {
     QWidget* kort = elevkort();
     if (!kort) {
-        VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
+        VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, mbInfo);
         return;
     }
     if (kort->isVisible()) {

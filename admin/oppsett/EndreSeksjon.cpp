@@ -37,8 +37,7 @@ TEndreSeksjon::TEndreSeksjon(QWidget* eier, const char* navn, const char* knappN
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(bar);
     l->addWidget(m_innhold);
-    connect(m_knapp, &QPushButton::clicked, this,
-            [this] { Grunnlagsdata::trygt([this] { Klikk(); }); });
+    connect(m_knapp, &QPushButton::clicked, this, [this] { trygt([this] { Klikk(); }); });
 }
 
 void TEndreSeksjon::leggTil(QWidget* kontroll) {

@@ -27,7 +27,6 @@ namespace {
 constexpr int kAdressatLengde = 150;
 constexpr int kFelles = 0;
 // A Yes/No question with its icon.
-constexpr int kJaNei = 4 + 32;
 
 const QString kSide = QStringLiteral("OppsettFlyttemeldingSide");
 
@@ -231,7 +230,7 @@ void TSideFlyttemelding::btnSlettSideClick() {
         iMalform(GjeldendeMalform(), "Vil du slette siden", "Vil du slette sida") +
         QStringLiteral(" \"") + sider.text(QStringLiteral("Navn")).trimmed() +
         QStringLiteral("\"?");
-    if (VisMeldingBoks(sporsmal, QStringLiteral("Slette side"), kJaNei) != mrYes)
+    if (VisMeldingBoks(sporsmal, QStringLiteral("Slette side"), mbJaNei + mbSporsmal) != mrYes)
         return;
     const BusyCursor venter;
     Database& db = *sider.database();

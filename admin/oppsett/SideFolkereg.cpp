@@ -21,7 +21,6 @@ using namespace Registervask;
 
 namespace {
 
-constexpr int kJaNei = 4 + 32;
 const QString kTittel = QStringLiteral("Folkeregistervask");
 
 const QColor kHvit(Qt::white);
@@ -40,7 +39,7 @@ Database& db() {
 }
 
 bool sporJa(const QString& sporsmal, const QString& tittel = kTittel) {
-    return VisMeldingBoks(sporsmal, tittel, kJaNei) == mrYes;
+    return VisMeldingBoks(sporsmal, tittel, mbJaNei + mbSporsmal) == mrYes;
 }
 
 void meld(const QString& tekst) {

@@ -22,8 +22,6 @@ using namespace Foresattduplikat;
 
 namespace {
 
-constexpr int kJaNei = 4 + 32;
-
 struct Boks {
     const char* navn;
     const char* tekst;
@@ -209,7 +207,7 @@ void TSideForesattduplikat::btnFjernDupClick() {
     if (rad < 0 || m_medlemmer.isEmpty())
         return;
     if (VisMeldingBoks(QStringLiteral("Vil du slå sammen aktuelle foresatte?"),
-                       QStringLiteral("Duplikater"), kJaNei) != mrYes)
+                       QStringLiteral("Duplikater"), mbJaNei + mbSporsmal) != mrYes)
         return;
     const BusyCursor venter;
     // The group after the merged one is shown next (or the first when there is none).

@@ -29,25 +29,10 @@ using namespace Grunnlagsdata;
 
 namespace {
 
-constexpr int kJaNei = 4 + 32;
-constexpr int kStopp = 16;
-constexpr int kInfo = 64;
-
 const CaptionTable kTekster{
     {"pnlLumoLerer", "Velg lærer", "Velj lærar"},
     {"lblLumoFraSti", "Fra sti:", "Frå sti:"},
 };
-
-// Database and file failures end the action with a message; the page stays usable.
-void trygtMedFil(const std::function<void()>& gjor) {
-    trygt([&] {
-        try {
-            gjor();
-        } catch (const FilFeil& e) {
-            VisMeldingBoks(e.melding(), ProgNavn, kStopp);
-        }
-    });
-}
 
 // A path field with its caption and folder button, the field starting at the start folder.
 QHBoxLayout* stirad(QWidget* side, const char* etikettnavn, const QString& tekst, QLineEdit* sti,
@@ -92,7 +77,7 @@ TSideLumo::TSideLumo(QWidget* eier)
         {btnLUmoVelgMappeInn, &TSideLumo::btnLUmoVelgMappeInnClick}};
     for (const auto& [k, handling] : knapper)
         connect(k, &QPushButton::clicked, this,
-                [this, handling] { trygtMedFil([this, handling] { (this->*handling)(); }); });
+                [this, handling] { trygt([this, handling] { (this->*handling)(); }); });
 }
 
 QWidget* TSideLumo::lagUt() {
@@ -188,14 +173,15 @@ bool TSideLumo::bekreftTermin() {
         return true;
     return VisMeldingBoks(QStringLiteral("Dagens dato tilsier at du lager diskett for feil termin. "
                                          "Er du sikker på at du vil fortsette?"),
-                          QStringLiteral("L-Umo diskett for riktig termin?"), kJaNei) != mrNo;
+                          QStringLiteral("L-Umo diskett for riktig termin?"),
+                          mbJaNei + mbSporsmal) != mrNo;
 }
 
 bool TSideLumo::bekreftErstatt(const QString& mappe, const char* fil, const QString& tekst,
                                const QString& tittel) {
     if (FinnFilIMappe(mappe, QString::fromUtf8(fil)).isEmpty())
         return true;
-    return VisMeldingBoks(tekst.arg(sitert(mappe)), tittel, kJaNei) != mrNo;
+    return VisMeldingBoks(tekst.arg(sitert(mappe)), tittel, mbJaNei + mbSporsmal) != mrNo;
 }
 
 void TSideLumo::btnLagLumoFilerClick() {
@@ -235,14 +221,14 @@ void TSideLumo::lagFil(const QString& m) {
                                           "for lærere settes under System - Tilgang.\nFaglærers "
                                           "tilgang til fag settes under Skolen - Klasser - "
                                           "Faglærere."),
-                       QStringLiteral("Kan ikke føre karakterer"), kInfo);
+                       QStringLiteral("Kan ikke føre karakterer"), mbInfo);
         return;
     }
     if (chkKopierProgram->isChecked())
         kopierProgram(m);
     VisMeldingBoks(QStringLiteral("L-umo data for ") + navn + QStringLiteral("\ner lagt på ") +
                        QDir::toNativeSeparators(m),
-                   QStringLiteral("L-umo fil klar"), kInfo);
+                   QStringLiteral("L-umo fil klar"), mbInfo);
 }
 
 // The program is copied when the program folder has it; a copy already there is replaced
@@ -301,12 +287,12 @@ void TSideLumo::btnHentLumoFilClick() {
     LumoFil(QStringLiteral("I"), finnes.isEmpty() ? m + QString::fromUtf8(kLumoDatafil) : finnes);
     const QString feil = feilIFil();
     if (!feil.isEmpty()) {
-        VisMeldingBoks(feil, ProgNavn, kStopp);
+        VisMeldingBoks(feil, ProgNavn, mbStopp);
         return;
     }
     const QString navn = LumoInfo(LumoInnListe, QStringLiteral("BrukerFulltNavn"));
     if (VisMeldingBoks(QStringLiteral("Vil du hente inn data fra ") + navn + u'?',
-                       QStringLiteral("Hent inn data"), kJaNei) == mrNo)
+                       QStringLiteral("Hent inn data"), mbJaNei + mbSporsmal) == mrNo)
         return;
     {
         const BusyCursor venter;
@@ -314,5 +300,5 @@ void TSideLumo::btnHentLumoFilClick() {
                       chkOverskriv->isChecked());
     }
     VisMeldingBoks(QStringLiteral("Data fra ") + navn + QStringLiteral(" er hentet inn."),
-                   QStringLiteral("Import ferdig"), kInfo);
+                   QStringLiteral("Import ferdig"), mbInfo);
 }

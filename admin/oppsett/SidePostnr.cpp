@@ -30,7 +30,6 @@ namespace {
 constexpr int kNavnLengde = 60;
 constexpr int kPostNrLengde = 4;
 // A Yes/No question with its icon, and the answer that goes on.
-constexpr int kJaNei = 4 + 32;
 
 const char* const kFeilPostNrSql =
     "SELECT Id, Etternavn, Fornavn, Elev.Adresse, PostNr FROM Elev WHERE PostNr IS NOT NULL "
@@ -45,7 +44,7 @@ QString tekst(const char* bokmal, const char* nynorsk) {
 }
 
 bool sporJa(const QString& sporsmal, const QString& tittel) {
-    return VisMeldingBoks(sporsmal, tittel, kJaNei) == mrYes;
+    return VisMeldingBoks(sporsmal, tittel, mbJaNei + mbSporsmal) == mrYes;
 }
 
 QGroupBox* gruppe(QWidget* eier, const char* navn, const QString& tittel) {
@@ -217,7 +216,7 @@ void TSidePostnr::btnByttPostnrClick() {
     const QString til = txtTilPostnr->text().trimmed();
     if (!GyldigPostNr(fra) || !GyldigPostNr(til)) {
         VisMeldingBoks(QStringLiteral("Du må gi inn 2 gyldige postnummer (4 siffer)!"),
-                       QStringLiteral("Endre postnr"), 48);
+                       QStringLiteral("Endre postnr"), mbAdvarsel);
         return;
     }
     const QString sporsmal = QStringLiteral("Alle postnr lik ") + fra +
@@ -233,7 +232,7 @@ void TSidePostnr::btnByttPostnrClick() {
                        QStringLiteral("\n- ") + QString::number(antall[1]) +
                        tekst(" foresatte", " føresette") + QStringLiteral("\n- ") +
                        QString::number(antall[2]) + QStringLiteral(" personale"),
-                   QStringLiteral("Endre postnr"), 64);
+                   QStringLiteral("Endre postnr"), mbInfo);
     OppdaterFeilPostnrGrid();
 }
 
@@ -285,12 +284,12 @@ void TSidePostnr::btnNyttPostNrStedClick() {
     const QString sted = txtNyttPoststed->text().trimmed();
     if (!GyldigPostNr(nr)) {
         VisMeldingBoks(QStringLiteral("Du må gi inn gyldig postnummer (4 siffer)!"),
-                       QStringLiteral("Legg inn"), 48);
+                       QStringLiteral("Legg inn"), mbAdvarsel);
         return;
     }
     if (sted.isEmpty()) {
         VisMeldingBoks(tekst("Du må gi inn navn på poststed!", "Du må gi inn namn på poststad!"),
-                       QStringLiteral("Legg inn"), 48);
+                       QStringLiteral("Legg inn"), mbAdvarsel);
         return;
     }
     lagrePoststed(nr, sted);
@@ -324,6 +323,6 @@ void TSidePostnr::lagrePoststed(const QString& nr, const QString& sted) {
         VisMeldingBoks(tekst("Det fins mer enn ett poststed med postnr ",
                              "Det finst meir enn ein poststad med postnr ") +
                            nr + QStringLiteral("!\nTa kontakt med ORV!"),
-                       QStringLiteral("Legg inn"), 48);
+                       QStringLiteral("Legg inn"), mbAdvarsel);
     }
 }

@@ -262,7 +262,7 @@ void TSideRapportgruppe::Button6Click() {
     if (!standard.isNull() && standard.toInt() == id.toInt()) {
         VisMeldingBoks(QStringLiteral("Kan ikke slette gruppen fordi den er satt som standard "
                                       "rapportgruppe på skolen!"),
-                       kTittel, 48);
+                       kTittel, mbAdvarsel);
         return;
     }
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE SkoleId = ? AND "
@@ -271,12 +271,12 @@ void TSideRapportgruppe::Button6Click() {
             .toInt() > 0) {
         VisMeldingBoks(
             QStringLiteral("Kan ikke slette gruppen fordi den er koblet til brukere på skolen!"),
-            kTittel, 48);
+            kTittel, mbAdvarsel);
         return;
     }
     if (VisMeldingBoks(QStringLiteral("Vil du slette rapportgruppen ") +
                            sqlRapportGruppe.text(QStringLiteral("Navn")).trimmed() + u'?',
-                       kTittel, 32, 4) == mrNo)
+                       kTittel, mbSporsmal, mbJaNei) == mrNo)
         return;
     const BusyCursor venter;
     {

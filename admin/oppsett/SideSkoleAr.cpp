@@ -83,7 +83,7 @@ QString TSideSkoleAr::sporNyttSkoleAr() {
             return {};
         VisMeldingBoks(QStringLiteral("Ugyldig format. Skoleåret skal være på 9 tegn (eksempel: "
                                       "2004-2005).."),
-                       QStringLiteral("Nytt skoleår"), 48);
+                       QStringLiteral("Nytt skoleår"), mbAdvarsel);
     }
 }
 
@@ -102,7 +102,7 @@ void TSideSkoleAr::btnNyttSkolearClick() {
         VisMeldingBoks(
             QStringLiteral(
                 "Skoleåret du prøver å registrere finnes fra før. Operasjonen avbrytes."),
-            QStringLiteral("Nytt skoleår"), 48);
+            QStringLiteral("Nytt skoleår"), mbAdvarsel);
         return;
     }
     db.exec(QStringLiteral("INSERT INTO SkoleAr (SkoleAr, GodkjentTerm1, GodkjentTerm2, SkoleId) "

@@ -36,7 +36,7 @@ bool utfor(const char* sql, const QVariantList& verdier, QVariant* svar = nullpt
         SkrivLogg(QStringLiteral("Endre passord: ") + e.detail(), 1);
         VisMeldingBoks(QStringLiteral("Det skjedde en feil under kjøring av spørringen: \n\n") +
                            QString::fromUtf8(sql),
-                       ProgNavn, 16);
+                       ProgNavn, mbStopp);
         return false;
     }
 }
@@ -111,7 +111,7 @@ void TFRM_EndrePassord::keyPressEvent(QKeyEvent* hendelse) {
 }
 
 void TFRM_EndrePassord::avvis(QLineEdit* felt, const QString& melding) {
-    VisMeldingBoks(melding, windowTitle(), 48);
+    VisMeldingBoks(melding, windowTitle(), mbAdvarsel);
     felt->setFocus();
     felt->selectAll();
 }
@@ -139,7 +139,7 @@ void TFRM_EndrePassord::ok() {
     } else if (utfor(kLagreSql, {PasswordHash::hash(nytt), BrukerTilgang.BrukerId})) {
         BrukerTilgang.Passord = nytt;
         VisMeldingBoks(iMalform(m_malform, "Passordet er endret!", "Passordet er endra!"),
-                       windowTitle(), 64);
+                       windowTitle(), mbInfo);
         accept();
     }
 }

@@ -254,7 +254,7 @@ void TFRM_Hjelp::lenkeKlikket(const QUrl& lenke) {
 void TFRM_Hjelp::skrivUtEmne() {
     if (QPrinterInfo::defaultPrinter().isNull()) {
         VisMeldingBoks(QStringLiteral("Finner ingen skriver å skrive ut på."),
-                       QStringLiteral("Hjelp"), 48);
+                       QStringLiteral("Hjelp"), mbAdvarsel);
         return;
     }
     QPrinter skriver;
@@ -310,7 +310,7 @@ void TFRM_Hjelp::visHjelpVedStartKlikket(bool valgt) {
         skole.post();
     } catch (const DbError& e) {
         skole.cancel();
-        VisMeldingBoks(e.message(), QStringLiteral("Hjelp"), 16);
+        VisMeldingBoks(e.message(), QStringLiteral("Hjelp"), mbStopp);
     }
     skole.setReadOnly(skrivebeskyttet);
 }

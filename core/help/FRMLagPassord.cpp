@@ -241,7 +241,7 @@ void TFRM_LagPassord::ok() {
         VisMeldingBoks(iMalform(m_malform, "«%1» er ikke et gyldig heltall.",
                                 "«%1» er ikkje eit gyldig heiltal.")
                            .arg(txtAntallTegn->text()),
-                       windowTitle(), 48);
+                       windowTitle(), mbAdvarsel);
         return;
     }
     // Longer passwords could not be typed into the password fields.
@@ -249,7 +249,7 @@ void TFRM_LagPassord::ok() {
         VisMeldingBoks(iMalform(m_malform, "Et passord kan ha høyst %1 tegn.",
                                 "Eit passord kan ha høgst %1 teikn.")
                            .arg(PassordBredde()),
-                       windowTitle(), 48);
+                       windowTitle(), mbAdvarsel);
         return;
     }
     QVector<GenerertPassord> nye;
@@ -260,7 +260,7 @@ void TFRM_LagPassord::ok() {
         VisMeldingBoks(
             e.message() + QStringLiteral("\n\n") +
                 iMalform(m_malform, "Ingen passord er endret.", "Ingen passord er endra."),
-            windowTitle(), 16);
+            windowTitle(), mbStopp);
     }
     if (!nye.isEmpty()) {
         TFRM_VisPassord liste(nye, m_malform, this);

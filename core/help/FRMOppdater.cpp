@@ -176,7 +176,7 @@ void TFRM_Oppdater::kjor(const QUrl& adresse) {
 
 bool TFRM_Oppdater::lastNedLikevel() {
     return VisMeldingBoks(QStringLiteral("Ingen ny versjon funnet, vil du laste ned likevel?"),
-                          QStringLiteral("Ingen ny versjon"), 32, 4) == mrYes;
+                          QStringLiteral("Ingen ny versjon"), mbSporsmal, mbJaNei) == mrYes;
 }
 
 void TFRM_Oppdater::lastNed(const Oppdateringsbeskrivelse& b) {

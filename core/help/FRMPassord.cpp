@@ -82,7 +82,7 @@ void TFRM_Passord::ok() {
         accept();
         return;
     }
-    VisMeldingBoks(QStringLiteral("Feil passord"), windowTitle(), 48);
+    VisMeldingBoks(QStringLiteral("Feil passord"), windowTitle(), mbAdvarsel);
     F_Passord->setFocus();
     F_Passord->selectAll();
 }

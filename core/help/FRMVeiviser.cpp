@@ -66,7 +66,7 @@ void TFRM_Veiviser::aapne() {
     }
     VisMeldingBoks(QStringLiteral("Fikk ikke åpnet nettleseren. Åpne adressen ") +
                        m_adresse.toDisplayString() + QStringLiteral(" selv."),
-                   windowTitle(), 48);
+                   windowTitle(), mbAdvarsel);
 }
 
 namespace Hjelp {

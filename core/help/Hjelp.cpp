@@ -79,7 +79,7 @@ void VisHjelpEmne(int emne) {
         vindu->raise();
         vindu->activateWindow();
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), QStringLiteral("Hjelp"), 16);
+        VisMeldingBoks(e.message(), QStringLiteral("Hjelp"), mbStopp);
     }
 }
 

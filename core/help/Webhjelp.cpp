@@ -13,10 +13,11 @@ QUrl WebhjelpAdresse() {
 void AapneWebhjelp() {
     const QUrl adresse = WebhjelpAdresse();
     if (!AapneNettadresse(adresse))
-        VisMeldingBoks(
-            QStringLiteral("Fikk ikke åpnet nettleseren. Hjelpen finnes på ") +
-                adresse.toDisplayString(),
-            QStringLiteral("Internetthjelp for Orv Skole - ") + adresse.toDisplayString(), 48);
+        VisMeldingBoks(QStringLiteral("Fikk ikke åpnet nettleseren. Hjelpen finnes på ") +
+                           adresse.toDisplayString(),
+                       QStringLiteral("Internetthjelp for Orv Skole - ") +
+                           adresse.toDisplayString(),
+                       mbAdvarsel);
 }
 
 } // namespace Hjelp

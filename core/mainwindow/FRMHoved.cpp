@@ -236,7 +236,7 @@ TFRM_Hoved::TFRM_Hoved(QWidget* parent) : QMainWindow(parent) {
     // to the user, not only to the log: the field keeps what was typed and nothing is stored.
     DataWidgets::setErrorHandler([](const QString& melding) {
         SkrivLogg(QStringLiteral("Lagring: ") + melding, 1);
-        VisMeldingBoks(melding, ProgNavn, 16);
+        VisMeldingBoks(melding, ProgNavn, mbStopp);
     });
     InstallerInputVakt();
     if (DM_Skjema)
@@ -996,7 +996,7 @@ void TFRM_Hoved::SjekkInaktivitet() {
         QStringLiteral("Orv Skole har vært inaktiv over lengre tid, og vil bli lukket automatisk "
                        "for å hindre misbruk og for å frigi tilkobling til databasen. Vil du "
                        "lukke Orv Skole nå?"),
-        4, QStringLiteral("IDYes"));
+        mbJaNei, QStringLiteral("IDYes"));
     m_sporInaktiv = false;
     if (svar == mrYes)
         close();

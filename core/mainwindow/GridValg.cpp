@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kIkonStopp = 16;
-constexpr int kIkonInformasjon = 64;
 const QString kAlleFiler = QStringLiteral("Alle filer (*)");
 
 } // namespace
@@ -167,7 +165,7 @@ void GridValg::Rediger() {
         if (data && data->isEditing())
             data->post();
     } catch (const DbError& e) {
-        VisMeldingBoks(e.message(), QStringLiteral("Redigere"), kIkonStopp);
+        VisMeldingBoks(e.message(), QStringLiteral("Redigere"), mbStopp);
         OppdaterHaker();
         return;
     }
@@ -218,10 +216,10 @@ void GridValg::EksporterTil(const Eksport& eksport) {
     QString feil;
     if (!eksport.skriv(*grid, fil, &feil)) {
         VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
-                       QStringLiteral("Feil ved eksport"), kIkonStopp);
+                       QStringLiteral("Feil ved eksport"), mbStopp);
         return;
     }
-    VisMeldingBoks(QStringLiteral("Filen er lagret til ") + fil, eksport.tittel, kIkonInformasjon);
+    VisMeldingBoks(QStringLiteral("Filen er lagret til ") + fil, eksport.tittel, mbInfo);
 }
 
 // ---- Helpers ------------------------------------------------------------------------------

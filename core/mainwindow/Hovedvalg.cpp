@@ -17,7 +17,7 @@ QHash<QString, DialogFabrikk>& dialogFabrikker() {
 }
 
 void visIkkeFerdig() {
-    VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
+    VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, mbInfo);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/shared/Vakt.h"
 #include "platform/sys/IniFile.h"
 #include "platform/text/Encoding.h"
 
@@ -54,7 +55,7 @@ TStartside::TStartside(QWidget* parent) : QTextBrowser(parent) {
     setFrameShape(QFrame::NoFrame);
     m_nett = new QNetworkAccessManager(this);
     m_aapner = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    connect(this, &QTextBrowser::anchorClicked, this, &TStartside::FolgLenke);
+    connect(this, &QTextBrowser::anchorClicked, this, vakt(this, &TStartside::FolgLenke));
 }
 
 void TStartside::Last(const QUrl& adresse) {
@@ -74,7 +75,7 @@ void TStartside::Last(const QUrl& adresse) {
     m_svar = m_nett->get(foresporsel);
     QNetworkReply* svar = m_svar;
     connect(svar, &QNetworkReply::finished, this,
-            [this, svar, generasjon] { hentet(svar, generasjon); });
+            vakt([this, svar, generasjon] { hentet(svar, generasjon); }));
 }
 
 void TStartside::hentet(QNetworkReply* svar, int generasjon) {

@@ -198,7 +198,7 @@ void TDM_Skjema::settFeltRegler() {
             VisMeldingBoks(epost + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte "
                                                   "tegn i epostadressen. Prøv å slett den og "
                                                   "skriv den inn på nytt."),
-                           ProgNavn, 48);
+                           ProgNavn, mbAdvarsel);
     });
 }
 
@@ -237,6 +237,6 @@ void SettDatoTekst(Dataset& ds, const QString& felt, const QString& tekst) {
         ds.setValue(felt, dato);
         return;
     }
-    VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, 48);
+    VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbAdvarsel);
     ds.setValue(felt, QVariant());
 }

@@ -137,7 +137,7 @@ int UtforSql(const QString& sql, const QVariantList& verdier) {
 void VisSqlFeil(const QString& sql, const DbError& feil) {
     SkrivLogg(QStringLiteral("UtforSql: ") + feil.message() + u' ' + feil.detail(), 1);
     VisMeldingBoks(QStringLiteral("Det skjedde en feil under kjøring av spørringen: \n\n") + sql,
-                   ProgNavn, 16);
+                   ProgNavn, mbStopp);
 }
 
 QString RomNavn(int romId) {
@@ -158,7 +158,7 @@ bool PersonFinnes(const QString& tabell, const QString& personNr, const QString&
         return false;
     if (!def->field(QStringLiteral("Født")) || !def->field(QStringLiteral("PersonNr"))) {
         VisMeldingBoks(QStringLiteral("Valgt tabell inneholder ikke felt for fødselsnummer!"),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
         return false;
     }
     const QDate dato = lesFodselsdato(fodt);

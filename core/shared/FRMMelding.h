@@ -22,6 +22,26 @@ enum ModalResultat {
     mrNo = 7
 };
 
+// The style values of VisMeldingBoks (the platform's message-box codes) and the button sets of
+// VisMelding. A box's style is the sum of one value of each kind: buttons, icon, default button.
+enum Meldingsstil {
+    // Buttons (also VisMelding's button sets).
+    mbOk = 0,
+    mbOkAvbryt = 1,
+    mbAvbrytProvIgnorer = 2,
+    mbJaNeiAvbryt = 3,
+    mbJaNei = 4,
+    mbProvAvbryt = 5,
+    // Icons.
+    mbStopp = 16,
+    mbSporsmal = 32,
+    mbAdvarsel = 48,
+    mbInfo = 64,
+    // The default button, when not the first.
+    mbStandardAndre = 256,
+    mbStandardTredje = 512,
+};
+
 // Shows the message dialog with button set `type` (0-5) and the default button named by
 // `standardKnapp` ("IDYes", "IDNo", "IDCancel", "IDRetry", "IDIgnore", ...); when `timeout`
 // is above 0 the default button is pressed after that many seconds. Returns the modal result.

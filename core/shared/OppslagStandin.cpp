@@ -7,7 +7,7 @@
 namespace {
 
 void visIkkeFerdig() {
-    VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, 64);
+    VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, mbInfo);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ void VisRapportvindu(Report& rapport, QWidget* eier, const char* navn, const QSt
         if (!ReportOutput::printWithDialog(ReportEngine::generate(rapport), skriver, &vindu,
                                            &feil) &&
             !feil.isEmpty())
-            VisMeldingBoks(feil, ProgNavn, 16);
+            VisMeldingBoks(feil, ProgNavn, mbStopp);
     });
     Dialogs::execModal(vindu);
 }

@@ -1,12 +1,13 @@
 #include "core/startup/Logon.h"
 
-#include "core/shared/Passordfornying.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Passordfornying.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/shared/Vakt.h"
 #include "core/startup/Databasesjekk.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
@@ -148,7 +149,7 @@ TskjLogon::TskjLogon(const QString& programFil, QSettings* brukerNokkel,
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setSingleShot(true);
     Timer->setInterval(1);
-    connect(Timer, &QTimer::timeout, this, &TskjLogon::StartSteg);
+    connect(Timer, &QTimer::timeout, this, vakt(this, &TskjLogon::StartSteg));
 
     TimerStoppfil = new QTimer(this);
     TimerStoppfil->setObjectName(QStringLiteral("TimerStoppfil"));
@@ -566,7 +567,7 @@ void TskjLogon::advarsler() {
                                 "brukere grunnet sikkerhet. Dette kan endres under Oppsett.",
                                 "ADVARSEL: Vi anbefalar ikkje å ha standard passord satt på nokon "
                                 "brukarar grunnet sikkerhet. Dette kan endrast under Oppsett."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
     // A check that can't be read only costs its warning: it is logged, and the logon goes on.
     const auto sjekk = [](const char* hva, const std::function<void()>& kjor) {
         try {
@@ -596,7 +597,7 @@ void TskjLogon::advarselLereplan() {
                                       "LK06 etter at eventuelle karakterer er overført til "
                                       "korrekt fag.  Klasser funnet: ") +
                            klasser.join(QStringLiteral(", ")),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
 }
 
 void TskjLogon::advarselVoKarakterer() {
@@ -613,7 +614,7 @@ void TskjLogon::advarselVoKarakterer() {
         VisMeldingBoks(QStringLiteral("Vi har forsøkt å automatisk konvertere VO-karakterer for "
                                       "våren 2008, men dette har ikke lykkes. Ta kontakt med ORV "
                                       "for hjelp."),
-                       ProgNavn, 48);
+                       ProgNavn, mbAdvarsel);
 }
 
 void TskjLogon::oppstart() {
@@ -631,7 +632,7 @@ void TskjLogon::oppstart() {
                      "Pålogginga kan ikkje fullførast, fordi oppsettet til brukaren "
                      "ikkje kunne lesast frå databasen: ") +
                 e.message(),
-            ProgNavn, 16);
+            ProgNavn, mbStopp);
         Avbryt();
         return;
     }
@@ -643,7 +644,7 @@ void TskjLogon::oppstart() {
     } catch (const DbError& e) {
         // Without the data module the program can't go on; say why and end.
         StartOK = false;
-        VisMeldingBoks(e.message(), ProgNavn, 16);
+        VisMeldingBoks(e.message(), ProgNavn, mbStopp);
         reject();
         return;
     }

@@ -140,7 +140,7 @@ void BrukStartInnstillinger(const StartInnstillinger& inn) {
     Database::setInteractiveWaitSeconds(inn.lagreVentetid);
     HuskInnstillingsfil(inn);
     if (!inn.innstillingsfilFeil.isEmpty())
-        VisMeldingBoks(inn.innstillingsfilFeil, ProgNavn, 48);
+        VisMeldingBoks(inn.innstillingsfilFeil, ProgNavn, mbAdvarsel);
     // What a killed restore left: a whole copy of the pupil data.
     RyddArbeidsmapper(DataMappeSti);
 }

@@ -109,7 +109,11 @@ void Dataset::setBaseTable(const QString& table) {
 void Dataset::setReadOnly(bool readOnly) {
     if (readOnly && isEditing())
         post();
+    if (m_readOnly == readOnly)
+        return;
     m_readOnly = readOnly;
+    // Bound controls follow at once, not only when the dataset is opened again.
+    emit stateChanged();
 }
 
 bool Dataset::isReadOnly() const {

@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 SKOLE_TEST(TestElevKartotek);
 
@@ -487,6 +488,121 @@ void TestElevKartotek::lesemodus() {
     QVERIFY(!k.kort->dtxtFornavn->isReadOnly());
     QVERIFY(k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtKommune"))->isReadOnly());
     k.kort->hide();
+}
+
+// The switch with the card open first stores what was typed, then leaves no bound control of
+// any page editable and no button that writes enabled.
+void TestElevKartotek::lesemodusMensKortetErApent() {
+    Kort k(ServerKind::Local);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    auto* intern = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtInternId"));
+    intern->setFocus();
+    intern->setText(QStringLiteral("A-17"));
+    {
+        // The main window's switch, which the guardian pages follow.
+        auto* rediger = k.d.hoved->findChild<QToolButton*>(QStringLiteral("btnRediger"));
+        const QSignalBlocker stille(rediger);
+        rediger->setChecked(true);
+    }
+    k.kort->SettLesemodus(true);
+    QCOMPARE(felt(k.db(), "Elev", "InternID", k.elevId(k.nordmann)).toString(),
+             QStringLiteral("A-17"));
+    const QList<DataLink*> lenker = k.kort->findChildren<DataLink*>();
+    QVERIFY(lenker.size() > 40);
+    for (DataLink* l : lenker) {
+        auto* w = qobject_cast<QWidget*>(l->parent());
+        const QString navn = w->objectName();
+        QVERIFY2(l->isReadOnly(), qPrintable(navn));
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            QVERIFY2(e->isReadOnly(), qPrintable(navn));
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            QVERIFY2(m->isReadOnly(), qPrintable(navn));
+        else if (!qobject_cast<QLabel*>(w))
+            QVERIFY2(!w->isEnabled(), qPrintable(navn));
+    }
+    for (const char* navn : {"btnTelefonKode", "Button1", "CB_Kjonn", "CB_Malform", "chkSluttet"})
+        QVERIFY2(!k.kort->findChild<QWidget*>(QString::fromUtf8(navn))->isEnabled(), navn);
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.kort->hide();
+}
+
+void TestElevKartotek::feilEnderIkkeKortet_data() {
+    QTest::addColumn<QString>("kontroll");
+    QTest::newRow("Landskode") << "btnTelefonKode";
+    QTest::newRow("Målform") << "CB_Malform";
+    QTest::newRow("Sluttet") << "chkSluttet";
+}
+
+// A store that the data layer refuses (here: the read-only card and list) is told; the card
+// stays open and shows what is stored.
+void TestElevKartotek::feilEnderIkkeKortet() {
+    QFETCH(QString, kontroll);
+    Kort k(ServerKind::Local);
+    Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
+    const auto forrigeOppslag = Oppslag().Retningsnummer;
+    Oppslag().Retningsnummer = [] { ValgtRetningsnummer = QStringLiteral("+46"); };
+    k.vis(k.nordmann);
+    k.kort->SettLesemodus(true);
+    k.liste().setReadOnly(true);
+    // The handler as a click on an enabled control would run it.
+    QWidget* w = k.kort->findChild<QWidget*>(kontroll);
+    if (auto* knapp = qobject_cast<QAbstractButton*>(w)) {
+        emit knapp->clicked(!knapp->isChecked());
+        if (knapp->isCheckable())
+            QVERIFY(!knapp->isChecked());
+    } else {
+        auto* cb = qobject_cast<QComboBox*>(w);
+        cb->setCurrentIndex(cb->findText(QStringLiteral("BM")));
+        emit cb->activated(cb->currentIndex());
+        QCOMPARE(cb->currentText(), QStringLiteral("NN"));
+    }
+    Oppslag().Retningsnummer = forrigeOppslag;
+    QVERIFY(svar.meldinger().contains(QStringLiteral("Dataene kan ikke endres her.")));
+    QVERIFY(k.kort->isVisible());
+    QCOMPARE(felt(k.db(), "ElevAr", "Malform", k.nordmann).toString(), QStringLiteral("NN"));
+    QCOMPARE(felt(k.db(), "ElevAr", "Sluttet", k.nordmann).toBool(), false);
+    k.liste().setReadOnly(false);
+    k.kort->hide();
+}
+
+// An address longer than its column is refused at close: told, and the card stays open on the
+// field. Put right, the next close stores it; a refusal while the base data hides the card is
+// told and the edit goes.
+void TestElevKartotek::lukkEtterAvvistLagring() {
+    Kort k(ServerKind::Local);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    auto* adresse = k.kort->findChild<DbMemo*>(QStringLiteral("dmemAdresse"));
+    // Typed into the field, which still has the focus.
+    const auto skriv = [&](const QString& tekst) {
+        adresse->setFocus();
+        adresse->setPlainText(tekst);
+        QVERIFY(adresse->link().commit());
+    };
+    skriv(QString(101, u'x'));
+    k.kort->close();
+    QCOMPARE(svar.meldinger().size(), 1);
+    QVERIFY(k.kort->isVisible());
+    QCOMPARE(k.kort->focusWidget(), static_cast<QWidget*>(adresse));
+    skriv(QStringLiteral("Storgata 1"));
+    k.kort->close();
+    QVERIFY(!k.kort->isVisible());
+    QCOMPARE(svar.meldinger().size(), 1);
+    QCOMPARE(felt(k.db(), "Elev", "Adresse", k.elevId(k.nordmann)).toString(),
+             QStringLiteral("Storgata 1"));
+
+    k.vis(k.nordmann);
+    skriv(QString(101, u'y'));
+    k.kort->hide();
+    QCOMPARE(svar.meldinger().size(), 2);
+    QVERIFY(!k.kort->sqlElevKartotek.isOpen());
+    QCOMPARE(felt(k.db(), "Elev", "Adresse", k.elevId(k.nordmann)).toString(),
+             QStringLiteral("Storgata 1"));
 }
 
 // A refused e-mail address shows the two-line message and keeps the stored one.

@@ -25,6 +25,10 @@ private slots:
     void kombobokser();
     void friTekstVedLukking();
     void lesemodus();
+    void lesemodusMensKortetErApent();
+    void feilEnderIkkeKortet_data();
+    void feilEnderIkkeKortet();
+    void lukkEtterAvvistLagring();
     void epost();
     void ugyldigDato();
     void bilde_data();

@@ -4,11 +4,322 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QMultiHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
 SKOLE_TEST(TestKildeRegler);
+
+namespace {
+
+// ---- Handlers outside the guard ----------------------------------------------------------------
+//
+// A plain text reading of the sources, enough for the way this code is written (clang-format,
+// definitions at column 0): it finds the handlers (lambdas and member functions given to
+// connect() or a single-shot timer, and the event overrides), and says which of them reach the
+// database, a file or the network without the guard. "Reaches" is a call the data layer or Qt
+// makes for such work in the handler itself, or in a function of the same class (or a free
+// function of the same file) that it calls, at any depth. A function that catches for itself
+// (trygt or a catch) counts as guarded, and calls through other objects are not followed: the
+// rule finds the handler that works on data in its own form, which is where new ones come from.
+
+// Comments, string literals and character literals blanked (their length kept).
+QString blankTekst(const QString& s) {
+    QString ut = s;
+    enum { Kode, Linje, Blokk, Streng, Tegn } tilstand = Kode;
+    for (int i = 0; i < ut.size(); ++i) {
+        const QChar c = s[i];
+        const QChar neste = i + 1 < s.size() ? s[i + 1] : QChar();
+        switch (tilstand) {
+        case Kode:
+            if (c == u'/' && neste == u'/')
+                tilstand = Linje;
+            else if (c == u'/' && neste == u'*')
+                tilstand = Blokk;
+            else if (c == u'"')
+                tilstand = Streng;
+            else if (c == u'\'' && !(i > 0 && s[i - 1].isDigit()))
+                tilstand = Tegn;
+            else
+                continue;
+            if (tilstand == Linje || tilstand == Blokk)
+                ut[i] = u' ';
+            break;
+        case Linje:
+            if (c == u'\n')
+                tilstand = Kode;
+            else
+                ut[i] = u' ';
+            break;
+        case Blokk:
+            if (c == u'*' && neste == u'/') {
+                ut[i] = ut[i + 1] = u' ';
+                ++i;
+                tilstand = Kode;
+            } else if (c != u'\n') {
+                ut[i] = u' ';
+            }
+            break;
+        case Streng:
+        case Tegn:
+            if (c == u'\\') {
+                ut[i] = u' ';
+                if (i + 1 < ut.size())
+                    ut[++i] = u' ';
+            } else if (c == (tilstand == Streng ? u'"' : u'\'')) {
+                tilstand = Kode;
+            } else if (c != u'\n') {
+                ut[i] = u' ';
+            }
+            break;
+        }
+    }
+    return ut;
+}
+
+// The position after the bracket that closes the one at `start`; -1 when it is not closed.
+int lukking(const QString& s, int start) {
+    const QChar apen = s[start];
+    const QChar lukk = apen == u'(' ? u')' : apen == u'{' ? u'}' : u']';
+    int dybde = 0;
+    for (int i = start; i < s.size(); ++i) {
+        if (s[i] == apen)
+            ++dybde;
+        else if (s[i] == lukk && --dybde == 0)
+            return i + 1;
+    }
+    return -1;
+}
+
+struct Funksjon {
+    QString fil;
+    int linje = 0;
+    QString klasse; // empty for a free function
+    QString navn;
+    QString kropp;
+    bool vaktet = false;  // guards itself
+    bool direkte = false; // does the work itself
+    bool nar = false;     // reaches it, itself or through its calls
+    QStringList kall;
+};
+
+const QRegularExpression& arbeid() {
+    static const QRegularExpression r(QStringLiteral(
+        R"((\.|->)(exec|scalar|insertReturningId|execMany|runScript)\((?!\s*\)))"
+        R"(|(\.|->)(post|edit|insert|append|remove|refresh|open)\(\))"
+        R"(|\b(UtforSql|SlettMappe)\s*\(|\b(Transaction|CheckedUpdate|QSaveFile|QNetworkRequest)\b)"));
+    return r;
+}
+
+bool vakter(const QString& kropp) {
+    static const QRegularExpression r(QStringLiteral(R"(\btrygt\s*\(|\bcatch\s*\()"));
+    return r.match(kropp).hasMatch();
+}
+
+QStringList kallI(const QString& kropp) {
+    static const QRegularExpression r(QStringLiteral(R"((?<![\w.>:])(\w+)\s*\()"));
+    QStringList navn;
+    for (auto it = r.globalMatch(kropp); it.hasNext();)
+        navn << it.next().captured(1);
+    navn.removeDuplicates();
+    return navn;
+}
+
+int linjeAv(const QString& s, int pos) {
+    return int(s.left(pos).count(u'\n')) + 1;
+}
+
+// The definitions at column 0: a name and its parameters, then a body before any ';'.
+QList<Funksjon> definisjoner(const QString& fil, const QString& tekst) {
+    static const QRegularExpression start(
+        QStringLiteral(
+            R"(^(?![ \t#}]|namespace\b|using\b|template\b)[^;{}()=]*?\b(?:(\w+)::)?(~?\w+)\s*\()"),
+        QRegularExpression::MultilineOption);
+    QList<Funksjon> ut;
+    for (auto it = start.globalMatch(tekst); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int slutt = lukking(tekst, m.capturedEnd() - 1);
+        if (slutt < 0)
+            continue;
+        const int krOll = tekst.indexOf(u'{', slutt);
+        const int semi = tekst.indexOf(u';', slutt);
+        if (krOll < 0 || (semi >= 0 && semi < krOll))
+            continue;
+        // An initializer list may hold braces of its own: the body is the last '{' before a
+        // line that starts the body's statements. Take the first '{' that ends a line.
+        int kropp = krOll;
+        while (kropp >= 0 && kropp + 1 < tekst.size() && tekst[kropp + 1] != u'\n') {
+            const int forbi = lukking(tekst, kropp);
+            if (forbi < 0)
+                break;
+            kropp = tekst.indexOf(u'{', forbi);
+        }
+        if (kropp < 0)
+            continue;
+        const int kroppSlutt = lukking(tekst, kropp);
+        if (kroppSlutt < 0)
+            continue;
+        Funksjon f;
+        f.fil = fil;
+        f.linje = linjeAv(tekst, kropp);
+        f.klasse = m.captured(1);
+        f.navn = m.captured(2);
+        f.kropp = tekst.mid(kropp, kroppSlutt - kropp);
+        f.vaktet = vakter(f.kropp);
+        f.direkte = arbeid().match(f.kropp).hasMatch();
+        f.kall = kallI(f.kropp);
+        ut << f;
+    }
+    return ut;
+}
+
+struct Kildetre {
+    QList<Funksjon> funksjoner;
+    QMultiHash<QString, int> medlem; // "Class::name" → function
+    QMultiHash<QString, int> fri;    // "file|name" → free function
+
+    QList<int> finn(const QString& fil, const QString& klasse, const QString& navn) const {
+        QList<int> treff;
+        if (!klasse.isEmpty())
+            treff = medlem.values(klasse + QStringLiteral("::") + navn);
+        if (treff.isEmpty())
+            treff = fri.values(fil + u'|' + navn);
+        return treff;
+    }
+    // Whether code in `fil` (in class `klasse`) that calls `kall` reaches the work.
+    bool nar(const QString& fil, const QString& klasse, const QStringList& kall) const {
+        for (const QString& k : kall)
+            for (int i : finn(fil, klasse, k))
+                if (funksjoner[i].nar)
+                    return true;
+        return false;
+    }
+    void lukk() {
+        for (int i = 0; i < funksjoner.size(); ++i) {
+            const Funksjon& f = funksjoner[i];
+            if (f.klasse.isEmpty())
+                fri.insert(f.fil + u'|' + f.navn, i);
+            else
+                medlem.insert(f.klasse + QStringLiteral("::") + f.navn, i);
+        }
+        for (Funksjon& f : funksjoner)
+            f.nar = !f.vaktet && f.direkte;
+        for (bool endret = true; endret;) {
+            endret = false;
+            for (Funksjon& f : funksjoner)
+                if (!f.nar && !f.vaktet && nar(f.fil, f.klasse, f.kall))
+                    f.nar = endret = true;
+        }
+    }
+};
+
+// Splits the arguments of the call whose '(' is at `start`.
+QStringList argumenter(const QString& s, int start, int* slutt) {
+    QStringList ut;
+    int dybde = 0;
+    int fra = start + 1;
+    for (int i = start; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'(' || c == u'{' || c == u'[')
+            ++dybde;
+        else if (c == u')' || c == u'}' || c == u']') {
+            if (--dybde == 0) {
+                ut << s.mid(fra, i - fra).trimmed();
+                *slutt = i + 1;
+                return ut;
+            }
+        } else if (c == u',' && dybde == 1) {
+            ut << s.mid(fra, i - fra).trimmed();
+            fra = i + 1;
+        }
+    }
+    *slutt = -1;
+    return {};
+}
+
+const QStringList& hendelser() {
+    static const QStringList h{QStringLiteral("closeEvent"),
+                               QStringLiteral("hideEvent"),
+                               QStringLiteral("showEvent"),
+                               QStringLiteral("keyPressEvent"),
+                               QStringLiteral("keyReleaseEvent"),
+                               QStringLiteral("changeEvent"),
+                               QStringLiteral("eventFilter"),
+                               QStringLiteral("timerEvent"),
+                               QStringLiteral("mousePressEvent"),
+                               QStringLiteral("mouseReleaseEvent"),
+                               QStringLiteral("mouseDoubleClickEvent"),
+                               QStringLiteral("focusInEvent"),
+                               QStringLiteral("focusOutEvent"),
+                               QStringLiteral("contextMenuEvent"),
+                               QStringLiteral("dropEvent"),
+                               QStringLiteral("accept"),
+                               QStringLiteral("reject"),
+                               QStringLiteral("done")};
+    return h;
+}
+
+// The handlers that reach the work outside the guard, as "file:line handler".
+QStringList uvaktede(const QDir& rot, const QStringList& mapper) {
+    Kildetre tre;
+    for (const QString& mappe : mapper) {
+        QDirIterator it(rot.filePath(mappe), {QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sti = rot.relativeFilePath(it.next());
+            QFile f(rot.filePath(sti));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            tre.funksjoner << definisjoner(sti, blankTekst(QString::fromUtf8(f.readAll())));
+        }
+    }
+    tre.lukk();
+    QStringList funn;
+    static const QRegularExpression kobling(QStringLiteral(R"(\b(?:connect|singleShot)\s*\()"));
+    static const QRegularExpression medlem(QStringLiteral(R"(^&(\w+)::(\w+)$)"));
+    for (const Funksjon& f : tre.funksjoner) {
+        const auto sted = [&](int pos, const QString& hva) {
+            return QStringLiteral("%1:%2 %3")
+                .arg(f.fil)
+                .arg(f.linje + linjeAv(f.kropp, pos) - 1)
+                .arg(hva);
+        };
+        if (hendelser().contains(f.navn) && !f.klasse.isEmpty() && f.nar)
+            funn << sted(0, f.klasse + QStringLiteral("::") + f.navn);
+        for (auto it = kobling.globalMatch(f.kropp); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            int slutt = 0;
+            const QStringList arg = argumenter(f.kropp, m.capturedEnd() - 1, &slutt);
+            if (arg.size() < 2)
+                continue;
+            const QString h = arg.last();
+            if (h.startsWith(QStringLiteral("vakt(")))
+                continue;
+            if (h.startsWith(u'[')) {
+                const int kropp = h.indexOf(u'{');
+                if (kropp < 0)
+                    continue;
+                const QString lambda = h.mid(kropp);
+                if (vakter(lambda))
+                    continue;
+                if (arbeid().match(lambda).hasMatch() || tre.nar(f.fil, f.klasse, kallI(lambda)))
+                    funn << sted(m.capturedStart(), QStringLiteral("lambda"));
+            } else if (const auto mm = medlem.match(h); mm.hasMatch()) {
+                for (int i :
+                     tre.medlem.values(mm.captured(1) + QStringLiteral("::") + mm.captured(2)))
+                    if (tre.funksjoner[i].nar) {
+                        funn << sted(m.capturedStart(), h.mid(1));
+                        break;
+                    }
+            }
+        }
+    }
+    funn.sort();
+    return funn;
+}
+
+} // namespace
 
 // Names, captions and field names hold æ, ø and å; reading their UTF-8 bytes as Latin-1 once
 // emptied a staff member's birth date ("Født" became "FÃ¸dt"). Only the code-page converter
@@ -206,5 +517,17 @@ void TestKildeRegler::userRowsChangedOnlyThroughTheCheck() {
                 funn << QStringLiteral("%1:%2").arg(sti).arg(linje);
         }
     }
+
+// Every handler that reaches the database, a file or the network runs inside the guard, so that
+// a failure reaches the user as a message and the program goes on; the application object's
+// last net is not the path.
+void TestKildeRegler::handlersReachTheWorkInsideTheGuard() {
+    const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
+    // Handlers the reading takes for unguarded that are not, and why.
+    const QStringList unntak{};
+    QStringList funn = uvaktede(rot, {QStringLiteral("core"), QStringLiteral("admin"),
+                                      QStringLiteral("pupils"), QStringLiteral("reports"),
+                                      QStringLiteral("exchange"), QStringLiteral("installer")});
+    funn.removeIf([&](const QString& f) { return unntak.contains(f.section(u' ', 1)); });
     QVERIFY2(funn.isEmpty(), qPrintable(funn.join(u'\n')));
 }

@@ -7,4 +7,5 @@ class TestKildeRegler : public QObject {
 private slots:
     void noLatin1OutsideCodePageConverter();
     void userRowsChangedOnlyThroughTheCheck();
+    void handlersReachTheWorkInsideTheGuard();
 };

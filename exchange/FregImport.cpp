@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 // Positions in the field table, in the order InitDataArray makes it.
@@ -76,7 +78,9 @@ QVariant dato(const QString& tekst) {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-QVariantList radverdier(const QString& linje, const QVector<tData>& felt) {
+} // namespace
+
+QVariantList FregVerdier(const QString& linje, const QVector<tData>& felt) {
     QString v[kAntallFelt];
     for (int i = 0; i < kAntallFelt; ++i)
         v[i] = HentFelt(linje, felt[i].Nr);
@@ -103,6 +107,8 @@ QVariantList radverdier(const QString& linje, const QVector<tData>& felt) {
             v[kF2PostNr],
             v[kF2Telefon]};
 }
+
+namespace {
 
 const QString kSettInn = QStringLiteral(
     "INSERT INTO ImportFreg (Etternavn, Fornavn, Fødselsdato, Personnummer, Adresse, "
@@ -168,25 +174,79 @@ void LesKolonner(const QString& hode, QVector<tData>& felt) {
     }
 }
 
+namespace {
+
+bool kjenteKolonner(const QString& hode) {
+    QVector<tData> felt = InitDataArray();
+    LesKolonner(hode, felt);
+    return std::any_of(felt.cbegin(), felt.cend(), [](const tData& f) { return f.Nr > 0; });
+}
+
+} // namespace
+
+QStringList FregLinjer(const QByteArray& innhold) {
+    QString tekst = decodeTextFile(innhold);
+    tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    tekst.replace(u'\r', u'\n');
+    if (tekst.isEmpty())
+        return {};
+    const bool linjeslutt = tekst.endsWith(u'\n');
+    if (linjeslutt)
+        tekst.chop(1);
+    const QStringList linjer = tekst.split(u'\n');
+    // A register file cut off in the middle of a line: the last line has no end and too few
+    // fields. (A file that is no register file at all is refused for that later.)
+    if (!linjeslutt && linjer.size() > 1 && kjenteKolonner(linjer.front()) &&
+        AntallFelt(linjer.last(), kSkille) < AntallFelt(linjer.front(), kSkille))
+        throw FregFeil(QStringLiteral("Linje %1 i filen er avkuttet: filen er ikke hel. Ingen "
+                                      "data er importert.")
+                           .arg(linjer.size()));
+    return linjer;
+}
+
 QStringList LesFregFil(const QString& filnavn) {
     QFile fil(filnavn);
     if (!fil.open(QIODevice::ReadOnly))
         throw FregFeil(
             QStringLiteral("Får ikke lest filen %1: %2").arg(filnavn, fil.errorString()));
-    QString tekst = decodeUtf8OrWindows1252(fil.readAll());
-    tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    tekst.replace(u'\r', u'\n');
-    if (tekst.isEmpty())
-        return {};
-    if (tekst.endsWith(u'\n'))
-        tekst.chop(1);
-    return tekst.split(u'\n');
+    return FregLinjer(fil.readAll());
+}
+
+namespace {
+
+[[noreturn]] void avvisLinje(int linjeNr, const QString& grunn) {
+    throw FregFeil(QStringLiteral("Linje %1 i filen %2\nFilen ser ikke ut som en fil fra "
+                                  "folkeregisteret. Ingen data er importert.")
+                       .arg(linjeNr)
+                       .arg(grunn));
+}
+
+} // namespace
+
+void SjekkFregOppsett(const QStringList& linjer) {
+    if (linjer.isEmpty())
+        throw FregFeil(QStringLiteral("Filen er tom: den har ikke engang en overskriftslinje."));
+    if (!kjenteKolonner(linjer.front()))
+        throw FregFeil(QStringLiteral("Fant ingen kjente kolonner i filen.\nIngen data er "
+                                      "importert."));
+    const int kolonner = AntallFelt(linjer.front(), kSkille);
+    for (int i = 0; i < linjer.size(); ++i) {
+        const QString& linje = linjer.at(i);
+        if (linje.size() > kFregMaksLinje)
+            avvisLinje(i + 1, QStringLiteral("er for lang (%1 tegn).").arg(linje.size()));
+        if (holdsNonTextCharacters(linje))
+            avvisLinje(i + 1, QStringLiteral("har tegn som ikke hører hjemme i en tekstfil."));
+        // A line may end early (its last fields are then empty), but never run past the header.
+        if (i > 0 && AntallFelt(linje, kSkille) > kolonner)
+            avvisLinje(i + 1, QStringLiteral("har %1 felt, men overskriftslinjen har %2.")
+                                  .arg(AntallFelt(linje, kSkille))
+                                  .arg(kolonner));
+    }
 }
 
 int ImporterFregLinjer(Database& db, const QStringList& linjer,
                        const std::function<void(int)>& fremdrift) {
-    if (linjer.isEmpty())
-        throw FregFeil(QStringLiteral("Filen er tom: den har ikke engang en overskriftslinje."));
+    SjekkFregOppsett(linjer);
     // The column numbers are found anew for every file: a column the previous file had and
     // this one lacks must come out empty.
     QVector<tData> felt = InitDataArray();
@@ -197,7 +257,7 @@ int ImporterFregLinjer(Database& db, const QStringList& linjer,
         if (fremdrift)
             fremdrift(i);
         try {
-            db.exec(kSettInn, radverdier(linjer.at(i), felt));
+            db.exec(kSettInn, FregVerdier(linjer.at(i), felt));
         } catch (const DbError& e) {
             throw FregFeil(QStringLiteral("Linje %1 i filen kan ikke lagres: %2\nIngen data er "
                                           "importert.")

@@ -6,6 +6,7 @@
 #include "core/shared/Tilgang.h"
 #include "core/shared/UDataDef.h"
 #include "core/upgrade/Merknadskode.h"
+#include "exchange/Tegnsett.h"
 #include "platform/db/Database.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/sys/WholeFile.h"
@@ -499,39 +500,17 @@ struct ElevArRad {
     QString raMerknad; // as in the file, with its "|"
 };
 
-class Leser {
-public:
-    Leser(Database& db, int skoleId, bool overskriv)
-        : m_db(db), m_skoleId(skoleId), m_overskriv(overskriv) {
-        const QStringList& l = LumoInnListe;
-        m_termin = LumoInfo(l, QStringLiteral("Termin"));
-        m_termnr = m_termin == u"H" ? QStringLiteral("1") : QStringLiteral("2");
-        m_versjon = LumoInfo(l, QStringLiteral("KreverVersjon"));
-    }
-    void les();
-
-private:
-    void lesKarakterer(const QStringList& r);
-    void lesElevAr(const QStringList& r);
-    void lagreKarakter(const Karakterrad& k);
-    void lagreElevAr(const ElevArRad& e);
-    void lagreProsjekt(const ElevArRad& e);
-    void lagreVitnemalMerknader(const QStringList& r);
-    void lagreGamleMerknader();
-    bool skolensElevAr(int elevArId);
-    void leggTilMerknad(int elevArId, const QString& kode, const QString& merknad);
-
-    Database& m_db;
-    int m_skoleId;
-    bool m_overskriv;
-    QString m_termin, m_termnr, m_versjon;
-    QList<Karakterrad> m_karakterer;
-    QList<ElevArRad> m_elevAr;
-    QHash<int, bool> m_skolens;
+// What a file read back holds, checked row by row before anything is written.
+struct Innhold {
+    QString termin, versjon;
+    QList<Karakterrad> karakterer;
+    QList<ElevArRad> elevAr;
+    std::optional<QStringList> elevArRader, merknader;
 };
 
-void Leser::lesKarakterer(const QStringList& r) {
-    const bool gammel = m_versjon.compare(QStringLiteral("4")) < 0;
+QList<Karakterrad> lesKarakterer(const QStringList& r, const QString& versjon) {
+    const bool gammel = versjon.compare(QStringLiteral("4")) < 0;
+    QList<Karakterrad> ut;
     int nr = 0;
     for (const QString& linje : r) {
         ++nr;
@@ -547,13 +526,15 @@ void Leser::lesKarakterer(const QStringList& r) {
             k.kode = felt(linje, 5);
             k.lererMerknad = fraFil(felt(linje, 6));
         }
-        m_karakterer << k;
+        ut << k;
     }
+    return ut;
 }
 
-void Leser::lesElevAr(const QStringList& r) {
-    const bool medPermisjon = m_versjon.compare(QStringLiteral("3")) > 0;
+QList<ElevArRad> lesElevAr(const QStringList& r, const QString& versjon) {
+    const bool medPermisjon = versjon.compare(QStringLiteral("3")) > 0;
     const int p = medPermisjon ? 8 : 7;
+    QList<ElevArRad> ut;
     int nr = 0;
     for (const QString& linje : r) {
         ++nr;
@@ -566,12 +547,15 @@ void Leser::lesElevAr(const QStringList& r) {
                     felt(linje, p),
                     felt(linje, p + 1),
                     felt(linje, 3)};
-        m_elevAr << e;
+        ut << e;
     }
+    return ut;
 }
 
-void Leser::les() {
-    const QStringList& l = LumoInnListe;
+Innhold tolk(const QStringList& l) {
+    Innhold inn;
+    inn.termin = LumoInfo(l, QStringLiteral("Termin"));
+    inn.versjon = LumoInfo(l, QStringLiteral("KreverVersjon"));
     const std::optional<QStringList> karakterer = rader(l, QStringLiteral("[ElevKarakter]"));
     if (!karakterer)
         avvis(QStringLiteral("Filen har ingen karakterer ([ElevKarakter] mangler). Ingenting er "
@@ -579,20 +563,50 @@ void Leser::les() {
               QStringLiteral("Fila har ingen karakterar ([ElevKarakter] manglar). Ingenting er "
                              "henta inn."));
     // Every row is read before anything is written: a bad row refuses the whole file.
-    lesKarakterer(*karakterer);
-    const std::optional<QStringList> elevAr = rader(l, QStringLiteral("[ElevAr]"));
-    if (elevAr)
-        lesElevAr(*elevAr);
-    const std::optional<QStringList> merknader = rader(l, QStringLiteral("[ElevVitnemalMerknad]"));
+    inn.karakterer = lesKarakterer(*karakterer, inn.versjon);
+    inn.elevArRader = rader(l, QStringLiteral("[ElevAr]"));
+    if (inn.elevArRader)
+        inn.elevAr = lesElevAr(*inn.elevArRader, inn.versjon);
+    inn.merknader = rader(l, QStringLiteral("[ElevVitnemalMerknad]"));
+    return inn;
+}
 
+class Leser {
+public:
+    Leser(Database& db, int skoleId, bool overskriv, Innhold inn)
+        : m_db(db), m_skoleId(skoleId), m_overskriv(overskriv), m_inn(std::move(inn)),
+          m_termin(m_inn.termin) {
+        m_termnr = m_termin == u"H" ? QStringLiteral("1") : QStringLiteral("2");
+    }
+    void les();
+
+private:
+    void lagreKarakter(const Karakterrad& k);
+    void lagreElevAr(const ElevArRad& e);
+    void lagreProsjekt(const ElevArRad& e);
+    void lagreVitnemalMerknader(const QStringList& r);
+    void lagreGamleMerknader();
+    bool skolensElevAr(int elevArId);
+    void leggTilMerknad(int elevArId, const QString& kode, const QString& merknad);
+
+    Database& m_db;
+    int m_skoleId;
+    bool m_overskriv;
+    Innhold m_inn;
+    QString m_termin, m_termnr;
+    QList<ElevArRad>& m_elevAr = m_inn.elevAr;
+    QHash<int, bool> m_skolens;
+};
+
+void Leser::les() {
     Transaction t(m_db);
-    for (const Karakterrad& k : m_karakterer)
+    for (const Karakterrad& k : m_inn.karakterer)
         lagreKarakter(k);
-    for (const ElevArRad& e : m_elevAr)
+    for (const ElevArRad& e : m_inn.elevAr)
         lagreElevAr(e);
-    if (merknader)
-        lagreVitnemalMerknader(*merknader);
-    else if (elevAr)
+    if (m_inn.merknader)
+        lagreVitnemalMerknader(*m_inn.merknader);
+    else if (m_inn.elevArRader)
         lagreGamleMerknader();
     t.commit();
 }
@@ -787,14 +801,14 @@ bool LagLumoEksport(Database& db, int lererId, const TLumoUttak& uttak) {
     return Bygger(db, lererId, uttak).bygg();
 }
 
-void LumoFil(const QString& modus, const QString& filnavn) {
+QStringList LumoFil(const QString& modus, const QString& filnavn) {
     if (modus == u"U") {
         const QString tekst = LumoUtListe.join(kCrLf) + kCrLf;
         QString grunn;
         if (!writeWholeFile(filnavn, LumoKod(encodeWindows1252(tekst)), &grunn))
             throw FilFeil(QStringLiteral("Kan ikke skrive filen %1: %2")
                               .arg(QDir::toNativeSeparators(filnavn), grunn));
-        return;
+        return EndredeNavn(LumoUtListe);
     }
     QFile fil(filnavn);
     if (!fil.exists())
@@ -803,15 +817,42 @@ void LumoFil(const QString& modus, const QString& filnavn) {
     if (!fil.open(QIODevice::ReadOnly))
         throw FilFeil(QStringLiteral("Kan ikke lese filen %1: %2")
                           .arg(QDir::toNativeSeparators(filnavn), fil.errorString()));
-    QString tekst = decodeWindows1252(LumoDekod(fil.readAll()));
+    const QStringList linjer = LumoLinjer(fil.readAll());
+    const QString grunn = LumoIkkeHel(linjer);
+    if (!grunn.isEmpty())
+        avvis(QStringLiteral("Filen %1 er ikke en hel datafil fra L-Umo: %2 Ingenting er hentet "
+                             "inn.")
+                  .arg(QDir::toNativeSeparators(filnavn), grunn),
+              QStringLiteral("Fila %1 er ikkje ei heil datafil frå L-Umo: %2 Ingenting er henta "
+                             "inn.")
+                  .arg(QDir::toNativeSeparators(filnavn), grunn));
+    LumoInnListe = linjer;
+    return {};
+}
+
+QStringList LumoLinjer(const QByteArray& innhold) {
+    QString tekst = decodeWindows1252(LumoDekod(innhold));
     tekst.replace(kCrLf, QStringLiteral("\n"));
-    LumoInnListe = tekst.split(u'\n');
-    if (!LumoInnListe.isEmpty() && LumoInnListe.last().isEmpty())
-        LumoInnListe.removeLast();
+    QStringList linjer = tekst.split(u'\n');
+    if (!linjer.isEmpty() && linjer.last().isEmpty())
+        linjer.removeLast();
+    return linjer;
+}
+
+QString LumoIkkeHel(const QStringList& linjer) {
+    if (!linjer.contains(QStringLiteral("[Info]")))
+        return QStringLiteral("[Info] mangler.");
+    if (linjer.isEmpty() || linjer.last() != u"EOF")
+        return QStringLiteral("slutten (EOF) mangler.");
+    return QString();
 }
 
 void LesLumoImport(Database& db, int skoleId, bool overskriv) {
-    Leser(db, skoleId, overskriv).les();
+    Leser(db, skoleId, overskriv, tolk(LumoInnListe)).les();
+}
+
+void LumoSjekkRader(const QStringList& liste) {
+    tolk(liste);
 }
 
 QString SjekkMappe(const QString& mappe) {

@@ -162,9 +162,10 @@ QString Fornavn(const QString& navn) {
 }
 
 void MatchOverskrift(Felttabell& felt, const QString& overskrift) {
-    const int antall = AntallFelt(overskrift);
-    for (int n = 1; n <= antall; ++n) {
-        const QString navn = u',' + HentFelt(overskrift, n).toUpper() + u',';
+    // Split once: a header of thousands of fields must not be split once per field.
+    const QStringList deler = overskrift.split(u';');
+    for (int n = 1; n <= deler.size(); ++n) {
+        const QString navn = u',' + deler.at(n - 1).trimmed().toUpper() + u',';
         for (int f = 1; f <= kAntallFelt; ++f)
             if ((u',' + felt[f].Tittel.toUpper() + u',').contains(navn))
                 felt[f].Nr = n;
@@ -184,6 +185,7 @@ void leggTilKlasse(QVector<TKlasser>& klasser, const QString& skoleAr, const QSt
 
 QStringList tekstrad(const Felttabell& felt, const QString& linje, int radNr,
                      const QString& skoleAr, int trinn) {
+    const QStringList deler = linje.split(u';');
     QStringList rad(kAntallFelt + 1);
     rad[0] = QString::number(radNr);
     rad[1] = skoleAr;
@@ -191,7 +193,7 @@ QStringList tekstrad(const Felttabell& felt, const QString& linje, int radNr,
     for (int n = 3; n <= kAntallFelt; ++n) {
         const TData& d = felt[n];
         if (d.Nr) {
-            const QString verdi = HentFelt(linje, d.Nr);
+            const QString verdi = d.Nr <= deler.size() ? deler.at(d.Nr - 1).trimmed() : QString();
             rad[n] = verdi.isEmpty() ? d.FastVerdi : verdi;
         } else if (d.Kreves) {
             rad[n] = d.FastVerdi;

@@ -18,7 +18,7 @@ void xls(const QByteArray& bytes); // the .xls reader
 void zip(const QByteArray& bytes); // the archive reader: list, check, verify, read
 void csv(const QByteArray& bytes); // delimited text (RFC 4180)
 void ini(const QByteArray& bytes); // the settings file
-// The imports' readers (LesereLinjer.cpp, Utvekslingslesere.cpp).
+// The imports' readers (LesereLinjer.cpp, LesereLumo.cpp, LesereFreg.cpp).
 void linjer(const QByteArray& bytes); // the ";"-files of the pupil-file and update imports
 void lumo(const QByteArray& bytes);   // the offline grade-entry file
 void freg(const QByteArray& bytes);   // the population-register file

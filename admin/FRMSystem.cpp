@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -610,6 +611,9 @@ void TFRM_System::Button1Click() {
     const QString las = ImportLasMappe(DataMappeSti);
     const QString opptatt =
         QStringLiteral("Import kjøres på en annen maskin. Operasjonen avbrytes..");
+    // A merge that was killed left its folder behind; with its owner gone it holds nothing.
+    if (QFileInfo::exists(las) && !LasmappeHoldes(las))
+        QDir(las).removeRecursively();
     if (QFileInfo::exists(las)) {
         vis(opptatt);
         return;
@@ -621,6 +625,13 @@ void TFRM_System::Button1Click() {
                                          QStringLiteral(", operasjonen avbrytes.."));
         return;
     }
+    // The lock file beside the folder tells the other workstations that its owner lives.
+    const std::unique_ptr<QLockFile> eier = TaLasmappe(las);
+    if (!eier) {
+        QDir().rmdir(las);
+        vis(opptatt);
+        return;
+    }
     {
         TFRM_ImportSkole dialog(DM_Skjema->dbData, DataMappeSti, &::ExtractZipfile, this);
         dialog.FormShow();
@@ -628,6 +639,7 @@ void TFRM_System::Button1Click() {
     }
     // The dialog gives the lock back when it closes; this covers every other way out.
     QDir(las).removeRecursively();
+    eier->unlock();
     lesSkolerPaNytt(sqlSkoler.isEmpty() ? 0 : sqlSkoler.asInt(QStringLiteral("Id")));
 }
 

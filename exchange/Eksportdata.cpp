@@ -1,5 +1,6 @@
 #include "exchange/Eksportdata.h"
 
+#include "exchange/Tegnsett.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridModel.h"
@@ -387,11 +388,16 @@ QStringList LagOrvSkoleStreng(const GridView& grid, const QString& skoleAr) {
     return linjer;
 }
 
-bool LagOrvSkoleFil(const QString& fil, const QStringList& linjer, QString* feil) {
+bool LagOrvSkoleFil(const QString& fil, const QStringList& linjer, QString* feil,
+                    QStringList* endret) {
     QByteArray bytes;
     for (const QString& linje : linjer)
         bytes += encodeWindows1252(linje) + "\r\n";
-    return writeWholeFile(fil, bytes, feil);
+    if (!writeWholeFile(fil, bytes, feil))
+        return false;
+    if (endret)
+        *endret = EndredeNavn(linjer);
+    return true;
 }
 
 // ---- Photo company ------------------------------------------------------------------------

@@ -98,7 +98,9 @@ QString FinnHeaderTekst(const GridView& grid);
 // The header and one line per row as the grid shows them.
 QStringList LagOrvSkoleStreng(const GridView& grid, const QString& skoleAr);
 // Writes the lines in the Windows code page, each ended by CR LF, replacing the file whole.
-bool LagOrvSkoleFil(const QString& fil, const QStringList& linjer, QString* feil);
+// `endret` (when given) gets the names the code page could not hold as they are (EndredeNavn).
+bool LagOrvSkoleFil(const QString& fil, const QStringList& linjer, QString* feil,
+                    QStringList* endret = nullptr);
 
 // ---- Photo company and staff ------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace Elevimport {
 
 namespace {
@@ -160,9 +162,10 @@ QString Fornavn(const QString& navn) {
 }
 
 void MatchOverskrift(Felttabell& felt, const QString& overskrift) {
-    const int antall = AntallFelt(overskrift);
-    for (int n = 1; n <= antall; ++n) {
-        const QString navn = u',' + HentFelt(overskrift, n).toUpper() + u',';
+    // Split once: a header of thousands of fields must not be split once per field.
+    const QStringList deler = overskrift.split(u';');
+    for (int n = 1; n <= deler.size(); ++n) {
+        const QString navn = u',' + deler.at(n - 1).trimmed().toUpper() + u',';
         for (int f = 1; f <= kAntallFelt; ++f)
             if ((u',' + felt[f].Tittel.toUpper() + u',').contains(navn))
                 felt[f].Nr = n;
@@ -182,6 +185,7 @@ void leggTilKlasse(QVector<TKlasser>& klasser, const QString& skoleAr, const QSt
 
 QStringList tekstrad(const Felttabell& felt, const QString& linje, int radNr,
                      const QString& skoleAr, int trinn) {
+    const QStringList deler = linje.split(u';');
     QStringList rad(kAntallFelt + 1);
     rad[0] = QString::number(radNr);
     rad[1] = skoleAr;
@@ -189,7 +193,7 @@ QStringList tekstrad(const Felttabell& felt, const QString& linje, int radNr,
     for (int n = 3; n <= kAntallFelt; ++n) {
         const TData& d = felt[n];
         if (d.Nr) {
-            const QString verdi = HentFelt(linje, d.Nr);
+            const QString verdi = d.Nr <= deler.size() ? deler.at(d.Nr - 1).trimmed() : QString();
             rad[n] = verdi.isEmpty() ? d.FastVerdi : verdi;
         } else if (d.Kreves) {
             rad[n] = d.FastVerdi;
@@ -200,18 +204,50 @@ QStringList tekstrad(const Felttabell& felt, const QString& linje, int radNr,
 
 } // namespace
 
+bool UtenNavn(const QStringList& rad) {
+    return rad.value(5).trimmed().isEmpty() && rad.value(6).trimmed().isEmpty();
+}
+
+namespace {
+
+bool kjenteKolonner(const Felttabell& felt) {
+    return std::any_of(felt.cbegin() + 1, felt.cend(), [](const TData& d) { return d.Nr != 0; });
+}
+
+} // namespace
+
 Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt,
                          const QString& aktivtSkoleAr) {
     Forhandsvisning ut;
     ut.felt = felt;
     QStringList linjer = tekst.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (linjer.isEmpty())
+    const bool linjeslutt = tekst.endsWith(u'\n') || tekst.endsWith(u'\r');
+    const QString overskrift = linjer.takeFirst();
+    if (overskrift.size() <= kMaksLinje && !holdsNonTextCharacters(overskrift))
+        MatchOverskrift(ut.felt, overskrift);
+    if (!kjenteKolonner(ut.felt)) {
+        ut.felt = felt;
+        ut.feil = QStringLiteral("Fant ingen kjente kolonner i filen.");
         return ut;
-    MatchOverskrift(ut.felt, linjer.takeFirst());
-    for (const QString& linje : std::as_const(linjer)) {
+    }
+    const int kolonner = AntallFelt(overskrift);
+    for (qsizetype i = 0; i < linjer.size(); ++i) {
+        const QString& linje = linjer.at(i);
         // A blank line is no pupil: taking it would make a nameless pupil in class "<Ny>".
         if (linje.trimmed().isEmpty())
             continue;
+        if (linje.size() > kMaksLinje) {
+            ++ut.hoppetOver.forLang;
+            continue;
+        }
+        if (holdsNonTextCharacters(linje)) {
+            ++ut.hoppetOver.fremmedTegn;
+            continue;
+        }
+        if (i == linjer.size() - 1 && !linjeslutt && AntallFelt(linje) < kolonner) {
+            ++ut.hoppetOver.avkuttet;
+            continue;
+        }
         QString skoleAr = HentFelt(linje, ut.felt[1].Nr);
         if (skoleAr.size() != 9)
             skoleAr = aktivtSkoleAr;
@@ -224,10 +260,35 @@ Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt,
             trinn = NavnTilTrinn(navn).toInt(&ok);
         if (!ok)
             trinn = 10;
+        QStringList rad = tekstrad(ut.felt, linje, int(ut.rader.size()) + 1, skoleAr, trinn);
+        if (UtenNavn(rad)) {
+            ++ut.hoppetOver.utenNavn;
+            continue;
+        }
         leggTilKlasse(ut.klasser, skoleAr, navn, trinn);
-        ut.rader.append(tekstrad(ut.felt, linje, int(ut.rader.size()) + 1, skoleAr, trinn));
+        ut.rader.append(std::move(rad));
     }
     return ut;
+}
+
+QString HoppetOverTekst(const HoppetOver& h, Malform malform) {
+    if (h.sum() == 0)
+        return {};
+    QStringList grunner;
+    const auto grunn = [&](int antall, const char* bokmal, const char* nynorsk) {
+        if (antall)
+            grunner << QStringLiteral("%1 %2").arg(antall).arg(iMalform(malform, bokmal, nynorsk));
+    };
+    grunn(h.utenNavn, "uten navn", "utan namn");
+    grunn(h.fremmedTegn, "med tegn som ikke hører hjemme i en tekstfil",
+          "med teikn som ikkje høyrer heime i ei tekstfil");
+    grunn(h.forLang, "med for lange linjer", "med for lange linjer");
+    grunn(h.avkuttet, "avkuttet på slutten av filen (filen er ikke hel)",
+          "avkutta på slutten av fila (fila er ikkje heil)");
+    return iMalform(malform, "%1 rader i filen er hoppet over: %2.",
+                    "%1 rader i fila er hoppa over: %2.")
+        .arg(h.sum())
+        .arg(grunner.join(QStringLiteral(", ")));
 }
 
 bool LesTekstfil(const QString& fil, QString& tekst, QString* feil) {
@@ -237,9 +298,7 @@ bool LesTekstfil(const QString& fil, QString& tekst, QString* feil) {
             *feil = QStringLiteral("Kan ikke lese filen %1:\n%2").arg(fil, f.errorString());
         return false;
     }
-    tekst = decodeUtf8OrWindows1252(f.readAll());
-    if (tekst.startsWith(QChar(0xFEFF)))
-        tekst.remove(0, 1);
+    tekst = decodeTextFile(f.readAll());
     return true;
 }
 
@@ -331,8 +390,13 @@ Forhandsvisning LesKlasseliste(const QVector<QStringList>& celler, const Felttab
     // The first five rows are the list's heading and the last four its footing.
     const int antall = int(celler.size());
     if (antall >= 10)
-        for (int t = 6; t <= antall - 4; ++t)
-            ut.rader.append(klasselisterad(celler, t, aktivtSkoleAr, klasse, trinn));
+        for (int t = 6; t <= antall - 4; ++t) {
+            QStringList rad = klasselisterad(celler, t, aktivtSkoleAr, klasse, trinn);
+            if (UtenNavn(rad))
+                ++ut.hoppetOver.utenNavn;
+            else
+                ut.rader.append(std::move(rad));
+        }
     return ut;
 }
 

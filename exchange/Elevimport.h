@@ -72,24 +72,44 @@ QString Fornavn(const QString& navn);
 // Sets Nr of every entry that a field of the header line names.
 void MatchOverskrift(Felttabell& felt, const QString& overskrift);
 
+// Rows of the source that the preview left out, by reason.
+struct HoppetOver {
+    int utenNavn = 0;    // neither last nor first name
+    int fremmedTegn = 0; // control characters or bytes no decoder could read
+    int forLang = 0;     // longer than kMaksLinje
+    int avkuttet = 0;    // the last line, cut short: fewer fields and no line end
+    int sum() const { return utenNavn + fremmedTegn + forLang + avkuttet; }
+};
+
 // What a source gave: the field table with its column numbers, the preview rows (53 texts
 // each, column 0 the row number) and the distinct classes in the order met.
 struct Forhandsvisning {
     Felttabell felt;
     QVector<QStringList> rader;
     QVector<TKlasser> klasser;
+    HoppetOver hoppetOver;
+    QString feil; // the source can't be taken at all: no rows, nothing to transfer
 };
 
+// No line of a pupil file comes near this length.
+inline constexpr int kMaksLinje = 10000;
+// True when the preview row has neither last nor first name: such a row is never a pupil.
+bool UtenNavn(const QStringList& rad);
 // Reads the text of a ";" file (header line first) into a preview that starts from `felt`.
-// Empty lines are skipped.
+// Empty lines are skipped; rows HoppetOver names are left out and counted. A header naming no
+// entry gives no rows and the message "Fant ingen kjente kolonner i filen." in `feil`.
 Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt,
                          const QString& aktivtSkoleAr);
-// Reads the file as UTF-8 (with or without BOM) or, when it is not valid UTF-8, the 8-bit
-// Windows code page. False with a Norwegian message when it can't be read.
+// The user's message about the rows the preview left out; empty when none were.
+QString HoppetOverTekst(const HoppetOver& h, Malform malform);
+// Reads the file as UTF-16 when it starts with a byte-order mark, else UTF-8 (with or without
+// BOM) or, when it is not valid UTF-8, the 8-bit Windows code page. False with a Norwegian
+// message when it can't be read.
 bool LesTekstfil(const QString& fil, QString& tekst, QString* feil);
 
 // The cells of a spreadsheet class list (rows of cell texts, the first row being the sheet's
-// first used row) laid into a preview as the class-list layout places them.
+// first used row) laid into a preview as the class-list layout places them; rows without a
+// name are left out and counted.
 Forhandsvisning LesKlasseliste(const QVector<QStringList>& celler, const Felttabell& felt,
                                const QString& aktivtSkoleAr);
 // The preview's column widths in pixels for a spreadsheet class list (0: hidden).

@@ -332,7 +332,8 @@ Resultat overfor(Database& db, Forhandsvisning& kilde, const Valg& valg, const S
     QVector<Elevrad> rader;
     rader.reserve(kilde.rader.size());
     for (const QStringList& rad : std::as_const(kilde.rader))
-        rader.append(planElev(rad, valg, skoleAr, skole.aktivtSkoleAr, melding));
+        if (!UtenNavn(rad)) // a pupil always has a name, whatever the preview holds
+            rader.append(planElev(rad, valg, skoleAr, skole.aktivtSkoleAr, melding));
 
     Resultat resultat;
     Transaction t(db);

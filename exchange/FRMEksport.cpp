@@ -9,6 +9,7 @@
 #include "core/shared/Vakt.h"
 #include "exchange/Eksportverktoy.h"
 #include "exchange/FRMEksportNy.h"
+#include "exchange/Tegnsett.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
@@ -523,11 +524,11 @@ void TFRM_Eksport::Button2Click() {
 
 // ---- Exchange file ---------------------------------------------------------------------------
 
-bool TFRM_Eksport::LagOrvSkoleFil(const QString& fil, QString* feil) {
+bool TFRM_Eksport::LagOrvSkoleFil(const QString& fil, QString* feil, QStringList* endret) {
     const GridView* grid = AktivtGrid();
     if (!grid)
         return false;
-    return Eksport::LagOrvSkoleFil(fil, LagOrvSkoleStreng(*grid, AktivtSkoleAr), feil);
+    return Eksport::LagOrvSkoleFil(fil, LagOrvSkoleStreng(*grid, AktivtSkoleAr), feil, endret);
 }
 
 void TFRM_Eksport::tbtnKopiTilOrvSkoleClick() {
@@ -536,10 +537,13 @@ void TFRM_Eksport::tbtnKopiTilOrvSkoleClick() {
     if (fil.isEmpty())
         return;
     QString feil;
+    QStringList endret;
     BusyCursor opptatt;
-    if (!LagOrvSkoleFil(fil, &feil))
+    if (!LagOrvSkoleFil(fil, &feil, &endret))
         VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
                        QStringLiteral("Feil ved eksport"), mbStopp);
+    else if (!endret.isEmpty())
+        VisMeldingBoks(EndredeNavnTekst(endret, m_malform), ProgNavn, mbInfo);
 }
 
 // ---- Registration ---------------------------------------------------------------------------

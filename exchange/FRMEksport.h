@@ -51,7 +51,7 @@ public:
 
     void tbtnKopiTilOrvSkoleClick();
     // Writes the exchange file of the current grid under `fil`; false with the reason.
-    bool LagOrvSkoleFil(const QString& fil, QString* feil);
+    bool LagOrvSkoleFil(const QString& fil, QString* feil, QStringList* endret = nullptr);
 
     Eksportverktoy* verktoy() const { return m_verktoy; }
     GridView* AktivtGrid() const;

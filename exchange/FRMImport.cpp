@@ -214,6 +214,7 @@ bool TFRM_Import::lesKilde() {
         // An unreadable list still leads on to the preview, which then has no pupils.
         if (lest) {
             m_kilde = LesKlasseliste(celler, felt, AktivtSkoleAr);
+            visHoppetOver();
         } else {
             m_kilde = Forhandsvisning{felt, {}, {}};
             VisMeldingBoks(QStringLiteral("Kunne ikke lese excel-fil."), ProgNavn, mbStopp);
@@ -229,12 +230,21 @@ bool TFRM_Import::lesKilde() {
             m_kilde = m_utvidet ? Oppdateringsimport::LesTekst(tekst, AktivtSkoleAr, m_malform)
                                 : LesTekst(tekst, felt, AktivtSkoleAr);
     }
+    if (feil.isEmpty())
+        feil = m_kilde.feil;
     if (!feil.isEmpty()) {
         VisMeldingBoks(feil, ProgNavn, mbStopp);
         return false;
     }
+    visHoppetOver();
     visKilde(false);
     return true;
+}
+
+void TFRM_Import::visHoppetOver() {
+    const QString tekst = HoppetOverTekst(m_kilde.hoppetOver, m_malform);
+    if (!tekst.isEmpty())
+        VisMeldingBoks(tekst, ProgNavn, 48);
 }
 
 void TFRM_Import::visKilde(bool klasseliste) {

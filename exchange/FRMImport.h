@@ -56,6 +56,7 @@ private:
     bool lesKilde();
     // Lays the source into the grid and sets the boxes from it.
     void visKilde(bool klasseliste);
+    void visHoppetOver();
     void settBokser();
     void OverforData();
     Elevimport::Valg valg() const;

@@ -5,8 +5,10 @@
 // up to two guardians. Each load replaces the whole table, in one transaction, so a file that
 // fails half-way leaves the previous load as it was.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 #include <functional>
@@ -39,10 +41,20 @@ QString LagDato(const QString& tekst);
 // the same entry; header fields naming no entry are ignored.
 void LesKolonner(const QString& hode, QVector<tData>& felt);
 
-// The lines of a register file: UTF-8 (with or without byte-order mark) when the bytes are
-// UTF-8, otherwise Windows-1252. CR LF and LF both end a line; a line end after the last line
-// makes no extra line. Throws FregFeil when the file can't be read.
+// The 22 values of ImportFreg's row for one data line, in the order of its INSERT: the dates
+// read (null when no date), each guardian's whole name split in last and first names.
+QVariantList FregVerdier(const QString& linje, const QVector<tData>& felt);
+
+// The lines of a register file's bytes: UTF-16 when a byte-order mark says so, else UTF-8
+// (with or without mark) when the bytes are UTF-8, otherwise Windows-1252. CR LF, LF and CR all
+// end a line; a line end after the last line makes no extra line. Throws FregFeil for a file
+// cut off in a line (the last line has no end and fewer fields than the header).
+QStringList FregLinjer(const QByteArray& innhold);
+// FregLinjer of the file's content. Throws FregFeil when the file can't be read.
 QStringList LesFregFil(const QString& filnavn);
+
+// No register line comes near this length; a longer one is no register file.
+inline constexpr int kFregMaksLinje = 4000;
 
 // A register file that can't be read or stored; the text is for the user.
 class FregFeil : public std::runtime_error {
@@ -55,9 +67,14 @@ private:
     QString m_tekst;
 };
 
+// Refuses (FregFeil) lines that are no register file: no line at all, a header naming no known
+// column, a line longer than kFregMaksLinje or holding control characters, or a data line
+// with more fields than the header.
+void SjekkFregOppsett(const QStringList& linjer);
+
 // Replaces ImportFreg with one row per line after the header and returns the number of rows.
 // `fremdrift` (may be empty) is told the index of each line as it is stored. Throws FregFeil
-// for a file without a header line or a value the table can't hold (naming its line); the
-// table is then as before.
+// for lines SjekkFregOppsett refuses (before anything is written) or a value the table can't hold
+// (naming its line); the table is then as before.
 int ImporterFregLinjer(Database& db, const QStringList& linjer,
                        const std::function<void(int)>& fremdrift = {});

@@ -457,6 +457,10 @@ QByteArray LagLmsXml(Database& db, const TLmsKontekst& k, const TLmsUtvalg& u, b
 
 void SkrivLmsFil(const QString& filnavn, const QByteArray& innhold) {
     QString grunn;
+    if (!XmlSkriver::velformet(innhold, &grunn))
+        throw FilFeil(QStringLiteral("Filen ") + filnavn +
+                      QStringLiteral(" er ikke lagret: XML-teksten er ugyldig (") + grunn +
+                      QStringLiteral(")."));
     if (!writeWholeFile(filnavn, innhold, &grunn))
         throw FilFeil(QStringLiteral("Kan ikke lagre filen ") + filnavn + QStringLiteral(": ") +
                       grunn);

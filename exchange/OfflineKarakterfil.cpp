@@ -2,10 +2,11 @@
 
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Filer.h"
-#include "core/shared/Lister.h"
 #include "core/shared/Tilgang.h"
 #include "core/shared/UDataDef.h"
 #include "core/upgrade/Merknadskode.h"
+#include "exchange/OfflineKarakterfilFelles.h"
+#include "exchange/Tegnsett.h"
 #include "platform/db/Database.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/sys/WholeFile.h"
@@ -27,39 +28,6 @@
 #include <optional>
 
 namespace {
-
-// ---- Substitution ---------------------------------------------------------------------------
-
-// A permutation of the 256 byte values, shuffled from a fixed seed, so that the writer and the
-// reader (and the offline program) share one table without storing it.
-struct Tabell {
-    std::array<unsigned char, 256> kod{};
-    std::array<unsigned char, 256> dekod{};
-    Tabell() {
-        for (int i = 0; i < 256; ++i)
-            kod[i] = static_cast<unsigned char>(i);
-        quint32 tilstand = 0x4C756D6Fu;
-        for (int i = 255; i > 0; --i) {
-            tilstand = tilstand * 1103515245u + 12345u;
-            const int j = int((tilstand >> 16) % quint32(i + 1));
-            std::swap(kod[i], kod[j]);
-        }
-        for (int i = 0; i < 256; ++i)
-            dekod[kod[i]] = static_cast<unsigned char>(i);
-    }
-};
-
-const Tabell& tabell() {
-    static const Tabell t;
-    return t;
-}
-
-QByteArray bytt(const QByteArray& inn, const std::array<unsigned char, 256>& t) {
-    QByteArray ut(inn.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < inn.size(); ++i)
-        ut[i] = char(t[static_cast<unsigned char>(inn[i])]);
-    return ut;
-}
 
 // ---- Values as the file holds them ------------------------------------------------------------
 
@@ -95,10 +63,6 @@ QString verdi(const QVariant& v, Art art) {
     QString t = v.toString();
     t.replace(u'\r', u' ').replace(u'\n', u' ');
     return t.replace(u';', u',');
-}
-
-QString fraFil(const QString& merknad) {
-    return QString(merknad).replace(u'|', u'\n');
 }
 
 // "?, ?, ?" for a list bound into IN (...).
@@ -447,72 +411,23 @@ void Bygger::skrivKlasseFag() {
 
 // ---- Reading back ---------------------------------------------------------------------------
 
-// The rows of a section: from the line after its column line up to the first empty line.
-// Null when the file has no such section.
-std::optional<QStringList> rader(const QStringList& liste, const QString& navn) {
-    const qsizetype start = liste.indexOf(navn);
-    if (start < 0)
-        return std::nullopt;
-    QStringList ut;
-    for (qsizetype i = start + 2; i < liste.size() && !liste[i].isEmpty(); ++i)
-        ut << liste[i];
-    return ut;
-}
-
-QString felt(const QString& linje, int nr) {
-    return HentFeltNr(linje, nr, QStringLiteral(";"));
-}
-
-double tall(const QString& tekst) {
-    bool ok = false;
-    const double d = QString(tekst).replace(u',', u'.').toDouble(&ok);
-    return ok ? d : 0;
-}
-
-[[noreturn]] void avvis(const QString& bokmal, const QString& nynorsk) {
-    throw FilFeil(AktivMalform == u"NN" ? nynorsk : bokmal);
-}
-
-int id(const QString& linje, int nr, const char* seksjon, int linjeNr) {
-    bool ok = false;
-    const double d = felt(linje, nr).toDouble(&ok);
-    if (!ok || d != std::floor(d))
-        avvis(QStringLiteral("Ugyldig id «%1» i %2, rad %3. Ingenting er hentet inn.")
-                  .arg(felt(linje, nr), QString::fromUtf8(seksjon))
-                  .arg(linjeNr),
-              QStringLiteral("Ugyldig id «%1» i %2, rad %3. Ingenting er henta inn.")
-                  .arg(felt(linje, nr), QString::fromUtf8(seksjon))
-                  .arg(linjeNr));
-    return int(d);
-}
-
-struct Karakterrad {
-    int karakterId, elevArId;
-    QString karakter, merknad, kode, lererMerknad;
-};
-
-struct ElevArRad {
-    int id;
-    QString merknad, termMerknad;
-    double timer, dager, permisjon;
-    QString overordnet, deltema;
-    QString raMerknad; // as in the file, with its "|"
-};
+using Lumofil::avvis;
+using Lumofil::ElevArRad;
+using Lumofil::felt;
+using Lumofil::fraFil;
+using Lumofil::Innhold;
+using Lumofil::Karakterrad;
 
 class Leser {
 public:
-    Leser(Database& db, int skoleId, bool overskriv)
-        : m_db(db), m_skoleId(skoleId), m_overskriv(overskriv) {
-        const QStringList& l = LumoInnListe;
-        m_termin = LumoInfo(l, QStringLiteral("Termin"));
+    Leser(Database& db, int skoleId, bool overskriv, Innhold inn)
+        : m_db(db), m_skoleId(skoleId), m_overskriv(overskriv), m_inn(std::move(inn)),
+          m_termin(m_inn.termin) {
         m_termnr = m_termin == u"H" ? QStringLiteral("1") : QStringLiteral("2");
-        m_versjon = LumoInfo(l, QStringLiteral("KreverVersjon"));
     }
     void les();
 
 private:
-    void lesKarakterer(const QStringList& r);
-    void lesElevAr(const QStringList& r);
     void lagreKarakter(const Karakterrad& k);
     void lagreElevAr(const ElevArRad& e);
     void lagreProsjekt(const ElevArRad& e);
@@ -524,75 +439,21 @@ private:
     Database& m_db;
     int m_skoleId;
     bool m_overskriv;
-    QString m_termin, m_termnr, m_versjon;
-    QList<Karakterrad> m_karakterer;
-    QList<ElevArRad> m_elevAr;
+    Innhold m_inn;
+    QString m_termin, m_termnr;
+    QList<ElevArRad>& m_elevAr = m_inn.elevAr;
     QHash<int, bool> m_skolens;
 };
 
-void Leser::lesKarakterer(const QStringList& r) {
-    const bool gammel = m_versjon.compare(QStringLiteral("4")) < 0;
-    int nr = 0;
-    for (const QString& linje : r) {
-        ++nr;
-        Karakterrad k{id(linje, 1, "[ElevKarakter]", nr),
-                      id(linje, 2, "[ElevKarakter]", nr),
-                      felt(linje, 3),
-                      fraFil(felt(linje, 4)),
-                      QString(),
-                      QString()};
-        if (gammel) {
-            k.lererMerknad = fraFil(felt(linje, 5));
-        } else {
-            k.kode = felt(linje, 5);
-            k.lererMerknad = fraFil(felt(linje, 6));
-        }
-        m_karakterer << k;
-    }
-}
-
-void Leser::lesElevAr(const QStringList& r) {
-    const bool medPermisjon = m_versjon.compare(QStringLiteral("3")) > 0;
-    const int p = medPermisjon ? 8 : 7;
-    int nr = 0;
-    for (const QString& linje : r) {
-        ++nr;
-        ElevArRad e{id(linje, 1, "[ElevAr]", nr),
-                    fraFil(felt(linje, 3)),
-                    fraFil(felt(linje, 4)),
-                    tall(felt(linje, 5)),
-                    tall(felt(linje, 6)),
-                    medPermisjon ? tall(felt(linje, 7)) : 0.0,
-                    felt(linje, p),
-                    felt(linje, p + 1),
-                    felt(linje, 3)};
-        m_elevAr << e;
-    }
-}
-
 void Leser::les() {
-    const QStringList& l = LumoInnListe;
-    const std::optional<QStringList> karakterer = rader(l, QStringLiteral("[ElevKarakter]"));
-    if (!karakterer)
-        avvis(QStringLiteral("Filen har ingen karakterer ([ElevKarakter] mangler). Ingenting er "
-                             "hentet inn."),
-              QStringLiteral("Fila har ingen karakterar ([ElevKarakter] manglar). Ingenting er "
-                             "henta inn."));
-    // Every row is read before anything is written: a bad row refuses the whole file.
-    lesKarakterer(*karakterer);
-    const std::optional<QStringList> elevAr = rader(l, QStringLiteral("[ElevAr]"));
-    if (elevAr)
-        lesElevAr(*elevAr);
-    const std::optional<QStringList> merknader = rader(l, QStringLiteral("[ElevVitnemalMerknad]"));
-
     Transaction t(m_db);
-    for (const Karakterrad& k : m_karakterer)
+    for (const Karakterrad& k : m_inn.karakterer)
         lagreKarakter(k);
-    for (const ElevArRad& e : m_elevAr)
+    for (const ElevArRad& e : m_inn.elevAr)
         lagreElevAr(e);
-    if (merknader)
-        lagreVitnemalMerknader(*merknader);
-    else if (elevAr)
+    if (m_inn.merknader)
+        lagreVitnemalMerknader(*m_inn.merknader);
+    else if (m_inn.elevArRader)
         lagreGamleMerknader();
     t.commit();
 }
@@ -794,14 +655,14 @@ bool LagLumoEksport(Database& db, int lererId, const TLumoUttak& uttak) {
     return Bygger(db, lererId, uttak).bygg();
 }
 
-void LumoFil(const QString& modus, const QString& filnavn) {
+QStringList LumoFil(const QString& modus, const QString& filnavn) {
     if (modus == u"U") {
         const QString tekst = LumoUtListe.join(kCrLf) + kCrLf;
         QString grunn;
         if (!writeWholeFile(filnavn, LumoKod(encodeWindows1252(tekst)), &grunn))
             throw FilFeil(QStringLiteral("Kan ikke skrive filen %1: %2")
                               .arg(QDir::toNativeSeparators(filnavn), grunn));
-        return;
+        return EndredeNavn(LumoUtListe);
     }
     QFile fil(filnavn);
     if (!fil.exists())
@@ -810,15 +671,21 @@ void LumoFil(const QString& modus, const QString& filnavn) {
     if (!fil.open(QIODevice::ReadOnly))
         throw FilFeil(QStringLiteral("Kan ikke lese filen %1: %2")
                           .arg(QDir::toNativeSeparators(filnavn), fil.errorString()));
-    QString tekst = decodeWindows1252(LumoDekod(fil.readAll()));
-    tekst.replace(kCrLf, QStringLiteral("\n"));
-    LumoInnListe = tekst.split(u'\n');
-    if (!LumoInnListe.isEmpty() && LumoInnListe.last().isEmpty())
-        LumoInnListe.removeLast();
+    const QStringList linjer = LumoLinjer(fil.readAll());
+    const QString grunn = LumoIkkeHel(linjer);
+    if (!grunn.isEmpty())
+        avvis(QStringLiteral("Filen %1 er ikke en hel datafil fra L-Umo: %2 Ingenting er hentet "
+                             "inn.")
+                  .arg(QDir::toNativeSeparators(filnavn), grunn),
+              QStringLiteral("Fila %1 er ikkje ei heil datafil frå L-Umo: %2 Ingenting er henta "
+                             "inn.")
+                  .arg(QDir::toNativeSeparators(filnavn), grunn));
+    LumoInnListe = linjer;
+    return {};
 }
 
 void LesLumoImport(Database& db, int skoleId, bool overskriv) {
-    Leser(db, skoleId, overskriv).les();
+    Leser(db, skoleId, overskriv, Lumofil::tolk(LumoInnListe)).les();
 }
 
 QString SjekkMappe(const QString& mappe) {
@@ -851,25 +718,4 @@ bool LumoRiktigTermin(const QDate& idag, const QString& skoleAr, const QString& 
     const QDate start = host ? QDate(fra, 8, 1) : QDate(til, 2, 1);
     const QDate slutt = host ? QDate(til, 2, 1) : QDate(til, 6, 30);
     return idag > start && idag < slutt;
-}
-
-QString LumoInfo(const QStringList& liste, const QString& navn) {
-    const QString nokkel = navn + u'=';
-    for (qsizetype i = liste.indexOf(QStringLiteral("[Info]")) + 1; i > 0 && i < liste.size();
-         ++i) {
-        const QString& linje = liste[i];
-        if (linje.isEmpty() || linje.startsWith(u'['))
-            break;
-        if (linje.startsWith(nokkel))
-            return linje.mid(nokkel.size());
-    }
-    return QString();
-}
-
-QByteArray LumoKod(const QByteArray& tekst) {
-    return bytt(tekst, tabell().kod);
-}
-
-QByteArray LumoDekod(const QByteArray& kodet) {
-    return bytt(kodet, tabell().dekod);
 }

@@ -48,8 +48,18 @@ bool LagLumoEksport(Database& db, int lererId, const TLumoUttak& uttak = TLumoUt
 
 // Mode "U" writes LumoUtListe to `filnavn` (whole or not at all); any other mode reads the
 // file into LumoInnListe. Throws FilFeil (core/shared/Filer.h) when the file can't be written
-// or read.
-void LumoFil(const QString& modus, const QString& filnavn);
+// or read, or is no whole exchange file (LumoIkkeHel); LumoInnListe is then left as it was.
+// Writing returns the names the code page could not hold as they are (EndredeNavn).
+QStringList LumoFil(const QString& modus, const QString& filnavn);
+
+// The lines of an exchange file's bytes (the substitution undone, Windows-1252, CR LF).
+QStringList LumoLinjer(const QByteArray& innhold);
+// Why the lines are no whole exchange file (no "[Info]" line, or the last line is not "EOF",
+// as when the file was cut short); empty when they are.
+QString LumoIkkeHel(const QStringList& linjer);
+// Reads every row of the lines as LesLumoImport does, writing nothing; throws FilFeil where
+// LesLumoImport would refuse the file.
+void LumoSjekkRader(const QStringList& liste);
 
 // Stores the grades, pupil-year remarks, absence, projects and diploma remarks of LumoInnListe
 // for school `skoleId`, in one transaction: rows of pupil years that are not the school's are

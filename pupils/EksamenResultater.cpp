@@ -155,9 +155,14 @@ void ImporterResultater(const PasKontekst& k, QStringList& logg) {
     logg << QStringLiteral("Resultater lastet ned") << QStringLiteral("Oppdaterer karakterer .....")
          << QStringLiteral("----------------------------------------");
     const std::optional<PasXmlNode> rot = LesPasXml(svar.tekst);
+    if (!rot || rot->navn.compare(QStringLiteral("html"), Qt::CaseInsensitive) == 0) {
+        // A cut-off answer or an error page is no answer without results: nothing is written.
+        logg << QStringLiteral("fikk ikke lastet inn xml");
+        VisPasMelding(QStringLiteral("fikk ikke lastet inn xml"), true);
+        return;
+    }
     const Resultater resultater =
-        rot ? LesResultater(*rot, LesResultatElever(k.db, k.skoleId, k.skoleAr), logg)
-            : Resultater();
+        LesResultater(*rot, LesResultatElever(k.db, k.skoleId, k.skoleAr), logg);
     try {
         SkrivResultater(k.db, k.skoleId, resultater, logg);
     } catch (const DbError& e) {

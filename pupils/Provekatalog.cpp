@@ -79,9 +79,12 @@ QString FerdighetTekst(const QString& kode) {
 }
 
 std::optional<QVector<Katalogprove>> LesProvekatalog(const QByteArray& xml, QString* feil) {
-    const std::optional<PasXmlNode> rot = LesPasXml(xml, feil);
-    if (!rot)
+    const std::optional<PasXmlNode> rot = LesPasXml(xml);
+    if (!rot) {
+        // The parser's own (English) reason says nothing to the user.
+        *feil = QStringLiteral("fikk ikke lastet inn xml");
         return std::nullopt;
+    }
     const PasXmlNode* prover = rot->forste(QStringLiteral("po:Prover"));
     if (!prover) {
         *feil = QStringLiteral("Svaret inneholder ingen prøveliste.");

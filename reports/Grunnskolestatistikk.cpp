@@ -209,7 +209,7 @@ TRapp_080::TRapp_080(QWidget* eier, const Utvalg& utvalg) : QObject(eier) {
             LesGsiSkoler(skoleId, AktivtSkoleAr),
             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat), AktivtSkoleAr);
         QString grunn;
-        if (!writeWholeFile(sti, innhold, &grunn))
+        if (!XmlSkriver::velformet(innhold, &grunn) || !writeWholeFile(sti, innhold, &grunn))
             throw std::runtime_error(
                 QStringLiteral("Filen %1 kunne ikke skrives: %2").arg(sti, grunn).toStdString());
     }

@@ -3,6 +3,7 @@
 #include "reports/EgendefinertRedigering.h"
 #include "reports/Oppslagsboks.h"
 
+#include "core/mainwindow/GridValg.h"
 #include "platform/data/Dataset.h"
 #include "platform/grid/GridView.h"
 
@@ -10,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -585,7 +587,10 @@ void pinkodeliste(Side& s) {
 }
 
 void mappevalg(Side& s, const char* mappe, const char* knapp, const char* etikett) {
-    s.edit(mappe, QStringLiteral("Fil skal legges i mappe:"), QStringLiteral("A:\\"), etikett);
+    // The user's documents folder, as the grid export proposes: a run without choosing a
+    // folder then writes somewhere that exists.
+    s.edit(mappe, QStringLiteral("Fil skal legges i mappe:"),
+           QDir::toNativeSeparators(Dokumentmappe()), etikett);
     s.knapp(knapp, QStringLiteral("Velg mappe"));
 }
 

@@ -7,6 +7,7 @@
 #include "core/shared/Lister.h"
 #include "core/shared/UDataDef.h"
 #include "exchange/OfflineKarakterfil.h"
+#include "exchange/Tegnsett.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
@@ -201,6 +202,7 @@ void TSideLumo::btnLagLumoFilerClick() {
 
 void TSideLumo::lagFil(const QString& m) {
     bool laget = false;
+    QStringList endret;
     {
         const BusyCursor venter;
         // The progress text goes also when the work fails.
@@ -210,8 +212,8 @@ void TSideLumo::lagFil(const QString& m) {
         if (laget) {
             status(QStringLiteral("Lagrer datafil .."));
             const QString finnes = FinnFilIMappe(m, QString::fromUtf8(kLumoDatafil));
-            LumoFil(QStringLiteral("U"),
-                    finnes.isEmpty() ? m + QString::fromUtf8(kLumoDatafil) : finnes);
+            endret = LumoFil(QStringLiteral("U"),
+                             finnes.isEmpty() ? m + QString::fromUtf8(kLumoDatafil) : finnes);
         }
     }
     const QString navn = LumoInfo(LumoUtListe, QStringLiteral("BrukerFulltNavn"));
@@ -224,6 +226,8 @@ void TSideLumo::lagFil(const QString& m) {
                        QStringLiteral("Kan ikke føre karakterer"), mbInfo);
         return;
     }
+    if (!endret.isEmpty())
+        VisMeldingBoks(EndredeNavnTekst(endret, malformFraKode(AktivMalform)), ProgNavn, kInfo);
     if (chkKopierProgram->isChecked())
         kopierProgram(m);
     VisMeldingBoks(QStringLiteral("L-umo data for ") + navn + QStringLiteral("\ner lagt på ") +

@@ -19,8 +19,7 @@ bool erArbeidsmappenavn(const QString& navn) {
     return monster.match(navn).hasMatch();
 }
 
-bool holdesAvEnInnhenting(const QFileInfo& mappe) {
-    const QString lasfil = QDir(mappe.absoluteFilePath()).filePath(kLasfil);
+bool holdes(const QFileInfo& mappe, const QString& lasfil) {
     if (!QFileInfo::exists(lasfil))
         return mappe.lastModified().secsTo(QDateTime::currentDateTime()) < kNyMappeSekunder;
     // A lock whose process has died is stale and taken over; a live one is refused.
@@ -30,6 +29,10 @@ bool holdesAvEnInnhenting(const QFileInfo& mappe) {
         return true;
     las.unlock();
     return false;
+}
+
+bool holdesAvEnInnhenting(const QFileInfo& mappe) {
+    return holdes(mappe, QDir(mappe.absoluteFilePath()).filePath(kLasfil));
 }
 
 } // namespace
@@ -72,4 +75,17 @@ int RyddArbeidsmapper(const QString& dataMappe) {
             ++fjernet;
     }
     return fjernet;
+}
+
+bool LasmappeHoldes(const QString& mappe) {
+    const QFileInfo f(mappe);
+    return f.exists() && holdes(f, mappe + kLasfil);
+}
+
+std::unique_ptr<QLockFile> TaLasmappe(const QString& mappe) {
+    auto las = std::make_unique<QLockFile>(mappe + kLasfil);
+    las->setStaleLockTime(0);
+    if (!las->tryLock(0))
+        return nullptr;
+    return las;
 }

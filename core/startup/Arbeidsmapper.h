@@ -31,3 +31,11 @@ private:
 
 // Removes the work folders in `dataMappe` that no running restore holds; the number removed.
 int RyddArbeidsmapper(const QString& dataMappe);
+
+// A lock folder that another workstation may hold (the school merge's "Temp_OrvSkole_Import"):
+// its owner keeps the lock file "<folder>.las" beside it, with the liveness rule of the work
+// folders above. True when the folder is there and a running process holds it, or when it was
+// made a moment ago and its lock file is not written yet; a folder whose owner is gone is not.
+bool LasmappeHoldes(const QString& mappe);
+// Takes the lock file of `mappe` for this process; null when another process holds it.
+std::unique_ptr<QLockFile> TaLasmappe(const QString& mappe);

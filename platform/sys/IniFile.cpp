@@ -3,7 +3,6 @@
 #include "platform/text/Encoding.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 IniFile IniFile::load(const QString& path, QString* error) {
     QFile file(path);
@@ -19,20 +18,6 @@ IniFile IniFile::load(const QString& path, QString* error) {
     return parse(file.read(kMaxSize));
 }
 
-namespace {
-
-QString decode(const QByteArray& content) {
-    const bool le = content.startsWith("\xff\xfe");
-    if (le || content.startsWith("\xfe\xff")) {
-        QStringDecoder utf16(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                             QStringDecoder::Flag::Stateless);
-        return utf16(content.mid(2));
-    }
-    return decodeUtf8OrWindows1252(content);
-}
-
-} // namespace
-
 static QString unquote(QString value) {
     value = value.trimmed();
     if (value.size() >= 2) {
@@ -45,7 +30,7 @@ static QString unquote(QString value) {
 
 IniFile IniFile::parse(const QByteArray& content) {
     IniFile ini;
-    QString text = decode(content);
+    QString text = decodeTextFile(content);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QString section;
     const auto lines = QStringView(text).split(u'\n');

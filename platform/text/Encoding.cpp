@@ -1,7 +1,63 @@
 #include "platform/text/Encoding.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+const char* const kCodePage = "windows-1252";
+
+[[noreturn]] void missingCodePage() {
+    throw std::runtime_error("Qt mangler tegnsettet Windows-1252: teksten kan ikke gjøres om.");
+}
+
+// Every character the code page holds, found by decoding its 256 bytes once. Bytes the code
+// page leaves undefined decode to the replacement character, which is then no member.
+const QSet<char16_t>& repertoire() {
+    static const QSet<char16_t> tegn = [] {
+        QStringDecoder decoder(kCodePage);
+        if (!decoder.isValid())
+            missingCodePage();
+        QByteArray alle(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            alle[i] = char(i);
+        const QString tekst = decoder.decode(alle);
+        QSet<char16_t> ut;
+        for (QChar c : tekst)
+            if (c != QChar::ReplacementCharacter)
+                ut.insert(c.unicode());
+        return ut;
+    }();
+    return tegn;
+}
+
+// Letters that are no accented form of another, with the letter a reader takes for them.
+const QHash<char16_t, char16_t>& egneErstatninger() {
+    static const QHash<char16_t, char16_t> tabell{
+        {u'ŋ', u'n'}, {u'Ŋ', u'N'}, {u'ŧ', u't'}, {u'Ŧ', u'T'}, {u'đ', u'd'},
+        {u'Đ', u'D'}, {u'ł', u'l'}, {u'Ł', u'L'}, {u'ı', u'i'}, {u'ħ', u'h'},
+        {u'Ħ', u'H'}, {u'ʒ', u'z'}, {u'Ʒ', u'Z'}, {u'ŀ', u'l'}, {u'Ŀ', u'L'}};
+    return tabell;
+}
+
+QString naermeste(QChar c) {
+    const auto egen = egneErstatninger().constFind(c.unicode());
+    if (egen != egneErstatninger().cend())
+        return QString(QChar(*egen));
+    // A decomposed letter starts with its base letter; the marks after it are dropped.
+    const QString delt = QString(c).normalized(QString::NormalizationForm_KD);
+    if (!delt.isEmpty() && delt.front() != c && delt.front().isLetter() &&
+        repertoire().contains(delt.front().unicode()))
+        return QString(delt.front());
+    return QStringLiteral("?");
+}
+
+} // namespace
 
 QString decodeUtf8OrWindows1252(const QByteArray& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8);
@@ -11,16 +67,68 @@ QString decodeUtf8OrWindows1252(const QByteArray& bytes) {
     return decodeWindows1252(bytes);
 }
 
+QString decodeTextFile(const QByteArray& bytes) {
+    const bool le = bytes.startsWith("\xff\xfe");
+    if (le || bytes.startsWith("\xfe\xff")) {
+        QStringDecoder utf16(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        return utf16.decode(bytes.mid(2));
+    }
+    QString text = decodeUtf8OrWindows1252(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
 QString decodeWindows1252(const QByteArray& bytes) {
-    QStringDecoder decoder("windows-1252");
+    QStringDecoder decoder(kCodePage);
     if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
+        missingCodePage();
     return decoder.decode(bytes);
 }
 
+QString toWindows1252Repertoire(const QString& text) {
+    const QSet<char16_t>& tegn = repertoire();
+    QString ut;
+    ut.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (tegn.contains(c.unicode())) {
+            ut += c;
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ut += u'?'; // one character outside the basic plane: one '?'
+            ++i;
+        } else {
+            ut += naermeste(c);
+        }
+    }
+    return ut;
+}
+
 QByteArray encodeWindows1252(const QString& text) {
-    QStringEncoder encoder("windows-1252");
+    QStringEncoder encoder(kCodePage);
     if (!encoder.isValid())
-        return text.toLatin1();
-    return encoder.encode(text);
+        missingCodePage();
+    return encoder.encode(toWindows1252Repertoire(text));
+}
+
+QStringList windows1252Changes(const QStringList& values) {
+    QStringList ut;
+    for (const QString& v : values) {
+        const QString skrevet = toWindows1252Repertoire(v);
+        const QString linje = v + QStringLiteral(" → ") + skrevet;
+        if (skrevet != v && !ut.contains(linje))
+            ut << linje;
+    }
+    return ut;
+}
+
+bool holdsNonTextCharacters(const QString& text) {
+    for (QChar c : text) {
+        const bool lineEnd = c == u'\t' || c == u'\n' || c == u'\r';
+        if ((c.category() == QChar::Other_Control && !lineEnd) ||
+            c == QChar::ReplacementCharacter || c.isNonCharacter())
+            return true;
+    }
+    return false;
 }

@@ -1,5 +1,17 @@
 #include "platform/text/XmlSkriver.h"
 
+#include <QXmlStreamReader>
+
+namespace {
+
+bool tillattIXml(char32_t c) {
+    if (c < 0x20)
+        return c == 0x9 || c == 0xA || c == 0xD;
+    return (c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+} // namespace
+
 void XmlSkriver::start(const char* navn, const Attributter& attr) {
     apne(navn, attr);
     m_ut += '>';
@@ -35,7 +47,9 @@ void XmlSkriver::apne(const char* navn, const Attributter& attr) {
 }
 
 void XmlSkriver::skriv(const QString& tekst, bool iAttributt) {
-    for (const char32_t c : tekst.toUcs4()) {
+    for (char32_t c : tekst.toUcs4()) {
+        if (!tillattIXml(c))
+            c = U' ';
         switch (c) {
         case U'&':
             m_ut += "&amp;";
@@ -56,4 +70,15 @@ void XmlSkriver::skriv(const QString& tekst, bool iAttributt) {
                 m_ut += char(uchar(c));
         }
     }
+}
+
+bool XmlSkriver::velformet(const QByteArray& xml, QString* feil) {
+    QXmlStreamReader leser(xml);
+    while (!leser.atEnd())
+        leser.readNext();
+    if (!leser.hasError())
+        return true;
+    if (feil)
+        *feil = QStringLiteral("linje %1: %2").arg(leser.lineNumber()).arg(leser.errorString());
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "TestSikkerhetskopi.h"
 
+#include "Fiendtlig.h"
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
@@ -363,6 +364,28 @@ void TestSikkerhetskopi::ugyldigArkivAvvises() {
     QCOMPARE(romNavn(b.inn.db()), rader);
     QCOMPARE(QDir(b.inn.mappe()).entryList({QStringLiteral("Temp_Backup_*")}, QDir::Dirs),
              QStringList());
+}
+
+// Whatever file is chosen instead of a backup, the restore refuses it with a message and
+// leaves the data folder and every row as they were.
+void TestSikkerhetskopi::fiendtligeFiler() {
+    Backup b;
+    QTemporaryDir ut;
+    const QString gyldig = ut.filePath(QStringLiteral("gyldig.zip"));
+    b.lag(gyldig);
+    leggTilRom(b.inn.db(), QStringLiteral("Etter backup"));
+    const QStringList rader = romNavn(b.inn.db());
+    for (const Fiendtlig::Fil& f : Fiendtlig::filer(lesFil(gyldig), lesFil(b.database()))) {
+        const QString arkiv = ut.filePath(QStringLiteral("valgt.zip"));
+        skrivFil(arkiv, f.innhold);
+        const QByteArray foer = fingeravtrykk(b.inn.mappe());
+        b.hent(arkiv);
+        QVERIFY2(b.meldinger.size() == 1 && b.meldinger.front().startsWith(kOdelagt.left(30)),
+                 qPrintable(f.navn + u'\n' + b.meldinger.join(u'\n')));
+        QVERIFY2(fingeravtrykk(b.inn.mappe()) == foer, qPrintable(f.navn));
+        QCOMPARE(romNavn(b.inn.db()), rader);
+        QCOMPARE(b.inn.avsluttet(), 0);
+    }
 }
 
 void TestSikkerhetskopi::andreKlienterHindrerInnhenting() {

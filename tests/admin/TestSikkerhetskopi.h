@@ -14,6 +14,7 @@ private slots:
     void innhentingGirGamleRader();
     void ugyldigArkivAvvises_data();
     void ugyldigArkivAvvises();
+    void fiendtligeFiler();
     void andreKlienterHindrerInnhenting();
     void ledigPlass_data();
     void ledigPlass();

@@ -16,11 +16,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTabWidget>
+
+#include <sys/time.h>
+
+#include <ctime>
+#include <memory>
 
 SKOLE_TEST(TestSkoler);
 
@@ -394,11 +402,16 @@ void TestSkoler::slettFeilerSletterIngenting() {
 }
 
 void TestSkoler::importLas_data() {
-    QTest::addColumn<QString>("las"); // "finnes", "fri" or "umulig"
+    // "finnes" (held by a running process), "ny" (made a moment ago, its lock file not yet
+    // written), "dod" (its owner's process is gone), "gammel" (old, without a lock file), "fri"
+    // or "umulig"
+    QTest::addColumn<QString>("las");
     QTest::addColumn<QStringList>("meldinger");
-    QTest::newRow("låst") << "finnes"
-                          << QStringList{"Import kjøres på en annen maskin. Operasjonen "
-                                         "avbrytes.."};
+    const QStringList opptatt{"Import kjøres på en annen maskin. Operasjonen avbrytes.."};
+    QTest::newRow("låst") << "finnes" << opptatt;
+    QTest::newRow("nettopp laget") << "ny" << opptatt;
+    QTest::newRow("eieren er borte") << "dod" << QStringList{};
+    QTest::newRow("gammel uten låsfil") << "gammel" << QStringList{};
     QTest::newRow("fri") << "fri" << QStringList{};
     QTest::newRow("kan ikke lages")
         << "umulig" << QStringList{"Får ikke opprettet mappe: %1, operasjonen avbrytes.."};
@@ -412,8 +425,23 @@ void TestSkoler::importLas() {
         DataMappeSti = s.inn.mappe() + QStringLiteral("/finnes/ikke");
     const QString mappe = ImportLasMappe(DataMappeSti);
     QCOMPARE(mappe, DataMappeSti + QStringLiteral("/Temp_OrvSkole_Import"));
-    if (las == u"finnes")
+    const bool holdt = las == u"finnes" || las == u"ny";
+    std::unique_ptr<QLockFile> eier;
+    if (las != u"fri" && las != u"umulig")
         QVERIFY(QDir().mkdir(mappe));
+    if (las == u"finnes") {
+        // Another workstation's merge, alive.
+        eier = std::make_unique<QLockFile>(mappe + QStringLiteral(".las"));
+        QVERIFY(eier->tryLock(0));
+    } else if (las == u"dod") {
+        QFile f(mappe + QStringLiteral(".las"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("999999\nSkole\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    } else if (las == u"gammel") {
+        const QByteArray sti = QFile::encodeName(mappe);
+        const timeval toTimerSiden[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+        QCOMPARE(utimes(sti.constData(), toTimerSiden), 0);
+    }
     Meldingssvar melding;
     s.finn<QPushButton>("Button1")->click();
     for (QString& m : meldinger)
@@ -421,7 +449,9 @@ void TestSkoler::importLas() {
     QCOMPARE(melding.meldinger(), meldinger);
     // The merge wizard opens only when the lock was taken here.
     QCOMPARE(melding.dialoger(),
-             las == u"fri" ? QStringList{QStringLiteral("FRM_ImportSkole")} : QStringList());
-    // A lock found stays for its owner; one taken here is given back.
-    QCOMPARE(QFileInfo::exists(mappe), las == u"finnes");
+             meldinger.isEmpty() ? QStringList{QStringLiteral("FRM_ImportSkole")} : QStringList());
+    // A lock held stays for its owner; one taken here, or left by a merge that was killed, is
+    // given back.
+    QCOMPARE(QFileInfo::exists(mappe), holdt);
+    QCOMPARE(QFileInfo::exists(mappe + QStringLiteral(".las")), las == u"finnes");
 }

@@ -1,5 +1,6 @@
 #include "TestElevimport.h"
 
+#include "Fiendtlig.h"
 #include "ReferenceFile.h"
 #include "TestDb.h"
 #include "TestInnlogging.h"
@@ -9,6 +10,7 @@
 #include "core/shared/UDataDef.h"
 #include "exchange/Elevimport.h"
 #include "exchange/FRMImport.h"
+#include "exchange/Oppdateringsimport.h"
 #include "platform/sheet/XlsReader.h"
 #include "platform/text/Encoding.h"
 
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -384,6 +387,10 @@ void TestElevimport::tegnsett_data() {
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + tekst.toUtf8();
     QTest::newRow("UTF-8 without BOM") << tekst.toUtf8();
     QTest::newRow("Windows code page") << encodeWindows1252(tekst);
+    QTest::newRow("UTF-16 little-endian")
+        << QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(tekst);
+    QTest::newRow("UTF-16 big-endian")
+        << QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(tekst);
 }
 
 void TestElevimport::tegnsett() {
@@ -421,7 +428,9 @@ void TestElevimport::klasseliste() {
     QCOMPARE(f.klasser.size(), 1);
     QCOMPARE(f.klasser[0].Navn + u'|' + QString::number(f.klasser[0].KlasseTrinn),
              QStringLiteral("5B Solsiden|5"));
-    QCOMPARE(f.rader.size(), 3);
+    // The two rows without a name are no pupils; they are counted for the user.
+    QCOMPARE(f.rader.size(), 1);
+    QCOMPARE(f.hoppetOver.utenNavn, 2);
     const QStringList& r = f.rader[0];
     const QList<int> kolonner{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 25, 23, 18, 26, 24, 27};
     QStringList ut;
@@ -505,6 +514,100 @@ void TestElevimport::regneark() {
             readXlsFirstSheet(skadet, celler, &feil);
         }
     QVERIFY(!readXlsFirstSheet(QByteArray("Etternavn;Fornavn\n"), celler, &feil));
+}
+
+// Rows that are no pupil are left out of the preview and counted by reason; a file in which
+// no column is known gives nothing at all.
+void TestElevimport::hoppetOver() {
+    const QString tekst =
+        linjer({"Klassenavn;Etternavn;Fornavn;Adresse", "8A;Ås;Ola;Vei 1", "8A;;;Vei 2", "8A; ; ;",
+                "8A;Bø;\x01"
+                "Eva;Vei 3",
+                "8A;Li;Tor"}) +
+        QStringLiteral("8A;Dal");
+    const Forhandsvisning f = LesTekst(tekst, felt(), kAr);
+    QStringList navn;
+    for (const QStringList& r : f.rader)
+        navn << r[5] + u' ' + r[6];
+    QCOMPARE(navn, QStringList({"Ås Ola", "Li Tor"}));
+    QCOMPARE(f.klasser.size(), 1);
+    QCOMPARE(HoppetOverTekst(f.hoppetOver, Malform::Bokmal),
+             QStringLiteral("4 rader i filen er hoppet over: 2 uten navn, 1 med tegn som ikke "
+                            "hører hjemme i en tekstfil, 1 avkuttet på slutten av filen (filen er "
+                            "ikke hel)."));
+    QCOMPARE(HoppetOverTekst({}, Malform::Bokmal), QString());
+
+    const Forhandsvisning ukjent =
+        LesTekst(linjer({"Navn;Klasse;Alder", "Ola;8A;13"}), felt(), kAr);
+    QCOMPARE(ukjent.feil, QStringLiteral("Fant ingen kjente kolonner i filen."));
+    QVERIFY(ukjent.rader.isEmpty());
+    QVERIFY(ukjent.klasser.isEmpty());
+}
+
+// Every hostile file gets a message naming the problem, and the transfer of what was read
+// writes nothing: the pupil-file import and the update import alike, on both engines.
+void TestElevimport::fiendtligeFiler_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<bool>("oppdatering");
+    QTest::addColumn<QByteArray>("innhold");
+    QTest::addColumn<QString>("melding");
+    const QString gyldig = linjer(
+        {"Etternavn;Fornavn;Adresse;Personnr", "Ærlig;Åse Marie;Storgata 1, 0150 Oslo;12345"});
+    const QString ingenKolonner = QStringLiteral("Fant ingen kjente kolonner i filen.");
+    const QMap<QString, QString> melding{
+        {"tom fil", ingenKolonner},
+        {"tilfeldige bytes", ingenKolonner},
+        {"avkuttet", "1 rader i filen er hoppet over: 1 avkuttet på slutten av filen (filen er "
+                     "ikke hel)."},
+        {"feil koding", ingenKolonner},
+        {"linje på 5 MB", "1 rader i filen er hoppet over: 1 med for lange linjer."},
+        {"annen filtype", ingenKolonner}};
+    const QVector<Fiendtlig::Fil> filer = Fiendtlig::filer(
+        gyldig.toUtf8(), QStringEncoder(QStringEncoder::Utf16LE)(gyldig)); // UTF-16 without mark
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        for (bool oppdatering : {false, true})
+            for (const Fiendtlig::Fil& f : filer)
+                row(qPrintable(f.navn +
+                               (oppdatering ? QStringLiteral(", oppdatering") : QString())))
+                    << oppdatering << f.innhold << melding.value(f.navn);
+    });
+}
+
+void TestElevimport::fiendtligeFiler() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, oppdatering);
+    QFETCH(QByteArray, innhold);
+    QFETCH(QString, melding);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    const QStringList tabeller{"Elev", "ElevAr", "Klasse", "Foresatt"};
+    const QMap<QString, qint64> for_ = Fiendtlig::radtall(s.db(), tabeller);
+    QTemporaryDir mappe;
+    QString tekst;
+    QString feil;
+    QVERIFY(LesTekstfil(skrivFil(mappe, "elever.txt", innhold), tekst, &feil));
+    Forhandsvisning f = oppdatering ? Oppdateringsimport::LesTekst(tekst, kAr, Malform::Bokmal)
+                                    : LesTekst(tekst, felt(), kAr);
+    QCOMPARE(f.feil.isEmpty() ? HoppetOverTekst(f.hoppetOver, Malform::Bokmal) : f.feil, melding);
+    const Skolekontekst skole{1, kAr, Malform::Bokmal};
+    const auto ingenMelding = [](const QString& m) { QFAIL(qPrintable(m)); };
+    if (oppdatering)
+        Oppdateringsimport::OverforData(s.db(), f, Oppdateringsimport::StartValg(f.felt), skole,
+                                        ingenMelding);
+    else
+        OverforData(s.db(), f, StartValg(f.felt), skole, ingenMelding);
+    QCOMPARE(Fiendtlig::radtall(s.db(), tabeller), for_);
+}
+
+// Files that are no spreadsheet are refused by the reader with a reason.
+void TestElevimport::fiendtligeRegneark() {
+    QFile fil(ReferenceFile::path(kKlasseliste));
+    QVERIFY(fil.open(QIODevice::ReadOnly));
+    for (const Fiendtlig::Fil& f : Fiendtlig::filer(fil.readAll(), "Etternavn;Fornavn\r\n")) {
+        QVector<QStringList> celler;
+        QString feil;
+        QVERIFY2(!readXlsFirstSheet(f.innhold, celler, &feil), qPrintable(f.navn));
+        QVERIFY2(!feil.isEmpty(), qPrintable(f.navn));
+    }
 }
 
 // ---- Writing ------------------------------------------------------------------------------

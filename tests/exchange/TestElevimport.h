@@ -12,6 +12,10 @@ private slots:
     void tegnsett();
     void klasseliste();
     void regneark();
+    void hoppetOver();
+    void fiendtligeFiler_data();
+    void fiendtligeFiler();
+    void fiendtligeRegneark();
     void overforing_data();
     void overforing();
     void meldinger_data();

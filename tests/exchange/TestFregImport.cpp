@@ -1,5 +1,6 @@
 #include "TestFregImport.h"
 
+#include "Fiendtlig.h"
 #include "TestFiles.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,6 +137,7 @@ void TestFregImport::familie_data() {
     TestDb::addEngineCases([](const TestDb::EngineRow& row) {
         row("Windows-1252") << "1252";
         row("UTF-8 med BOM, CR LF") << "utf8";
+        row("UTF-16 med BOM") << "utf16";
     });
 }
 
@@ -144,10 +147,13 @@ void TestFregImport::familie() {
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
     QTemporaryDir mappe;
-    const QByteArray innhold =
-        koding == QStringLiteral("utf8")
-            ? QByteArray("\xEF\xBB\xBF") + kFamilie.join(QStringLiteral("\r\n")).toUtf8() + "\r\n"
-            : encodeWindows1252(kFamilie.join(u'\n'));
+    const QString tekst = kFamilie.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    QByteArray innhold = encodeWindows1252(kFamilie.join(u'\n'));
+    if (koding == QStringLiteral("utf8"))
+        innhold = QByteArray("\xEF\xBB\xBF") + tekst.toUtf8();
+    // The mark decides: big-endian here, so that a reader guessing little-endian would fail.
+    if (koding == QStringLiteral("utf16"))
+        innhold = QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(tekst);
     QCOMPARE(kjorVeiviser(skrivFil(mappe, innhold)), QStringList{"Data er importert"});
     const QStringList ventet{
         "2018-02-01|12345|Bråten|Kåre Øystein|Skogveien 1|1234|Ås|Bosatt|1980-02-01|11111|Bråten|"
@@ -181,10 +187,26 @@ void TestFregImport::feilRorIngenting_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<QByteArray>("innhold");
     QTest::addColumn<QString>("melding");
-    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
-        row("tom fil") << QByteArray() << "Filen er tom";
+    const QByteArray gyldig = kFamilie.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    // UTF-16 without a byte-order mark: read as 8-bit text, every other byte a NUL.
+    const QByteArray utf16 = QStringEncoder(QStringEncoder::Utf16LE)(kFamilie.join(u'\n'));
+    // What each hostile file is refused for.
+    const QMap<QString, QString> grunn{{"tom fil", "Filen er tom"},
+                                       {"tilfeldige bytes", "Fant ingen kjente kolonner i filen."},
+                                       {"avkuttet", "Linje 2 i filen er avkuttet"},
+                                       {"feil koding", "Fant ingen kjente kolonner i filen."},
+                                       {"linje på 5 MB", "Linje 2 i filen er for lang"},
+                                       {"annen filtype", "Fant ingen kjente kolonner i filen."}};
+    const QVector<Fiendtlig::Fil> filer = Fiendtlig::filer(gyldig, utf16);
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        for (const Fiendtlig::Fil& f : filer)
+            row(qPrintable(f.navn)) << f.innhold << grunn.value(f.navn);
         row("for lang verdi") << QByteArray("Krets\nNord\n") + QByteArray(11, 'x')
                               << "Linje 3 i filen kan ikke lagres";
+        row("flere felt enn overskriften")
+            << QByteArray("Krets;Status\nNord;Bosatt;x\n") << "Linje 2 i filen har 3 felt";
+        row("kontrolltegn") << QByteArray("Krets;Status\nNord;Bo\x01satt\n")
+                            << "Linje 2 i filen har tegn som ikke hører hjemme";
     });
 }
 

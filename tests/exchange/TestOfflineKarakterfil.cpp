@@ -1,6 +1,7 @@
 #include "TestOfflineKarakterfil.h"
 
 #include "../exchange/OfflineFixtur.h"
+#include "Fiendtlig.h"
 #include "ReferenceFile.h"
 #include "TestFiles.h"
 #include "TestInnlogging.h"
@@ -305,7 +306,8 @@ void TestOfflineKarakterfil::ugyldigFil_data() {
                                                                     "EOF"}
                            << "Ugyldig id «elev» i [ElevAr], rad 2. Ingenting er hentet inn.";
         rad("uten karakterer")
-            << info("4c") + QStringList{"", "[ElevAr]", "Id;KlasseId", "9501;9301;;;1;1;1"}
+            << info("4c") +
+                   QStringList{"", "[ElevAr]", "Id;KlasseId", "9501;9301;;;1;1;1", "", "EOF"}
             << "Filen har ingen karakterer ([ElevKarakter] mangler). Ingenting er hentet inn.";
     });
 }
@@ -323,6 +325,57 @@ void TestOfflineKarakterfil::ugyldigFil() {
         QCOMPARE(e.melding(), melding);
     }
     QCOMPARE(lagret(s.db()), kFor);
+}
+
+// A file that is no whole exchange file is refused as it is read: the lines read before stay,
+// and no grade, pupil year, remark or project changes, on both engines.
+void TestOfflineKarakterfil::fiendtligeFiler_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QByteArray>("innhold");
+    const QByteArray gyldig = TestFiles::read(ReferenceFile::path(kData + "kontaktlerer.dat"));
+    // The same text without the file's byte substitution.
+    const QByteArray ukodet = LumoDekod(gyldig);
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        for (const Fiendtlig::Fil& f : Fiendtlig::filer(gyldig, ukodet))
+            rad(qPrintable(f.navn)) << f.innhold;
+    });
+}
+
+void TestOfflineKarakterfil::fiendtligeFiler() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QByteArray, innhold);
+    Skole s(engine);
+    const QStringList tabeller{"ElevKarakter", "ElevAr", "ElevMerknad", "ElevProsjekt"};
+    const QMap<QString, qint64> for_ = Fiendtlig::radtall(s.db(), tabeller);
+    QTemporaryDir mappe;
+    const QString fil = mappe.filePath(QStringLiteral("Lumo.dat"));
+    QVERIFY(TestFiles::write(fil, innhold));
+    LumoInnListe = QStringList{QStringLiteral("lest før")};
+    try {
+        LumoFil(QStringLiteral("I"), fil);
+        LesLumoImport(s.db(), 1, true);
+        QFAIL("the file was taken");
+    } catch (const FilFeil& e) {
+        QVERIFY2(e.melding().contains(QStringLiteral("er ikke en hel datafil fra L-Umo")),
+                 qPrintable(e.melding()));
+    }
+    QCOMPARE(LumoInnListe, QStringList{QStringLiteral("lest før")});
+    QCOMPARE(Fiendtlig::radtall(s.db(), tabeller), for_);
+}
+
+// Names with letters the code page lacks are written with the nearest letter it has, and the
+// writer tells which.
+void TestOfflineKarakterfil::bokstaverUtenforTegnsettet() {
+    QTemporaryDir mappe;
+    const QString fil = mappe.filePath(QStringLiteral("Lumo.dat"));
+    LumoUtListe = info("4c") +
+                  QStringList{"", "[Elev]", "Id;Navn", "1;Čáhppes Áŋŋá", "2;Ærlig Åse", "", "EOF"};
+    QCOMPARE(LumoFil(QStringLiteral("U"), fil), QStringList{"Čáhppes Áŋŋá → Cáhppes Ánná"});
+    LumoInnListe.clear();
+    LumoFil(QStringLiteral("I"), fil);
+    QCOMPARE(LumoInnListe.at(LumoInnListe.indexOf(QStringLiteral("Id;Navn")) + 1),
+             QStringLiteral("1;Cáhppes Ánná"));
+    QVERIFY(!TestFiles::read(fil).contains('\x1a'));
 }
 
 // A file is made for the term it is made in: autumn from August to January, spring from

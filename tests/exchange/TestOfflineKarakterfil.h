@@ -14,6 +14,9 @@ private slots:
     void gammelVersjon();
     void ugyldigFil_data();
     void ugyldigFil();
+    void fiendtligeFiler_data();
+    void fiendtligeFiler();
+    void bokstaverUtenforTegnsettet();
     void terminvindu_data();
     void terminvindu();
     void mapperOgFiler();

@@ -1,6 +1,8 @@
 #include "TestSkolefusjon.h"
 
+#include "Fiendtlig.h"
 #include "TestDb.h"
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "TestSvar.h"
 #include "admin/Sikkerhetskopi.h"
@@ -493,4 +495,47 @@ void TestSkolefusjon::skadetArkiv() {
     QCOMPARE(totalt(maal.db()), for1);
     d.B_Neste->click();
     QVERIFY(!QFileInfo::exists(arbeid));
+}
+
+// Whatever file is chosen instead of a backup, the wizard says that it is none, shows no
+// school, and the merge changes nothing, on both engines.
+void TestSkolefusjon::fiendtligeArkiv_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QByteArray>("innhold");
+    Backup b;
+    QFile fil(b.arkiv);
+    if (!fil.open(QIODevice::ReadOnly))
+        qFatal("backup");
+    const QByteArray gyldig = fil.readAll();
+    // A school database that is no archive.
+    QFile db(QDir(b.kilde.folder()).filePath(QStringLiteral("Skole.db")));
+    const QByteArray annen = db.open(QIODevice::ReadOnly) ? db.read(1 << 16) : QByteArray();
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        for (const Fiendtlig::Fil& f : Fiendtlig::filer(gyldig, annen))
+            rad(qPrintable(f.navn)) << f.innhold;
+    });
+}
+
+void TestSkolefusjon::fiendtligeArkiv() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QByteArray, innhold);
+    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
+    const QString arbeid = Skolefusjon::Arbeidsmappe(maal.folder());
+    QVERIFY(QDir().mkdir(arbeid));
+    const QMap<QString, int> for_ = totalt(maal.db());
+    QTemporaryDir mappe;
+    const QString fil = mappe.filePath(QStringLiteral("valgt.zip"));
+    QVERIFY(TestFiles::write(fil, innhold));
+    AktivMalform = QStringLiteral("BM");
+    Meldingssvar svar;
+    TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
+    d.FormShow();
+    d.B_Neste->click();
+    d.F_ImportFil->setText(fil);
+    d.B_Neste->click();
+    QCOMPARE(svar.meldinger(), QStringList{"Filen er ikke en backup av en skoledatabase."});
+    QCOMPARE(d.cbSkole->count(), 0);
+    d.B_Neste->click();
+    QCOMPARE(totalt(maal.db()), for_);
+    d.B_Neste->click();
 }

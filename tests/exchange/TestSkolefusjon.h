@@ -11,4 +11,6 @@ private slots:
     void veiviser_data();
     void veiviser();
     void skadetArkiv();
+    void fiendtligeArkiv_data();
+    void fiendtligeArkiv();
 };

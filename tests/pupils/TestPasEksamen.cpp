@@ -1,14 +1,17 @@
 #include "TestPasEksamen.h"
 
+#include "Fiendtlig.h"
 #include "PasFixtur.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "platform/text/XmlSkriver.h"
 #include "pupils/EksamenEksport.h"
 #include "pupils/EksamenResultater.h"
 #include "pupils/PasDiagnostikk.h"
 #include "pupils/PasEksamenEksport.h"
 #include "pupils/PasEksamenImport.h"
 #include "pupils/PasXml.h"
+#include "pupils/Provekatalog.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -407,6 +410,46 @@ void TestPasEksamen::importFeilerHelt() {
     QCOMPARE(logg, (QStringList{QStringLiteral("----------------------------"),
                                 QStringLiteral("Nedlasting feilet med kode:"),
                                 QStringLiteral("HTTP/1.1 500 Internal Server Error")}));
+}
+
+// An answer that is not well-formed XML is no answer without results: the user is told that
+// the XML could not be read, nothing is written and the run does not say it finished. The
+// test catalogue's reader gives the same Norwegian message and nothing else.
+void TestPasEksamen::uleseligSvar_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QByteArray>("svar");
+    const QByteArray gyldig = "<ko:R xmlns:ko=\"u\"><ko:eksamener><ko:E><ko:Fagkode>NOR1415"
+                              "</ko:Fagkode></ko:E></ko:eksamener></ko:R>";
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        for (const Fiendtlig::Fil& f : Fiendtlig::filer(gyldig, gyldig.toBase64()))
+            rad(qPrintable(f.navn)) << f.innhold;
+        rad("feilside") << QByteArray("<html><body><h1>502 Bad Gateway</h1><hr></body>");
+        rad("hel feilside") << QByteArray("<html><body><h1>502 Bad Gateway</h1></body></html>");
+        rad("JSON") << QByteArray("{\"eksamener\": []}");
+    });
+}
+
+void TestPasEksamen::uleseligSvar() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QByteArray, svar);
+    PasFixtur fx(engine, PasKlient::Skjema::Eksamen,
+                 [&](const Foresporsel&) { return http(200, svar); });
+    const int k10 = fx.klasse(QStringLiteral("10A"), 10);
+    fx.elev(QStringLiteral("Nils"), QStringLiteral("Berg"), k10);
+    const QStringList tabeller{"ElevKarakter", "ElevAr", "Elev"};
+    const QMap<QString, qint64> for_ = Fiendtlig::radtall(fx.db(), tabeller);
+    Meldingssvar melding;
+    QStringList logg;
+    ImporterResultater(fx.k(), logg);
+    QCOMPARE(melding.meldinger(), QStringList{QStringLiteral("fikk ikke lastet inn xml")});
+    QCOMPARE(logg.last(), QStringLiteral("fikk ikke lastet inn xml"));
+    QVERIFY(!logg.contains(QStringLiteral("Oppdatering ferdig!")));
+    QCOMPARE(Fiendtlig::radtall(fx.db(), tabeller), for_);
+
+    QString feil;
+    QVERIFY(!LesProvekatalog(svar, &feil));
+    if (!XmlSkriver::velformet(svar)) // a whole page parses: the catalogue then lacks its list
+        QCOMPARE(feil, QStringLiteral("fikk ikke lastet inn xml"));
 }
 
 void TestPasEksamen::sider_data() {

@@ -16,6 +16,8 @@ private slots:
     void import();
     void importFeilerHelt_data();
     void importFeilerHelt();
+    void uleseligSvar_data();
+    void uleseligSvar();
     void sider_data();
     void sider();
 };

@@ -3,6 +3,7 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestRapportregister.h"
+#include "core/mainwindow/GridValg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "reports/FRMUtskrifter.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -97,10 +99,8 @@ void TestUtvalgssider::defaults_data() {
         QTest::newRow(k) << k << "0";
     for (const char* k : {"txtLinjeHoyde", "txtLinjehoyde2", "txtLinjeHoyde3"})
         QTest::newRow(k) << k << "5,3";
-    QTest::newRow("txtMappe") << "txtMappe"
-                              << "A:\\";
-    QTest::newRow("txtGSIMappe") << "txtGSIMappe"
-                                 << "A:\\";
+    for (const char* k : {"txtMappe", "txtGSIMappe"})
+        QTest::newRow(k) << k << QDir::toNativeSeparators(Dokumentmappe());
     QTest::newRow("txtStartEtikett") << "txtStartEtikett"
                                      << "1";
     for (const char* k : {"chkKarakterMerknad", "chkPersonalAdresse", "chkPersonalTlfEpost",

@@ -1,0 +1,81 @@
+#include "TestTegnsett.h"
+
+#include "TestMain.h"
+#include "platform/text/Encoding.h"
+#include "platform/text/XmlSkriver.h"
+
+#include <QStringEncoder>
+#include <QTest>
+
+SKOLE_TEST(TestTegnsett);
+
+// Letters the code page lacks are written as the nearest letter it has, never as the
+// substitution control byte 0x1A; what the code page holds is kept byte for byte.
+void TestTegnsett::naermesteBokstav_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QString>("skrevet");
+    QTest::newRow("samisk") << "Čč Ŋŋ Šš Ŧŧ Žž Đđ Áá"
+                            << "Cc Nn Šš Tt Žž Dd Áá";
+    QTest::newRow("andre språk") << "Łódź Ővári Ăn ı"
+                                 << "Lódz Ovári An i";
+    QTest::newRow("norsk og tegn i tegnsettet") << "Ærlig Østby Åse – «€» ‰"
+                                                << "Ærlig Østby Åse – «€» ‰";
+    QTest::newRow("uten nærmeste bokstav") << "漢字 😀 Ω"
+                                           << "?? ? ?";
+}
+
+void TestTegnsett::naermesteBokstav() {
+    QFETCH(QString, tekst);
+    QFETCH(QString, skrevet);
+    QCOMPARE(toWindows1252Repertoire(tekst), skrevet);
+    const QByteArray bytes = encodeWindows1252(tekst);
+    QVERIFY(!bytes.contains('\x1a'));
+    QCOMPARE(decodeWindows1252(bytes), skrevet);
+    const QStringList endret = windows1252Changes({tekst, tekst, QStringLiteral("Ola")});
+    QCOMPARE(endret, tekst == skrevet ? QStringList() : QStringList{tekst + " → " + skrevet});
+}
+
+// The byte-order mark decides; without one, UTF-8 when the bytes are UTF-8, else the code page.
+void TestTegnsett::tekstfiler_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QString tekst = QStringLiteral("Ærlig;Åse\r\n");
+    QTest::newRow("UTF-16 LE") << QStringEncoder(QStringEncoder::Utf16LE,
+                                                 QStringEncoder::Flag::WriteBom)(tekst);
+    QTest::newRow("UTF-16 BE") << QStringEncoder(QStringEncoder::Utf16BE,
+                                                 QStringEncoder::Flag::WriteBom)(tekst);
+    QTest::newRow("UTF-8 med BOM") << QByteArray("\xEF\xBB\xBF") + tekst.toUtf8();
+    QTest::newRow("UTF-8") << tekst.toUtf8();
+    QTest::newRow("Windows-1252") << encodeWindows1252(tekst);
+}
+
+void TestTegnsett::tekstfiler() {
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(decodeTextFile(bytes), QStringLiteral("Ærlig;Åse\r\n"));
+}
+
+void TestTegnsett::fremmedeTegn() {
+    for (const char* ren : {"Ærlig;Åse\tØ\r\n", ""})
+        QVERIFY2(!holdsNonTextCharacters(QString::fromUtf8(ren)), ren);
+    for (const QString& skitten :
+         {QStringLiteral("a\u0001b"), QStringLiteral("a\u000Bb"), QString(QChar(0)),
+          QString(QChar::ReplacementCharacter), QStringLiteral("a\u0085b"), QString(QChar(0xFFFF))})
+        QVERIFY2(holdsNonTextCharacters(skitten), qPrintable(skitten.toUtf8().toHex()));
+}
+
+// A vertical tab or another control character from a word processor must not make the file
+// invalid XML: it is written as a blank, and the document parses.
+void TestTegnsett::xmlUtenForbudteTegn() {
+    XmlSkriver x;
+    x.start("rot");
+    x.element("navn", QStringLiteral("Per\u000BHansen\u0001"),
+              {{"id", QStringLiteral("a\u0002b")}});
+    x.element("ok", QStringLiteral("Linje\tto\r\ntre & <fire> 漢 \uFFFF"));
+    x.slutt("rot");
+    const QByteArray xml = x.ferdig();
+    QString feil;
+    QVERIFY2(XmlSkriver::velformet(xml, &feil), qPrintable(feil));
+    QVERIFY(xml.contains("<navn id=\"a b\">Per Hansen </navn>"));
+    QVERIFY(!XmlSkriver::velformet(xml.left(xml.size() / 2), &feil));
+    QVERIFY(feil.startsWith(QStringLiteral("linje ")));
+    QVERIFY(!XmlSkriver::velformet("<html><body>502 Bad Gateway</body>", &feil));
+}

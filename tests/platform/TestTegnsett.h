@@ -1,0 +1,13 @@
+#pragma once
+#include <QObject>
+
+class TestTegnsett : public QObject {
+    Q_OBJECT
+private slots:
+    void naermesteBokstav_data();
+    void naermesteBokstav();
+    void tekstfiler_data();
+    void tekstfiler();
+    void fremmedeTegn();
+    void xmlUtenForbudteTegn();
+};

@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -191,6 +192,12 @@ void TSidePostnr::kobleTaster() {
         btnSokPostNrSted->click();
         txtPostSok->selectAll();
     });
+}
+
+void TSidePostnr::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
+    DBG_FeilPostNrView->setColumnFooter(QStringLiteral("Navn"),
+                                        iMalform(malform, "I listen: #", "I lista: #"));
 }
 
 void TSidePostnr::SjekkLagring() {

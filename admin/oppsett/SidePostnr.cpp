@@ -78,6 +78,15 @@ void trykkMedEnter(QLineEdit* felt, QPushButton* knapp) {
     });
 }
 
+const CaptionTable kTekster{
+    {"DBG_FeilPostNrView.Navn", "Navn", "Namn"},
+    {"gbSokPost", " Søk i postregister (nr/sted)", " Søk i postregister (nr/stad)"},
+    {"lblFraPostnr", "Fra:", "Frå:"},
+    {"gbNyttPostnr", " Registrere nytt postnr og poststed", " Registrere nytt postnr og poststad"},
+    {"lblNyttPoststed", "Poststed:", "Poststad:"},
+    {"lblOppdater2", "å oppdatere listen ovenfor.", "å oppdatere lista ovanfor."},
+};
+
 } // namespace
 
 bool GyldigPostNr(const QString& tekst) {

@@ -8,6 +8,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/FRMStoppfil.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/PasswordHash.h"
 

@@ -568,7 +568,8 @@ void TestFRMOppsett::systemkolonne() {
 
     Dataset& ds = d.skjema->tilgang->sqlTilgang;
     Database& db = d.inn.db();
-    for (const char* navn : {"Berg", nullptr}) {
+    const char* const rader[] = {"Berg", nullptr}; // another's row, then the own
+    for (const char* navn : rader) {
         if (navn)
             QVERIFY(ds.locate(QStringLiteral("Etternavn"), QString::fromUtf8(navn)));
         else

@@ -10,6 +10,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridTable.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
 #include "pupils/OverforVerdier.h"

@@ -99,7 +99,7 @@ const char* const kSkolefelt =
 const char* const kBrukere =
     "SELECT Id, SkoleId, Etternavn, Fornavn, Epost, Brukernavn, Passord, Utskrifter, Karakter, "
     "Eksamen, Grunnlagsdata, Oppsett, System, KlasseAlleRediger, GrunnlagsdataRediger, "
-    "Personale, RapportGruppeId, PassordHash FROM Lerer WHERE SkoleId = 0 ORDER BY Etternavn, "
+    "Personale, RapportGruppeId, PassordHash, %1 FROM Lerer WHERE SkoleId = 0 ORDER BY Etternavn, "
     "Fornavn";
 
 } // namespace
@@ -141,7 +141,7 @@ void TFRM_System::InitSql() {
     aapneSkoler();
     sqlBrukere.close();
     sqlBrukere.setDatabase(&DM_Skjema->dbData);
-    sqlBrukere.setSql(QString::fromUtf8(kBrukere));
+    sqlBrukere.setSql(QString::fromUtf8(kBrukere).arg(Passordkolonne::vistKolonne()));
     sqlBrukere.setBaseTable(QStringLiteral("Lerer"));
     settOppBrukere();
     sqlBrukere.open();

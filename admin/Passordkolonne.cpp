@@ -9,13 +9,7 @@
 namespace {
 
 const QString kVist = QStringLiteral("PassordVist");
-const QString kHash = QStringLiteral("PassordHash");
-const QString kKlartekst = QStringLiteral("Passord");
-
-bool harPassord(const Dataset& ds, int rad) {
-    return !ds.rawRowValue(rad, kHash).toString().trimmed().isEmpty() ||
-           !ds.rawRowValue(rad, kKlartekst).toString().trimmed().isEmpty();
-}
+const QString kMerke = QStringLiteral("******");
 
 void settPassord(Dataset& ds, const QString& passord) {
     if (!passord.isEmpty()) {
@@ -23,18 +17,23 @@ void settPassord(Dataset& ds, const QString& passord) {
         if (!feil.isEmpty())
             throw DbError(feil, DbError::Kind::Validation);
     }
-    ds.setValue(kHash, passord.isEmpty() ? QVariant() : QVariant(PasswordHash::hash(passord)));
-    ds.setValue(kKlartekst, QVariant());
+    ds.setValue(QStringLiteral("PassordHash"),
+                passord.isEmpty() ? QVariant() : QVariant(PasswordHash::hash(passord)));
+    ds.setValue(QStringLiteral("Passord"), QVariant());
+    ds.setValue(kVist, passord.isEmpty() ? QString() : kMerke);
 }
 
 } // namespace
 
 namespace Passordkolonne {
 
+QString vistKolonne() {
+    return QStringLiteral("CASE WHEN COALESCE(TRIM(PassordHash), '') <> '' OR "
+                          "COALESCE(TRIM(Passord), '') <> '' THEN '%1' ELSE '' END AS %2")
+        .arg(kMerke, kVist);
+}
+
 void settOpp(Dataset& personale) {
-    personale.addCalculatedField(kVist, [](const Dataset& ds, int rad) {
-        return harPassord(ds, rad) ? QVariant(QStringLiteral("******")) : QVariant();
-    });
     personale.setSetTextHook(
         kVist, [](Dataset& ds, const QString&, const QString& tekst) { settPassord(ds, tekst); });
 }

@@ -9,11 +9,16 @@
 
 #include "platform/grid/GridTypes.h"
 
+#include <QString>
+
 class Dataset;
 
 namespace Passordkolonne {
 
-// The shown field, added to a live set of Lerer rows that reads Passord and PassordHash.
+// The shown column, PassordVist, for the select list of a live set of Lerer rows that reads
+// Passord and PassordHash. It is no column of Lerer, so it is never written itself.
+QString vistKolonne();
+// Lets the shown field take typed text: the set must select vistKolonne().
 void settOpp(Dataset& personale);
 // The grid column over that field, named "Passord", in `band`.
 GridColumn kolonne(int band);

@@ -11,7 +11,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Datoer.h"
 #include "core/shared/FRMMelding.h"
-#include "core/shared/Navn.h"
+#include "core/shared/ForesattNavn.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"

@@ -6,7 +6,7 @@
 #include "admin/grunnlagsdata/Sokefelt.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
-#include "core/shared/Navn.h"
+#include "core/shared/ForesattNavn.h"
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"

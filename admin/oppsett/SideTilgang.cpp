@@ -23,7 +23,7 @@ using namespace Grunnlagsdata;
 namespace {
 
 const char* const kTilgang =
-    "SELECT Id, Etternavn, Fornavn, Initialer, Brukernavn, Sluttet, Passord, PassordHash, "
+    "SELECT Id, Etternavn, Fornavn, Initialer, Brukernavn, Sluttet, Passord, PassordHash, %1, "
     "Oppsett, Utskrifter, Karakter, Eksamen, Grunnlagsdata, System, FagEgenRediger, FagAlleVis, "
     "FagAlleRediger, KlasseEgenRediger, KlasseAlleVis, KlasseAlleRediger, GrunnlagsdataRediger, "
     "FronterVis, Personale, Skrivebeskytt, RapportGruppeId FROM Lerer WHERE SkoleId = ? "
@@ -171,11 +171,17 @@ void TSideTilgang::SettSprak(Malform malform) {
     DBG_TilgangDataView->setBandCaption(4, iMalform(malform, "Egen klasse", "Eiga klasse"));
 }
 
+// Without the right the column is neither shown, nor offered by the column choosers, nor
+// editable.
 void TSideTilgang::VisSystemkolonne(bool vis) {
-    const QString system = QStringLiteral("System");
-    DBG_TilgangSkjemaView->setColumnVisible(system, vis);
-    DBG_TilgangSkjemaView->setColumnInChooser(system, vis);
-    DBG_TilgangSkjemaView->setColumnReadOnly(system, !vis);
+    QVector<GridColumn> kolonner = DBG_TilgangSkjemaView->columns();
+    for (GridColumn& k : kolonner)
+        if (k.field == QStringLiteral("System")) {
+            k.visible = vis;
+            k.inChooser = vis;
+            k.readOnly = !vis;
+        }
+    DBG_TilgangSkjemaView->setColumns(kolonner, DBG_TilgangSkjemaView->bands());
 }
 
 void TSideTilgang::SiderTilgangChange() {
@@ -217,7 +223,8 @@ void TSideTilgang::SettTilgang() {
         sqlTilgang.post();
     const QVariant id = gjeldendeId(sqlTilgang);
     sqlTilgang.close();
-    sqlTilgang.setSql(QString::fromUtf8(kTilgang), {BrukerTilgang.SkoleId});
+    sqlTilgang.setSql(QString::fromUtf8(kTilgang).arg(Passordkolonne::vistKolonne()),
+                      {BrukerTilgang.SkoleId});
     sqlTilgang.setBaseTable(QStringLiteral("Lerer"));
     settFilter();
     gjenapne(sqlTilgang, id);

@@ -4,19 +4,9 @@
 
 #include <QChar>
 #include <QString>
-#include <QVariant>
-
-class Dataset;
 
 // "Hansen, Per" → "Per Hansen"; a name without a comma comes back unchanged.
 QString SnuNavn(const QString& navn);
-// A guardian's full name as Foresatt.Navn holds it: "Hansen, Per Olav", the last name alone
-// without a first name (the first name alone without a last name), at most 50 characters;
-// null when both are empty.
-QVariant ForesattNavn(const QString& etternavn, const QString& fornavn);
-// Keeps Navn of the guardian row being edited in step with its first and last name (for the
-// before-post step of the forms that edit guardians).
-void OppdaterForesattNavn(Dataset& foresatt);
 // "Per Olav Hansen" and "Hansen, Per Olav" → "Per Olav"; a single word → "".
 QString HentFornavn(const QString& navn);
 // "Per Olav Hansen" and "Hansen, Per Olav" → "Hansen"; a single word → that word.

@@ -139,9 +139,7 @@ public:
     void setAfterScroll(Hook hook) { m_afterScroll = std::move(hook); }
     void setBeforeDelete(BeforePostHook hook) { m_beforeDelete = std::move(hook); }
     void setReload(ReloadHook hook) { m_reload = std::move(hook); }
-    // A calculated field with a set-text hook takes typed text too (the hook writes elsewhere).
     void setSetTextHook(const QString& field, SetTextHook hook);
-    bool hasSetTextHook(const QString& field) const { return m_setText.contains(field.toLower()); }
     void setValidateHook(const QString& field, ValidateHook hook);
     // While loading, hooks are not run (a memory table being filled by code).
     void setLoading(bool loading) { m_loading = loading; }

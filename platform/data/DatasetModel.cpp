@@ -109,7 +109,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
     if (!m_dataset->hasField(name))
         return f;
     const auto& field = m_dataset->field(name);
-    if (m_dataset->isReadOnly() || (field.calculated && !m_dataset->hasSetTextHook(name)))
+    if (m_dataset->isReadOnly() || field.calculated)
         return f;
     if (field.type == FieldType::Logical)
         return f | Qt::ItemIsUserCheckable;

@@ -187,10 +187,6 @@ void GridView::setColumnReadOnly(const QString& column, bool readOnly) {
     changeColumn(column, [readOnly](GridColumn& c) { c.readOnly = readOnly; });
 }
 
-void GridView::setColumnInChooser(const QString& column, bool offered) {
-    changeColumn(column, [offered](GridColumn& c) { c.inChooser = offered; });
-}
-
 void GridView::setColumnFooter(const QString& column, const QString& text) {
     changeColumn(column, [&text](GridColumn& c) { c.footer = text; });
     applyColumnLayout();

@@ -53,8 +53,6 @@ public:
     bool isColumnShown(int column) const; // visible and its band visible
     void setColumnCaption(const QString& column, const QString& caption);
     void setColumnReadOnly(const QString& column, bool readOnly);
-    // Whether the column chooser offers the column from its next opening on.
-    void setColumnInChooser(const QString& column, bool offered);
     void setColumnFooter(const QString& column, const QString& text);
     void setBandVisible(int band, bool visible);
     void setBandCaption(int band, const QString& caption);

@@ -536,6 +536,7 @@ void TestFRMOppsett::passord() {
     });
     QVERIFY(berg != nye.cend());
     QVERIFY(PasswordHash::verify(berg->passord, lagret("Berg").value(1)));
+    ds.refresh(); // as "Lag passord .." does after the generator
     QCOMPARE(vist("Berg"), QStringLiteral("******"));
     QCOMPARE(lagret("Dahl").value(1), dahl); // had one
 }

@@ -1,6 +1,7 @@
 #include "admin/FRMSystem.h"
 
 #include "admin/FRMSlettSkole.h"
+#include "admin/Passordkolonne.h"
 #include "admin/SideImportFreg.h"
 #include "admin/Sikkerhetskopi.h"
 #include "admin/Skoler.h"
@@ -95,7 +96,7 @@ const char* const kSkolefelt =
 const char* const kBrukere =
     "SELECT Id, SkoleId, Etternavn, Fornavn, Epost, Brukernavn, Passord, Utskrifter, Karakter, "
     "Eksamen, Grunnlagsdata, Oppsett, System, KlasseAlleRediger, GrunnlagsdataRediger, "
-    "Personale, RapportGruppeId, PassordHash FROM Lerer WHERE SkoleId = 0 ORDER BY Etternavn, "
+    "Personale, RapportGruppeId, PassordHash, %1 FROM Lerer WHERE SkoleId = 0 ORDER BY Etternavn, "
     "Fornavn";
 
 } // namespace
@@ -137,7 +138,7 @@ void TFRM_System::InitSql() {
     aapneSkoler();
     sqlBrukere.close();
     sqlBrukere.setDatabase(&DM_Skjema->dbData);
-    sqlBrukere.setSql(QString::fromUtf8(kBrukere));
+    sqlBrukere.setSql(QString::fromUtf8(kBrukere).arg(Passordkolonne::vistKolonne()));
     sqlBrukere.setBaseTable(QStringLiteral("Lerer"));
     settOppBrukere();
     sqlBrukere.open();
@@ -474,10 +475,12 @@ bool TFRM_System::navigerMedTast(QWidget* kontroll, int tast) {
     const qsizetype i = m_skolefelt.indexOf(kontroll);
     if (i < 0)
         return false;
-    const qsizetype steg = tast == Qt::Key_Up ? -1 : 1;
-    const qsizetype neste = (i + steg + m_skolefelt.size()) % m_skolefelt.size();
-    m_skolefelt.at(neste)->setFocus(tast == Qt::Key_Up ? Qt::BacktabFocusReason
-                                                       : Qt::TabFocusReason);
+    // The key is used also at the first and the last field, where the focus stays: the moves
+    // do not wrap around.
+    const qsizetype neste = i + (tast == Qt::Key_Up ? -1 : 1);
+    if (neste >= 0 && neste < m_skolefelt.size())
+        m_skolefelt.at(neste)->setFocus(tast == Qt::Key_Up ? Qt::BacktabFocusReason
+                                                           : Qt::TabFocusReason);
     return true;
 }
 
@@ -656,13 +659,7 @@ void TFRM_System::Button2Click() {
 
 void TFRM_System::settOppBrukere() {
     // A password typed in the list is kept as its hash only; the clear text is never stored.
-    sqlBrukere.setBeforePost([](Dataset& ds) {
-        const QString passord = ds.text(QStringLiteral("Passord"));
-        if (passord.isEmpty())
-            return;
-        ds.setValue(QStringLiteral("PassordHash"), PasswordHash::hash(passord));
-        ds.setValue(QStringLiteral("Passord"), QVariant());
-    });
+    Passordkolonne::settOpp(sqlBrukere);
 }
 
 void TFRM_System::K_Ny_BrukerClick() {

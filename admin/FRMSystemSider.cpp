@@ -2,6 +2,7 @@
 
 #include "admin/FRMSystem.h"
 
+#include "admin/Passordkolonne.h"
 #include "admin/SideEksportoppsett.h"
 #include "admin/SideImportFreg.h"
 
@@ -12,7 +13,6 @@
 #include "core/shared/Vakt.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
-#include "platform/sys/PasswordHash.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
@@ -281,13 +281,10 @@ void TFRM_System::byggBrukere() {
     GridColumn id = kolonne("Id", "Id", 0);
     id.visible = false;
     id.inChooser = false;
-    GridColumn passord = kolonne("Passord", "Passord", 1, GridEditor::Password);
-    // A password may be longer than the old column: only its hash is stored.
-    passord.maxLength = PasswordHash::kMaxLength;
     DBG_Brukere->setColumns(
         {kolonne("Etternavn", "Etternavn", 0), kolonne("Fornavn", "Fornavn", 0),
-         kolonne("Epost", "Epost", 0), id, kolonne("Brukernavn", "Brukernavn", 1), passord,
-         kolonne("Utskrifter", "Utskrifter", 2, avkrysning),
+         kolonne("Epost", "Epost", 0), id, kolonne("Brukernavn", "Brukernavn", 1),
+         Passordkolonne::kolonne(1), kolonne("Utskrifter", "Utskrifter", 2, avkrysning),
          kolonne("Karakter", "Karakter", 2, avkrysning),
          kolonne("Eksamen", "Eksamen", 2, avkrysning),
          kolonne("Grunnlagsdata", "Skolen", 2, avkrysning),

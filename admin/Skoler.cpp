@@ -16,14 +16,17 @@ const char* const kFlyttemeldingSideFelt =
 const char* const kFlyttemeldingFelt = "BrukAdressat, BrukPersonNr, BrukMerknad, Underskrift";
 const char* const kRapportFelt = "Tittel, Oppsett";
 
-// Copies `felt` of the reference table's rows (only the first with `bareForste`) into the
-// school's own settings table, with the new school's id.
+// Copies `felt` of the reference table's rows into the school's own settings table, with the
+// new school's id. With `forsteEtter` only the first row in that order: a row without an order
+// is any row on a server database.
 void kopierOppsett(Database& db, const char* til, const char* fra, const char* felt, int skoleId,
-                   bool bareForste) {
+                   const char* forsteEtter = nullptr) {
     const QString f = QString::fromUtf8(felt);
+    const QString forste =
+        forsteEtter ? QStringLiteral(" ORDER BY %1 LIMIT 1").arg(QString::fromUtf8(forsteEtter))
+                    : QString();
     db.exec(QStringLiteral("INSERT INTO %1 (%2, SkoleId) SELECT %2, ? FROM %3%4")
-                .arg(QString::fromUtf8(til), f, QString::fromUtf8(fra),
-                     bareForste ? QStringLiteral(" LIMIT 1") : QString()),
+                .arg(QString::fromUtf8(til), f, QString::fromUtf8(fra), forste),
             {skoleId});
 }
 
@@ -77,12 +80,13 @@ int LagNySkole(Database& db, const NySkole& s) {
     db.exec(QStringLiteral("INSERT INTO FagVis (FagId, Vis, SkoleId) SELECT FagId, TRUE, ? FROM "
                            "FagVis WHERE SkoleId = ?"),
             {id, s.malSkoleId});
-    kopierOppsett(db, "OppsettEtikett", "Grunnlag_Etikett", kEtikettFelt, id, true);
+    // The label table has no key: its own values order it.
+    kopierOppsett(db, "OppsettEtikett", "Grunnlag_Etikett", kEtikettFelt, id, kEtikettFelt);
     kopierOppsett(db, "OppsettFlyttemeldingSide", "Grunnlag_FlyttemeldingSide",
-                  kFlyttemeldingSideFelt, id, false);
+                  kFlyttemeldingSideFelt, id);
     kopierOppsett(db, "OppsettFlyttemelding", "Grunnlag_Flyttemelding", kFlyttemeldingFelt, id,
-                  true);
-    kopierOppsett(db, "OppsettRapport", "Grunnlag_OppsettRapport", kRapportFelt, id, false);
+                  "Id");
+    kopierOppsett(db, "OppsettRapport", "Grunnlag_OppsettRapport", kRapportFelt, id);
     t.commit();
     return id;
 }

@@ -11,6 +11,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Datoer.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/ForesattNavn.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/Vakt.h"
@@ -115,6 +116,7 @@ void TFRM_ElevKartotek::byggForesattside(QWidget* side, int nr) {
                            QStringLiteral("Poststed"));
     ds->setSetTextHook(QStringLiteral("Født"), settForesattDato);
     ds->setValidateHook(QStringLiteral("Epost"), EpostValidate);
+    ds->setBeforePost([](Dataset& d) { OppdaterForesattNavn(d); });
 
     auto* g = new QGridLayout(side);
     const auto etikett = [&](const char* monster) {

@@ -99,8 +99,9 @@ void TSideElever::byggMeny() {
     mnuMultiSelect->setCheckable(true);
     mnuMultiSelect->setShortcut(Qt::Key_F2); // shown; the grid's key handler does the work
     popElever->addSeparator();
-    handling(popElever, "mnuLagFlytteMelding", QStringLiteral("Lag flyttemelding .."),
-             [this] { mnuLagFlytteMeldingClick(); });
+    QAction* flyttemelding =
+        handling(popElever, "mnuLagFlytteMelding", QStringLiteral("Lag flyttemelding .."),
+                 [this] { mnuLagFlytteMeldingClick(); });
     handling(popElever, "mnuKopierelevtilnyskole", QStringLiteral("Kopier elev(er) til ny skole"),
              [this] { mnuKopierelevtilnyskoleClick(); });
     popElever->addSeparator();
@@ -111,8 +112,11 @@ void TSideElever::byggMeny() {
                      "Vil du nummerere elevane i den rekkjefølgja dei står på skjermen?",
                      [this] { SettFilterElever(); });
         });
-    connect(popElever, &QMenu::aboutToShow, autoNr,
-            [this, autoNr] { autoNr->setEnabled(!memElever.isReadOnly()); });
+    // What writes is offered only while the form is editable.
+    connect(popElever, &QMenu::aboutToShow, this, [this, autoNr, flyttemelding] {
+        for (QAction* a : {autoNr, flyttemelding})
+            a->setEnabled(!memElever.isReadOnly());
+    });
     DBG_ElevArView->setPopupMenu(popElever);
     connect(popElever, &QMenu::aboutToShow, this, [this] { trygt([this] { popEleverPopup(); }); });
 
@@ -362,6 +366,8 @@ void TSideElever::EndreElevData(const QString& felt, const QVariant& verdi, int 
 // ---- Transfer notice, copy ----------------------------------------------------------------------
 
 void TSideElever::mnuLagFlytteMeldingClick() {
+    if (memElever.isReadOnly())
+        return;
     memElever.post();
     NyFlyttemelding();
 }

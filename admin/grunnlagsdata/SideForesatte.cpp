@@ -6,6 +6,7 @@
 #include "admin/grunnlagsdata/Sokefelt.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/ForesattNavn.h"
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
@@ -121,9 +122,10 @@ void TSideForesatte::byggDatasett() {
     sqlVelgForesatte.setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
     sqlVelgForesatte.setValidateHook(QStringLiteral("Epost"),
                                      [this](const QVariant& v, QString*) { return sjekkEpost(v); });
-    sqlVelgForesatte.setBeforePost([this](Dataset&) {
+    sqlVelgForesatte.setBeforePost([this](Dataset& ds) {
         if (m_avvistEpost)
             throw DbError(epostMelding(*m_avvistEpost), DbError::Kind::Validation);
+        OppdaterForesattNavn(ds);
     });
     sqlForesattElev.setSql(QString::fromUtf8(kForesattElev), {0, 0, 0, 0});
     sqlForesattElev.setMaster(&sqlVelgForesatte, [](const Dataset& f) {

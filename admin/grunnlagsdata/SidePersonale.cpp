@@ -71,6 +71,15 @@ QString bildeSti(const QString& mappe, const QString& fil) {
     return QDir(mappe).filePath(fil.trimmed());
 }
 
+// The one cell of the list that is edited in place: ticking it marks the staff member as
+// left. The row is written as the detail fields are: when the row or the page is left, or the
+// leavers box is clicked.
+GridColumn sluttet() {
+    GridColumn k = kolonne("Sluttet", QStringLiteral("Sluttet"));
+    k.editor = GridEditor::Check;
+    return k;
+}
+
 } // namespace
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -93,9 +102,8 @@ QWidget* TSidePersonale::byggListe() {
     K_Ny_Lerer = knapp(venstre, "K_Ny_Lerer", QStringLiteral("Ny"));
     K_Slett_Lerer = knapp(venstre, "K_Slett_Lerer", QStringLiteral("Slett"));
     DBG_PersonaleView = tabell(venstre, "DBG_PersonaleView", lerer(),
-                               {skjult("Id"), kolonne("Etternavn", QStringLiteral("Etternavn")),
-                                kolonne("Fornavn", QStringLiteral("Fornavn")),
-                                kolonne("Sluttet", QStringLiteral("Sluttet"))},
+                               {skjult("Id"), lesbar("Etternavn", QStringLiteral("Etternavn")),
+                                lesbar("Fornavn", QStringLiteral("Fornavn")), sluttet()},
                                8);
     SettNorskSortering(DBG_PersonaleView);
     lblAntallPersonale = etikett(venstre, "lblAntallPersonale", QStringLiteral("Ant: 0"));
@@ -266,7 +274,6 @@ QWidget* TSidePersonale::byggBilde() {
 // The keys of the staff list: Page Up/Down change the page, Insert adds a staff member while
 // the form is editable.
 void TSidePersonale::koble() {
-    DBG_PersonaleView->setEditable(false);
     connect(K_Ny_Lerer, &QPushButton::clicked, this,
             [this] { trygt([this] { K_Ny_LererClick(); }); });
     connect(K_Slett_Lerer, &QPushButton::clicked, this,
@@ -308,6 +315,7 @@ void TSidePersonale::SettSprak(Malform malform) {
 }
 
 void TSidePersonale::SettLesemodus(bool skrivebeskyttet) {
+    DBG_PersonaleView->setEditable(!skrivebeskyttet);
     K_Ny_Lerer->setEnabled(!skrivebeskyttet);
     K_Slett_Lerer->setEnabled(!skrivebeskyttet);
     m_mnuBildeFil->setEnabled(!skrivebeskyttet);

@@ -370,8 +370,13 @@ void TSideSok::K_Vis_ElevClick() {
     kort->show();
 }
 
+// Copying writes pupil years: not while the form is read-only.
+void TSideSok::SettLesemodus(bool skrivebeskyttet) {
+    mnuKopierTilSkolear->setEnabled(!skrivebeskyttet);
+}
+
 void TSideSok::mnuKopierTilSkolearClick() {
-    if (!sqlFinnElev.isOpen() || sqlFinnElev.isEmpty())
+    if (!redigerbar() || !sqlFinnElev.isOpen() || sqlFinnElev.isEmpty())
         return;
     OverforModus = 1;
     OverforElevId = sqlFinnElev.asInt(QStringLiteral("ElevId"));

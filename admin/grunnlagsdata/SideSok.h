@@ -25,6 +25,7 @@ public:
     explicit TSideSok(TFRM_Grunnlagsdata& ramme);
 
     void Vis() override;
+    void SettLesemodus(bool skrivebeskyttet) override;
     void SettSprak(Malform malform) override;
     void SettSkoletype(bool barn, bool barnehage) override;
 

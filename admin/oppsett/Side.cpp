@@ -1,11 +1,36 @@
 #include "admin/oppsett/Side.h"
 
 #include "admin/grunnlagsdata/Felles.h"
+#include "core/shared/Skjema.h"
+#include "platform/data/Dataset.h"
+#include "platform/db/DbError.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
+
+int LesHeltallInnstilling(const QString& tekst, const QString& navn, int minst) {
+    bool ok = false;
+    const int tall = tekst.trimmed().toInt(&ok);
+    if (ok && tall >= minst)
+        return tall;
+    throw DbError(iMalform(GjeldendeMalform(),
+                           "Ugyldig verdi for %1: «%2». Skriv et heltall fra "
+                           "og med %3.",
+                           "Ugyldig verdi for %1: «%2». Skriv eit heiltal frå og med %3.")
+                      .arg(navn, tekst)
+                      .arg(minst),
+                  DbError::Kind::Validation);
+}
+
+void KrevHeltallInnstilling(Dataset& ds, const QString& felt, const char* bokmal,
+                            const char* nynorsk, int minst) {
+    ds.setSetTextHook(felt, [=](Dataset& d, const QString& navn, const QString& tekst) {
+        d.setValue(navn, LesHeltallInnstilling(tekst, iMalform(GjeldendeMalform(), bokmal, nynorsk),
+                                               minst));
+    });
+}
 
 TOppsettSide::TOppsettSide(QWidget* eier, const char* navn, const char* tittelNavn,
                            const QString& tittel)

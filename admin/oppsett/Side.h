@@ -8,9 +8,19 @@
 #include <QList>
 #include <QWidget>
 
+class Dataset;
 class QLabel;
 class QVBoxLayout;
 class TEndreSeksjon;
+
+// The one check of the whole-number settings of the pages: `tekst` read as a whole number of at
+// least `minst`. Anything else, the empty text and blanks too, is refused (DbError Validation)
+// with a message that names the setting (`navn`, in the written form) and the text, so that
+// nothing of the setting is written.
+int LesHeltallInnstilling(const QString& tekst, const QString& navn, int minst);
+// Lets `felt` of `ds` take typed text only through that check (a bound edit's text included).
+void KrevHeltallInnstilling(Dataset& ds, const QString& felt, const char* bokmal,
+                            const char* nynorsk, int minst);
 
 class TOppsettSide : public QWidget {
     Q_OBJECT

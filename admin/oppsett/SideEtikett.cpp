@@ -91,6 +91,11 @@ TSideEtikett::TSideEtikett(QWidget* eier)
     : TOppsettSide(eier, "SideEtikett", "pnlTittelEtikett",
                    QStringLiteral(" Oppsett av etikettutskrift")) {
     sqlOppsettEtikett.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
+    // Counts, not lengths: stored as numbers, typed as whole ones.
+    KrevHeltallInnstilling(sqlOppsettEtikett, QStringLiteral("AntKolonner"), "antall kolonner",
+                           "talet på kolonner", 1);
+    KrevHeltallInnstilling(sqlOppsettEtikett, QStringLiteral("FontStørrelse"), "skriftstørrelse",
+                           "skriftstorleik", 1);
     auto* rad = new QHBoxLayout;
     rad->addWidget(lagFelt());
     rad->addWidget(lagTegning());

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Grunnlagsdata;
 
 namespace {
@@ -29,6 +32,13 @@ constexpr int kFelles = 0;
 // A Yes/No question with its icon.
 
 const QString kSide = QStringLiteral("OppsettFlyttemeldingSide");
+
+const CaptionTable kTekster{
+    {"lblFlyttemeldingNavn", "Navn:", "Namn:"},
+    {"lblFlyttemeldingToppHoyre", "Topp høyre:", "Topp høgre:"},
+    {"lblFlyttemeldingInnledning", "Innledning:", "Innleiing:"},
+    {"lblFlyttemeldingBunn", "Bunn:", "Botn:"},
+};
 
 DbEdit* felt(QWidget* eier, const char* navn, Dataset* data, const char* kolonne) {
     auto* f = lag<DbEdit>(eier, navn);
@@ -139,19 +149,24 @@ QWidget* TSideFlyttemelding::lagSidefelt(QWidget* eier) {
     dmemBunn = memo(panel, "dmemBunn", data, "Bunn");
     dmemAdressat = memo(panel, "dmemAdressat", data, "Adressat");
     begrensLengde(dmemAdressat, kAdressatLengde);
-    const std::pair<const char*, QWidget*> rader[] = {{"Navn:", dtxtNavn},
-                                                      {"Topp venstre:", dtxtToppVenstre},
-                                                      {"Topp høyre:", dtxtToppHoyre},
-                                                      {"Innledning:", dmemInnledning},
-                                                      {"Bunn:", dmemBunn},
-                                                      {"Adressat:", dmemAdressat}};
+    const std::tuple<const char*, const char*, QWidget*> rader[] = {
+        {"lblFlyttemeldingNavn", "Navn:", dtxtNavn},
+        {"lblFlyttemeldingToppVenstre", "Topp venstre:", dtxtToppVenstre},
+        {"lblFlyttemeldingToppHoyre", "Topp høyre:", dtxtToppHoyre},
+        {"lblFlyttemeldingInnledning", "Innledning:", dmemInnledning},
+        {"lblFlyttemeldingBunn", "Bunn:", dmemBunn},
+        {"lblFlyttemeldingAdressat", "Adressat:", dmemAdressat}};
     auto* l = new QGridLayout(panel);
     int rad = 0;
-    for (const auto& [tekst, kontroll] : rader) {
-        l->addWidget(etikett(panel, "", QString::fromUtf8(tekst)), rad, 0, Qt::AlignTop);
+    for (const auto& [navn, tekst, kontroll] : rader) {
+        l->addWidget(etikett(panel, navn, QString::fromUtf8(tekst)), rad, 0, Qt::AlignTop);
         l->addWidget(kontroll, rad++, 1);
     }
     return panel;
+}
+
+void TSideFlyttemelding::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
 }
 
 void TSideFlyttemelding::SjekkLagring() {

@@ -24,6 +24,7 @@ public:
 
     void Last() override { SettFlyttemelding(); }
     void SjekkLagring() override;
+    void SettSprak(Malform malform) override;
 
     // Reads the school's settings and pages; keeps the focused page.
     void SettFlyttemelding();

@@ -110,6 +110,7 @@ QWidget* TSideLumo::lagInn() {
     btnLUmoVelgMappeInn = knapp(side, "btnLUmoVelgMappeInn", QStringLiteral("..."));
     chkOverskriv = lag<QCheckBox>(side, "chkOverskriv");
     chkOverskriv->setText(QStringLiteral("Overskrive eksisterende karakterer"));
+    chkOverskriv->setChecked(true);
     btnHentLumoFil = knapp(side, "btnHentLumoFil", QStringLiteral("Hent datafil"));
     QVBoxLayout* l = lodrett(side);
     l->addLayout(stirad(side, "lblLumoFraSti", QStringLiteral("Fra sti:"), txtLumoStiInn,

@@ -4,6 +4,7 @@
 #include "admin/oppsett/EndreSeksjon.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/CheckedUpdate.h"
 
@@ -327,13 +328,15 @@ void TSideOppsett::lagreSortering() {
     SorterNorsk = norsk;
 }
 
-// A minutes value that is not a whole number is refused with the conversion's message and
-// nothing of the section is written.
+// Minutes that are not a whole number (an empty field too) are refused and nothing of the
+// section is written. 0 is taken: it asks at every minute's check; below 0 means nothing more.
 void TSideOppsett::lagreAvslutting() {
-    const QString minutter = edInaktivMinutt->text().trimmed();
+    const int minutter = LesHeltallInnstilling(
+        edInaktivMinutt->text(), iMalform(GjeldendeMalform(), "antall minutter", "talet på minutt"),
+        0);
     const bool aktiv = chkAktiver->isChecked();
     lagreSkole([&](Dataset& s) {
-        s.setText(QStringLiteral("InaktivMinutt"), minutter);
+        s.setValue(QStringLiteral("InaktivMinutt"), minutter);
         s.setValue(QStringLiteral("Inaktiv"), aktiv);
     });
 }

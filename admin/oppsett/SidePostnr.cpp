@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -75,6 +76,15 @@ void trykkMedEnter(QLineEdit* felt, QPushButton* knapp) {
         knapp->click();
     });
 }
+
+const CaptionTable kTekster{
+    {"DBG_FeilPostNrView.Navn", "Navn", "Namn"},
+    {"gbSokPost", " Søk i postregister (nr/sted)", " Søk i postregister (nr/stad)"},
+    {"lblFraPostnr", "Fra:", "Frå:"},
+    {"gbNyttPostnr", " Registrere nytt postnr og poststed", " Registrere nytt postnr og poststad"},
+    {"lblNyttPoststed", "Poststed:", "Poststad:"},
+    {"lblOppdater2", "å oppdatere listen ovenfor.", "å oppdatere lista ovanfor."},
+};
 
 } // namespace
 
@@ -190,6 +200,12 @@ void TSidePostnr::kobleTaster() {
         btnSokPostNrSted->click();
         txtPostSok->selectAll();
     });
+}
+
+void TSidePostnr::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
+    DBG_FeilPostNrView->setColumnFooter(QStringLiteral("Navn"),
+                                        iMalform(malform, "I listen: #", "I lista: #"));
 }
 
 void TSidePostnr::SjekkLagring() {

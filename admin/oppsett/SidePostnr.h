@@ -24,6 +24,7 @@ public:
     void Last() override { OppdaterFeilPostnrGrid(); }
     void Vis() override {}
     void SjekkLagring() override;
+    void SettSprak(Malform malform) override;
 
     // The school's pupils whose post number is set and not in the register; keeps the focused
     // pupil.

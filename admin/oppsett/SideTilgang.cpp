@@ -1,5 +1,6 @@
 #include "admin/oppsett/SideTilgang.h"
 
+#include "admin/Passordkolonne.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "core/help/FRMLagPassord.h"
 #include "core/shared/DMSkjema.h"
@@ -22,14 +23,11 @@ using namespace Grunnlagsdata;
 namespace {
 
 const char* const kTilgang =
-    "SELECT Id, Etternavn, Fornavn, Initialer, Brukernavn, Sluttet, Passord, PassordHash, "
+    "SELECT Id, Etternavn, Fornavn, Initialer, Brukernavn, Sluttet, Passord, PassordHash, %1, "
     "Oppsett, Utskrifter, Karakter, Eksamen, Grunnlagsdata, System, FagEgenRediger, FagAlleVis, "
     "FagAlleRediger, KlasseEgenRediger, KlasseAlleVis, KlasseAlleRediger, GrunnlagsdataRediger, "
     "FronterVis, Personale, Skrivebeskytt, RapportGruppeId FROM Lerer WHERE SkoleId = ? "
     "ORDER BY Etternavn, Fornavn";
-
-// Shown in place of a password: passwords are kept as hashes and never shown again.
-const QString kSkjultPassord = QStringLiteral("******");
 
 const CaptionTable kTekster{
     {"DBG_TilgangSkjemaView.Navn", "Navn", "Namn"},
@@ -38,6 +36,19 @@ const CaptionTable kTekster{
     {"DBG_TilgangDataView.Navn", "Navn", "Namn"},
     {"DBG_TilgangDataView.Initialer", "Initialer", "Initialar"},
 };
+
+// Only a user who holds the System right may give it or take it away: the column is not
+// offered to others, and the write is refused here whatever reached the row.
+void sjekkSystemtilgang(const Dataset& ds) {
+    const QString system = QStringLiteral("System");
+    if (BrukerTilgang.System || ds.asBool(system) == ds.oldValue(system).toBool())
+        return;
+    throw DbError(iMalform(GjeldendeMalform(),
+                           "Bare brukere med System-tilgang kan endre "
+                           "System-tilgangen.",
+                           "Berre brukarar med System-tilgang kan endre System-tilgangen."),
+                  DbError::Kind::Validation);
+}
 
 GridColumn hake(const char* felt, const QString& tekst, int band) {
     GridColumn k = kolonne(felt, tekst);
@@ -64,12 +75,8 @@ TSideTilgang::TSideTilgang(QWidget* eier)
                         QStringLiteral(", ") +
                         ds.rawRowValue(rad, QStringLiteral("Fornavn")).toString());
     });
-    sqlTilgang.addCalculatedField(QStringLiteral("PassordVist"), [](const Dataset& ds, int rad) {
-        const bool har =
-            !ds.rawRowValue(rad, QStringLiteral("PassordHash")).toString().trimmed().isEmpty() ||
-            !ds.rawRowValue(rad, QStringLiteral("Passord")).toString().trimmed().isEmpty();
-        return QVariant(har ? kSkjultPassord : QString());
-    });
+    Passordkolonne::settOpp(sqlTilgang);
+    sqlTilgang.setBeforePost([](Dataset& ds) { sjekkSystemtilgang(ds); });
     memRapportGruppe.defineFields({{QStringLiteral("Id"), FieldType::Integer, 0, {}},
                                    {QStringLiteral("Navn"), FieldType::Character, 50, {}}});
     memRapportGruppe.open();
@@ -95,8 +102,6 @@ TSideTilgang::TSideTilgang(QWidget* eier)
 }
 
 void TSideTilgang::byggSkjemaTabell(QWidget* fane) {
-    GridColumn passord = iBand(kolonne("PassordVist", QStringLiteral("Passord")), 1, true);
-    passord.name = QStringLiteral("Passord");
     GridColumn fronter = hake("FronterVis", QStringLiteral("Fronter"), 2);
     fronter.visible = false;
     fronter.inChooser = false;
@@ -110,7 +115,7 @@ void TSideTilgang::byggSkjemaTabell(QWidget* fane) {
         fane, "DBG_TilgangSkjemaView", &sqlTilgang,
         {iBand(kolonne("Navn", QStringLiteral("Navn")), 0, true),
          iBand(kolonne("Initialer", QStringLiteral("Initialer")), 0, true),
-         iBand(kolonne("Brukernavn", QStringLiteral("Brukernavn")), 1), passord,
+         iBand(kolonne("Brukernavn", QStringLiteral("Brukernavn")), 1), Passordkolonne::kolonne(1),
          hake("Utskrifter", QStringLiteral("Utskrifter"), 2),
          hake("Karakter", QStringLiteral("Karakter"), 2), hake("Eksamen", QStringLiteral("PAS"), 2),
          fronter, hake("Grunnlagsdata", QStringLiteral("Skolen"), 2),
@@ -166,8 +171,17 @@ void TSideTilgang::SettSprak(Malform malform) {
     DBG_TilgangDataView->setBandCaption(4, iMalform(malform, "Egen klasse", "Eiga klasse"));
 }
 
+// Without the right the column is neither shown, nor offered by the column choosers, nor
+// editable.
 void TSideTilgang::VisSystemkolonne(bool vis) {
-    DBG_TilgangSkjemaView->setColumnVisible(QStringLiteral("System"), vis);
+    QVector<GridColumn> kolonner = DBG_TilgangSkjemaView->columns();
+    for (GridColumn& k : kolonner)
+        if (k.field == QStringLiteral("System")) {
+            k.visible = vis;
+            k.inChooser = vis;
+            k.readOnly = !vis;
+        }
+    DBG_TilgangSkjemaView->setColumns(kolonner, DBG_TilgangSkjemaView->bands());
 }
 
 void TSideTilgang::SiderTilgangChange() {
@@ -209,7 +223,8 @@ void TSideTilgang::SettTilgang() {
         sqlTilgang.post();
     const QVariant id = gjeldendeId(sqlTilgang);
     sqlTilgang.close();
-    sqlTilgang.setSql(QString::fromUtf8(kTilgang), {BrukerTilgang.SkoleId});
+    sqlTilgang.setSql(QString::fromUtf8(kTilgang).arg(Passordkolonne::vistKolonne()),
+                      {BrukerTilgang.SkoleId});
     sqlTilgang.setBaseTable(QStringLiteral("Lerer"));
     settFilter();
     gjenapne(sqlTilgang, id);

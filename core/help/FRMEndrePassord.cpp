@@ -129,19 +129,25 @@ void TFRM_EndrePassord::ok() {
         avvis(txtNyttPassord1,
               iMalform(m_malform, "Det nye passordet er ikke skrevet likt 2 ganger!",
                        "Det nye passordet er ikkje skreve likt 2 gonger!"));
-    } else if (PasswordHash::isTooLong(nytt)) {
-        avvis(txtNyttPassord1, iMalform(m_malform, "Passordet kan ha høyst %1 tegn.",
-                                        "Passordet kan ha høgst %1 teikn.")
-                                   .arg(PassordBredde()));
-    } else if (nytt.trimmed().isEmpty()) {
-        avvis(txtNyttPassord1, iMalform(m_malform, "Det nye passordet kan ikke være blankt!",
-                                        "Det nye passordet kan ikkje vere blankt!"));
+    } else if (const QString feil = NyttPassordFeil(nytt, m_malform); !feil.isEmpty()) {
+        avvis(txtNyttPassord1, feil);
     } else if (utfor(kLagreSql, {PasswordHash::hash(nytt), BrukerTilgang.BrukerId})) {
         BrukerTilgang.Passord = nytt;
         VisMeldingBoks(iMalform(m_malform, "Passordet er endret!", "Passordet er endra!"),
                        windowTitle(), mbInfo);
         accept();
     }
+}
+
+QString NyttPassordFeil(const QString& passord, Malform malform) {
+    if (PasswordHash::isTooLong(passord))
+        return iMalform(malform, "Passordet kan ha høyst %1 tegn.",
+                        "Passordet kan ha høgst %1 teikn.")
+            .arg(PassordBredde());
+    if (passord.trimmed().isEmpty())
+        return iMalform(malform, "Det nye passordet kan ikke være blankt!",
+                        "Det nye passordet kan ikkje vere blankt!");
+    return {};
 }
 
 int EndrePassord(QWidget* eier) {

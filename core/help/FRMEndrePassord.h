@@ -38,5 +38,9 @@ private:
     Malform m_malform = Malform::Bokmal;
 };
 
+// Why a new password is refused (too long, or blanks only), in the written form; empty when it
+// is taken. The one rule of this dialog and of the staff lists where passwords are set.
+QString NyttPassordFeil(const QString& passord, Malform malform);
+
 // Creates the dialog, shows it modally, frees it and returns its result.
 int EndrePassord(QWidget* eier);

@@ -1,12 +1,14 @@
 #include "TestBrukere.h"
 
 #include "SystemFixtur.h"
+#include "TestDb.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "TestSvar.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/FRMStoppfil.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/PasswordHash.h"
 
@@ -118,25 +120,41 @@ void TestBrukere::passordLagresSomHash_data() {
     TestDb::addEngineRows();
 }
 
+// Typed into the list a password is stored as its hash only and the cell shows only that one is
+// set; an emptied cell removes it.
 void TestBrukere::passordLagresSomHash() {
     QFETCH(ServerKind, engine);
     Systemdialog s(engine, [](Database& db) { leggTilBruker(db, "Alle", "Skoler", 0); });
     Dataset& brukere = s.skjema->sqlBrukere;
+    auto* grid = s.finn<GridView>("DBG_Brukere");
+    const QModelIndex celle =
+        grid->model()->index(grid->rowsInViewOrder().indexOf(brukere.currentRow()),
+                             grid->columnIndex(QStringLiteral("Passord")));
+    const auto lagret = [&] {
+        return TestDb::rowTexts(
+                   s.db(), QStringLiteral("SELECT Passord, PassordHash FROM Lerer WHERE Id = ?"),
+                   {brukere.value(QStringLiteral("Id"))})
+            .value(0)
+            .split(u'|');
+    };
+    QCOMPARE(grid->model()->data(celle).toString(), QString());
     // Longer than the old clear-text column.
     const QString passord = QStringLiteral("Et langt passord på over ti tegn");
-    brukere.setValue(QStringLiteral("Passord"), passord);
+    QVERIFY(grid->model()->setData(celle, passord, Qt::EditRole));
     brukere.post();
-    QSqlQuery q = s.db().exec(QStringLiteral("SELECT Passord, PassordHash FROM Lerer WHERE Id = ?"),
-                              {brukere.value(QStringLiteral("Id"))});
-    QVERIFY(q.next());
-    QVERIFY(q.value(0).toString().isEmpty());
-    QVERIFY(PasswordHash::verify(passord, q.value(1).toString()));
+    QCOMPARE(lagret().value(0), QString());
+    QVERIFY(PasswordHash::verify(passord, lagret().value(1)));
+    QCOMPARE(grid->model()->data(celle).toString(), QStringLiteral("******"));
     // An edit of another field keeps the hash.
+    const QString hash = lagret().value(1);
     brukere.setValue(QStringLiteral("Epost"), QStringLiteral("a@b.no"));
     brukere.post();
-    QCOMPARE(s.db().scalar(QStringLiteral("SELECT PassordHash FROM Lerer WHERE Id = ?"),
-                           {brukere.value(QStringLiteral("Id"))}),
-             q.value(1));
+    QCOMPARE(lagret().value(1), hash);
+
+    QVERIFY(grid->model()->setData(celle, QString(), Qt::EditRole));
+    brukere.post();
+    QCOMPARE(lagret(), QStringList({QString(), QString()}));
+    QCOMPARE(grid->model()->data(celle).toString(), QString());
 }
 
 void TestBrukere::stoppfil_data() {

@@ -8,16 +8,20 @@
 #include "admin/oppsett/EndreSeksjon.h"
 #include "admin/oppsett/SideOppsett.h"
 #include "admin/oppsett/SideTilgang.h"
+#include "core/help/FRMLagPassord.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/sys/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +31,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 SKOLE_TEST(TestFRMOppsett);
@@ -126,6 +131,20 @@ void TestFRMOppsett::malform() {
     QVERIFY(f.oppsett->lblSorteringInfo->text().contains(QStringLiteral("dersom du ønskjer")));
     QCOMPARE(f.oppsett->pnlLasEnkeltkarakter->tittel()->text(),
              QStringLiteral(" Låse enkeltkarakterar:"));
+    // The post-number and transfer-notice pages.
+    const auto etikett = [&](const char* navn) {
+        return f.findChild<QLabel*>(QString::fromUtf8(navn))->text();
+    };
+    QCOMPARE(etikett("lblFraPostnr"), QStringLiteral("Frå:"));
+    QCOMPARE(etikett("lblNyttPoststed"), QStringLiteral("Poststad:"));
+    QCOMPARE(f.findChild<QGroupBox*>(QStringLiteral("gbNyttPostnr"))->title(),
+             QStringLiteral(" Registrere nytt postnr og poststad"));
+    const GridView* feil = f.findChild<GridView*>(QStringLiteral("DBG_FeilPostNrView"));
+    QCOMPARE(kolonnetekst(feil, "Navn"), QStringLiteral("Namn"));
+    QCOMPARE(feil->columns()[feil->columnIndex(QStringLiteral("Navn"))].footer,
+             QStringLiteral("I lista: #"));
+    QCOMPARE(etikett("lblFlyttemeldingInnledning"), QStringLiteral("Innleiing:"));
+    QCOMPARE(etikett("lblFlyttemeldingBunn"), QStringLiteral("Botn:"));
 
     tittel->setText(QStringLiteral("urørt"));
     f.FormShow();
@@ -136,6 +155,8 @@ void TestFRMOppsett::malform() {
     QCOMPARE(tittel->text(),
              QStringLiteral(" Administrere brukere, gi tilgang til skjema og data"));
     QCOMPARE(data->bands()[4].caption, QStringLiteral("Egen klasse"));
+    QCOMPARE(etikett("lblFraPostnr"), QStringLiteral("Fra:"));
+    QCOMPARE(etikett("lblFlyttemeldingBunn"), QStringLiteral("Bunn:"));
 }
 
 // ---- The edit pattern ---------------------------------------------------------------------------
@@ -394,8 +415,23 @@ void TestFRMOppsett::standardgruppe() {
     QCOMPARE(skolefelt(db, "StdRapportGruppeId").toInt(), annen);
 }
 
-// Minutes that are not a whole number are refused; nothing of the section is written.
-void TestFRMOppsett::ugyldigeMinutter() {
+// Minutes that are not a whole number, the empty field too, are refused and nothing of the
+// section is written; 0 is a limit of its own (asked at every check), below 0 is refused.
+void TestFRMOppsett::minutter_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<bool>("godtatt");
+    QTest::newRow("tom") << "" << false;
+    QTest::newRow("blanke") << " " << false;
+    QTest::newRow("ord") << "tretti" << false;
+    QTest::newRow("desimal") << "2,5" << false;
+    QTest::newRow("negativ") << "-5" << false;
+    QTest::newRow("null") << "0" << true;
+    QTest::newRow("med blanke") << " 45 " << true;
+}
+
+void TestFRMOppsett::minutter() {
+    QFETCH(QString, tekst);
+    QFETCH(bool, godtatt);
     Dokket d(ServerKind::Local);
     TSideOppsett& s = *d.skjema->oppsett;
     Database& db = d.inn.db();
@@ -408,10 +444,17 @@ void TestFRMOppsett::ugyldigeMinutter() {
     });
     s.pnlAvslutting->knapp()->click();
     s.chkAktiver->setChecked(!inaktiv);
-    s.edInaktivMinutt->setText(QStringLiteral("tretti"));
+    s.edInaktivMinutt->setText(tekst);
     s.pnlAvslutting->knapp()->click();
+    if (godtatt) {
+        QCOMPARE(meldinger, QStringList());
+        QCOMPARE(skolefelt(db, "InaktivMinutt").toInt(), tekst.trimmed().toInt());
+        QVERIFY(!skolefelt(db, "InaktivMinutt").isNull());
+        QCOMPARE(skolefelt(db, "Inaktiv").toBool(), !inaktiv);
+        return;
+    }
     QCOMPARE(meldinger.size(), 1);
-    QVERIFY2(meldinger[0].contains(QStringLiteral("tretti")), qPrintable(meldinger[0]));
+    QVERIFY2(meldinger[0].contains(QStringLiteral("«%1»").arg(tekst)), qPrintable(meldinger[0]));
     QCOMPARE(s.pnlAvslutting->knapp()->text(), QStringLiteral("Lagre"));
     QCOMPARE(skolefelt(db, "InaktivMinutt"), minutter);
     QCOMPARE(skolefelt(db, "Inaktiv").toBool(), inaktiv);
@@ -483,20 +526,148 @@ void TestFRMOppsett::tilgang() {
     QCOMPARE(viste(ds), QStringList{QStringLiteral("Eik")});
 }
 
+// The "Passord" column is write-only: it shows whether a password is set, never what it is; a
+// typed password is stored as its hash, one over 64 characters is refused with the message of
+// the change-password dialog; an emptied cell removes the password (also one from before
+// hashing), so that "Lag passord .." gives a new one.
+void TestFRMOppsett::passord_data() {
+    TestDb::addEngineRows();
+}
+
+void TestFRMOppsett::passord() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) {
+        leggInnLerer(db, "Berg", 1, false, 0);
+        db.exec(QStringLiteral("UPDATE Lerer SET Passord = 'gammelt' WHERE Etternavn = 'Berg'"));
+        leggInnLerer(db, "Dahl", 1, false, 0);
+    });
+    TSideTilgang& t = *d.skjema->tilgang;
+    Dataset& ds = t.sqlTilgang;
+    GridView* v = t.DBG_TilgangSkjemaView;
+    Database& db = d.inn.db();
+    const int kol = v->columnIndex(QStringLiteral("Passord"));
+    const auto celle = [&](const char* navn) {
+        ds.locate(QStringLiteral("Etternavn"), QString::fromUtf8(navn));
+        return v->model()->index(v->rowsInViewOrder().indexOf(ds.currentRow()), kol);
+    };
+    const auto vist = [&](const char* navn) {
+        return v->model()->data(celle(navn), Qt::DisplayRole).toString();
+    };
+    const auto lagret = [&](const char* navn) {
+        return TestDb::rowTexts(db,
+                                QStringLiteral("SELECT Passord, PassordHash FROM Lerer "
+                                               "WHERE Etternavn = ?"),
+                                {QString::fromUtf8(navn)})
+            .value(0)
+            .split(u'|');
+    };
+    const auto skriv = [&](const char* navn, const QString& tekst) {
+        const bool godtatt = v->model()->setData(celle(navn), tekst, Qt::EditRole);
+        t.SjekkLagring();
+        return godtatt;
+    };
+    QCOMPARE(vist("Berg"), QStringLiteral("******"));
+    QCOMPARE(v->model()->data(celle("Berg"), Qt::EditRole).toString(), QStringLiteral("******"));
+    QCOMPARE(vist("Dahl"), QString());
+    // The editor opens masked on the marker, all of it selected: typing replaces it.
+    celle("Berg");
+    v->editCell(ds.currentRow(), QStringLiteral("Passord"));
+    auto* editor = v->findChild<QLineEdit*>(QStringLiteral("gridEditor"));
+    QVERIFY(editor);
+    QCOMPARE(editor->echoMode(), QLineEdit::Password);
+    QCOMPARE(editor->selectedText(), QStringLiteral("******"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    const QString passord = QStringLiteral("Nytt passord – æøå");
+    QVERIFY(skriv("Dahl", passord));
+    QCOMPARE(lagret("Dahl").value(0), QString());
+    const QString hash = lagret("Dahl").value(1);
+    QVERIFY(PasswordHash::verify(passord, hash));
+    QCOMPARE(vist("Dahl"), QStringLiteral("******"));
+    QVERIFY(skriv("Dahl", QString(64, u'x')));
+    QVERIFY(PasswordHash::verify(QString(64, u'x'), lagret("Dahl").value(1)));
+
+    // Refused: longer than 64 characters, and blanks only.
+    const QString dahl = lagret("Dahl").value(1);
+    for (const auto& [tekst, melding] :
+         {std::pair{QString(65, u'x'), "Passordet kan ha høyst 64 tegn."},
+          std::pair{QStringLiteral("   "), "Det nye passordet kan ikke være blankt!"}}) {
+        QVERIFY(!skriv("Dahl", tekst));
+        QCOMPARE(static_cast<GridModel*>(v->model())->lastError(), QString::fromUtf8(melding));
+        QCOMPARE(lagret("Dahl").value(1), dahl);
+    }
+
+    QVERIFY(skriv("Berg", QString()));
+    QCOMPARE(lagret("Berg"), QStringList({QString(), QString()}));
+    QCOMPARE(vist("Berg"), QString());
+    const QVector<GenerertPassord> nye =
+        LagPassordForAlle(ds, QString::fromUtf8(TFRM_LagPassord::kVanligeTegn), 8);
+    const auto berg = std::find_if(nye.cbegin(), nye.cend(), [](const GenerertPassord& p) {
+        return p.navn == QStringLiteral("Berg, A");
+    });
+    QVERIFY(berg != nye.cend());
+    QVERIFY(PasswordHash::verify(berg->passord, lagret("Berg").value(1)));
+    ds.refresh(); // as "Lag passord .." does after the generator
+    QCOMPARE(vist("Berg"), QStringLiteral("******"));
+    QCOMPARE(lagret("Dahl").value(1), dahl); // had one
+}
+
 void TestFRMOppsett::systemkolonne_data() {
     QTest::addColumn<bool>("system");
     QTest::newRow("med System") << true;
     QTest::newRow("uten System") << false;
 }
 
-// The "System" column is there only for users who have the System right themselves.
+// The "System" column is there only for users who have the System right themselves: for the
+// others it is neither shown nor offered by the column chooser, and a write of the right is
+// refused however it reached the row.
 void TestFRMOppsett::systemkolonne() {
     QFETCH(bool, system);
     Dokket d(ServerKind::Local, [&](Database& db) {
         db.exec(QStringLiteral("UPDATE Lerer SET System = ?, Oppsett = TRUE WHERE Id = 1"),
                 {system});
+        leggInnLerer(db, "Berg", 1, false, 0);
     });
     GridView* v = d.skjema->tilgang->DBG_TilgangSkjemaView;
-    QCOMPARE(v->isColumnShown(v->columnIndex(QStringLiteral("System"))), system);
+    const int kol = v->columnIndex(QStringLiteral("System"));
+    QCOMPARE(v->isColumnShown(kol), system);
+    QCOMPARE(v->columns()[kol].inChooser, system);
     QVERIFY(!v->isColumnShown(v->columnIndex(QStringLiteral("FronterVis"))));
+    v->showColumnChooser(QPoint(0, 0), QSize(200, 300));
+    auto* valg = v->findChild<QListWidget*>(QStringLiteral("lstKolonner"));
+    QVERIFY(valg);
+    QCOMPARE(!valg->findItems(QStringLiteral("System"), Qt::MatchExactly).isEmpty(), system);
+
+    Dataset& ds = d.skjema->tilgang->sqlTilgang;
+    Database& db = d.inn.db();
+    const char* const rader[] = {"Berg", nullptr}; // another's row, then the own
+    for (const char* navn : rader) {
+        if (navn)
+            QVERIFY(ds.locate(QStringLiteral("Etternavn"), QString::fromUtf8(navn)));
+        else
+            QVERIFY(ds.locate(QStringLiteral("Id"), 1));
+        const QVariant id = ds.value(QStringLiteral("Id"));
+        const auto lagret = [&](const char* felt) {
+            return db
+                .scalar(QStringLiteral("SELECT %1 FROM Lerer WHERE Id = ?")
+                            .arg(QString::fromUtf8(felt)),
+                        {id})
+                .toBool();
+        };
+        const bool for_ = ds.asBool(QStringLiteral("System"));
+        const bool karakter = lagret("Karakter");
+        ds.edit();
+        ds.setValue(QStringLiteral("System"), !for_);
+        ds.setValue(QStringLiteral("Karakter"), true);
+        if (system) {
+            ds.post();
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
+            ds.cancel();
+        }
+        QCOMPARE(lagret("System"), system ? !for_ : for_);
+        QCOMPARE(lagret("Karakter"), system || karakter);
+        if (system)
+            break; // giving up the own right is the last step
+    }
 }

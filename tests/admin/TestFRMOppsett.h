@@ -15,10 +15,13 @@ private slots:
     void godkjenningToBrukere();
     void lagringVedVisning_data();
     void lagringVedVisning();
-    void ugyldigeMinutter();
+    void minutter_data();
+    void minutter();
     void standardgruppe();
     void tilgang_data();
     void tilgang();
+    void passord_data();
+    void passord();
     void systemkolonne_data();
     void systemkolonne();
 };

@@ -22,6 +22,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -320,6 +321,20 @@ void TestFRMSystem::tastaturFlytterFokus() {
     QCOMPARE(QApplication::focusWidget(), s.finn<QWidget>("txtSkoleKortNavn"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QCOMPARE(QApplication::focusWidget(), navn);
+    // No wrapping: Up at the first field and Enter at the last one leave the focus there.
+    auto* skjema = qobject_cast<QFormLayout*>(s.finn<QWidget>("pnlSkolefelt")->layout());
+    QWidget* forste = skjema->itemAt(0, QFormLayout::FieldRole)->widget();
+    QWidget* siste = nullptr;
+    for (int r = skjema->rowCount() - 1; r >= 0 && !siste; --r)
+        if (QWidget* w = skjema->itemAt(r, QFormLayout::FieldRole)->widget();
+            !qobject_cast<QPlainTextEdit*>(w) && w->isEnabled())
+            siste = w;
+    for (const auto& [felt, tast] :
+         {std::pair{forste, Qt::Key_Up}, std::pair{siste, Qt::Key_Return}}) {
+        felt->setFocus();
+        QTest::keyClick(felt, tast);
+        QCOMPARE(QApplication::focusWidget(), felt);
+    }
     auto* type = s.finn<QWidget>("CB_Skoletype");
     type->setFocus();
     QTest::keyClick(type, Qt::Key_Down);

@@ -261,6 +261,17 @@ void TestForesatte::felt() {
     QVERIFY(
         db.scalar(QStringLiteral("SELECT Født FROM Foresatt WHERE Etternavn = 'Dahl'")).isNull());
 
+    // The full name follows a changed first name; other edits leave it alone.
+    const auto fulltNavn = [&] {
+        return db.scalar(QStringLiteral("SELECT Navn FROM Foresatt WHERE Etternavn = 'Dahl'"));
+    };
+    auto* fornavn = f.findChild<DbEdit*>(QStringLiteral("dtxtForesatteFornavn"));
+    fornavn->setText(QStringLiteral("Kari Anne"));
+    fornavn->link().commitAndPost();
+    QCOMPARE(fulltNavn().toString(), QStringLiteral("Dahl, Kari Anne"));
+    db.exec(QStringLiteral("UPDATE Foresatt SET Navn = 'urørt' WHERE Etternavn = 'Dahl'"));
+    ds.refresh();
+
     // A chosen dialling code lands in its read-only field.
     ValgtRetningsnummer.clear();
     Oppslag().Retningsnummer = [] { ValgtRetningsnummer = QStringLiteral("+47"); };
@@ -270,6 +281,7 @@ void TestForesatte::felt() {
                  .toString(),
              QStringLiteral("+47"));
     QVERIFY(f.findChild<QLineEdit*>(QStringLiteral("DBEdit12"))->isReadOnly());
+    QCOMPARE(fulltNavn().toString(), QStringLiteral("urørt"));
 
     // The e-mail addresses of the listed guardians.
     db.exec(QStringLiteral("UPDATE Foresatt SET Epost = 'a@b.no' WHERE Etternavn = 'Olsen'"));

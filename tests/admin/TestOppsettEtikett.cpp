@@ -9,6 +9,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -101,6 +102,47 @@ void TestOppsettEtikett::tall() {
                  .toDouble(),
              12.5);
     QCOMPARE(s.dtxtToppmarg->text(), QStringLiteral("12,50"));
+}
+
+// The column count and the font size are whole numbers of at least 1; anything else, the
+// emptied field too, is refused and the stored value shows again.
+void TestOppsettEtikett::heltall_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QVariant>("lagret");
+    QTest::newRow("tom") << "" << QVariant(2);
+    QTest::newRow("blank") << " " << QVariant(2);
+    QTest::newRow("ord") << "tre" << QVariant(2);
+    QTest::newRow("null") << "0" << QVariant(2);
+    QTest::newRow("negativ") << "-5" << QVariant(2);
+    QTest::newRow("desimal") << "2,5" << QVariant(2);
+    QTest::newRow("heltall") << "3" << QVariant(3);
+}
+
+void TestOppsettEtikett::heltall() {
+    QFETCH(QString, tekst);
+    QFETCH(QVariant, lagret);
+    Dokket d(ServerKind::Local, [](Database& db) {
+        db.exec(QStringLiteral(
+            "UPDATE OppsettEtikett SET AntKolonner = 2, FontStørrelse = 2 WHERE SkoleId = 1"));
+    });
+    TSideEtikett& s = visEtikett(d);
+    QStringList meldinger;
+    Dialogs::ScopedAnswerer svarer([&](const Dialogs::Question& q) {
+        meldinger << q.text;
+        return 1;
+    });
+    for (const auto& [felt, kolonne] : {std::pair{s.dtxtSkoleNavn, "AntKolonner"},
+                                        std::pair{s.dtxtSkriftStorrelse, "FontStørrelse"}}) {
+        felt->setText(tekst);
+        fokus(felt, QEvent::FocusOut);
+        const QVariant verdi =
+            d.inn.db().scalar(QStringLiteral("SELECT %1 FROM OppsettEtikett WHERE SkoleId = 1")
+                                  .arg(QString::fromUtf8(kolonne)));
+        QVERIFY2(!verdi.isNull(), kolonne);
+        QCOMPARE(verdi.toInt(), lagret.toInt());
+        QCOMPARE(felt->text(), lagret.toString());
+    }
+    QCOMPARE(meldinger.size(), lagret.toInt() == 2 ? 2 : 0);
 }
 
 // A school without its label row shows empty fields.

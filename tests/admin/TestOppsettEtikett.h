@@ -8,6 +8,8 @@ private slots:
     void markorer();
     void tall_data();
     void tall();
+    void heltall_data();
+    void heltall();
     void utenRad();
     void frifelt_data();
     void frifelt();

@@ -219,7 +219,7 @@ void TestOppsettOffline::hentDatafil() {
     LumoUtListe = fil;
     LumoFil(QStringLiteral("U"), mappe.filePath(QStringLiteral("lumo.dat")));
     s.txtLumoStiInn->setText(mappe.path());
-    s.chkOverskriv->setChecked(true);
+    QVERIFY(s.chkOverskriv->isChecked()); // ticked at start
     Svar svarer(svar);
     s.btnHentLumoFil->click();
     QCOMPARE(svarer.spurt, spurt);

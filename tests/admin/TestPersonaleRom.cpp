@@ -10,6 +10,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridTable.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
 #include "pupils/OverforVerdier.h"
@@ -124,6 +125,44 @@ void TestPersonaleRom::personaleliste() {
     QVERIFY(f.personale->DBG_PersonaleView->isMultiSelect());
     f.personale->mnuLererMultiselect->trigger();
     QVERIFY(!f.personale->DBG_PersonaleView->isMultiSelect());
+}
+
+// Ticking "Sluttet" in the list marks the staff member as left: the row is written and the
+// list hides it until "Vis de som har slutta" is ticked. The names are edited in the fields, not
+// in the list.
+void TestPersonaleRom::sluttet_data() {
+    TestDb::addEngineRows();
+}
+
+void TestPersonaleRom::sluttet() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) {
+        db.exec(QStringLiteral("DELETE FROM Lerer WHERE Id <> 1"));
+        db.exec(QStringLiteral("UPDATE Lerer SET Etternavn = 'Aas' WHERE Id = 1"));
+        leggInnLerer(db, "Berg", "Kari");
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    visSide(f, TFRM_Grunnlagsdata::Personale);
+    Dataset& ds = DM_Skjema->TLerer;
+    GridView* v = f.personale->DBG_PersonaleView;
+    QVERIFY(ds.locate(QStringLiteral("Etternavn"), QStringLiteral("Berg")));
+    const int rad = v->rowsInViewOrder().indexOf(ds.currentRow());
+    const auto celle = [&](const char* kol) {
+        return v->model()->index(rad, v->columnIndex(QString::fromUtf8(kol)));
+    };
+    QVERIFY(!(v->model()->flags(celle("Etternavn")) & Qt::ItemIsEditable));
+    QVERIFY(v->model()->flags(celle("Sluttet")) & Qt::ItemIsUserCheckable);
+    QVERIFY(v->model()->setData(celle("Sluttet"), Qt::Checked, Qt::CheckStateRole));
+
+    f.personale->chkVisSluttet->click();
+    f.personale->chkVisSluttet->click();
+    QVERIFY(d.inn.db()
+                .scalar(QStringLiteral("SELECT Sluttet FROM Lerer WHERE Etternavn = 'Berg'"))
+                .toBool());
+    QCOMPARE(kolonne(ds, "Etternavn"), QStringList{"Aas"});
+    QCOMPARE(f.personale->lblAntallPersonale->text(), QStringLiteral("Ant: 1"));
+    f.personale->chkVisSluttet->click();
+    QCOMPARE(kolonne(ds, "Etternavn"), QStringList({"Aas", "Berg"}));
 }
 
 void TestPersonaleRom::nyOgSlettPersonale_data() {
@@ -388,6 +427,7 @@ void TestPersonaleRom::lesemodus() {
     for (QWidget* k : knapper)
         QVERIFY2(!k->isEnabledTo(&f), qPrintable(k->objectName()));
     QVERIFY(f.personale->dtxtPersonnr->isReadOnly());
+    QVERIFY(!f.personale->DBG_PersonaleView->isEditable());
 
     visSide(f, TFRM_Grunnlagsdata::Personale);
     const int lerere = antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer"));
@@ -407,6 +447,7 @@ void TestPersonaleRom::lesemodus() {
     for (QWidget* k : knapper)
         QVERIFY2(k->isEnabledTo(&f), qPrintable(k->objectName()));
     QVERIFY(!f.personale->dtxtPersonnr->isReadOnly());
+    QVERIFY(f.personale->DBG_PersonaleView->isEditable());
     visSide(f, TFRM_Grunnlagsdata::Rom);
     QTest::keyClick(f.rom->DBG_RomView->table(), Qt::Key_Insert);
     QCOMPARE(f.rom->sqlRom.rowCount(), 2);

@@ -7,6 +7,8 @@ private slots:
     void initTestCase();
     void personaleliste_data();
     void personaleliste();
+    void sluttet_data();
+    void sluttet();
     void nyOgSlettPersonale_data();
     void nyOgSlettPersonale();
     void personnr_data();

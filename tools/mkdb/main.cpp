@@ -10,9 +10,15 @@
 //       Keys as the program's [Server] section: host, port, dbname, user (defaults localhost,
 //       5432, skole, skole); the password comes from PGPASSWORD or ~/.pgpass, never from the
 //       command line. The folders default to the ones the build used.
+//
+//   mkdb --tilgangskode
+//       asks twice for the 7-character access code of the system dialog's service page (not
+//       shown while typed on a terminal) and prints the line "Tilgangskode=<hash>" to put in
+//       the [ORVys] section of OrvSkole.ini. Only the salted hash is printed.
 
 #include "platform/db/Database.h"
 #include "platform/sys/IniFile.h"
+#include "platform/sys/PasswordHash.h"
 #include "schema/ServerSettings.h"
 #include "schema/TemplateData.h"
 
@@ -22,12 +28,18 @@
 
 #include <exception>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 int usage() {
     QTextStream(stderr) << "Bruk: mkdb <utmappe> <referansemappe> <registermappe>\n"
                            "      mkdb --server \"host=… port=… dbname=… user=…\" "
-                           "[<referansemappe> <registermappe>]\n";
+                           "[<referansemappe> <registermappe>]\n"
+                           "      mkdb --tilgangskode\n";
     return 2;
 }
 
@@ -128,11 +140,69 @@ int writeServer(const QStringList& args) {
     return rc;
 }
 
+// Echo of the terminal off while it lives (nothing when the input is not a terminal).
+class UtenEkko {
+public:
+    UtenEkko() {
+#ifdef Q_OS_UNIX
+        m_terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &m_for) == 0;
+        if (m_terminal) {
+            termios uten = m_for;
+            uten.c_lflag &= ~tcflag_t(ECHO);
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &uten);
+        }
+#endif
+    }
+    ~UtenEkko() {
+#ifdef Q_OS_UNIX
+        if (m_terminal) {
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_for);
+            QTextStream(stderr) << "\n";
+        }
+#endif
+    }
+    UtenEkko(const UtenEkko&) = delete;
+    UtenEkko& operator=(const UtenEkko&) = delete;
+
+private:
+#ifdef Q_OS_UNIX
+    termios m_for{};
+    bool m_terminal = false;
+#endif
+};
+
+// The service page takes a code of exactly this many characters (TFRM_System).
+constexpr int kTilgangskodeLengde = 7;
+
+int writeAccessCode() {
+    QTextStream inn(stdin);
+    QTextStream err(stderr);
+    const auto spor = [&](const char* tekst) {
+        err << tekst << Qt::flush;
+        const UtenEkko stille;
+        return inn.readLine();
+    };
+    const QString kode = spor("Tilgangskode (7 tegn): ");
+    const QString igjen = spor("Gjenta tilgangskoden: ");
+    if (kode.size() != kTilgangskodeLengde) {
+        err << "mkdb: tilgangskoden må ha nøyaktig " << kTilgangskodeLengde << " tegn.\n";
+        return 1;
+    }
+    if (kode != igjen) {
+        err << "mkdb: kodene er ikke like.\n";
+        return 1;
+    }
+    QTextStream(stdout) << "Tilgangskode=" << PasswordHash::hash(kode) << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() >= 2 && args[1] == u"--tilgangskode")
+        return args.size() == 2 ? writeAccessCode() : usage();
     if (args.size() >= 2 && args[1] == u"--server")
         return args.size() == 3 || args.size() == 5 ? writeServer(args) : usage();
     if (args.size() != 4)

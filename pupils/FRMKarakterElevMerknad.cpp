@@ -143,6 +143,7 @@ void TFRM_Karakter::LagreElevmerknad(const QString& felt, const QString& tekst) 
         return; // no number: the cell keeps what is stored
     const int elevArId = int(dxMemGrid.value(QStringLiteral("ElevArID")).toDouble());
     skriv([&] {
+        // unchecked: the remark grid keeps no copy of the stored form (NULL or "") to compare with
         DM_Skjema->dbData.exec(QStringLiteral("UPDATE ElevAr SET ") + kolonne->kolonne +
                                    QStringLiteral(" = ? WHERE Id = ? AND SkoleAr = ?"),
                                {*verdi, elevArId, AktivtSkoleAr});

@@ -228,7 +228,7 @@ void TSideLumo::lagFil(const QString& m) {
         return;
     }
     if (!endret.isEmpty())
-        VisMeldingBoks(EndredeNavnTekst(endret, malformFraKode(AktivMalform)), ProgNavn, kInfo);
+        VisMeldingBoks(EndredeNavnTekst(endret, malformFraKode(AktivMalform)), ProgNavn, mbInfo);
     if (chkKopierProgram->isChecked())
         kopierProgram(m);
     VisMeldingBoks(QStringLiteral("L-umo data for ") + navn + QStringLiteral("\ner lagt på ") +

@@ -382,11 +382,7 @@ const QStringList kInnstillingstabeller{
 
 // TEMPORARY, while their owners change them to the checked update: files whose statements the
 // rule does not look at yet. Empty this list once those changes are in.
-const QStringList kMidlertidigUnntatt{
-    "pupils/Karakterlagring.cpp",   "pupils/FRMKarakterElevMerknad.cpp",
-    "pupils/Elevmerknader.cpp",     "pupils/Klasseoverforing.cpp",
-    "pupils/FRMElevKartotek.cpp",   "admin/grunnlagsdata/SideElever.cpp",
-    "admin/oppsett/SideOppsett.cpp"};
+const QStringList kMidlertidigUnntatt{};
 
 // An UPDATE or DELETE whose table is named (group 1), a placeholder ("%1", group 1) or put
 // together after the string ends.
@@ -517,6 +513,8 @@ void TestKildeRegler::userRowsChangedOnlyThroughTheCheck() {
                 funn << QStringLiteral("%1:%2").arg(sti).arg(linje);
         }
     }
+    QVERIFY2(funn.isEmpty(), qPrintable(funn.join(u'\n')));
+}
 
 // Every handler that reaches the database, a file or the network runs inside the guard, so that
 // a failure reaches the user as a message and the program goes on; the application object's

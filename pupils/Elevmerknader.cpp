@@ -98,6 +98,7 @@ std::optional<FravarTidligere> OverforFravar(Database& db, int elevArId) {
     const int trinn = int(q.value(1).toDouble());
     FravarTidligere ut;
     ut.trinn8 = fravarITrinn(db, elevId, 8);
+    // unchecked: sums computed from the earlier years' rows, not a value the user typed
     QString sql = QStringLiteral(
         "UPDATE ElevAr SET FravDagerTrinn8 = ?, FravTimerTrinn8 = ?, PermisjonTrinn8 = ?");
     QVariantList param{ut.trinn8.dager, ut.trinn8.timer, ut.trinn8.permisjon};
@@ -178,9 +179,10 @@ void LagreProsjektTema(Database& db, int skoleId, int elevArId, const QString& t
     }
     const QVariant id = q.value(0);
     const QString annen = q.value(hoved ? 2 : 1).toString();
+    // unchecked: inside the transaction that just read the row
     if (v.trimmed().isEmpty() && annen.trimmed().isEmpty())
         db.exec(QStringLiteral("DELETE FROM ElevProsjekt WHERE Id = ?"), {id});
-    else
+    else // unchecked: inside the transaction that just read the row
         db.exec(QStringLiteral("UPDATE ElevProsjekt SET ") + k +
                     QStringLiteral(" = ? WHERE Id = ?"),
                 {v, id});

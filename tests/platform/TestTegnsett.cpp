@@ -39,10 +39,10 @@ void TestTegnsett::naermesteBokstav() {
 void TestTegnsett::tekstfiler_data() {
     QTest::addColumn<QByteArray>("bytes");
     const QString tekst = QStringLiteral("Ærlig;Åse\r\n");
-    QTest::newRow("UTF-16 LE") << QStringEncoder(QStringEncoder::Utf16LE,
-                                                 QStringEncoder::Flag::WriteBom)(tekst);
-    QTest::newRow("UTF-16 BE") << QStringEncoder(QStringEncoder::Utf16BE,
-                                                 QStringEncoder::Flag::WriteBom)(tekst);
+    QTest::newRow("UTF-16 LE") << QByteArray(
+        QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(tekst));
+    QTest::newRow("UTF-16 BE") << QByteArray(
+        QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(tekst));
     QTest::newRow("UTF-8 med BOM") << QByteArray("\xEF\xBB\xBF") + tekst.toUtf8();
     QTest::newRow("UTF-8") << tekst.toUtf8();
     QTest::newRow("Windows-1252") << encodeWindows1252(tekst);

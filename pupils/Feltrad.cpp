@@ -34,7 +34,8 @@ QWidget* lagFelt(QWidget* eier, const Felt& f, Dataset* ds) {
         break;
     }
     if (f.type == Type::Visning || f.type == Type::VisDato) {
-        static_cast<QLineEdit*>(w)->setReadOnly(true);
+        // Shown only, whatever the dataset allows: the link would otherwise open it again.
+        linkAv(w)->setForcedReadOnly(true);
         w->setFocusPolicy(Qt::NoFocus);
     }
     w->setObjectName(QString::fromUtf8(f.navn));

@@ -328,10 +328,13 @@ void gjor(Kort& k, const QString& steg) {
     }
 }
 
-// A field of the list as text: flags as "1"/"0", dates as yyyy-mm-dd, texts trimmed.
+// A field of the list as text: flags as "1"/"0", dates as yyyy-mm-dd, texts trimmed, no value
+// (whatever type the driver gives it) as "".
 QString somTekst(const QVariant& v, bool flagg) {
     if (flagg)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (v.isNull())
+        return QString();
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate().toString(Qt::ISODate);
     return v.toString().trimmed();

@@ -387,10 +387,10 @@ void TestElevimport::tegnsett_data() {
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + tekst.toUtf8();
     QTest::newRow("UTF-8 without BOM") << tekst.toUtf8();
     QTest::newRow("Windows code page") << encodeWindows1252(tekst);
-    QTest::newRow("UTF-16 little-endian")
-        << QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(tekst);
-    QTest::newRow("UTF-16 big-endian")
-        << QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(tekst);
+    QTest::newRow("UTF-16 little-endian") << QByteArray(
+        QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(tekst));
+    QTest::newRow("UTF-16 big-endian") << QByteArray(
+        QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(tekst));
 }
 
 void TestElevimport::tegnsett() {

@@ -165,7 +165,10 @@ void MatchOverskrift(Felttabell& felt, const QString& overskrift) {
     // Split once: a header of thousands of fields must not be split once per field.
     const QStringList deler = overskrift.split(u';');
     for (int n = 1; n <= deler.size(); ++n) {
-        const QString navn = u',' + deler.at(n - 1).trimmed().toUpper() + u',';
+        const QString kolonne = deler.at(n - 1).trimmed();
+        if (kolonne.isEmpty()) // a blank heading names no field, not one without a title
+            continue;
+        const QString navn = u',' + kolonne.toUpper() + u',';
         for (int f = 1; f <= kAntallFelt; ++f)
             if ((u',' + felt[f].Tittel.toUpper() + u',').contains(navn))
                 felt[f].Nr = n;

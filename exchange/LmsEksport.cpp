@@ -203,26 +203,28 @@ QVector<ColumnChange> endringer(const TLmsPerson& p) {
 } // namespace
 
 bool LagreLmsBrukere(Database& db, QVector<TLmsPerson>& rader, QStringList* endretAvAndre) {
-    QVector<TLmsPerson> skrevet = rader;
+    QVector<TLmsPerson*> skrevet;
     QStringList endret;
     try {
         Transaction t(db);
-        for (TLmsPerson& p : skrevet) {
-            const QVector<ColumnChange> e = endringer(p);
+        for (TLmsPerson& p : rader) {
             const QString tabell =
                 p.Type == LmsType::Elev ? QStringLiteral("Elev") : QStringLiteral("Lerer");
-            if (!updateIfUnchanged(db, tabell, QStringLiteral("Id"), p.Id, e)) {
+            if (updateIfUnchanged(db, tabell, QStringLiteral("Id"), p.Id, endringer(p)))
+                skrevet << &p;
+            else
                 endret << p.Navn();
-                continue;
-            }
-            p.LestBrukernavn = p.Brukernavn;
-            p.LestPassord = p.Passord;
         }
         t.commit();
     } catch (const std::exception&) {
         return false;
     }
-    rader = skrevet;
+    // Only what was committed counts as read; the rows stay where they are, so that a caller
+    // holding one of them keeps it.
+    for (TLmsPerson* p : std::as_const(skrevet)) {
+        p->LestBrukernavn = p->Brukernavn;
+        p->LestPassord = p->Passord;
+    }
     if (endretAvAndre)
         *endretAvAndre = endret;
     return true;

@@ -4,6 +4,7 @@
 #include "TestDokket.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestSvar.h"
 #include "admin/FRMOppsett.h"
 #include "admin/oppsett/EndreSeksjon.h"
 #include "admin/oppsett/SideOppsett.h"
@@ -587,13 +588,15 @@ void TestFRMOppsett::passord() {
     QVERIFY(skriv("Dahl", QString(64, u'x')));
     QVERIFY(PasswordHash::verify(QString(64, u'x'), lagret("Dahl").value(1)));
 
-    // Refused: longer than 64 characters, and blanks only.
+    // Refused with a message: longer than 64 characters, and blanks only.
     const QString dahl = lagret("Dahl").value(1);
     for (const auto& [tekst, melding] :
          {std::pair{QString(65, u'x'), "Passordet kan ha høyst 64 tegn."},
           std::pair{QStringLiteral("   "), "Det nye passordet kan ikke være blankt!"}}) {
+        Meldingssvar svar;
         QVERIFY(!skriv("Dahl", tekst));
         QCOMPARE(static_cast<GridModel*>(v->model())->lastError(), QString::fromUtf8(melding));
+        QCOMPARE(svar.meldinger(), QStringList{QString::fromUtf8(melding)});
         QCOMPARE(lagret("Dahl").value(1), dahl);
     }
 

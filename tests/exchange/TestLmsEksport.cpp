@@ -181,11 +181,12 @@ void TestLmsEksport::brukereLagres() {
     QCOMPARE(endret, QStringList());
     QCOMPARE(lagret("FronterBruker") + u'/' + lagret("FronterPWD"), QStringLiteral("annen/pw2"));
     p.Brukernavn = QStringLiteral("min");
-    rader.first().Passord = QStringLiteral("pw3");
+    TLmsPerson& annenRad = rader.first().Id == p.Id ? rader[1] : rader.first();
+    annenRad.Passord = QStringLiteral("pw3");
     QVERIFY(LagreLmsBrukere(s.db(), rader, &endret));
     QCOMPARE(endret, QStringList{p.Navn()});
     QCOMPARE(lagret("FronterBruker"), QStringLiteral("annen"));
-    QCOMPARE(lagret("FronterPWD", rader.first().Id), QStringLiteral("pw3"));
+    QCOMPARE(lagret("FronterPWD", annenRad.Id), QStringLiteral("pw3"));
 }
 
 void TestLmsEksport::brukernavn_data() {

@@ -186,15 +186,20 @@ QByteArray LagProvePamelding(const PasKontekst& k, const QList<PasGruppe>& grupp
 
 QString SendProvePamelding(PasKlient& klient, const QByteArray& dokument, QStringList& status) {
     const PasSvar svar = klient.api("POST", QStringLiteral("/sas/pamelding"), dokument);
-    if (svar.statuskode != 202) {
+    // An accepted upload answers with its reference; an answer without one (an error page
+    // behind a proxy, a cut body) has not been taken, whatever its status line says.
+    QString referanse;
+    if (svar.statuskode == 202) {
+        const QJsonDocument json = QJsonDocument::fromJson(svar.tekst);
+        if (json.isObject())
+            referanse = json.object().value(QStringLiteral("reference")).toString();
+        referanse.remove(u'"');
+    }
+    if (referanse.trimmed().isEmpty()) {
         status << QStringLiteral("Opplasting av grupper feilet!");
         klient.leggTilLogg(QString::fromUtf8(svar.tekst));
         return {};
     }
-    const QJsonDocument json = QJsonDocument::fromJson(svar.tekst);
-    QString referanse =
-        json.isObject() ? json.object().value(QStringLiteral("reference")).toString() : QString();
-    referanse.remove(u'"');
     status << QStringLiteral("Opplasting av grupper ferdig!")
            << QStringLiteral("Klikk \"Sjekk status\" for å se resultatet.");
     return referanse;

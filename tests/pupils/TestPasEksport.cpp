@@ -1,5 +1,7 @@
 #include "TestPasEksport.h"
 
+#include "Fiendtlig.h"
+
 #include "PasFixtur.h"
 #include "TestMain.h"
 #include "TestSvar.h"
@@ -216,33 +218,53 @@ void TestPasEksport::eksport() {
 }
 
 void TestPasEksport::avvistPamelding_data() {
-    TestDb::addEngineRows();
+    TestDb::addEngineColumn();
+    QTest::addColumn<QByteArray>("svar");
+    const QByteArray gyldig = "{\"reference\":\"ref-1\"}";
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("refused") << http(400, "{\"error\":\"ugyldig gruppe\"}", "Bad Request");
+        for (const Fiendtlig::Fil& f : Fiendtlig::filer(gyldig, gyldig.toBase64()))
+            rad(qPrintable(f.navn)) << http(202, f.innhold, "Accepted");
+        rad("error page") << http(202, "<html><body><h1>502 Bad Gateway</h1></body></html>",
+                                  "Accepted");
+        rad("no reference") << http(202, "{\"status\":\"mottatt\"}", "Accepted");
+        rad("empty reference") << http(202, "{\"reference\":\"\\\"\\\"\"}", "Accepted");
+    });
 }
 
-// A refused upload: said in the status box, the answer in the log, the groups' reference
-// unchanged, and no closing message.
+// A refused upload, or an answer without a reference: said in the status box, the answer in the
+// log, the groups' reference unchanged, and no closing message.
 void TestPasEksport::avvistPamelding() {
     QFETCH(ServerKind, engine);
-    PasFixtur fx(engine, PasKlient::Skjema::Prover, [](const Foresporsel&) {
-        return http(400, "{\"error\":\"ugyldig gruppe\"}", "Bad Request");
-    });
+    QFETCH(QByteArray, svar);
+    PasFixtur fx(engine, PasKlient::Skjema::Prover, [&](const Foresporsel&) { return svar; });
     const int les = gruppe(fx, QStringLiteral("NPLES_5"), QStringLiteral("NPLES5"));
     ansvarlig(fx, les, 1);
     fx.db().exec(QStringLiteral("UPDATE Lerer SET Født = ?, PersonNr = ? WHERE Id = 1"),
                  {QDate(1970, 1, 2), gyldigPersonNr(QDate(1970, 1, 2))});
     fx.db().exec(QStringLiteral("UPDATE Prove SET PAS_GUID = 'gammel'"));
 
-    Meldingssvar svar;
+    Meldingssvar melding;
     QStringList status;
     QCOMPARE(EksporterProver(fx.k(), {QStringLiteral("NP"), 0}, status),
              std::optional<QString>(QString()));
     QCOMPARE(status.last(), QStringLiteral("Opplasting av grupper feilet!"));
-    QVERIFY(fx.klient.logg().contains(QStringLiteral("{\"error\":\"ugyldig gruppe\"}")));
-    QVERIFY(svar.meldinger().isEmpty());
+    QVERIFY(!status.contains(QStringLiteral("Opplasting av grupper ferdig!")));
+    if (QByteArray(QTest::currentDataTag()).endsWith("refused"))
+        QVERIFY(fx.klient.logg().contains(QStringLiteral("{\"error\":\"ugyldig gruppe\"}")));
+    QVERIFY(melding.meldinger().isEmpty());
     QCOMPARE(fx.db().scalar(QStringLiteral("SELECT PAS_GUID FROM Prove")),
              QVariant(QStringLiteral("gammel")));
+}
 
-    // The token service refuses: the upload is not tried.
+void TestPasEksport::avvistInnlogging_data() {
+    TestDb::addEngineRows();
+}
+
+// The token service refuses: the upload is not tried.
+void TestPasEksport::avvistInnlogging() {
+    QFETCH(ServerKind, engine);
+    QStringList status;
     PasFixtur uten(engine, PasKlient::Skjema::Prover, svarPaPamelding);
     uten.klient.settProfil(
         {uten.tjener.url(), uten.tjener.url() + QStringLiteral("/ingen"), {}, {}, {}});

@@ -10,6 +10,8 @@ private slots:
     void eksport();
     void avvistPamelding_data();
     void avvistPamelding();
+    void avvistInnlogging_data();
+    void avvistInnlogging();
     void status_data();
     void status();
     void statusrapport();

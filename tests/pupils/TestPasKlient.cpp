@@ -1,5 +1,6 @@
 #include "TestPasKlient.h"
 
+#include "Fiendtlig.h"
 #include "TestFalskPasTjener.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -164,6 +165,9 @@ void TestPasKlient::ubrukeligTokensvar_data() {
     QTest::newRow("no token key") << http(200, "{\"error\":\"x\"}") << ok;
     QTest::newRow("array") << http(200, "[\"access_token\"]") << ok;
     QTest::newRow("not json") << http(200, "access_token=abc") << ok;
+    const QByteArray gyldig = "{\"access_token\":\"tok\"}";
+    for (const Fiendtlig::Fil& f : Fiendtlig::filer(gyldig, gyldig.toBase64()))
+        QTest::newRow(qPrintable(f.navn)) << http(200, f.innhold) << ok;
     QTest::newRow("refused") << http(400, "{\"error\":\"invalid_client\"}", "Bad Request")
                              << QStringLiteral(
                                     "PAS pålogging feilet med kode: HTTP/1.1 400 Bad Request");

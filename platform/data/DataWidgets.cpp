@@ -30,6 +30,15 @@ void reportError(const QString& message) {
     // A refusal without a message was already told to the user by whoever refused.
     if (message.isEmpty())
         return;
+    // While one refusal is on screen, its dialog takes the focus from the field, whose leaving
+    // tries the same save again: that one is not told a second time over the first.
+    static bool iGang = false;
+    if (iGang)
+        return;
+    iGang = true;
+    struct Ferdig {
+        ~Ferdig() { iGang = false; }
+    } ferdig;
     if (handler())
         handler()(message);
     else

@@ -307,6 +307,19 @@ void TestDataset::boundControls() {
     QVERIFY(!fodt->link().commitAndPost());
     QCOMPARE(errors.size(), 1);
     QCOMPARE(mem.asDate(QStringLiteral("Født")), QDate(2025, 2, 24));
+    // While a refusal is on screen its dialog takes the focus, and the field's leaving tries
+    // the same save again: the user is told once, and again at the next refusal of his own.
+    DataWidgets::setErrorHandler([&](const QString& m) {
+        errors << m;
+        fodt->setText(QStringLiteral("31.02.2020"));
+        QVERIFY(!fodt->link().commitAndPost());
+    });
+    for (int gang = 1; gang <= 2; ++gang) {
+        fodt->setText(QStringLiteral("31.02.2020"));
+        QVERIFY(!fodt->link().commitAndPost());
+        QCOMPARE(errors.size(), 1 + gang);
+    }
+    DataWidgets::setErrorHandler([&](const QString& m) { errors << m; });
 
     aktiv->click();
     QCOMPARE(mem.value(QStringLiteral("Aktiv")), QVariant(true));

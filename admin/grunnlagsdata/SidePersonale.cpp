@@ -32,6 +32,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
@@ -92,7 +93,15 @@ TSidePersonale::TSidePersonale(TFRM_Grunnlagsdata& ramme)
     QHBoxLayout* l = vannrett(this);
     l->setContentsMargins(4, 4, 4, 4);
     l->addWidget(liste, 1);
-    l->addWidget(felt, 1);
+    // The fields need more height than a small window gives the page: they scroll there
+    // instead of being squeezed until their text is cut.
+    auto* rull = new QScrollArea(this);
+    rull->setObjectName(QStringLiteral("sbPersonaleFelt"));
+    rull->setFrameShape(QFrame::NoFrame);
+    rull->setWidgetResizable(true);
+    rull->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rull->setWidget(felt);
+    l->addWidget(rull, 1);
     l->addWidget(bilde);
     koble();
 }
@@ -191,13 +200,20 @@ QWidget* TSidePersonale::byggFelt() {
     auto [tlfKode, tlfKnapp] =
         kode("dtxtTelefonKode", "TelefonKode", "btnPersonaleTlfKode", QStringLiteral("..."), 1041);
     btnPersonaleTlfKode = tlfKnapp;
+    // A number is read whole: the place column beside the post number must not narrow it.
+    const auto nummer = [&](const char* navn, const char* kol, int tips) {
+        DbEdit* e = edit(navn, kol, tips);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("+00 000 00 000")) +
+                           12);
+        return e;
+    };
     rad("lblTelefon", QStringLiteral("Telefon:"),
-        {tlfKode, tlfKnapp, edit("dtxtTelefon", "Telefon", 1041)});
+        {tlfKode, tlfKnapp, nummer("dtxtTelefon", "Telefon", 1041)});
     auto [mobilKode, mobilKnapp] =
         kode("dtxtMobilKode", "MobilKode", "Button2", QStringLiteral("..."), 1042);
     Button2 = mobilKnapp;
     rad("lblMobil", QStringLiteral("Mobil:"),
-        {mobilKode, mobilKnapp, edit("dtxtMobil", "Mobil", 1042)});
+        {mobilKode, mobilKnapp, nummer("dtxtMobil", "Mobil", 1042)});
     rad("lblEpost", QStringLiteral("E-post:"), {edit("dtxtEpost", "Epost", 1043)});
     rad("lblOffEpost", QStringLiteral("Priv. epost:"), {edit("dtxtOffEpost", "OffEpost", 1043)});
     dtxtFodt = edit("dtxtFodt", "Født", 1044);

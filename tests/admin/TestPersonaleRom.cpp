@@ -9,8 +9,8 @@
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
-#include "platform/grid/GridTable.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
 #include "pupils/OverforVerdier.h"
@@ -568,4 +568,25 @@ void TestPersonaleRom::kopierPersonale() {
     QCOMPARE(sett[1],
              ds.valueAt(2, QStringLiteral("Id")).toString() + u',' + berg + QStringLiteral("/2"));
     QCOMPARE(svar.dialoger(), QStringList({"FRM_OppslagSkole", "FRM_OppslagSkole"}));
+}
+
+// In the main window's first size the staff fields keep their height (the panel scrolls
+// instead) and a telephone number is shown whole beside the dialling code.
+void TestPersonaleRom::litenSkjerm() {
+    Dokket d(ServerKind::Local);
+    d.hoved->resize(1024, 720);
+    d.hoved->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.hoved));
+    visSide(*d.skjema, TFRM_Grunnlagsdata::Personale);
+    QCoreApplication::processEvents();
+    auto* panel = d.skjema->findChild<QWidget*>(QStringLiteral("pnlPersonaleFelt"));
+    QVERIFY(panel && panel->isVisible());
+    for (QLineEdit* e : panel->findChildren<QLineEdit*>())
+        QVERIFY2(e->height() >= e->minimumSizeHint().height(), qPrintable(e->objectName()));
+    for (const char* navn : {"dtxtTelefon", "dtxtMobil"}) {
+        auto* e = d.skjema->findChild<QLineEdit*>(QString::fromUtf8(navn));
+        QVERIFY2(e->width() > e->fontMetrics().horizontalAdvance(QStringLiteral("+47 99999999")),
+                 navn);
+    }
+    d.hoved->hide();
 }

@@ -23,4 +23,5 @@ private slots:
     void slettSegSelvOgLandkode_data();
     void slettSegSelvOgLandkode();
     void kopierPersonale();
+    void litenSkjerm();
 };

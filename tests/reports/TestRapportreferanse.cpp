@@ -1,5 +1,8 @@
 #include "TestRapportreferanse.h"
 
+#include "Papirkontroll.h"
+#include "TestFiles.h"
+
 #include "TestUtvalgskontroll.h"
 
 #include "ReferenceFile.h"
@@ -118,6 +121,30 @@ QString les(const QString& fil) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The paper check over the case's pages. A case whose findings are known lists them in
+// papirfunn.txt under a first line "# <why>"; any other finding, or a listed one that is gone,
+// fails the case (SKOLE_UPDATE_REFERENCE=1 rewrites the list and keeps its reason).
+void sjekkPapir(const ReportDocument& dokument, const QString& fil) {
+    const QStringList funn = Papirkontroll::funn(dokument);
+    const QStringList linjer = les(fil).split(u'\n', Qt::SkipEmptyParts);
+    QStringList kjent;
+    QString grunn;
+    for (const QString& l : linjer)
+        (l.startsWith(u'#') ? grunn : kjent.emplaceBack()) = l;
+    if (ReferenceFile::updating()) {
+        if (funn.isEmpty())
+            QFile::remove(ReferenceFile::path(fil));
+        else if (!TestFiles::write(ReferenceFile::path(fil),
+                                   ((grunn.isEmpty() ? QStringLiteral("# Kjent feil på papiret, ikke rettet ennå.") : grunn) +
+                                    u'\n' + funn.join(u'\n') + u'\n')
+                                       .toUtf8()))
+            QFAIL("kan ikke skrive papirfunn.txt");
+        return;
+    }
+    QVERIFY2(kjent.isEmpty() || !grunn.isEmpty(), "papirfunn.txt uten grunn");
+    QVERIFY2(funn == kjent, qPrintable(QStringLiteral("papirkontrollen:\n") + funn.join(u'\n')));
+}
+
 } // namespace
 
 void TestRapportreferanse::initTestCase() {
@@ -204,6 +231,7 @@ void TestRapportreferanse::pagesMatchReference() {
     Report* rapport = RapportAv(skjema);
     QVERIFY(rapport);
     rapport->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
-    SKOLE_COMPARE_REFERENCE(ReportEngine::generate(*rapport).dump(),
-                            sti + QStringLiteral("forventet.txt"));
+    const ReportDocument dokument = ReportEngine::generate(*rapport);
+    SKOLE_COMPARE_REFERENCE(dokument.dump(), sti + QStringLiteral("forventet.txt"));
+    sjekkPapir(dokument, sti + QStringLiteral("papirfunn.txt"));
 }

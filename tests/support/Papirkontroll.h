@@ -1,0 +1,17 @@
+#pragma once
+
+// What a person sees as broken on a printed page, found in the page model: a text wider than
+// its box (or, wrapped, taller), two texts whose ink overlaps, an item off the paper. Each
+// finding names the page, the items and their texts, one line each.
+
+#include <QString>
+#include <QStringList>
+
+class ReportDocument;
+
+namespace Papirkontroll {
+
+// Every finding of every page; empty when the paper is fine. Tolerance: 0.3 mm.
+QStringList funn(const ReportDocument& dokument);
+
+} // namespace Papirkontroll

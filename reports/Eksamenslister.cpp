@@ -327,7 +327,8 @@ void TSensurliste::lagHode() {
         hode->addSystemValue(QStringLiteral("Side"), {150, 0, 40, 4.5}, SystemValue::PageNofM,
                              QStringLiteral("Side %1 av %2"));
         Ledetekst(hode, QStringLiteral("lblUtskriftsdato"), {150, 4.5, 20, 4.5},
-                  QStringLiteral("Utskriftsdato:"));
+                  QStringLiteral("Utskriftsdato:"))
+            ->setShrinkToFit(true);
         hode->addSystemValue(QStringLiteral("Utskriftsdato"), {170, 4.5, 20, 4.5},
                              SystemValue::Date);
     }

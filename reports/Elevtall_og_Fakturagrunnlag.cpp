@@ -407,10 +407,12 @@ void TRapp_063::lagHode() {
                                        {"SFOStart", "Start", 130.7, 12, Qt::AlignLeft},
                                        {"SFOEndret", "Endret", 143.4, 12, Qt::AlignLeft},
                                        {"SFOSlutt", "Slutt", 156.1, 13.9, Qt::AlignLeft}};
-    for (const Overskrift& o : overskrifter)
-        Ledetekst(topp, QStringLiteral("lbl") + QString::fromUtf8(o.navn), {o.x, 24.5, o.b, 4.5},
-                  QString::fromUtf8(o.tekst), true)
-            ->setAlignment(o.just | Qt::AlignTop);
+    for (const Overskrift& o : overskrifter) {
+        ReportItem* tittel = Ledetekst(topp, QStringLiteral("lbl") + QString::fromUtf8(o.navn),
+                                       {o.x, 24.5, o.b, 4.5}, QString::fromUtf8(o.tekst), true);
+        tittel->setAlignment(o.just | Qt::AlignTop);
+        tittel->setShrinkToFit(true); // "Postnr." over its narrow column
+    }
     topp->addLine(QStringLiteral("StrekHode"), {0, 29.5, Rapport.printableWidth(), 0});
 }
 

@@ -362,20 +362,29 @@ void valg031(TRapp_Klasseliste& r) {
 // 45 and 84: the same page and options.
 void valg045(TRapp_Klasseliste& r) {
     if (r.valgt("chkLiggende5")) {
-        r.plasser(QStringLiteral("Navn"), 6.9, 55.0);
+        // The landscape columns start where the design puts them; each ends before the next
+        // one starts (the design runs the name into the birth date and the address under the
+        // written form), and a text wider than its column shrinks.
+        r.plasser(QStringLiteral("Navn"), 6.9, 48.1);
         r.plasser(QStringLiteral("Fodt"), 55.5);
         r.plasser(QStringLiteral("Telefon"), 73.0, 17.0);
         for (const QString& n : {QStringLiteral("F1"), QStringLiteral("F2")}) {
             r.plasser(n + QStringLiteral("Navn"), 93.1, 59.0);
-            r.plasser(n + QStringLiteral("Adresse"), 154.8, 43.4);
+            r.plasser(n + QStringLiteral("Adresse"), 154.8, 34.7);
             r.plasser(n + QStringLiteral("Post"), 198.7, 7.9);
             r.plasser(n + QStringLiteral("Tlf"), 210.6, 42.6);
         }
         if (ReportItem* post = r.Rapport.findItem(QStringLiteral("lblF1Post"))) {
-            post->setLeft(193.7);
-            post->setWidth(13.0);
+            post->setLeft(196.0);
+            post->setWidth(10.7);
         }
         r.plasser(QStringLiteral("ElevMalform"), 190.0);
+        for (const char* kolonne : {"Navn", "F1Navn", "F2Navn", "F1Adresse", "F2Adresse", "F1Post",
+                                    "F2Post", "F1Tlf", "F2Tlf"})
+            for (const QString& n :
+                 {QString::fromUtf8(kolonne), QStringLiteral("lbl") + QString::fromUtf8(kolonne)})
+                if (ReportItem* item = r.Rapport.findItem(n))
+                    item->setShrinkToFit(true);
     }
     r.vis(QStringLiteral("ElevMalform"), r.valgt("chkVisMalform"));
     if (r.valgt("chkByttTlfPnr")) {

@@ -393,14 +393,20 @@ void TRapp_074::lagHode(ReportGroup& gruppe) {
                   {"lblEksform", kForm, "Eks-", "form"},
                   {"lblAar", kAar, "År", ""},
                   {"lblMerknader", kMerk, "Merknader", ""}};
-    for (const auto& t : titler) {
-        // Bold titles get a little more room than their column, within the page.
-        const double bredde = std::min(t.kolonne.bredde + 4, kBredde - t.kolonne.x);
+    const int antall = int(std::size(titler));
+    for (int i = 0; i < antall; ++i) {
+        const auto& t = titler[i];
+        // A bold title has the room up to the next column, and shrinks where that is too
+        // little (the English "Exam" over the narrow exam-form column).
+        const double neste = i + 1 < antall ? titler[i + 1].kolonne.x : kBredde;
+        const double bredde = std::max(t.kolonne.bredde, neste - t.kolonne.x - 0.5);
         const QString navn = QString::fromUtf8(t.navn);
-        tekst(hode, navn, {t.kolonne.x, 44, bredde, 4.5}, QString::fromUtf8(t.linje1), true);
+        tekst(hode, navn, {t.kolonne.x, 44, bredde, 4.5}, QString::fromUtf8(t.linje1), true)
+            ->setShrinkToFit(true);
         if (*t.linje2)
             tekst(hode, navn + u'2', {t.kolonne.x, 48.5, bredde, 4.5}, QString::fromUtf8(t.linje2),
-                  true);
+                  true)
+                ->setShrinkToFit(true);
     }
     strek(hode, QStringLiteral("linTittelBunn"), {0, 54, kBredde, 0});
     hode->setBeforeGenerate([this](ReportBand& band) {
@@ -431,14 +437,19 @@ void lagFagrad(Report* tabell, const std::function<QString()>& malform, bool jfV
         rad->addDataText(QString::fromUtf8(k->navn), {k->x, 0, k->bredde, kRadhoyde}, felt)
             ->setFont(font);
     }
-    rad->addCalcText(QString::fromUtf8(kFag.navn), {kFag.x, 0, kFag.bredde, kRadhoyde},
-                     [malform, navnefelt](const ReportItem& item) {
-                         const QString felt = !navnefelt.isEmpty()  ? navnefelt
-                                              : erBokmal(malform()) ? QStringLiteral("FagNavnBM")
-                                                                    : QStringLiteral("FagNavnNN");
-                         return item.pipeline()->value(felt).toString();
-                     })
-        ->setFont(font);
+    ReportItem* navn =
+        rad->addCalcText(QString::fromUtf8(kFag.navn), {kFag.x, 0, kFag.bredde, kRadhoyde},
+                         [malform, navnefelt](const ReportItem& item) {
+                             const QString felt = !navnefelt.isEmpty() ? navnefelt
+                                                  : erBokmal(malform())
+                                                      ? QStringLiteral("FagNavnBM")
+                                                      : QStringLiteral("FagNavnNN");
+                             return item.pipeline()->value(felt).toString();
+                         });
+    // A long subject name goes on to a second line and the row grows with it.
+    navn->setFont(font);
+    navn->setWordWrap(true);
+    navn->setStretch(true);
     if (jfVedlegg)
         rad->addText(QStringLiteral("lblJfVedlegg"), {kMerk.x, 0, kMerk.bredde, kRadhoyde},
                      QStringLiteral("Jf. vedlegg"))

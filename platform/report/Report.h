@@ -120,6 +120,10 @@ public:
     // The item grows downwards to hold all its text (and may run over a page break).
     bool stretches() const { return m_stretch; }
     void setStretch(bool stretch) { m_stretch = stretch; }
+    // A text of one line wider than its box prints in a smaller font until it fits (not below
+    // 5 points); a turned text fits the box's height.
+    bool shrinksToFit() const { return m_shrink; }
+    void setShrinkToFit(bool shrink) { m_shrink = shrink; }
     int rotation() const { return m_rotation; } // 0, 90 or 270 degrees, text of one line
     void setRotation(int degrees) { m_rotation = degrees; }
     QColor color() const { return m_color; }
@@ -193,6 +197,7 @@ private:
     QFont m_font;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     bool m_wordWrap = false;
+    bool m_shrink = false;
     bool m_stretch = false;
     int m_rotation = 0;
     QColor m_color = Qt::black;

@@ -136,6 +136,19 @@ bool fitsAsIs(const Element& e) {
            (e.wordWrap || needed.width() <= e.rect.width() * Unit + 0.5);
 }
 
+// The item's font, made smaller until its one line fits the room the box gives it.
+QFont fittedFont(const Element& e) {
+    const bool turned = e.rotation == 90 || e.rotation == 270;
+    const double room = (turned ? e.rect.height() : e.rect.width()) * Unit + 0.5;
+    QFont font = e.font;
+    double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    while (points > 5 && QFontMetricsF(unitFont(font)).horizontalAdvance(e.text) > room) {
+        points -= 0.25;
+        font.setPointSizeF(points);
+    }
+    return font;
+}
+
 class Generator;
 
 // Places the stream of slabs of the root report on pages.
@@ -253,6 +266,8 @@ Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) 
     }
     const bool textual = e.kind == ItemKind::Text || e.kind == ItemKind::DataText ||
                          e.kind == ItemKind::CalcText || e.kind == ItemKind::RichText;
+    if (textual && e.kind != ItemKind::RichText && item->shrinksToFit() && !e.wordWrap)
+        e.font = fittedFont(e);
     // Rich text always goes through a document; plain text only when it has to grow.
     if (textual && e.kind != ItemKind::RichText && item->stretches() && fitsAsIs(e))
         return e;

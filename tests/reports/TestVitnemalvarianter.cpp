@@ -167,7 +167,11 @@ void TestVitnemalvarianter::gradeTableInEnglish() {
              (QStringList{QStringLiteral("Physical education|Exempt|------|--|"),
                           QStringLiteral("Mathematics|3 three|------|--|"),
                           QStringLiteral("Mathematics, oral examination|------|5 five|O|"),
-                          QStringLiteral("Norwegian, first form, written|4 four|------|--|K1")}));
+                          QStringLiteral("Norwegian for pupils with Sami as first language, "
+                                         "written|4 four|------|--|"),
+                          QStringLiteral("Norwegian, first form, written|4 four|------|--|K1"),
+                          QStringLiteral("Religion, philosophies of life and ethics (Sami "
+                                         "curriculum)|5 five|------|--|")}));
 }
 
 void TestVitnemalvarianter::englishPagesAndCodes() {

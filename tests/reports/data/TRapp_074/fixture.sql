@@ -27,3 +27,5 @@ INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUE
 INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9202, 1, 'V', 51, 'F');
 INSERT INTO ElevMerknad (ElevArId, SkoleId, Merknad) VALUES (9201, 1, 'Eleven har fritak for vurdering med karakter i kroppsøving.');
 INSERT INTO ElevMerknad (ElevArId, SkoleId, Merknad) VALUES (9201, 1, 'Eleven har deltatt i elevrådsarbeid.');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 24, '4');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 149, '5');

@@ -86,6 +86,13 @@ QString foresattfelter(int plass) {
         .arg(plass);
 }
 
+// Only an active guardian is joined: an inactive one prints neither name nor numbers nor note.
+QString erAktiv(int plass) {
+    return QStringLiteral("(F%1.Status IS NULL OR TRIM(F%1.Status) = '' OR "
+                          "LOWER(TRIM(F%1.Status)) = 'aktiv')")
+        .arg(plass);
+}
+
 void TRapp_018::lesElever() {
     QString sql =
         QStringLiteral(
@@ -104,12 +111,12 @@ void TRapp_018::lesElever() {
             "FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId "
             "LEFT JOIN Klasse ON Klasse.Id = ElevAr.KlasseId "
             "LEFT JOIN Poststed P ON P.Postnr = Elev.PostNr "
-            "LEFT JOIN Foresatt F1 ON F1.Id = Elev.Foresatt1Id "
+            "LEFT JOIN Foresatt F1 ON F1.Id = Elev.Foresatt1Id AND %3 "
             "LEFT JOIN Poststed P1 ON P1.Postnr = F1.PostNr "
-            "LEFT JOIN Foresatt F2 ON F2.Id = Elev.Foresatt2Id "
+            "LEFT JOIN Foresatt F2 ON F2.Id = Elev.Foresatt2Id AND %4 "
             "LEFT JOIN Poststed P2 ON P2.Postnr = F2.PostNr "
             "WHERE ElevAr.SkoleId = ? AND ")
-            .arg(foresattfelter(1), foresattfelter(2));
+            .arg(foresattfelter(1), foresattfelter(2), erAktiv(1), erAktiv(2));
     QVariantList verdier{BrukerTilgang.SkoleId};
     const QVariant enElev =
         utvalg().nokkel(QStringLiteral("VelgElev2"), QStringLiteral("chkEnkeltElev2"));

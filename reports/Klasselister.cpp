@@ -623,7 +623,7 @@ const std::vector<Medlem>& medlemmer() {
           {"ParorendeVerdi", nullptr, "ParorendeVerdi", 6.5, 150, 2}},
          valg071},
         {84,
-         "Klasseliste 6",
+         "Klasseliste",
          "Barneliste",
          "cbVelgKlasse14",
          "cbVelgSortering9",

@@ -320,8 +320,7 @@ protected:
     }
     Ordliste skoletypeOrd() const override {
         return {{QStringLiteral("Klasse"), QStringLiteral("Avdeling:")},
-                {QStringLiteral("Klasse "), QStringLiteral("Avd.")},
-                {QStringLiteral("Skoleåret"), QStringLiteral("Driftsåret")}};
+                {QStringLiteral("Klasse "), QStringLiteral("Avd.")}};
     }
 
 private:
@@ -404,8 +403,11 @@ void TRapp_025::lagHode(ReportBand* hode) {
     navn->setFontSize(14);
     navn->setBold(true);
     navn->setFormat(Felttekst);
-    ReportItem* ar = Ledetekst(hode, QStringLiteral("lblSkoleAr"), {m_hoyre - 60, 0, 60, 6},
-                               QStringLiteral("Skoleåret ") + AktivtSkoleAr, true);
+    ReportItem* ar =
+        Ledetekst(hode, QStringLiteral("lblSkoleAr"), {m_hoyre - 60, 0, 60, 6},
+                  (Barnehage() ? QStringLiteral("Driftsåret ") : QStringLiteral("Skoleåret ")) +
+                      AktivtSkoleAr,
+                  true);
     ar->setFontSize(12);
     ar->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Ledetekst(hode, QStringLiteral("lblMerknad"), {0, 8, 20, 5}, QStringLiteral("Merknad:"));

@@ -144,8 +144,7 @@ class TRapp_038 : public TRappSkjema {
 public:
     TRapp_038(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
         BusyCursor opptatt;
-        // Two-sided printing ("Tosidig utskrift") has no support in the report platform yet;
-        // the choice is read by the printouts dialog and has no effect here.
+        Rapport.setTwoSided(u.avkrysset(QStringLiteral("chkDuplex")));
         Rapport.setMargins({20, 10, 10, 0});
         Rapport.addGroup(QStringLiteral("grSide"), QStringLiteral("Sidenr")).newPage = true;
         ReportBand* d = Rapport.detail();

@@ -88,7 +88,7 @@ class TRapp_050 : public TMalvitnemal {
 public:
     TRapp_050(QWidget* eier, const Utvalg& u) : TMalvitnemal(eier, u, 10) {
         BusyCursor opptatt;
-        // Two-sided printing ("Tosidig utskrift") has no support in the report platform yet.
+        Rapport.setTwoSided(u.avkrysset(QStringLiteral("chkDuplex")));
         Rapport.setMargins({20, 10, 0, 0});
         const bool midt = u.avkrysset(QStringLiteral("chkMidtstillKarakter"));
         m_stedDato = u.tekst(QStringLiteral("Dato")).trimmed();

@@ -40,6 +40,7 @@ class TRapp_003 : public TMalvitnemal {
 public:
     TRapp_003(QWidget* eier, const Utvalg& u) : TMalvitnemal(eier, u, 10) {
         BusyCursor opptatt;
+        Rapport.setTwoSided(true); // a diploma's two pages are one sheet
         const bool midt = u.avkrysset(QStringLiteral("chkMidtstillKarakter"));
         m_stedDato = u.tekst(QStringLiteral("Dato")).trimmed();
         m_skole = lesSkole();

@@ -313,6 +313,9 @@ public:
     Qt::Orientation orientation() const { return m_orientation; }
     void setOrientation(Qt::Orientation orientation) { m_orientation = orientation; }
     void setLandscape(bool landscape) { m_orientation = landscape ? Qt::Horizontal : Qt::Vertical; }
+    // Printed on both sides of the sheet, turned on the long edge (a PDF is the same).
+    bool twoSided() const { return m_twoSided; }
+    void setTwoSided(bool twoSided) { m_twoSided = twoSided; }
     QSizeF pageSize() const; // as oriented
     QMarginsF margins() const { return m_margins; }
     void setMargins(const QMarginsF& mm) { m_margins = mm; }
@@ -380,6 +383,7 @@ private:
     QString m_name;
     QSizeF m_paper{210, 297};
     Qt::Orientation m_orientation = Qt::Vertical;
+    bool m_twoSided = false;
     QMarginsF m_margins{20, 20, 20, 20};
     ReportColumns m_columns;
     DataPipeline* m_pipeline = nullptr;

@@ -1134,6 +1134,7 @@ ReportDocument ReportEngine::generate(Report& report) {
     doc.m_pageSize = report.pageSize();
     doc.m_paperSize = report.paperSize();
     doc.m_orientation = report.orientation();
+    doc.m_twoSided = report.twoSided();
     const QDateTime printTime = report.printTime();
     const int total = int(pages.size());
     for (int i = 0; i < total; ++i) {

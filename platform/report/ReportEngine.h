@@ -76,6 +76,7 @@ public:
     const QVector<ReportPage>& pages() const { return m_pages; }
     QSizeF pageSize() const { return m_pageSize; } // millimetres, as oriented
     Qt::Orientation orientation() const { return m_orientation; }
+    bool twoSided() const { return m_twoSided; }
     QSizeF paperSize() const { return m_paperSize; } // as in portrait
     // 0-based pages on which `text` is printed exactly.
     QVector<int> pagesWithText(const QString& text) const;
@@ -92,6 +93,7 @@ private:
     QSizeF m_pageSize{210, 297};
     QSizeF m_paperSize{210, 297};
     Qt::Orientation m_orientation = Qt::Vertical;
+    bool m_twoSided = false;
 };
 
 class ReportEngine {

@@ -63,11 +63,16 @@ bool paint(const ReportDocument& document, QPagedPaintDevice& device, int from, 
     return painter.end();
 }
 
-bool print(const ReportDocument& document, QPrinter& printer, QString* error) {
-    if (document.pageCount() == 0)
-        return true;
+namespace {
+
+// The printer takes the document's paper, orientation and sides; the print dialog shows them.
+void prepare(const ReportDocument& document, QPrinter& printer) {
     printer.setFullPage(true);
     printer.setPageLayout(layoutOf(document));
+    printer.setDuplex(duplexFor(document));
+}
+
+bool printPrepared(const ReportDocument& document, QPrinter& printer, QString* error) {
     if (paint(document, printer, printer.fromPage(), printer.toPage()))
         return true;
     if (error) {
@@ -79,18 +84,31 @@ bool print(const ReportDocument& document, QPrinter& printer, QString* error) {
     return false;
 }
 
+} // namespace
+
+QPrinter::DuplexMode duplexFor(const ReportDocument& document) {
+    return document.twoSided() ? QPrinter::DuplexLongSide : QPrinter::DuplexNone;
+}
+
+bool print(const ReportDocument& document, QPrinter& printer, QString* error) {
+    if (document.pageCount() == 0)
+        return true;
+    prepare(document, printer);
+    return printPrepared(document, printer, error);
+}
+
 bool printWithDialog(const ReportDocument& document, QPrinter& printer, QWidget* parent,
                      QString* error) {
     if (error)
         error->clear();
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutOf(document));
+    prepare(document, printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("dlgSkrivUt"));
     dialog.setMinMax(1, std::max(1, document.pageCount()));
     if (Dialogs::execModal(dialog) != QDialog::Accepted)
         return false;
-    return print(document, printer, error);
+    // What the user chose in the dialog (another printer, one side after all) holds.
+    return document.pageCount() == 0 || printPrepared(document, printer, error);
 }
 
 bool writePdf(const ReportDocument& document, const QString& path, const QString& author,

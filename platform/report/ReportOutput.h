@@ -2,10 +2,10 @@
 
 // Sends generated pages to a printer or a PDF file.
 
+#include <QPrinter>
 #include <QString>
 
 class QPagedPaintDevice;
-class QPrinter;
 class QWidget;
 class ReportDocument;
 
@@ -14,6 +14,10 @@ namespace ReportOutput {
 // Paints pages `from` to `to` (1-based, 0 = all) on a device whose page layout has been set
 // to the document's paper; false when the device can't be painted on.
 bool paint(const ReportDocument& document, QPagedPaintDevice& device, int from = 0, int to = 0);
+
+// The sides the printer is set to for the document: long-edge two-sided for a two-sided report,
+// else one-sided (a job before it may have left two-sided on). A PDF ignores it.
+QPrinter::DuplexMode duplexFor(const ReportDocument& document);
 
 // Prints on `printer` as it is set up (page range from the printer, all pages when none);
 // on failure `error` gets a Norwegian message.

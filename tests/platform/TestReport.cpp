@@ -578,6 +578,21 @@ void TestReport::printGoesThroughDialog() {
     QCOMPARE(pdfPageCount(file.readAll()), 2);
 }
 
+// A two-sided report asks for long-edge two-sided printing, a one-sided one for one side (a job
+// before it may have left two-sided on); the print dialog opens on that setting.
+void TestReport::twoSidedPrinting() {
+    const ReportTable table = namesTable(50);
+    TablePipeline pipe(&table);
+    for (bool twoSided : {true, false}) {
+        Report report;
+        buildList(report, &pipe);
+        report.setTwoSided(twoSided);
+        const ReportDocument doc = ReportEngine::generate(report);
+        QCOMPARE(ReportOutput::duplexFor(doc),
+                 twoSided ? QPrinter::DuplexLongSide : QPrinter::DuplexNone);
+    }
+}
+
 void TestReport::previewPagingAndZoom() {
     const ReportTable table = namesTable(100);
     TablePipeline pipe(&table);

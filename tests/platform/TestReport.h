@@ -24,6 +24,7 @@ private slots:
     void pdfHasPagesAndMetadata();
     void pdfFailureLeavesNoFile();
     void printGoesThroughDialog();
+    void twoSidedPrinting();
     void previewPagingAndZoom();
     void rulesAndBoxesStretchWithBand();
     void stretchedFrameIsCutAtPageBreak();

@@ -135,6 +135,23 @@ void TestElevdatablad::inactiveGuardiansPrintNoBlock() {
     QVERIFY(!d.contains(QStringLiteral("Borte, Bo")));
 }
 
+// Per's first guardian is inactive and his second active: the inactive one's numbers and note
+// print nowhere, not even as a line without a name.
+void TestElevdatablad::inactiveFirstGuardianPrintsNoNumbers() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Skole skole(engine, QStringLiteral("TRapp_018"),
+                {QStringLiteral("UPDATE Foresatt SET Kveld = '555', Notat = 'Bare dagtid' "
+                                "WHERE Id = 9502"),
+                 QStringLiteral("UPDATE Elev SET Foresatt1Id = 9502, Foresatt2Id = 9504 "
+                                "WHERE Id = 9103")});
+    const QString d = dump(lag(QStringLiteral("TRapp_018"), elevdata(9203)).get());
+    QCOMPARE(tekster(d, QStringLiteral("Foresatt2")), QStringList({"Moe, Mia", "0009 <Ukjent>"}));
+    for (const char* felt : {"F1Dag", "F1Kveld", "F1Mobil", "F1Notat", "Foresatt1"})
+        QVERIFY2(tekster(d, QString::fromUtf8(felt)).join(QString()).isEmpty(), felt);
+    for (const char* verdi : {"333", "555", "901", "Bare dagtid"})
+        QVERIFY2(!d.contains(QString::fromUtf8(verdi)), verdi);
+}
+
 // Level 9 comes before level 10.
 void TestElevdatablad::electiveValueNarrowsTheGradeList() {
     QFETCH_GLOBAL(ServerKind, engine);

@@ -12,6 +12,7 @@ private slots:
     void guardianAndAddressBlocks();
     void onePupilWhoHasLeftIsPrinted();
     void inactiveGuardiansPrintNoBlock();
+    void inactiveFirstGuardianPrintsNoNumbers();
     void electiveValueNarrowsTheGradeList();
     void staleValueOfAPlainFieldNarrowsNothing();
     void classOfAnotherLevelGivesAnEmptyList();

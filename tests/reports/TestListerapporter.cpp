@@ -251,7 +251,7 @@ void TestListerapporter::landscapeAndGuardianTelephone() {
     QVERIFY(linjer(d, QStringLiteral("F1Post")).isEmpty());
     d = s.dump(84, side, klasse);
     QCOMPARE(tekster(d, QStringLiteral("lblTittel")),
-             QStringList{"Klasseliste 6 2010-2011, Høst,"});
+             QStringList{"Klasseliste 2010-2011, Høst,"});
     QCOMPARE(tekster(d, QStringLiteral("KlasseTittel")), QStringList{"10A"});
     QVERIFY(linjer(d, QStringLiteral("lblKlasse")).isEmpty());
 }

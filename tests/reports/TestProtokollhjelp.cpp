@@ -30,6 +30,7 @@ Utvalg vitnemalsvalg(bool enkeltElev, int elevAr, bool midtstill, const QString&
         .oppslag(QStringLiteral("VelgElev"), elevAr > 0 ? QVariant(elevAr) : QVariant(), QString())
         .tekst(QStringLiteral("Dato"), dato)
         .avkrysning(QStringLiteral("chkMidtstillKarakter"), midtstill)
+        .avkrysning(QStringLiteral("chkDuplex"), true)
         .bygg();
 }
 

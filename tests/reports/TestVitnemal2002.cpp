@@ -4,6 +4,8 @@
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
+#include "platform/report/ReportEngine.h"
+#include "reports/RappSkjema.h"
 #include "reports/Vitnemal2002.h"
 #include "reports/Vitnemal2002Samisk.h"
 
@@ -260,4 +262,25 @@ void TestVitnemal2002::samiExplanationSheet() {
             Protokolltest::dump(Protokolltest::lag(QStringLiteral("TRapp_051"), Utvalg()).get()),
             QStringLiteral("rtForklaring")),
         QStringList({QStringLiteral("Čilgehus 2005")}));
+}
+
+// "Tosidig utskrift" makes both diplomas two-sided; cleared, they print one-sided.
+void TestVitnemal2002::tosidig() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    Protokolltest::Skole skole(engine, kMappe, kSamiskeMaler);
+    for (const QString klasse : {QStringLiteral("TRapp_038"), QStringLiteral("TRapp_050")})
+        for (bool tosidig : {true, false}) {
+            const Utvalg u = Utvalg::Bygger(QStringLiteral("Vitnemal"), AktivtSkoleAr,
+                                            QStringLiteral("V"), Malform::Bokmal)
+                                 .oppslag(QStringLiteral("VelgKlasse"), 9001, QStringLiteral("10A"))
+                                 .avkrysning(QStringLiteral("chkEnkeltElev"), false)
+                                 .oppslag(QStringLiteral("VelgElev"), QVariant(), QString())
+                                 .tekst(QStringLiteral("Dato"), QStringLiteral("Bygda"))
+                                 .avkrysning(QStringLiteral("chkMidtstillKarakter"), false)
+                                 .avkrysning(QStringLiteral("chkDuplex"), tosidig)
+                                 .bygg();
+            const std::unique_ptr<QObject> skjema = Protokolltest::lag(klasse, u);
+            QVERIFY(RapportAv(skjema.get()));
+            QCOMPARE(ReportEngine::generate(*RapportAv(skjema.get())).twoSided(), tosidig);
+        }
 }

@@ -15,4 +15,5 @@ private slots:
     void samiGrades();
     void samiDiplomaMergesBilingualTemplates();
     void samiExplanationSheet();
+    void tosidig();
 };

@@ -1,0 +1,1 @@
+UPDATE Skole SET SkoleType = 'BA' WHERE Id = 1;

@@ -224,13 +224,17 @@ void TRapp_012::lagSeksjon(ReportBand* vert, int nr, const QString& tittel,
         ->setFontSize(14);
     const QList<std::pair<const char*, QString>> linje{
         {"Skole:", AktivtSkolenavn}, {"Kommune:", m_kommune}, {"Klasse:", m_klasseNavn}};
+    // School, municipality and class share the line with the date, which ends at the margin.
+    constexpr double kDatoBredde = 34;
+    const double steg = (Rapport.printableWidth() - kDatoBredde) / 3;
     double x = 0;
     for (const auto& [ledetekst, verdi] : linje) {
         Ledetekst(hode, QStringLiteral("lbl%1_%2").arg(u8(ledetekst).chopped(1)).arg(nr),
                   {x, 9, 18, 5}, u8(ledetekst));
         Ledetekst(hode, QStringLiteral("%1_%2").arg(u8(ledetekst).chopped(1)).arg(nr),
-                  {x + 18, 9, 62, 5}, verdi, true);
-        x += 82;
+                  {x + 18, 9, steg - 20, 5}, verdi, true)
+            ->setShrinkToFit(true);
+        x += steg;
     }
     Ledetekst(hode, QStringLiteral("lblDato_%1").arg(nr), {x, 9, 12, 5}, u8("Dato:"));
     hode->addSystemValue(QStringLiteral("Dato_%1").arg(nr), {x + 12, 9, 22, 5}, SystemValue::Date,

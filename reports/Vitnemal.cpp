@@ -492,9 +492,13 @@ void TRapp_074::lagFagtabell() {
 void TRapp_074::lagFot(ReportBand* fot) {
     strek(fot, QStringLiteral("linFot"), {0, 0.5, kBredde, 0});
     tekst(fot, QStringLiteral("lblOrden"), {0, 1, 20, 4.5}, QStringLiteral("Orden:"));
-    fot->addDataText(QStringLiteral("OrdenKorr"), {20, 1, 35, 4.5}, QStringLiteral("OrdenKorr"));
+    // The values in the captions' font, so that they stand on the captions' line.
+    const QFont times(QStringLiteral("Times New Roman"), 11);
+    fot->addDataText(QStringLiteral("OrdenKorr"), {20, 1, 35, 4.5}, QStringLiteral("OrdenKorr"))
+        ->setFont(times);
     tekst(fot, QStringLiteral("lblAdferd"), {60, 1, 25, 4.5}, QStringLiteral("Atferd:"));
-    fot->addDataText(QStringLiteral("AdferdKorr"), {85, 1, 35, 4.5}, QStringLiteral("AdferdKorr"));
+    fot->addDataText(QStringLiteral("AdferdKorr"), {85, 1, 35, 4.5}, QStringLiteral("AdferdKorr"))
+        ->setFont(times);
     tekst(fot, QStringLiteral("lblFravar"), {0, 5.5, 20, 4.5}, QStringLiteral("Fravær:"));
     const struct {
         const char* navn;
@@ -638,7 +642,7 @@ void TRapp_074::lagSidefot() {
     fot->addSystemValue(QStringLiteral("Side"), {133, 49, 50, 4}, SystemValue::PageNofM,
                         QStringLiteral("Side %1 av %2"))
         ->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Rapport.findItem(QStringLiteral("Side"))->setFontSize(9);
+    Rapport.findItem(QStringLiteral("Side"))->setFont(QFont(QStringLiteral("Times New Roman"), 9));
     fot->setBeforeGenerate([this, fot](ReportBand&) {
         SettSprak();
         fot->item(QStringLiteral("lblVitnemalNr"))->setText(vitnemalNr());
@@ -672,7 +676,7 @@ void TRapp_074::lagVedlegg(ReportItem* vedlegg) {
     fot->addSystemValue(QStringLiteral("SideVedlegg"), {133, 49, 50, 4}, SystemValue::PageNofM,
                         QStringLiteral("Vedlegg nr %1 av %2"))
         ->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    fot->item(QStringLiteral("SideVedlegg"))->setFontSize(9);
+    fot->item(QStringLiteral("SideVedlegg"))->setFont(QFont(QStringLiteral("Times New Roman"), 9));
     fot->setBeforeGenerate([this, fot](ReportBand&) {
         fot->item(QStringLiteral("lblVitnemalNrVedlegg"))->setText(vitnemalNr());
     });

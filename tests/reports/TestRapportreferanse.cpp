@@ -12,6 +12,7 @@
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutput.h"
 #include "reports/Bildeliste.h"
 #include "reports/EgendefinertKlasseliste.h"
 #include "reports/Eksamenslister.h"
@@ -134,10 +135,13 @@ void sjekkPapir(const ReportDocument& dokument, const QString& fil) {
     if (ReferenceFile::updating()) {
         if (funn.isEmpty())
             QFile::remove(ReferenceFile::path(fil));
-        else if (!TestFiles::write(ReferenceFile::path(fil),
-                                   ((grunn.isEmpty() ? QStringLiteral("# Kjent feil på papiret, ikke rettet ennå.") : grunn) +
-                                    u'\n' + funn.join(u'\n') + u'\n')
-                                       .toUtf8()))
+        else if (!TestFiles::write(
+                     ReferenceFile::path(fil),
+                     ((grunn.isEmpty()
+                           ? QStringLiteral("# Kjent feil på papiret, ikke rettet ennå.")
+                           : grunn) +
+                      u'\n' + funn.join(u'\n') + u'\n')
+                         .toUtf8()))
             QFAIL("kan ikke skrive papirfunn.txt");
         return;
     }
@@ -234,4 +238,9 @@ void TestRapportreferanse::pagesMatchReference() {
     const ReportDocument dokument = ReportEngine::generate(*rapport);
     SKOLE_COMPARE_REFERENCE(dokument.dump(), sti + QStringLiteral("forventet.txt"));
     sjekkPapir(dokument, sti + QStringLiteral("papirfunn.txt"));
+    // SKOLE_PDF_DIR=<folder> also writes each case as <case>.pdf, to look at the paper.
+    const QString pdf = qEnvironmentVariable("SKOLE_PDF_DIR");
+    if (!pdf.isEmpty() && engine == ServerKind::Local)
+        QVERIFY(ReportOutput::writePdf(dokument, pdf + u'/' + mappe + QStringLiteral(".pdf"),
+                                       QStringLiteral("Orv Skole"), mappe));
 }

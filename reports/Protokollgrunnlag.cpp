@@ -850,15 +850,18 @@ Report* TProtokollskjema::lererside(const QString& navn) {
     Ledetekst(kol, QStringLiteral("lblFag"), {0, 8, 90, 5}, QStringLiteral("Fag"), true);
     Ledetekst(kol, QStringLiteral("lblLerere"), {92, 8, 100, 5}, QStringLiteral("Lærere"), true);
     ReportBand* rad = side->band(BandKind::Detail, kLinje);
-    // A long subject title wraps, and its row grows.
+    // A subject title longer than its column is made smaller to fit it.
     ReportItem* fag =
         rad->addCalcText(QStringLiteral("FagTittel"), {0, 0, 90, kLinje}, [](const ReportItem& i) {
             return i.pipeline()
                 ->value(Nynorsk() ? QStringLiteral("FagNN") : QStringLiteral("FagBM"))
                 .toString();
         });
-    fag->setWordWrap(true);
-    fag->setStretch(true);
+    fag->setBeforePrint([punkt = fag->font().pointSizeF()](ReportItem& i) {
+        i.setFontSize(punkt);
+        if (linjebredde(&i, punkt) > i.rect().width())
+            i.setFontSize(qMax(kMinstePunkt, storstePunkt({&i}, i.rect(), punkt, false)));
+    });
     ReportItem* l = rad->addDataText(QStringLiteral("Lerernavn"), {92, 0, 110, kLinje},
                                      QStringLiteral("Lerernavn"));
     l->setWordWrap(true);

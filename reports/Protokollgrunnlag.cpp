@@ -4,8 +4,11 @@
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
+#include "platform/report/ReportEngine.h"
 
 #include <QSqlQuery>
+
+#include <memory>
 
 namespace {
 
@@ -21,34 +24,236 @@ ReportItem* liten(ReportItem* item, double punkt = 7) {
     return item;
 }
 
-// The subjects' title lines. A line runs on over the subjects after it that have no title on
-// that line, so that a long title is not cut at its own columns.
-void lagFagtitler(ReportBand* kol, const QVector<Protokollfag>& fag) {
-    QVector<double> start;
-    double x = kFagX;
-    for (const Protokollfag& f : fag) {
-        start << x;
-        for (const Protokollkolonne& k : f.kolonner)
-            x += k.bredde;
-        x += 1;
+// ---- The column header's titles --------------------------------------------------------------
+//
+// A title prints as designed when it fits its box. One that does not is laid anew in the room
+// its column has: a subject's own title lines (not the heading of a group of subjects) in the
+// subject's columns from its first own line down to the column titles, a column title in its
+// column from the lowest title above it down to the header's line. There it is turned a quarter
+// to read upwards and wraps onto more turned lines, and gets smaller only when that is not
+// enough; where lying and wrapping gives the larger type, it lies. The titles are laid each time
+// the header prints, from the texts they have then: the written form changes them after the page
+// is made.
+
+constexpr double kKolonnetittel = 12; // where the columns' own titles start
+constexpr double kLinjepunkt = 7;
+constexpr double kKolonnepunkt = 6;
+constexpr double kMinstePunkt = 3;
+constexpr double kLuft = 0.05; // mm between wrapped blocks, against rounding
+
+bool synlig(const ReportItem* item) {
+    return item && item->isVisible() && !item->text().trimmed().isEmpty();
+}
+
+QSizeF tekstmal(const ReportItem* item, double punkt, double lengde) {
+    QFont f = item->font();
+    f.setPointSizeF(punkt);
+    return measureWrappedText(item->text(), f, lengde);
+}
+
+double linjebredde(const ReportItem* item, double punkt) {
+    return tekstmal(item, punkt, 1e4).width();
+}
+
+// The largest size, at most `maks` points, at which the texts, each wrapped to lines as long as
+// the room (turned: as high as the room), lie one after the other across the room; 0: none.
+double storstePunkt(const QVector<ReportItem*>& tekster, const QRectF& rom, double maks,
+                    bool snudd) {
+    const double lengde = snudd ? rom.height() : rom.width();
+    const double tykkelse = snudd ? rom.width() : rom.height();
+    for (double punkt = maks; punkt >= kMinstePunkt; punkt -= 0.25) {
+        double sum = 0;
+        bool passer = true;
+        for (const ReportItem* t : tekster) {
+            const QSizeF m = tekstmal(t, punkt, lengde);
+            passer = passer && m.width() <= lengde;
+            sum += m.height() + kLuft;
+        }
+        if (passer && sum <= tykkelse)
+            return punkt;
     }
-    const double slutt = x - 1;
-    for (int n = 0; n < fag.size(); ++n) {
-        const Protokollfag& f = fag[n];
-        for (int i = 0; i < f.tittel.size(); ++i) {
-            if (f.tittel[i].isEmpty())
+    return 0;
+}
+
+// Lays the texts one after the other across `rom`: turned (the first at the left, centred across
+// the room, each from the room's bottom) unless lying gives a larger size (then from the room's
+// top, with `liggende` as the alignment of each).
+void leggBlokk(const QVector<ReportItem*>& tekster, const QRectF& rom, double maks,
+               Qt::Alignment liggende, bool kanLigge = true) {
+    const double snuddPunkt = storstePunkt(tekster, rom, maks, true);
+    const double liggendePunkt = kanLigge ? storstePunkt(tekster, rom, maks, false) : 0;
+    const bool snudd = snuddPunkt >= liggendePunkt;
+    const double punkt = qMax(kMinstePunkt, snudd ? snuddPunkt : liggendePunkt);
+    const double lengde = snudd ? rom.height() : rom.width();
+    const double tykkelse = snudd ? rom.width() : rom.height();
+    QVector<double> tykk;
+    double sum = 0;
+    for (const ReportItem* t : tekster)
+        sum += tykk.emplace_back(tekster.size() == 1 ? tykkelse
+                                                     : tekstmal(t, punkt, lengde).height() + kLuft);
+    double pos = snudd ? rom.left() + (tykkelse - sum) / 2 : rom.top();
+    for (int i = 0; i < tekster.size(); ++i) {
+        ReportItem* t = tekster[i];
+        t->setRect(snudd ? QRectF(pos, rom.top(), tykk[i], rom.height())
+                         : QRectF(rom.left(), pos, rom.width(), tykk[i]));
+        t->setFontSize(punkt);
+        t->setRotation(snudd ? 90 : 0);
+        t->setWordWrap(true);
+        t->setAlignment(snudd ? Qt::AlignLeft | Qt::AlignVCenter : liggende);
+        pos += tykk[i];
+    }
+}
+
+// The title items of one subject of a grade page.
+struct Tittelfag {
+    double fra = 0; // the subject's columns
+    double til = 0;
+    QVector<ReportItem*> linjer;   // lbl<navn>1, 2, 3; null where the line has no title
+    QVector<ReportItem*> kolonner; // the columns' titles; null where a column has none
+    QVector<QRectF> kolonnerom;    // their boxes as designed
+};
+
+class Kolonnehode {
+public:
+    QVector<Tittelfag> fag;
+    double slutt = 0; // the right edge of the last subject
+    ReportItem* lerere = nullptr;
+    QRectF lererom;
+
+    void legg() const;
+
+private:
+    struct Blekk {
+        double fra, til, bunn;
+    };
+    QString tekst(int n, int i) const {
+        const ReportItem* l = fag[n].linjer.value(i);
+        return l ? l->text() : QString();
+    }
+    // A line that heads the subjects after it: the next subject has no title on that line, but
+    // one below it.
+    bool gruppe(int n, int i) const;
+    int forsteEgen(int n) const; // the subject's first own title line; -1: none
+    // Where a title line of subject n ends: before the next subject with a title on that line,
+    // or laid anew over it.
+    double linjeslutt(int n, int i, const QVector<bool>& ny) const;
+    QVector<bool> nyeFag() const; // the subjects whose own titles do not fit their lines
+    void leggKolonnetitler(const QVector<Blekk>& blekk) const;
+};
+
+bool Kolonnehode::gruppe(int n, int i) const {
+    if (n + 1 >= fag.size() || !tekst(n + 1, i).isEmpty())
+        return false;
+    for (int j = i + 1; j < fag[n + 1].linjer.size(); ++j)
+        if (!tekst(n + 1, j).isEmpty())
+            return true;
+    return false;
+}
+
+int Kolonnehode::forsteEgen(int n) const {
+    for (int i = 0; i < fag[n].linjer.size(); ++i)
+        if (!tekst(n, i).isEmpty() && !gruppe(n, i))
+            return i;
+    return -1;
+}
+
+double Kolonnehode::linjeslutt(int n, int i, const QVector<bool>& ny) const {
+    for (int m = n + 1; m < fag.size(); ++m)
+        if (!tekst(m, i).isEmpty() || (ny[m] && i >= forsteEgen(m)))
+            return fag[m].fra - 1;
+    return slutt;
+}
+
+QVector<bool> Kolonnehode::nyeFag() const {
+    QVector<bool> ny(fag.size(), false);
+    for (bool endret = true; endret;) {
+        endret = false;
+        for (int n = 0; n < fag.size(); ++n) {
+            if (ny[n] || forsteEgen(n) < 0)
                 continue;
-            double til = slutt;
-            for (int m = n + 1; m < fag.size(); ++m)
-                if (!fag[m].tittel.value(i).isEmpty()) {
-                    til = start[m] - 1;
-                    break;
-                }
-            liten(Ledetekst(kol, QStringLiteral("lbl%1%2").arg(f.navn).arg(i + 1),
-                            {start[n], i * kTittellinje, til - start[n], kTittellinje},
-                            f.tittel[i]));
+            for (int i = forsteEgen(n); i < fag[n].linjer.size() && !ny[n]; ++i)
+                if (synlig(fag[n].linjer[i]) && !gruppe(n, i) &&
+                    linjebredde(fag[n].linjer[i], kLinjepunkt) > linjeslutt(n, i, ny) - fag[n].fra)
+                    endret = ny[n] = true;
         }
     }
+    return ny;
+}
+
+void Kolonnehode::legg() const {
+    const QVector<bool> ny = nyeFag();
+    QVector<Blekk> blekk;
+    for (int n = 0; n < fag.size(); ++n) {
+        const Tittelfag& f = fag[n];
+        const int egen = forsteEgen(n);
+        QVector<ReportItem*> blokk;
+        for (int i = 0; i < f.linjer.size(); ++i) {
+            ReportItem* l = f.linjer[i];
+            if (!l)
+                continue;
+            if (ny[n] && i >= egen && !gruppe(n, i)) {
+                if (synlig(l))
+                    blokk << l;
+                continue;
+            }
+            const QRectF boks(f.fra, i * kTittellinje, linjeslutt(n, i, ny) - f.fra, kTittellinje);
+            l->setRect(boks);
+            l->setRotation(0);
+            l->setWordWrap(false);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            l->setFontSize(kLinjepunkt);
+            if (!synlig(l))
+                continue;
+            if (linjebredde(l, kLinjepunkt) > boks.width()) // a heading too long for its room
+                l->setFontSize(qMax(kMinstePunkt, storstePunkt({l}, boks, kLinjepunkt, false)));
+            blekk.append({f.fra, f.fra + qMin(linjebredde(l, l->font().pointSizeF()), boks.width()),
+                          (i + 1) * kTittellinje});
+        }
+        if (blokk.isEmpty())
+            continue;
+        bool kolonnetitler = false;
+        for (const ReportItem* k : f.kolonner)
+            kolonnetitler = kolonnetitler || synlig(k);
+        const double topp = egen * kTittellinje;
+        const double bunn = kolonnetitler ? kKolonnetittel : kKolonnehode;
+        leggBlokk(blokk, QRectF(f.fra, topp, f.til - f.fra, bunn - topp), kLinjepunkt,
+                  Qt::AlignLeft | Qt::AlignTop);
+        blekk.append({f.fra, f.til, bunn});
+    }
+    leggKolonnetitler(blekk);
+    if (lerere) {
+        lerere->setRect(lererom);
+        lerere->setFontSize(kLinjepunkt);
+        lerere->setWordWrap(false);
+        lerere->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (linjebredde(lerere, kLinjepunkt) > lererom.height())
+            leggBlokk({lerere}, lererom, kLinjepunkt, {}, false);
+    }
+}
+
+void Kolonnehode::leggKolonnetitler(const QVector<Blekk>& blekk) const {
+    for (const Tittelfag& f : fag)
+        for (int k = 0; k < f.kolonner.size(); ++k) {
+            ReportItem* t = f.kolonner[k];
+            if (!t)
+                continue;
+            const QRectF boks = f.kolonnerom[k];
+            t->setRect(boks);
+            t->setFontSize(kKolonnepunkt);
+            t->setRotation(0);
+            t->setWordWrap(true);
+            t->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            const QSizeF m = tekstmal(t, kKolonnepunkt, boks.width());
+            if (!synlig(t) || (m.width() <= boks.width() && m.height() <= boks.height()))
+                continue;
+            double topp = 0;
+            for (const Blekk& b : blekk)
+                if (b.fra < boks.right() - 0.01 && b.til > boks.left() + 0.01)
+                    topp = qMax(topp, b.bunn);
+            topp = qMin(topp, boks.top());
+            leggBlokk({t}, QRectF(boks.left(), topp, boks.width(), boks.bottom() - topp),
+                      kKolonnepunkt, Qt::AlignHCenter | Qt::AlignBottom);
+        }
 }
 
 } // namespace
@@ -516,17 +721,23 @@ Report* TProtokollskjema::karakterside(const QString& navn, const QVector<Protok
     rad->addDataText(QStringLiteral("Nr"), {0, 0, 7, kLinje}, QStringLiteral("Nr"))
         ->setAlignment(Qt::AlignRight | Qt::AlignTop);
     rad->addDataText(QStringLiteral("Navn"), {8, 0, 52, kLinje}, QStringLiteral("Navn"));
-    lagFagtitler(kol, fag);
+    auto hode = std::make_shared<Kolonnehode>();
     double x = kFagX;
     for (const Protokollfag& f : fag) {
+        Tittelfag t;
+        t.fra = x;
+        for (int i = 0; i < f.tittel.size(); ++i)
+            t.linjer << (f.tittel[i].isEmpty()
+                             ? nullptr
+                             : liten(Ledetekst(kol,
+                                               QStringLiteral("lbl%1%2").arg(f.navn).arg(i + 1), {},
+                                               f.tittel[i])));
         for (const Protokollkolonne& k : f.kolonner) {
-            if (!k.tittel.isEmpty()) {
-                ReportItem* t = liten(
-                    Ledetekst(kol, QStringLiteral("lbl") + k.navn, {x, 12, k.bredde, 8}, k.tittel),
-                    6);
-                t->setWordWrap(true);
-                t->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            }
+            const QRectF boks(x, kKolonnetittel, k.bredde, kKolonnehode - kKolonnetittel);
+            t.kolonner << (k.tittel.isEmpty()
+                               ? nullptr
+                               : Ledetekst(kol, QStringLiteral("lbl") + k.navn, boks, k.tittel));
+            t.kolonnerom << boks;
             ReportItem* celle = k.beregning
                                     ? rad->addCalcText(k.navn, {x, 0, k.bredde, kLinje},
                                                        [b = k.beregning](const ReportItem& i) {
@@ -537,15 +748,20 @@ Report* TProtokollskjema::karakterside(const QString& navn, const QVector<Protok
                                             : Qt::AlignHCenter | Qt::AlignTop);
             x += k.bredde;
         }
+        t.til = x;
+        hode->fag << t;
         x += 1;
     }
+    hode->slutt = x - 1;
     kol->addLine(QStringLiteral("linKolonnehode"), {0, kKolonnehode, x, 0});
     rad->addLine(QStringLiteral("linRad"), {0, kLinje, x, 0}, 0.1);
-    // The teachers sign in the column after the last subject.
-    ReportItem* lerere =
-        liten(Ledetekst(kol, QStringLiteral("lblUnderskriftLerere"), {x + 1, 0, 6, kKolonnehode},
-                        QStringLiteral("Underskrift lærere")));
-    lerere->setRotation(90);
+    // The teachers sign in the column after the last subject, on the sheet.
+    hode->lererom = QRectF(qMin(x + 1, kBredde - 6), 0, 6, kKolonnehode);
+    hode->lerere = Ledetekst(kol, QStringLiteral("lblUnderskriftLerere"), hode->lererom,
+                             QStringLiteral("Underskrift lærere"));
+    hode->lerere->setRotation(90);
+    hode->legg();
+    kol->setBeforePrint([hode](ReportBand&) { hode->legg(); });
     ReportBand* fot = side->band(BandKind::PageFooter, 12);
     fot->addLine(QStringLiteral("linDato"), {0, 5, 50, 0});
     Ledetekst(fot, QStringLiteral("lblDato"), {0, 6, 50, 4}, QStringLiteral("Dato"));
@@ -634,10 +850,17 @@ Report* TProtokollskjema::lererside(const QString& navn) {
     Ledetekst(kol, QStringLiteral("lblFag"), {0, 8, 90, 5}, QStringLiteral("Fag"), true);
     Ledetekst(kol, QStringLiteral("lblLerere"), {92, 8, 100, 5}, QStringLiteral("Lærere"), true);
     ReportBand* rad = side->band(BandKind::Detail, kLinje);
-    rad->addCalcText(QStringLiteral("FagTittel"), {0, 0, 90, kLinje}, [](const ReportItem& i) {
-        return i.pipeline()
-            ->value(Nynorsk() ? QStringLiteral("FagNN") : QStringLiteral("FagBM"))
-            .toString();
+    // A subject title longer than its column is made smaller to fit it.
+    ReportItem* fag =
+        rad->addCalcText(QStringLiteral("FagTittel"), {0, 0, 90, kLinje}, [](const ReportItem& i) {
+            return i.pipeline()
+                ->value(Nynorsk() ? QStringLiteral("FagNN") : QStringLiteral("FagBM"))
+                .toString();
+        });
+    fag->setBeforePrint([punkt = fag->font().pointSizeF()](ReportItem& i) {
+        i.setFontSize(punkt);
+        if (linjebredde(&i, punkt) > i.rect().width())
+            i.setFontSize(qMax(kMinstePunkt, storstePunkt({&i}, i.rect(), punkt, false)));
     });
     ReportItem* l = rad->addDataText(QStringLiteral("Lerernavn"), {92, 0, 110, kLinje},
                                      QStringLiteral("Lerernavn"));

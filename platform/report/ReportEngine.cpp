@@ -1161,3 +1161,11 @@ ReportDocument ReportEngine::generate(Report& report) {
     }
     return doc;
 }
+
+QSizeF measureWrappedText(const QString& text, const QFont& font, double lineLength) {
+    const QFontMetricsF metrics(unitFont(font));
+    const QRectF needed =
+        metrics.boundingRect(QRectF(0, 0, lineLength * Unit, 1e9),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return needed.size() / Unit;
+}

@@ -103,3 +103,8 @@ public:
     // meanwhile is taken down either way.
     static ReportDocument generate(Report& report);
 };
+
+// The room (mm) `text` takes in `font` when it wraps at blanks to lines of at most `lineLength`
+// mm, measured as the pages draw it: the width of its longest line (more than `lineLength` when a
+// word is longer) and the height of all its lines. A turned text wraps along its box's height.
+QSizeF measureWrappedText(const QString& text, const QFont& font, double lineLength);

@@ -1,8 +1,10 @@
 #include "TestKarakterprotokoll.h"
 
+#include "Papirkontroll.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
+#include "platform/report/ReportEngine.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Protokollgrunnlag.h"
 
@@ -276,4 +278,44 @@ void TestKarakterprotokoll::coverAndCaptionsBySchoolTypeAndForm() {
     QCOMPARE(rapport->findItem(QStringLiteral("lblKlassetrinn"))->text(), klasselinje);
     QCOMPARE(rapport->findItem(QStringLiteral("lblSkoletype1"))->text(), skoletypelinje);
     QCOMPARE(rapport->findItem(QStringLiteral("lblOppforsel1"))->text(), oppforsel);
+}
+
+void TestKarakterprotokoll::longTitlesTurnInTheirColumns_data() {
+    QTest::addColumn<QString>("malform");
+    QTest::addColumn<QString>("fag");
+    QTest::addColumn<QString>("tittel");
+    QTest::newRow("Bokmål") << "BM"
+                            << "NorskTegn"
+                            << "Norsk tegnspråk";
+    QTest::newRow("Nynorsk, a longer title") << "NN"
+                                             << "NorskTegn"
+                                             << "Norsk teiknspråk";
+    QTest::newRow("two title lines") << "BM"
+                                     << "Drama"
+                                     << "Drama og rytmikk";
+}
+
+// A subject title longer than its columns turns a quarter above the term titles and keeps a
+// readable size; every text of the pages stays whole and apart.
+void TestKarakterprotokoll::longTitlesTurnInTheirColumns() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH(QString, malform);
+    QFETCH(QString, fag);
+    QFETCH(QString, tittel);
+    Skole skole(engine, kMappe);
+    AktivMalform = malform;
+    auto skjema = lag(QStringLiteral("TRapp_073"), utvalg(QStringLiteral("2010-2011")));
+    const ReportDocument d = ReportEngine::generate(*RapportAv(skjema.get()));
+    QCOMPARE(Papirkontroll::funn(d), QStringList());
+    const QVector<int> sider = d.pagesWithText(tittel);
+    QCOMPARE(sider.size(), 1);
+    const ReportPage& side = d.page(sider[0]);
+    const QVector<PlacedItem> t = side.itemsNamed(QStringLiteral("lbl") + fag + u'1');
+    QCOMPARE(t.size(), 1);
+    QCOMPARE(t[0].text, tittel);
+    QCOMPARE(t[0].rotation, 90);
+    QVERIFY(t[0].font.pointSizeF() >= 6);
+    const QVector<PlacedItem> term = side.itemsNamed(QStringLiteral("lbldtxt") + fag + "_H");
+    QCOMPARE(term.size(), 1);
+    QVERIFY(t[0].rect.bottom() <= term[0].rect.top() + 0.01);
 }

@@ -15,4 +15,6 @@ private slots:
     void optionsAndEmptyChoices();
     void coverAndCaptionsBySchoolTypeAndForm_data();
     void coverAndCaptionsBySchoolTypeAndForm();
+    void longTitlesTurnInTheirColumns_data();
+    void longTitlesTurnInTheirColumns();
 };

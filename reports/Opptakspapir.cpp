@@ -269,7 +269,10 @@ void TRapp_012::lagSeksjon(ReportBand* vert, int nr, const QString& tittel,
         if (overskrift) {
             overskrift->setFontSize(7);
             overskrift->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-            overskrift->setWordWrap(true);
+            // Words wrap; one word wider than its column ("SPRÅK") shrinks instead.
+            const bool ettOrd = !overskrift->text().contains(u' ');
+            overskrift->setWordWrap(!ettOrd);
+            overskrift->setShrinkToFit(ettOrd);
         }
         ReportItem* verdi = nullptr;
         if (k.felt == kTermin)

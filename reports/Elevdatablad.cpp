@@ -169,7 +169,7 @@ ReportItem* memo(ReportBand* band, const QString& navn, const QRectF& sted, cons
 }
 
 void TRapp_018::lagElevlinjer(ReportBand* band) {
-    const Kolonne linje1[] = {{"Nr", 0, 5, false},          {"Navn", 5.0, 50, false},
+    const Kolonne linje1[] = {{"Nr", 0, 5, false},          {"Navn", 5.0, 50, true},
                               {"Fodt", 56.0, 19.5, false},  {"Telefon", 75.9, 27.5, true},
                               {"Mobil", 104.0, 23.2, true}, {"Merknad", 127.8, 48.4, true}};
     for (const Kolonne& k : linje1) {

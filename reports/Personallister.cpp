@@ -465,9 +465,11 @@ void TRapp_034::lagSider() {
         datafelt(rad, QStringLiteral("Bokstav"), {0, 0.5, 10, 7.5}, Qt::AlignRight);
     bokstav->setFontSize(16);
     bokstav->setBold(true);
-    ReportItem* navn = datafelt(rad, QStringLiteral("Navn"), {12, 0, 50, 4.5});
-    ReportItem* klasse = datafelt(rad, QStringLiteral("KlasseNavn"), {60, 0, 34.4, 4.5});
     const bool visKlasse = !m_klasse;
+    // A long name ends before the class column (smaller where it must), not in it.
+    ReportItem* navn = datafelt(rad, QStringLiteral("Navn"), {12, 0, visKlasse ? 47.5 : 50, 4.5});
+    navn->setShrinkToFit(true);
+    ReportItem* klasse = datafelt(rad, QStringLiteral("KlasseNavn"), {60, 0, 34.4, 4.5});
     rad->setBeforeGenerate([=](ReportBand& band) {
         const bool overskrift = !band.pipeline()->value(QStringLiteral("Bokstav")).isNull();
         band.setHeight(overskrift ? 8.5 : 4.5);

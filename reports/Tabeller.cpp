@@ -98,12 +98,17 @@ protected:
                       QString::fromUtf8(b.tittel))
                 ->setFont(overskrift);
         const double bredde = (m_hoyre - m_tabellVenstre) / m_kolonner;
-        for (int c = 0; c < m_kolonner; ++c)
-            Ledetekst(topp, QStringLiteral("lbl%1").arg(c + 1),
-                      {std::round(m_tabellVenstre + (c + kolonneskift) * bredde) + tillegg,
-                       kOverskriftTopp, bredde - tillegg, kOverskriftHoyde},
-                      m_titler.at(c))
-                ->setFont(overskrift);
+        for (int c = 0; c < m_kolonner; ++c) {
+            ReportItem* tittel =
+                Ledetekst(topp, QStringLiteral("lbl%1").arg(c + 1),
+                          {std::round(m_tabellVenstre + (c + kolonneskift) * bredde) + tillegg,
+                           kOverskriftTopp, bredde - tillegg, kOverskriftHoyde},
+                          m_titler.at(c));
+            tittel->setFont(overskrift);
+            // A typed title longer than its column wraps, and is made smaller where it must.
+            tittel->setWordWrap(true);
+            tittel->setShrinkToFit(true);
+        }
     }
     // A framed box per left column, then the ruled table row; consecutive rows overlap by
     // 0.25 mm.

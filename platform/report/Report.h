@@ -120,8 +120,9 @@ public:
     // The item grows downwards to hold all its text (and may run over a page break).
     bool stretches() const { return m_stretch; }
     void setStretch(bool stretch) { m_stretch = stretch; }
-    // A text of one line wider than its box prints in a smaller font until it fits (not below
-    // 5 points); a turned text fits the box's height.
+    // A text that does not fit its box (one line across, or wrapped within the box's height)
+    // prints in a smaller font until it fits, not below 5 points; a turned text fits along
+    // the box's height. A stretching text grows instead.
     bool shrinksToFit() const { return m_shrink; }
     void setShrinkToFit(bool shrink) { m_shrink = shrink; }
     int rotation() const { return m_rotation; } // 0, 90 or 270 degrees, text of one line

@@ -136,13 +136,26 @@ bool fitsAsIs(const Element& e) {
            (e.wordWrap || needed.width() <= e.rect.width() * Unit + 0.5);
 }
 
-// The item's font, made smaller until its one line fits the room the box gives it.
-QFont fittedFont(const Element& e) {
+// Whether the text fits its box in `font`: one line across (along a turned box's height), or
+// wrapped within the box's width and height.
+bool fitsIn(const Element& e, const QFont& font) {
+    const QFontMetricsF metrics(unitFont(font));
     const bool turned = e.rotation == 90 || e.rotation == 270;
-    const double room = (turned ? e.rect.height() : e.rect.width()) * Unit + 0.5;
+    const QSizeF box = turned ? e.rect.size().transposed() : e.rect.size();
+    if (!e.wordWrap)
+        return metrics.horizontalAdvance(e.text) <= box.width() * Unit + 0.5;
+    const QRectF needed =
+        metrics.boundingRect(QRectF(0, 0, box.width() * Unit, 1e9),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, e.text);
+    return needed.width() <= box.width() * Unit + 0.5 &&
+           needed.height() <= box.height() * Unit + 0.5;
+}
+
+// The item's font, made smaller until its text fits the room the box gives it.
+QFont fittedFont(const Element& e) {
     QFont font = e.font;
     double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
-    while (points > 5 && QFontMetricsF(unitFont(font)).horizontalAdvance(e.text) > room) {
+    while (points > 5 && !fitsIn(e, font)) {
         points -= 0.25;
         font.setPointSizeF(points);
     }
@@ -266,7 +279,7 @@ Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) 
     }
     const bool textual = e.kind == ItemKind::Text || e.kind == ItemKind::DataText ||
                          e.kind == ItemKind::CalcText || e.kind == ItemKind::RichText;
-    if (textual && e.kind != ItemKind::RichText && item->shrinksToFit() && !e.wordWrap)
+    if (textual && e.kind != ItemKind::RichText && item->shrinksToFit() && !item->stretches())
         e.font = fittedFont(e);
     // Rich text always goes through a document; plain text only when it has to grow.
     if (textual && e.kind != ItemKind::RichText && item->stretches() && fitsAsIs(e))

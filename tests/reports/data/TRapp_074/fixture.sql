@@ -29,3 +29,4 @@ INSERT INTO ElevMerknad (ElevArId, SkoleId, Merknad) VALUES (9201, 1, 'Eleven ha
 INSERT INTO ElevMerknad (ElevArId, SkoleId, Merknad) VALUES (9201, 1, 'Eleven har deltatt i elevrådsarbeid.');
 INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 24, '4');
 INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 149, '5');
+UPDATE FagKoder SET KortformBM = 'Kristendom, religion, livssyn og etikk, samisk' WHERE Fagkode = 'RLE0040';

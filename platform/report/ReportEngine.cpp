@@ -356,13 +356,23 @@ QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double wi
     }
     std::stable_sort(laid.begin(), laid.end(),
                      [](const Laid& a, const Laid& b) { return a.top < b.top; });
-    // An item moves down by the most that any growing item above it pushes.
-    auto shiftAt = [&laid](double top, int upTo) {
+    // An item moves down by the most that any growing item above it and across its width
+    // pushes (the band's end by the most of all); an item beside a growing one keeps its place.
+    auto shiftAt = [&laid](double top, int upTo, const QRectF* under) {
         // (a sub-report without rows has a negative growth and pulls up what lies under it)
         double shift = 0;
         bool any = false;
         for (int j = 0; j < upTo; ++j) {
-            if (laid[j].growth == 0 || laid[j].bottom > top + Eps)
+            if (laid[j].bottom > top + Eps)
+                continue;
+            // A grown item pushes; so does one that was pushed down itself, which passes the
+            // push on to what lies under it.
+            const bool pushes = laid[j].growth != 0 || (under && laid[j].shift > 0);
+            if (!pushes)
+                continue;
+            const QRectF& over = laid[j].element.rect;
+            if (under && laid[j].growth >= 0 &&
+                (over.right() <= under->left() + Eps || under->right() <= over.left() + Eps))
                 continue;
             const double candidate = laid[j].shift + laid[j].growth;
             shift = any ? std::max(shift, candidate) : candidate;
@@ -372,10 +382,10 @@ QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double wi
     };
     double bandHeight = 0;
     for (int i = 0; i < laid.size(); ++i) {
-        laid[i].shift = shiftAt(laid[i].top, i);
+        laid[i].shift = shiftAt(laid[i].top, i, &laid[i].element.rect);
         laid[i].element.rect.moveTop(laid[i].top + laid[i].shift);
     }
-    bandHeight = band->height() + shiftAt(band->height(), int(laid.size()));
+    bandHeight = band->height() + shiftAt(band->height(), int(laid.size()), nullptr);
     for (const Laid& l : laid) {
         const double bottom = l.element.kind == ItemKind::SubReport
                                   ? l.top + l.shift + l.growth + (l.bottom - l.top)

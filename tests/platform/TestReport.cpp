@@ -264,23 +264,29 @@ void TestReport::stretchingTextPushesItemsDown() {
     TablePipeline pipe(&table);
     Report report;
     report.setPipeline(&pipe);
-    ReportBand* detail = report.band(BandKind::Detail, 10);
+    ReportBand* detail = report.band(BandKind::Detail, 15);
     ReportItem* memo = detail->addDataText("Merknad", {0, 0, 100, 5}, "Merknad");
     memo->setStretch(true);
     memo->setWordWrap(true);
     detail->addText("Under", {0, 6, 50, 4}, "Under");
     detail->addText("Ved", {110, 0, 50, 5}, "Ved"); // beside it: stays
+    // Under the one beside: stays too, and what lies under a pushed item is pushed with it.
+    detail->addText("UnderVed", {110, 6, 50, 4}, "Under ved");
+    detail->addText("UnderUnder", {0, 11, 160, 4}, "Under under");
     const ReportDocument doc = ReportEngine::generate(report);
     const ReportPage& page = doc.page(0);
     const QVector<PlacedItem> under = page.itemsNamed("Under");
     const QVector<PlacedItem> ved = page.itemsNamed("Ved");
     QCOMPARE(under.size(), 2);
     QCOMPARE(under[0].rect.top(), PageTop + 6); // short text: nothing moves
-    QCOMPARE(ved[1].rect.top(), PageTop + 10);  // second band starts after a 10 mm band
+    QCOMPARE(ved[1].rect.top(), PageTop + 15);  // second band starts after the 15 mm band
     const double memoBottom = page.itemsNamed("Merknad").last().rect.bottom();
     QCOMPARE(page.itemsNamed("Merknad").size(), 5); // 1 + 4 lines
     // The item under the memo keeps its 1 mm gap below the grown memo.
     QVERIFY(qAbs(under[1].rect.top() - (memoBottom + 1)) < 0.01);
+    QCOMPARE(page.itemsNamed("UnderVed")[1].rect.top(), ved[1].rect.top() + 6);
+    QVERIFY(qAbs(page.itemsNamed("UnderUnder")[1].rect.top() - (under[1].rect.bottom() + 1)) <
+            0.01);
 }
 
 void TestReport::labelColumns_data() {

@@ -340,13 +340,20 @@ double TSensurliste::tabell(ReportBand* hode, ReportBand* rad, double x, double 
                             const QString& suffiks, const Kolonne* fra, const Kolonne* til) const {
     for (const Kolonne* k = fra; k != til; ++k) {
         const QString navn = QString::fromUtf8(k->navn) + suffiks;
+        // A first-line title spans the columns after it that have none of their own
+        // ("Karakterforslag" over "Eget", "Med- sensor" and "Endelig").
+        double spenn = k->bredde;
+        for (const Kolonne* n = k + 1; n != til && !*n->tittel1; ++n)
+            spenn += n->bredde;
         int linje = 0;
         for (const char* tittel : {k->tittel1, k->tittel2}) {
             ++linje;
             if (*tittel)
-                Ledetekst(hode, QStringLiteral("lbl%1%2").arg(navn).arg(linje),
-                          {x + 0.5, y + 4.5 * (linje - 1), k->bredde - 1, 4.5},
-                          QString::fromUtf8(tittel), true);
+                Ledetekst(
+                    hode, QStringLiteral("lbl%1%2").arg(navn).arg(linje),
+                    {x + 0.5, y + 4.5 * (linje - 1), (linje == 1 ? spenn : k->bredde) - 1, 4.5},
+                    QString::fromUtf8(tittel), true)
+                    ->setShrinkToFit(true); // a title wider than its room is made smaller
         }
         rad->addShape(QStringLiteral("shp") + navn, {x, 0, k->bredde, rad->height()});
         if (k->felt)

@@ -96,6 +96,7 @@ public:
         if (ReportItem* lbl = Rapport.findItem(QStringLiteral("lblFodselsnr"))) {
             lbl->setText(QStringLiteral("Riegádannummar/\nFødselsnummer:"));
             lbl->setWordWrap(true);
+            lbl->setShrinkToFit(true);
             lbl->setRect({127, 0.5, 50, 6.5});
             Rapport.findItem(QStringLiteral("Fodselsnr"))->setTop(7);
         }

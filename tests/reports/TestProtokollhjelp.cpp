@@ -1,5 +1,7 @@
 #include "TestProtokollhjelp.h"
 
+#include "Papirkontroll.h"
+
 #include "ReferenceFile.h"
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
@@ -8,6 +10,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace Protokolltest {
 
@@ -40,7 +43,17 @@ std::unique_ptr<QObject> lag(const QString& klasse, const Utvalg& u) {
 
 QString dump(QObject* skjema) {
     Report* rapport = RapportAv(skjema);
-    return rapport ? ReportEngine::generate(*rapport).dump() : QStringLiteral("ingen rapport");
+    if (!rapport)
+        return QStringLiteral("ingen rapport");
+    const ReportDocument dokument = ReportEngine::generate(*rapport);
+    // Every report a test makes is checked on paper too. Printed across on purpose: the
+    // diploma's "Ikke gyldig som vitnemål …", and the tests' stand-in templates, which write
+    // from the top of the page where a real template leaves the birth-number box room.
+    const QStringList funn =
+        Papirkontroll::funn(dokument, {QStringLiteral("lblIkkeGyldig1"), QStringLiteral("rtMal")});
+    QTest::qVerify(funn.isEmpty(), "Papirkontroll::funn(dokument).isEmpty()",
+                   qPrintable(funn.join(u'\n')), __FILE__, __LINE__);
+    return dokument.dump();
 }
 
 QStringList tekster(const QString& dump, const QString& navn) {

@@ -98,7 +98,7 @@ void forBred(int side, const PlacedItem& p, QStringList& ut) {
 
 } // namespace
 
-QStringList funn(const ReportDocument& dokument) {
+QStringList funn(const ReportDocument& dokument, const QStringList& overTvers) {
     QStringList ut;
     const QRectF papir(QPointF(0, 0), dokument.pageSize());
     for (int i = 0; i < dokument.pageCount(); ++i) {
@@ -118,6 +118,9 @@ QStringList funn(const ReportDocument& dokument) {
         for (int a = 0; a < tekster.size(); ++a)
             for (int b = a + 1; b < tekster.size(); ++b) {
                 const QRectF felles = tekster[a].second.intersected(tekster[b].second);
+                if (overTvers.contains(tekster[a].first.item) ||
+                    overTvers.contains(tekster[b].first.item))
+                    continue;
                 if (felles.width() > kSlakk && felles.height() > kSlakk)
                     ut << QStringLiteral("side %1: %2 og %3 overlapper")
                               .arg(side)

@@ -11,7 +11,8 @@ class ReportDocument;
 
 namespace Papirkontroll {
 
-// Every finding of every page; empty when the paper is fine. Tolerance: 0.3 mm.
-QStringList funn(const ReportDocument& dokument);
+// Every finding of every page; empty when the paper is fine. Tolerance: 0.3 mm. An overlap
+// with an item named in `overTvers` is left out: it is printed across other texts on purpose.
+QStringList funn(const ReportDocument& dokument, const QStringList& overTvers = {});
 
 } // namespace Papirkontroll

@@ -3,6 +3,7 @@
 #include "ReferenceFile.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestProtokollhjelp.h"
 #include "TestUtvalgskontroll.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
@@ -76,7 +77,7 @@ struct Skole {
         if (!rapport)
             return QStringLiteral("ingen rapport");
         rapport->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
-        return ReportEngine::generate(*rapport).dump();
+        return Protokolltest::kontrollertDump(ReportEngine::generate(*rapport));
     }
 };
 
@@ -250,8 +251,7 @@ void TestListerapporter::landscapeAndGuardianTelephone() {
     QCOMPARE(tekster(d, QStringLiteral("F1Tlf")), QStringList({"900", "", "900"}));
     QVERIFY(linjer(d, QStringLiteral("F1Post")).isEmpty());
     d = s.dump(84, side, klasse);
-    QCOMPARE(tekster(d, QStringLiteral("lblTittel")),
-             QStringList{"Klasseliste 2010-2011, Høst,"});
+    QCOMPARE(tekster(d, QStringLiteral("lblTittel")), QStringList{"Klasseliste 2010-2011, Høst,"});
     QCOMPARE(tekster(d, QStringLiteral("KlasseTittel")), QStringList{"10A"});
     QVERIFY(linjer(d, QStringLiteral("lblKlasse")).isEmpty());
 }

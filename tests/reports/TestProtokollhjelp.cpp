@@ -43,9 +43,11 @@ std::unique_ptr<QObject> lag(const QString& klasse, const Utvalg& u) {
 
 QString dump(QObject* skjema) {
     Report* rapport = RapportAv(skjema);
-    if (!rapport)
-        return QStringLiteral("ingen rapport");
-    const ReportDocument dokument = ReportEngine::generate(*rapport);
+    return rapport ? kontrollertDump(ReportEngine::generate(*rapport))
+                   : QStringLiteral("ingen rapport");
+}
+
+QString kontrollertDump(const ReportDocument& dokument) {
     // Every report a test makes is checked on paper too. Printed across on purpose: the
     // diploma's "Ikke gyldig som vitnemål …", and the tests' stand-in templates, which write
     // from the top of the page where a real template leaves the birth-number box room.

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class ReportDocument;
+
 class Report;
 
 namespace Protokolltest {
@@ -30,6 +32,8 @@ Utvalg vitnemalsvalg(bool enkeltElev, int elevAr, bool midtstill, const QString&
 std::unique_ptr<QObject> lag(const QString& klasse, const Utvalg& u);
 // Its page dump.
 QString dump(QObject* skjema);
+// The dump of pages that pass the paper check (a finding fails the calling test).
+QString kontrollertDump(const ReportDocument& dokument);
 // The texts of the items named `navn` in a dump, in print order.
 QStringList tekster(const QString& dump, const QString& navn);
 // The page (section) `navn` of a made protocol; nullptr when it has none.

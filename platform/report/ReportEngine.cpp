@@ -139,16 +139,14 @@ bool fitsAsIs(const Element& e) {
 // Whether the text fits its box in `font`: one line across (along a turned box's height), or
 // wrapped within the box's width and height.
 bool fitsIn(const Element& e, const QFont& font) {
-    const QFontMetricsF metrics(unitFont(font));
     const bool turned = e.rotation == 90 || e.rotation == 270;
     const QSizeF box = turned ? e.rect.size().transposed() : e.rect.size();
+    constexpr double slack = 0.5 / Unit;
     if (!e.wordWrap)
-        return metrics.horizontalAdvance(e.text) <= box.width() * Unit + 0.5;
-    const QRectF needed =
-        metrics.boundingRect(QRectF(0, 0, box.width() * Unit, 1e9),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, e.text);
-    return needed.width() <= box.width() * Unit + 0.5 &&
-           needed.height() <= box.height() * Unit + 0.5;
+        return QFontMetricsF(unitFont(font)).horizontalAdvance(e.text) / Unit <=
+               box.width() + slack;
+    const QSizeF needed = measureWrappedText(e.text, font, box.width());
+    return needed.width() <= box.width() + slack && needed.height() <= box.height() + slack;
 }
 
 // The item's font, made smaller until its text fits the room the box gives it.

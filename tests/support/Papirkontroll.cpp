@@ -2,14 +2,11 @@
 
 #include "platform/report/ReportEngine.h"
 
-#include <QFontMetricsF>
-
 namespace Papirkontroll {
 
 namespace {
 
 constexpr double kSlakk = 0.3; // mm a measurement may differ by without a finding
-constexpr double kEnhet = ReportDocument::UnitsPerMm;
 
 bool erTekst(const PlacedItem& p) {
     switch (p.kind) {
@@ -24,33 +21,18 @@ bool erTekst(const PlacedItem& p) {
     }
 }
 
-// The font as the page draws it: its size in drawing units, independent of any screen.
-QFont tegneFont(const QFont& font) {
-    QFont f(font);
-    const double punkt = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
-    f.setPixelSize(qMax(1, qRound(punkt * 25.4 / 72.0 * kEnhet)));
-    return f;
-}
-
-// The room a text takes in its box (mm, as drawn): for a rotated text the box's sides swap.
+// The room a text takes in its box (mm, as drawn): the longest line and all the lines. A
+// wrapped text breaks at the box's width; a line of a laid-out document is broken already and
+// lies within its box.
 struct Maal {
     double bredde = 0;
     double hoyde = 0;
 };
 
 Maal maal(const PlacedItem& p, double boksBredde) {
-    const QFontMetricsF fm(tegneFont(p.font));
-    if (p.document) // a line of a laid-out document: the document has broken it already
-        return {qMin(fm.horizontalAdvance(p.text) / kEnhet, boksBredde), fm.height() / kEnhet};
-    if (!p.wordWrap) {
-        double bredde = 0;
-        for (const QString& linje : p.text.split(u'\n'))
-            bredde = qMax(bredde, fm.horizontalAdvance(linje) / kEnhet);
-        return {bredde, fm.height() * (p.text.count(u'\n') + 1) / kEnhet};
-    }
-    const QRectF r = fm.boundingRect(QRectF(0, 0, boksBredde * kEnhet, 1e7),
-                                     int(p.alignment) | Qt::TextWordWrap, p.text);
-    return {r.width() / kEnhet, r.height() / kEnhet};
+    const bool brytes = p.wordWrap && !p.document;
+    const QSizeF s = measureWrappedText(p.text, p.font, brytes ? boksBredde : 1e6);
+    return {p.document ? qMin(s.width(), boksBredde) : s.width(), s.height()};
 }
 
 // Where the ink of a text lies on the paper, by its alignment in its box.

@@ -163,13 +163,14 @@ private:
     QStringList m_innhold;
 };
 
-// The fields every page-1 and page-2 merge fills the same way.
+// The fields every page-1 and page-2 merge fills the same way. The templates are rich text, so
+// what the register holds goes in escaped: a name with "&" or "<" prints as typed.
 inline void fellesFelt(QString& mal, const Elevrad& e, const Skoledata& s, bool liten) {
     ErstattRtf(mal, QStringLiteral("[Elevnavn]"),
-               SnuNavn(e.etternavn + QStringLiteral(", ") + e.fornavn));
+               SnuNavn(e.etternavn + QStringLiteral(", ") + e.fornavn).toHtmlEscaped());
     ErstattRtf(mal, QStringLiteral("[Ar]"), AktivtSkoleAr.mid(5, 4));
-    ErstattRtf(mal, QStringLiteral("[Skolenavn]"), AktivtSkolenavn);
-    ErstattRtf(mal, QStringLiteral("[Kommune]"), s.kommune);
+    ErstattRtf(mal, QStringLiteral("[Skolenavn]"), AktivtSkolenavn.toHtmlEscaped());
+    ErstattRtf(mal, QStringLiteral("[Kommune]"), s.kommune.toHtmlEscaped());
     ErstattRtf(mal, QStringLiteral("[Lov]"), Lovtekst(s.lov, liten));
 }
 

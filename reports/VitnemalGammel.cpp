@@ -67,7 +67,7 @@ private:
         QString mal = LesDokumentmal(malId, e.malform);
         fellesFelt(mal, e, m_skole, false);
         for (const Karakter& k : karakterer) {
-            const QString t = KarakterTekst(k.felt, k.verdi, e.malform, k.merknad);
+            const QString t = KarakterTekst(k.felt, k.verdi, e.malform, k.merknad).toHtmlEscaped();
             ErstattRtf(mal, QStringLiteral("[Kar%1]").arg(k.felt),
                        t.trimmed().isEmpty() ? QStringLiteral("-----") : t);
         }
@@ -85,12 +85,12 @@ private:
         settProsjekt(mal, e.elevArId);
         int prove = 0;
         for (const Karakter& k : karakterer) {
-            const QString t = KarakterTekst(k.felt, k.verdi, e.malform, k.merknad);
+            const QString t = KarakterTekst(k.felt, k.verdi, e.malform, k.merknad).toHtmlEscaped();
             if (t.trimmed().isEmpty())
                 continue;
             if (ErEksamensfelt(k.felt))
-                SettProve(mal, k.felt, ++prove, e.malform, erBokmal(e.malform) ? k.fagBM : k.fagNN,
-                          t);
+                SettProve(mal, k.felt, ++prove, e.malform,
+                          (erBokmal(e.malform) ? k.fagBM : k.fagNN).toHtmlEscaped(), t);
             else
                 ErstattRtf(mal, QStringLiteral("[Kar%1]").arg(k.felt), t);
         }
@@ -114,9 +114,9 @@ private:
             {elevArId});
         const bool har = q.next();
         ErstattRtf(mal, QStringLiteral("[ProsjektTema]"),
-                   har ? q.value(0).toString().trimmed() : QString());
+                   har ? q.value(0).toString().trimmed().toHtmlEscaped() : QString());
         ErstattRtf(mal, QStringLiteral("[ProsjektDeltema]"),
-                   har ? q.value(1).toString().trimmed() : QString());
+                   har ? q.value(1).toString().trimmed().toHtmlEscaped() : QString());
     }
 };
 
@@ -167,7 +167,8 @@ private:
     void side1(const Elevrad& e) {
         QString mal = LesDokumentmal(6, e.malform);
         // The name as the register holds it, not turned.
-        ErstattRtf(mal, QStringLiteral("[Elevnavn]"), e.fornavn + u' ' + e.etternavn);
+        ErstattRtf(mal, QStringLiteral("[Elevnavn]"),
+                   (e.fornavn + u' ' + e.etternavn).toHtmlEscaped());
         fellesFelt(mal, e, m_skole, true);
         const int rad = leggTilSide(QStringLiteral("1"), mal);
         QString orden = QStringLiteral("-----");

@@ -5,6 +5,8 @@
 
 #include "reports/VitnemalsprotokollGammel.h"
 
+#include "reports/Dokumentmal.h"
+
 #include "reports/Protokollgrunnlag.h"
 #include "reports/Rapportskjema.h"
 
@@ -284,13 +286,7 @@ void TVitnemalsprotokollGammel::lagSider() {
 
 // The explanation of the protocol is the school office's own document text.
 void TVitnemalsprotokollGammel::lagForklaring() {
-    QSqlQuery q = DM_Skjema->dbData.exec(
-        QStringLiteral("SELECT TekstBM, TekstNN FROM Tekst WHERE Id = ?"), {11});
-    const QString tekst =
-        q.next()
-            ? q.value(AktivMalform.compare(QStringLiteral("BM"), Qt::CaseInsensitive) == 0 ? 0 : 1)
-                  .toString()
-            : QString();
+    const QString tekst = LesDokumentmal(11, AktivMalform);
     Report* side = nySide(s("Side15"));
     lagSidehode(side);
     ReportItem* t =

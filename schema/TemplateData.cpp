@@ -31,6 +31,40 @@ QString templateVersion() {
     return QString::fromUtf8(kTemplateVersion);
 }
 
+// Long texts (the rich-text page templates) are kept beside the CSV, one file per row and column:
+// folder <table>/ holds <Id>.<column>.html. Every file must name a row and a column of its table.
+void readColumnFiles(const QDir& dir, TableRows& t) {
+    const QDir folder(dir.filePath(t.table));
+    if (!folder.exists())
+        return;
+    const int idColumn = t.columns.indexOf(QStringLiteral("Id"));
+    if (idColumn < 0)
+        fail(QStringLiteral("%1.csv: kolonnen Id mangler").arg(t.table));
+    for (const QFileInfo& fi :
+         folder.entryInfoList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+        const QStringList parts = fi.fileName().split(u'.');
+        int row = -1;
+        for (int r = 0; r < t.rows.size() && parts.size() == 3; ++r)
+            if (t.rows[r].value(idColumn).toString() == parts[0])
+                row = r;
+        if (row < 0)
+            fail(QStringLiteral("%1: ingen rad med denne Id i %2.csv").arg(fi.filePath(), t.table));
+        if (!tableOf(t.table).field(parts[1]))
+            fail(QStringLiteral("%1: ukjent kolonne %2").arg(fi.filePath(), parts[1]));
+        QFile f(fi.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("Kan ikke lese %1").arg(fi.filePath()));
+        int column = t.columns.indexOf(parts[1]);
+        if (column < 0) {
+            t.columns << parts[1];
+            for (QVariantList& r : t.rows)
+                r << QVariant();
+            column = t.columns.size() - 1;
+        }
+        t.rows[row][column] = QString::fromUtf8(f.readAll()).trimmed();
+    }
+}
+
 void readCsvFolder(const QString& folder, QVector<TableRows>& out) {
     const QDir dir(folder);
     if (!dir.exists())
@@ -44,7 +78,9 @@ void readCsvFolder(const QString& folder, QVector<TableRows>& out) {
         QString error;
         if (!parseCsv(f.readAll(), data, &error))
             fail(QStringLiteral("%1: %2").arg(fi.fileName(), error));
-        out.append({fi.completeBaseName(), data.header, data.rows});
+        TableRows t{fi.completeBaseName(), data.header, data.rows};
+        readColumnFiles(dir, t);
+        out.append(t);
     }
 }
 

@@ -903,11 +903,13 @@ void drawText(QPainter& p, const PlacedItem& e) {
 }
 
 void drawDocumentLine(QPainter& p, const PlacedItem& e) {
-    const QRect r = units(e.rect);
+    if (e.documentPart.isEmpty())
+        return;
+    const QRect r = units(e.documentPart);
     p.save();
     p.translate(r.topLeft());
     p.setClipRect(QRect(QPoint(0, 0), r.size()), Qt::IntersectClip);
-    p.translate(0, -e.documentTop * Unit);
+    p.translate(0, -e.documentPartTop * Unit);
     p.scale(Unit / DocPxPerMm, Unit / DocPxPerMm);
     e.document->drawContents(&p);
     p.restore();
@@ -997,6 +999,7 @@ void documentLines(const Element& e, QVector<PlacedItem>* out) {
     const double from = e.docStart - Eps;
     const double to = e.docStart + e.rect.height() + Eps;
     QAbstractTextDocumentLayout* layout = e.doc->documentLayout();
+    const int first = int(out->size());
     for (QTextBlock block = e.doc->begin(); block.isValid(); block = block.next()) {
         const QRectF box = layout->blockBoundingRect(block);
         const QTextLayout* lines = block.layout();
@@ -1007,13 +1010,20 @@ void documentLines(const Element& e, QVector<PlacedItem>* out) {
             if (top < from || bottom > to)
                 continue;
             PlacedItem p = placed(e);
-            p.rect = QRectF(e.rect.left(), e.rect.top() + top - e.docStart, e.rect.width(),
-                            bottom - top);
+            // A line of a table cell has the cell's place and width, not the whole text's.
+            const double left = qMax(0.0, (box.left() + line.x()) / DocPxPerMm);
+            const double width = qMin(line.width() / DocPxPerMm, e.rect.width() - left);
+            p.rect =
+                QRectF(e.rect.left() + left, e.rect.top() + top - e.docStart, width, bottom - top);
             p.text = block.text().mid(line.textStart(), line.textLength()).trimmed();
             p.document = e.doc;
             p.documentTop = top;
             out->append(p);
         }
+    }
+    if (out->size() > first) {
+        (*out)[first].documentPart = e.rect;
+        (*out)[first].documentPartTop = e.docStart;
     }
 }
 

@@ -41,9 +41,13 @@ struct PlacedItem {
     QImage image;
     ImageScaling scaling = ImageScaling::KeepAspect;
     // A line of a laid-out text document: the document and where (mm from its top) the line's
-    // rectangle starts; the line is drawn from the document, clipped to its rectangle.
+    // rectangle starts. The first line of a document's part on a page draws the whole part
+    // (`documentPart`, from `documentPartTop` of the document), so table rules and cell frames
+    // between the lines are drawn too; the other lines only name their text.
     std::shared_ptr<QTextDocument> document;
     double documentTop = 0;
+    QRectF documentPart;
+    double documentPartTop = 0;
 };
 
 class QPainter;

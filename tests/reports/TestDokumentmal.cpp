@@ -15,6 +15,34 @@ namespace {
 
 const QString kMappe = QStringLiteral("TRapp_003");
 
+// The merge rules are shown on small stand-in templates, in the school year 2010-2011.
+const QStringList kStandin{
+    QStringLiteral("DELETE FROM Tekst WHERE Id IN (3, 4, 5, 6, 7, 13, 14, 27)"),
+    QStringLiteral(
+        "INSERT INTO Tekst (Id, Kommentar, TekstBM, TekstNN) VALUES (3, 'Vitnemål Gr, 1', "
+        "'<p>[Elevnavn], [Ar], [Skolenavn], [Kommune], [Lov]</p><p>Norsk: [Kar1]</p><p>Engelsk: "
+        "[Kar3]</p><p>Matematikk: [Kar20]</p><p>Orden: [Kar51]</p>', '<p>NN [Elevnavn], [Ar], "
+        "[Lov]</p><p>Norsk: [Kar1]</p><p>Engelsk: [Kar3]</p><p>Matematikk: [Kar20]</p>')"),
+    QStringLiteral("INSERT INTO Tekst (Id, Kommentar, TekstBM, TekstNN) VALUES (4, 'Vitnemål Gr, "
+                   "2', '<p>[Elevnavn] [Ar]</p><p>[Fag1] / [Form1] / [Prove1]</p><p>[Fag2] / "
+                   "[Form2] / [Prove2]</p><p>[Fag3] / [Form3] / [Prove3]</p><p>Valgfag: "
+                   "[Kar47]</p><p>Prosjekt: [ProsjektTema] - [ProsjektDeltema]</p>', '<p>NN "
+                   "[Elevnavn] [Ar]</p><p>[Fag1] / [Form1] / [Prove1]</p><p>[Fag2] / [Form2] / "
+                   "[Prove2]</p><p>Valfag: [Kar47]</p><p>Prosjekt: [ProsjektTema]</p>')"),
+    QStringLiteral("INSERT INTO Tekst (Id, Kommentar, TekstBM, TekstNN) VALUES (6, 'Vitnemål "
+                   "Gr-Fri, 1', '<p>[Elevnavn] [Ar] [Skolenavn] [Kommune] etter [Lov]</p>', '<p>NN "
+                   "[Elevnavn] [Ar] etter [Lov]</p>')"),
+    QStringLiteral("INSERT INTO Tekst (Id, Kommentar, TekstBM, TekstNN) VALUES (7, 'Vitnemål "
+                   "Gr-Fri, 2', '<p>Side to [Ar]</p>', '<p>Side to NN [Ar]</p>')"),
+    QStringLiteral("INSERT INTO Tekst (Id, Kommentar, TekstBM, TekstNN) VALUES (5, 'Forkl. "
+                   "vitnemål Gr', '<p>Forklaring før [Ar]</p>', '<p>Forklaring NN før [Ar]</p>')"),
+    QStringLiteral("INSERT INTO Tekst (Id, Kommentar, TekstBM, TekstNN) VALUES (27, 'Vitnemål Gr "
+                   "Forkl 03', '<p>Forklaring [Ar]</p>', '<p>Forklaring NN [Ar]</p>')"),
+    QStringLiteral("UPDATE Skole SET SkoleAr = '2010-2011' WHERE Id = 1"),
+    QStringLiteral("UPDATE Klasse SET SkoleAr = '2010-2011' WHERE Id = 9001"),
+    QStringLiteral("UPDATE ElevAr SET SkoleAr = '2010-2011' WHERE KlasseId = 9001"),
+};
+
 Utvalg vitnemalsvalg(bool enkeltElev, int elevAr = 0, bool midtstill = false) {
     return Protokolltest::vitnemalsvalg(enkeltElev, elevAr, midtstill,
                                         QStringLiteral("  Bygda, 20. juni 2002 "));
@@ -169,7 +197,7 @@ void TestDokumentmal::examPlaceholders() {
 
 void TestDokumentmal::diplomaMergesEachPupilFromAFreshTemplate() {
     QFETCH_GLOBAL(ServerKind, engine);
-    Protokolltest::Skole skole(engine, kMappe);
+    Protokolltest::Skole skole(engine, kMappe, kStandin);
     const auto skjema = Protokolltest::lag(QStringLiteral("TRapp_003"), vitnemalsvalg(false));
     const QString dump = Protokolltest::dump(skjema.get());
     const QStringList mal = sider(dump);
@@ -206,7 +234,7 @@ void TestDokumentmal::diplomaMergesEachPupilFromAFreshTemplate() {
 
 void TestDokumentmal::onePupilTickedWithoutPupilPrintsTheClass() {
     QFETCH_GLOBAL(ServerKind, engine);
-    Protokolltest::Skole skole(engine, kMappe);
+    Protokolltest::Skole skole(engine, kMappe, kStandin);
     QCOMPARE(maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true)).size(), 4);
     const QStringList en = maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true, 9202));
     QCOMPARE(en.size(), 2);
@@ -222,7 +250,7 @@ void TestDokumentmal::onePupilTickedWithoutPupilPrintsTheClass() {
 
 void TestDokumentmal::exemptionDiplomaGivesEachPupilItsOwnConduct() {
     QFETCH_GLOBAL(ServerKind, engine);
-    Protokolltest::Skole skole(engine, kMappe);
+    Protokolltest::Skole skole(engine, kMappe, kStandin);
     const auto skjema = Protokolltest::lag(QStringLiteral("TRapp_005"), vitnemalsvalg(false));
     const QString dump = Protokolltest::dump(skjema.get());
     QCOMPARE(sider(dump),
@@ -253,7 +281,7 @@ void TestDokumentmal::exemptionDiplomaGivesEachPupilItsOwnConduct() {
 
 void TestDokumentmal::explanationSheetAndMissingTemplate() {
     QFETCH_GLOBAL(ServerKind, engine);
-    Protokolltest::Skole skole(engine, kMappe);
+    Protokolltest::Skole skole(engine, kMappe, kStandin);
     const Utvalg ingen;
     QCOMPARE(Protokolltest::tekster(
                  Protokolltest::dump(Protokolltest::lag(QStringLiteral("TRapp_006"), ingen).get()),

@@ -78,3 +78,69 @@ void TestKarakterstatistikk::rowsWithoutGradesHaveNoAverage() {
     QCOMPARE(t.snitt(1), QStringLiteral("3") + QLocale().decimalPoint() + QStringLiteral("50"));
     QCOMPARE(t.snitt(-1), t.snitt(1));
 }
+
+void TestKarakterstatistikk::oldStatisticsSetsAndSlots_data() {
+    QTest::addColumn<QString>("elev");  // the pupil's grades, "field=value;..."
+    QTest::addColumn<QString>("plass"); // "[field set-slot]" placeholder, e.g. "[36b-4]"
+    QTest::addColumn<QString>("fylt");
+    QTest::newRow("Sami, first language") << "35=1;36=4"
+                                          << "[36-4]"
+                                          << "1";
+    QTest::newRow("Sami, second language") << "35=2;36=4"
+                                           << "[36b-4]"
+                                           << "1";
+    QTest::newRow("Sami, no language mark") << "36=3"
+                                            << "[36b-3]"
+                                            << "1";
+    QTest::newRow("in-depth English: set c") << "47=Fordypning i engelsk;48=5"
+                                             << "[48c-5]"
+                                             << "1";
+    QTest::newRow("in-depth Norwegian in Nynorsk: set b") << "47=fordjupning i norsk;49=2"
+                                                          << "[49b-2]"
+                                                          << "1";
+    QTest::newRow("other elective: set a") << "47=Spansk;48=6"
+                                           << "[48-6]"
+                                           << "1";
+    QTest::newRow("FU, GF, UF in slots 7 to 9") << "3=FU;5=GF;7=UF"
+                                                << "[3-7][5-8][7-9]"
+                                                << "111";
+    QTest::newRow("no absence slots for the elective") << "48=GF;49=UF"
+                                                       << "[48-8][49-9]"
+                                                       << "";
+    QTest::newRow("order and conduct letters") << "51=lg;52=Ng;51=G"
+                                               << "[51-1][52-2]"
+                                               << "11";
+    QTest::newRow("letters never enter the average") << "9=FU;3=4"
+                                                     << "[9-S][3-S]"
+                                                     << "4.0";
+    QTest::newRow("a value without slot") << "9=IV;9=7"
+                                          << "[9-S][9-1]"
+                                          << "";
+    QTest::newRow("a field without a row prints empty") << "9=4"
+                                                        << "[999-4][999b-S]"
+                                                        << "";
+}
+
+// The counting of the statistics up to 2006-2007, one pupil at a time, read through the page
+// placeholders it fills.
+void TestKarakterstatistikk::oldStatisticsSetsAndSlots() {
+    QFETCH(QString, elev);
+    QFETCH(QString, plass);
+    QFETCH(QString, fylt);
+    Karakterstatistikk2006 telling;
+    telling.settFelt({3, 5, 7, 9, 35, 36, 47, 48, 49, 51, 52});
+    // One pupil at a time, as the report does; a field named twice is two pupils.
+    QMap<int, QString> karakterer;
+    for (const QString& par : elev.split(u';')) {
+        const int felt = par.section(u'=', 0, 0).toInt();
+        if (karakterer.contains(felt) && felt != 47) {
+            telling.tellElev(karakterer);
+            karakterer.clear();
+        }
+        karakterer.insert(felt, par.section(u'=', 1));
+    }
+    telling.tellElev(karakterer);
+    QString tekst = plass;
+    telling.fyll(tekst);
+    QCOMPARE(tekst, QString(fylt).replace(u'.', QLocale().decimalPoint()));
+}

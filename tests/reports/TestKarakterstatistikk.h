@@ -9,4 +9,6 @@ private slots:
     void averagesRoundHalfAwayFromZero_data();
     void averagesRoundHalfAwayFromZero();
     void rowsWithoutGradesHaveNoAverage();
+    void oldStatisticsSetsAndSlots_data();
+    void oldStatisticsSetsAndSlots();
 };

@@ -59,6 +59,7 @@ using TestInnlogging::Innlogget;
 //   utvalg.txt     the selection page ("side=...") and the choices made on it ("name=value",
 //                  a combo or lookup by its shown text, a check box "ja"/"nei", a list its
 //                  selected texts with ";" between them), set on the real printouts dialog;
+//                  "fixture=<folder>" takes that folder's rows instead of a fixture.sql;
 //   fixture.sql    rows added to a fresh template database, one statement per ";" line end,
 //                  for school 1 in school year 2010-2011 (the year a test logon opens on);
 //   forventet.txt  the page dump the report must give.
@@ -204,11 +205,18 @@ void TestRapportreferanse::pagesMatchReference() {
     const QString sti = kMappe + u'/' + mappe + u'/';
     Innlogget inn(engine);
     // A further case of a form may have no fixture.sql of its own: it takes the rows of the
-    // form's first folder and then its own tillegg.sql.
+    // form's first folder (or of the folder its utvalg.txt names with "fixture=") and then its
+    // own tillegg.sql.
+    const QString valg = les(sti + QStringLiteral("utvalg.txt"));
     QString rader = les(sti + QStringLiteral("fixture.sql"));
-    if (rader.isEmpty())
-        rader = les(kMappe + u'/' + klasseAv(mappe) + QStringLiteral("/fixture.sql")) + u'\n' +
+    if (rader.isEmpty()) {
+        const QRegularExpressionMatch lant = QRegularExpression(QStringLiteral("^fixture=(\\S+)$"),
+                                                                QRegularExpression::MultilineOption)
+                                                 .match(valg);
+        const QString fra = lant.hasMatch() ? lant.captured(1) : klasseAv(mappe);
+        rader = les(kMappe + u'/' + fra + QStringLiteral("/fixture.sql")) + u'\n' +
                 les(sti + QStringLiteral("tillegg.sql"));
+    }
     for (const QString& setning : rader.split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
         if (!setning.trimmed().isEmpty())
             inn.db().exec(setning);
@@ -218,8 +226,9 @@ void TestRapportreferanse::pagesMatchReference() {
     TFRM_Utskrifter* dialog = FRM_Utskrifter();
     QVERIFY(dialog);
     dialog->FormShow();
-    for (const QString& linje : les(sti + QStringLiteral("utvalg.txt")).split(u'\n')) {
-        if (linje.trimmed().isEmpty() || linje.startsWith(u'#'))
+    for (const QString& linje : valg.split(u'\n')) {
+        if (linje.trimmed().isEmpty() || linje.startsWith(u'#') ||
+            linje.startsWith(QStringLiteral("fixture=")))
             continue;
         const QString navn = linje.section(u'=', 0, 0).trimmed();
         const QString verdi = linje.section(u'=', 1).trimmed();

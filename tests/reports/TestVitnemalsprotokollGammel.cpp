@@ -65,7 +65,7 @@ void TestVitnemalsprotokollGammel::gradesAsterisksAndProjects() {
     QCOMPARE(tekster(d, QStringLiteral("lblTittel")).value(0),
              QStringLiteral("Avgangskarakterer 2006"));
     QCOMPARE(tekster(d, QStringLiteral("lblAr")), QStringList{QStringLiteral("År 2006")});
-    QVERIFY(d.contains(QStringLiteral("Protokollen fylles ut av skolen.")));
+    QVERIFY(d.contains(QStringLiteral("Forklaring til vitnemålsprotokollen")));
     const QStringList fag = tekster(d, QStringLiteral("FagTittel"));
     const QStringList lerere = tekster(d, QStringLiteral("Lerernavn"));
     QCOMPARE(lerere.at(fag.indexOf(QStringLiteral("Tilvalgsfag for 10. Klasse"))),

@@ -6,8 +6,11 @@
 #include "schema/TemplateData.h"
 #include "schema/TemplateWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 SKOLE_TEST(TestTemplateInto);
@@ -212,4 +215,47 @@ void TestTemplateInto::mkdbServerOption() {
     QCOMPARE(mkdbServer(annen, &ut), 1);
     QVERIFY2(ut.contains(QStringLiteral("er ikke tom")), qPrintable(ut));
     QCOMPARE(avtrykk(annen.db()), for_);
+}
+
+void TestTemplateInto::longTextsBesideTheCsv_data() {
+    QTest::addColumn<QString>("fil");
+    QTest::addColumn<QString>("feil"); // empty: read
+    QTest::newRow("row and column") << QStringLiteral("3.TekstNN.html") << QString();
+    QTest::newRow("no such row") << QStringLiteral("9.TekstNN.html")
+                                 << QStringLiteral("ingen rad med denne Id");
+    QTest::newRow("no such column")
+        << QStringLiteral("3.Tittel.html") << QStringLiteral("ukjent kolonne Tittel");
+    QTest::newRow("no column at all")
+        << QStringLiteral("3.html") << QStringLiteral("ingen rad med denne Id");
+}
+
+// A page template is kept in a file of its own beside the table's CSV; a file that names no row
+// or no column stops the build instead of being left out.
+void TestTemplateInto::longTextsBesideTheCsv() {
+    QFETCH(QString, fil);
+    QFETCH(QString, feil);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Tekst")));
+    const auto skriv = [&](const QString& navn, const QByteArray& innhold) {
+        QFile f(dir.filePath(navn));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(innhold);
+    };
+    skriv(QStringLiteral("Tekst.csv"), "Id,Kommentar\n3,Side 1\n");
+    skriv(QStringLiteral("Tekst/3.TekstBM.html"), "<p>[Elevnavn] \xc3\xb8</p>\n");
+    skriv(QStringLiteral("Tekst/") + fil, "<p>NN</p>");
+    try {
+        const QVector<TableRows> rader =
+            Schema::readTemplateRows(dir.path(), QStringLiteral(SKOLE_REFERENCE_DIR));
+        QVERIFY2(feil.isEmpty(), "not refused");
+        const TableRows& t = rader.first();
+        QCOMPARE(t.table, QStringLiteral("Tekst"));
+        QCOMPARE(t.columns, QStringList({QStringLiteral("Id"), QStringLiteral("Kommentar"),
+                                         QStringLiteral("TekstBM"), QStringLiteral("TekstNN")}));
+        QCOMPARE(t.rows.size(), 1);
+        QCOMPARE(t.rows[0][2].toString(), QStringLiteral("<p>[Elevnavn] ø</p>"));
+        QCOMPARE(t.rows[0][3].toString(), QStringLiteral("<p>NN</p>"));
+    } catch (const std::runtime_error& e) {
+        QVERIFY2(!feil.isEmpty() && QString::fromUtf8(e.what()).contains(feil), e.what());
+    }
 }

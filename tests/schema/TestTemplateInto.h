@@ -13,4 +13,6 @@ private slots:
     void failureLeavesItEmpty_data();
     void failureLeavesItEmpty();
     void mkdbServerOption();
+    void longTextsBesideTheCsv_data();
+    void longTextsBesideTheCsv();
 };

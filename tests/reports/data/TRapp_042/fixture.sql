@@ -7,7 +7,6 @@ INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn, Læreplan, Kl
 INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) VALUES ('2010-2011', 9001, 9302, 1);
 INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) VALUES ('2010-2011', 9001, 9302, 3, 1);
 INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) VALUES ('2010-2011', 9001, 9303, 27, 1);
-INSERT INTO Tekst (Id, Kommentar, TekstBM, TekstNN) VALUES (11, 'Protokoll', '<p>Protokollen fylles ut av skolen.</p>', '<p>Protokollen blir fylt ut av skulen.</p>');
 INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Født, PersonNr) VALUES (9101, 'Berg', 'Kari', 1, '1990-03-04', '12345');
 INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, PersonNr) VALUES (9102, 'Vik', 'Nils', 1, '54321');
 INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (9104, 'Sluttet', 'Siri', 1);

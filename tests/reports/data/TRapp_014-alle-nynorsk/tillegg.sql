@@ -1,0 +1,1 @@
+UPDATE Skole SET Malform = 'NN' WHERE Id = 1;

@@ -1,0 +1,10 @@
+INSERT INTO SkoleAr (SkoleId, SkoleAr) VALUES (1, '2004-2005');
+UPDATE Skole SET SkoleAr = '2004-2005' WHERE Id = 1;
+UPDATE Klasse SET SkoleAr = '2004-2005' WHERE Id = 9001;
+UPDATE ElevAr SET SkoleAr = '2004-2005' WHERE KlasseId = 9001;
+UPDATE ElevAr SET KontaktLererId = 9302 WHERE Id = 9201;
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 35, '1');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 36, '5');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 37, '4');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 9, 'UF');
+INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, Karakter) VALUES (9201, 1, 'V', 52, 'Ng');

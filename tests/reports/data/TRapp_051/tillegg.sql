@@ -1,0 +1,4 @@
+INSERT INTO SkoleAr (SkoleId, SkoleAr) VALUES (1, '2004-2005');
+UPDATE Skole SET SkoleAr = '2004-2005' WHERE Id = 1;
+UPDATE Klasse SET SkoleAr = '2004-2005' WHERE Id = 9001;
+UPDATE ElevAr SET SkoleAr = '2004-2005' WHERE KlasseId = 9001;

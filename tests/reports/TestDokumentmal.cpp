@@ -294,3 +294,22 @@ void TestDokumentmal::explanationSheetAndMissingTemplate() {
              QStringList({QStringLiteral(
                  "Malen nr. 27 mangler i tabellen Tekst. Installer programmet på nytt.")}));
 }
+
+// The templates are rich text: a name, remark or theme with "&" or "<" prints as typed, and
+// nothing in it is taken for markup.
+void TestDokumentmal::registerValuesPrintAsTyped() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QStringList rader = kStandin;
+    rader << QStringLiteral("UPDATE Elev SET Etternavn = 'Berg & <Dal>' WHERE Id = 9101")
+          << QStringLiteral("UPDATE ElevKarakter SET Merknad = 'a<b>c' WHERE ElevArId = 9201 "
+                            "AND KarakterId = 1")
+          << QStringLiteral("UPDATE ElevProsjekt SET OverordnetTema = '<i>Vann</i>' WHERE "
+                            "ElevArId = 9201");
+    Protokolltest::Skole skole(engine, kMappe, rader);
+    const QStringList mal = maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true, 9201));
+    QCOMPARE(mal.size(), 2);
+    QVERIFY2(mal[0].startsWith(QStringLiteral("Kari Berg & <Dal>, 2011")), qPrintable(mal[0]));
+    QVERIFY2(mal[0].contains(QStringLiteral("Norsk: 4 - fire, a<b>c")), qPrintable(mal[0]));
+    QVERIFY2(mal[1].contains(QStringLiteral("Prosjekt: <i>Vann</i> - Elva vår")),
+             qPrintable(mal[1]));
+}

@@ -17,4 +17,5 @@ private slots:
     void onePupilTickedWithoutPupilPrintsTheClass();
     void exemptionDiplomaGivesEachPupilItsOwnConduct();
     void explanationSheetAndMissingTemplate();
+    void registerValuesPrintAsTyped();
 };

@@ -337,9 +337,20 @@ QString TFRM_Utskrifter::AktivSide() const {
 
 bool TFRM_Utskrifter::eventFilter(QObject* objekt, QEvent* hendelse) {
     if (objekt == DBG_RapportlisteView->table() && hendelse->type() == QEvent::KeyRelease) {
-        const int tast = static_cast<QKeyEvent*>(hendelse)->key();
-        if (tast == Qt::Key_Up || tast == Qt::Key_Down)
+        // Every key that moves the current row, so the page shown is always the chosen
+        // report's: Page Up/Down, Home and End move it as the arrows do.
+        switch (static_cast<QKeyEvent*>(hendelse)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
             VisUtvalg();
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(objekt, hendelse);
 }

@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+
+#include <tuple>
 #include <QToolButton>
 
 SKOLE_TEST(TestFRMUtskrifter);
@@ -170,6 +172,16 @@ void TestFRMUtskrifter::clickAndArrowKeysChoose() {
     DM_Skjema->sqlRapporter.setCurrentRow(0);
     slipp(Qt::Key_Up);
     QCOMPARE(dialog.lblRapport->text(), QStringLiteral("R1"));
+    // The keys that jump move the row too: the page must follow, or a print would run the
+    // report under the cursor with another report's page and title.
+    for (const auto& [tast, rad, tittel] : {std::tuple{Qt::Key_PageDown, 1, "R2"},
+                                            std::tuple{Qt::Key_Home, 0, "R1"},
+                                            std::tuple{Qt::Key_End, 1, "R2"},
+                                            std::tuple{Qt::Key_PageUp, 0, "R1"}}) {
+        DM_Skjema->sqlRapporter.setCurrentRow(rad);
+        slipp(tast);
+        QCOMPARE(dialog.lblRapport->text(), QString::fromUtf8(tittel));
+    }
 }
 
 void TestFRMUtskrifter::emptyListAtFirstShow() {

@@ -10,8 +10,11 @@
 #include "platform/text/NorDate.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace Elevimport {
 
@@ -219,18 +222,25 @@ QVariantList verdier(QVariantList liste) {
     return liste;
 }
 
-void oppdater(Database& db, const char* tabell, int id, const Kolonner& felt) {
+QString oppdateringSql(const char* tabell, const Kolonner& felt) {
     QStringList sett;
+    for (const auto& kolonne : felt)
+        sett << kolonne.first + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?")
+        .arg(QString::fromUtf8(tabell), sett.join(QStringLiteral(", ")));
+}
+
+QVariantList oppdateringVerdier(const Kolonner& felt, int id) {
     QVariantList liste;
-    for (const auto& [navn, verdi] : felt) {
-        sett << navn + QStringLiteral(" = ?");
-        liste << verdi;
-    }
+    for (const auto& kolonne : felt)
+        liste << kolonne.second;
     liste << id;
+    return verdier(liste);
+}
+
+void oppdater(Database& db, const char* tabell, int id, const Kolonner& felt) {
     // unchecked: the import's own transaction, which just read the rows it updates
-    db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?")
-                .arg(QString::fromUtf8(tabell), sett.join(QStringLiteral(", "))),
-            verdier(liste));
+    db.exec(oppdateringSql(tabell, felt), oppdateringVerdier(felt, id));
 }
 
 int finnEllerLagKlasse(Database& db, const TKlasser& k, int skoleId, Resultat& resultat) {
@@ -245,32 +255,6 @@ int finnEllerLagKlasse(Database& db, const TKlasser& k, int skoleId, Resultat& r
         QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, KlasseNavn, SkoleId) "
                        "VALUES (?, ?, ?, ?) RETURNING Id"),
         verdier({k.SkoleAr, k.KlasseTrinn, k.Navn, skoleId})));
-}
-
-// The last class of the list with the row's name, year and level. The level is compared too:
-// two classes that differ only in level are two classes, and each keeps its own pupils.
-int klasseId(const QVector<TKlasser>& klasser, const Elevrad& rad) {
-    int id = 0;
-    for (const TKlasser& k : klasser)
-        if (k.Navn == rad.klassenavn && k.SkoleAr == rad.skoleAr && k.KlasseTrinn == rad.trinn)
-            id = k.ID;
-    return id;
-}
-
-int finnEllerLagElev(Database& db, const Elevrad& rad, int skoleId, Resultat& resultat) {
-    if (rad.fodt.isValid() && !rad.personNr.isEmpty()) {
-        const QVariant id = db.scalar(QStringLiteral("SELECT Id FROM Elev WHERE SkoleId = ? AND "
-                                                     "Født = ? AND PersonNr = ? ORDER BY Id DESC"),
-                                      verdier({skoleId, rad.fodt, rad.personNr}));
-        if (!id.isNull()) {
-            ++resultat.oppdaterteElever;
-            return id.toInt();
-        }
-    }
-    ++resultat.nyeElever;
-    return int(db.insertReturningId(
-        QStringLiteral("INSERT INTO Elev (Etternavn, SkoleId) VALUES ('', ?) RETURNING Id"),
-        {skoleId}));
 }
 
 int finnEllerLagForesatt(Database& db, const Foresattrad& f, int skoleId, Resultat& resultat) {
@@ -294,39 +278,24 @@ int finnEllerLagForesatt(Database& db, const Foresattrad& f, int skoleId, Result
         {skoleId}));
 }
 
-void skrivElevAr(Database& db, const Elevrad& rad, int elevId, int klasse, int skoleId,
-                 Resultat& resultat) {
-    const QVariant finnes = db.scalar(QStringLiteral("SELECT Id FROM ElevAr WHERE SkoleId = ? AND "
-                                                     "ElevId = ? AND KlasseId = ?"),
-                                      {skoleId, elevId, klasse});
-    if (!finnes.isNull())
-        return;
-    ++resultat.nyeElevAr;
-    db.exec(QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, Nr, Malform, "
-                           "Term1FravTimer, Term2FravTimer, Term1FravDager, Term2FravDager) "
-                           "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
-            verdier({elevId, rad.skoleAr, klasse, skoleId, rad.nr, rad.malform}));
-}
+namespace {
 
-void skrivElev(Database& db, const Elevrad& rad, const QVector<TKlasser>& klasser, int skoleId,
-               Resultat& resultat) {
-    const int elevId = finnEllerLagElev(db, rad, skoleId, resultat);
-    Kolonner felt = rad.felt;
-    for (int g = 0; g < 2; ++g) {
-        const Foresattrad& f = rad.foresatt[g];
-        if (!f.med)
-            continue;
-        const int id = finnEllerLagForesatt(db, f, skoleId, resultat);
-        oppdater(db, "Foresatt", id, f.felt);
-        felt.append({QString::fromUtf8(g == 0 ? "Foresatt1Id" : "Foresatt2Id"), id});
+// Runs `arbeid` for row `i` of the planned rows; a failure names the preview's row, so that the
+// user knows which line to mend.
+void medRadnummer(int i, const std::function<void()>& arbeid) {
+    try {
+        arbeid();
+    } catch (const DbError& feil) {
+        throw DbError(QStringLiteral("Rad %1: %2").arg(i + 1).arg(feil.message()), feil.kind(),
+                      feil.detail());
     }
-    oppdater(db, "Elev", elevId, felt);
-    skrivElevAr(db, rad, elevId, klasseId(klasser, rad), skoleId, resultat);
 }
 
-Resultat overfor(Database& db, Forhandsvisning& kilde, const Valg& valg, const Skolekontekst& skole,
-                 const std::function<void(const QString&)>& melding,
-                 const std::function<void(const Elevrad&, Resultat&)>& skrivRad) {
+// The classes' years chosen and every row planned, so that every message comes before anything
+// is written.
+QVector<Elevrad> planRader(Database& db, Forhandsvisning& kilde, const Valg& valg,
+                           const Skolekontekst& skole,
+                           const std::function<void(const QString&)>& melding) {
     const QSet<QString> skoleAr = skolensAr(db, skole.skoleId);
     velgKlasseAr(kilde.klasser, valg, skoleAr, skole, melding);
     QVector<Elevrad> rader;
@@ -334,20 +303,329 @@ Resultat overfor(Database& db, Forhandsvisning& kilde, const Valg& valg, const S
     for (const QStringList& rad : std::as_const(kilde.rader))
         if (!UtenNavn(rad)) // a pupil always has a name, whatever the preview holds
             rader.append(planElev(rad, valg, skoleAr, skole.aktivtSkoleAr, melding));
+    return rader;
+}
 
-    Resultat resultat;
-    Transaction t(db);
-    for (TKlasser& k : kilde.klasser)
-        k.ID = finnEllerLagKlasse(db, k, skole.skoleId, resultat);
-    for (int i = 0; i < rader.size(); ++i) {
-        try {
-            skrivRad(rader[i], resultat);
-        } catch (const DbError& feil) {
-            // The preview's row number tells the user which line to mend.
-            throw DbError(QStringLiteral("Rad %1: %2").arg(i + 1).arg(feil.message()), feil.kind(),
-                          feil.detail());
+void lagKlasser(Database& db, QVector<TKlasser>& klasser, int skoleId, Resultat& resultat) {
+    for (TKlasser& k : klasser)
+        k.ID = finnEllerLagKlasse(db, k, skoleId, resultat);
+}
+
+// ---- The import's look-ups, held in memory -----------------------------------------------
+// Each table of the school is read once; the maps then answer every row's question as the
+// database would (text equal when the lower-case forms are, as the text columns compare) and
+// learn each row's writes. Rows not yet made have ids below zero: the n-th new row of a table
+// is -n until the rows are made.
+
+QString somNokkel(const QString& tekst) {
+    QString ut;
+    ut.reserve(tekst.size());
+    for (const char32_t tegn : tekst.toUcs4())
+        ut += QChar::fromUcs4(QChar::toLower(tegn));
+    return ut;
+}
+
+// A birth date as it is bound to a statement and as the column's value reads.
+QString datoNokkel(const QVariant& dato) {
+    return dato.toString();
+}
+
+using Parnokkel = QPair<QString, QString>;
+
+// The school's pupils by birth date and personal number: the highest id of each pair.
+class Elevkart {
+public:
+    Elevkart(Database& db, int skoleId) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Id, Født, PersonNr FROM Elev WHERE SkoleId = "
+                                             "? AND Født IS NOT NULL AND PersonNr IS NOT NULL"),
+                              {skoleId});
+        while (q.next()) {
+            int& id = m_id[{datoNokkel(q.value(1)), somNokkel(q.value(2).toString())}];
+            id = std::max(id, q.value(0).toInt());
         }
     }
+    // 0 when no pupil has them.
+    int finn(const QDate& fodt, const QString& personNr) const {
+        return m_id.value(nokkel(fodt, personNr));
+    }
+    // The pupil `id` now has them; a new pupil is the newest.
+    void sett(const QDate& fodt, const QString& personNr, int id) {
+        m_id.insert(nokkel(fodt, personNr), id);
+    }
+
+private:
+    static Parnokkel nokkel(const QDate& fodt, const QString& personNr) {
+        return {datoNokkel(fodt), somNokkel(personNr)};
+    }
+    QHash<Parnokkel, int> m_id;
+};
+
+// The school's guardians by name, each with the contact values a row may be matched by.
+class Foresattkart {
+public:
+    Foresattkart(Database& db, int skoleId) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Id, Fornavn, Etternavn, Mobil, Dag, Kveld, "
+                                             "Epost FROM Foresatt WHERE SkoleId = ? ORDER BY Id"),
+                              {skoleId});
+        while (q.next()) {
+            Post& p = ny(q.value(0).toInt(), q.value(1).toString(), q.value(2).toString());
+            for (int i = 0; i < kKontakter; ++i)
+                p.kontakt[i] = somNokkel(q.value(3 + i).toString());
+        }
+    }
+    // The lowest id of the name with one equal contact value (any of the name when the row has
+    // none); 0 when there is none.
+    int finn(const Foresattrad& f) const {
+        const auto navn = m_navn.constFind(navnNokkel(f.fornavn, f.etternavn));
+        if (navn == m_navn.cend())
+            return 0;
+        QVector<QPair<int, QString>> onsket;
+        for (const auto& [kolonne, verdi] : f.kontakt)
+            onsket.append({kontaktIndeks(kolonne), somNokkel(verdi.toString())});
+        for (const int i : *navn) {
+            const Post& p = m_poster[i];
+            if (onsket.isEmpty())
+                return p.id;
+            for (const auto& [indeks, verdi] : onsket)
+                if (indeks >= 0 && p.kontakt[indeks] == verdi)
+                    return p.id;
+        }
+        return 0;
+    }
+    // Guardian `id` was written with the row's columns (a new one: made now).
+    void skrevet(int id, const Foresattrad& f) {
+        const auto funnet = m_indeks.constFind(id);
+        Post& p = funnet != m_indeks.cend() ? m_poster[*funnet] : ny(id, f.fornavn, f.etternavn);
+        for (const auto& [kolonne, verdi] : f.felt)
+            if (const int i = kontaktIndeks(kolonne); i >= 0)
+                p.kontakt[i] = somNokkel(verdi.toString());
+    }
+
+private:
+    static constexpr int kKontakter = 4;
+    struct Post {
+        int id = 0;
+        QString kontakt[kKontakter]; // Mobil, Dag, Kveld, Epost; NULL as empty, which no row seeks
+    };
+    static int kontaktIndeks(const QString& kolonne) {
+        static const QStringList kolonner{QStringLiteral("Mobil"), QStringLiteral("Dag"),
+                                          QStringLiteral("Kveld"), QStringLiteral("Epost")};
+        return int(kolonner.indexOf(kolonne));
+    }
+    static Parnokkel navnNokkel(const QString& fornavn, const QString& etternavn) {
+        return {somNokkel(fornavn), somNokkel(etternavn)};
+    }
+    Post& ny(int id, const QString& fornavn, const QString& etternavn) {
+        m_indeks.insert(id, int(m_poster.size()));
+        m_navn[navnNokkel(fornavn, etternavn)].append(int(m_poster.size()));
+        m_poster.append(Post{id, {}});
+        return m_poster.last();
+    }
+    QVector<Post> m_poster; // in id order, the new ones last
+    QHash<int, int> m_indeks;
+    QHash<Parnokkel, QVector<int>> m_navn;
+};
+
+// One statement of a row's writes.
+struct Setning {
+    int rad;
+    int tabell; // the order in which batches write the tables
+    QString sql;
+    QVariantList verdier;
+};
+
+// Runs the statements table by table, each run of equal statements prepared once.
+void skrivIBunker(Database& db, const QVector<Setning>& setninger, int tabeller) {
+    for (int tabell = 0; tabell < tabeller; ++tabell) {
+        QString sql;
+        QVector<QVariantList> bunke;
+        const auto skriv = [&] {
+            if (!bunke.isEmpty())
+                db.execMany(sql, bunke);
+            bunke.clear();
+        };
+        for (const Setning& s : setninger) {
+            if (s.tabell != tabell)
+                continue;
+            if (s.sql != sql) {
+                skriv();
+                sql = s.sql;
+            }
+            bunke << s.verdier;
+        }
+        skriv();
+    }
+}
+
+// What a row does: ids found, or below zero for rows to be made.
+struct Radplan {
+    int elev = 0;
+    int foresatt[2] = {0, 0};
+    int klasse = 0;
+    bool nyttElevAr = false;
+};
+
+// The pupil file written with the look-ups in memory: the rows planned in order as the import
+// has always found and made them, the new pupils and guardians made all at once, then the
+// rows' values written in batches.
+class Innskriving {
+public:
+    Innskriving(Database& db, int skoleId, const QVector<TKlasser>& klasser)
+        : m_db(db), m_skoleId(skoleId), m_elever(db, skoleId), m_foresatte(db, skoleId) {
+        // The last class of the list with the row's name, year and level. The level is
+        // compared too: two classes that differ only in level are two classes.
+        for (const TKlasser& k : klasser)
+            m_klasser.insert(klasseNokkel(k.Navn, k.SkoleAr, k.KlasseTrinn), k.ID);
+        QSqlQuery q = db.exec(QStringLiteral("SELECT ElevId, KlasseId FROM ElevAr WHERE SkoleId = "
+                                             "? AND ElevId IS NOT NULL AND KlasseId IS NOT NULL"),
+                              {skoleId});
+        while (q.next())
+            m_elevAr.insert({q.value(0).toInt(), q.value(1).toInt()});
+    }
+
+    void planlegg(const Elevrad& rad, Resultat& resultat) {
+        Radplan p;
+        const bool nokkel = rad.fodt.isValid() && !rad.personNr.isEmpty();
+        p.elev = nokkel ? m_elever.finn(rad.fodt, rad.personNr) : 0;
+        if (p.elev) {
+            ++resultat.oppdaterteElever;
+        } else {
+            ++resultat.nyeElever;
+            m_nyeElever << int(m_planer.size());
+            p.elev = -int(m_nyeElever.size());
+        }
+        for (int g = 0; g < 2; ++g) {
+            const Foresattrad& f = rad.foresatt[g];
+            if (!f.med)
+                continue;
+            p.foresatt[g] = m_foresatte.finn(f);
+            if (!p.foresatt[g]) {
+                ++resultat.nyeForesatte;
+                m_nyeForesatte << int(m_planer.size());
+                p.foresatt[g] = -int(m_nyeForesatte.size());
+            }
+            m_foresatte.skrevet(p.foresatt[g], f);
+        }
+        if (nokkel)
+            m_elever.sett(rad.fodt, rad.personNr, p.elev);
+        p.klasse = m_klasser.value(klasseNokkel(rad.klassenavn, rad.skoleAr, rad.trinn));
+        p.nyttElevAr = !m_elevAr.contains({p.elev, p.klasse});
+        if (p.nyttElevAr) {
+            ++resultat.nyeElevAr;
+            m_elevAr.insert({p.elev, p.klasse});
+        }
+        m_planer << p;
+    }
+
+    // Makes the new rows, each empty as the import has always made them before writing them.
+    void lagNye() {
+        m_elevIder =
+            lagTomme(QStringLiteral("INSERT INTO Elev (Etternavn, SkoleId) VALUES %1 RETURNING Id"),
+                     QStringLiteral("('', ?)"), m_nyeElever);
+        m_foresattIder = lagTomme(QStringLiteral("INSERT INTO Foresatt (SkoleId, Type) VALUES %1 "
+                                                 "RETURNING Id"),
+                                  QStringLiteral("(?, 1)"), m_nyeForesatte);
+    }
+
+    // Every row's writes, in the order the rows are written.
+    QVector<Setning> setninger(const QVector<Elevrad>& rader) const {
+        QVector<Setning> ut;
+        for (int i = 0; i < rader.size(); ++i) {
+            const Elevrad& rad = rader[i];
+            const Radplan& p = m_planer[i];
+            const int elev = ekte(p.elev, m_elevIder);
+            Kolonner felt = rad.felt;
+            for (int g = 0; g < 2; ++g) {
+                const Foresattrad& f = rad.foresatt[g];
+                if (!f.med)
+                    continue;
+                const int id = ekte(p.foresatt[g], m_foresattIder);
+                ut.append(
+                    {i, 0, oppdateringSql("Foresatt", f.felt), oppdateringVerdier(f.felt, id)});
+                felt.append({QString::fromUtf8(g == 0 ? "Foresatt1Id" : "Foresatt2Id"), id});
+            }
+            ut.append(Setning{i, 1, oppdateringSql("Elev", felt), oppdateringVerdier(felt, elev)});
+            if (p.nyttElevAr)
+                ut.append(Setning{
+                    i, 2, kElevArSql,
+                    verdier({elev, rad.skoleAr, p.klasse, m_skoleId, rad.nr, rad.malform})});
+        }
+        return ut;
+    }
+    static constexpr int kTabeller = 3;
+
+private:
+    inline static const QString kElevArSql = QStringLiteral(
+        "INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, Nr, Malform, Term1FravTimer, "
+        "Term2FravTimer, Term1FravDager, Term2FravDager) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)");
+    static constexpr int kRaderPerInnsetting = 500;
+
+    static QString klasseNokkel(const QString& navn, const QString& ar, int trinn) {
+        // The name's length first: no two classes give the same key.
+        return QString::number(navn.size()) + u':' + navn + ar + u'\t' + QString::number(trinn);
+    }
+    static int ekte(int id, const QVector<int>& nye) { return id < 0 ? nye[-id - 1] : id; }
+
+    // The new rows of one table, made empty; the n-th new row (made by row `rader[n]`) gets the
+    // n-th lowest id, as when they were made one by one.
+    QVector<int> lagTomme(const QString& sql, const QString& tomRad, const QVector<int>& rader) {
+        QVector<int> ider;
+        for (int fra = 0; fra < rader.size(); fra += kRaderPerInnsetting) {
+            const int antall = std::min(kRaderPerInnsetting, int(rader.size()) - fra);
+            medRadnummer(rader[fra], [&] {
+                QSqlQuery q = m_db.exec(sql.arg(QStringList(antall, tomRad).join(u',')),
+                                        QVariantList(antall, m_skoleId));
+                while (q.next())
+                    ider << q.value(0).toInt();
+            });
+        }
+        if (ider.size() != rader.size())
+            throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, sql);
+        std::sort(ider.begin(), ider.end());
+        return ider;
+    }
+
+    Database& m_db;
+    int m_skoleId;
+    Elevkart m_elever;
+    Foresattkart m_foresatte;
+    QHash<QString, int> m_klasser;
+    QSet<QPair<int, int>> m_elevAr;
+    QVector<Radplan> m_planer;
+    QVector<int> m_nyeElever, m_nyeForesatte; // the row that makes each
+    QVector<int> m_elevIder, m_foresattIder;
+};
+
+// The statements in batches; when one fails, they are written again one by one in the rows'
+// order, so that the failure told is the first row's, with its row number.
+void skriv(Database& db, const QVector<Setning>& setninger, int tabeller) {
+    bool feilet = false;
+    {
+        Transaction bunker(db);
+        try {
+            skrivIBunker(db, setninger, tabeller);
+            bunker.commit();
+        } catch (const DbError&) {
+            feilet = true;
+        }
+    }
+    if (!feilet)
+        return;
+    for (const Setning& s : setninger)
+        medRadnummer(s.rad, [&] { db.exec(s.sql, s.verdier); });
+}
+
+} // namespace
+
+Resultat overfor(Database& db, Forhandsvisning& kilde, const Valg& valg, const Skolekontekst& skole,
+                 const std::function<void(const QString&)>& melding,
+                 const std::function<void(const Elevrad&, Resultat&)>& skrivRad) {
+    const QVector<Elevrad> rader = planRader(db, kilde, valg, skole, melding);
+    Resultat resultat;
+    Transaction t(db);
+    lagKlasser(db, kilde.klasser, skole.skoleId, resultat);
+    for (int i = 0; i < rader.size(); ++i)
+        medRadnummer(i, [&] { skrivRad(rader[i], resultat); });
     t.commit();
     return resultat;
 }
@@ -357,10 +635,19 @@ Resultat overfor(Database& db, Forhandsvisning& kilde, const Valg& valg, const S
 Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
                      const Skolekontekst& skole,
                      const std::function<void(const QString&)>& melding) {
-    return detalj::overfor(db, kilde, valg, skole, melding,
-                           [&](const detalj::Elevrad& rad, Resultat& resultat) {
-                               detalj::skrivElev(db, rad, kilde.klasser, skole.skoleId, resultat);
-                           });
+    using namespace detalj;
+    const QVector<Elevrad> rader = planRader(db, kilde, valg, skole, melding);
+    Resultat resultat;
+    Transaction t(db);
+    lagKlasser(db, kilde.klasser, skole.skoleId, resultat);
+    Innskriving inn(db, skole.skoleId, kilde.klasser);
+    for (const Elevrad& rad : rader)
+        inn.planlegg(rad, resultat);
+    inn.lagNye();
+    skriv(db, inn.setninger(rader), Innskriving::kTabeller);
+    t.commit();
+    db.updateStatistics();
+    return resultat;
 }
 
 } // namespace Elevimport

@@ -717,6 +717,55 @@ void TestElevimport::feilRullerTilbake() {
     QCOMPARE(s.db().transactionDepth(), 0);
 }
 
+void TestElevimport::foresattLaererAvFilen_data() {
+    TestDb::addEngineRows();
+}
+
+// A guardian is found by what earlier rows of the same file wrote to them: their name in any
+// case, and a contact value a row before gave them (while the value it replaced no longer finds
+// them).
+void TestElevimport::foresattLaererAvFilen() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    db.exec(QStringLiteral("INSERT INTO Foresatt (Fornavn, Etternavn, Mobil, Type, SkoleId) "
+                           "VALUES ('Kari', 'Ås', '111', 1, 1)"));
+    const Resultat r = importer(
+        db, linjer({"Klassenavn;Etternavn;Fornavn;Foresatt1Navn;Foresatt1Mobil;Foresatt1TlfDag",
+                    "8A;Ås;Ola;KARI ÅS;111;555", "8A;Ås;Per;kari ås;222;555",
+                    "8A;Ås;Liv;Kari Ås;111;999"}));
+    QCOMPARE(r.nyeForesatte, 1);
+    QCOMPARE(rader(db, QStringLiteral("SELECT Fornavn, Etternavn, Mobil, Dag FROM Foresatt ORDER "
+                                      "BY Id")),
+             QStringList({"kari|ås|222|555", "Kari|Ås|111|999"}));
+    QCOMPARE(rader(db, QStringLiteral("SELECT Elev.Fornavn, Foresatt.Mobil FROM Elev JOIN "
+                                      "Foresatt ON Foresatt.Id = Elev.Foresatt1Id ORDER BY "
+                                      "Elev.Id")),
+             QStringList({"Ola|222", "Per|222", "Liv|111"}));
+}
+
+void TestElevimport::forsteFeilteRad_data() {
+    TestDb::addEngineRows();
+}
+
+// With faults in several rows the first row's fault is told, whichever table it lies in.
+void TestElevimport::forsteFeilteRad() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    const QString for_ = antaller(s.db());
+    QString melding;
+    try {
+        importer(s.db(), linjer({"Klassenavn;Etternavn;Postnr;Foresatt1Navn;Foresatt1Postnr",
+                                 "9A;Ås;0150;Kari Ås;0150", "9A;Bø;123456;Per Bø;0150",
+                                 "9A;Li;0150;Eva Li;123456"}));
+    } catch (const DbError& feil) {
+        melding = feil.message();
+    }
+    QVERIFY2(melding.startsWith(QStringLiteral("Rad 2: Teksten er for lang")), qPrintable(melding));
+    QCOMPARE(antaller(s.db()), for_);
+    QCOMPARE(s.db().transactionDepth(), 0);
+}
+
 void TestElevimport::klasserMedSammeNavn_data() {
     TestDb::addEngineRows();
 }

@@ -22,6 +22,10 @@ private slots:
     void meldinger();
     void feilRullerTilbake_data();
     void feilRullerTilbake();
+    void foresattLaererAvFilen_data();
+    void foresattLaererAvFilen();
+    void forsteFeilteRad_data();
+    void forsteFeilteRad();
     void klasserMedSammeNavn_data();
     void klasserMedSammeNavn();
     void klasselisteOverfores_data();

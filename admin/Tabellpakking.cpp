@@ -80,5 +80,7 @@ Pakkeresultat PakkTabeller(Database& db, const QString& dataMappe, const QString
             break;
         }
     }
+    if (!resultat.pakket.isEmpty())
+        db.updateStatistics();
     return resultat;
 }

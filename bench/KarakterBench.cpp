@@ -1,16 +1,21 @@
 // How fast the grade book opens a class: a 30-pupil class with about 150 grade columns, every
-// field graded. Prints the figures; run offscreen:
+// field graded, on the template; and the class read of the grade book on a large generated
+// database (--stor <Skole.db>, read only), beside the same rows read in plain SQL. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/karakter_bench
+//       [--stor build/bench-data/stor/Skole.db] [--quick]
 
+#include "Benchtall.h"
 #include "TestInnlogging.h"
 #include "core/shared/UDataDef.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "pupils/FRMKarakter.h"
+#include "pupils/Karakterprotokoll.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -87,6 +92,75 @@ void fyll(Database& db) {
     t.commit();
 }
 
+// The grade book's read of one class (pupils, projects, grades of the term) beside the same
+// pupil and grade rows read in plain SQL by the pupil-year index; the grade rows counted equal.
+void klasselesing(Database& db, const QString& hvor, int klasseId, const QString& ar, int runder) {
+    const QString termin = QStringLiteral("V");
+    const GradeLayout layout = GradeLayout::les(db, {1, ar, QStringLiteral("GR")});
+    KlasseUtvalg u;
+    u.klasseId = klasseId;
+    u.skoleAr = ar;
+    u.termin = termin;
+    int programRader = 0, sqlRader = 0;
+    const Benchtall::Par p = Benchtall::alternerende(
+        runder,
+        [&] {
+            programRader = 0;
+            for (const ElevRad& e : KlasseSnapshot::les(db, layout, u).elever)
+                programRader += int(e.karakterer.size());
+        },
+        [&] {
+            sqlRader = 0;
+            QStringList ider;
+            QSqlQuery elever = db.exec(
+                QStringLiteral("SELECT ElevAr.Id, Elev.Etternavn FROM ElevAr JOIN Elev ON Elev.Id "
+                               "= ElevAr.ElevId WHERE ElevAr.KlasseId = ? AND (ElevAr.Sluttet IS "
+                               "NULL OR ElevAr.Sluttet = FALSE)"),
+                {klasseId});
+            while (elever.next())
+                ider << elever.value(0).toString();
+            if (ider.isEmpty())
+                return;
+            // By the pupil-year index, one pupil year at a time; the term is checked here.
+            for (const QString& id : ider) {
+                QSqlQuery k = db.exec(QStringLiteral("SELECT KarakterId, Karakter, Termin FROM "
+                                                     "ElevKarakter WHERE ElevArId = ?"),
+                                      {id.toInt()});
+                while (k.next())
+                    sqlRader += k.value(2).toString() == termin &&
+                                        layout.kolonneForFelt(k.value(0).toInt()) >= 0
+                                    ? 1
+                                    : 0;
+            }
+        });
+    if (programRader != sqlRader)
+        std::printf("!! %s: the grade book read %d grades, plain SQL %d\n", qPrintable(hvor),
+                    programRader, sqlRader);
+    Benchtall::skriv(QStringLiteral("grade book, read a class (%1 grades)").arg(programRader),
+                     db.kind() == ServerKind::Local ? QStringLiteral("sqlite")
+                                                    : QStringLiteral("postgresql"),
+                     hvor, p, QStringLiteral("goal <= 100 ms, <= 2x template"));
+}
+
+// The largest year-10 class of school 1 with spring grades in the large database.
+void storDatabase(const QString& fil, int runder) {
+    ConnectionParams c;
+    c.kind = ServerKind::Local;
+    c.dataFolder = QFileInfo(fil).absolutePath();
+    Database db;
+    db.open(c);
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT Klasse.Id, Klasse.SkoleAr, COUNT(*) FROM Klasse JOIN ElevAr ON ElevAr.KlasseId = "
+        "Klasse.Id WHERE Klasse.SkoleId = 1 AND Klasse.KlasseTrinn = 10 AND EXISTS (SELECT 1 "
+        "FROM ElevKarakter WHERE ElevKarakter.ElevArId = ElevAr.Id AND ElevKarakter.Termin = 'V') "
+        "GROUP BY Klasse.Id, Klasse.SkoleAr ORDER BY COUNT(*) DESC, Klasse.Id LIMIT 1"));
+    if (!q.next()) {
+        std::printf("no year-10 class with spring grades in %s\n", qPrintable(fil));
+        return;
+    }
+    klasselesing(db, QStringLiteral("large"), q.value(0).toInt(), q.value(1).toString(), runder);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -117,5 +191,22 @@ int main(int argc, char** argv) {
     AktivTermin = QStringLiteral("V");
     report("show again after a term change", millis([&] { skjema.FormShow(); }));
     report("edit toggle (write access re-applied)", millis([&] { skjema.Skrivetilgang(); }));
+
+    QString stor;
+    bool rask = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--stor" && i + 1 < argc)
+            stor = QString::fromLocal8Bit(argv[++i]);
+        rask = rask || QByteArray(argv[i]) == "--quick";
+    }
+    const int runder = rask ? 3 : 9;
+    QSqlQuery klasse = inn.db().exec(
+        QStringLiteral("SELECT Id FROM Klasse WHERE SkoleAr = ? ORDER BY Id LIMIT 1"), {kAar});
+    if (klasse.next()) {
+        inn.db().exec(QStringLiteral("UPDATE ElevKarakter SET Termin = 'V'"));
+        klasselesing(inn.db(), QStringLiteral("template"), klasse.value(0).toInt(), kAar, runder);
+    }
+    if (!stor.isEmpty())
+        storDatabase(stor, runder);
     return 0;
 }

@@ -226,6 +226,7 @@ QString oppdateringSql(const char* tabell, const Kolonner& felt) {
     QStringList sett;
     for (const auto& kolonne : felt)
         sett << kolonne.first + QStringLiteral(" = ?");
+    // unchecked: the import's own transaction, which just read the rows it updates
     return QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?")
         .arg(QString::fromUtf8(tabell), sett.join(QStringLiteral(", ")));
 }

@@ -220,11 +220,13 @@ const QString kElever = QStringLiteral(
     "(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE) "
     "ORDER BY ElevAr.Nr, Elev.Etternavn, Elev.Fornavn, ElevAr.Id");
 
-// One read per class: the rows of the class's pupil years in the term.
+// One read per class: the rows of the class's pupil years in the term. The term is compared as
+// an expression so that no planner walks the term's index (half of every grade in the database
+// shares one term) instead of the pupil-year index, statistics or not.
 QString klassensRader(const char* tabell, const char* felt) {
     return QStringLiteral("SELECT %1 FROM %2 t JOIN ElevAr ON ElevAr.Id = t.ElevArId WHERE "
                           "ElevAr.SkoleAr = :ar AND ElevAr.KlasseId = :klasse AND "
-                          "t.Termin = :termin ORDER BY t.Id")
+                          "t.Termin || '' = :termin ORDER BY t.Id")
         .arg(QString::fromUtf8(felt), QString::fromUtf8(tabell));
 }
 

@@ -138,6 +138,7 @@ TKlasseresultat TKlasseoverforing::OverforKlasser() {
             KopierFagLerer(klasse.id, nyKlasseId);
     }
     t.commit();
+    m_db.updateStatistics(); // a new year's rows: the planner should know them
     return m_resultat;
 }
 

@@ -241,7 +241,8 @@ QHash<int, Valg> lesValg(Database& db, int klasseId, const Karakterkontekst& k) 
         QStringLiteral(
             "SELECT ElevKarakter.ElevArId, ElevKarakter.Karakter, ElevKarakter.KarakterId, %1 "
             "FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
-            "WHERE ElevKarakter.Termin = 'V' AND ElevKarakter.KarakterId IN (101, 110, 122, 155, "
+            "WHERE ElevKarakter.Termin || '' = 'V' AND ElevKarakter.KarakterId + 0 IN (101, 110, "
+            "122, 155, "
             "157, 159) AND ElevAr.KlasseId = ? AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ?")
             .arg(nytt),
         {klasseId, k.skoleAr, k.skoleId});
@@ -354,7 +355,9 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
                                      "FagKoder.Pedagogikk = ?)");
             p << k.pedagogikk;
         }
-        vilkar << QStringLiteral("ElevKarakter.Termin = 'V'")
+        // The term and the field are compared as expressions, so the pupil-year index is the
+        // one that finds the rows (half of all grades share the term), statistics or not.
+        vilkar << QStringLiteral("ElevKarakter.Termin || '' = 'V'")
                << QStringLiteral("ElevAr.SkoleAr = ?") << QStringLiteral("ElevAr.SkoleId = ?")
                << QStringLiteral("ElevKarakter.ElevArId = ?")
                << QStringLiteral("NOT (Fag.Id = 70 AND ElevAr.SkoleAr > '2009-2010')")
@@ -510,8 +513,8 @@ void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& 
     QSqlQuery v = db.exec(
         QStringLiteral("SELECT ElevKarakter.ElevArId, ElevKarakter.KarakterId, "
                        "ElevKarakter.Karakter FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = "
-                       "ElevKarakter.ElevArId WHERE ElevKarakter.Termin = 'V' AND "
-                       "ElevKarakter.KarakterId IN (101, 110, 122) AND ElevAr.KlasseId = ? AND "
+                       "ElevKarakter.ElevArId WHERE ElevKarakter.Termin || '' = 'V' AND "
+                       "ElevKarakter.KarakterId + 0 IN (101, 110, 122) AND ElevAr.KlasseId = ? AND "
                        "ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ?"),
         {klasseId, k.skoleAr, k.skoleId});
     while (v.next()) {
@@ -554,7 +557,7 @@ void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& 
                 "AND (COALESCE(FagKarakter.Skoleår, '-') = '-' OR FagKarakter.Skoleår <= ?) "
                 "AND (COALESCE(FagKoder.Skoleår, '-') = '-' OR FagKoder.Skoleår <= ?) "
                 "AND (COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?) "
-                "AND ElevKarakter.Termin = 'V' AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ? "
+                "AND ElevKarakter.Termin || '' = 'V' AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ? "
                 "AND ElevKarakter.ElevArId = ? AND (COALESCE(FagKoder.KarakterVerdiVilkår, '') = "
                 "'' OR (FagKoder.KarakterVerdiVilkår = ? AND FagKoder.VilkårType = ?) OR "
                 "FagKoder.KarakterVerdiVilkår = ?) ORDER BY FagKoder.Fagkode, FagKarakter.Id"),

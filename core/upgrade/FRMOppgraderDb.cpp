@@ -289,6 +289,8 @@ bool TFRM_OppgraderDb::ErKontrollert() {
 }
 
 void TFRM_OppgraderDb::MerkKontrollert() {
+    // An upgrade may have added indexes and moved many rows: fresh planner statistics.
+    dbSystem.updateStatistics();
     try {
         dbSystem.exec(QStringLiteral("UPDATE System SET Kontrollstempel = ?"),
                       {Kontrollstempel(LagretVersjon())});

@@ -295,6 +295,16 @@ void Database::pack(const QString& table) {
         exec(statement);
 }
 
+bool Database::updateStatistics() noexcept {
+    try {
+        for (const QString& statement : dialect().statisticsStatements())
+            exec(statement);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 namespace {
 
 int& interactiveWait() {

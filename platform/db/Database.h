@@ -86,6 +86,10 @@ public:
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& tag);
     void pack(const QString& table);
+    // Updates the planner's statistics of every table (see SqlDialect::statisticsStatements).
+    // Run after a long write has committed; a failure here is not the write's: false, and the
+    // planner keeps the figures it had.
+    bool updateStatistics() noexcept;
 
     // How long a statement waits for another client's write lock before it fails with
     // "Databasen er opptatt": kNormalLockWaitMs, or for an interactive save (InteractiveWait)

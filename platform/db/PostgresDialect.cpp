@@ -101,6 +101,7 @@ public:
         db.exec(QStringLiteral("SET lock_timeout = %1").arg(milliseconds));
     }
 
+    QStringList statisticsStatements() const override { return {QStringLiteral("ANALYZE")}; }
     QStringList packStatements(const QString& table) const override {
         return {QStringLiteral("VACUUM FULL %1").arg(table),
                 QStringLiteral("REINDEX TABLE %1").arg(table)};

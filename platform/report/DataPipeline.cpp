@@ -12,14 +12,18 @@ int ReportTable::addField(const QString& name) {
     if (existing >= 0)
         return existing;
     m_fields.append(name);
+    m_exact.insert(name, int(m_fields.size()) - 1);
     m_index.insert(name.toLower(), int(m_fields.size()) - 1);
     for (QVariantList& row : m_rows)
         row.append(QVariant());
+    ++m_version;
     return int(m_fields.size()) - 1;
 }
 
 int ReportTable::fieldIndex(const QString& name) const {
-    return m_index.value(name.toLower(), -1);
+    // Names are nearly always asked as they were given: no lower-casing for those.
+    const auto exact = m_exact.constFind(name);
+    return exact != m_exact.cend() ? *exact : m_index.value(name.toLower(), -1);
 }
 
 int ReportTable::appendRow(const QVariantList& values) {
@@ -27,12 +31,14 @@ int ReportTable::appendRow(const QVariantList& values) {
     while (row.size() < m_fields.size())
         row.append(QVariant());
     m_rows.append(row);
+    ++m_version;
     return int(m_rows.size()) - 1;
 }
 
 void ReportTable::setValue(int row, const QString& field, const QVariant& value) {
     const int column = addField(field);
     m_rows[row][column] = value;
+    ++m_version;
 }
 
 QVariant ReportTable::value(int row, const QString& field) const {
@@ -47,17 +53,16 @@ void DataPipeline::setMaster(DataPipeline* master, const QString& masterField,
     m_master = master;
     m_masterField = masterField;
     m_detailField = detailField;
+    m_linkVersion = 0;
 }
 
 void DataPipeline::open() {
     m_records.clear();
-    const QVariant key = m_master ? m_master->value(m_masterField) : QVariant();
-    const int rows = sourceRowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (m_master && (key.isNull() || sourceValue(row, m_detailField) != key))
-            continue;
-        m_records.append(row);
-    }
+    if (m_master)
+        collectLinked(m_master->value(m_masterField));
+    else
+        for (int row = 0, rows = sourceRowCount(); row < rows; ++row)
+            m_records.append(row);
     m_pos = 0;
     if (m_skip) {
         // The skip callback reads the record through value(), so each row is made current.
@@ -70,6 +75,27 @@ void DataPipeline::open() {
         m_records = kept;
     }
     moveTo(0);
+}
+
+void DataPipeline::collectLinked(const QVariant& key) {
+    if (key.isNull())
+        return;
+    const quint64 version = sourceVersion();
+    if (version == 0) {
+        for (int row = 0, rows = sourceRowCount(); row < rows; ++row)
+            if (sourceValue(row, m_detailField) == key)
+                m_records.append(row);
+        return;
+    }
+    if (version != m_linkVersion) {
+        m_linkIndex.clear();
+        for (int row = 0, rows = sourceRowCount(); row < rows; ++row)
+            m_linkIndex[sourceValue(row, m_detailField).toString()].append(row);
+        m_linkVersion = version;
+    }
+    for (int row : m_linkIndex.value(key.toString()))
+        if (sourceValue(row, m_detailField) == key)
+            m_records.append(row);
 }
 
 bool DataPipeline::next() {

@@ -29,12 +29,19 @@ public:
     void setValue(int row, const QString& field, const QVariant& value);
     QVariant value(int row, const QString& field) const;
     int rowCount() const { return int(m_rows.size()); }
-    void clear() { m_rows.clear(); }
+    void clear() {
+        m_rows.clear();
+        ++m_version;
+    }
+    // Changes with every change of the rows or columns (a linked pipeline's index follows it).
+    quint64 version() const { return m_version; }
 
 private:
     QStringList m_fields;
+    QHash<QString, int> m_exact; // name as given -> column
     QHash<QString, int> m_index; // lower-case name -> column
     QVector<QVariantList> m_rows;
+    quint64 m_version = 1;
 };
 
 class DataPipeline {
@@ -72,10 +79,15 @@ protected:
     virtual QVariant sourceValue(int sourceRow, const QString& field) const = 0;
     // Called when the pipeline makes a source row current (datasets follow it).
     virtual void sourceMoved(int /*sourceRow*/) {}
+    // A number that changes whenever the source's rows change, or 0 when the source can't tell;
+    // with it, a linked pipeline finds the rows of each master record through an index instead
+    // of reading every row again for every master record.
+    virtual quint64 sourceVersion() const { return 0; }
     int currentSourceRow() const { return eof() ? -1 : m_records.at(m_pos); }
 
 private:
     void moveTo(int pos);
+    void collectLinked(const QVariant& key);
 
     QString m_name;
     SkipRecord m_skip;
@@ -84,6 +96,10 @@ private:
     QString m_detailField;
     QVector<int> m_records;
     int m_pos = 0;
+    // The rows of each link value (as text; a candidate is compared exactly), and the source
+    // version it was built from.
+    QHash<QString, QVector<int>> m_linkIndex;
+    quint64 m_linkVersion = 0;
 };
 
 // Over a Dataset's visible rows; the dataset's current row follows the pipeline, so event
@@ -112,6 +128,7 @@ public:
 protected:
     int sourceRowCount() const override;
     QVariant sourceValue(int sourceRow, const QString& field) const override;
+    quint64 sourceVersion() const override { return m_table ? m_table->version() : 0; }
 
 private:
     const ReportTable* m_table;

@@ -156,6 +156,15 @@ Scratch::Scratch(ServerKind kind, Content content) : m_db(std::make_unique<Datab
     m_db->open(m_params);
 }
 
+Scratch::Scratch(const QString& sqliteFile) : m_db(std::make_unique<Database>()) {
+    m_params.kind = ServerKind::Local;
+    m_params.dataFolder = m_dir.path();
+    if (!QFile::copy(sqliteFile, m_params.sqliteFile()))
+        qFatal("Finner ikke databasen %s", qPrintable(sqliteFile));
+    QFile::setPermissions(m_params.sqliteFile(), QFile::ReadOwner | QFile::WriteOwner);
+    m_db->open(m_params);
+}
+
 Scratch::~Scratch() {
     m_db.reset();
     if (!m_pgName.isEmpty())

@@ -32,6 +32,8 @@ class Scratch {
 public:
     enum class Content { Empty, Template };
     explicit Scratch(ServerKind kind, Content content = Content::Empty);
+    // A copy of the SQLite database `sqliteFile` (the benches' generated municipality).
+    explicit Scratch(const QString& sqliteFile);
     ~Scratch();
 
     Database& db() { return *m_db; }

@@ -1,9 +1,9 @@
 #include "TestInnlogging.h"
 
 #include "TestFiles.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 
 #include <QSqlQuery>
@@ -27,9 +27,7 @@ void skrivInnstillinger(const TestDb::Scratch& s) {
 }
 
 void kopierRettigheter(const QSqlRecord& rad) {
-    const auto rett = [&](const char* felt) {
-        return rad.value(QString::fromUtf8(felt)).toBool();
-    };
+    const auto rett = [&](const char* felt) { return rad.value(QString::fromUtf8(felt)).toBool(); };
     TBrukerTilgang& b = BrukerTilgang;
     b.Utskrifter = rett("Utskrifter");
     b.Karakter = rett("Karakter");
@@ -62,10 +60,18 @@ QVector<TSkole> skoler(Database& db) {
 } // namespace
 
 Innlogget::Innlogget(ServerKind kind) : m_db(kind, TestDb::Scratch::Content::Template) {
+    pekPaa();
+}
+
+Innlogget::Innlogget(const QString& sqliteFile) : m_db(sqliteFile) {
+    pekPaa();
+}
+
+void Innlogget::pekPaa() {
     NullstillGlobaleData();
     ExeMappe = m_db.folder() + u'/';
     DataMappeSti = m_db.folder();
-    ServerType = kind;
+    ServerType = m_db.params().kind;
     skrivInnstillinger(m_db);
 }
 

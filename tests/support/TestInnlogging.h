@@ -16,6 +16,8 @@ public:
     // A fresh template database on `kind`, with the user context pointed at it. Nothing is
     // logged on yet: add rows first, then call loggPaa.
     explicit Innlogget(ServerKind kind);
+    // The same on a copy of the SQLite database `sqliteFile`.
+    explicit Innlogget(const QString& sqliteFile);
     ~Innlogget();
     Innlogget(const Innlogget&) = delete;
     Innlogget& operator=(const Innlogget&) = delete;
@@ -35,6 +37,7 @@ public:
     int avsluttet() const { return m_avsluttet; }
 
 private:
+    void pekPaa(); // the user context at the scratch database
     TestDb::Scratch m_db;
     int m_avsluttet = 0;
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+// How every bench prints a figure: what was done, on which engine and database, the time of the
+// program's own path beside the time of the same row work in plain SQL, and their ratio; each
+// time the median of alternating runs.
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace Benchtall {
+
+// Milliseconds of one run of `arbeid`.
+inline double maal(const std::function<void()>& arbeid) {
+    QElapsedTimer t;
+    t.start();
+    arbeid();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+inline double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Par {
+    double program = 0;    // ms, median
+    double grunnlinje = 0; // ms, median
+};
+
+// Runs the program's path and the plain-SQL baseline `ganger` times each, alternating, and
+// gives the medians. `forberedelse` runs untimed before every single run (to reset the data).
+inline Par alternerende(int ganger, const std::function<void()>& program,
+                        const std::function<void()>& grunnlinje,
+                        const std::function<void()>& forberedelse = {}) {
+    std::vector<double> a, b;
+    for (int i = 0; i < ganger; ++i) {
+        if (forberedelse)
+            forberedelse();
+        a.push_back(maal(program));
+        if (forberedelse)
+            forberedelse();
+        b.push_back(maal(grunnlinje));
+    }
+    return {median(a), median(b)};
+}
+
+// One line: "what  engine  db  program ms  plain SQL ms  ratio  goal".
+inline void skriv(const QString& hva, const QString& motor, const QString& database, Par p,
+                  const QString& maal = QString()) {
+    std::printf("%-44s %-10s %-9s %10.1f ms   plain SQL %9.1f ms   x%5.1f   %s\n", qPrintable(hva),
+                qPrintable(motor), qPrintable(database), p.program, p.grunnlinje,
+                p.grunnlinje > 0 ? p.program / p.grunnlinje : 0.0, qPrintable(maal));
+    std::fflush(stdout);
+}
+
+} // namespace Benchtall

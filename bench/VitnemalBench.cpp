@@ -1,0 +1,164 @@
+// How fast the diploma from 2007-2008 (report 74) goes to PDF: made, laid out and written, beside
+// drawing the same pages alone. Two data sets: a copy of the large generated municipality
+// (--stor <Skole.db>), with 120 year-10 pupils of school 1 gathered in one class; and the
+// template with a class of 120 and of 1,200 made-up pupils (the cost must grow linearly). The
+// rows are made with the database's own ids, so nothing clashes with generated rows. Run:
+//   QT_QPA_PLATFORM=offscreen SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/vitnemal_bench
+//       [--stor build/bench-data/stor/Skole.db] [--quick]
+
+#include "Benchtall.h"
+#include "TestInnlogging.h"
+#include "core/shared/UDataDef.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutput.h"
+#include "reports/RappSkjema.h"
+#include "reports/Rapportskjema.h"
+#include "reports/Utvalg.h"
+#include "reports/Vitnemal.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString kKlasse = QStringLiteral("10X");
+
+qint64 nyKlasse(Database& db, const QString& ar) {
+    return db.insertReturningId(QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseNavn, "
+                                               "KlasseTrinn, SkoleId, Læreplan) VALUES (?, ?, "
+                                               "10, 1, 'LK06') RETURNING Id"),
+                                {ar, kKlasse});
+}
+
+// `antall` year-10 pupils of school 1 with spring grades, the latest first, gathered into a new
+// class of the latest such year.
+std::pair<qint64, QString> samleElever(Database& db, int antall) {
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT MAX(Klasse.SkoleAr) FROM Klasse WHERE Klasse.SkoleId = 1 AND Klasse.KlasseTrinn "
+        "= 10 AND EXISTS (SELECT 1 FROM ElevAr JOIN ElevKarakter ON ElevKarakter.ElevArId = "
+        "ElevAr.Id WHERE ElevAr.KlasseId = Klasse.Id AND ElevKarakter.Termin = 'V')"));
+    if (!q.next() || q.value(0).isNull())
+        return {0, QString()};
+    const QString ar = q.value(0).toString();
+    const qint64 klasse = nyKlasse(db, ar);
+    QSqlQuery elever = db.exec(
+        QStringLiteral("SELECT ElevAr.Id FROM ElevAr JOIN Klasse ON Klasse.Id = ElevAr.KlasseId "
+                       "WHERE Klasse.SkoleId = 1 AND Klasse.KlasseTrinn = 10 AND Klasse.Id <> ? "
+                       "AND Klasse.SkoleAr >= '2008-2009' ORDER BY Klasse.SkoleAr DESC, "
+                       "ElevAr.Id LIMIT ?"),
+        {klasse, antall});
+    QVector<QVariantList> flytt;
+    while (elever.next())
+        flytt << QVariantList{klasse, ar, elever.value(0)};
+    db.execMany(QStringLiteral("UPDATE ElevAr SET KlasseId = ?, SkoleAr = ?, Sluttet = FALSE "
+                               "WHERE Id = ?"),
+                flytt);
+    return {klasse, ar};
+}
+
+// A class of `antall` made-up pupils, each with a spring grade in every year-10 standpoint
+// field with a subject code that year.
+qint64 lagKlasse(Database& db, const QString& ar, int antall) {
+    Transaction t(db);
+    const qint64 klasse = nyKlasse(db, ar);
+    QVector<int> felt;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT KarakterId FROM FagKoder WHERE Årstrinn "
+                                         "= 10 AND (Skoleår = '-' OR Skoleår <= ?) AND "
+                                         "(TilSkoleår = '-' OR TilSkoleår >= ?) AND "
+                                         "COALESCE(KarakterVerdiVilkår, '') = ''"),
+                          {ar, ar});
+    while (q.next())
+        felt << q.value(0).toInt();
+    QVector<QVariantList> karakterer;
+    for (int nr = 1; nr <= antall; ++nr) {
+        const qint64 elev = db.insertReturningId(
+            QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, SkoleId, Født) VALUES (?, "
+                           "'Kari', 1, '2000-05-17') RETURNING Id"),
+            {QStringLiteral("Elev%1").arg(nr, 4, 10, QChar(u'0'))});
+        const qint64 elevAr = db.insertReturningId(
+            QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, SkoleId) VALUES "
+                           "(?, ?, ?, ?, 1) RETURNING Id"),
+            {elev, ar, klasse, nr});
+        for (int f : felt)
+            karakterer << QVariantList{elevAr, f, QString::number(nr % 5 + 2)};
+    }
+    db.execMany(QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, "
+                               "Karakter, SkoleId) VALUES (?, 'V', ?, ?, 1)"),
+                karakterer);
+    t.commit();
+    return klasse;
+}
+
+// Report 74 for the class to PDF, against writing the same pages once more.
+void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
+              const QString& database, int runder) {
+    inn.loggPaa();
+    AktivtSkoleAr = ar;
+    AktivTermin = QStringLiteral("V");
+    const Utvalg u =
+        Utvalg::Bygger(QStringLiteral("Vitnemal_LK06"), ar, QStringLiteral("V"), Malform::Bokmal)
+            .oppslag(QStringLiteral("VelgKlasse9"), klasse, kKlasse)
+            .avkrysning(QStringLiteral("chkEnkeltElev4"), false)
+            .oppslag(QStringLiteral("VelgElev4"), QVariant(), QString())
+            .avkrysning(QStringLiteral("chkMalform3"), false)
+            .valg(QStringLiteral("cbMalform"), 0, QString(), QVariant())
+            .avkrysning(QStringLiteral("chkSkjulVitnemalnummer"), false)
+            .avkrysning(QStringLiteral("chkVisKontaktlerer"), false)
+            .avkrysning(QStringLiteral("chkKompetansebevis"), false)
+            .avkrysning(QStringLiteral("chkFraverVitnemal"), true)
+            .avkrysning(QStringLiteral("chkFraverVitnemal0809"), false)
+            .tekst(QStringLiteral("Dato3"), QStringLiteral("Bygda, 20. juni"))
+            .bygg();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("vitnemal.pdf"));
+    ReportDocument dokument;
+    int sider = 0;
+    const Benchtall::Par p = Benchtall::alternerende(
+        runder,
+        [&] {
+            const std::unique_ptr<QObject> skjema(
+                OpprettRapportskjema(QStringLiteral("TRapp_074"), nullptr, u));
+            dokument = ReportEngine::generate(*RapportAv(skjema.get()));
+            ReportOutput::writePdf(dokument, pdf, QStringLiteral("Orv Skole"), QString());
+            sider = dokument.pageCount();
+        },
+        [&] { ReportOutput::writePdf(dokument, pdf, QStringLiteral("Orv Skole"), QString()); });
+    QSqlQuery n =
+        inn.db().exec(QStringLiteral("SELECT COUNT(*) FROM ElevAr WHERE KlasseId = ?"), {klasse});
+    n.next();
+    Benchtall::skriv(
+        QStringLiteral("diplomas to PDF, %1 pupils (%2 pages)").arg(n.value(0).toInt()).arg(sider),
+        QStringLiteral("sqlite"), database, p,
+        QStringLiteral("baseline: drawing the pages; goal <= 3x, 120 in <= 3 s"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QString stor;
+    bool rask = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--stor" && i + 1 < argc)
+            stor = QString::fromLocal8Bit(argv[++i]);
+        rask = rask || QByteArray(argv[i]) == "--quick";
+    }
+    RegistrerVitnemal();
+    const int runder = rask ? 1 : 3;
+    const QString ar = QStringLiteral("2015-2016");
+    for (int antall : {120, rask ? 300 : 1200}) {
+        TestInnlogging::Innlogget inn(ServerKind::Local);
+        const qint64 klasse = lagKlasse(inn.db(), ar, antall);
+        vitnemal(inn, klasse, ar, QStringLiteral("template"), runder);
+    }
+    if (!stor.isEmpty()) {
+        TestInnlogging::Innlogget inn(stor);
+        const auto [klasse, storAr] = samleElever(inn.db(), 120);
+        if (klasse > 0)
+            vitnemal(inn, klasse, storAr, QStringLiteral("large"), runder);
+    }
+    return 0;
+}

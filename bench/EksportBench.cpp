@@ -1,18 +1,25 @@
-// How long the export dialog's pupil page and the municipal statistics take for a large school:
-// 1,000 pupils in 40 classes with two guardians each. Reading the rows into the pupil grid,
-// building the exchange file's lines from the grid and writing the file, and reading the
-// statistics rows. Prints the figures; run headless with the template database (and
-// SKOLE_TEST_PG for PostgreSQL as well):
+// How long the export dialog's exchange files take: for every school, the pupil rows of its
+// current year read into the pupil grid, the file's lines built from the grid and the file
+// written, beside the plain SELECT of the same rows (every column of every row read). On a copy
+// of a large generated database (SQLite, --stor <Skole.db>, never written; its first four
+// schools with --quick) and on a template database with 1,000 pupils in 40 classes (SQLite, and
+// PostgreSQL when SKOLE_TEST_PG names a server). Medians of alternating runs. Run headless with
+// the template database:
 //   QT_QPA_PLATFORM=offscreen SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/eksport_bench
+//       [--stor build/bench-data/stor/Skole.db] [--quick]
 
+#include "Benchtall.h"
 #include "TestDb.h"
 #include "exchange/Eksportdata.h"
-#include "exchange/Kommunestatistikk.h"
 #include "platform/data/Dataset.h"
 #include "platform/grid/GridView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -25,7 +32,7 @@ const QString kAr = QStringLiteral("2010-2011");
 
 // 40 classes of 25 pupils, each pupil with two guardians of its own.
 void fyll(Database& db) {
-    db.begin();
+    Transaction t(db);
     for (int k = 0; k < 40; ++k) {
         const qint64 klasse = db.insertReturningId(
             QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, KlasseNavn, SkoleId) VALUES "
@@ -51,49 +58,130 @@ void fyll(Database& db) {
                     {elev, kAr, klasse, nr});
         }
     }
-    db.commit();
+    db.exec(QStringLiteral("UPDATE Skole SET SkoleAr = ? WHERE Id = 1"), {kAr});
+    t.commit();
 }
 
-double ms(QElapsedTimer& t) {
-    const double ut = double(t.nsecsElapsed()) / 1e6;
-    t.restart();
+struct Skole {
+    int id;
+    QString ar;
+};
+
+QVector<Skole> skoler(Database& db, int hoyst) {
+    QVector<Skole> ut;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Id, SkoleAr FROM Skole ORDER BY Id"));
+    while (q.next() && ut.size() < hoyst)
+        ut.append({q.value(0).toInt(), q.value(1).toString()});
     return ut;
 }
 
-void kjor(const char* navn, ServerKind kind) {
+Elevutvalg utvalg(const Skole& s) {
+    Elevutvalg u;
+    u.skoleId = s.id;
+    u.skoleAr = s.ar;
+    return u;
+}
+
+// The program's path: every school's exchange file, as the export dialog writes it. Returns the
+// pupil rows.
+qint64 eksportfiler(Database& db, const QVector<Skole>& liste, const QString& mappe) {
+    qint64 rader = 0;
+    for (const Skole& s : liste) {
+        Dataset elever;
+        LesElevdata(db, utvalg(s), ElevGrupper(db, s.id, s.ar), elever);
+        GridView grid;
+        grid.setDataset(&elever);
+        grid.setColumns(Gridkolonner(Elevkolonner(), Malform::Bokmal));
+        const QStringList linjer = LagOrvSkoleStreng(grid, s.ar);
+        QString feil;
+        if (!LagOrvSkoleFil(QDir(mappe).filePath(QStringLiteral("ElevData%1.orv").arg(s.id)),
+                            linjer, &feil))
+            qFatal("%s", qPrintable(feil));
+        rader += elever.rowCount();
+        if (linjer.size() != elever.rowCount() + 1)
+            qFatal("eksport_bench: %lld lines for %d rows", static_cast<long long>(linjer.size()),
+                   elever.rowCount());
+    }
+    return rader;
+}
+
+// The baseline: the same SELECT of every school, every column of every row read.
+qint64 sporringer(Database& db, const QVector<Skole>& liste) {
+    qint64 rader = 0;
+    for (const Skole& s : liste) {
+        QVariantList verdier;
+        const QString sql = ElevdataSql(utvalg(s), verdier);
+        QSqlQuery q = db.exec(sql, verdier);
+        const int kolonner = q.record().count();
+        qint64 lengde = 0;
+        while (q.next()) {
+            for (int c = 0; c < kolonner; ++c)
+                lengde += q.value(c).toString().size();
+            ++rader;
+        }
+        if (lengde < 0)
+            qFatal("unreachable");
+    }
+    return rader;
+}
+
+void mal(Database& db, const QString& motor, const QString& database, int hoyst, int runder) {
+    const QVector<Skole> liste = skoler(db, hoyst);
+    QTemporaryDir mappe;
+    qint64 program = -1, grunnlinje = -2;
+    const Benchtall::Par p = Benchtall::alternerende(
+        runder, [&] { program = eksportfiler(db, liste, mappe.path()); },
+        [&] { grunnlinje = sporringer(db, liste); });
+    if (program != grunnlinje) {
+        std::fprintf(stderr, "eksport_bench: %lld rows, the SELECTs %lld\n",
+                     static_cast<long long>(program), static_cast<long long>(grunnlinje));
+        std::exit(1);
+    }
+    Benchtall::skriv(
+        QStringLiteral("export files, %1 schools, %2 pupils").arg(liste.size()).arg(program), motor,
+        database, p, QStringLiteral("goal <= 3x the SELECTs"));
+}
+
+void mal(ServerKind kind, const QString& motor, int runder) {
     TestDb::Scratch scratch(kind, TestDb::Scratch::Content::Template);
     fyll(scratch.db());
-    Dataset elever;
-    GridView grid;
-    QElapsedTimer t;
-    t.start();
-    Elevutvalg u;
-    u.skoleId = 1;
-    u.skoleAr = kAr;
-    LesElevdata(scratch.db(), u, ElevGrupper(scratch.db(), 1, kAr), elever);
-    const double lest = ms(t);
-    grid.setDataset(&elever);
-    grid.setColumns(Gridkolonner(Elevkolonner(), Malform::Bokmal));
-    const double vist = ms(t);
+    mal(scratch.db(), motor, QStringLiteral("template"), 1, runder);
+}
+
+// A copy of the large database, so that nothing the bench does reaches it.
+void malStor(const QString& kilde, bool quick, int runder) {
+    if (!QFileInfo::exists(kilde))
+        qFatal("eksport_bench: no database %s", qPrintable(kilde));
     QTemporaryDir mappe;
-    const QStringList linjer = LagOrvSkoleStreng(grid, kAr);
-    LagOrvSkoleFil(mappe.filePath(QStringLiteral("ElevData.orv")), linjer, nullptr);
-    const double fil = ms(t);
-    Dataset statistikk;
-    Kommunestatistikk::LesStatistikk(scratch.db(), {kAr, {}, 0, -1, Status::Alle}, statistikk);
-    const double stat = ms(t);
-    std::printf("%-10s %d pupils: read %7.1f ms, grid %6.1f ms, exchange file %6.1f ms "
-                "(%lld lines), statistics %7.1f ms\n",
-                navn, elever.rowCount(), lest, vist, fil, static_cast<long long>(linjer.size()),
-                stat);
+    ConnectionParams p;
+    p.dataFolder = mappe.path();
+    if (!QFile::copy(kilde, p.sqliteFile()))
+        qFatal("eksport_bench: can't copy %s", qPrintable(kilde));
+    Database db;
+    db.open(p);
+    mal(db, QStringLiteral("sqlite"), QStringLiteral("large"), quick ? 4 : 1000, runder);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    kjor("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        kjor("postgresql", ServerKind::Remote);
+    const QStringList a = app.arguments();
+    const bool quick = a.contains(QStringLiteral("--quick"));
+    const int runder = quick ? 3 : 7;
+    QString stor;
+    if (const qsizetype i = a.indexOf(QStringLiteral("--stor")); i >= 0 && i + 1 < a.size())
+        stor = a.at(i + 1);
+    try {
+        if (!stor.isEmpty())
+            malStor(stor, quick, runder);
+        mal(ServerKind::Local, QStringLiteral("sqlite"), runder);
+        if (TestDb::postgresConfigured())
+            mal(ServerKind::Remote, QStringLiteral("postgresql"), runder);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "eksport_bench: %s\n%s\n", qPrintable(e.message()),
+                     qPrintable(e.detail()));
+        return 1;
+    }
     return 0;
 }

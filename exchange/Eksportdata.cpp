@@ -144,13 +144,34 @@ QString trimEnd(const QString& s) {
 }
 
 // "Etternavn, Fornavn" of a guardian; empty when the row has none.
-QString foresattNavn(const QSqlRecord& r, int n) {
-    const QString etternavn = trimEnd(r.value(QStringLiteral("F%1Etternavn").arg(n)).toString());
-    const QString fornavn = r.value(QStringLiteral("F%1Fornavn").arg(n)).toString();
+QString foresattNavn(const Rad& r, int n) {
+    static const QString kolonne[2][2] = {
+        {QStringLiteral("F1Etternavn"), QStringLiteral("F1Fornavn")},
+        {QStringLiteral("F2Etternavn"), QStringLiteral("F2Fornavn")}};
+    const QString etternavn = trimEnd(r.value(kolonne[n - 1][0]).toString());
+    const QString fornavn = r.value(kolonne[n - 1][1]).toString();
     if (etternavn.isEmpty() && fornavn.isEmpty())
         return {};
     return etternavn + QStringLiteral(", ") + fornavn;
 }
+
+// A field of a memory table that a fill sets on every row: its place is looked up once.
+class Felt {
+public:
+    explicit Felt(QString navn = {}) : m_navn(std::move(navn)) {}
+    void sett(Dataset& ds, const QVariant& verdi) {
+        if (m_plass < 0)
+            m_plass = ds.fieldIndex(m_navn);
+        if (m_plass < 0)
+            ds.setValue(m_navn, verdi); // refused: no such field
+        else
+            ds.setValue(m_plass, verdi);
+    }
+
+private:
+    QString m_navn;
+    int m_plass = -1;
+};
 
 } // namespace
 
@@ -260,23 +281,52 @@ QHash<qint64, QString> ElevGrupper(Database& db, int skoleId, const QString& sko
     return ut;
 }
 
+Rad::Rad(const QSqlQuery& q) : m_q(q) {
+    const QSqlRecord kolonner = q.record();
+    for (int i = 0; i < kolonner.count(); ++i)
+        if (const QString navn = kolonner.fieldName(i).toLower(); !m_plass.contains(navn))
+            m_plass.insert(navn, i); // of two of the same name, the first
+    // The names as the query spells them, so that most look-ups need no lower-casing.
+    for (int i = 0; i < kolonner.count(); ++i)
+        if (const QString navn = kolonner.fieldName(i); !m_plass.contains(navn))
+            m_plass.insert(navn, m_plass.value(navn.toLower()));
+}
+
+QVariant Rad::value(int kolonne) const {
+    return m_q.value(kolonne);
+}
+
+QVariant Rad::value(const QString& navn) const {
+    const int i = indexOf(navn);
+    return i < 0 ? QVariant() : m_q.value(i);
+}
+
+int Rad::indexOf(const QString& navn) const {
+    const auto i = m_plass.constFind(navn);
+    return i != m_plass.constEnd() ? *i : m_plass.value(navn.toLower(), -1);
+}
+
 void FyllMinnetabell(Dataset& mem, const QVector<FieldDef>& felter, Database& db,
                      const QString& sql, const QVariantList& verdier,
-                     const std::function<void(Dataset&, const QSqlRecord&)>& beregn) {
+                     const std::function<void(Dataset&, const Rad&)>& beregn) {
     mem.close();
     mem.defineFields(felter);
     mem.open();
     QSqlQuery q = db.exec(sql, verdier);
+    const Rad rad(q);
+    // Each field's column in the query and its place in the memory table, found once.
+    QVector<QPair<int, int>> plass;
+    for (const FieldDef& f : felter)
+        if (const int i = rad.indexOf(f.name); i >= 0)
+            plass.append({i, mem.fieldIndex(f.name)});
     mem.disableControls();
     mem.setLoading(true);
     while (q.next()) {
-        const QSqlRecord r = q.record();
         mem.insert();
-        for (const FieldDef& f : felter)
-            if (r.indexOf(f.name) >= 0)
-                mem.setValue(f.name, r.value(f.name));
+        for (const auto& [kolonne, felt] : std::as_const(plass))
+            mem.setValue(felt, q.value(kolonne));
         if (beregn)
-            beregn(mem, r);
+            beregn(mem, rad);
         mem.post();
     }
     mem.setLoading(false);
@@ -288,27 +338,34 @@ void LesElevdata(Database& db, const Elevutvalg& utvalg, const QHash<qint64, QSt
                  Dataset& mem) {
     QVariantList verdier;
     const QString sql = ElevdataSql(utvalg, verdier);
-    FyllMinnetabell(
-        mem, Felter(Elevkolonner()), db, sql, verdier, [&](Dataset& ds, const QSqlRecord& r) {
-            const QString fornavn = r.value(QStringLiteral("Fornavn")).toString();
-            const QString etternavn = r.value(QStringLiteral("Etternavn")).toString();
-            ds.setValue(QStringLiteral("Navn"), fornavn.trimmed() + u' ' + etternavn.trimmed());
-            ds.setValue(QStringLiteral("NavnSnudd"),
-                        etternavn.trimmed() + QStringLiteral(", ") + fornavn.trimmed());
-            ds.setValue(QStringLiteral("FodselsNr"),
-                        Fodselsnummer(Dato(r.value(QStringLiteral("Født"))),
-                                      r.value(QStringLiteral("PersonNr")).toString()));
-            ds.setValue(QStringLiteral("Grupper"),
-                        grupper.value(r.value(QStringLiteral("Id")).toLongLong()));
-            for (int n = 1; n <= 2; ++n) {
-                const QString f = QStringLiteral("Foresatt%1").arg(n);
-                ds.setValue(f + QStringLiteral("Navn"), foresattNavn(r, n));
-                ds.setValue(
-                    f + QStringLiteral("FødselsNr"),
-                    FodselsnummerMedPersonNr(Dato(r.value(f + QStringLiteral("Født"))),
-                                             r.value(f + QStringLiteral("Personnr")).toString()));
-            }
-        });
+    Felt navn(QStringLiteral("Navn")), navnSnudd(QStringLiteral("NavnSnudd")),
+        fodselsNr(QStringLiteral("FodselsNr")), grupperFelt(QStringLiteral("Grupper"));
+    // Guardian n's name and birth number, and the query's columns they are made of.
+    struct Foresatt {
+        Felt navn, fodselsNr;
+        QString fodt, personNr;
+    };
+    Foresatt foresatt[2];
+    for (int n = 1; n <= 2; ++n) {
+        const QString f = QStringLiteral("Foresatt%1").arg(n);
+        foresatt[n - 1] = {Felt(f + QStringLiteral("Navn")), Felt(f + QStringLiteral("FødselsNr")),
+                           f + QStringLiteral("Født"), f + QStringLiteral("Personnr")};
+    }
+    FyllMinnetabell(mem, Felter(Elevkolonner()), db, sql, verdier, [&](Dataset& ds, const Rad& r) {
+        const QString fornavn = r.value(QStringLiteral("Fornavn")).toString();
+        const QString etternavn = r.value(QStringLiteral("Etternavn")).toString();
+        navn.sett(ds, fornavn.trimmed() + u' ' + etternavn.trimmed());
+        navnSnudd.sett(ds, etternavn.trimmed() + QStringLiteral(", ") + fornavn.trimmed());
+        fodselsNr.sett(ds, Fodselsnummer(Dato(r.value(QStringLiteral("Født"))),
+                                         r.value(QStringLiteral("PersonNr")).toString()));
+        grupperFelt.sett(ds, grupper.value(r.value(QStringLiteral("Id")).toLongLong()));
+        for (int n = 1; n <= 2; ++n) {
+            Foresatt& f = foresatt[n - 1];
+            f.navn.sett(ds, foresattNavn(r, n));
+            f.fodselsNr.sett(ds, FodselsnummerMedPersonNr(Dato(r.value(f.fodt)),
+                                                          r.value(f.personNr).toString()));
+        }
+    });
 }
 
 QString Fodselsnummer(const QDate& fodt, const QString& personNr) {
@@ -370,19 +427,19 @@ QString FinnHeaderTekst(const GridView& grid) {
 
 QStringList LagOrvSkoleStreng(const GridView& grid, const QString& skoleAr) {
     QStringList linjer{FinnHeaderTekst(grid)};
-    const QVector<int> kolonner = grid.shownColumns();
     const Dataset* ds = grid.dataset();
+    // The dataset's field of each shown column (-1: none), found once.
+    QVector<int> felter;
+    for (int c : grid.shownColumns())
+        felter << (ds ? ds->fieldIndex(grid.columns().at(c).field) : -1);
     for (int rad : grid.rowsInViewOrder()) {
-        if (kolonner.isEmpty()) {
+        if (felter.isEmpty()) {
             linjer << QString();
             continue;
         }
         QStringList felt{skoleAr};
-        for (int c : kolonner) {
-            const QString navn = grid.columns().at(c).field;
-            const int i = ds ? ds->fieldIndex(navn) : -1;
-            felt << (i < 0 ? QString() : Filverdi(ds->valueAt(rad, navn), ds->fields().at(i).type));
-        }
+        for (int i : std::as_const(felter))
+            felt << (i < 0 ? QString() : Filverdi(ds->valueAt(rad, i), ds->fields().at(i).type));
         linjer << felt.join(u';');
     }
     return linjer;
@@ -479,24 +536,19 @@ void LesFotodata(Database& db, int skoleId, const QString& skoleAr, int klasseId
         verdier << trinn;
     }
     sql += QStringLiteral(" ORDER BY k.KlasseTrinn, k.KlasseNavn, ea.Nr, e.Etternavn, e.Fornavn");
-    FyllMinnetabell(
-        mem, Felter(Fotokolonner()), db, sql, verdier, [&](Dataset& ds, const QSqlRecord& r) {
-            auto tekst = [&](const char* felt) {
-                return r.value(QString::fromUtf8(felt)).toString();
-            };
-            ds.setValue(QStringLiteral("Bildenavn"),
-                        Bildenavn(bildekode, bildetype, r.value(0).toLongLong(), tekst("Fornavn"),
-                                  tekst("Etternavn"), Dato(r.value(QStringLiteral("Født"))),
-                                  tekst("PersonNr")));
-            for (int n = 1; n <= 2; ++n) {
-                const QString fn =
-                    r.value(QStringLiteral("F%1Fornavn").arg(n)).toString().trimmed();
-                const QString en =
-                    r.value(QStringLiteral("F%1Etternavn").arg(n)).toString().trimmed();
-                ds.setValue(QStringLiteral("F%1Navn").arg(n),
-                            fn.isEmpty() && en.isEmpty() ? QString() : fn + u' ' + en);
-            }
-        });
+    FyllMinnetabell(mem, Felter(Fotokolonner()), db, sql, verdier, [&](Dataset& ds, const Rad& r) {
+        auto tekst = [&](const char* felt) { return r.value(QString::fromUtf8(felt)).toString(); };
+        ds.setValue(QStringLiteral("Bildenavn"),
+                    Bildenavn(bildekode, bildetype, r.value(0).toLongLong(), tekst("Fornavn"),
+                              tekst("Etternavn"), Dato(r.value(QStringLiteral("Født"))),
+                              tekst("PersonNr")));
+        for (int n = 1; n <= 2; ++n) {
+            const QString fn = r.value(QStringLiteral("F%1Fornavn").arg(n)).toString().trimmed();
+            const QString en = r.value(QStringLiteral("F%1Etternavn").arg(n)).toString().trimmed();
+            ds.setValue(QStringLiteral("F%1Navn").arg(n),
+                        fn.isEmpty() && en.isEmpty() ? QString() : fn + u' ' + en);
+        }
+    });
 }
 
 // ---- Staff ---------------------------------------------------------------------------------
@@ -558,7 +610,7 @@ void LesPersonal(Database& db, int skoleId, const QString& skoleAr, bool medSlut
         sql += QStringLiteral(" AND COALESCE(l.Sluttet, FALSE) = FALSE");
     sql += QStringLiteral(" ORDER BY l.Etternavn, l.Fornavn");
     FyllMinnetabell(
-        mem, Felter(Personalkolonner()), db, sql, {skoleId}, [&](Dataset& ds, const QSqlRecord& r) {
+        mem, Felter(Personalkolonner()), db, sql, {skoleId}, [&](Dataset& ds, const Rad& r) {
             const QDate fodt = Dato(r.value(QStringLiteral("Født")));
             if (fodt.isValid()) {
                 ds.setValue(QStringLiteral("Fodt"), formatNorwegianDate(fodt));

@@ -18,7 +18,7 @@
 #include <functional>
 
 class Database;
-class QSqlRecord;
+class QSqlQuery;
 class Dataset;
 class GridView;
 
@@ -77,10 +77,26 @@ QHash<qint64, QString> ElevGrupper(Database& db, int skoleId, const QString& sko
 void LesElevdata(Database& db, const Elevutvalg& utvalg, const QHash<qint64, QString>& grupper,
                  Dataset& mem);
 
+// The current row of a query being read, its columns found by name once per query (a
+// record's own look-up by name runs through every column, at every row).
+class Rad {
+public:
+    explicit Rad(const QSqlQuery& q);
+    QVariant value(int kolonne) const;
+    // Null when the query has no column of that name (compared without regard to case; of two
+    // of the same name, the first).
+    QVariant value(const QString& navn) const;
+    int indexOf(const QString& navn) const;
+
+private:
+    const QSqlQuery& m_q;
+    QHash<QString, int> m_plass; // name in lower case and as spelled → column
+};
+
 // Fills a memory table with the rows of a query: each field by its name, the rest computed.
 void FyllMinnetabell(Dataset& mem, const QVector<FieldDef>& felter, Database& db,
                      const QString& sql, const QVariantList& verdier,
-                     const std::function<void(Dataset&, const QSqlRecord&)>& beregn = {});
+                     const std::function<void(Dataset&, const Rad&)>& beregn = {});
 
 // "ddmmyy" of the birth date followed by the personal number; empty without a birth date.
 QString Fodselsnummer(const QDate& fodt, const QString& personNr);

@@ -158,7 +158,7 @@ void LesStatistikk(Database& db, const Utvalg& utvalg, Dataset& mem, const QDate
     QVariantList verdier;
     const QString sql = StatistikkSql(utvalg, verdier);
     Eksport::FyllMinnetabell(
-        mem, Eksport::Felter(Kolonner()), db, sql, verdier, [&](Dataset& ds, const QSqlRecord& r) {
+        mem, Eksport::Felter(Kolonner()), db, sql, verdier, [&](Dataset& ds, const Eksport::Rad& r) {
             const QDate fodt = Eksport::Dato(r.value(QStringLiteral("Født")));
             if (fodt.isValid()) {
                 ds.setValue(QStringLiteral("Alder"), Alder(fodt, idag));

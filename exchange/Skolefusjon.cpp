@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -97,6 +98,15 @@ qint64 somId(const QVariant& v) {
     return v.isNull() ? 0 : qRound64(v.toDouble());
 }
 
+// One column of a table's copy: the target's field, and for a reference the old-to-new map it
+// is turned through as the row is written, or the table whose copy turns it later.
+struct Kolonne {
+    FieldDef felt;
+    bool naa = false;
+    QHash<qint64, qint64> kart;
+    QString senere;
+};
+
 class Fusjon {
 public:
     Fusjon(Database& kilde, Database& maal, int skoleId, const Logg& logg)
@@ -107,26 +117,86 @@ public:
 
     // The new school's row: every listed field of the old school's row.
     void lagSkole(const Tabell& t) {
-        m_nySkole = static_cast<int>(kopier(t, QStringLiteral("Id = ?"), {m_skoleId}, true));
+        const QVector<Kolonne> k = kolonner(t);
+        QSqlQuery q = m_kilde.exec(QStringLiteral("SELECT Id, %1 FROM %2 WHERE Id = ?")
+                                       .arg(navn(k), QString::fromUtf8(t.navn)),
+                                   {m_skoleId});
+        if (!q.next())
+            throw DbError(QStringLiteral("Skolen finnes ikke i backupen."));
+        QVector<Utsatt> utsatt;
+        const QVariantList rad = radverdier(t, k, q, utsatt);
+        m_nySkole = static_cast<int>(m_maal.insertReturningId(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING Id")
+                .arg(QString::fromUtf8(t.navn), navn(k), plasser(k.size())),
+            rad));
+        leggTilUtsatt(utsatt, {m_nySkole});
     }
 
     // Copies every row of the old school; returns how many.
     int kopier(const Tabell& t) {
-        return static_cast<int>(kopier(t, QStringLiteral("SkoleId = ?"), {m_skoleId}, false));
+        const QString tabell = QString::fromUtf8(t.navn);
+        const QVector<Kolonne> k = kolonner(t);
+        // A settings table of one row per school has no id of its own.
+        const bool medId = m_maal.tableInfo(tabell).field(QStringLiteral("Id")) &&
+                           m_kilde.tableInfo(tabell).field(QStringLiteral("Id"));
+        const bool trengerId = medId && (t.husk || !t.senere.isEmpty());
+        const QSet<qint64> fantes = trengerId ? skolensIder(tabell) : QSet<qint64>();
+        const QString innsett = QStringLiteral("INSERT INTO %1 (%2, SkoleId) VALUES (%3)")
+                                    .arg(tabell, navn(k), plasser(k.size() + 1));
+        QSqlQuery q = m_kilde.exec(
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE SkoleId = ? "
+                           "ORDER BY %1")
+                .arg(medId ? QStringLiteral("Id") : QStringLiteral("NULL"), navn(k), tabell),
+            {m_skoleId});
+        // The rows go in batches through one prepared statement; the new ids are read back
+        // afterwards, in the order the rows were written.
+        QVector<QVariantList> bunke;
+        QVector<qint64> gamle;
+        QVector<Utsatt> utsatt;
+        while (q.next()) {
+            const qsizetype forUtsatt = utsatt.size();
+            QVariantList rad = radverdier(t, k, q, utsatt);
+            rad << m_nySkole;
+            for (qsizetype i = forUtsatt; i < utsatt.size(); ++i)
+                utsatt[i].nyId = gamle.size(); // the row's place until its id is known
+            gamle << somId(q.value(0));
+            bunke.append(rad);
+            if (bunke.size() >= kBunke) {
+                m_maal.execMany(innsett, bunke);
+                bunke.clear();
+            }
+        }
+        if (!bunke.isEmpty())
+            m_maal.execMany(innsett, bunke);
+        if (trengerId) {
+            const QVector<qint64> nye = nyeIder(tabell, fantes, gamle.size());
+            leggTilUtsatt(utsatt, nye);
+            if (t.husk) {
+                QHash<qint64, qint64>& kart = m_kart[tabell];
+                for (qsizetype i = 0; i < gamle.size(); ++i)
+                    kart.insert(gamle[i], nye[i]);
+            }
+        }
+        return static_cast<int>(gamle.size());
     }
 
     // Turns the deferred references into table `via`, now that its rows have been copied.
     void kobleSenere(const QString& via) {
+        const QHash<qint64, qint64> kart = m_kart.value(via);
+        QVector<QPair<QString, QVector<QVariantList>>> oppdateringer;
         for (const Utsatt& u : std::as_const(m_utsatt)) {
-            if (u.via != via)
+            const auto ny = kart.constFind(u.gammel);
+            if (u.via != via || ny == kart.constEnd())
                 continue;
-            const auto ny = m_kart.value(via).constFind(u.gammel);
-            if (ny == m_kart.value(via).constEnd())
-                continue;
-            // unchecked: re-points references of rows the merge just copied, in its transaction
-            m_maal.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Id = ?").arg(u.tabell, u.felt),
-                        {*ny, u.nyId});
+            const QString sql =
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE Id = ?").arg(u.tabell, u.felt);
+            if (oppdateringer.isEmpty() || oppdateringer.constLast().first != sql)
+                oppdateringer.append({sql, {}});
+            oppdateringer.last().second.append({*ny, u.nyId});
         }
+        // unchecked: re-points references of rows the merge just copied, in its transaction
+        for (const auto& [sql, rader] : std::as_const(oppdateringer))
+            m_maal.execMany(sql, rader);
     }
 
     void logg(const QString& linje) const {
@@ -136,22 +206,44 @@ public:
 
 private:
     // The listed fields that both databases have (an older installation may lack a later one;
-    // it then stays empty here).
-    QStringList felter(const Tabell& t) {
+    // it then stays empty here), each with what turns it.
+    QVector<Kolonne> kolonner(const Tabell& t) const {
         const QString navn = QString::fromUtf8(t.navn);
         const TableDef& fra = m_kilde.tableInfo(navn);
         const TableDef& til = m_maal.tableInfo(navn);
         if (fra.fields.isEmpty() || til.fields.isEmpty())
             throw DbError(QStringLiteral("Tabellen %1 finnes ikke.").arg(navn),
                           DbError::Kind::NoSuchTable);
-        QStringList ut;
-        for (const QString& f : QString::fromUtf8(t.felt).split(u' ', Qt::SkipEmptyParts))
-            if (fra.field(f) && til.field(f))
-                ut << f;
+        QVector<Kolonne> ut;
+        for (const QString& f : QString::fromUtf8(t.felt).split(u' ', Qt::SkipEmptyParts)) {
+            if (!fra.field(f) || !til.field(f))
+                continue;
+            Kolonne k{*til.field(f)};
+            for (const Omkobling& o : t.omkobling)
+                if (f.compare(QString::fromUtf8(o.felt), Qt::CaseInsensitive) == 0) {
+                    k.naa = true;
+                    k.kart = m_kart.value(QString::fromUtf8(o.via));
+                }
+            for (const Omkobling& o : t.senere)
+                if (f.compare(QString::fromUtf8(o.felt), Qt::CaseInsensitive) == 0)
+                    k.senere = QString::fromUtf8(o.via);
+            ut << k;
+        }
         return ut;
     }
 
-    QVariant verdi(const FieldDef& felt, const QVariant& v) const {
+    static QString navn(const QVector<Kolonne>& k) {
+        QStringList ut;
+        for (const Kolonne& c : k)
+            ut << c.felt.name;
+        return ut.join(QStringLiteral(", "));
+    }
+
+    static QString plasser(qsizetype n) {
+        return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
+    }
+
+    static QVariant verdi(const FieldDef& felt, const QVariant& v) {
         QVariant ut;
         QString hvorfor;
         if (!Schema::convertValue(felt, v, &ut, &hvorfor))
@@ -160,89 +252,60 @@ private:
         return ut;
     }
 
-    // The references of one table by lower-case field name: field → the table it points into.
-    using Pekere = QHash<QString, QString>;
-    static Pekere pekere(const QVector<Omkobling>& liste) {
-        Pekere ut;
-        for (const Omkobling& o : liste)
-            ut.insert(QString::fromUtf8(o.felt).toLower(), QString::fromUtf8(o.via));
-        return ut;
-    }
-
-    // The values of the source row `q` for the target's fields `f`, references turned where
-    // their rows are copied already; the others that must wait are added to `utsatt`.
-    QVariantList radverdier(const Tabell& t, const QStringList& f, const QSqlQuery& q,
-                            QVector<Utsatt>& utsatt) const {
-        const QString navn = QString::fromUtf8(t.navn);
-        const TableDef& til = m_maal.tableInfo(navn);
-        const Pekere na = pekere(t.omkobling), senere = pekere(t.senere);
+    // The values of the source row `q` for the columns `k`, references turned where their rows
+    // are copied already; the others that must wait are added to `utsatt`.
+    static QVariantList radverdier(const Tabell& t, const QVector<Kolonne>& k, const QSqlQuery& q,
+                                   QVector<Utsatt>& utsatt) {
         QVariantList rad;
-        for (int i = 0; i < f.size(); ++i) {
-            const FieldDef& felt = *til.field(f[i]);
-            QVariant v = verdi(felt, q.value(i + 1));
-            const QString nokkel = f[i].toLower();
-            if (!v.isNull() && na.contains(nokkel)) {
-                const QHash<qint64, qint64> k = m_kart.value(na.value(nokkel));
-                if (const auto ny = k.constFind(somId(v)); ny != k.constEnd())
-                    v = verdi(felt, *ny);
-            } else if (!v.isNull() && senere.contains(nokkel)) {
-                utsatt.append({navn, f[i], senere.value(nokkel), 0, somId(v)});
+        rad.reserve(k.size() + 1);
+        for (int i = 0; i < k.size(); ++i) {
+            const Kolonne& c = k[i];
+            QVariant v = verdi(c.felt, q.value(i + 1));
+            if (!v.isNull() && c.naa) {
+                if (const auto ny = c.kart.constFind(somId(v)); ny != c.kart.constEnd())
+                    v = verdi(c.felt, *ny);
+            } else if (!v.isNull() && !c.senere.isEmpty()) {
+                utsatt.append({QString::fromUtf8(t.navn), c.felt.name, c.senere, 0, somId(v)});
             }
             rad << v;
         }
         return rad;
     }
 
-    // Copies the rows of `t` that `hvor` picks; returns the count, or the new id when `enRad`.
-    qint64 kopier(const Tabell& t, const QString& hvor, const QVariantList& verdier, bool enRad) {
-        const QString navn = QString::fromUtf8(t.navn);
-        const QStringList f = felter(t);
-        // The school row has no school field; every other row gets the new school's id.
-        const QStringList kolonner = enRad ? f : f + QStringList{QStringLiteral("SkoleId")};
-        // A settings table of one row per school has no id of its own.
-        const bool medId = m_maal.tableInfo(navn).field(QStringLiteral("Id")) &&
-                           m_kilde.tableInfo(navn).field(QStringLiteral("Id"));
-        // Rows whose new id nothing needs go in batches through one prepared statement (grades
-        // are most of a school's rows; one round trip each made a server merge slow).
-        const bool trengerId = medId && (enRad || t.husk || !t.senere.isEmpty());
-        QVector<QVariantList> bunke;
-        const QString innsett =
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
-                .arg(navn, kolonner.join(QStringLiteral(", ")),
-                     QStringList(kolonner.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                     trengerId ? QStringLiteral(" RETURNING Id") : QString());
-        const QString idFelt = medId ? QStringLiteral("Id") : QStringLiteral("NULL");
-        QSqlQuery q = m_kilde.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
-                                       .arg(idFelt, f.join(QStringLiteral(", ")), navn, hvor),
-                                   verdier);
-        qint64 antall = 0, sisteId = 0;
-        while (q.next()) {
-            QVector<Utsatt> utsatt;
-            QVariantList rad = radverdier(t, f, q, utsatt);
-            if (!enRad)
-                rad << m_nySkole;
-            if (trengerId) {
-                sisteId = m_maal.insertReturningId(innsett, rad);
-            } else {
-                bunke.append(rad);
-                if (bunke.size() >= kBunke) {
-                    m_maal.execMany(innsett, bunke);
-                    bunke.clear();
-                }
-            }
-            for (Utsatt& u : utsatt) {
-                u.nyId = sisteId;
-                m_utsatt.append(u);
-            }
-            if (t.husk)
-                m_kart[navn].insert(somId(q.value(0)), sisteId);
-            ++antall;
+    // The ids of the rows of `tabell` that already have the new school's id (an earlier school
+    // of that id may have left rows behind); normally none.
+    QSet<qint64> skolensIder(const QString& tabell) {
+        QSet<qint64> ut;
+        QSqlQuery q = m_maal.exec(QStringLiteral("SELECT Id FROM %1 WHERE SkoleId = ?").arg(tabell),
+                                  {m_nySkole});
+        while (q.next())
+            ut.insert(q.value(0).toLongLong());
+        return ut;
+    }
+
+    // The ids the rows just written got, in the order they were written: both engines number
+    // new rows upwards.
+    QVector<qint64> nyeIder(const QString& tabell, const QSet<qint64>& fantes, qsizetype antall) {
+        QVector<qint64> ut;
+        ut.reserve(antall);
+        QSqlQuery q = m_maal.exec(
+            QStringLiteral("SELECT Id FROM %1 WHERE SkoleId = ? ORDER BY Id").arg(tabell),
+            {m_nySkole});
+        while (q.next())
+            if (const qint64 id = q.value(0).toLongLong(); !fantes.contains(id))
+                ut << id;
+        if (ut.size() != antall || (antall > 0 && ut.constFirst() <= 0))
+            throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, tabell);
+        return ut;
+    }
+
+    // Keeps the deferred references of the rows just written, each with its row's new id
+    // (`nyId` holds the row's place until then).
+    void leggTilUtsatt(QVector<Utsatt>& utsatt, const QVector<qint64>& nye) {
+        for (Utsatt& u : utsatt) {
+            u.nyId = nye.value(u.nyId);
+            m_utsatt.append(u);
         }
-        if (!bunke.isEmpty())
-            m_maal.execMany(innsett, bunke);
-        if (enRad && !sisteId)
-            throw DbError(QStringLiteral("Skolen finnes ikke i backupen."));
-        return enRad ? sisteId : antall;
     }
 
     Database& m_kilde;
@@ -498,6 +561,8 @@ Resultat ImporterSkole(const QString& arbeidsmappe, int skoleId, Database& maal,
         Transaction t(maal);
         fusjoner(f, steg);
         t.commit();
+        // A school's rows more: the planner should know them.
+        maal.updateStatistics();
         r.ok = true;
         r.nySkoleId = f.nySkoleId();
     } catch (const DbError& e) {

@@ -309,9 +309,13 @@ QVariant Dataset::value(const QString& name) const {
 }
 
 QVariant Dataset::valueAt(int row, const QString& name) const {
-    if (row < 0 || row >= m_visible.size())
+    return valueAt(row, fieldIndex(name));
+}
+
+QVariant Dataset::valueAt(int row, int column) const {
+    if (row < 0 || row >= m_visible.size() || column >= m_fields.size())
         return {};
-    return rawValue(m_visible[row], fieldIndex(name));
+    return rawValue(m_visible[row], column);
 }
 
 QVariant Dataset::oldValue(const QString& name) const {
@@ -324,7 +328,17 @@ QVariant Dataset::oldValue(const QString& name) const {
 void Dataset::setValue(const QString& name, const QVariant& v) {
     requireOpen();
     const int column = fieldIndex(name);
-    const Field& f = field(name);
+    if (column < 0)
+        field(name); // throws: no such field
+    setValue(column, v);
+}
+
+void Dataset::setValue(int column, const QVariant& v) {
+    requireOpen();
+    if (column < 0 || column >= m_fields.size())
+        throw DbError(QStringLiteral("%1 har ikke felt nr. %2").arg(m_name).arg(column),
+                      DbError::Kind::NoSuchColumn);
+    const Field& f = m_fields[column];
     if (f.calculated)
         throw validationError(QStringLiteral("Feltet %1 kan ikke endres.").arg(f.name));
     if (rawCurrent() < 0)

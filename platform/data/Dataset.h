@@ -106,6 +106,8 @@ public:
     const Field& field(const QString& name) const; // throws on an unknown name
     QVariant value(const QString& name) const;     // current row; null when empty
     QVariant valueAt(int row, const QString& name) const;
+    // By the field's place in fields(), for loops over many rows that look the place up once.
+    QVariant valueAt(int row, int column) const;
     // By the row's place among all rows, filtered or not (what filter predicates get).
     QVariant rawRowValue(int rawRow, const QString& name) const {
         return rawValue(rawRow, fieldIndex(name));
@@ -124,6 +126,8 @@ public:
     // Sets a field of the current row; starts an edit when browsing. Runs the field's
     // validate hook (throws DbError Validation when refused; the value is not taken).
     void setValue(const QString& name, const QVariant& value);
+    // The same by the field's place in fields() (fills of many rows look it up once).
+    void setValue(int column, const QVariant& value);
     // Text typed into a field: through the field's set-text hook when there is one, else
     // converted by the field's type (lenient Norwegian dates, numbers with ',' or '.').
     void setText(const QString& name, const QString& text);

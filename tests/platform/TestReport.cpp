@@ -778,3 +778,36 @@ void TestReport::emptyViewerShowsWhitePaper() {
     QVERIFY(shown.pixelColor(3, 3) !=
             viewer.palette().color(QPalette::Inactive, QPalette::Highlight));
 }
+
+// A linked pipeline over a table finds each master record's rows through an index: the rows
+// come in table order, a key stored as text matches as it always did, and a change of the table
+// after an earlier open is seen at the next.
+void TestReport::linkedTableFollowsItsChanges() {
+    ReportTable elever({QStringLiteral("Id")});
+    elever.appendRow({1});
+    elever.appendRow({2});
+    ReportTable karakterer({QStringLiteral("ElevId"), QStringLiteral("Fag")});
+    karakterer.appendRow({2, QStringLiteral("Norsk")});
+    karakterer.appendRow({1, QStringLiteral("Engelsk")});
+    karakterer.appendRow({2, QStringLiteral("Matematikk")});
+    karakterer.appendRow({QStringLiteral("1"), QStringLiteral("Kunst")});
+    TablePipeline master(&elever);
+    TablePipeline detalj(&karakterer);
+    detalj.setMaster(&master, QStringLiteral("Id"), QStringLiteral("ElevId"));
+    const auto fag = [&] {
+        QStringList ut;
+        for (detalj.open(); !detalj.eof(); detalj.next())
+            ut << detalj.value(QStringLiteral("Fag")).toString();
+        return ut;
+    };
+    master.open();
+    QCOMPARE(fag(), QStringList({QStringLiteral("Engelsk"), QStringLiteral("Kunst")}));
+    master.next();
+    QCOMPARE(fag(), QStringList({QStringLiteral("Norsk"), QStringLiteral("Matematikk")}));
+    karakterer.setValue(0, QStringLiteral("ElevId"), 1);
+    karakterer.appendRow({2, QStringLiteral("Musikk")});
+    QCOMPARE(fag(), QStringList({QStringLiteral("Matematikk"), QStringLiteral("Musikk")}));
+    master.first();
+    QCOMPARE(fag(), QStringList({QStringLiteral("Norsk"), QStringLiteral("Engelsk"),
+                                 QStringLiteral("Kunst")}));
+}

@@ -15,6 +15,7 @@ private slots:
     void labelColumns_data();
     void labelColumns();
     void subReportPerMasterRow();
+    void linkedTableFollowsItsChanges();
     void subReportKeptTogether_data();
     void subReportKeptTogether();
     void sectionSubReportHasOwnPages();

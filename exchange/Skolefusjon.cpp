@@ -188,13 +188,13 @@ public:
             const auto ny = kart.constFind(u.gammel);
             if (u.via != via || ny == kart.constEnd())
                 continue;
+            // unchecked: re-points references of rows the merge just copied, in its transaction
             const QString sql =
                 QStringLiteral("UPDATE %1 SET %2 = ? WHERE Id = ?").arg(u.tabell, u.felt);
             if (oppdateringer.isEmpty() || oppdateringer.constLast().first != sql)
                 oppdateringer.append({sql, {}});
             oppdateringer.last().second.append({*ny, u.nyId});
         }
-        // unchecked: re-points references of rows the merge just copied, in its transaction
         for (const auto& [sql, rader] : std::as_const(oppdateringer))
             m_maal.execMany(sql, rader);
     }

@@ -4,6 +4,7 @@
 // program's own path beside the time of the same row work in plain SQL, and their ratio; each
 // time the median of alternating runs.
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 
@@ -49,6 +50,24 @@ inline Par alternerende(int ganger, const std::function<void()>& program,
         b.push_back(maal(grunnlinje));
     }
     return {median(a), median(b)};
+}
+
+// The arguments the database benches share: --stor <Skole.db> (the generated municipality) and
+// --quick (smaller data, fewer runs).
+struct Valg {
+    QString stor;
+    bool rask = false;
+};
+
+inline Valg lesValg(int argc, char** argv) {
+    Valg v;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--stor" && i + 1 < argc)
+            v.stor = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--quick")
+            v.rask = true;
+    }
+    return v;
 }
 
 // One line: "what  engine  db  program ms  plain SQL ms  ratio  goal".

@@ -192,13 +192,7 @@ int main(int argc, char** argv) {
     report("show again after a term change", millis([&] { skjema.FormShow(); }));
     report("edit toggle (write access re-applied)", millis([&] { skjema.Skrivetilgang(); }));
 
-    QString stor;
-    bool rask = false;
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--stor" && i + 1 < argc)
-            stor = QString::fromLocal8Bit(argv[++i]);
-        rask = rask || QByteArray(argv[i]) == "--quick";
-    }
+    const auto [stor, rask] = Benchtall::lesValg(argc, argv);
     const int runder = rask ? 3 : 9;
     QSqlQuery klasse = inn.db().exec(
         QStringLiteral("SELECT Id FROM Klasse WHERE SkoleAr = ? ORDER BY Id LIMIT 1"), {kAar});

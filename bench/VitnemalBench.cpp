@@ -139,13 +139,7 @@ void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QString stor;
-    bool rask = false;
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--stor" && i + 1 < argc)
-            stor = QString::fromLocal8Bit(argv[++i]);
-        rask = rask || QByteArray(argv[i]) == "--quick";
-    }
+    const auto [stor, rask] = Benchtall::lesValg(argc, argv);
     RegistrerVitnemal();
     const int runder = rask ? 1 : 3;
     const QString ar = QStringLiteral("2015-2016");

@@ -484,8 +484,7 @@ void TRapp_074::lagFagtabell() {
     detalj->setBeforeGenerate([this, program](ReportBand& band) {
         band.setVisible(!felt("Fritatt").toBool());
         // The programme block is left out when the pupil has no programme subject.
-        program->setVisible(
-            Karaktertabell::antallRader(m_karakterer.programfag(), felt("ElevArId").toInt()) > 0);
+        program->setVisible(m_karakterer.antallProgramfag(felt("ElevArId").toInt()) > 0);
     });
 }
 

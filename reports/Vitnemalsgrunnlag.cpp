@@ -173,22 +173,28 @@ Karaktertabell::Karaktertabell() {
             t->addField(QString::fromUtf8(felt));
 }
 
-int Karaktertabell::antallRader(const ReportTable& tabell, int elevArId) {
-    int n = 0;
-    for (int r = 0; r < tabell.rowCount(); ++r)
-        n += tabell.value(r, QStringLiteral("ElevArId")).toInt() == elevArId;
-    return n;
+namespace {
+
+QString radNokkel(int elevArId, const QString& fagKode) {
+    return QString::number(elevArId) + QChar(0x1f) + fagKode;
+}
+
+} // namespace
+
+int Karaktertabell::finnRad(const ReportTable& tabell, int elevArId, const QString& fagKode) const {
+    const QHash<QString, int>& rader = &tabell == &m_programfag ? m_programRad : m_fellesRad;
+    return rader.value(radNokkel(elevArId, fagKode), -1);
+}
+
+void Karaktertabell::tom() {
+    m_fellesfag.clear();
+    m_programfag.clear();
+    m_fellesRad.clear();
+    m_programRad.clear();
+    m_programfagPerElev.clear();
 }
 
 namespace {
-
-int finnRad(const ReportTable& tabell, int elevArId, const QString& fagKode) {
-    for (int r = 0; r < tabell.rowCount(); ++r)
-        if (tabell.value(r, QStringLiteral("ElevArId")).toInt() == elevArId &&
-            tabell.value(r, QStringLiteral("FagKode")).toString() == fagKode)
-            return r;
-    return -1;
-}
 
 // Written exam "S"; oral "MP" where the oral exam is a practical one, else "M" (in English "W"
 // and "O", without practical exams); "--" when there
@@ -305,8 +311,7 @@ QString nyttEllerGammelt(const QString& nytt, const QString& gammelt) {
 
 void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev>& elever,
                           const Karakterkontekst& k) {
-    m_fellesfag.clear();
-    m_programfag.clear();
+    tom();
     if (elever.isEmpty())
         return;
     SkrivLogg(QStringLiteral("Setter sqlKarakterVilkaar aktiv"), 3);
@@ -461,6 +466,12 @@ void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Val
 
 int Karaktertabell::nyRad(ReportTable& tabell, const Rad& rad, int elevArId) {
     const int r = tabell.appendRow();
+    QHash<QString, int>& rader = &tabell == &m_programfag ? m_programRad : m_fellesRad;
+    const QString nokkel = radNokkel(elevArId, rad.fagKode);
+    if (!rader.contains(nokkel)) // the first row of a code is the one found
+        rader.insert(nokkel, r);
+    if (&tabell == &m_programfag)
+        ++m_programfagPerElev[elevArId];
     tabell.setValue(r, QStringLiteral("ElevArId"), elevArId);
     tabell.setValue(r, QStringLiteral("FagKode"), rad.fagKode);
     tabell.setValue(r, QStringLiteral("FagNavnBM"), rad.kortFormBM);
@@ -503,8 +514,7 @@ QString samiskKaraktertekst(const QString& karakter) {
 
 void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& elevArIder,
                                 const Karakterkontekst& k) {
-    m_fellesfag.clear();
-    m_programfag.clear();
+    tom();
     if (elevArIder.isEmpty())
         return;
     // The pupils' Sami level (S1) and variety (S2) and their language choice (L), whole: a

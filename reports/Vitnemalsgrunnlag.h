@@ -76,8 +76,8 @@ public:
 
     const ReportTable& fellesfag() const { return m_fellesfag; }
     const ReportTable& programfag() const { return m_programfag; }
-    // Rows of one pupil year in a table.
-    static int antallRader(const ReportTable& tabell, int elevArId);
+    // The programme-subject rows of one pupil year.
+    int antallProgramfag(int elevArId) const { return m_programfagPerElev.value(elevArId); }
 
 private:
     struct Valg; // the pupil's choices: Sami, language, electives
@@ -85,9 +85,16 @@ private:
     void leggTil(const Rad& rad, const Karakterelev& elev, const Valg& valg,
                  const Karakterkontekst& k);
     void leggTilSamisk(const Rad& rad, int elevArId, const QString& aar);
-    static int nyRad(ReportTable& tabell, const Rad& rad, int elevArId);
+    int nyRad(ReportTable& tabell, const Rad& rad, int elevArId);
+    // The first row of a pupil year and subject code in a table, or -1.
+    int finnRad(const ReportTable& tabell, int elevArId, const QString& fagKode) const;
+    void tom();
     void oppdater(int rad, const Rad& karakter, const QString& trykt, const QString& form);
 
     ReportTable m_fellesfag;
     ReportTable m_programfag;
+    // Where each pupil year's subject codes are, so finding one does not read every row.
+    QHash<QString, int> m_fellesRad;
+    QHash<QString, int> m_programRad;
+    QHash<int, int> m_programfagPerElev;
 };

@@ -252,6 +252,16 @@ void TFRM_LagPassord::ok() {
                        windowTitle(), mbAdvarsel);
         return;
     }
+    // Nothing can be made of no characters: say so, and let the user put it right.
+    if (antall <= 0 || txtTegn->text().isEmpty()) {
+        VisMeldingBoks(antall <= 0
+                           ? iMalform(m_malform, "Et passord må ha minst ett tegn.",
+                                      "Eit passord må ha minst eitt teikn.")
+                           : iMalform(m_malform, "Skriv inn tegnene passordene skal lages av.",
+                                      "Skriv inn teikna passorda skal lagast av."),
+                       windowTitle(), mbAdvarsel);
+        return;
+    }
     QVector<GenerertPassord> nye;
     try {
         const BusyCursor opptatt;
@@ -261,10 +271,19 @@ void TFRM_LagPassord::ok() {
             e.message() + QStringLiteral("\n\n") +
                 iMalform(m_malform, "Ingen passord er endret.", "Ingen passord er endra."),
             windowTitle(), mbStopp);
+        accept();
+        return;
     }
     if (!nye.isEmpty()) {
         TFRM_VisPassord liste(nye, m_malform, this);
         Dialogs::execModal(liste);
+    } else {
+        VisMeldingBoks(
+            iMalform(m_malform,
+                     "Ingen fikk nytt passord, for alle brukerne har et passord fra før.",
+                     "Ingen fekk nytt passord, for alle brukarane har eit passord frå "
+                     "før."),
+            windowTitle(), mbInfo);
     }
     accept();
 }

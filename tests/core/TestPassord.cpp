@@ -359,10 +359,10 @@ void TestPassord::generatorDialog_data() {
                                     << "Et passord kan ha høyst 64 tegn." << 0;
     QTest::newRow("0 tegn") << 2 << ""
                             << "0"
-                            << "" << 0;
+                            << "Et passord må ha minst ett tegn." << 0;
     QTest::newRow("tomt utvalg") << 3 << ""
                                  << "6"
-                                 << "" << 0;
+                                 << "Skriv inn tegnene passordene skal lages av." << 0;
 }
 
 void TestPassord::generatorDialog() {
@@ -398,4 +398,15 @@ void TestPassord::generatorDialog() {
                                         "'pbkdf2%'"))
                  .toInt(),
              2 + nye);
+    if (nye == 0)
+        return;
+    // A second round finds every user with a password: it says so instead of closing silently.
+    Meldingssvar igjen;
+    TFRM_LagPassord d2(personale);
+    d2.show();
+    klikk(d2, "btnOK");
+    QCOMPARE(igjen.meldinger(),
+             QStringList{"Ingen fikk nytt passord, for alle brukerne har et passord fra før."});
+    QCOMPARE(igjen.dialoger(), QStringList{});
+    QVERIFY(!d2.isVisible());
 }

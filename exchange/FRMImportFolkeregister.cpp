@@ -44,7 +44,7 @@ QString startTekst(Malform m) {
                               "fila ligg.\n\nVel knappane for Fortsett eller Avbryt nedanfor.");
     return QStringLiteral("Denne veiviseren vil importere persondata fra fil og inn i "
                           "systemet.\n\nDette forutsetter at du har en fil fra folkeregisteret, "
-                          "\nsom er satt opp på en bestemt måte.Du trenger bare å vite hvor denne "
+                          "\nsom er satt opp på en bestemt måte.\nDu trenger bare å vite hvor denne "
                           "filen ligger.\nVelg knappene for Fortsett eller Avbryt nedenfor.");
 }
 

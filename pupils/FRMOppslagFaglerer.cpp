@@ -40,7 +40,7 @@ const CaptionTable kTekster{
     {"FRM_OppslagFaglerer", "Fagnavn/lærer", "Fagnamn/lærar"},
     {"lblTittel", "Knytte faglærer til fag", "Knytte faglærar til fag"},
     {"lblFag", "Fag:", "Fag:"},
-    {"chkVisSlutta", "Vis de som har slutta", "Vis de som har slutta"},
+    {"chkVisSlutta", "Vis de som har sluttet", "Vis dei som har slutta"},
     {"btnOK", "OK", "OK"},
 };
 

@@ -50,6 +50,7 @@ const CaptionTable kTekster{
     {"lblInitialer", "Initialer:", "Initialar:"},
     {"pnlBilde", "(Uten bilde)", "(Utan bilete)"},
     {"mnuBildeFil", "Bilde fil ..", "Bilete fil .."},
+    {"chkVisSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
 };
 
 Dataset* lerer() {
@@ -136,7 +137,7 @@ QWidget* TSidePersonale::byggListe() {
         });
     });
     chkVisSluttet = lag<QCheckBox>(venstre, "chkVisSluttet");
-    chkVisSluttet->setText(QStringLiteral("Vis de som har slutta"));
+    chkVisSluttet->setText(QStringLiteral("Vis de som har sluttet"));
     auto* knapper = new QHBoxLayout;
     knapper->addWidget(overskrift(venstre, "pnlPersonale", QStringLiteral(" Personale")), 1);
     knapper->addWidget(K_Ny_Lerer);

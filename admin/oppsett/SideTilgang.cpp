@@ -35,6 +35,7 @@ const CaptionTable kTekster{
     {"DBG_TilgangSkjemaView.Brukernavn", "Brukernavn", "Brukarnamn"},
     {"DBG_TilgangDataView.Navn", "Navn", "Namn"},
     {"DBG_TilgangDataView.Initialer", "Initialer", "Initialar"},
+    {"chkVisSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
 };
 
 // Only a user who holds the System right may give it or take it away: the column is not
@@ -84,7 +85,7 @@ TSideTilgang::TSideTilgang(QWidget* eier)
                               &memRapportGruppe, QStringLiteral("Id"), QStringLiteral("Navn"));
 
     chkVisSluttet = lag<QCheckBox>(this, "chkVisSluttet");
-    chkVisSluttet->setText(QStringLiteral("Vis de som har slutta"));
+    chkVisSluttet->setText(QStringLiteral("Vis de som har sluttet"));
     SiderTilgang = lag<QTabWidget>(this, "SiderTilgang");
     auto* skjema = lag<QWidget>(SiderTilgang, "SiderTilgangSkjema");
     auto* data = lag<QWidget>(SiderTilgang, "SiderTilgangData");

@@ -128,7 +128,7 @@ void TestPersonaleRom::personaleliste() {
 }
 
 // Ticking "Sluttet" in the list marks the staff member as left: the row is written and the
-// list hides it until "Vis de som har slutta" is ticked. The names are edited in the fields, not
+// list hides it until "Vis de som har sluttet" is ticked. The names are edited in the fields, not
 // in the list.
 void TestPersonaleRom::sluttet_data() {
     TestDb::addEngineRows();
@@ -163,6 +163,10 @@ void TestPersonaleRom::sluttet() {
     QCOMPARE(f.personale->lblAntallPersonale->text(), QStringLiteral("Ant: 1"));
     f.personale->chkVisSluttet->click();
     QCOMPARE(kolonne(ds, "Etternavn"), QStringList({"Aas", "Berg"}));
+    // The box speaks the page's written form.
+    QCOMPARE(f.personale->chkVisSluttet->text(), QStringLiteral("Vis de som har sluttet"));
+    f.personale->SettSprak(Malform::Nynorsk);
+    QCOMPARE(f.personale->chkVisSluttet->text(), QStringLiteral("Vis dei som har slutta"));
 }
 
 void TestPersonaleRom::nyOgSlettPersonale_data() {

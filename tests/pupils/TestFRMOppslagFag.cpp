@@ -318,7 +318,7 @@ void TestFRMOppslagFag::faglererTaster() {
         tast(f, Qt::Key_E, {}, QStringLiteral("e"));
         QVERIFY(f.memLerer.text(QStringLiteral("Lerer")).startsWith(u"Zahl"));
 
-        // "Vis de som har slutta" rebuilds from the stored rows: an unsaved tick is lost.
+        // "Vis de som har sluttet" rebuilds from the stored rows: an unsaved tick is lost.
         tast(f, Qt::Key_Space);
         f.chkVisSlutta->click();
         QCOMPARE(ticked(f.memLerer), QStringList());

@@ -416,6 +416,16 @@ QWidget* TFRM_Hoved::byggKlient() {
     hode->addWidget(Skolenavn);
     lay->addWidget(pnlHeader);
     web = new TStartside(pnlKlient);
+    // The page's form links open a form as its entry of the "Vis" menu does, and only then.
+    connect(web, &TStartside::SkjemaValgt, this, [this](int tag) {
+        const Dokkbart* d = dokkbar(tag);
+        QAction* a = d ? findChild<QAction*>(tekst(d->visValg)) : nullptr;
+        if (a && a->isEnabled())
+            a->trigger();
+        else
+            VisMeldingBoks(QStringLiteral("Du har ikke tilgang til dette skjemaet."), ProgNavn,
+                           mbInfo);
+    });
     lay->addWidget(web, 1);
     pnlKlient->installEventFilter(this);
     return pnlKlient;

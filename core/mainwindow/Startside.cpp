@@ -106,6 +106,10 @@ void TStartside::FolgLenke(const QUrl& lenke) {
         scrollToAnchor(lenke.fragment());
         return;
     }
+    if (lenke.scheme() == QStringLiteral("skjema")) {
+        emit SkjemaValgt(lenke.path().toInt());
+        return;
+    }
     const QUrl adresse = lenke.isRelative() ? m_adresse.resolved(lenke) : lenke;
     switch (VelgLenke(adresse)) {
     case LenkeValg::VisHer:

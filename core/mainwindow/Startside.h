@@ -52,6 +52,8 @@ public:
 signals:
     // A fetch ended: with the page from the server (`fraServer`) or with the local copy.
     void Lastet(bool fraServer);
+    // A link "skjema:<tag>" of the page: the form of that navigation tag is asked for.
+    void SkjemaValgt(int tag);
 
 protected:
     // Pages bring no images or style sheets of their own from anywhere.

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestSvar.h"
 #include "core/help/FRMHjelp.h"
 #include "core/help/Hjelp.h"
 #include "core/help/Webhjelp.h"
@@ -12,6 +13,7 @@
 #include "core/mainwindow/Rettigheter.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/mainwindow/Skjemavelger.h"
+#include "core/mainwindow/Startside.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -576,4 +578,36 @@ void TestFRMHoved::gridValg() {
     QVERIFY(!knapp->isEnabled());
     delete grid;
     delete felt;
+}
+
+void TestFRMHoved::startsideLenker_data() {
+    QTest::addColumn<QString>("lenke");
+    QTest::addColumn<bool>("eksamen");   // the user's exam right
+    QTest::addColumn<QString>("skjema"); // docked afterwards; empty: the start page stays
+    QTest::addColumn<QString>("melding");
+    QTest::newRow("skolen") << "skjema:5" << false << "FRM_Grunnlagsdata"
+                            << "";
+    QTest::newRow("prøver med rett") << "skjema:2" << true << "FRM_Pas"
+                                     << "";
+    QTest::newRow("prøver uten rett") << "skjema:2" << false << ""
+                                      << "Du har ikke tilgang til dette skjemaet.";
+    QTest::newRow("ukjent") << "skjema:42" << true << ""
+                            << "Du har ikke tilgang til dette skjemaet.";
+}
+
+// The start page's form links open a form as the "Vis" menu does, and only with the right to it.
+void TestFRMHoved::startsideLenker() {
+    QFETCH(QString, lenke);
+    QFETCH(bool, eksamen);
+    QFETCH(QString, skjema);
+    QFETCH(QString, melding);
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    BrukerTilgang.Eksamen = eksamen;
+    TFRM_Hoved& hoved = inn.hovedvindu();
+    Meldingssvar svar;
+    hoved.findChild<TStartside*>()->FolgLenke(QUrl(lenke));
+    QCOMPARE(hoved.AktivtSkjema(),
+             skjema.isEmpty() ? static_cast<QWidget*>(&hoved) : Skjema(skjema));
+    QCOMPARE(svar.meldinger(), melding.isEmpty() ? QStringList{} : QStringList{melding});
 }

@@ -14,6 +14,8 @@ private slots:
     void eksport_data();
     void eksport();
     void dokking();
+    void startsideLenker_data();
+    void startsideLenker();
     void skolebytte_data();
     void skolebytte();
     void terminbytte();

@@ -16,6 +16,7 @@
 #include "core/mainwindow/Rettigheter.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
@@ -48,10 +49,12 @@ enum Rolle { IngenRolle, Txt, Klassefelt };
 QPointer<TFRM_Grunnlagsdata> gInstans;
 
 // Staff of the school: "Etternavn, Fornavn" and the initials.
-const char* const kVelgLerer =
-    "SELECT Id, RTRIM(COALESCE(Etternavn, '')) || ', ' || COALESCE(Fornavn, '') AS Navn, "
-    "Initialer FROM Lerer WHERE SkoleId = ? "
-    "ORDER BY COALESCE(Etternavn, '') COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk";
+QString velgLererSql() {
+    return QStringLiteral("SELECT Id, %1 AS Navn, Initialer FROM Lerer WHERE SkoleId = ? "
+                          "ORDER BY COALESCE(Etternavn, '') COLLATE norsk, "
+                          "COALESCE(Fornavn, '') COLLATE norsk")
+        .arg(EtternavnFornavnSql());
+}
 
 // Rooms in use: "Kode - Navn", or the name alone without a code. A room never marked either
 // way counts as in use.
@@ -61,9 +64,9 @@ const char* const kVelgRom =
     "FROM Rom WHERE SkoleId = ? AND COALESCE(IkkeBruk, FALSE) = FALSE "
     "ORDER BY COALESCE(Kode, '') COLLATE norsk, COALESCE(Navn, '') COLLATE norsk";
 
-void aapneListe(Dataset& ds, const char* sql) {
+void aapneListe(Dataset& ds, const QString& sql) {
     ds.close();
-    ds.setSql(QString::fromUtf8(sql), {BrukerTilgang.SkoleId});
+    ds.setSql(sql, {BrukerTilgang.SkoleId});
     ds.open();
     ds.first();
 }
@@ -144,8 +147,8 @@ QList<TGrunnlagSide*> TFRM_Grunnlagsdata::sider() const {
 }
 
 void TFRM_Grunnlagsdata::InitSql() {
-    aapneListe(sqlVelgLerer, kVelgLerer);
-    aapneListe(sqlVelgRom, kVelgRom);
+    aapneListe(sqlVelgLerer, velgLererSql());
+    aapneListe(sqlVelgRom, QString::fromUtf8(kVelgRom));
 }
 
 // ---- Show and refresh ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "exchange/FregElever.h"
 
+#include "core/shared/Kommaliste.h"
 #include "core/shared/Personnummer.h"
 #include "exchange/FregImport.h"
 #include "platform/db/Database.h"
@@ -96,9 +97,10 @@ int FregSisteFodselsar(const QString& skoleAr) {
 }
 
 QString FregSql() {
-    // Text columns hold no trailing blanks, but a missing name must not blank the whole name.
+    // A missing name must not blank the whole name, nor leave a comma behind (a pupil with one
+    // guardian has no second).
     const auto navn = [](const QString& etter, const QString& for_) {
-        return QStringLiteral("COALESCE(f.%1, '') || ', ' || COALESCE(f.%2, '')").arg(etter, for_);
+        return KommalisteSql({QStringLiteral("f.") + etter, QStringLiteral("f.") + for_});
     };
     return QStringLiteral("SELECT f.Id AS fregid, %1 AS ElevNavn, f.*, f.Adresse AS ElevAdresse, "
                           "%2 AS Foresatt1Navn, %3 AS Foresatt2Navn FROM ImportFreg f WHERE "

@@ -1,6 +1,7 @@
 #include "pupils/Eksamensgrupper.h"
 
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/db/Database.h"
@@ -132,15 +133,17 @@ QString TSideEksamensgrupper::gruppeSql(QVariantList& verdier) const {
 QString TSideEksamensgrupper::elevSql(int gruppe, QVariantList& verdier) const {
     verdier = {gruppe, BrukerTilgang.SkoleId, AktivtSkoleAr, kEG};
     return QStringLiteral(
-        "SELECT ea.Id AS ElevArId, RTRIM(COALESCE(e.Etternavn, '')) || ', ' || "
-        "COALESCE(e.Fornavn, '') AS ElevNavn, e.Etternavn, e.Fornavn, e.Født, e.PersonNr, "
-        "e.Id AS ElevId, x.EksamenId, x.PAS_Status, x.PAS_KandidatNr, k.KlasseNavn "
-        "FROM EksamenElev x JOIN Eksamen g ON g.Id = x.EksamenId "
-        "JOIN ElevAr ea ON ea.Id = x.ElevArId JOIN Elev e ON e.Id = ea.ElevId "
-        "JOIN Klasse k ON k.Id = ea.KlasseId "
-        "WHERE x.EksamenId = ? AND ea.SkoleId = ? AND ea.SkoleAr = ? AND k.KlasseTrinn = 10 "
-        "AND g.TestType = ? "
-        "ORDER BY COALESCE(e.Etternavn, '') COLLATE norsk, COALESCE(e.Fornavn, '') COLLATE norsk");
+               "SELECT ea.Id AS ElevArId, %1 AS ElevNavn, e.Etternavn, e.Fornavn, e.Født, "
+               "e.PersonNr, e.Id AS ElevId, x.EksamenId, x.PAS_Status, x.PAS_KandidatNr, "
+               "k.KlasseNavn "
+               "FROM EksamenElev x JOIN Eksamen g ON g.Id = x.EksamenId "
+               "JOIN ElevAr ea ON ea.Id = x.ElevArId JOIN Elev e ON e.Id = ea.ElevId "
+               "JOIN Klasse k ON k.Id = ea.KlasseId "
+               "WHERE x.EksamenId = ? AND ea.SkoleId = ? AND ea.SkoleAr = ? AND k.KlasseTrinn = 10 "
+               "AND g.TestType = ? "
+               "ORDER BY COALESCE(e.Etternavn, '') COLLATE norsk, "
+               "COALESCE(e.Fornavn, '') COLLATE norsk")
+        .arg(EtternavnFornavnSql(QStringLiteral("e")));
 }
 
 QStringList TSideEksamensgrupper::ekstraElevkolonner() const {

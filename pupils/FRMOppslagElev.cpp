@@ -3,6 +3,7 @@
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/Lister.h"
 #include "core/shared/Logg.h"
 #include "core/shared/Skjema.h"
@@ -41,14 +42,14 @@ const CaptionTable kTekster{
     {"btnAvbryt", "Avbryt", "Avbryt"},
 };
 
-// The pupil years of the school's classes of the year, at the levels filled in for %1, that
-// have not ended. A missing name part counts as empty, so the pupil is listed all the same.
+// The pupil years of the school's classes of the year, at the levels filled in for %2, that
+// have not ended; %1 is the name. A missing name part counts as empty, so the pupil is listed
+// all the same.
 const char* const kSok =
-    "SELECT ElevAr.Id, Klasse.KlasseNavn, ElevAr.Nr, "
-    "RTRIM(COALESCE(Elev.Etternavn, '')) || ', ' || COALESCE(Elev.Fornavn, '') AS Navn "
+    "SELECT ElevAr.Id, Klasse.KlasseNavn, ElevAr.Nr, %1 AS Navn "
     "FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId "
     "JOIN Klasse ON Klasse.Id = ElevAr.KlasseId "
-    "WHERE Klasse.SkoleId = ? AND Klasse.SkoleAr = ? AND Klasse.KlasseTrinn IN (%1) "
+    "WHERE Klasse.SkoleId = ? AND Klasse.SkoleAr = ? AND Klasse.KlasseTrinn IN (%2) "
     "AND COALESCE(ElevAr.Sluttet, FALSE) = FALSE "
     "ORDER BY COALESCE(Klasse.KlasseNavn, '') COLLATE norsk, COALESCE(ElevAr.Nr, 0), "
     "COALESCE(Elev.Etternavn, '') COLLATE norsk, COALESCE(Elev.Fornavn, '') COLLATE norsk";
@@ -180,7 +181,9 @@ TFRM_OppslagElev::Sok TFRM_OppslagElev::LagSok(const QVector<int>& trinn, int sk
         plasser << QStringLiteral("?");
         verdier << n;
     }
-    return {QString::fromUtf8(kSok).arg(plasser.join(QStringLiteral(", "))), verdier};
+    return {QString::fromUtf8(kSok).arg(EtternavnFornavnSql(QStringLiteral("Elev")),
+                                        plasser.join(QStringLiteral(", "))),
+            verdier};
 }
 
 // The ticks of the rows listed now go into the choice before the list is made again.

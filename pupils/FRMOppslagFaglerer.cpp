@@ -3,6 +3,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Dataoppslag.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/Vakt.h"
@@ -227,8 +228,7 @@ void TFRM_OppslagFaglerer::fyllFag() {
 
 void TFRM_OppslagFaglerer::byggLererliste() {
     QString sql =
-        QStringLiteral("SELECT Id, RTRIM(COALESCE(Etternavn, '')) || ', ' || COALESCE(Fornavn, '') "
-                       "FROM Lerer WHERE SkoleId = ?");
+        QStringLiteral("SELECT Id, %1 FROM Lerer WHERE SkoleId = ?").arg(EtternavnFornavnSql());
     if (!chkVisSlutta->isChecked())
         sql += QStringLiteral(" AND COALESCE(Sluttet, FALSE) = FALSE");
     sql += QStringLiteral(" ORDER BY COALESCE(Etternavn, '') COLLATE norsk, "

@@ -2,6 +2,7 @@
 
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "core/shared/Vakt.h"
@@ -29,16 +30,15 @@ const char* const kNyLinje =
     "SELECT 0 AS Id, ' <- Ny -> ' COLLATE norsk AS Navn, CAST(NULL AS DATE) AS FodtDato, "
     "'' AS PostNrSted, '' AS Adresse, 0 AS Sortering FROM Sys_Union";
 
-const char* const kForesatte =
-    " UNION ALL SELECT Foresatt.Id, (CASE "
-    "WHEN COALESCE(Foresatt.Etternavn, '') = '' AND COALESCE(Foresatt.Fornavn, '') = '' "
-    "THEN '<blank>' "
-    "WHEN COALESCE(Foresatt.Fornavn, '') = '' THEN RTRIM(Foresatt.Etternavn) "
-    "ELSE RTRIM(COALESCE(Foresatt.Etternavn, '')) || ', ' || RTRIM(Foresatt.Fornavn) "
-    "END) COLLATE norsk, Foresatt.Født, "
-    "COALESCE(Foresatt.PostNr, '') || ' ' || COALESCE(Poststed.Poststed, ''), "
-    "Foresatt.Adresse, 1 FROM Foresatt LEFT JOIN Poststed ON Poststed.Postnr = Foresatt.PostNr "
-    "WHERE Foresatt.SkoleId = ?";
+// "Etternavn, Fornavn", or "<blank>" for a guardian without either.
+QString foresatteSql() {
+    return QStringLiteral(
+               " UNION ALL SELECT Foresatt.Id, COALESCE(NULLIF(%1, ''), '<blank>') COLLATE norsk, "
+               "Foresatt.Født, COALESCE(Foresatt.PostNr, '') || ' ' || "
+               "COALESCE(Poststed.Poststed, ''), Foresatt.Adresse, 1 FROM Foresatt "
+               "LEFT JOIN Poststed ON Poststed.Postnr = Foresatt.PostNr WHERE Foresatt.SkoleId = ?")
+        .arg(EtternavnFornavnSql(QStringLiteral("Foresatt")));
+}
 
 const char* const kOrden = " ORDER BY Sortering, Navn";
 
@@ -73,7 +73,7 @@ const CaptionTable kTekster{
 } // namespace
 
 TFRM_OppslagForesatt::Sok TFRM_OppslagForesatt::LagSok(const QString& sokeNavn, int skoleId) {
-    Sok sok{QString::fromUtf8(kNyLinje) + QString::fromUtf8(kForesatte), {skoleId}};
+    Sok sok{QString::fromUtf8(kNyLinje) + foresatteSql(), {skoleId}};
     if (!sokeNavn.trimmed().isEmpty()) {
         const QString etternavn = HentEtternavn(sokeNavn);
         const QString fornavn = HentFornavn(sokeNavn);

@@ -3,6 +3,7 @@
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/Lister.h"
 #include "core/shared/Logg.h"
 #include "core/shared/Skjema.h"
@@ -35,10 +36,12 @@ constexpr int kTipsRegistrering = 51;
 constexpr int kTipsElever = 129;
 
 // Staff of the school who have not left: "Etternavn, Fornavn".
-const char* const kFaglerere =
-    "SELECT Id, RTRIM(COALESCE(Etternavn, '')) || ', ' || RTRIM(COALESCE(Fornavn, '')) AS Navn, "
-    "Født, PersonNr FROM Lerer WHERE SkoleId = ? AND COALESCE(Sluttet, FALSE) = FALSE "
-    "ORDER BY COALESCE(Etternavn, '') COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk";
+QString faglerereSql() {
+    return QStringLiteral("SELECT Id, %1 AS Navn, Født, PersonNr FROM Lerer WHERE SkoleId = ? "
+                          "AND COALESCE(Sluttet, FALSE) = FALSE ORDER BY COALESCE(Etternavn, '') "
+                          "COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk")
+        .arg(EtternavnFornavnSql());
+}
 
 const QStringList kTomGruppe{
     QStringLiteral("Det er ikke registrert noen prøve-"),
@@ -381,7 +384,7 @@ void TPasGruppeside::lesLerere() {
     if (sqlLerer.isOpen())
         sqlLerer.post();
     sqlFaglerer.close();
-    sqlFaglerer.setSql(QString::fromUtf8(kFaglerere), {BrukerTilgang.SkoleId});
+    sqlFaglerer.setSql(faglerereSql(), {BrukerTilgang.SkoleId});
     sqlFaglerer.open();
     const QVariant fokus =
         sqlLerer.isOpen() && !sqlLerer.isEmpty() ? sqlLerer.value(kId) : QVariant();

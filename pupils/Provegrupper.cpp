@@ -1,6 +1,7 @@
 #include "pupils/Provegrupper.h"
 
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
@@ -47,13 +48,14 @@ QString TSideProvegrupper::gruppeSql(QVariantList& verdier) const {
 QString TSideProvegrupper::elevSql(int gruppe, QVariantList& verdier) const {
     verdier = {gruppe, BrukerTilgang.SkoleId, AktivtSkoleAr};
     return QStringLiteral(
-        "SELECT ea.Id AS ElevArId, RTRIM(COALESCE(e.Etternavn, '')) || ', ' || "
-        "COALESCE(e.Fornavn, '') AS ElevNavn, e.Etternavn, e.Fornavn, e.Født, e.PersonNr, "
-        "e.Id AS ElevId, x.ProveId, k.KlasseNavn FROM ProveElev x "
-        "JOIN ElevAr ea ON ea.Id = x.ElevArId JOIN Elev e ON e.Id = ea.ElevId "
-        "LEFT JOIN Klasse k ON k.Id = ea.KlasseId "
-        "WHERE x.ProveId = ? AND ea.SkoleId = ? AND ea.SkoleAr = ? "
-        "ORDER BY COALESCE(e.Etternavn, '') COLLATE norsk, COALESCE(e.Fornavn, '') COLLATE norsk");
+               "SELECT ea.Id AS ElevArId, %1 AS ElevNavn, e.Etternavn, e.Fornavn, "
+               "e.Født, e.PersonNr, e.Id AS ElevId, x.ProveId, k.KlasseNavn "
+               "FROM ProveElev x JOIN ElevAr ea ON ea.Id = x.ElevArId "
+               "JOIN Elev e ON e.Id = ea.ElevId LEFT JOIN Klasse k ON k.Id = ea.KlasseId "
+               "WHERE x.ProveId = ? AND ea.SkoleId = ? AND ea.SkoleAr = ? "
+               "ORDER BY COALESCE(e.Etternavn, '') COLLATE norsk, "
+               "COALESCE(e.Fornavn, '') COLLATE norsk")
+        .arg(EtternavnFornavnSql(QStringLiteral("e")));
 }
 
 // Every level of the test, each followed by a comma: "5,6,7,".

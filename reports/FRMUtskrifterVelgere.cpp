@@ -7,6 +7,7 @@
 #include "reports/RappSkjema.h"
 
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/Vakt.h"
 #include "platform/db/Database.h"
@@ -181,11 +182,10 @@ void TFRM_Utskrifter::FriskOppKlasseVelgere() {
     sqlKlasse2.open();
     byggKlasseliste(m_bareTiende);
     gjenapne(this, sqlElevAr,
-             QStringLiteral("SELECT ElevAr.Id, ElevAr.KlasseId, rtrim(Elev.Etternavn) "
-                            "|| ', ' || Elev.Fornavn AS Navn FROM ElevAr JOIN Elev ON "
-                            "Elev.Id = ElevAr.ElevId WHERE ElevAr.SkoleId = ? AND "
-                            "(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE) "
-                            "ORDER BY ") +
+             QStringLiteral("SELECT ElevAr.Id, ElevAr.KlasseId, %1 AS Navn FROM ElevAr JOIN "
+                            "Elev ON Elev.Id = ElevAr.ElevId WHERE ElevAr.SkoleId = ? AND "
+                            "(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE) ORDER BY ")
+                     .arg(EtternavnFornavnSql(QStringLiteral("Elev"))) +
                  Navnenokkel(),
              {skole()});
     if (sqlSkole.isOpen())

@@ -5,6 +5,7 @@
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 
+#include "core/shared/Kommaliste.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
 
@@ -12,8 +13,7 @@
 
 namespace {
 
-const QString kNavn = QStringLiteral("rtrim(COALESCE(Foresatt.Etternavn, '')) || ', ' || "
-                                     "rtrim(COALESCE(Foresatt.Fornavn, ''))");
+const QString kNavn = EtternavnFornavnSql(QStringLiteral("Foresatt"));
 
 class TRapp_072 : public TRappSkjema {
 public:

@@ -5,6 +5,7 @@
 
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Dataoppslag.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/Database.h"
@@ -209,10 +210,9 @@ void TRapp_019::lesElever() {
                               ? QStringLiteral("ElevAr.Nr")
                               : Navnenokkel();
     Dataset* elever = lagSporring(QStringLiteral("sqlElevAr"));
-    elever->setSql(QStringLiteral("SELECT ElevAr.Nr, rtrim(Elev.Etternavn) || ', ' || "
-                                  "Elev.Fornavn AS Navn, Elev.Født AS Fodt, Elev.PersonNr "
-                                  "FROM %1 WHERE %2 ORDER BY %3, ElevAr.Id")
-                       .arg(s.fra, s.hvor, orden),
+    elever->setSql(QStringLiteral("SELECT ElevAr.Nr, %4 AS Navn, Elev.Født AS Fodt, "
+                                  "Elev.PersonNr FROM %1 WHERE %2 ORDER BY %3, ElevAr.Id")
+                       .arg(s.fra, s.hvor, orden, EtternavnFornavnSql(QStringLiteral("Elev"))),
                    s.parametre);
     elever->open();
     apneRader(elever);
@@ -341,27 +341,26 @@ private:
 
 // Guardians and staff have no class: a chosen class or level leaves them out.
 void TRapp_025::lesMedlemmer() {
-    const QString navn = QStringLiteral("COALESCE(rtrim(%1.Etternavn), '') || ', ' || "
-                                        "COALESCE(rtrim(%1.Fornavn), '')");
+    const auto navn = [](const char* tabell) {
+        return EtternavnFornavnSql(QString::fromUtf8(tabell));
+    };
     const QString felles = QStringLiteral(
         "SELECT Gruppe.Id AS GruppeId, Gruppe.Navn AS GruppeNavn, Gruppe.Merknad AS "
         "GruppeMerknad, %1 AS Klassetrinn, %2 AS KlasseId, %3 AS KlasseNavn, %4 AS Navn, "
         "%5.Født AS Fodt, M.Nr AS Nr, %6 AS Sluttet FROM Gruppe JOIN %7 M ON M.GruppeId = "
         "Gruppe.Id ");
     const QString foresatte =
-        felles.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("''"),
-                   navn.arg(QStringLiteral("F")), QStringLiteral("F"), QStringLiteral("FALSE"),
-                   QStringLiteral("ForesattGruppe")) +
+        felles.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("''"), navn("F"),
+                   QStringLiteral("F"), QStringLiteral("FALSE"), QStringLiteral("ForesattGruppe")) +
         QStringLiteral("JOIN Foresatt F ON F.Id = M.ForesattId");
     const QString personale =
-        felles.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("''"),
-                   navn.arg(QStringLiteral("L")), QStringLiteral("L"), QStringLiteral("FALSE"),
-                   QStringLiteral("LererGruppe")) +
+        felles.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("''"), navn("L"),
+                   QStringLiteral("L"), QStringLiteral("FALSE"), QStringLiteral("LererGruppe")) +
         QStringLiteral("JOIN Lerer L ON L.Id = M.LererId");
     const QString elever =
         felles.arg(QStringLiteral("Klasse.KlasseTrinn"), QStringLiteral("Klasse.Id"),
-                   QStringLiteral("rtrim(Klasse.KlasseNavn)"), navn.arg(QStringLiteral("Elev")),
-                   QStringLiteral("Elev"), QStringLiteral("COALESCE(ElevAr.Sluttet, FALSE)"),
+                   QStringLiteral("rtrim(Klasse.KlasseNavn)"), navn("Elev"), QStringLiteral("Elev"),
+                   QStringLiteral("COALESCE(ElevAr.Sluttet, FALSE)"),
                    QStringLiteral("ElevGruppe")) +
         QStringLiteral("JOIN ElevAr ON ElevAr.Id = M.ElevArId JOIN Elev ON Elev.Id = "
                        "ElevAr.ElevId JOIN Klasse ON Klasse.Id = ElevAr.KlasseId");

@@ -11,6 +11,7 @@
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/db/CheckedUpdate.h"
@@ -107,10 +108,12 @@ const char* const kLesLerere =
     "SELECT * FROM LererGruppe WHERE GruppeId = ? ORDER BY COALESCE(Nr, 0), Id";
 
 // Staff who have not left: "Etternavn, Fornavn".
-const char* const kVelgLerer =
-    "SELECT Id, RTRIM(COALESCE(Etternavn, '')) || ', ' || RTRIM(COALESCE(Fornavn, '')) AS Navn "
-    "FROM Lerer WHERE SkoleId = ? AND COALESCE(Sluttet, FALSE) = FALSE "
-    "ORDER BY COALESCE(Etternavn, '') COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk";
+QString velgLererSql() {
+    return QStringLiteral("SELECT Id, %1 AS Navn FROM Lerer WHERE SkoleId = ? AND "
+                          "COALESCE(Sluttet, FALSE) = FALSE ORDER BY COALESCE(Etternavn, '') "
+                          "COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk")
+        .arg(EtternavnFornavnSql());
+}
 
 QString feilVedLagring() {
     return QStringLiteral("Feil ved lagring av merknad. Data leses inn på nytt!");
@@ -475,7 +478,7 @@ void TSideGrupper::SettFilterLererGruppe() {
     if (sqlLererGruppe.isOpen())
         sqlLererGruppe.post();
     sqlVelgGruppeLerer.close();
-    sqlVelgGruppeLerer.setSql(QString::fromUtf8(kVelgLerer), {BrukerTilgang.SkoleId});
+    sqlVelgGruppeLerer.setSql(velgLererSql(), {BrukerTilgang.SkoleId});
     sqlVelgGruppeLerer.open();
     const QVariant id = gjeldendeId(sqlLererGruppe);
     sqlLererGruppe.close();
@@ -501,11 +504,7 @@ void TSideGrupper::lesMedlemmer(Dataset& liste, const QString& sql, Medlem art) 
             liste.insert();
             for (int i = 0; i < kLesteFelt; ++i)
                 liste.setValue(felt[i].name, q.value(i));
-            const QString etternavn = q.value(3).toString().trimmed();
-            const QString fornavn = q.value(4).toString().trimmed();
-            liste.setValue(kNavn, etternavn.isEmpty() && fornavn.isEmpty()
-                                      ? QString()
-                                      : etternavn + QStringLiteral(", ") + fornavn);
+            liste.setValue(kNavn, Kommaliste({q.value(3).toString(), q.value(4).toString()}));
             if (art == Elever) {
                 liste.setValue(QStringLiteral("KlasseNavn"), q.value(9));
                 liste.setValue(QStringLiteral("KlasseId"), q.value(10));

@@ -8,6 +8,7 @@
 #include "core/help/Hjelp.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -761,11 +762,15 @@ namespace {
 
 // Staff who have not left, and those who are contact teachers of the class this year already
 // (a teacher who left stays visible where he or she is one).
-const char* const kVelgKontaktLerer =
-    "SELECT Id, RTRIM(COALESCE(Etternavn, '')) || ', ' || COALESCE(Fornavn, '') AS Navn, "
-    "Initialer FROM Lerer WHERE SkoleId = ? AND (COALESCE(Sluttet, FALSE) = FALSE OR Id IN "
-    "(SELECT LererId FROM KontaktLerer WHERE SkoleAr = ? AND SkoleId = ? AND KlasseId = ?)) "
-    "ORDER BY COALESCE(Etternavn, '') COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk";
+QString velgKontaktLererSql() {
+    return QStringLiteral(
+               "SELECT Id, %1 AS Navn, Initialer FROM Lerer WHERE SkoleId = ? AND "
+               "(COALESCE(Sluttet, FALSE) = FALSE OR Id IN (SELECT LererId FROM KontaktLerer "
+               "WHERE SkoleAr = ? AND SkoleId = ? AND KlasseId = ?)) "
+               "ORDER BY COALESCE(Etternavn, '') COLLATE norsk, "
+               "COALESCE(Fornavn, '') COLLATE norsk")
+        .arg(EtternavnFornavnSql());
+}
 
 const char* const kKontaktLerere =
     "SELECT * FROM KontaktLerer WHERE SkoleAr = ? AND SkoleId = ? AND KlasseId = ? ORDER BY Id";
@@ -775,7 +780,7 @@ const char* const kKontaktLerere =
 void TSideKlasser::SettFilterKontaktLerer() {
     Dataset& velg = ramme().sqlVelgLerer;
     velg.close();
-    velg.setSql(QString::fromUtf8(kVelgKontaktLerer),
+    velg.setSql(velgKontaktLererSql(),
                 {BrukerTilgang.SkoleId, AktivtSkoleAr, BrukerTilgang.SkoleId, AktivKlasseId});
     velg.open();
     velg.first();

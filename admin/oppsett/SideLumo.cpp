@@ -4,6 +4,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Filer.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/Lister.h"
 #include "core/shared/UDataDef.h"
 #include "exchange/OfflineKarakterfil.h"
@@ -131,9 +132,9 @@ void TSideLumo::SettLUmo() {
         return;
     const QVariant id = ds.isOpen() ? gjeldendeId(ds) : QVariant();
     ds.close();
-    ds.setSql(QStringLiteral("SELECT Id, TRIM(COALESCE(Etternavn, '')) || ', ' || "
-                             "COALESCE(Fornavn, '') AS Navn FROM Lerer WHERE SkoleId = ? AND "
-                             "COALESCE(Sluttet, FALSE) = FALSE ORDER BY Etternavn, Fornavn, Id"),
+    ds.setSql(QStringLiteral("SELECT Id, %1 AS Navn FROM Lerer WHERE SkoleId = ? AND "
+                             "COALESCE(Sluttet, FALSE) = FALSE ORDER BY Etternavn, Fornavn, Id")
+                  .arg(EtternavnFornavnSql()),
               {BrukerTilgang.SkoleId});
     gjenapne(ds, id);
 }

@@ -4,6 +4,7 @@
 #include "admin/grunnlagsdata/Felles.h"
 #include "core/help/FRMLagPassord.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/Lister.h"
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
@@ -72,9 +73,8 @@ TSideTilgang::TSideTilgang(QWidget* eier)
     Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
     sqlTilgang.setDatabase(db);
     sqlTilgang.addCalculatedField(QStringLiteral("Navn"), [](const Dataset& ds, int rad) {
-        return QVariant(ds.rawRowValue(rad, QStringLiteral("Etternavn")).toString() +
-                        QStringLiteral(", ") +
-                        ds.rawRowValue(rad, QStringLiteral("Fornavn")).toString());
+        return QVariant(Kommaliste({ds.rawRowValue(rad, QStringLiteral("Etternavn")).toString(),
+                                    ds.rawRowValue(rad, QStringLiteral("Fornavn")).toString()}));
     });
     Passordkolonne::settOpp(sqlTilgang);
     sqlTilgang.setBeforePost([](Dataset& ds) { sjekkSystemtilgang(ds); });

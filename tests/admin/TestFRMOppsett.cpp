@@ -503,6 +503,14 @@ void TestFRMOppsett::tilgang() {
     QCOMPARE(gruppeFor("Aasen"), QStringLiteral("<Standard>"));
     QCOMPARE(gruppeFor("Berg"), QStringLiteral("Lærere"));
     QCOMPARE(gruppeFor("Dahl"), QString());
+    // "Etternavn, Fornavn", and the template's administrator, who has no first name, without a
+    // comma after the name.
+    const auto navnFor = [&](const char* etternavn) {
+        ds.locate(QStringLiteral("Etternavn"), QString::fromUtf8(etternavn));
+        return ds.text(QStringLiteral("Navn"));
+    };
+    QCOMPARE(navnFor("Aasen"), QStringLiteral("Aasen, A"));
+    QCOMPARE(navnFor("Administrator"), QStringLiteral("Administrator"));
 
     // A ticked right goes into the staff row when the dialog writes pending edits.
     ds.locate(QStringLiteral("Etternavn"), QStringLiteral("Dahl"));

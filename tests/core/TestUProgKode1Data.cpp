@@ -8,6 +8,7 @@
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Kommaliste.h"
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
@@ -597,4 +598,51 @@ void TestUProgKode1Data::standins() {
     Oppslag().PostNrSted();
     QCOMPARE(ValgtPostNr.PostSted, QString());
     QCOMPARE(meldinger.tekster(), QStringList(5, IkkeFerdigTekst()));
+}
+
+void TestUProgKode1Data::kommaliste_data() {
+    TestDb::addEngineRows();
+}
+
+// Names joined with ", " only between the parts that are there, the same in C++ and in SQL on
+// either engine: a staff row without a first name reads "Administrator", not "Administrator, ".
+void TestUProgKode1Data::kommaliste() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    struct Tilfelle {
+        QVariant etternavn, fornavn, initialer;
+        QString ventet;
+    };
+    const QVariant null;
+    const QList<Tilfelle> tilfeller{
+        {QStringLiteral("Hansen"), QStringLiteral("Per"), null, QStringLiteral("Hansen, Per")},
+        {QStringLiteral("Administrator"), null, null, QStringLiteral("Administrator")},
+        {QStringLiteral("Administrator"), QStringLiteral(""), null,
+         QStringLiteral("Administrator")},
+        {QStringLiteral(" Berg "), QStringLiteral("   "), null, QStringLiteral("Berg")},
+        {null, QStringLiteral("Kari"), null, QStringLiteral("Kari")},
+        {QStringLiteral(""), null, null, QString()},
+        {QStringLiteral("Ødegård"), QStringLiteral(" Åse Marie"), QStringLiteral("ÅMØ"),
+         QStringLiteral("Ødegård, Åse Marie, ÅMØ")},
+        {QStringLiteral("Ås"), null, QStringLiteral("ÅS"), QStringLiteral("Ås, ÅS")},
+    };
+    const QString sql =
+        QStringLiteral("SELECT %1, %2 FROM Lerer WHERE Id = ?")
+            .arg(EtternavnFornavnSql(QStringLiteral("Lerer")),
+                 KommalisteSql({QStringLiteral("Etternavn"), QStringLiteral("Fornavn"),
+                                QStringLiteral("Initialer")}));
+    int id = 900;
+    for (const Tilfelle& t : tilfeller) {
+        s.db().exec(QStringLiteral("INSERT INTO Lerer (Id, Etternavn, Fornavn, Initialer, "
+                                   "SkoleId) VALUES (?, ?, ?, ?, 1)"),
+                    {++id, t.etternavn, t.fornavn, t.initialer});
+        QSqlQuery q = s.db().exec(sql, {id});
+        QVERIFY(q.next());
+        const QString hele =
+            Kommaliste({t.etternavn.toString(), t.fornavn.toString(), t.initialer.toString()});
+        const QString navn = Kommaliste({t.etternavn.toString(), t.fornavn.toString()});
+        QCOMPARE(q.value(1).toString(), t.ventet);
+        QCOMPARE(hele, t.ventet);
+        QCOMPARE(q.value(0).toString(), navn);
+    }
 }

@@ -31,4 +31,6 @@ private slots:
     void visOppslagRetningsnummer();
     void nyFlyttemelding();
     void standins();
+    void kommaliste_data();
+    void kommaliste();
 };

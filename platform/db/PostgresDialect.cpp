@@ -34,13 +34,24 @@ bool typeExists(Database& db, const QString& name) {
     return !db.scalar(QStringLiteral("SELECT 1 FROM pg_type WHERE typname = ?"), {name}).isNull();
 }
 
+// Whether the type is there after a failed statement; false also when the server can't say (in
+// a transaction the failure spoils every later statement), so that the first failure is the one
+// reported, not "current transaction is aborted".
+bool typeExistsAfterFailure(Database& db, const QString& name) {
+    try {
+        return typeExists(db, name);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 // Runs a statement that creates a shared object; another client may have created it at the
 // same moment, which is fine as long as it exists afterwards.
 void createShared(Database& db, const QString& statement, const QString& typeName = QString()) {
     try {
         db.exec(statement);
     } catch (const DbError&) {
-        if (typeName.isEmpty() || !typeExists(db, typeName))
+        if (typeName.isEmpty() || !typeExistsAfterFailure(db, typeName))
             throw;
     }
 }

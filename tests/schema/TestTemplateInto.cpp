@@ -5,6 +5,7 @@
 #include "schema/Catalogue.h"
 #include "schema/TemplateData.h"
 #include "schema/TemplateWriter.h"
+#include "schema/Tjenerfeil.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,6 +216,97 @@ void TestTemplateInto::mkdbServerOption() {
     QCOMPARE(mkdbServer(annen, &ut), 1);
     QVERIFY2(ut.contains(QStringLiteral("er ikke tom")), qPrintable(ut));
     QCOMPARE(avtrykk(annen.db()), for_);
+}
+
+void TestTemplateInto::mkdbServerFailures_data() {
+    QTest::addColumn<QString>("nokler"); // over the scratch database's own
+    QTest::addColumn<QString>("hva");    // in the first line, after "mkdb: "
+    QTest::addColumn<QString>("svar");   // in the server's line
+    QTest::newRow("no server at the port")
+        << QStringLiteral("port=1") << QStringLiteral("Får ikke kontakt med databasetjeneren på")
+        << QStringLiteral(".s.PGSQL.1");
+    QTest::newRow("no such database")
+        << QStringLiteral("dbname=mkdb_finnes_ikke")
+        << QStringLiteral("Databasen «mkdb_finnes_ikke» finnes ikke på")
+        << QStringLiteral("mkdb_finnes_ikke");
+    QTest::newRow("no such role") << QStringLiteral("user=mkdb_ingen")
+                                  << QStringLiteral("Brukeren «mkdb_ingen» finnes ikke på")
+                                  << QStringLiteral("mkdb_ingen");
+    QTest::newRow("no right to create tables")
+        << QStringLiteral("user=mkdb_svak")
+        << QStringLiteral("Brukeren «mkdb_svak» har ikke rett til å lage tabeller i databasen")
+        << QStringLiteral("42501");
+}
+
+// Each failure is named in Norwegian on the first line, and the server's own text follows on a
+// line of its own; nothing is written.
+void TestTemplateInto::mkdbServerFailures() {
+    if (!TestDb::postgresConfigured())
+        QSKIP("PostgreSQL er ikke satt opp");
+    QFETCH(QString, nokler);
+    QFETCH(QString, hva);
+    QFETCH(QString, svar);
+    TestDb::Scratch s(ServerKind::Remote);
+    fjernTyper(s.db());
+    // A role that may log on but owns nothing: the database belongs to another.
+    s.db().exec(QStringLiteral("DROP ROLE IF EXISTS mkdb_svak"));
+    s.db().exec(QStringLiteral("CREATE ROLE mkdb_svak LOGIN"));
+    const QStringList for_ = avtrykk(s.db());
+    QString ut;
+    const int rc = mkdbServer(s, &ut, nokler);
+    s.db().exec(QStringLiteral("DROP ROLE mkdb_svak"));
+    QCOMPARE(rc, 1);
+    const QStringList linjer = ut.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(linjer.size() >= 2, qPrintable(ut));
+    QVERIFY2(linjer[0].startsWith(QStringLiteral("mkdb: ") + hva), qPrintable(ut));
+    QVERIFY2(!linjer[0].contains(QStringLiteral("QPSQL")), qPrintable(ut));
+    QVERIFY2(linjer[1].startsWith(QStringLiteral("Svar fra PostgreSQL: ")), qPrintable(ut));
+    QVERIFY2(ut.section(u'\n', 1).contains(svar), qPrintable(ut));
+    QVERIFY2(!ut.contains(QStringLiteral("Unable to")), qPrintable(ut));
+    QCOMPARE(Schema::databaseContent(s.db()), Schema::DatabaseContent::Empty);
+    QCOMPARE(avtrykk(s.db()), for_);
+}
+
+// The failures a test server with open access can't show: libpq's and the server's texts of a
+// refused log-on, each named for what it is; an unknown text gets the general sentence.
+void TestTemplateInto::serverFailureTexts_data() {
+    QTest::addColumn<QString>("detalj");
+    QTest::addColumn<QString>("hva");
+    const QString forsok =
+        QStringLiteral("connection to server at \"db\" (10.0.0.5), port 5432 failed: ");
+    QTest::newRow("wrong password")
+        << forsok + QStringLiteral("FATAL:  password authentication failed for user \"skole\"\n"
+                                   "QPSQL: Unable to connect")
+        << QStringLiteral("godtok ikke brukeren «skole» med dette passordet");
+    QTest::newRow("no password") << forsok + QStringLiteral("fe_sendauth: no password supplied")
+                                 << QStringLiteral("vil ha et passord for brukeren «skole»");
+    QTest::newRow("host not allowed")
+        << forsok + QStringLiteral("FATAL:  no pg_hba.conf entry for host \"10.0.0.9\", user "
+                                   "\"skole\", database \"skole\", no encryption")
+        << QStringLiteral("tar ikke imot brukeren «skole» til databasen «skole»");
+    QTest::newRow("unknown host")
+        << QStringLiteral("could not translate host name \"db\" to address: Name or service not "
+                          "known")
+        << QStringLiteral("Får ikke kontakt med databasetjeneren på db, port 5432");
+    QTest::newRow("server's own language")
+        << forsok + QStringLiteral("FATAL:  Passwort-Authentifizierung für Benutzer fehlgeschlagen")
+        << QStringLiteral("Får ikke kontakt med databasen «skole» på db.");
+}
+
+void TestTemplateInto::serverFailureTexts() {
+    QFETCH(QString, detalj);
+    QFETCH(QString, hva);
+    ConnectionParams p;
+    p.kind = ServerKind::Remote;
+    p.host = QStringLiteral("db");
+    p.port = 5432;
+    p.database = QStringLiteral("skole");
+    p.user = QStringLiteral("skole");
+    const DbError feil(QStringLiteral("Får ikke kontakt med databasen skole på db"),
+                       DbError::Kind::NotOpen, detalj);
+    const Schema::Tjenerfeil f = Schema::beskrivTjenerfeil(feil, p, Schema::Tjenerfase::Tilkobling);
+    QVERIFY2(f.hva.contains(hva), qPrintable(f.hva));
+    QCOMPARE(f.tjenerensTekst, detalj.section(QStringLiteral("QPSQL:"), 0, 0).trimmed());
 }
 
 void TestTemplateInto::longTextsBesideTheCsv_data() {

@@ -13,6 +13,10 @@ private slots:
     void failureLeavesItEmpty_data();
     void failureLeavesItEmpty();
     void mkdbServerOption();
+    void mkdbServerFailures_data();
+    void mkdbServerFailures();
+    void serverFailureTexts_data();
+    void serverFailureTexts();
     void longTextsBesideTheCsv_data();
     void longTextsBesideTheCsv();
 };

@@ -21,6 +21,7 @@
 #include "platform/sys/PasswordHash.h"
 #include "schema/ServerSettings.h"
 #include "schema/TemplateData.h"
+#include "schema/Tjenerfeil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,15 +130,27 @@ int writeServer(const QStringList& args) {
     const QString csv = args.size() > 3 ? args[3] : QString::fromUtf8(SKOLE_TEMPLATE_CSV_DIR);
     const QString registers =
         args.size() > 4 ? args[4] : QString::fromUtf8(SKOLE_TEMPLATE_REGISTER_DIR);
-    const int rc = reportFailures([&] {
+    auto fase = Schema::Tjenerfase::Tilkobling;
+    try {
         Database db;
         db.open(p);
+        fase = Schema::Tjenerfase::Skriving;
         Schema::writeTemplate(db, csv, registers);
-    });
-    if (rc == 0)
-        QTextStream(stdout) << "Maldatabasen er skrevet i databasen «" << p.database << "» på "
-                            << p.host << ".\n";
-    return rc;
+    } catch (const DbError& e) {
+        // What failed in Norwegian, then the server's own text on a line of its own.
+        const Schema::Tjenerfeil feil = Schema::beskrivTjenerfeil(e, p, fase);
+        QTextStream err(stderr);
+        err << "mkdb: " << feil.hva << "\n";
+        if (!feil.tjenerensTekst.isEmpty())
+            err << "Svar fra PostgreSQL: " << feil.tjenerensTekst << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "mkdb: " << QString::fromStdString(e.what()) << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "Maldatabasen er skrevet i databasen «" << p.database << "» på "
+                        << p.host << ".\n";
+    return 0;
 }
 
 // Echo of the terminal off while it lives (nothing when the input is not a terminal).

@@ -6,6 +6,7 @@
 #include "reports/RappSkjema.h"
 #include "reports/Rapportliste.h"
 #include "reports/Utvalgssider.h"
+#include "reports/Varkarakterer.h"
 
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
@@ -401,6 +402,24 @@ void TFRM_Utskrifter::visIkkeFerdig(Rapportutdata utdata) {
         VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, mbInfo);
 }
 
+// A diploma of a class without spring grades has no subject rows: the preview says why above
+// the diplomas, and printing or a PDF asks first. False when the user stops.
+bool TFRM_Utskrifter::varkaraktererSjekket(Rapportutdata utdata, const Utvalg& utvalg) {
+    if (utdata == Rapportutdata::Fil || !ErVitnemal(ValgtRapport()))
+        return true;
+    const QString mangler =
+        ManglendeVarkarakterer(DM_Skjema->dbData, BrukerTilgang.SkoleId, utvalg);
+    if (mangler.isEmpty())
+        return true;
+    if (utdata == Rapportutdata::Forhandsvisning) {
+        lblPreview->setText(mangler);
+        return true;
+    }
+    // The question reads the same in both written forms.
+    const QString sporsmal = mangler + QStringLiteral("\n\nVil du skrive ut likevel?");
+    return VisMeldingBoks(sporsmal, ProgNavn, mbSporsmal, mbJaNei, mbStandardAndre) == mrYes;
+}
+
 // The one place a report is run: the previous report form goes, the selection page is taken as
 // a snapshot, the form of the chosen row is made from it and sent where the user asked. A file
 // report writes its file while it is created and is freed at once.
@@ -418,6 +437,8 @@ void TFRM_Utskrifter::Kjor(Rapportutdata utdata) {
         const QString klasse = rapportskjemaFor(utdata, utvalg);
         if (klasse.isEmpty())
             return; // a row without a form prints nothing
+        if (!varkaraktererSjekket(utdata, utvalg))
+            return;
         QObject* skjema = OpprettRapportskjema(klasse, this, utvalg);
         if (!skjema) {
             visIkkeFerdig(utdata);

@@ -142,6 +142,7 @@ private:
     void Kjor(Rapportutdata utdata);
     QString rapportskjemaFor(Rapportutdata utdata, const Utvalg& utvalg) const;
     void visIkkeFerdig(Rapportutdata utdata);
+    bool varkaraktererSjekket(Rapportutdata utdata, const Utvalg& utvalg);
     void kjorRapport(QObject* skjema, Rapportutdata utdata);
     void tilSkriver(Report& rapport);
     void tilPdf(Report& rapport);

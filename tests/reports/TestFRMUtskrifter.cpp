@@ -1,11 +1,13 @@
 #include "TestFRMUtskrifter.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestRapportregister.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
@@ -13,6 +15,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Varkarakterer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -395,4 +398,145 @@ void TestFRMUtskrifter::report41ChoosesFormByCurriculum() {
     Skjemaer skjemaer({QStringLiteral("TRapp_041"), QStringLiteral("TRapp_041b")});
     dialog.mbtnSkrivut->click();
     QCOMPARE(skjemaer.laget, QStringList{skjema});
+}
+
+namespace {
+
+// Class 10A of 2010-2011 (id 301) with pupil years 501 and 502 and 503, who has left; class 9A
+// of the year before (id 302) with pupil year 504. Grades as "pupil year|term|grade".
+void leggInnVitnemalsklasse(Database& db, const QStringList& karakterer) {
+    db.runScript(QStringLiteral(
+        "INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) "
+        "VALUES (301, 1, '2010-2011', 10, '10A');"
+        "INSERT INTO Klasse (Id, SkoleId, SkoleAr, KlasseTrinn, KlasseNavn) "
+        "VALUES (302, 1, '2009-2010', 9, '9A');"
+        "INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (601, 'Aas', 'Ola', 1);"
+        "INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (602, 'Berg', 'Kari', 1);"
+        "INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId) VALUES (603, 'Dahl', 'Per', 1);"
+        "INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, SkoleId) "
+        "VALUES (501, 601, '2010-2011', 301, 1);"
+        "INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, SkoleId) "
+        "VALUES (502, 602, '2010-2011', 301, 1);"
+        "INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, SkoleId, Sluttet) "
+        "VALUES (503, 603, '2010-2011', 301, 1, TRUE);"
+        "INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, SkoleId) "
+        "VALUES (504, 601, '2009-2010', 302, 1);"));
+    for (const QString& k : karakterer) {
+        const QStringList d = k.split(u'|');
+        db.exec(QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, Karakter, "
+                               "SkoleId) VALUES (?, ?, 1, ?, 1)"),
+                {d[0].toInt(), d[1], d[2]});
+    }
+}
+
+const char* const kKlasseBM = "Klassen har ingen karakterer for vårterminen i skoleåret "
+                              "2010-2011, så vitnemålene får ingen fagrader.";
+
+} // namespace
+
+void TestFRMUtskrifter::springGradesOfDiplomas_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QStringList>("karakterer");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<int>("klasse");
+    QTest::addColumn<int>("enElev"); // 0: the whole class
+    QTest::addColumn<bool>("nynorsk");
+    QTest::addColumn<QString>("ventet");
+    const QString lk06 = QStringLiteral("Vitnemal_LK06");
+    const QString eldre = QStringLiteral("Vitnemal");
+    const QString klasseBM = QString::fromUtf8(kKlasseBM);
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("a spring grade") << QStringList{"501|H|3", "502|V|4"} << lk06 << 301 << 0 << false
+                              << QString();
+        row("autumn grades only") << QStringList{"501|H|3", "502|H|4"} << lk06 << 301 << 0 << false
+                                  << klasseBM;
+        row("Nynorsk") << QStringList{"501|H|3"} << lk06 << 301 << 0 << true
+                       << QStringLiteral("Klassen har ingen karakterar for vårterminen i "
+                                         "skuleåret 2010-2011, så vitnemåla får ingen fagrader.");
+        row("an empty spring grade")
+            << QStringList{"501|V|", "502|V| "} << lk06 << 301 << 0 << false << klasseBM;
+        row("spring grades of the year before")
+            << QStringList{"504|V|5"} << lk06 << 301 << 0 << false << klasseBM;
+        row("only a pupil who left")
+            << QStringList{"503|V|5"} << lk06 << 301 << 0 << false << klasseBM;
+        row("one pupil, the other has one")
+            << QStringList{"501|V|5"} << lk06 << 301 << 502 << false
+            << QStringLiteral("Eleven har ingen karakterer for vårterminen i skoleåret "
+                              "2010-2011, så vitnemålet får ingen fagrader.");
+        row("one pupil who left, with one")
+            << QStringList{"503|V|5"} << lk06 << 301 << 503 << false << QString();
+        row("no class chosen") << QStringList{} << lk06 << 0 << 0 << false << QString();
+        row("older diploma page") << QStringList{"501|H|3"} << eldre << 301 << 0 << false
+                                  << klasseBM;
+        row("older diploma page, spring grade")
+            << QStringList{"501|V|3"} << eldre << 301 << 0 << false << QString();
+    });
+}
+
+// A diploma's subject rows are the spring grades of its school year: the question the dialog
+// asks before a diploma is run.
+void TestFRMUtskrifter::springGradesOfDiplomas() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QStringList, karakterer);
+    QFETCH(QString, side);
+    QFETCH(int, klasse);
+    QFETCH(int, enElev);
+    QFETCH(bool, nynorsk);
+    QFETCH(QString, ventet);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    leggInnVitnemalsklasse(s.db(), karakterer);
+    const bool lk = side == QStringLiteral("Vitnemal_LK06");
+    Utvalg::Bygger b(side, QStringLiteral("2010-2011"), QStringLiteral("V"),
+                     nynorsk ? Malform::Nynorsk : Malform::Bokmal);
+    b.oppslag(lk ? QStringLiteral("VelgKlasse9") : QStringLiteral("VelgKlasse"),
+              klasse > 0 ? QVariant(klasse) : QVariant(), QStringLiteral("10A"))
+        .avkrysning(lk ? QStringLiteral("chkEnkeltElev4") : QStringLiteral("chkEnkeltElev"),
+                    enElev > 0)
+        .oppslag(lk ? QStringLiteral("VelgElev4") : QStringLiteral("VelgElev"),
+                 enElev > 0 ? QVariant(enElev) : QVariant(), QString());
+    QCOMPARE(ManglendeVarkarakterer(s.db(), 1, b.bygg()), ventet);
+    QVERIFY(ErVitnemal(74) && ErVitnemal(38) && !ErVitnemal(40) && !ErVitnemal(75));
+}
+
+// Printing or a PDF of diplomas without spring grades asks first and stops on "Nei"; the preview
+// runs and says why above the diplomas.
+void TestFRMUtskrifter::diplomaWithoutSpringGradesAsksFirst() {
+    Innlogget inn(ServerKind::Local);
+    Rad r;
+    r.id = 74, r.utvalg = QStringLiteral("Vitnemal_LK06");
+    Rapportregister::skriv(inn.db(), {r});
+    leggInnVitnemalsklasse(inn.db(), {QStringLiteral("501|H|4")});
+    inn.loggPaa();
+    TFRM_Utskrifter& dialog = dokket(inn);
+    dialog.sqlKlasse.setSql(QStringLiteral("SELECT Id, KlasseNavn FROM Klasse"));
+    dialog.sqlKlasse.open();
+    dialog.findChild<TOppslagsboks*>(QStringLiteral("VelgKlasse9"))->setKeyValue(301);
+    Skjemaer skjemaer({QStringLiteral("TRapp_074")});
+    int svar = mrNo;
+    QStringList stilt;
+    const Dialogs::ScopedAnswerer svarer([&](const Dialogs::Question& q) {
+        stilt << q.text;
+        return svar;
+    });
+    const QString sporsmal =
+        QString::fromUtf8(kKlasseBM) + QStringLiteral("\n\nVil du skrive ut likevel?");
+    dialog.mbtnSkrivut->click();
+    dialog.sbtnPDF->click();
+    QCOMPARE(stilt, QStringList(2, sporsmal));
+    QCOMPARE(skjemaer.laget, QStringList());
+    svar = mrYes;
+    dialog.mbtnSkrivut->click();
+    QCOMPARE(skjemaer.laget, QStringList{"TRapp_074"});
+    stilt.clear();
+    dialog.PCUtvalg->setCurrentWidget(dialog.pgPreview);
+    QCOMPARE(stilt, QStringList());
+    QCOMPARE(skjemaer.laget.size(), 2);
+    QCOMPARE(dialog.lblPreview->text(), QString::fromUtf8(kKlasseBM));
+    // With a spring grade nothing is asked or said.
+    inn.db().exec(QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, "
+                                 "Karakter, SkoleId) VALUES (502, 'V', 1, '5', 1)"));
+    dialog.PCUtvalg->setCurrentWidget(dialog.pgUtvalg);
+    dialog.mbtnSkrivut->click();
+    QCOMPARE(stilt, QStringList());
+    QCOMPARE(skjemaer.laget.size(), 3);
 }

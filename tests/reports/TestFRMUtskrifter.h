@@ -19,4 +19,7 @@ private slots:
     void rowWithoutFormPrintsNothing();
     void report41ChoosesFormByCurriculum_data();
     void report41ChoosesFormByCurriculum();
+    void springGradesOfDiplomas_data();
+    void springGradesOfDiplomas();
+    void diplomaWithoutSpringGradesAsksFirst();
 };

@@ -10,6 +10,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/ui/CaptionTable.h"
+#include "platform/ui/QtNorsk.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -222,6 +223,7 @@ void TSideSkole::CB_MalformClick() {
     AktivMalform = ds->text(QStringLiteral("Malform")).left(2);
     AktivPedagogikk = ds->text(QStringLiteral("Pedagogikk"));
     const Malform malform = GjeldendeMalform();
+    VelgQtMalform(malform);
     ramme().SettSprak(malform);
     ramme().SettSkoletype();
     if (TFRM_Hoved* hoved = FRM_Hoved()) {
@@ -244,6 +246,7 @@ void TSideSkole::SideSkolenGenereltExit() {
     ds->post();
     AktivSkoleType = ds->text(QStringLiteral("SkoleType")).left(2);
     AktivMalform = ds->text(QStringLiteral("Malform")).left(2);
+    VelgQtMalform(GjeldendeMalform());
 }
 
 // ---- Picture folder and short name --------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "platform/sys/Heartbeat.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
+#include "platform/ui/QtNorsk.h"
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -734,6 +735,7 @@ void TFRM_Hoved::lesSkole() {
     AktivSkoleType = skole.text(QStringLiteral("SkoleType")).left(2);
     AktivPedagogikk = skole.text(QStringLiteral("Pedagogikk"));
     AktivMalform = skole.text(QStringLiteral("Malform")).left(2);
+    VelgQtMalform(malformFraKode(AktivMalform)); // Qt's file and print dialogs too
     SettSkoletype();
     settSprakAlle();
 }

@@ -1,7 +1,10 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/Fildialog.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -76,6 +79,8 @@ int ask(const Question& question, const std::function<int()>& show) {
 }
 
 int execModal(QDialog& dialog) {
+    if (auto* fildialog = qobject_cast<QFileDialog*>(&dialog))
+        tilpassFildialog(*fildialog);
     Question question;
     question.kind = QStringLiteral("dialog");
     question.caption = dialog.windowTitle();

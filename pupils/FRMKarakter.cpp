@@ -67,6 +67,21 @@ void settOppGrid(GridView* g, Dataset* kilde, int tag) {
     g->setColumnsMovable(false);
     g->setSortingAllowed(false);
     g->setEmptyText(QStringLiteral("ingen elever funnet"));
+    // Subject names and short field captions over narrow grade columns.
+    g->setHeaderLines(2);
+}
+
+// A grade column's caption (the standpunkt caption when the rules give one, else the field's
+// short caption) and, as its tooltip, the subject's full name with the field's.
+void settKaraktertekst(GridView* g, const GradeLayout& layout, const KarakterKolonne& k,
+                       const QString& overstyrt, bool nn) {
+    const KarakterBand fag = layout.band.value(k.band);
+    const QString fagnavn = nn ? fag.navnNN : fag.navnBM;
+    QString felt = !overstyrt.isEmpty() ? overstyrt : nn ? k.navnNN : k.navnBM;
+    if (felt.isEmpty())
+        felt = nn ? k.tekstNN : k.tekstBM;
+    g->setColumnCaption(k.navn, !overstyrt.isEmpty() ? overstyrt : nn ? k.tekstNN : k.tekstBM);
+    g->setColumnToolTip(k.navn, fagnavn.isEmpty() ? felt : fagnavn + QStringLiteral(" – ") + felt);
 }
 
 // Pupil number and name alike in every grid, on the shared look of looked-up pupil cells:
@@ -435,7 +450,8 @@ void TFRM_Karakter::TegnOppProtokoll() {
 void TFRM_Karakter::LagKarakterKolonner(TFRM_Progress& framdrift) {
     QVector<GridBand> band;
     for (int b = 0; b < m_layout.band.size(); ++b) {
-        GridBand g{m_layout.band[b].tekstBM, b == 0, true, b == 0 ? 0 : 80};
+        GridBand g{m_layout.band[b].tekstBM, b == 0, true, b == 0 ? 0 : 80,
+                   m_layout.band[b].navnBM};
         band << g;
         framdrift.ProgressBar->setValue(b);
         framdrift.repaint();
@@ -465,6 +481,11 @@ void TFRM_Karakter::LagKarakterKolonner(TFRM_Progress& framdrift) {
     KarakterGridView->clearStyleRules();
     malElevceller(KarakterGridView);
     KarakterGridView->setColumns(kolonner, band);
+    KarakterGridView->beginLayoutChange();
+    for (const KarakterKolonne& k : m_layout.kolonner)
+        if (k.type == KolonneType::Karakter)
+            settKaraktertekst(KarakterGridView, m_layout, k, {}, false);
+    KarakterGridView->endLayoutChange();
     malCeller();
 }
 
@@ -742,7 +763,7 @@ void TFRM_Karakter::brukSynlighet() {
         const KolonneTilstand& t = m_synlighet.kolonner[i];
         g->setColumnVisible(k.navn, t.synlig);
         g->setColumnReadOnly(k.navn, !t.redigerbar);
-        g->setColumnCaption(k.navn, !t.tekst.isEmpty() ? t.tekst : nn ? k.tekstNN : k.tekstBM);
+        settKaraktertekst(g, m_layout, k, t.tekst, nn);
     }
     g->endLayoutChange();
     oppdaterRader();
@@ -784,15 +805,22 @@ void TFRM_Karakter::SettSprak(Malform malform) {
     m_gridMalform = malform;
     settFastTekst(malform);
     const bool nn = malform == Malform::Nynorsk;
-    for (int b = 1; b < m_layout.band.size(); ++b)
-        KarakterGridView->setBandCaption(b,
-                                         nn ? m_layout.band[b].tekstNN : m_layout.band[b].tekstBM);
+    // The captions are laid out once, at the end (wrapped captions may widen columns).
+    const QList<GridView*> grids{KarakterGridView, ProsjektGridView, MerknadGridView,
+                                 EleverPrKarakterGridView};
+    for (GridView* g : grids)
+        g->beginLayoutChange();
+    for (int b = 1; b < m_layout.band.size(); ++b) {
+        const KarakterBand& fag = m_layout.band[b];
+        KarakterGridView->setBandCaption(b, nn ? fag.tekstNN : fag.tekstBM);
+        KarakterGridView->setBandToolTip(b, nn ? fag.navnNN : fag.navnBM);
+    }
     if (m_synlighet.kolonner.size() == m_layout.kolonner.size())
         brukSynlighet();
     else
         for (const KarakterKolonne& k : m_layout.kolonner)
             if (k.type == KolonneType::Karakter)
-                KarakterGridView->setColumnCaption(k.navn, nn ? k.tekstNN : k.tekstBM);
+                settKaraktertekst(KarakterGridView, m_layout, k, {}, nn);
     const QString navn = nn ? QStringLiteral("Namn") : QStringLiteral("Navn");
     KarakterGridView->setColumnCaption(QStringLiteral("KarakterGridElevNavn"), navn);
     for (GridView* g : {ProsjektGridView, MerknadGridView, EleverPrKarakterGridView})
@@ -807,6 +835,8 @@ void TFRM_Karakter::SettSprak(Malform malform) {
                                           : QStringLiteral("Fravær 8.trinn"));
     MerknadGridView->setBandCaption(4, nn ? QStringLiteral("Fråvær 9.trinn")
                                           : QStringLiteral("Fravær 9.trinn"));
+    for (GridView* g : grids)
+        g->endLayoutChange();
 }
 
 // ---- Access

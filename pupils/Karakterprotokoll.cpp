@@ -69,6 +69,8 @@ KarakterKolonne karakterkolonne(const QSqlRecord& r, int band) {
     k.band = band;
     k.tekstBM = t("SkjermBM");
     k.tekstNN = t("SkjermNN");
+    k.navnBM = t("TekstBM");
+    k.navnNN = t("TekstNN");
     k.bredde = i("BreddeSkjerm") > 0 ? i("BreddeSkjerm") : 40;
     k.valg = t("EditType") == u"Valg";
     k.valgListeId = i("ValgListeId");
@@ -107,9 +109,10 @@ GradeLayout GradeLayout::les(Database& db, const ProtokollNokkel& nokkel,
     layout.kolonner = elevband();
 
     const QHash<int, QVector<QSqlRecord>> felt = karakterfelter(db, nokkel.skoleAr);
-    QString sql = QStringLiteral("SELECT DISTINCT Fag.Id, Fag.SkjermBM, Fag.SkjermNN, "
-                                 "Fag.Sortering FROM Fag JOIN FagVis ON FagVis.FagId = Fag.Id "
-                                 "WHERE FagVis.SkoleId = :skole");
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT Fag.Id, Fag.SkjermBM, Fag.SkjermNN, "
+        "Fag.TekstBM, Fag.TekstNN, Fag.Sortering FROM Fag JOIN FagVis ON FagVis.FagId = Fag.Id "
+        "WHERE FagVis.SkoleId = :skole");
     QVariantMap param{{QStringLiteral(":skole"), nokkel.skoleId}};
     if (ForNyLereplan(nokkel.skoleAr)) {
         sql += QStringLiteral(" AND Fag.SkoleType = :type");
@@ -124,8 +127,11 @@ GradeLayout GradeLayout::les(Database& db, const ProtokollNokkel& nokkel,
     for (const QSqlRecord& f : fagrader) {
         const int fagId = int(f.value(QStringLiteral("Id")).toDouble());
         const int band = int(layout.band.size());
-        layout.band << KarakterBand{fagId, f.value(QStringLiteral("SkjermBM")).toString().trimmed(),
-                                    f.value(QStringLiteral("SkjermNN")).toString().trimmed()};
+        const auto fagtekst = [&f](const char* navn) {
+            return f.value(QString::fromUtf8(navn)).toString().trimmed();
+        };
+        layout.band << KarakterBand{fagId, fagtekst("SkjermBM"), fagtekst("SkjermNN"),
+                                    fagtekst("TekstBM"), fagtekst("TekstNN")};
         for (const QSqlRecord& r : felt.value(fagId))
             layout.kolonner << karakterkolonne(r, band);
         if (framdrift)

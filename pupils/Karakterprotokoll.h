@@ -39,6 +39,8 @@ struct KarakterKolonne {
     int band = 0;
     QString tekstBM;
     QString tekstNN;
+    QString navnBM; // the grade field's full name (FagKarakter.TekstBM), for tooltips
+    QString navnNN;
     int bredde = 40;
     bool valg = false; // EditType "Valg": chosen from a list
     int valgListeId = 0;
@@ -53,6 +55,8 @@ struct KarakterBand {
     int fagId = 0; // 0 for band 0, the pupil band
     QString tekstBM;
     QString tekstNN;
+    QString navnBM; // the subject's full name (Fag.TekstBM), for tooltips
+    QString navnNN;
 };
 
 // Which school, year and school type a layout was built for.

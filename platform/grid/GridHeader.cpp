@@ -4,14 +4,46 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionHeaderV2>
+#include <QTextLayout>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kFilterButtonWidth = 14;
+
+struct Wrap {
+    QStringList lines;
+    int width = 0; // of the widest line, rounded up
+};
+
+// `text` broken at word boundaries into lines of at most `width` pixels; a word wider than
+// that stands on a line of its own.
+Wrap wordWrap(const QString& text, const QFont& font, QPaintDevice* device, int width) {
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    Wrap wrap;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 0));
+        wrap.lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        wrap.width = std::max(wrap.width, int(std::ceil(line.naturalTextWidth())));
+    }
+    layout.endLayout();
+    if (wrap.lines.isEmpty())
+        wrap.lines << QString();
+    return wrap;
 }
+} // namespace
 
 GridHeader::GridHeader(GridModel* model, const QVector<GridBand>* bands, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), m_model(model), m_bands(bands) {
@@ -36,14 +68,136 @@ bool GridHeader::hasBands() const {
 }
 
 int GridHeader::bandHeight() const {
-    return QHeaderView::sizeHint().height();
+    return m_wrap ? heightOfLines(m_bandLines) : QHeaderView::sizeHint().height();
 }
 
 QSize GridHeader::sizeHint() const {
     QSize size = QHeaderView::sizeHint();
+    if (m_wrap)
+        size.setHeight(heightOfLines(m_columnLines));
     if (hasBands())
         size.setHeight(size.height() + bandHeight());
     return size;
+}
+
+// ---- Wrapped captions ---------------------------------------------------------------------
+
+void GridHeader::setWrapCaptions(bool on, int columnLines, int bandLines) {
+    const bool changed =
+        on != m_wrap || (on && (columnLines != m_columnLines || bandLines != m_bandLines));
+    m_wrap = on;
+    m_columnLines = std::max(columnLines, 1);
+    m_bandLines = std::max(bandLines, 1);
+    if (!changed)
+        return;
+    updateGeometry();
+    viewport()->update();
+}
+
+int GridHeader::padding(bool filterButton) const {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.fontMetrics = fontMetrics();
+    option.text = QStringLiteral("X");
+    const QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    return size.width() - fontMetrics().horizontalAdvance(option.text) +
+           (filterButton ? kFilterButtonWidth + 2 : 0);
+}
+
+int GridHeader::heightOfLines(int lines) const {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.fontMetrics = fontMetrics();
+    option.text = QStringList(std::max(lines, 1), QStringLiteral("Åg")).join(u'\n');
+    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).height();
+}
+
+int GridHeader::widthFor(const QString& text, int maxLines, bool filterButton) const {
+    QPaintDevice* device = viewport();
+    // Between the longest word and the whole text on one line, the least width that keeps
+    // the text on `maxLines` lines (more width never gives more lines).
+    int low = wordWrap(text, font(), device, 0).width;
+    int high = std::max(low, wordWrap(text, font(), device, QWIDGETSIZE_MAX).width);
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (wordWrap(text, font(), device, middle).lines.size() <= maxLines)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low + padding(filterButton);
+}
+
+int GridHeader::linesIn(const QString& text, int width, bool filterButton) const {
+    const int room = width - padding(filterButton);
+    return int(wordWrap(text, font(), viewport(), room).lines.size());
+}
+
+QString GridHeader::wrapped(const QString& text, int width, bool filterButton) const {
+    const int room = width - padding(filterButton);
+    return wordWrap(text, font(), viewport(), room).lines.join(u'\n');
+}
+
+int GridHeader::sectionWidthFor(const QString& text, int maxLines) const {
+    return widthFor(text, maxLines, m_filterButtons);
+}
+
+int GridHeader::bandWidthFor(const QString& text, int maxLines) const {
+    return widthFor(text, maxLines, false);
+}
+
+int GridHeader::linesIn(const QString& text, int width) const {
+    return linesIn(text, width, m_filterButtons);
+}
+
+int GridHeader::bandLinesIn(const QString& text, int width) const {
+    return linesIn(text, width, false);
+}
+
+QSize GridHeader::sectionSizeFromContents(int logical) const {
+    if (!m_wrap)
+        return QHeaderView::sectionSizeFromContents(logical);
+    const QString text = m_model->headerData(logical, Qt::Horizontal).toString();
+    const int width = sectionWidthFor(text, m_columnLines);
+    return {width, heightOfLines(linesIn(text, width))};
+}
+
+void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logical) const {
+    QHeaderView::initStyleOptionForIndex(option, logical);
+    if (!m_wrap)
+        return;
+    option->text = wrapped(option->text, sectionSize(logical), m_filterButtons);
+    if (auto* v2 = qstyleoption_cast<QStyleOptionHeaderV2*>(option))
+        v2->textElideMode = Qt::ElideNone;
+}
+
+QString GridHeader::toolTipAt(const QPoint& pos) const {
+    const int logical = logicalIndexAt(pos);
+    if (logical < 0 || logical >= m_model->columnCount())
+        return {};
+    QString text;
+    if (hasBands() && pos.y() < bandHeight()) {
+        const int band = m_model->column(logical).band;
+        if (band < 0 || band >= m_bands->size())
+            return {};
+        const GridBand& b = m_bands->at(band);
+        text = b.toolTip.isEmpty() ? b.caption : b.toolTip;
+    } else {
+        text = m_model->headerData(logical, Qt::Horizontal, Qt::ToolTipRole).toString();
+    }
+    return text.trimmed();
+}
+
+bool GridHeader::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QHeaderView::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = toolTipAt(help->pos());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), text, viewport());
+    return true;
 }
 
 QRect GridHeader::filterButtonRect(int logical) const {
@@ -115,6 +269,8 @@ void GridHeader::paintBandStrip(QPainter& painter, int band, int left, int right
     option.position = QStyleOptionHeader::Middle;
     option.textAlignment = Qt::AlignCenter;
     option.text = band >= 0 && band < m_bands->size() ? m_bands->at(band).caption : QString();
+    if (m_wrap)
+        option.text = wrapped(option.text, right - left, false);
     style()->drawControl(QStyle::CE_Header, &option, &painter, this);
 }
 

@@ -2,7 +2,8 @@
 
 // The column header of a GridView: a strip of band captions above the column captions (when
 // the view has bands), a filter button in each section while column filtering is allowed, and
-// dragging a caption out of the header to group by its column.
+// dragging a caption out of the header to group by its column. Captions may wrap at word
+// boundaries; a tooltip names what a caption or band strip stands for in full.
 
 #include <QHeaderView>
 #include <QVector>
@@ -30,11 +31,36 @@ public:
 
     QSize sizeHint() const override;
 
+    // ---- Wrapped captions -------------------------------------------------------------------
+    // While on, captions break at word boundaries to fit their section (or band) width, and
+    // the column captions and the band strip are `columnLines` and `bandLines` lines high (the
+    // view works these out, so that both parts of a grid have the same height).
+    void setWrapCaptions(bool on, int columnLines = 1, int bandLines = 1);
+    bool wrapsCaptions() const { return m_wrap; }
+    int captionLines() const { return m_columnLines; }
+    int bandLines() const { return m_bandLines; }
+    // The least section width that shows `text` on at most `maxLines` lines, never narrower
+    // than its longest word, with the margins (and the filter button while it shows).
+    int sectionWidthFor(const QString& text, int maxLines) const;
+    // The same for a band strip.
+    int bandWidthFor(const QString& text, int maxLines) const;
+    // The lines `text` takes in a section (or band strip) `width` pixels wide.
+    int linesIn(const QString& text, int width) const;
+    int bandLinesIn(const QString& text, int width) const;
+    // While captions wrap: the width the caption asks for (at the view's most lines) and the
+    // height of its lines.
+    QSize sectionSizeFromContents(int logical) const override;
+    // What the header shows as tooltip at `pos` (viewport coordinates): the band's tooltip in
+    // the band strip, else the column's; empty over nothing.
+    QString toolTipAt(const QPoint& pos) const;
+
 signals:
     void filterButtonClicked(int logical, const QPoint& globalPos);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logical) const override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -44,12 +70,23 @@ private:
     void paintBandStrip(QPainter& painter, int band, int left, int right) const;
     void paintFilterButton(QPainter& painter, int logical, const QRect& section) const;
     void startGroupDrag(int logical);
+    // What a section (or strip) is wider than its text: the style's margins and the button.
+    int padding(bool filterButton) const;
+    int widthFor(const QString& text, int maxLines, bool filterButton) const;
+    int linesIn(const QString& text, int width, bool filterButton) const;
+    // `lines` lines of caption with the style's margins.
+    int heightOfLines(int lines) const;
+    // The caption broken into the lines it shows in a section (or strip) `width` wide.
+    QString wrapped(const QString& text, int width, bool filterButton) const;
 
     GridModel* m_model;
     const QVector<GridBand>* m_bands;
     bool m_filterButtons = false;
     bool m_groupDrag = false;
     bool m_handingOver = false;
+    bool m_wrap = false;
+    int m_columnLines = 1;
+    int m_bandLines = 1;
     int m_pressed = -1;
     QPoint m_pressPos;
 };

@@ -651,8 +651,11 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const GridColumn& col = m_columns[section];
+    const QString caption = col.caption.isEmpty() ? col.field : col.caption;
     if (role == Qt::DisplayRole)
-        return col.caption.isEmpty() ? col.field : col.caption;
+        return caption;
+    if (role == Qt::ToolTipRole)
+        return col.toolTip.isEmpty() ? caption : col.toolTip;
     if (role == Qt::TextAlignmentRole && col.headerAlignment)
         return int(col.headerAlignment | Qt::AlignVCenter);
     return {};

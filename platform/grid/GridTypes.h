@@ -71,6 +71,7 @@ struct GridColumn {
     QString lookupKey;        //   the stored value
     QString lookupText;       //   the text shown
     QString footer;           // text under the column; '#' becomes the number of rows
+    QString toolTip;          // the header's tooltip; empty = the caption
     int tag = 0;              // free for the form
 };
 
@@ -83,6 +84,7 @@ struct GridBand {
     // When the band's shown columns add up to less, its last shown column is widened to fill
     // the band to this many pixels (0 = the columns' own widths).
     int minWidth = 0;
+    QString toolTip; // the strip's tooltip; empty = the caption
 };
 
 // A column filter: one shown value, or empty / not empty.

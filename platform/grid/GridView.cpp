@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kMaxFilterValues = 500;
 }
@@ -181,6 +183,12 @@ void GridView::setColumnVisible(const QString& column, bool visible) {
 
 void GridView::setColumnCaption(const QString& column, const QString& caption) {
     changeColumn(column, [&caption](GridColumn& c) { c.caption = caption; });
+    if (m_headerLines > 0)
+        applyColumnLayout();
+}
+
+void GridView::setColumnToolTip(const QString& column, const QString& text) {
+    changeColumn(column, [&text](GridColumn& c) { c.toolTip = text; });
 }
 
 void GridView::setColumnReadOnly(const QString& column, bool readOnly) {
@@ -203,9 +211,16 @@ void GridView::setBandCaption(int band, const QString& caption) {
     if (band < 0 || band >= m_bands.size())
         return;
     m_bands[band].caption = caption;
+    if (m_headerLines > 0)
+        applyColumnLayout();
     m_header->viewport()->update();
     if (m_fixedHeader)
         m_fixedHeader->viewport()->update();
+}
+
+void GridView::setBandToolTip(int band, const QString& text) {
+    if (band >= 0 && band < m_bands.size())
+        m_bands[band].toolTip = text;
 }
 
 void GridView::setBandMinWidth(int band, int width) {
@@ -223,27 +238,62 @@ int GridView::bandWidth(int band) const {
     return width;
 }
 
+int GridView::lastShownColumn(int band) const {
+    for (int c = m_model->columnCount() - 1; c >= 0; --c)
+        if (m_model->column(c).band == band && isColumnShown(c))
+            return c;
+    return -1;
+}
+
 // A band with a minimum width starts from its columns' own widths; its last shown column takes
 // what the band lacks.
 void GridView::applyBandWidths() {
     for (int band = 0; band < m_bands.size(); ++band) {
         if (m_bands[band].minWidth <= 0)
             continue;
-        int total = 0;
-        int last = -1;
         for (int c = 0; c < m_model->columnCount(); ++c) {
             const GridColumn& column = m_model->column(c);
-            if (column.band != band || !isColumnShown(c))
-                continue;
-            const int own = column.width > 0 ? column.width : m_header->defaultSectionSize();
-            m_table->setColumnWidth(c, own);
-            total += own;
-            last = c;
+            if (column.band == band && isColumnShown(c))
+                m_table->setColumnWidth(c, column.width > 0 ? column.width
+                                                            : m_header->defaultSectionSize());
         }
+        const int last = lastShownColumn(band);
+        const int total = bandWidth(band);
         if (last >= 0 && total < m_bands[band].minWidth)
             m_table->setColumnWidth(last,
                                     m_table->columnWidth(last) + m_bands[band].minWidth - total);
     }
+}
+
+// Wrapped captions: each shown column at least as wide as its caption needs on the allowed
+// lines, each band's last shown column widened until the band's caption fits as well; then
+// both parts' headers take the lines the captions use.
+void GridView::fitHeaderCaptions() {
+    if (m_headerLines <= 0) {
+        m_header->setWrapCaptions(false);
+        return;
+    }
+    m_header->setWrapCaptions(true, m_headerLines, m_headerLines);
+    int columnLines = 1;
+    for (const int c : shownColumns()) {
+        const QString caption = m_model->headerData(c, Qt::Horizontal).toString();
+        const int need = m_header->sectionWidthFor(caption, m_headerLines);
+        if (m_table->columnWidth(c) < need)
+            m_table->setColumnWidth(c, need);
+        columnLines = std::max(columnLines, m_header->linesIn(caption, m_table->columnWidth(c)));
+    }
+    int bandLines = 1;
+    for (int band = 0; band < m_bands.size(); ++band) {
+        const int last = lastShownColumn(band);
+        if (last < 0)
+            continue;
+        const QString& caption = m_bands[band].caption;
+        const int lacking = m_header->bandWidthFor(caption, m_headerLines) - bandWidth(band);
+        if (lacking > 0)
+            m_table->setColumnWidth(last, m_table->columnWidth(last) + lacking);
+        bandLines = std::max(bandLines, m_header->bandLinesIn(caption, bandWidth(band)));
+    }
+    m_header->setWrapCaptions(true, columnLines, bandLines);
 }
 
 QVector<int> GridView::shownColumns() const {
@@ -267,6 +317,7 @@ void GridView::applyColumnLayout() {
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_table->setColumnHidden(c, !isColumnShown(c));
     applyBandWidths();
+    fitHeaderCaptions();
     m_fixedCount = 0;
     for (const GridColumn& c : m_model->columns()) {
         if (c.band < 0 || c.band >= m_bands.size() || !m_bands[c.band].fixedLeft)
@@ -276,7 +327,11 @@ void GridView::applyColumnLayout() {
     setupFixedPart();
     m_footer->setVisible(m_footer->hasTexts());
     m_footer->update();
-    m_table->doItemsLayout(); // the header is taller with bands
+    // The header is taller with bands and wrapped captions.
+    m_table->doItemsLayout();
+    if (m_fixed)
+        m_fixed->doItemsLayout();
+    layoutFixedPart();
 }
 
 // Columns fixed at the left are shown by a second table laid over the main one's left edge.
@@ -312,6 +367,8 @@ void GridView::setupFixedPart() {
         m_fixed->show();
     }
     m_fixedHeader->setFilterButtons(m_filteringAllowed);
+    m_fixedHeader->setWrapCaptions(m_header->wrapsCaptions(), m_header->captionLines(),
+                                   m_header->bandLines());
     m_fixedHeader->setGroupDrag(m_groupingAllowed);
     m_fixedHeader->setVisible(!m_header->isHidden());
     for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -356,6 +413,8 @@ void GridView::setFilteringAllowed(bool allowed) {
         m_fixedHeader->setFilterButtons(allowed);
     if (!allowed)
         m_model->clearColumnFilters();
+    if (m_headerLines > 0) // the filter buttons take room from the captions
+        applyColumnLayout();
 }
 
 void GridView::setGroupingAllowed(bool allowed) {
@@ -407,6 +466,11 @@ void GridView::setRowSelect(bool wholeRows) {
     for (GridTable* part : {m_table, m_fixed})
         if (part)
             part->setSelectionBehavior(behaviour);
+}
+
+void GridView::setHeaderLines(int maxLines) {
+    m_headerLines = std::max(maxLines, 0);
+    applyColumnLayout();
 }
 
 void GridView::setHeaderVisible(bool visible) {

@@ -57,6 +57,9 @@ public:
     void setBandVisible(int band, bool visible);
     void setBandCaption(int band, const QString& caption);
     void setBandMinWidth(int band, int width);
+    // The header's tooltip of a column or a band strip; empty = its caption.
+    void setColumnToolTip(const QString& column, const QString& text);
+    void setBandToolTip(int band, const QString& text);
     // The width in pixels of the band's shown columns (0 when none is shown).
     int bandWidth(int band) const;
     // Column and band changes between these two calls are laid out once, at the end (calls
@@ -83,6 +86,11 @@ public:
     bool isMultiSelect() const { return m_multiSelect; }
     void setRowSelect(bool wholeRows);
     void setHeaderVisible(bool visible);
+    // Column and band captions break at word boundaries onto up to `maxLines` lines; a column
+    // (or a band's last column) too narrow for its caption on that many lines, or for its
+    // longest word, is widened. 0 (the default) keeps captions on one line, cut when too long.
+    void setHeaderLines(int maxLines);
+    int headerLines() const { return m_headerLines; }
     void setEnterMovesToNextCell(bool on) { m_enterMoves = on; }
     bool enterMovesToNextCell() const { return m_enterMoves; }
     void setTabMovesToNextCell(bool on);
@@ -177,6 +185,8 @@ private:
     void connectTable(GridTable* table);
     void applyColumnLayout();
     void applyBandWidths();
+    void fitHeaderCaptions();
+    int lastShownColumn(int band) const; // -1 when the band shows none
     void setupFixedPart();
     void viewCurrentChanged(const QModelIndex& current);
     void showDatasetCurrent();
@@ -219,6 +229,7 @@ private:
     QVector<int> m_clickOrder; // selected dataset rows, in the order they were selected
     QSet<int> m_clicked;       // the same rows, for lookups
     int m_layoutChanges = 0;
+    int m_headerLines = 0;
     bool m_syncing = false;
     bool m_restoring = false;
 };

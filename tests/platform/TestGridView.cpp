@@ -436,6 +436,69 @@ void TestGridView::bandsRebuiltAtRunTime() {
     QCOMPARE(f.grid->bandWidth(1), 40 + 120);
 }
 
+// Captions too long for their columns break at word boundaries; a column narrower than a word
+// of its caption, or than what two lines need, is widened, and so is a band's last column for
+// the band's caption. Both parts of the grid get the one header height; the tooltips name
+// columns and bands in full.
+void TestGridView::wrappedHeaderCaptions() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVector<GridColumn> columns = f.columns({0, 0, 0, 1, 1, 2, 2});
+    columns[3].caption = QStringLiteral("Skriftlig eksamen");
+    columns[3].width = 40;
+    columns[4].caption = QStringLiteral("Standpunktkarakter");
+    columns[4].width = 40;
+    columns[4].toolTip = QStringLiteral("Standpunktkarakter i faget");
+    const QString subject = QStringLiteral("Norsk som andrespråk for voksne, skriftlig");
+    const QVector<GridBand> bands{{QStringLiteral("Elev"), true, true},
+                                  {subject, false, true, 0, subject + QStringLiteral(" (LK20)")},
+                                  {QStringLiteral("Annet"), false, true}};
+    f.grid->setColumns(columns, bands);
+    GridHeader* header = f.grid->header();
+    const int oneLineHeight = header->sizeHint().height();
+    const auto width = [&](int c) { return f.table().columnWidth(c); };
+    QCOMPARE(width(3), 40); // one line, cut: the default
+
+    f.grid->setHeaderLines(2);
+    for (const int c : f.grid->shownColumns()) {
+        const QString caption = f.grid->columns()[c].caption;
+        QVERIFY2(width(c) >= header->sectionSizeFromContents(c).width(), qPrintable(caption));
+        QVERIFY2(header->linesIn(caption, width(c)) <= 2, qPrintable(caption));
+    }
+    QCOMPARE(width(2), 120); // wide enough already
+    // Two words on two lines, not widened to one line; one long word gets its width.
+    QCOMPARE(header->linesIn(columns[3].caption, width(3)), 2);
+    QVERIFY(width(3) < header->sectionWidthFor(columns[3].caption, 1));
+    QVERIFY(width(4) > 40);
+    QCOMPARE(header->linesIn(columns[4].caption, width(4)), 1);
+    QVERIFY(f.grid->bandWidth(1) >= header->bandWidthFor(subject, 2));
+    QCOMPARE(header->bandLinesIn(subject, f.grid->bandWidth(1)), 2);
+    QCOMPARE(header->captionLines(), 2);
+    QCOMPARE(header->bandLines(), 2);
+    QVERIFY(header->sizeHint().height() > oneLineHeight);
+    QCOMPARE(f.grid->fixedTable()->horizontalHeader()->sizeHint().height(),
+             header->sizeHint().height());
+
+    const int band = header->bandHeight() / 2;
+    const int caption = header->bandHeight() + 4;
+    const auto at = [&](int c, int y) {
+        return header->toolTipAt(QPoint(header->sectionViewportPosition(c) + 4, y));
+    };
+    QCOMPARE(at(3, band), subject + QStringLiteral(" (LK20)"));
+    QCOMPARE(at(5, band), QStringLiteral("Annet"));
+    QCOMPARE(at(3, caption), QStringLiteral("Skriftlig eksamen"));
+    QCOMPARE(at(4, caption), QStringLiteral("Standpunktkarakter i faget"));
+
+    // A shorter caption at run time needs one line again; switched off, one line as before.
+    f.grid->setColumnCaption(QStringLiteral("Født"), QStringLiteral("Født"));
+    f.grid->setBandCaption(1, QStringLiteral("Norsk"));
+    QCOMPARE(header->captionLines(), 1);
+    QCOMPARE(header->bandLines(), 1);
+    f.grid->setHeaderLines(0);
+    QVERIFY(!header->wrapsCaptions());
+    QCOMPARE(header->sizeHint().height(), oneLineHeight);
+}
+
 // ---- Selection and looks ------------------------------------------------------------------
 
 void TestGridView::multiSelectKeepsClickOrder() {

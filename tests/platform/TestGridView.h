@@ -14,6 +14,7 @@ private slots:
     void newRowStartsAtFirstCell();
     void columnsAtRunTime();
     void bandsRebuiltAtRunTime();
+    void wrappedHeaderCaptions();
     void multiSelectKeepsClickOrder();
     void cellsPaintedByRuleAndStyle();
     void emptyTextAndFooterCount();

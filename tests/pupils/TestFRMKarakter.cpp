@@ -9,6 +9,7 @@
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
@@ -137,6 +138,47 @@ void TestFRMKarakter::bandOgSprak() {
         p.grid().table()->horizontalScrollBar()->maximum());
     QVERIFY(p.grid().fixedTable()->isVisible());
     QCOMPARE(p.grid().fixedTable()->x(), p.grid().table()->x() + p.grid().table()->frameWidth());
+}
+
+// A long subject name wraps in its band, which widens where a word needs more; a short field
+// caption wraps too. The tooltips carry the subject's full name, and the field's, in the
+// user's written form.
+void TestFRMKarakter::langeFagnavn() {
+    const QString navn = QStringLiteral("Samfunnsfag samisk");
+    Protokoll p(ServerKind::Local, [&](Database& db) {
+        fag(db, 9005, "Samfunnsfag samisk", "Samfunnsfag samisk", 15);
+        felt(db, 9050, 9005, 1, "Eks. skr.");
+        felt(db, 9051, 9005, 2, "Munnl.");
+        sql(db, QStringLiteral("UPDATE Fag SET TekstBM = 'Samfunnsfag, samisk plan', "
+                               "TekstNN = 'Samfunnsfag, samisk plan' WHERE Id = 9005"));
+        sql(db, QStringLiteral("UPDATE FagKarakter SET TekstBM = 'Skriftlig eks.', "
+                               "TekstNN = 'Skriftleg eks.' WHERE Id = 9050"));
+        elev(db, klasse(db, "9A", 9), 1, "Aas");
+    });
+    p.f().FormShow();
+    GridView& g = p.grid();
+    GridHeader* h = g.header();
+    const int band = p.f().layout().bandForFag(9005);
+    const int kolonne = g.columnIndex(QStringLiteral("KarakterGridF9050"));
+    QVERIFY(p.vist("KarakterGridF9050"));
+    QVERIFY(g.bandWidth(band) > 80);
+    QVERIFY(g.bandWidth(band) >= h->bandWidthFor(navn, 2));
+    QCOMPARE(h->bandLinesIn(navn, g.bandWidth(band)), 2);
+    QVERIFY(g.table()->columnWidth(kolonne) >= h->sectionSizeFromContents(kolonne).width());
+    QCOMPARE(h->linesIn(p.tekst("KarakterGridF9050"), g.table()->columnWidth(kolonne)), 2);
+    QCOMPARE(g.fixedTable()->horizontalHeader()->sizeHint().height(), h->sizeHint().height());
+    const auto tips = [&] {
+        return g.model()->headerData(kolonne, Qt::Horizontal, Qt::ToolTipRole).toString();
+    };
+    QCOMPARE(g.bands()[band].toolTip, QStringLiteral("Samfunnsfag, samisk plan"));
+    QCOMPARE(tips(), QStringLiteral("Samfunnsfag, samisk plan – Skriftlig eks."));
+    // The band strip names the subject in full.
+    QCOMPARE(h->toolTipAt(QPoint(h->sectionViewportPosition(kolonne) + 4, h->bandHeight() / 2)),
+             QStringLiteral("Samfunnsfag, samisk plan"));
+
+    AktivMalform = QStringLiteral("NN");
+    p.f().FormShow();
+    QCOMPARE(tips(), QStringLiteral("Samfunnsfag, samisk plan – Skriftleg eks."));
 }
 
 // ---- Pupils and remarks -------------------------------------------------------------------------

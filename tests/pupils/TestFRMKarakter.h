@@ -8,6 +8,7 @@ private slots:
     void visningOgTermin();
     void bandOgSprak_data();
     void bandOgSprak();
+    void langeFagnavn();
     void elever_data();
     void elever();
     void trinn10_data();

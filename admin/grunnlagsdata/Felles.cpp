@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Grunnlagsdata {
@@ -211,6 +212,20 @@ QString antallTekst(const Dataset& ds) {
 
 QVariant gjeldendeId(const Dataset& ds) {
     return ds.isOpen() && !ds.isEmpty() ? ds.value(QStringLiteral("Id")) : QVariant();
+}
+
+QScrollArea* rullefelt(QWidget* eier, const char* navn, QWidget* felt) {
+    auto* rull = lag<QScrollArea>(eier, navn);
+    rull->setFrameShape(QFrame::NoFrame);
+    rull->setWidgetResizable(true);
+    rull->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* innhold = new QWidget;
+    QVBoxLayout* l = lodrett(innhold);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(felt);
+    l->addStretch();
+    rull->setWidget(innhold);
+    return rull;
 }
 
 void begrensLengde(QPlainTextEdit* memo, int lengde) {

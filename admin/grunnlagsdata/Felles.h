@@ -25,6 +25,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 class TElevkortKobling;
@@ -90,6 +91,10 @@ GridColumn lesbar(const char* felt, const QString& tekst);
 QAction* valg(QMenu* meny, const char* navn, const QString& tekst);
 QVBoxLayout* lodrett(QWidget* w);
 QHBoxLayout* vannrett(QWidget* w);
+// A page's rows of fields, kept at the top of a scroll area named `navn`: where a small window
+// gives the page less height than they need, they scroll instead of being squeezed until
+// their text is cut.
+QScrollArea* rullefelt(QWidget* eier, const char* navn, QWidget* felt);
 // Reopens a dataset and returns to the row with the noted id, the first row otherwise.
 void gjenapne(Dataset& ds, const QVariant& id);
 // Closes the dataset and sets it read-only or not; opens it again once its page has loaded it.

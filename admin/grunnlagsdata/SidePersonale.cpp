@@ -32,7 +32,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
@@ -94,15 +93,7 @@ TSidePersonale::TSidePersonale(TFRM_Grunnlagsdata& ramme)
     QHBoxLayout* l = vannrett(this);
     l->setContentsMargins(4, 4, 4, 4);
     l->addWidget(liste, 1);
-    // The fields need more height than a small window gives the page: they scroll there
-    // instead of being squeezed until their text is cut.
-    auto* rull = new QScrollArea(this);
-    rull->setObjectName(QStringLiteral("sbPersonaleFelt"));
-    rull->setFrameShape(QFrame::NoFrame);
-    rull->setWidgetResizable(true);
-    rull->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rull->setWidget(felt);
-    l->addWidget(rull, 1);
+    l->addWidget(rullefelt(this, "sbPersonaleFelt", felt), 1);
     l->addWidget(bilde);
     koble();
 }

@@ -156,8 +156,7 @@ void TSideSkole::bygg() {
     g->setColumnStretch(3, 1);
     QVBoxLayout* l = lodrett(this);
     l->addWidget(overskrift(this, "pnlSkoleGenerelt", QStringLiteral(" Generell informasjon")));
-    l->addWidget(felt);
-    l->addStretch();
+    l->addWidget(rullefelt(this, "sbSkoleFelt", felt), 1);
 }
 
 void TSideSkole::koble() {

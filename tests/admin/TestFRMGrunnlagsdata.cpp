@@ -27,10 +27,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -566,6 +569,61 @@ void TestFRMGrunnlagsdata::lukking() {
 
 // ---- The pupil card
 // ------------------------------------------------------------------------------
+
+namespace {
+
+// The fields a user types into; the edits inside combo and spin boxes are their boxes' own.
+bool erFelt(const QWidget* w) {
+    const QWidget* eier = w->parentWidget();
+    if (qobject_cast<const QComboBox*>(eier) || qobject_cast<const QAbstractSpinBox*>(eier))
+        return false;
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w);
+}
+
+// The height a layout owes the field: its own minimum, else its minimum size hint (no more
+// than its maximum).
+int minsteHoyde(const QWidget* w) {
+    if (w->minimumHeight() > 0)
+        return w->minimumHeight();
+    return std::min(w->minimumSizeHint().height(), w->maximumHeight());
+}
+
+} // namespace
+
+// In a main window of 1366 x 700 no page squeezes a field below its least height: the rows of
+// fields scroll instead.
+void TestFRMGrunnlagsdata::litenHoyde() {
+    Dokket d(ServerKind::Local, [](Database& db) { leggInnKlasse(db, "2010-2011", "1A", 1); });
+    d.hoved->resize(1366, 700);
+    d.hoved->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.hoved));
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    using R = TFRM_Grunnlagsdata;
+    const QList<std::pair<int, int>> sider{
+        {R::Klasser, 0},  {R::Klasser, 1},         {R::Klasser, 2},
+        {R::Grupper, -1}, {R::Foresatte, -1},      {R::Personale, -1},
+        {R::Rom, -1},     {R::SkolenGenerelt, -1}, {R::Sok, -1}};
+    for (const auto& [side, klasseside] : sider) {
+        f.Sider->setCurrentIndex(side);
+        if (klasseside >= 0)
+            f.klasser->SiderKlasser->setCurrentIndex(klasseside);
+        QCoreApplication::processEvents();
+        for (QWidget* w : f.Sider->currentWidget()->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !erFelt(w))
+                continue;
+            QVERIFY2(w->height() >= minsteHoyde(w),
+                     qPrintable(QStringLiteral("side %1/%2 %3: %4 < %5")
+                                    .arg(side)
+                                    .arg(klasseside)
+                                    .arg(w->objectName())
+                                    .arg(w->height())
+                                    .arg(minsteHoyde(w))));
+        }
+    }
+    d.hoved->hide();
+}
 
 void TestFRMGrunnlagsdata::elevkort() {
     const QString navn = QStringLiteral("FRM_ElevKartotek");

@@ -351,6 +351,7 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     dtxtPersonNr = side->findChild<DbEdit*>(QStringLiteral("dtxtPersonNr"));
     dtxtPostNr = side->findChild<DbEdit*>(QStringLiteral("dtxtPostNr"));
     dtxtKommuneNr = side->findChild<DbEdit*>(QStringLiteral("dtxtKommuneNr"));
+    dtxtKommune = side->findChild<DbEdit*>(QStringLiteral("dtxtKommune"));
 }
 
 void TFRM_ElevKartotek::byggSfoSide(QWidget* side) {
@@ -682,6 +683,9 @@ void TFRM_ElevKartotek::FormShow() {
             lukkForesatte();
             return;
         }
+        // The municipality register is read the first time a card needs its names.
+        if (DM_Skjema && !DM_Skjema->sqlKommune.isOpen())
+            DM_Skjema->sqlKommune.open();
         const QVariant elevId = m_kilde->value(QStringLiteral("ElevId"));
         const QVariant elevArId = m_kilde->value(QStringLiteral("Id"));
         if (!(sqlElevKartotek.isOpen() && sqlElevKartotek.value(QStringLiteral("Id")) == elevId)) {
@@ -724,6 +728,23 @@ void TFRM_ElevKartotek::visVerdier() {
     CB_Malform->setCurrentIndex(malform == u"BM" ? 0 : malform == u"NN" ? 1 : -1);
     chkSluttet->setChecked(rad && m_kilde->asBool(QStringLiteral("Sluttet")));
     m_settes = false;
+    forklarKommune();
+}
+
+void TFRM_ElevKartotek::forklarKommune() {
+    const bool apen = sqlElevKartotek.isOpen() && !sqlElevKartotek.isEmpty();
+    const QString nr =
+        apen ? sqlElevKartotek.text(QStringLiteral("KommuneNr")).trimmed() : QString();
+    const bool ukjent =
+        !nr.isEmpty() && sqlElevKartotek.text(QStringLiteral("ElevKommune")).trimmed().isEmpty();
+    dtxtKommune->setToolTip(ukjent ? iMalform(m_malform,
+                                              "Kommunenummer %1 finnes ikke i kommuneregisteret.",
+                                              "Kommunenummer %1 finst ikkje i kommuneregisteret.")
+                                         .arg(nr)
+                                   : QString());
+    dtxtKommune->setPlaceholderText(
+        ukjent ? iMalform(m_malform, "(ukjent kommunenummer)", "(ukjend kommunenummer)")
+               : QString());
 }
 
 void TFRM_ElevKartotek::SiderChange() {
@@ -930,6 +951,7 @@ void TFRM_ElevKartotek::SettSprak(Malform malform) {
     foresatteSprak(malform);
     flyttemeldingSprak(malform);
     SettSkoletype();
+    forklarKommune();
 }
 
 void TFRM_ElevKartotek::SettSkoletype() {

@@ -107,6 +107,7 @@ public:
     DbEdit* dtxtPersonNr = nullptr;
     DbEdit* dtxtPostNr = nullptr;
     DbEdit* dtxtKommuneNr = nullptr;
+    DbEdit* dtxtKommune = nullptr; // the municipality's name, looked up
     QComboBox* CB_Kjonn = nullptr;
     QComboBox* CB_Malform = nullptr;
     QCheckBox* chkSluttet = nullptr;
@@ -205,6 +206,8 @@ private:
     bool lagreVentende();
     void forkastVentende();
     void visVerdier();
+    // Says in the municipality name's box why it is empty when the register lacks the number.
+    void forklarKommune();
     void lagreBildeFil(const QString& mappe, const QString& valgt, Malform m);
     Dataset* m_kilde = nullptr;
     bool m_settes = false; // the card itself sets the unbound controls

@@ -236,6 +236,40 @@ void TestElevKartotek::postnr() {
     FrigiOppslag();
 }
 
+void TestElevKartotek::kommunenavn_data() {
+    TestDb::addEngineRows();
+}
+
+// The post number's municipality shows its name from the register; a number the register
+// lacks leaves the name empty, and its box says why in the user's written form.
+void TestElevKartotek::kommunenavn() {
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    k.vis(k.nordmann);
+    DbEdit* navn = k.kort->dtxtKommune;
+    k.skriv(k.kort->dtxtPostNr, QStringLiteral("0150"));
+    QCOMPARE(k.kort->dtxtKommuneNr->text(), QStringLiteral("0301"));
+    QCOMPARE(navn->text(), QStringLiteral("Oslo"));
+    QCOMPARE(navn->toolTip(), QString());
+    QCOMPARE(navn->placeholderText(), QString());
+
+    k.skriv(k.kort->dtxtKommuneNr, QStringLiteral("9999"));
+    QCOMPARE(navn->text(), QString());
+    QCOMPARE(navn->toolTip(),
+             QStringLiteral("Kommunenummer 9999 finnes ikke i kommuneregisteret."));
+    QCOMPARE(navn->placeholderText(), QStringLiteral("(ukjent kommunenummer)"));
+    k.kort->SettSprak(Malform::Nynorsk);
+    QCOMPARE(navn->toolTip(),
+             QStringLiteral("Kommunenummer 9999 finst ikkje i kommuneregisteret."));
+    QCOMPARE(navn->placeholderText(), QStringLiteral("(ukjend kommunenummer)"));
+
+    k.skriv(k.kort->dtxtKommuneNr, QString());
+    QCOMPARE(navn->toolTip(), QString());
+    QCOMPARE(navn->placeholderText(), QString());
+    k.kort->SettSprak(Malform::Bokmal);
+    k.kort->hide();
+}
+
 // Nynorsk switches the captions of the table; every row of it finds its control; a
 // kindergarten calls the after-school page "Barnehage".
 void TestElevKartotek::sprak() {

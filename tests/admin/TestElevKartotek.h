@@ -16,6 +16,8 @@ private slots:
     void kjonn();
     void postnr_data();
     void postnr();
+    void kommunenavn_data();
+    void kommunenavn();
     void sprak();
     void sluttet_data();
     void sluttet();

@@ -6,9 +6,52 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QSet>
 #include <QWidget>
 
-CaptionTable::CaptionTable(std::initializer_list<Caption> rows) : m_rows(rows) {}
+namespace {
+
+// Every caption of every table made so far, per written form.
+struct AllCaptions {
+    QSet<QString> bokmal;
+    QSet<QString> nynorsk;
+};
+
+AllCaptions& allCaptions() {
+    static AllCaptions all;
+    return all;
+}
+
+} // namespace
+
+CaptionTable::CaptionTable(std::initializer_list<Caption> rows) : m_rows(rows) {
+    AllCaptions& all = allCaptions();
+    for (const Caption& c : m_rows) {
+        all.bokmal.insert(plainCaption(QString::fromUtf8(c.bokmal)));
+        all.nynorsk.insert(plainCaption(QString::fromUtf8(c.nynorsk)));
+    }
+}
+
+QString CaptionTable::plainCaption(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i; // "&&" is a literal ampersand; "&x" marks x
+        plain += text[i];
+    }
+    return plain.trimmed();
+}
+
+bool CaptionTable::belongsToOtherForm(const QString& text, Malform malform) {
+    const QString plain = plainCaption(text);
+    if (plain.isEmpty())
+        return false;
+    const AllCaptions& all = allCaptions();
+    const QSet<QString>& own = malform == Malform::Bokmal ? all.bokmal : all.nynorsk;
+    const QSet<QString>& other = malform == Malform::Bokmal ? all.nynorsk : all.bokmal;
+    return other.contains(plain) && !own.contains(plain);
+}
 
 const Caption* CaptionTable::find(QStringView name, QStringView variant) const {
     const Caption* plain = nullptr;

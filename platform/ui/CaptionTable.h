@@ -37,6 +37,13 @@ public:
     // the table holds that were found nowhere, so a test can catch a row whose control was renamed.
     QStringList apply(QWidget* root, Malform malform, QStringView variant = {}) const;
 
+    // True when some caption table of the program holds `text` as a caption of the other
+    // written form than `malform` and none holds it as one of `malform`: shown under `malform`,
+    // it is in the wrong written form. Accelerator marks and blanks around the text don't count.
+    static bool belongsToOtherForm(const QString& text, Malform malform);
+    // `text` as the tables are compared: without accelerator marks, trimmed.
+    static QString plainCaption(const QString& text);
+
 private:
     const Caption* find(QStringView name, QStringView variant) const;
     std::vector<Caption> m_rows;

@@ -85,6 +85,7 @@ int execModal(QDialog& dialog) {
     question.kind = QStringLiteral("dialog");
     question.caption = dialog.windowTitle();
     question.text = dialog.objectName();
+    question.dialog = &dialog;
     question.parent = dialog.parentWidget() ? dialog.parentWidget()->window() : ownerWindow();
     const int result = ask(question, [&dialog, &question] {
         showInFront(dialog, question.parent);

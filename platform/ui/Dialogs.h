@@ -22,6 +22,7 @@ struct Question {
     QString defaultButton;     // id of the default button, where the caller names one
     int timeout = 0;           // seconds until the default button answers itself; 0 = never
     QWidget* parent = nullptr; // the window it is shown over; the gate fills in ownerWindow()
+    QDialog* dialog = nullptr; // for "dialog": the dialog itself, built but not shown
 };
 
 using Answerer = std::function<int(const Question&)>;

@@ -742,9 +742,8 @@ void TFRM_ElevKartotek::forklarKommune() {
                                               "Kommunenummer %1 finst ikkje i kommuneregisteret.")
                                          .arg(nr)
                                    : QString());
-    dtxtKommune->setPlaceholderText(
-        ukjent ? iMalform(m_malform, "(ukjent kommunenummer)", "(ukjend kommunenummer)")
-               : QString());
+    dtxtKommune->setPlaceholderText(ukjent ? iMalform(m_malform, "(ukjent)", "(ukjend)")
+                                           : QString());
 }
 
 void TFRM_ElevKartotek::SiderChange() {

@@ -225,6 +225,9 @@ QScrollArea* rullefelt(QWidget* eier, const char* navn, QWidget* felt) {
     l->addWidget(felt);
     l->addStretch();
     rull->setWidget(innhold);
+    // The page's own background shows through, as it does behind the fields without scrolling.
+    innhold->setAutoFillBackground(false);
+    rull->viewport()->setAutoFillBackground(false);
     return rull;
 }
 

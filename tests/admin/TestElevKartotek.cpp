@@ -257,11 +257,11 @@ void TestElevKartotek::kommunenavn() {
     QCOMPARE(navn->text(), QString());
     QCOMPARE(navn->toolTip(),
              QStringLiteral("Kommunenummer 9999 finnes ikke i kommuneregisteret."));
-    QCOMPARE(navn->placeholderText(), QStringLiteral("(ukjent kommunenummer)"));
+    QCOMPARE(navn->placeholderText(), QStringLiteral("(ukjent)"));
     k.kort->SettSprak(Malform::Nynorsk);
     QCOMPARE(navn->toolTip(),
              QStringLiteral("Kommunenummer 9999 finst ikkje i kommuneregisteret."));
-    QCOMPARE(navn->placeholderText(), QStringLiteral("(ukjend kommunenummer)"));
+    QCOMPARE(navn->placeholderText(), QStringLiteral("(ukjend)"));
 
     k.skriv(k.kort->dtxtKommuneNr, QString());
     QCOMPARE(navn->toolTip(), QString());

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListView>
 #include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
@@ -53,10 +54,24 @@ int kolonnebredde(const QTreeView& tre) {
     return sum;
 }
 
+// Lets the list of places show its names ("Datamaskin") whole, up to a third of the dialog.
+void bredSidestolpe(QFileDialog& dialog) {
+    auto* stolpe = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!stolpe)
+        return;
+    const QAbstractItemView& visning = *stolpe;
+    const int behov = visning.sizeHintForColumn(0) + 2 * stolpe->frameWidth() +
+                      stolpe->verticalScrollBar()->sizeHint().width();
+    stolpe->setMinimumWidth(std::max(stolpe->minimumWidth(), std::min(behov, kMinBredde / 3)));
+}
+
 // The room the dialog needs besides the tree: the list of places, frames and margins.
 int ekstrabredde(const QFileDialog& dialog, const QTreeView& tre) {
     const auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
-    const int sidestolpe = splitter && splitter->count() > 1 ? splitter->sizes().value(0) : 0;
+    const auto* stolpe = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    int sidestolpe = stolpe ? stolpe->minimumWidth() : 0;
+    if (splitter && splitter->count() > 1)
+        sidestolpe = std::max(sidestolpe, splitter->sizes().value(0));
     return sidestolpe + tre.verticalScrollBar()->sizeHint().width() + 2 * tre.frameWidth() + 60;
 }
 
@@ -77,6 +92,7 @@ void tilpassFildialog(QFileDialog& dialog) {
     if (!tre) // a native dialog sizes itself
         return;
     bredeKolonner(*tre);
+    bredSidestolpe(dialog);
     giPlass(dialog, *tre);
     if (dialog.property(kTilkoblet).toBool())
         return;

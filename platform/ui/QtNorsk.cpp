@@ -15,7 +15,9 @@
 namespace {
 
 // Built from platform/ui/translations into the program's resources.
-constexpr auto kEgneOversettelser = ":/qt-oversettelser";
+QString egneOversettelser() {
+    return QStringLiteral(":/qt-oversettelser");
+}
 
 struct Installert {
     QList<QPointer<QTranslator>> oversettere;
@@ -57,7 +59,7 @@ bool erInstallert(Malform malform) {
 bool installerNynorsk() {
     if (!installer(QStringLiteral("qtbase_nn"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
-    installer(QStringLiteral("qtbase_nn_tillegg"), QString::fromLatin1(kEgneOversettelser));
+    installer(QStringLiteral("qtbase_nn_tillegg"), egneOversettelser());
     return true;
 }
 
@@ -80,7 +82,7 @@ Malform VelgQtMalform(Malform malform) {
         return Malform::Nynorsk;
     }
     fjernInstallerte();
-    if (installer(QStringLiteral("qtbase_nb"), QString::fromLatin1(kEgneOversettelser)))
+    if (installer(QStringLiteral("qtbase_nb"), egneOversettelser()))
         installert().malform = Malform::Bokmal;
     return Malform::Bokmal;
 }

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -137,6 +138,9 @@ void TestQtDialoger::fileDialogFitsItsColumns() {
     const QSize skjerm = dialog.screen()->availableGeometry().size();
     QVERIFY(dialog.width() >= std::min(900, skjerm.width()));
     QVERIFY(dialog.height() >= std::min(520, skjerm.height()));
-    // Every column is in view, without scrolling sideways.
+    // Every column is in view, without scrolling sideways, and so are the names of the places.
     QTRY_COMPARE(tre->horizontalScrollBar()->maximum(), 0);
+    const auto* steder = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    QVERIFY(steder->viewport()->width() >=
+            static_cast<const QAbstractItemView*>(steder)->sizeHintForColumn(0));
 }

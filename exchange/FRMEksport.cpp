@@ -271,6 +271,7 @@ QWidget* TFRM_Eksport::byggKorreksjonsside() {
     const int bredder[] = {92, 119, 159, 64, 64, 64, 64};
     for (int i = 0; i < 7; ++i)
         StringGrid1->setColumnWidth(i, bredder[i]);
+    kolonnerEtterTitler(StringGrid1);
     lay->addWidget(StringGrid1);
     connect(cbVelgKlasse, &QComboBox::activated, this, &TFRM_Eksport::FyllGridKorreksjonsordninga);
     connect(Button1, &QPushButton::clicked, this, &TFRM_Eksport::Button1Click);
@@ -297,6 +298,7 @@ void TFRM_Eksport::SettSprak(Malform malform) {
     settKolonnetekster(DBGEksportElevDataView, Elevkolonner());
     settKolonnetekster(DBGEksportPersonalDataView, Personalkolonner());
     settKolonnetekster(DBGEksportFotofirmaDataView, Fotokolonner());
+    StringGrid1->horizontalHeaderItem(1)->setText(iMalform(malform, "Navn", "Namn"));
     for (int i = 0; i < cboBildenavn->count(); ++i) {
         const int kode = cboBildenavn->itemData(i).toInt();
         cboBildenavn->setItemText(

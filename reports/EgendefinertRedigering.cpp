@@ -5,6 +5,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,11 +84,6 @@ QPushButton* knapp(QWidget* eier, const char* navn, const QString& tekst) {
     return b;
 }
 
-template <class T> T* navngi(T* w, const char* navn) {
-    w->setObjectName(QString::fromUtf8(navn));
-    return w;
-}
-
 } // namespace
 
 TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
@@ -115,6 +111,7 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
          QStringLiteral("Fet"), QStringLiteral("Uthev"), QStringLiteral("Understrek"),
          QStringLiteral("Skygge"), QStringLiteral("Ramme")});
     dbgEgenDef->verticalHeader()->hide();
+    kolonnerEtterTitler(dbgEgenDef);
     // Ten column slots: the grid shows them all without scrolling where the page has room.
     dbgEgenDef->setMinimumHeight(240);
     lay->addWidget(

@@ -183,8 +183,7 @@ void GridView::setColumnVisible(const QString& column, bool visible) {
 
 void GridView::setColumnCaption(const QString& column, const QString& caption) {
     changeColumn(column, [&caption](GridColumn& c) { c.caption = caption; });
-    if (m_headerLines > 0)
-        applyColumnLayout();
+    applyColumnLayout();
 }
 
 void GridView::setColumnToolTip(const QString& column, const QString& text) {
@@ -211,8 +210,7 @@ void GridView::setBandCaption(int band, const QString& caption) {
     if (band < 0 || band >= m_bands.size())
         return;
     m_bands[band].caption = caption;
-    if (m_headerLines > 0)
-        applyColumnLayout();
+    applyColumnLayout();
     m_header->viewport()->update();
     if (m_fixedHeader)
         m_fixedHeader->viewport()->update();
@@ -268,16 +266,15 @@ void GridView::applyBandWidths() {
 // Wrapped captions: each shown column at least as wide as its caption needs on the allowed
 // lines, each band's last shown column widened until the band's caption fits as well; then
 // both parts' headers take the lines the captions use.
+// Without wrapping, a caption keeps to one line and its column (and band) is as wide as that.
 void GridView::fitHeaderCaptions() {
-    if (m_headerLines <= 0) {
-        m_header->setWrapCaptions(false);
-        return;
-    }
-    m_header->setWrapCaptions(true, m_headerLines, m_headerLines);
+    const bool wrap = m_headerLines > 0;
+    const int lines = std::max(m_headerLines, 1);
+    m_header->setWrapCaptions(wrap, lines, lines);
     int columnLines = 1;
     for (const int c : shownColumns()) {
         const QString caption = m_model->headerData(c, Qt::Horizontal).toString();
-        const int need = m_header->sectionWidthFor(caption, m_headerLines);
+        const int need = m_header->sectionWidthFor(caption, lines);
         if (m_table->columnWidth(c) < need)
             m_table->setColumnWidth(c, need);
         columnLines = std::max(columnLines, m_header->linesIn(caption, m_table->columnWidth(c)));
@@ -288,12 +285,13 @@ void GridView::fitHeaderCaptions() {
         if (last < 0)
             continue;
         const QString& caption = m_bands[band].caption;
-        const int lacking = m_header->bandWidthFor(caption, m_headerLines) - bandWidth(band);
+        const int lacking = m_header->bandWidthFor(caption, lines) - bandWidth(band);
         if (lacking > 0)
             m_table->setColumnWidth(last, m_table->columnWidth(last) + lacking);
         bandLines = std::max(bandLines, m_header->bandLinesIn(caption, bandWidth(band)));
     }
-    m_header->setWrapCaptions(true, columnLines, bandLines);
+    if (wrap)
+        m_header->setWrapCaptions(true, columnLines, bandLines);
 }
 
 QVector<int> GridView::shownColumns() const {
@@ -413,8 +411,7 @@ void GridView::setFilteringAllowed(bool allowed) {
         m_fixedHeader->setFilterButtons(allowed);
     if (!allowed)
         m_model->clearColumnFilters();
-    if (m_headerLines > 0) // the filter buttons take room from the captions
-        applyColumnLayout();
+    applyColumnLayout(); // the filter buttons take room from the captions
 }
 
 void GridView::setGroupingAllowed(bool allowed) {
@@ -470,6 +467,11 @@ void GridView::setRowSelect(bool wholeRows) {
 
 void GridView::setHeaderLines(int maxLines) {
     m_headerLines = std::max(maxLines, 0);
+    // The columns fit their captions afresh from their own widths on the new number of lines.
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int width = m_model->column(c).width;
+        m_table->setColumnWidth(c, width > 0 ? width : m_header->defaultSectionSize());
+    }
     applyColumnLayout();
 }
 

@@ -209,6 +209,45 @@ int tekstbredde(const QFontMetrics& fm, const QString& tekst) {
     return bredest;
 }
 
+QStringList ordI(const QString& tekst) {
+    return tekst.simplified().split(u' ', Qt::SkipEmptyParts);
+}
+
+// The lines `tekst` takes broken at blanks to `bredde` pixels; -1 when a word is wider.
+int linjerVed(const QFontMetrics& fm, const QString& tekst, int bredde) {
+    int linjer = 0;
+    QString linje;
+    for (const QString& ord : ordI(tekst)) {
+        if (fm.horizontalAdvance(ord) > bredde)
+            return -1;
+        const QString lengre = linje.isEmpty() ? ord : linje + u' ' + ord;
+        if (linje.isEmpty() || fm.horizontalAdvance(lengre) > bredde) {
+            ++linjer;
+            linje = ord;
+        } else {
+            linje = lengre;
+        }
+    }
+    return std::max(linjer, 1);
+}
+
+// The least width that keeps `tekst` on `linjer` lines.
+int breddePaa(const QFontMetrics& fm, const QString& tekst, int linjer) {
+    int lav = 0;
+    for (const QString& ord : ordI(tekst))
+        lav = std::max(lav, fm.horizontalAdvance(ord));
+    int hoy = std::max(lav, fm.horizontalAdvance(tekst.simplified()));
+    while (lav < hoy) {
+        const int midt = (lav + hoy) / 2;
+        const int n = linjerVed(fm, tekst, midt);
+        if (n > 0 && n <= linjer)
+            hoy = midt;
+        else
+            lav = midt + 1;
+    }
+    return lav;
+}
+
 class Sjekker {
 public:
     Sjekker(const QWidget& vindu, Malform malform) : m_vindu(vindu), m_malform(malform) {}
@@ -350,9 +389,16 @@ private:
             if (tekst.trimmed().isEmpty())
                 continue;
             sprak(h, tekst);
-            plass(h, tekst, tekstbredde(fm, tekst) + marg, h.sectionSize(i));
-            const int linjer = int(tekst.count(u'\n')) + 1;
-            plass(h, tekst, linjer * fm.height(), h.height());
+            // A header as high as several lines may break its captions at blanks.
+            const int linjer = std::max(1, (h.height() - 4) / fm.height());
+            const int rom = h.sectionSize(i) - marg;
+            const int trenger = linjerVed(fm, tekst, rom);
+            if (trenger < 0 || trenger > linjer)
+                legg(Slag::Klippet, h, klartekst(tekst),
+                     QStringLiteral("trenger %1 px på %2 linje(r), har %3")
+                         .arg(breddePaa(fm, tekst, linjer) + marg)
+                         .arg(linjer)
+                         .arg(h.sectionSize(i)));
         }
     }
 
@@ -371,8 +417,13 @@ private:
         }
     }
 
-    // An edit squeezed below the height it needs, or cut by its parents.
+    // An edit squeezed below the height it needs, or cut by its parents. The edit inside a
+    // spin box or a combo box is sized by its owner, which is checked itself.
     void felt(const QWidget& w) {
+        const QWidget* eier = w.parentWidget();
+        if (eier &&
+            (qobject_cast<const QAbstractSpinBox*>(eier) || qobject_cast<const QComboBox*>(eier)))
+            return;
         const int trenger = w.minimumSizeHint().height();
         const int har = std::min(w.height(), synlig(w).height());
         if (trenger > har + 2)

@@ -1,12 +1,14 @@
 #include "platform/ui/Widgets.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTableView>
 
 QPushButton* lagKnapp(QWidget* eier, const char* navn) {
     return navngi(new QPushButton(eier), navn);
@@ -59,4 +61,11 @@ bool blaSider(QTabWidget* sider, int tast) {
         }
     }
     return false;
+}
+
+void kolonnerEtterTitler(QTableView* tabell) {
+    QHeaderView* h = tabell->horizontalHeader();
+    for (int i = 0; i < h->count(); ++i)
+        if (h->sectionSize(i) < h->sectionSizeHint(i))
+            h->resizeSection(i, h->sectionSizeHint(i));
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QWidget;
 
 template <typename T> T* navngi(T* kontroll, const char* navn) {
@@ -36,3 +37,7 @@ QHBoxLayout* knapperTilHoyre(std::initializer_list<QWidget*> knapper);
 // wrapping around; the page is changed without the change signal. True when another page was
 // chosen.
 bool blaSider(QTabWidget* sider, int tast);
+
+// Widens each column of `tabell` that is narrower than its header caption needs, so no caption
+// is cut; wider columns keep their width.
+void kolonnerEtterTitler(QTableView* tabell);

@@ -457,7 +457,8 @@ void TestGridView::wrappedHeaderCaptions() {
     GridHeader* header = f.grid->header();
     const int oneLineHeight = header->sizeHint().height();
     const auto width = [&](int c) { return f.table().columnWidth(c); };
-    QCOMPARE(width(3), 40); // one line, cut: the default
+    // One line by default, the column as wide as its caption on it.
+    QCOMPARE(width(3), header->sectionWidthFor(columns[3].caption, 1));
 
     f.grid->setHeaderLines(2);
     for (const int c : f.grid->shownColumns()) {

@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -85,8 +84,6 @@ private:
             QPrinter skriver;
             QPrintDialog utskrift(&skriver, &hoved);
             Dialogs::execModal(utskrift);
-            QPageSetupDialog side(&skriver, &hoved);
-            Dialogs::execModal(side);
         });
     }
 
@@ -110,8 +107,11 @@ private:
         });
     }
 
-    // Presses every visible button of `vindu` that opens a dialog, once each.
+    // Presses every visible button of `vindu` that opens a dialog, once each. Qt's own dialogs
+    // are looked at, not worked: what their buttons open is Qt's.
     void knapper(QWidget& vindu, const QString& hvor) {
+        if (vindu.inherits("QFileDialog") || vindu.inherits("QPrintDialog"))
+            return;
         QList<QPointer<QAbstractButton>> aktuelle;
         for (QAbstractButton* b : vindu.findChildren<QAbstractButton*>())
             if (b->isVisible() && b->isEnabled() && aapnerDialog(*b) && !m_trykket.contains(b))

@@ -31,25 +31,33 @@ QString provetekst(int kolonne, const QLocale& sprak) {
     return {};
 }
 
-// Widens every column but the name to what its header and its rows on screen need.
-void bredeKolonner(QTreeView& tre) {
-    QHeaderView* hode = tre.header();
+// The width a column's header and its rows on screen need.
+int kolonnebehov(const QTreeView& tre, int kolonne) {
+    const QAbstractItemView& visning = tre; // where the size hint of a column is public
     const QFontMetrics fm(tre.font());
     const int luft = 2 * tre.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &tre) + 8;
-    const QAbstractItemView& visning = tre; // where the size hint of a column is public
-    for (int kolonne = 1; kolonne < hode->count(); ++kolonne) {
-        int behov = std::max(hode->sectionSizeHint(kolonne), visning.sizeHintForColumn(kolonne));
-        for (const QLocale& sprak : {QLocale(), QLocale::system()})
-            behov = std::max(behov, fm.horizontalAdvance(provetekst(kolonne, sprak)) + luft);
-        if (hode->sectionSize(kolonne) < behov)
-            hode->resizeSection(kolonne, behov);
-    }
+    int behov =
+        std::max(tre.header()->sectionSizeHint(kolonne), visning.sizeHintForColumn(kolonne));
+    for (const QLocale& sprak : {QLocale(), QLocale::system()})
+        behov = std::max(behov, fm.horizontalAdvance(provetekst(kolonne, sprak)) + luft);
+    return behov;
 }
 
+// Widens every column but the name to what it needs.
+void bredeKolonner(QTreeView& tre) {
+    QHeaderView* hode = tre.header();
+    for (int kolonne = 1; kolonne < hode->count(); ++kolonne)
+        if (const int behov = kolonnebehov(tre, kolonne); hode->sectionSize(kolonne) < behov)
+            hode->resizeSection(kolonne, behov);
+}
+
+// The columns side by side; the last one counts with what it needs, not with the room it
+// stretches into.
 int kolonnebredde(const QTreeView& tre) {
     const QHeaderView* hode = tre.header();
-    int sum = 0;
-    for (int kolonne = 0; kolonne < hode->count(); ++kolonne)
+    const int siste = hode->count() - 1;
+    int sum = siste >= 0 ? kolonnebehov(tre, siste) : 0;
+    for (int kolonne = 0; kolonne < siste; ++kolonne)
         sum += hode->sectionSize(kolonne);
     return sum;
 }

@@ -685,7 +685,7 @@ void TestFRMGrunnlagsdata::oppslagslister() {
     QVERIFY(f->Oppretter());
     QCOMPARE(
         kolonne(f->sqlVelgLerer, QStringLiteral("Navn")),
-        QStringList({"Aas, Arne", "Administrator, ", "Berg, Anne", "Berg, Per", "Ødegård, Åse"}));
+        QStringList({"Aas, Arne", "Administrator", "Berg, Anne", "Berg, Per", "Ødegård, Åse"}));
     QCOMPARE(kolonne(f->sqlVelgLerer, QStringLiteral("Initialer")),
              QStringList({"AA", "", "AB", "PB", "ÅØ"}));
     QCOMPARE(f->sqlVelgLerer.currentRow(), 0);

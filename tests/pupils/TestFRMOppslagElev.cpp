@@ -115,13 +115,13 @@ void TestFRMOppslagElev::trinn_data() {
         // By class, then number before name; the pupil who left and other years and schools
         // never show.
         rad("level 8") << "8," << QVector<int>{8}
-                       << QStringList({"Nordmann, Ola", "Aasen, Kari", "Berg, "});
+                       << QStringList({"Nordmann, Ola", "Aasen, Kari", "Berg"});
         rad("level 10 is not level 1") << "10," << QVector<int>{10} << QStringList({"Eng, Tor"});
         rad("two levels") << "8,9," << QVector<int>{8, 9}
-                          << QStringList({"Nordmann, Ola", "Aasen, Kari", "Berg, ", "Dahl, Siv"});
+                          << QStringList({"Nordmann, Ola", "Aasen, Kari", "Berg", "Dahl, Siv"});
         rad("empty: every level") << "" << QVector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
                                   << QStringList({"Eng, Tor", "Nordmann, Ola", "Aasen, Kari",
-                                                  "Berg, ", "Dahl, Siv"});
+                                                  "Berg", "Dahl, Siv"});
         rad("no level named: level 0") << "," << QVector<int>{} << QStringList({"Null, Nils"});
     });
 }
@@ -167,7 +167,7 @@ void TestFRMOppslagElev::valg() {
         QVERIFY(!f.chkLagre->isChecked());
         QCOMPARE(avkrysset(f.memElev), QStringList({"Nordmann, Ola"}));
         // Space in the "Ta med" column ticks.
-        QVERIFY(f.memElev.locate(QStringLiteral("Navn"), QStringLiteral("Berg, ")));
+        QVERIFY(f.memElev.locate(QStringLiteral("Navn"), QStringLiteral("Berg")));
         f.dbgListe->setCurrentColumn(f.dbgListe->columnIndex(QStringLiteral("TaMed")));
         QTest::keyClick(f.dbgListe->table(), Qt::Key_Space);
         QVERIFY(f.memElev.asBool(QStringLiteral("TaMed")));
@@ -177,9 +177,9 @@ void TestFRMOppslagElev::valg() {
         QCOMPARE(kolonne(f.memElev, QStringLiteral("Navn")), QStringList({"Null, Nils"}));
         QVERIFY(f.chkTrinn(10)->isVisibleTo(&f));
         f.chkTrinn(8)->click();
-        QCOMPARE(avkrysset(f.memElev), QStringList({"Berg, "}));
+        QCOMPARE(avkrysset(f.memElev), QStringList({"Berg"}));
         f.chkTrinn(9)->click();
-        QCOMPARE(avkrysset(f.memElev), QStringList({"Berg, ", "Dahl, Siv"}));
+        QCOMPARE(avkrysset(f.memElev), QStringList({"Berg", "Dahl, Siv"}));
         QVERIFY(ElevValg.Sql.contains(QStringLiteral("IN (?, ?)")));
         kryss(f, "Aasen, Kari", true);
         f.btnOK->click();

@@ -21,6 +21,7 @@
 #include "core/shared/UProgKode1.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Feltnavigering.h"
 #include "platform/ui/Widgets.h"
 
@@ -47,6 +48,11 @@ constexpr const char* kTastRolle = "grunnlagTast";
 enum Rolle { IngenRolle, Txt, Klassefelt };
 
 QPointer<TFRM_Grunnlagsdata> gInstans;
+
+// Page titles that differ between the written forms.
+const CaptionTable kSidetitler{
+    {"SideForesatte", "Foresatte", "Føresette"},
+};
 
 // Staff of the school: "Etternavn, Fornavn" and the initials.
 QString velgLererSql() {
@@ -214,6 +220,7 @@ void TFRM_Grunnlagsdata::B_popSkoleSkjemaClick() {
 
 void TFRM_Grunnlagsdata::SettSprak(Malform malform) {
     m_malform = malform;
+    kSidetitler.apply(Sider, malform);
     for (TGrunnlagSide* side : sider())
         side->SettSprak(malform);
     // A kindergarten's or after-school care's own words win over the written form's.

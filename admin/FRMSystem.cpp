@@ -8,6 +8,7 @@
 #include "admin/SystemTekster.h"
 #include "admin/Tabellpakking.h"
 #include "admin/grunnlagsdata/Faggrupper.h"
+#include "admin/grunnlagsdata/Felles.h"
 #include "core/help/FRMOppdater.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
@@ -257,7 +258,7 @@ bool TFRM_System::sporTilgangskode() {
 // ---- Language -----------------------------------------------------------------------------------
 
 void TFRM_System::SettSprak(Malform malform) {
-    SystemTekster().apply(this, malform);
+    Grunnlagsdata::brukTekster(this, SystemTekster(), malform);
     const bool nn = malform == Malform::Nynorsk;
     const QString felt = nn ? QStringLiteral("NavnNN") : QStringLiteral("NavnBM");
     if (felt != m_skoletypeFelt) {

@@ -1,6 +1,7 @@
 #include "admin/SideEksportoppsett.h"
 
 #include "admin/FRMSettSchedule.h"
+#include "admin/grunnlagsdata/Bildemappe.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Skjema.h"
@@ -567,13 +568,13 @@ void TSideEksportoppsett::btnEksportHentClick() {
 }
 
 void TSideEksportoppsett::velgMappe(QLineEdit* sti) {
-    QFileDialog dlg(this, iMalform(malform(), "Velg mappe som filen skal lagres i",
-                                   "Velj mappe som fila skal lagrast i"));
-    dlg.setObjectName(QStringLiteral("dlgVelgEksportMappe"));
-    dlg.setFileMode(QFileDialog::Directory);
-    dlg.setOption(QFileDialog::ShowDirsOnly);
-    if (Dialogs::execModal(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-        sti->setText(QDir::toNativeSeparators(dlg.selectedFiles().constFirst()));
+    const QString mappe =
+        Grunnlagsdata::velgMappe(this,
+                                 iMalform(malform(), "Velg mappe som filen skal lagres i",
+                                          "Velj mappe som fila skal lagrast i"),
+                                 {}, "dlgVelgEksportMappe");
+    if (!mappe.isEmpty())
+        sti->setText(mappe);
 }
 
 void TSideEksportoppsett::endrePlan(QPlainTextEdit* memo) {

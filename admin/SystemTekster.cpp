@@ -48,6 +48,9 @@ const CaptionTable& SystemTekster() {
         {"chkFronterForesatte", "Ta med foresatte", "Ta med føresette"},
         {"lblFronterFilnavn", "Filnavn", "Filnamn"},
         {"lblItslearningFilnavn", "Filnavn", "Filnamn"},
+        {"DBG_Brukere.Etternavn", "Etternavn", "Etternamn"},
+        {"DBG_Brukere.Fornavn", "Fornavn", "Fornamn"},
+        {"DBG_Brukere.Brukernavn", "Brukernavn", "Brukarnamn"},
     };
     return tabell;
 }

@@ -3,6 +3,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Kommaliste.h"
+#include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "core/shared/Vakt.h"
@@ -61,7 +62,7 @@ QString datoTekst(const QVariant& verdi) {
     return dato.isValid() ? dato.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-// Bokmål only.
+// The same in both written forms; the list's columns follow the written form.
 const CaptionTable kTekster{
     {"FRM_OppslagForesatt", "Oppslag kontakt", "Oppslag kontakt"},
     {"lblSokeNavn", "Angi navn:", "Angi navn:"},
@@ -176,6 +177,7 @@ void TFRM_OppslagForesatt::btnSokClick() {
 }
 
 void TFRM_OppslagForesatt::FormShow() {
+    SettSprak(GjeldendeMalform());
     if (txtSokeNavn->text().isEmpty())
         txtSokeNavn->setFocus();
     else
@@ -231,4 +233,6 @@ void TFRM_OppslagForesatt::done(int resultat) {
 
 void TFRM_OppslagForesatt::SettSprak(Malform malform) {
     kTekster.apply(this, malform);
+    dbgListe->setColumnCaption(QStringLiteral("Navn"), iMalform(malform, "Navn", "Namn"));
+    dbgListe->setColumnCaption(QStringLiteral("Født"), iMalform(malform, "Født", "Fødd"));
 }

@@ -301,6 +301,8 @@ void TPasGruppeside::aapneGrupperPaa(int id) {
     }
     m_leser = false;
     DBG_GrupperView->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr);
+    DBG_GrupperView->setColumnCaption(QStringLiteral("Navn"),
+                                      iMalform(GjeldendeMalform(), "Navn", "Namn"));
     visGrupper();
 }
 

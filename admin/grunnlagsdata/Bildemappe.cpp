@@ -6,6 +6,7 @@
 #include "platform/data/DataWidgets.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
@@ -18,6 +19,12 @@ namespace {
 bool harSkilletegn(const QString& mappe) {
     return mappe.endsWith(u'/') || mappe.endsWith(u'\\');
 }
+
+// The folder dialog's label of the chosen folder reads the same in both written forms.
+const CaptionTable kMappedialog{
+    {"fileNameLabel", "Mappe:", "Mappe:"},
+};
+
 } // namespace
 
 void bildemappeForlatt(Dataset& ds, DbEdit* felt) {
@@ -65,6 +72,17 @@ bool velgBildemappe(QWidget* eier, const Katalogdialog& tekster, Dataset& ds, Db
     felt->setFocus();
     felt->selectAll();
     return true;
+}
+
+QString velgMappe(QWidget* eier, const QString& tittel, const QString& start, const char* navn) {
+    QFileDialog dialog(eier, tittel, start);
+    dialog.setObjectName(QString::fromUtf8(navn));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    kMappedialog.apply(&dialog, GjeldendeMalform());
+    if (Dialogs::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 } // namespace Grunnlagsdata

@@ -1,7 +1,8 @@
 #pragma once
 
 // The picture folder of a class or of the school: a typed folder gets a trailing separator and
-// is checked, and one can be chosen in a folder dialog.
+// is checked, and one can be chosen in a folder dialog. Also the plain folder dialog the settings
+// pages choose their export and transfer folders in.
 
 #include <QString>
 
@@ -26,5 +27,9 @@ void bildemappeForlatt(Dataset& ds, DbEdit* felt);
 // of `felt` (the row left in edit) and the focus into `felt` with its text selected. False when
 // cancelled.
 bool velgBildemappe(QWidget* eier, const Katalogdialog& tekster, Dataset& ds, DbEdit* felt);
+
+// Lets the user choose a folder in a folder dialog titled `tittel` and named `navn`, starting in
+// `start`. The chosen folder with the platform's separators, or an empty string when cancelled.
+QString velgMappe(QWidget* eier, const QString& tittel, const QString& start, const char* navn);
 
 } // namespace Grunnlagsdata

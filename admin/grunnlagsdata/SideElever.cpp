@@ -42,6 +42,8 @@ const CaptionTable kTekster{
     {"lblEleverKontaktLerer", "Kontaktlærer:", "Kontaktlærar:"},
     {"DBG_ElevArView.Etternavn", "Etternavn", "Etternamn"},
     {"DBG_ElevArView.Fornavn", "Fornavn", "Fornamn"},
+    {"DBG_ElevArView.Født", "Født", "Fødd"},
+    {"chkVisElevSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
     {"mnuMultiSelect", "Markere flere samtidig", "Markere fleire samtidig"},
 };
 

@@ -44,6 +44,7 @@ const CaptionTable kTekster{
     {"pnlHeaderForesattElever", "Registrerte elever", "Registrerte elevar"},
     {"pnlHeaderForesatt", "Foresatte", "Føresette"},
     {"lblForesattFornavn", "Fornavn", "Fornamn"},
+    {"lblForesattFodt", "Født:", "Fødd:"},
     {"DBG_ForesatteView.Etternavn", "Etternavn", "Etternamn"},
     {"DBG_ForesatteView.Fornavn", "Fornavn", "Fornamn"},
     {"DBG_ForesattElevView.ElevensNavn", "Navn", "Namn"},

@@ -36,6 +36,15 @@ namespace {
 const CaptionTable kTekster{
     {"pnl2SideGrupper", " Elever i valgt gruppe", " Elevar i vald gruppe"},
     {"DBG_ElevGruppeView.Navn", "Navn", "Namn"},
+    {"DBG_ElevGruppeView.Fodt", "Født", "Fødd"},
+    {"DBG_ForesattGruppeView.Navn", "Navn", "Namn"},
+    {"DBG_ForesattGruppeView.Fodt", "Født", "Fødd"},
+    {"DBG_LererGruppeView.Navn", "Navn", "Namn"},
+    {"SideElevGruppe", "Elever", "Elevar"},
+    {"SideForesattGruppe", "Foresatte", "Føresette"},
+    {"SideLererGruppe", "Lærere", "Lærarar"},
+    {"pnl2ForesattGruppe", " Foresatte i valgt gruppe", " Føresette i vald gruppe"},
+    {"pnl2LererGruppe", " Lærere i valgt gruppe", " Lærarar i vald gruppe"},
     {"mnuGruppeMultiSelect", "Markere flere samtidig", "Markere fleire samtidig"},
 };
 

@@ -47,6 +47,8 @@ const CaptionTable kTekster{
     {"lblFornavn", "Fornavn:", "Fornamn:"},
     {"lblEtternavn", "Etternavn:", "Etternamn:"},
     {"lblInitialer", "Initialer:", "Initialar:"},
+    {"lblFodt", "Født:", "Fødd:"},
+    {"lblFrieFelt", "Frie felt (settes opp i Oppsett)", "Frie felt (setjast opp i Oppsett)"},
     {"pnlBilde", "(Uten bilde)", "(Utan bilete)"},
     {"mnuBildeFil", "Bilde fil ..", "Bilete fil .."},
     {"chkVisSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},

@@ -34,6 +34,8 @@ const CaptionTable kTekster{
     {"DBG_SokElevView.SkoleNavnNytt", "Skole/enhet", "Skole/eining"},
     {"DBG_SokElevView.Etternavn", "Etternavn", "Etternamn"},
     {"DBG_SokElevView.Fornavn", "Fornavn", "Fornamn"},
+    {"DBG_SokElevView.Født", "Født", "Fødd"},
+    {"DBG_SokElevView.LInit", "Kontaktlærer", "Kontaktlærar"},
     {"DBG_SokElevView.F1Navn", "Foresatt 1", "Føresett 1"},
     {"DBG_SokElevView.F2Navn", "Foresatt 2", "Føresett 2"},
 };

@@ -46,13 +46,27 @@ void meld(const QString& tekst) {
     VisMeldingBoks(tekst, kTittel);
 }
 
+// The column titles of a wash grid: the stored values, then the register's.
+QStringList vasktitler(Malform malform) {
+    const QString etternavn = iMalform(malform, "Etternavn", "Etternamn");
+    const QString fornavn = iMalform(malform, "Fornavn", "Fornamn");
+    const QStringList personfelt{etternavn, fornavn, QStringLiteral("Adresse"),
+                                 QStringLiteral("Postnr")};
+    return QStringList{QStringLiteral("Status")} + personfelt + personfelt;
+}
+
+QStringList koblingstitler(Malform malform) {
+    return {QStringLiteral("Status"),
+            iMalform(malform, "Elevnavn", "Elevnamn"),
+            QStringLiteral("Klasse"),
+            iMalform(malform, "ForesattNavn", "FøresettNamn"),
+            iMalform(malform, "Foresatt 1", "Føresett 1"),
+            iMalform(malform, "Foresatt 2", "Føresett 2")};
+}
+
 // A wash grid under its two bands: the stored values and the register's.
 QTableWidget* vaskgrid(QWidget* side, const char* navn, const char* hvem) {
-    QTableWidget* t = lagVerditabell(
-        side, navn,
-        {QStringLiteral("Status"), QStringLiteral("Etternavn"), QStringLiteral("Fornavn"),
-         QStringLiteral("Adresse"), QStringLiteral("Postnr"), QStringLiteral("Etternavn"),
-         QStringLiteral("Fornavn"), QStringLiteral("Adresse"), QStringLiteral("Postnr")});
+    QTableWidget* t = lagVerditabell(side, navn, vasktitler(Malform::Bokmal));
     auto* band = new QHBoxLayout;
     band->addWidget(etikett(side, "lblBandLagret", QString::fromUtf8(hvem)), 1);
     band->addWidget(etikett(side, "lblBandRegister", QStringLiteral("Data fra Folkeregisteret")),
@@ -139,10 +153,7 @@ TSideFolkereg::TSideFolkereg(QWidget* eier)
     lblAntForesatteOppdater =
         etikett(s4, "lblAntForesatteOppdater", QStringLiteral("Antall markert: 0"));
     dbgFregForesattKobling =
-        lagVerditabell(s4, "dbgFregForesattKobling",
-                       {QStringLiteral("Status"), QStringLiteral("Elevnavn"),
-                        QStringLiteral("Klasse"), QStringLiteral("ForesattNavn"),
-                        QStringLiteral("Foresatt 1"), QStringLiteral("Foresatt 2")});
+        lagVerditabell(s4, "dbgFregForesattKobling", koblingstitler(Malform::Bokmal));
     btnOppdaterFnr = knapp(s4, "btnOppdaterFnr", QStringLiteral("Påfør fødselsnummer"));
     s4->layout()->addWidget(lblAntForesatte);
     s4->layout()->addWidget(lblAntForesatteOppdater);
@@ -186,6 +197,12 @@ QWidget* TSideFolkereg::underside(const char* navn, const char* tittel,
 
 Utvalg TSideFolkereg::utvalg() const {
     return {BrukerTilgang.SkoleId, AktivtSkoleAr};
+}
+
+void TSideFolkereg::SettSprak(Malform malform) {
+    dbgFregElever->setHorizontalHeaderLabels(vasktitler(malform));
+    dbgFregForesatte->setHorizontalHeaderLabels(vasktitler(malform));
+    dbgFregForesattKobling->setHorizontalHeaderLabels(koblingstitler(malform));
 }
 
 void TSideFolkereg::Vis() {

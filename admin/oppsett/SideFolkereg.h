@@ -22,6 +22,7 @@ public:
 
     // Showing the page selects its first sub-page.
     void Vis() override;
+    void SettSprak(Malform malform) override;
 
     void siderFolkeregistervaskChange();
     void OppdaterEleverFeil();

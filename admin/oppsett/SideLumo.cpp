@@ -1,5 +1,6 @@
 #include "admin/oppsett/SideLumo.h"
 
+#include "admin/grunnlagsdata/Bildemappe.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -34,6 +35,7 @@ namespace {
 const CaptionTable kTekster{
     {"pnlLumoLerer", "Velg lærer", "Velj lærar"},
     {"lblLumoFraSti", "Fra sti:", "Frå sti:"},
+    {"DBG_LUmoLerer.Navn", "Navn", "Namn"},
 };
 
 // A path field with its caption and folder button, the field starting at the start folder.
@@ -142,12 +144,9 @@ void TSideLumo::SettLUmo() {
 // ---- Folders ----------------------------------------------------------------------------------
 
 void TSideLumo::velgMappe(QLineEdit* sti, const QString& tittel) {
-    QFileDialog dlg(this, tittel, sti->text());
-    dlg.setObjectName(QStringLiteral("dlgVelgLumoMappe"));
-    dlg.setFileMode(QFileDialog::Directory);
-    dlg.setOption(QFileDialog::ShowDirsOnly);
-    if (Dialogs::execModal(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-        sti->setText(QDir::toNativeSeparators(dlg.selectedFiles().constFirst()));
+    const QString mappe = Grunnlagsdata::velgMappe(this, tittel, sti->text(), "dlgVelgLumoMappe");
+    if (!mappe.isEmpty())
+        sti->setText(mappe);
 }
 
 void TSideLumo::btnLUmoVelgMappeUtClick() {

@@ -9,6 +9,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/text/NorwegianText.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -27,6 +28,10 @@ constexpr int kNavnLengde = 50; // the width of RapportGruppe.Navn
 constexpr int kVitnemal74 = 74;
 
 const QString kTittel = QStringLiteral("Slette rapportgruppe");
+
+const CaptionTable kTekster{
+    {"dbgRapportGruppe.Navn", "Navn", "Namn"},
+};
 
 struct Rapport {
     int id = 0;
@@ -119,6 +124,10 @@ TSideRapportgruppe::TSideRapportgruppe(QWidget* eier)
     connect(Button4, &QPushButton::clicked, this, [this] { trygt([this] { Button4Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { trygt([this] { Button5Click(); }); });
     connect(Button6, &QPushButton::clicked, this, [this] { trygt([this] { Button6Click(); }); });
+}
+
+void TSideRapportgruppe::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
 }
 
 void TSideRapportgruppe::InitRapportGruppeSide() {

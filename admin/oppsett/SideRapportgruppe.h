@@ -19,6 +19,7 @@ public:
     // The groups are read when the page is entered, not on every show of the dialog.
     void Vis() override { InitRapportGruppeSide(); }
     void SjekkLagring() override { sideRapportgruppeExit(); }
+    void SettSprak(Malform malform) override;
 
     // Reads the school's groups, focuses the first one and rebuilds the member table.
     void InitRapportGruppeSide();

@@ -83,7 +83,12 @@ QStringList malformTekster(const TFRM_Grunnlagsdata& f) {
             overskrift(f.sok->DBG_SokElevView, "F1Navn"),
             f.klasser->dlgVelgKatalog.ledetekst,
             f.klasser->memIngenKlasse->toPlainText().section(u'\n', 0, 0),
-            f.klasser->memIngenKlasse->toPlainText().section(u'\n', -1)};
+            f.klasser->memIngenKlasse->toPlainText().section(u'\n', -1),
+            f.Sider->tabText(f.Sider->indexOf(f.foresatte)),
+            f.klasser->elever->chkVisElevSluttet->text(),
+            f.grupper->PageControl1->tabText(1),
+            overskrift(f.grupper->DBG_ForesattGruppeView, "Fodt"),
+            overskrift(f.sok->DBG_SokElevView, "LInit")};
 }
 
 const QStringList kBokmal{"Elever",
@@ -112,7 +117,12 @@ const QStringList kBokmal{"Elever",
                           "Foresatt 1",
                           "Bla deg fram til mappen hvor bildefilene ligger",
                           "Det er ikke registrert noen klasser i",
-                          "velge <Kopiere elever>."};
+                          "velge <Kopiere elever>.",
+                          "Foresatte",
+                          "Vis de som har sluttet",
+                          "Foresatte",
+                          "Født",
+                          "Kontaktlærer"};
 
 const QStringList kNynorsk{"Elevar",
                            " Elevar",
@@ -140,7 +150,12 @@ const QStringList kNynorsk{"Elevar",
                            "Føresett 1",
                            "Bla deg fram til mappa der biletefilene ligg",
                            "Det er ikkje registrert klasser i",
-                           "velje <Kopiere elevar>."};
+                           "velje <Kopiere elevar>.",
+                           "Føresette",
+                           "Vis dei som har slutta",
+                           "Føresette",
+                           "Fødd",
+                           "Kontaktlærar"};
 
 // The contrast ratio of two colours as the accessibility guidelines define it.
 double kontrast(const QColor& a, const QColor& b) {

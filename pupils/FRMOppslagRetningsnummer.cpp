@@ -86,7 +86,9 @@ void TFRM_OppslagRetningsnummer::byggListe() {
     dbgListe = new GridView(this);
     dbgListe->setObjectName(QStringLiteral("dbgListe"));
     dbgListe->setDataset(&sql);
-    dbgListe->setColumns({{QStringLiteral("Land"), QStringLiteral("Land")},
+    // The country column takes the room of the dialog, so names such as "Antigua og Barbuda"
+    // show whole.
+    dbgListe->setColumns({{QStringLiteral("Land"), QStringLiteral("Land"), 260},
                           {QStringLiteral("Kode"), QStringLiteral("Kode")}});
     SettOppslagsliste(dbgListe);
     connect(dbgListe, &GridView::cellDoubleClicked, this, &TFRM_OppslagRetningsnummer::btnOKClick);

@@ -509,8 +509,10 @@ private:
     void liste(QAbstractItemView& v, const QString& sti) {
         m_sett.insert(&v);
         QAbstractItemModel* modell = v.model();
-        if (!modell || modell->rowCount() < 2)
+        // A grid's fixed columns are a second view of the same rows.
+        if (!modell || modell->rowCount() < 2 || m_sett.contains(modell))
             return;
+        m_sett.insert(modell);
         const QModelIndex var = v.currentIndex();
         const int kolonne = synligKolonne(v);
         QSet<QList<int>> vist{stabler(m_vindu)};

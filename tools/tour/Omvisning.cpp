@@ -125,6 +125,26 @@ private:
                     b->click();
             });
         }
+        hurtigmenyer(vindu, hvor);
+    }
+
+    // The entries of the window's context menus that open a dialog, once each.
+    void hurtigmenyer(QWidget& vindu, const QString& hvor) {
+        QList<QPointer<QAction>> aktuelle;
+        for (QMenu* m : vindu.findChildren<QMenu*>())
+            for (QAction* a : m->actions())
+                if (a->isEnabled() && a->isVisible() && !m_trykket.contains(a) &&
+                    (ren(a->text()).endsWith(u"..") || ren(a->text()).endsWith(u'…')))
+                    aktuelle << a;
+        for (const QPointer<QAction>& a : aktuelle) {
+            if (!a || !a->isEnabled())
+                continue;
+            m_trykket.insert(a.data());
+            utfor(hvor + QStringLiteral(" / ") + ren(a->text()), [a] {
+                if (a)
+                    a->trigger();
+            });
+        }
     }
 
     // Runs `handling` and looks at the windows it opens outside the dialog gate (help windows,

@@ -27,6 +27,13 @@ const CaptionTable kMappedialog{
 
 } // namespace
 
+Katalogdialog bildemappeTekster(Malform malform) {
+    return {iMalform(malform, "Velg mappe", "Vel mappe"),
+            iMalform(malform, "Bla deg fram til mappen hvor bildefilene ligger",
+                     "Bla deg fram til mappa der biletefilene ligg"),
+            iMalform(malform, "Stasjoner", "Stasjonar")};
+}
+
 void bildemappeForlatt(Dataset& ds, DbEdit* felt) {
     if (!ds.isOpen() || ds.isEmpty() || ds.isReadOnly() || felt->link().isReadOnly())
         return;

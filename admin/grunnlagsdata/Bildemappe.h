@@ -4,6 +4,8 @@
 // is checked, and one can be chosen in a folder dialog. Also the plain folder dialog the settings
 // pages choose their export and transfer folders in.
 
+#include "platform/ui/Malform.h"
+
 #include <QString>
 
 class Dataset;
@@ -18,6 +20,9 @@ struct Katalogdialog {
     QString ledetekst;
     QString stasjoner;
 };
+
+// The picture-folder dialog's texts in `malform`.
+Katalogdialog bildemappeTekster(Malform malform);
 
 // After the folder edit `felt` (bound to `ds`) was left: its text is stored; a non-empty folder
 // without a trailing separator gets "/" and is stored again; a folder that does not exist is

@@ -447,10 +447,7 @@ void TSideKlasser::SettSprak(Malform malform) {
                   "TekstBM", "TekstNN");
     memIngenKlasse->setPlainText(
         (malform == Malform::Nynorsk ? kIngenKlasseNN : kIngenKlasseBM).join(u'\n'));
-    dlgVelgKatalog = {QStringLiteral("Vel mappe"),
-                      iMalform(malform, "Bla deg fram til mappen hvor bildefilene ligger",
-                               "Bla deg fram til mappa der biletefilene ligg"),
-                      QStringLiteral("Stasjonar")};
+    dlgVelgKatalog = bildemappeTekster(malform);
     elever->SettSprak(malform);
 }
 

@@ -189,10 +189,7 @@ void TSideSkole::SettSprak(Malform malform) {
     brukTekster(this, kTekster, malform);
     byttListeFelt(CB_Skoletype, DM_Skjema ? &DM_Skjema->sqlSkoleType : nullptr, malform, "NavnBM",
                   "NavnNN");
-    dlgVelgKatalog = {QStringLiteral("Vel mappe"),
-                      iMalform(malform, "Bla deg fram til mappen hvor bildefilene ligger",
-                               "Bla deg fram til mappa der biletefilene ligg"),
-                      QStringLiteral("Stasjonar")};
+    dlgVelgKatalog = bildemappeTekster(malform);
 }
 
 void TSideSkole::SettLesemodus(bool skrivebeskyttet) {

@@ -5,8 +5,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QTabWidget>
 #include <QSet>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -22,14 +22,21 @@ AllCaptions& allCaptions() {
     return all;
 }
 
+void learn(const char* bokmal, const char* nynorsk) {
+    AllCaptions& all = allCaptions();
+    all.bokmal.insert(CaptionTable::plainCaption(QString::fromUtf8(bokmal)));
+    all.nynorsk.insert(CaptionTable::plainCaption(QString::fromUtf8(nynorsk)));
+}
+
 } // namespace
 
 CaptionTable::CaptionTable(std::initializer_list<Caption> rows) : m_rows(rows) {
-    AllCaptions& all = allCaptions();
-    for (const Caption& c : m_rows) {
-        all.bokmal.insert(plainCaption(QString::fromUtf8(c.bokmal)));
-        all.nynorsk.insert(plainCaption(QString::fromUtf8(c.nynorsk)));
-    }
+    for (const Caption& c : m_rows)
+        learn(c.bokmal, c.nynorsk);
+}
+
+void CaptionTable::learnPairsAsShown() {
+    lyttPaaMalformpar(&learn);
 }
 
 QString CaptionTable::plainCaption(const QString& text) {

@@ -41,6 +41,8 @@ public:
     // written form than `malform` and none holds it as one of `malform`: shown under `malform`,
     // it is in the wrong written form. Accelerator marks and blanks around the text don't count.
     static bool belongsToOtherForm(const QString& text, Malform malform);
+    // From now on the pairs of iMalform count as captions too, for belongsToOtherForm.
+    static void learnPairsAsShown();
     // `text` as the tables are compared: without accelerator marks, trimmed.
     static QString plainCaption(const QString& text);
 

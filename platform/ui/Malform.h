@@ -15,3 +15,7 @@ QString malformKode(Malform malform);
 // The text of the written form: the one pair chooser for texts that are not captions of a
 // named control (messages, list items, composed lines). Both texts are UTF-8.
 QString iMalform(Malform malform, const char* bokmal, const char* nynorsk);
+
+// Tells `lytter` each pair iMalform is asked for (the window checks learn from it which texts
+// the program shows in which written form); an empty function stops it. None by default.
+void lyttPaaMalformpar(void (*lytter)(const char* bokmal, const char* nynorsk));

@@ -41,6 +41,7 @@ QList<int> slagIVindu(QWidget& vindu, Malform malform) {
 void TestSkjermbilder::initTestCase() {
     RegistrerAlleSkjemaer();
     LastQtNorsk(*qApp);
+    CaptionTable::learnPairsAsShown();
 }
 
 void TestSkjermbilder::sjekkenFinner_data() {

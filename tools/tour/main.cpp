@@ -16,6 +16,7 @@
 #include "platform/sys/Heartbeat.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/text/NorDate.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/QtNorsk.h"
 #include "tools/tour/Omvisning.h"
 
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
 
     useNorwegianFormats();
     LastQtNorsk(app);
+    CaptionTable::learnPairsAsShown();
     RegistrerAlleSkjemaer();
     ProgNavn = QString::fromUtf8(kProgNavn);
     ProgVersjon = QString::fromUtf8(kProgVersjon);

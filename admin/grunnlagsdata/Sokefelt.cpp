@@ -20,14 +20,12 @@ void fyllSkolear(QComboBox* kombo) {
     if (kombo->count() > 0)
         return;
     kombo->addItem(alleTekst());
-    // The main window's chooser, found by its name (it keeps its controls to itself).
-    const auto* hoved =
-        FRM_Hoved() ? FRM_Hoved()->findChild<QComboBox*>(QStringLiteral("CB_Skolear")) : nullptr;
+    // The years of the main window's chooser, with its choice.
+    const TFRM_Hoved* hoved = FRM_Hoved();
     if (!hoved)
         return;
-    for (int i = 0; i < hoved->count(); ++i)
-        kombo->addItem(hoved->itemText(i));
-    kombo->setCurrentIndex(hoved->currentIndex() + 1);
+    kombo->addItems(hoved->SkoleArIValget());
+    kombo->setCurrentIndex(hoved->ValgtSkoleArIndeks() + 1);
 }
 
 void fyllKlassetrinn(QComboBox* kombo, const QString& skoleAr) {

@@ -209,10 +209,8 @@ void TSideOppsett::InitOppstart() {
     if (!skole)
         return;
     cboSkolear->clear();
-    const auto* arsvalg =
-        FRM_Hoved() ? FRM_Hoved()->findChild<QComboBox*>(QStringLiteral("CB_Skolear")) : nullptr;
-    for (int i = 0; arsvalg && i < arsvalg->count(); ++i)
-        cboSkolear->addItem(arsvalg->itemText(i));
+    if (FRM_Hoved())
+        cboSkolear->addItems(FRM_Hoved()->SkoleArIValget());
     cboSkolear->setCurrentIndex(cboSkolear->findText(skole->text(QStringLiteral("SkoleAr"))));
     cboTermin->setCurrentIndex(skole->text(QStringLiteral("Termin")) == QStringLiteral("V") ? 1
                                                                                             : 0);

@@ -120,14 +120,8 @@ void TSideSkoleAr::btnNyttSkolearClick() {
 // The main window's choice gets the new year; the year chosen there stays, without the
 // reload a change of year would start.
 void TSideSkoleAr::fyllHovedvinduetsSkoleAr() {
-    auto* valg =
-        FRM_Hoved() ? FRM_Hoved()->findChild<QComboBox*>(QStringLiteral("CB_Skolear")) : nullptr;
-    if (!valg)
-        return;
-    const QSignalBlocker stille(valg);
-    valg->clear();
-    valg->addItems(SkoleArListe());
-    valg->setCurrentIndex(valg->findText(AktivtSkoleAr));
+    if (FRM_Hoved())
+        FRM_Hoved()->LesSkoleArPaaNytt();
 }
 
 void TSideSkoleAr::SideSkoleArExit() {

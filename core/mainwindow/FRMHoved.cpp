@@ -681,7 +681,7 @@ void TFRM_Hoved::FormShow() {
     lesSkole();
     fyllSkoler();
     const QStringList ar = SkoleArListe();
-    fyllSkoleAr(int(ar.indexOf(DM_Skjema->TSkole.text(QStringLiteral("SkoleAr")))));
+    fyllSkoleAr(ar, int(ar.indexOf(DM_Skjema->TSkole.text(QStringLiteral("SkoleAr")))));
     AktivTermin = TerminKode(DM_Skjema->TSkole.text(QStringLiteral("Termin")));
     {
         const QSignalBlocker stille(CB_Termin);
@@ -760,11 +760,27 @@ void TFRM_Hoved::fyllSkoler() {
     CB_Skole->setToolTip(CB_Skole->currentText());
 }
 
-void TFRM_Hoved::fyllSkoleAr(int indeks) {
+void TFRM_Hoved::fyllSkoleAr(const QStringList& ar, int indeks) {
     const QSignalBlocker stille(CB_Skolear);
     CB_Skolear->clear();
-    CB_Skolear->addItems(SkoleArListe());
+    CB_Skolear->addItems(ar);
     CB_Skolear->setCurrentIndex(indeks);
+}
+
+QStringList TFRM_Hoved::SkoleArIValget() const {
+    QStringList ar;
+    for (int i = 0; i < CB_Skolear->count(); ++i)
+        ar << CB_Skolear->itemText(i);
+    return ar;
+}
+
+int TFRM_Hoved::ValgtSkoleArIndeks() const {
+    return CB_Skolear->currentIndex();
+}
+
+void TFRM_Hoved::LesSkoleArPaaNytt() {
+    const QStringList ar = SkoleArListe();
+    fyllSkoleAr(ar, int(ar.indexOf(AktivtSkoleAr)));
 }
 
 void TFRM_Hoved::closeEvent(QCloseEvent* event) {
@@ -803,7 +819,8 @@ void TFRM_Hoved::CB_SkoleChange() {
     BrukerTilgang.SkoleId = CB_Skole->currentData().toInt();
     CB_Skole->setToolTip(CB_Skole->currentText());
     DM_Skjema->InitGlobalSql();
-    fyllSkoleAr(VelgSkoleArIndeks(SkoleArListe(), AktivtSkoleAr));
+    const QStringList ar = SkoleArListe();
+    fyllSkoleAr(ar, VelgSkoleArIndeks(ar, AktivtSkoleAr));
     lesSkole();
     CB_SkolearChange();
 }

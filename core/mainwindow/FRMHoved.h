@@ -66,6 +66,13 @@ public:
     void CB_SkoleChange();
     void CB_SkolearChange();
     void CB_TerminChange();
+    // The school years the chooser lists, in its order, and the index of the one chosen there
+    // (-1 when none is).
+    QStringList SkoleArIValget() const;
+    int ValgtSkoleArIndeks() const;
+    // The chooser lists the school years of the database again (one was added); the year chosen
+    // stays, without the reload a change of year starts.
+    void LesSkoleArPaaNytt();
     // The product wording of the current school type (kindergarten, after-school care).
     void SettSkoletype();
     // A school's names were changed elsewhere (the system dialog): the school list and, for the
@@ -131,7 +138,7 @@ private:
     void skrivProgramVersjon();
     void lesSkole();
     void fyllSkoler();
-    void fyllSkoleAr(int indeks);
+    void fyllSkoleAr(const QStringList& ar, int indeks);
     void reaapneSkoleAr();
     void settTilgang(int tag, bool rett);
     void SettTilgangUtskrifter(bool rett);

@@ -96,7 +96,7 @@ class Bygger {
 public:
     Bygger(Database& db, int lererId, const TLumoUttak& u) : m_db(db), m_lererId(lererId), m_u(u) {
         HentBrukerTilgang(db, lererId, m_t);
-        m_nn = u.Malform == u"NN";
+        m_nn = malformFraKode(u.Malform) == Malform::Nynorsk;
         m_termnr = u.Termin == u"H" ? QStringLiteral("1") : QStringLiteral("2");
     }
     bool bygg();

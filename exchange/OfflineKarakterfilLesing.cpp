@@ -7,6 +7,7 @@
 #include "core/shared/Filer.h"
 #include "core/shared/UDataDef.h"
 #include "platform/text/Encoding.h"
+#include "platform/ui/Malform.h"
 
 #include <array>
 #include <cmath>
@@ -80,7 +81,7 @@ double tall(const QString& tekst) {
 }
 
 void avvis(const QString& bokmal, const QString& nynorsk) {
-    throw FilFeil(AktivMalform == u"NN" ? nynorsk : bokmal);
+    throw FilFeil(malformFraKode(AktivMalform) == Malform::Nynorsk ? nynorsk : bokmal);
 }
 
 int id(const QString& linje, int nr, const char* seksjon, int linjeNr) {

@@ -725,7 +725,7 @@ void TFRM_ElevKartotek::visVerdier() {
     CB_Kjonn->setCurrentIndex(kjonn == u"G" ? 0 : kjonn == u"J" ? 1 : -1);
     const bool rad = m_kilde && m_kilde->isOpen() && !m_kilde->isEmpty();
     const QString malform = rad ? m_kilde->text(QStringLiteral("Malform")) : QString();
-    CB_Malform->setCurrentIndex(malform == u"BM" ? 0 : malform == u"NN" ? 1 : -1);
+    CB_Malform->setCurrentIndex(CB_Malform->findText(malform));
     chkSluttet->setChecked(rad && m_kilde->asBool(QStringLiteral("Sluttet")));
     m_settes = false;
     forklarKommune();

@@ -9,6 +9,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Malform.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/Elevmerknader.h"
 #include "pupils/FRMKarakter.h"
@@ -256,7 +257,8 @@ void TFRM_ElevMerknad::btnMerknadVitnemalClick() {
         sqlMerknad.setValue(QStringLiteral("ElevArId"), m_elevArId);
         sqlMerknad.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
         sqlMerknad.setValue(QStringLiteral("Kode"), m->kode.left(kKodeLengde));
-        sqlMerknad.setValue(QStringLiteral("Merknad"), AktivMalform == u"BM" ? m->bm : m->nn);
+        sqlMerknad.setValue(QStringLiteral("Merknad"),
+                            malformOmKode(AktivMalform) == Malform::Bokmal ? m->bm : m->nn);
         sqlMerknad.post();
     } catch (...) {
         sqlMerknad.cancel();

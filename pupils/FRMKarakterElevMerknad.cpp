@@ -10,6 +10,7 @@
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Malform.h"
 #include "pupils/Elevmerknader.h"
 #include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMKarakter.h"
@@ -206,7 +207,7 @@ void TFRM_Karakter::MerknadEksamenAvlystClick() {
     for (int r = 0; r < dxMemGrid.rowCount(); ++r)
         elever << int(dxMemGrid.valueAt(r, QStringLiteral("ElevArID")).toDouble());
     const QString tekst =
-        AktivMalform == u"NN"
+        malformFraKode(AktivMalform) == Malform::Nynorsk
             ? QStringLiteral("Eksamen avlyst for elevar våren 2022 som følgje av koronavirus")
             : QStringLiteral("Eksamen avlyst for elever våren 2022 på grunn av koronavirus");
     LeggTilEksamenAvlyst(DM_Skjema->dbData, BrukerTilgang.SkoleId, elever, tekst);

@@ -11,6 +11,7 @@
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Malform.h"
 #include "pupils/FRMKarakter.h"
 #include "pupils/FRMKarakterFelles.h"
 #include "pupils/FRMKarakterMerknad.h"
@@ -190,7 +191,7 @@ void TFRM_Karakter::CB_VelgKarakterSettFilter() {
     }
     sql += QStringLiteral(" ORDER BY Fag.Sortering, FagKarakter.Sortering, FagKarakter.Id");
     QSqlQuery q = DM_Skjema->dbData.exec(sql, param);
-    const bool nn = AktivMalform == u"NN";
+    const bool nn = malformFraKode(AktivMalform) == Malform::Nynorsk;
     while (q.next()) {
         const QString fag =
             q.value(nn ? QStringLiteral("FagNN") : QStringLiteral("FagBM")).toString().trimmed();

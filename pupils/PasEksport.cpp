@@ -6,6 +6,7 @@
 #include "core/shared/Personnummer.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Malform.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -36,10 +37,8 @@ QString EksamensPeriode(const QString& skoleAr) {
 }
 
 QString PasMalformTekst(const QString& elevMalform, const QString& aktivMalform) {
-    const QString m = (elevMalform == QStringLiteral("NN") || elevMalform == QStringLiteral("BM"))
-                          ? elevMalform
-                          : aktivMalform;
-    return m == QStringLiteral("NN") ? QStringLiteral("Nynorsk") : QStringLiteral("Bokmal");
+    const Malform m = malformOmKode(elevMalform).value_or(malformFraKode(aktivMalform));
+    return m == Malform::Nynorsk ? QStringLiteral("Nynorsk") : QStringLiteral("Bokmal");
 }
 
 QString EpostInnloggetBruker(Database& db, int brukerId) {

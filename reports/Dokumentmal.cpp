@@ -3,6 +3,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Malform.h"
 
 #include <QSqlQuery>
 
@@ -14,7 +15,7 @@ namespace {
 const QString kTom = QStringLiteral("-----");
 
 bool bokmal(const QString& malform) {
-    return malform.trimmed().compare(QStringLiteral("BM"), Qt::CaseInsensitive) == 0;
+    return malformOmKode(malform) == Malform::Bokmal;
 }
 
 QString iForm(const QString& malform, const char* bm, const char* nn) {

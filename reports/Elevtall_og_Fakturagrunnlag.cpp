@@ -1,6 +1,7 @@
 // The pupil counts of the school per class, level and school (report 26) and the invoice basis
 // of the after-school care places (report 63).
 
+#include "platform/ui/Malform.h"
 #include "reports/Listerapporter.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
@@ -136,17 +137,17 @@ void TRapp_026::leggTilKlasse(const Dataset& elever, int rad) {
     }
     const QString kjonn = Kjonn(elever.valueAt(rad, QStringLiteral("Kjonn")),
                                 elever.valueAt(rad, QStringLiteral("PersonNr")));
-    QString malform = Radtekst(elever, rad, QStringLiteral("Malform")).toUpper();
-    if (malform.isEmpty())
-        malform = SkoleMalform().toUpper();
+    QString kode = Radtekst(elever, rad, QStringLiteral("Malform"));
+    if (kode.isEmpty())
+        kode = SkoleMalform();
+    const std::optional<Malform> malform = malformOmKode(kode);
     QStringList felter{QStringLiteral("Sum")};
     felter << (kjonn == QStringLiteral("G")   ? QStringLiteral("Gutter")
                : kjonn == QStringLiteral("J") ? QStringLiteral("Jenter")
                                               : QStringLiteral("Ukjent"));
-    if (malform == QStringLiteral("BM"))
-        felter << QStringLiteral("Bokmal");
-    else if (malform == QStringLiteral("NN"))
-        felter << QStringLiteral("Nynorsk");
+    if (malform)
+        felter << (*malform == Malform::Nynorsk ? QStringLiteral("Nynorsk")
+                                                : QStringLiteral("Bokmal"));
     for (const QString& f : felter)
         m_rader.setValue(r, f, m_rader.value(r, f).toInt() + 1);
 }

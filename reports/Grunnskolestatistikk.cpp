@@ -65,13 +65,11 @@ void tell(GsiSkole& skole, const QString& kjonn, const QString& elevMalform, int
     const bool gutt = kjonn.compare(QStringLiteral("G"), Qt::CaseInsensitive) == 0;
     const bool jente = kjonn.compare(QStringLiteral("J"), Qt::CaseInsensitive) == 0;
     // A pupil year without a written form counts under the school's own.
-    const QString malform =
-        elevMalform.isEmpty()
-            ? (erNynorsk(skole.malform) ? QStringLiteral("NN") : QStringLiteral("BM"))
-            : elevMalform.toUpper();
-    const Malformkoder* m = malform == QStringLiteral("NN")   ? &kNynorsk
-                            : malform == QStringLiteral("BM") ? &kBokmal
-                                                              : nullptr;
+    const std::optional<Malform> malform =
+        elevMalform.isEmpty() ? malformFraKode(skole.malform) : malformOmKode(elevMalform);
+    const Malformkoder* m = !malform                       ? nullptr
+                            : *malform == Malform::Nynorsk ? &kNynorsk
+                                                           : &kBokmal;
     const bool iTrinn = trinn >= 1 && trinn <= 10;
     if (iTrinn && (gutt || jente))
         skole.tall[kode(kGutteKode[trinn - 1] + (jente ? 1 : 0))] += antall;

@@ -5,6 +5,7 @@
 
 #include "reports/Karakterprotokollrapport.h"
 
+#include "platform/ui/Malform.h"
 #include "reports/Protokollgrunnlag.h"
 #include "reports/Rapportskjema.h"
 
@@ -176,7 +177,7 @@ QStringList TRapp_073::religionstittel() const {
 
 void TRapp_073::lagForside() {
     const bool vo = m_skole.skoleType.compare(QStringLiteral("VO"), Qt::CaseInsensitive) == 0;
-    const bool bm = AktivMalform.compare(QStringLiteral("BM"), Qt::CaseInsensitive) == 0;
+    const bool bm = malformOmKode(AktivMalform) == Malform::Bokmal;
     QString klasselinje = QStringLiteral("for %1. klasse").arg(m_klasse.trinn);
     if (vo)
         klasselinje = m_klasse.trinn == 10 && AktivTermin == QStringLiteral("V")
@@ -297,7 +298,7 @@ void TRapp_073::lagSider() {
     sprak.kolonner.prepend({s("dtxtSprak"), QString(), s("Språk (1. termin/2. termin)"), 40,
                             [](const DataPipeline& p) { return Sammensatt(p, s("101")); }});
     karakterside(s("Side10"), {Terminfag(s("Elevrad"), {s("Elevrådsarbeid")}, 91), sprak}, m_kryss);
-    const bool nn = AktivMalform.compare(QStringLiteral("NN"), Qt::CaseInsensitive) == 0;
+    const bool nn = malformFraKode(AktivMalform) == Malform::Nynorsk;
     const QString karriere = ar0708 ? (nn ? s("Programfag til val") : s("Programfag til valg"))
                                     : (nn ? s("Utdanningsval") : s("Utdanningsvalg"));
     karakterside(s("Side11"),

@@ -6,6 +6,7 @@
 
 #include "reports/Karakterrapport.h"
 
+#include "platform/ui/Malform.h"
 #include "reports/Karakterstatistikk.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
@@ -334,7 +335,7 @@ void TRapp_016::fagliste(const Elev& e, const QVector<Karakter>& k,
 
 void TRapp_016::tilvalg(const Elev& e, const QHash<int, const Karakter*>& felt) {
     const Malform m = e.malform;
-    const bool bmSkole = AktivMalform.compare(s("BM"), Qt::CaseInsensitive) == 0;
+    const bool bmSkole = malformOmKode(AktivMalform) == Malform::Bokmal;
     const QString skriftlig = mf(m, s(", skriftlig"), s(", skriftleg"));
     const QString muntlig = mf(m, s(", muntlig"), s(", munnleg"));
     const QString navn = felt.contains(47) ? felt[47]->verdi : QString();

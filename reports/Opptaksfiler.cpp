@@ -4,6 +4,7 @@
 
 #include "reports/Opptaksfiler.h"
 
+#include "platform/ui/Malform.h"
 #include "reports/Opptak.h"
 #include "reports/Opptaksformat.h"
 #include "reports/Opptakspapir.h"
@@ -363,7 +364,7 @@ QString Karakterfil::VedleggLinjer(const Elev& e, const QString& klasseNavn) con
 
 std::vector<Karakterrad> Karakterfil::InitSqlKarakter(int elevArId) {
     // A column name picked by the school's written form, never a value.
-    const QString nyttNavn = m_skole.malform.compare(QStringLiteral("NN"), Qt::CaseInsensitive) == 0
+    const QString nyttNavn = malformFraKode(m_skole.malform) == Malform::Nynorsk
                                  ? QStringLiteral("NyttNavnNN")
                                  : QStringLiteral("NyttNavnBM");
     QString sql =

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/ui/Malform.h"
 
 #include <QSqlQuery>
 
@@ -541,7 +542,7 @@ QString Sluttetvilkar(bool medSluttede) {
 
 ReportTable Karaktermerknader(Database& db, int klasseId, const QString& skoleMalform,
                               Merknadsart art, bool medSluttede) {
-    const bool nn = skoleMalform.compare(QStringLiteral("NN"), Qt::CaseInsensitive) == 0;
+    const bool nn = malformFraKode(skoleMalform) == Malform::Nynorsk;
     const QString skjerm = nn ? QStringLiteral("SkjermNN") : QStringLiteral("SkjermBM");
     const bool lerer = art == Merknadsart::Lerermerknad;
     QSqlQuery q = db.exec(

@@ -5,6 +5,7 @@
 #include "core/shared/UProgKode1.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/Dialect.h"
+#include "platform/ui/Malform.h"
 
 #include <QRegularExpression>
 #include <QWidget>
@@ -188,9 +189,10 @@ Klassetelling TellKlasse(int klasseId, bool skjulIkkeOffentlig) {
         else if (kjonn.isEmpty())
             t.ukjent += antall;
         t.totalt += antall;
-        if (malformFraKode(malform) == Malform::Nynorsk)
+        const std::optional<Malform> m = malformOmKode(malform);
+        if (m == Malform::Nynorsk)
             t.nynorsk += antall;
-        else if (malform.compare(QString::fromUtf8("BM"), Qt::CaseInsensitive) == 0)
+        else if (m == Malform::Bokmal)
             t.bokmal += antall;
     }
     return t;

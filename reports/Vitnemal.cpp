@@ -5,6 +5,7 @@
 // new page and numbers its own pages; an attachment text gets pages of its own after the diploma.
 
 #include "reports/Vitnemal.h"
+#include "platform/ui/Malform.h"
 #include "reports/VitnemalEngelsk.h"
 #include "reports/VitnemalSamisk.h"
 
@@ -94,7 +95,7 @@ constexpr std::pair<const char*, const char*> kEngelske[] = {
 };
 
 bool erBokmal(const QString& malform) {
-    return malform.compare(QStringLiteral("BM"), Qt::CaseInsensitive) == 0;
+    return malformOmKode(malform) == Malform::Bokmal;
 }
 
 QString iForm(const QString& malform, const char* bokmal, const char* nynorsk) {

@@ -4,6 +4,7 @@
 // was read for that pupil (every grade item starts at "-----").
 
 #include "reports/Vitnemal2002.h"
+#include "platform/ui/Malform.h"
 #include "reports/Vitnemal2002Samisk.h"
 
 #include "reports/Dokumentmal.h"
@@ -63,10 +64,10 @@ bool erEksamen(int felt) {
 }
 
 bool erBokmal(const QString& malform) {
-    return malform.trimmed().compare(QStringLiteral("BM"), Qt::CaseInsensitive) == 0;
+    return malformOmKode(malform) == Malform::Bokmal;
 }
 bool erNynorsk(const QString& malform) {
-    return malform.trimmed().compare(QStringLiteral("NN"), Qt::CaseInsensitive) == 0;
+    return malformFraKode(malform) == Malform::Nynorsk;
 }
 QString nnEllerBm(const QString& malform, const char* nn, const char* bm) {
     return QString::fromUtf8(erNynorsk(malform) ? nn : bm);

@@ -4,6 +4,7 @@
 
 #include "reports/VitnemalGammel.h"
 
+#include "platform/ui/Malform.h"
 #include "reports/Dokumentmal.h"
 #include "reports/Grunnskolevitnemal.h"
 #include "reports/RappSkjema.h"
@@ -22,7 +23,7 @@ namespace {
 using namespace Grunnskolevitnemal;
 
 bool erBokmal(const QString& malform) {
-    return malform.trimmed().compare(QStringLiteral("BM"), Qt::CaseInsensitive) == 0;
+    return malformOmKode(malform) == Malform::Bokmal;
 }
 
 QString iForm(const QString& malform, const char* bm, const char* nn) {

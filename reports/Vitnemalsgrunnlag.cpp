@@ -2,6 +2,7 @@
 
 #include "core/shared/Logg.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Malform.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -11,8 +12,6 @@
 
 namespace {
 
-const QString kBM = QStringLiteral("BM");
-const QString kNN = QStringLiteral("NN");
 const QString kStreker = QStringLiteral("------");
 const QString kEksStreker = QStringLiteral("--");
 
@@ -48,10 +47,10 @@ QString FinnBokstavkarakter(const QString& karakter, const QString& malform) {
                                               {QStringLiteral("5"), QStringLiteral("5 fem")},
                                               {QStringLiteral("6"), QStringLiteral("6 seks")}};
     const QString k = karakter.trimmed();
-    const bool bokmal = malform.trimmed().compare(kBM, Qt::CaseInsensitive) == 0;
+    const bool bokmal = malformOmKode(malform) == Malform::Bokmal;
     if (k == QStringLiteral("1"))
-        return malform.trimmed().compare(kNN, Qt::CaseInsensitive) == 0 ? QStringLiteral("1 ein")
-                                                                        : QStringLiteral("1 en");
+        return malformFraKode(malform) == Malform::Nynorsk ? QStringLiteral("1 ein")
+                                                           : QStringLiteral("1 en");
     if (const auto t = tall.constFind(k); t != tall.constEnd())
         return *t;
     if (k == QStringLiteral("D"))
@@ -99,8 +98,8 @@ QString OrdenAdferdTekst(const QString& verdi) {
 
 QString OrdenAdferdKorr(const QString& verdi, const QString& malform) {
     if (verdi == QStringLiteral("F"))
-        return malform.trimmed().compare(kNN, Qt::CaseInsensitive) == 0 ? QStringLiteral("Friteken")
-                                                                        : QStringLiteral("Fritatt");
+        return malformFraKode(malform) == Malform::Nynorsk ? QStringLiteral("Friteken")
+                                                           : QStringLiteral("Fritatt");
     return verdi.isEmpty() ? QStringLiteral("----") : verdi;
 }
 
@@ -233,7 +232,7 @@ QString termin(int fagKarId, const QString& stpTermin, const QString& skoleAr) {
 template <typename Valg>
 QHash<int, Valg> lesValg(Database& db, int klasseId, const Karakterkontekst& k) {
     // The column is picked by the school's written form; it is a name, never a value.
-    const QString nyttNavn = k.skoleMalform.compare(kNN, Qt::CaseInsensitive) == 0
+    const QString nyttNavn = malformFraKode(k.skoleMalform) == Malform::Nynorsk
                                  ? QStringLiteral("NyttNavnNN")
                                  : QStringLiteral("NyttNavnBM");
     // The English diploma compares the electives by the names they were taken under.

@@ -6,6 +6,7 @@
 
 #include "reports/Vitnemalsprotokoll.h"
 
+#include "platform/ui/Malform.h"
 #include "reports/Protokollgrunnlag.h"
 #include "reports/Rapportskjema.h"
 
@@ -22,7 +23,7 @@ QString s(const char* t) {
 }
 
 bool erNynorsk() {
-    return AktivMalform.compare(QStringLiteral("NN"), Qt::CaseInsensitive) == 0;
+    return malformFraKode(AktivMalform) == Malform::Nynorsk;
 }
 
 // A standpoint column and, unless `eks` is below 0, an exam column (0: bound to no field).

@@ -1,8 +1,16 @@
 #include "platform/ui/Malform.h"
 
 Malform malformFraKode(QStringView kode) {
-    return kode.trimmed().compare(u"NN", Qt::CaseInsensitive) == 0 ? Malform::Nynorsk
-                                                                   : Malform::Bokmal;
+    return malformOmKode(kode).value_or(Malform::Bokmal);
+}
+
+std::optional<Malform> malformOmKode(QStringView kode) {
+    const QStringView k = kode.trimmed();
+    if (k.compare(u"NN", Qt::CaseInsensitive) == 0)
+        return Malform::Nynorsk;
+    if (k.compare(u"BM", Qt::CaseInsensitive) == 0)
+        return Malform::Bokmal;
+    return std::nullopt;
 }
 
 QString malformKode(Malform malform) {

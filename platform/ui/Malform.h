@@ -6,10 +6,15 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 enum class Malform { Bokmal, Nynorsk };
 
 // "NN" in any case, with blanks around it, is Nynorsk; anything else (also empty) is Bokmål.
 Malform malformFraKode(QStringView kode);
+// The same for codes that may name neither: "BM" or "NN" in any case, with blanks around it;
+// nothing for anything else (also empty), where the caller has a fallback of its own.
+std::optional<Malform> malformOmKode(QStringView kode);
 QString malformKode(Malform malform);
 
 // The text of the written form: the one pair chooser for texts that are not captions of a

@@ -529,3 +529,65 @@ void TestKildeRegler::handlersReachTheWorkInsideTheGuard() {
     funn.removeIf([&](const QString& f) { return unntak.contains(f.section(u' ', 1)); });
     QVERIFY2(funn.isEmpty(), qPrintable(funn.join(u'\n')));
 }
+
+namespace {
+
+// A written-form value (a name holding "malform": AktivMalform, u.Malform, skoleMalform, ...,
+// perhaps trimmed or cased) compared with the code "BM" or "NN" as text, either way round.
+bool sammenlignerMalformkode(const QString& linje) {
+    static const QRegularExpression r(QStringLiteral(
+        R"re((?(DEFINE)(?<kode>u?"(?:BM|NN)"|\w+(?:::\w+)?\(\s*u?"(?:BM|NN)"\s*\)))re"
+        R"re((?<verdi>\b\w*[Mm]alform\w*(?:\(\))?(?:\.\w+\([^()]*\))*)))re"
+        R"re((?&verdi)\s*(?:[!=]=\s*|\.compare\(\s*)(?&kode)|(?&kode)\s*[!=]=\s*(?&verdi))re"));
+    return !linje.trimmed().startsWith(u"//") && r.match(linje).hasMatch();
+}
+
+} // namespace
+
+// "nn" typed in lower case, a code with a blank after it or an empty code once gave the other
+// written form in one report than in the next, as each compared the text its own way. The code
+// is read once, by malformFraKode or malformOmKode, and decisions are made on the Malform type.
+void TestKildeRegler::writtenFormDecidedOnItsType() {
+    const QList<std::pair<const char*, bool>> linjer{
+        {R"(m_nn = u.Malform == u"NN";)", true},
+        {R"(throw FilFeil(AktivMalform == u"NN" ? nynorsk : bokmal);)", true},
+        {R"(if (malform != QStringLiteral("BM")))", true},
+        {R"(const bool bm = AktivMalform.compare(QStringLiteral("BM"), Qt::CaseInsensitive);)",
+         true},
+        {R"(return malform.trimmed().compare(QString::fromUtf8("NN"), Qt::CaseInsensitive);)",
+         true},
+        {R"(const bool b = SkoleMalform().toUpper() == s("BM");)", true},
+        {R"(if (u"NN" == elevMalform))", true},
+        {R"(const bool nn = malformFraKode(AktivMalform) == Malform::Nynorsk;)", false},
+        {R"(CB_Malform->addItems({QStringLiteral("BM"), QStringLiteral("NN")});)", false},
+        {R"(.arg(tittel(QStringLiteral("BM"), bh), tittel(QStringLiteral("NN"), bh));)", false},
+        {R"(if (kjonn == u"NN"))", false},
+        {R"(// "NN" when AktivMalform == "NN")", false},
+    };
+    for (const auto& [linje, treff] : linjer)
+        QVERIFY2(sammenlignerMalformkode(QString::fromUtf8(linje)) == treff, linje);
+
+    const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
+    const QString kodeleser = QStringLiteral("platform/ui/Malform.cpp");
+    QStringList funn;
+    for (const char* mappe : {"platform", "schema", "core", "admin", "pupils", "reports",
+                              "exchange", "installer", "app", "tools", "bench"}) {
+        QDirIterator it(rot.filePath(QString::fromUtf8(mappe)),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sti = rot.relativeFilePath(it.next());
+            if (sti == kodeleser)
+                continue;
+            QFile f(rot.filePath(sti));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(sti));
+            int nr = 0;
+            while (!f.atEnd()) {
+                ++nr;
+                if (sammenlignerMalformkode(QString::fromUtf8(f.readLine())))
+                    funn << QStringLiteral("%1:%2").arg(sti).arg(nr);
+            }
+        }
+    }
+    QVERIFY2(funn.isEmpty(), qPrintable(funn.join(u'\n')));
+}

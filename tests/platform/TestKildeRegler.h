@@ -8,4 +8,5 @@ private slots:
     void noLatin1OutsideCodePageConverter();
     void userRowsChangedOnlyThroughTheCheck();
     void handlersReachTheWorkInsideTheGuard();
+    void writtenFormDecidedOnItsType();
 };

@@ -23,20 +23,25 @@ SKOLE_TEST(TestSkjemaKit);
 void TestSkjemaKit::malformFromCode_data() {
     QTest::addColumn<QString>("kode");
     QTest::addColumn<bool>("nynorsk");
-    QTest::newRow("NN") << "NN" << true;
-    QTest::newRow("lower case") << "nn" << true;
-    QTest::newRow("blanks around") << " NN " << true;
-    QTest::newRow("BM") << "BM" << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("one letter") << "N" << false;
-    QTest::newRow("longer") << "NNO" << false;
+    QTest::addColumn<bool>("navngitt"); // the code names a written form
+    QTest::newRow("NN") << "NN" << true << true;
+    QTest::newRow("lower case") << "nn" << true << true;
+    QTest::newRow("blanks around") << " NN " << true << true;
+    QTest::newRow("BM") << "BM" << false << true;
+    QTest::newRow("BM lower case, blanks around") << " bm " << false << true;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("one letter") << "N" << false << false;
+    QTest::newRow("longer") << "NNO" << false << false;
 }
 
 void TestSkjemaKit::malformFromCode() {
     QFETCH(QString, kode);
     QFETCH(bool, nynorsk);
+    QFETCH(bool, navngitt);
     const Malform m = malformFraKode(kode);
     QCOMPARE(m == Malform::Nynorsk, nynorsk);
+    // Only a code that names a form gives one when the caller has a fallback of its own.
+    QCOMPARE(malformOmKode(kode), navngitt ? std::optional(m) : std::nullopt);
     // The stored code round-trips.
     QCOMPARE(malformFraKode(malformKode(m)), m);
     QCOMPARE(malformKode(m), nynorsk ? QStringLiteral("NN") : QStringLiteral("BM"));

@@ -8,6 +8,27 @@
 std::unique_ptr<SqlDialect> createSqliteDialect();
 std::unique_ptr<SqlDialect> createPostgresDialect();
 
+namespace {
+
+// The column types both engines spell the same way.
+constexpr SqlDialect::ColumnType kStandardTypes[] = {
+    {FieldType::Integer, "INTEGER"},
+    {FieldType::ShortInt, "SMALLINT"},
+    {FieldType::Double, "DOUBLE PRECISION"},
+    {FieldType::Logical, "BOOLEAN"},
+    {FieldType::Date, "DATE"},
+    {FieldType::Time, "TIME"},
+};
+
+const char* columnTypeIn(std::span<const SqlDialect::ColumnType> table, FieldType type) {
+    for (const SqlDialect::ColumnType& c : table)
+        if (c.type == type)
+            return c.sql;
+    return nullptr;
+}
+
+} // namespace
+
 std::unique_ptr<SqlDialect> SqlDialect::create(ServerKind kind) {
     return kind == ServerKind::Remote ? createPostgresDialect() : createSqliteDialect();
 }
@@ -33,6 +54,21 @@ QStringList SqlDialect::tables(Database& db) const {
     while (q.next())
         names << q.value(0).toString();
     return names;
+}
+
+QString SqlDialect::columnDefinition(const FieldDef& field) const {
+    return field.name + u' ' + columnType(field);
+}
+
+QString SqlDialect::columnType(const FieldDef& field) const {
+    const char* sql = columnTypeIn(columnTypes(), field.type);
+    if (!sql)
+        sql = columnTypeIn(kStandardTypes, field.type);
+    if (!sql)
+        return {};
+    return QString::fromUtf8(sql)
+        .replace(QStringLiteral("{width}"), QString::number(field.width))
+        .replace(QStringLiteral("{name}"), field.name);
 }
 
 QStringList SqlDialect::createTableStatements(const TableDef& table) const {

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <memory>
+#include <span>
 #include <utility>
 
 class Database;
@@ -36,8 +37,17 @@ public:
     // citext extension, the collation, the memo domain). Safe to run again.
     virtual void prepareDatabase(Database&) const {}
 
+    // One row of an engine's column types. In a text type, {width} stands for the field's width
+    // and {name} for its name.
+    struct ColumnType {
+        FieldType type;
+        const char* sql;
+    };
+
     // "<name> <type and constraints>" for CREATE TABLE and ADD COLUMN.
-    virtual QString columnDefinition(const FieldDef& field) const = 0;
+    QString columnDefinition(const FieldDef& field) const;
+    // The type and constraints alone, from the engine's table of column types.
+    QString columnType(const FieldDef& field) const;
     // Statements that must run before a column of this type can be created (PostgreSQL creates
     // one text domain per width). Each is safe to run again.
     virtual void prepareColumnType(Database& db, const FieldDef& field) const = 0;
@@ -126,4 +136,9 @@ public:
     // are written into statement text: letters (any alphabet), digits and '_', no leading digit.
     static bool isValidName(const QString& name);
     static void requireValidName(const QString& name);
+
+protected:
+    // The engine's own column types. A field type it does not list has the type both engines
+    // spell the same way (INTEGER, SMALLINT, DOUBLE PRECISION, BOOLEAN, DATE, TIME).
+    virtual std::span<const ColumnType> columnTypes() const = 0;
 };

@@ -86,38 +86,6 @@ void registerFunctions(Database& db) {
 
 // ---- Types ------------------------------------------------------------------------------
 
-QString sqlType(const FieldDef& f) {
-    switch (f.type) {
-    case FieldType::AutoInc:
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case FieldType::Integer:
-        return QStringLiteral("INTEGER");
-    case FieldType::ShortInt:
-        return QStringLiteral("SMALLINT");
-    case FieldType::Double:
-        return QStringLiteral("DOUBLE PRECISION");
-    case FieldType::Logical:
-        return QStringLiteral("BOOLEAN");
-    case FieldType::Date:
-        return QStringLiteral("DATE");
-    case FieldType::Time:
-        return QStringLiteral("TIME");
-    case FieldType::Memo:
-        return QStringLiteral("TEXT COLLATE NORSK");
-    case FieldType::Binary:
-        return QStringLiteral("BLOB");
-    case FieldType::Character:
-    case FieldType::CiString:
-        // The engine does not enforce a declared width; the named check does, and its name
-        // lets the error say which field was too long.
-        return QStringLiteral("VARCHAR(%1) COLLATE NORSK CONSTRAINT lengde_%2 CHECK "
-                              "(length(%2) <= %1)")
-            .arg(f.width)
-            .arg(f.name);
-    }
-    return {};
-}
-
 FieldDef fieldFromDeclaration(const QString& name, const QString& declared, bool primaryKey) {
     FieldDef f{name, FieldType::Integer, 0, {}};
     static const QRegularExpression varchar(QStringLiteral(R"(^VARCHAR\((\d+)\))"),
@@ -174,10 +142,6 @@ public:
         db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
         // WAL lets one client read while another writes; the busy timeout is set at open.
         QSqlQuery q = db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    }
-
-    QString columnDefinition(const FieldDef& f) const override {
-        return f.name + u' ' + sqlType(f);
     }
 
     void prepareColumnType(Database&, const FieldDef&) const override {}
@@ -391,7 +355,22 @@ public:
         // AUTOINCREMENT already continues after the highest id ever inserted.
     }
 
+protected:
+    std::span<const ColumnType> columnTypes() const override { return kColumnTypes; }
+
 private:
+    // The engine does not enforce a declared width; the named check does, and its name lets
+    // the error say which field was too long.
+    static constexpr auto kTextColumn = "VARCHAR({width}) COLLATE NORSK CONSTRAINT lengde_{name} "
+                                        "CHECK (length({name}) <= {width})";
+    static constexpr ColumnType kColumnTypes[] = {
+        {FieldType::AutoInc, "INTEGER PRIMARY KEY AUTOINCREMENT"},
+        {FieldType::Memo, "TEXT COLLATE NORSK"},
+        {FieldType::Binary, "BLOB"},
+        {FieldType::Character, kTextColumn},
+        {FieldType::CiString, kTextColumn},
+    };
+
     static QStringList schemaObjects(Database& db, const QString& type) {
         QSqlQuery q = db.exec(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY name"), {type});

@@ -7,4 +7,6 @@ private slots:
     void engineStatementsOnlyInTheDialect();
     void triggersAndViewsAreFound_data();
     void triggersAndViewsAreFound();
+    void columnTypesOfEachEngine_data();
+    void columnTypesOfEachEngine();
 };

@@ -41,11 +41,3 @@ TOppsettSide::TOppsettSide(QWidget* eier, const char* navn, const char* tittelNa
     m_innhold = lodrett(this);
     m_innhold->addWidget(m_tittel);
 }
-
-TIkkeFerdigSide::TIkkeFerdigSide(QWidget* eier, const char* navn, const char* tittelNavn,
-                                 const QString& tittel)
-    : TOppsettSide(eier, navn, tittelNavn, tittel) {
-    auto* tekst = etikett(this, "lblIkkeFerdig", QStringLiteral("ikke ferdig"));
-    tekst->setAlignment(Qt::AlignCenter);
-    innhold()->addWidget(tekst, 1);
-}

@@ -47,10 +47,3 @@ private:
     QLabel* m_tittel = nullptr;
     QVBoxLayout* m_innhold = nullptr;
 };
-
-// A page whose settings are not built yet: its title and "ikke ferdig".
-class TIkkeFerdigSide : public TOppsettSide {
-    Q_OBJECT
-public:
-    TIkkeFerdigSide(QWidget* eier, const char* navn, const char* tittelNavn, const QString& tittel);
-};

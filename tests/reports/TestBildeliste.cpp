@@ -12,6 +12,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Registrering.h"
 
 #include <QImage>
 #include <QStackedWidget>
@@ -72,7 +73,7 @@ struct Skole {
                  QString::fromUtf8(e[4]).toInt()});
         }
         inn.loggPaa();
-        RegistrerUtskrifter();
+        RegistrerRapporter();
         inn.hovedvindu().VisSkjemaTag(0);
     }
 
@@ -118,7 +119,7 @@ void TestBildeliste::initTestCase_data() {
 }
 
 void TestBildeliste::initTestCase() {
-    RegistrerBildeliste();
+    RegistrerRapporter();
 }
 
 void TestBildeliste::cleanup() {

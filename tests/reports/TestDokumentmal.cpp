@@ -5,6 +5,7 @@
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
 #include "reports/Dokumentmal.h"
+#include "reports/Registrering.h"
 #include "reports/VitnemalGammel.h"
 
 #include <QTest>
@@ -73,7 +74,7 @@ void TestDokumentmal::initTestCase_data() {
 }
 
 void TestDokumentmal::initTestCase() {
-    RegistrerVitnemalGammel();
+    RegistrerRapporter();
 }
 
 void TestDokumentmal::cleanup() {

@@ -16,6 +16,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Registrering.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -82,7 +83,7 @@ struct Skole {
                                "VALUES (9601, 9201, 'sopran', 1), (9602, 9201, 'gitar', 1), "
                                "(9602, 9202, 'bass', 1)"));
         inn.loggPaa();
-        RegistrerUtskrifter();
+        RegistrerRapporter();
         inn.hovedvindu().VisSkjemaTag(0);
         dialog()->FormShow();
         QVERIFY(dialog()->VisSide(QStringLiteral("KlasseEgendef")));
@@ -191,7 +192,7 @@ void TestEgendefinert::initTestCase_data() {
 }
 
 void TestEgendefinert::initTestCase() {
-    RegistrerEgendefinertKlasseliste();
+    RegistrerRapporter();
 }
 
 void TestEgendefinert::cleanup() {

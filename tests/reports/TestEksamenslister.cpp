@@ -6,6 +6,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/Eksamenslister.h"
+#include "reports/Registrering.h"
 
 #include <QTest>
 
@@ -57,7 +58,7 @@ void TestEksamenslister::initTestCase_data() {
 }
 
 void TestEksamenslister::initTestCase() {
-    RegistrerEksamenslister();
+    RegistrerRapporter();
 }
 
 void TestEksamenslister::cleanup() {

@@ -5,6 +5,7 @@
 #include "core/shared/UDataDef.h"
 #include "reports/Elevdatablad.h"
 #include "reports/Karakteriettfag.h"
+#include "reports/Registrering.h"
 
 #include <QTest>
 
@@ -74,8 +75,7 @@ void TestElevdatablad::initTestCase_data() {
 }
 
 void TestElevdatablad::initTestCase() {
-    RegistrerElevdatablad();
-    RegistrerKarakteriettfag();
+    RegistrerRapporter();
 }
 
 void TestElevdatablad::cleanup() {

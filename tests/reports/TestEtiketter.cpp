@@ -12,6 +12,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Registrering.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -42,7 +43,7 @@ struct Skole {
             if (!setning.trimmed().isEmpty())
                 inn.db().exec(setning);
         inn.loggPaa();
-        RegistrerUtskrifter();
+        RegistrerRapporter();
         inn.hovedvindu().VisSkjemaTag(0);
         dialog = FRM_Utskrifter();
         dialog->FormShow();
@@ -88,7 +89,7 @@ void TestEtiketter::initTestCase_data() {
 }
 
 void TestEtiketter::initTestCase() {
-    RegistrerEtiketter();
+    RegistrerRapporter();
 }
 
 void TestEtiketter::cleanup() {

@@ -7,6 +7,7 @@
 #include "platform/report/ReportEngine.h"
 #include "reports/Karakterprotokollrapport.h"
 #include "reports/Protokollgrunnlag.h"
+#include "reports/Registrering.h"
 
 #include <QTest>
 
@@ -38,7 +39,7 @@ void TestKarakterprotokoll::initTestCase_data() {
 }
 
 void TestKarakterprotokoll::initTestCase() {
-    RegistrerKarakterprotokoll();
+    RegistrerRapporter();
 }
 
 void TestKarakterprotokoll::cleanup() {

@@ -6,6 +6,7 @@
 #include "core/shared/UDataDef.h"
 #include "reports/KarakterprotokollGammel.h"
 #include "reports/Protokollgrunnlag.h"
+#include "reports/Registrering.h"
 
 #include <QTest>
 
@@ -37,7 +38,7 @@ void TestKarakterprotokollGammel::initTestCase_data() {
 }
 
 void TestKarakterprotokollGammel::initTestCase() {
-    RegistrerKarakterprotokollGammel();
+    RegistrerRapporter();
 }
 
 void TestKarakterprotokollGammel::cleanup() {

@@ -4,6 +4,7 @@
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
 #include "reports/Karakterrapport.h"
+#include "reports/Registrering.h"
 
 #include <QTest>
 
@@ -44,7 +45,7 @@ void TestKarakterrapport::initTestCase_data() {
 }
 
 void TestKarakterrapport::initTestCase() {
-    RegistrerKarakterrapport();
+    RegistrerRapporter();
 }
 
 void TestKarakterrapport::cleanup() {

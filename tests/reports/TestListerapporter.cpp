@@ -16,6 +16,7 @@
 #include "reports/Listerapporter.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Registrering.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -55,7 +56,7 @@ struct Skole {
             if (!setning.trimmed().isEmpty())
                 inn.db().exec(setning);
         inn.loggPaa();
-        RegistrerUtskrifter();
+        RegistrerRapporter();
         inn.hovedvindu().VisSkjemaTag(0);
         dialog = FRM_Utskrifter();
         dialog->FormShow();
@@ -133,7 +134,7 @@ void TestListerapporter::initTestCase_data() {
 }
 
 void TestListerapporter::initTestCase() {
-    RegistrerListerapporter();
+    RegistrerRapporter();
 }
 
 void TestListerapporter::cleanup() {

@@ -9,6 +9,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/RappSkjema.h"
+#include "reports/Registrering.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,7 +316,7 @@ void TestRappSkjema::perPupilWrittenFormSwitchesBack() {
 void TestRappSkjema::selectionSnapshot() {
     Innlogget inn(ServerKind::Local);
     inn.loggPaa();
-    RegistrerUtskrifter();
+    RegistrerRapporter();
     inn.hovedvindu().VisSkjemaTag(0);
     TFRM_Utskrifter* dialog = FRM_Utskrifter();
     QVERIFY(dialog);

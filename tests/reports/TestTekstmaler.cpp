@@ -8,6 +8,7 @@
 #include "platform/report/ReportEngine.h"
 #include "reports/Karakterstatistikk.h"
 #include "reports/RappSkjema.h"
+#include "reports/Registrering.h"
 #include "reports/Vitnemal2002Samisk.h"
 #include "reports/VitnemalGammel.h"
 #include "reports/VitnemalsprotokollGammel.h"
@@ -89,10 +90,7 @@ void TestTekstmaler::initTestCase_data() {
 }
 
 void TestTekstmaler::initTestCase() {
-    RegistrerVitnemalGammel();
-    RegistrerVitnemal2002Samisk();
-    RegistrerKarakterstatistikk();
-    RegistrerVitnemalsprotokollGammel();
+    RegistrerRapporter();
 }
 
 void TestTekstmaler::cleanup() {

@@ -8,6 +8,7 @@
 #include "core/shared/UDataDef.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"
+#include "reports/Registrering.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +74,7 @@ struct Data {
 
 TFRM_Utskrifter& vist(Innlogget& inn) {
     inn.loggPaa();
-    RegistrerUtskrifter();
+    RegistrerRapporter();
     inn.hovedvindu().VisSkjemaTag(0);
     TFRM_Utskrifter* dialog = FRM_Utskrifter();
     Q_ASSERT(dialog);

@@ -11,6 +11,7 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Registrering.h"
 #include "reports/Vitnemal.h"
 #include "reports/Vitnemalsgrunnlag.h"
 
@@ -157,7 +158,7 @@ void TestVitnemal::initTestCase_data() {
 }
 
 void TestVitnemal::initTestCase() {
-    RegistrerVitnemal();
+    RegistrerRapporter();
 }
 
 void TestVitnemal::cleanup() {
@@ -482,7 +483,7 @@ void TestVitnemal::adultEducationAndHiddenContactTeacher() {
 void TestVitnemal::hiddenNumberIsReadFromTheOlderDiplomaPage() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine);
-    RegistrerUtskrifter();
+    RegistrerRapporter();
     s.inn.hovedvindu().VisSkjemaTag(0);
     TFRM_Utskrifter* dialog = FRM_Utskrifter();
     dialog->FormShow();

@@ -6,6 +6,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/RappSkjema.h"
+#include "reports/Registrering.h"
 #include "reports/Vitnemal2002.h"
 #include "reports/Vitnemal2002Samisk.h"
 
@@ -60,7 +61,7 @@ void TestVitnemal2002::initTestCase_data() {
 }
 
 void TestVitnemal2002::initTestCase() {
-    RegistrerVitnemal2002();
+    RegistrerRapporter();
 }
 
 void TestVitnemal2002::cleanup() {

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
+#include "reports/Registrering.h"
 #include "reports/Vitnemalsprotokoll.h"
 
 #include <QTest>
@@ -42,7 +43,7 @@ void TestVitnemalsprotokoll::initTestCase_data() {
 }
 
 void TestVitnemalsprotokoll::initTestCase() {
-    RegistrerVitnemalsprotokoll();
+    RegistrerRapporter();
 }
 
 void TestVitnemalsprotokoll::cleanup() {

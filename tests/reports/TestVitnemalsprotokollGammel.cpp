@@ -4,6 +4,7 @@
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
 #include "reports/RappSkjema.h"
+#include "reports/Registrering.h"
 #include "reports/VitnemalsprotokollGammel.h"
 
 #include <QTest>
@@ -33,7 +34,7 @@ void TestVitnemalsprotokollGammel::initTestCase_data() {
 }
 
 void TestVitnemalsprotokollGammel::initTestCase() {
-    RegistrerVitnemalsprotokollGammel();
+    RegistrerRapporter();
 }
 
 void TestVitnemalsprotokollGammel::cleanup() {

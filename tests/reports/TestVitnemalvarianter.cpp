@@ -10,6 +10,7 @@
 #include "platform/report/ReportEngine.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Registrering.h"
 #include "reports/Vitnemal.h"
 #include "reports/VitnemalEngelsk.h"
 #include "reports/Vitnemalsgrunnlag.h"
@@ -87,7 +88,7 @@ void TestVitnemalvarianter::initTestCase_data() {
 }
 
 void TestVitnemalvarianter::initTestCase() {
-    RegistrerVitnemalVarianter();
+    RegistrerRapporter();
 }
 
 void TestVitnemalvarianter::cleanup() {

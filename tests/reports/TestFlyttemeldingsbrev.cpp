@@ -2,8 +2,8 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestInnlogging.h"
 #include "TestMain.h"
-#include "TestPaalogget.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/Oppslag.h"
@@ -22,7 +22,7 @@
 
 SKOLE_TEST(TestFlyttemeldingsbrev);
 
-using TestInnlogging::Paalogget;
+using TestInnlogging::Innlogget;
 
 namespace {
 
@@ -53,8 +53,11 @@ const QStringList kElev{
 };
 
 struct Skole {
-    Paalogget inn;
-    explicit Skole(ServerKind engine, const QStringList& flere = {}) : inn(engine, kElev + flere) {
+    Innlogget inn;
+    explicit Skole(ServerKind engine, const QStringList& flere = {}) : inn(engine) {
+        for (const QString& setning : kElev + flere)
+            inn.db().exec(setning);
+        inn.loggPaa();
         inn.hovedvindu(); // the school's written form
     }
     ReportDocument lag(const QString& klasse, int flyttemelding = 9901) {

@@ -70,51 +70,6 @@ namespace {
 
 const QString kMappe = QStringLiteral("tests/reports/data");
 
-// A class list as report forms are written: it reads only the snapshot, builds its query with
-// the shared pupil selection and fills the title block. It is the example the reference
-// folders are tried on until the real forms come.
-class TRapp_Eksempel : public TRappSkjema {
-public:
-    TRapp_Eksempel(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
-        Elevfilter filter;
-        filter.klasseId = u.id(QStringLiteral("cbVelgKlasse8"));
-        filter.skjulIkkeOffentlig = u.avkrysset(QStringLiteral("chkKl1OffListe"));
-        const SqlUtvalg sql = StandardElevutvalg(filter);
-        const QString rekkefolge = u.sortering(QStringLiteral("cbVelgSortering")) == 1
-                                       ? QStringLiteral("Klasse.KlasseNavn, ElevAr.Nr, ")
-                                       : QStringLiteral("Klasse.KlasseNavn, ");
-        Dataset* elever = lagSporring(QStringLiteral("sqlElever"));
-        elever->setSql(QStringLiteral("SELECT rtrim(Klasse.KlasseNavn) AS KlasseNavn, ElevAr.Nr, "
-                                      "rtrim(Elev.Etternavn) || ', ' || rtrim(Elev.Fornavn) AS "
-                                      "Navn FROM %1 WHERE %2 ORDER BY %3%4")
-                           .arg(sql.fra, sql.hvor, rekkefolge, Navnenokkel()),
-                       sql.parametre);
-        elever->open();
-        Rapport.setPipeline(lagPipeline(elever, QStringLiteral("plElever")));
-        ReportBand* topp = Rapport.pageHeader();
-        topp->setHeight(16);
-        topp->addText(QStringLiteral("lblSkolenavn"), {0, 0, 100, 6}, QString());
-        topp->addText(QStringLiteral("lblTittel"), {0, 6, 100, 6}, QString());
-        topp->addSystemValue(QStringLiteral("Dato"), {140, 0, 30, 5}, SystemValue::Date);
-        topp->addText(QStringLiteral("lblNavn"), {20, 11, 60, 5}, QStringLiteral("Navn"));
-        topp->addLine(QStringLiteral("Strek"), {0, 15.5, 170, 0});
-        Rapport.band(BandKind::Detail, 6)
-            ->addDataText(QStringLiteral("Nr"), {0, 0, 15, 5}, QStringLiteral("Nr"));
-        Rapport.detail()->addDataText(QStringLiteral("Navn"), {20, 0, 80, 5},
-                                      QStringLiteral("Navn"));
-        ReportGroup& klasse =
-            Rapport.addGroup(QStringLiteral("grKlasse"), QStringLiteral("KlasseNavn"), 8);
-        klasse.newPage = true;
-        klasse.header->addDataText(QStringLiteral("KlasseNavn"), {0, 1, 60, 6},
-                                   QStringLiteral("KlasseNavn"));
-        Rapport.band(BandKind::PageFooter, 8)
-            ->addSystemValue(QStringLiteral("Side"), {120, 2, 50, 5}, SystemValue::PageNofM,
-                             QStringLiteral("Side %1 av %2"));
-        SettTittelblokk(Rapport, QStringLiteral("Klasseliste"));
-        SettMalformOgSkoletype();
-    }
-};
-
 QString klasseAv(const QString& mappe) {
     return mappe.section(u'-', 0, 0);
 }
@@ -155,13 +110,6 @@ void sjekkPapir(const ReportDocument& dokument, const QString& fil) {
 
 void TestRapportreferanse::initTestCase() {
     RegistrerRapporter();
-    RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), [](QWidget* eier, const Utvalg& u) {
-        return new TRapp_Eksempel(eier, u);
-    });
-}
-
-void TestRapportreferanse::cleanupTestCase() {
-    RegistrerRapportskjema(QStringLiteral("TRapp_Eksempel"), {});
 }
 
 void TestRapportreferanse::cleanup() {

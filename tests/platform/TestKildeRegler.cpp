@@ -321,6 +321,189 @@ QStringList uvaktede(const QDir& rot, const QStringList& mapper) {
 
 } // namespace
 
+// ---- One registration list per folder ----------------------------------------------------------
+//
+// Each folder above the core registers its forms, dialogs and reports in one unit,
+// <folder>/Registrering.cpp, whose one function the program, the window tour and the tests call.
+// A form's own registration function called from anywhere else is a second list that drifts
+// from the first.
+
+namespace {
+
+const QStringList kRegistreringsmapper{QStringLiteral("pupils"), QStringLiteral("exchange"),
+                                       QStringLiteral("admin"), QStringLiteral("reports")};
+
+// Calls of a single form's registration function outside its folder's list that are meant, as
+// "file: function". In the folders: a function that registers a family of forms of one unit.
+// In tests: a test that needs one form registered alone, with the core's stand-ins (or its own
+// stand-in reports) left in place for the rest.
+const QStringList kRegistreringUnntak{
+    // Families of forms registered by one function of their own unit.
+    QStringLiteral("pupils/RegistrerOppslag.cpp: RegistrerOppslagElev"),
+    QStringLiteral("reports/Flyttemeldingsbrev.cpp: RegistrerDokumentasjon"),
+    QStringLiteral("reports/Karakterrapport.cpp: RegistrerKarakterstatistikk"),
+    QStringLiteral("reports/Listerapporter.cpp: RegistrerKlasselister"),
+    QStringLiteral("reports/Listerapporter.cpp: RegistrerForesatteliste"),
+    QStringLiteral("reports/Listerapporter.cpp: RegistrerFagvalglister"),
+    QStringLiteral("reports/Listerapporter.cpp: RegistrerGruppelister"),
+    QStringLiteral("reports/Listerapporter.cpp: RegistrerPersonallister"),
+    QStringLiteral("reports/Listerapporter.cpp: RegistrerElevtallOgFakturagrunnlag"),
+    QStringLiteral("reports/Vitnemal2002.cpp: RegistrerVitnemal2002Samisk"),
+    // Dialogs that register themselves on first use when nothing has registered them.
+    QStringLiteral("pupils/FRMElevMerknad.cpp: RegistrerElevMerknad"),
+    QStringLiteral("pupils/FRMKarakterMerknad.cpp: RegistrerKarakterMerknad"),
+    // The printout dialog with the tests' own stand-in reports behind it.
+    QStringLiteral("tests/reports/TestFRMUtskrifter.cpp: RegistrerUtskrifter"),
+    QStringLiteral("tests/reports/TestRapportutdata.cpp: RegistrerUtskrifter"),
+    // The pupil selection list alone: the other pick lists stay the core's stand-ins.
+    QStringLiteral("tests/admin/TestGrupperElevvalg.cpp: RegistrerOppslagElev"),
+    QStringLiteral("tests/pupils/TestFRMOppslagElev.cpp: RegistrerOppslagElev"),
+    QStringLiteral("tests/pupils/TestPasgrupper.cpp: RegistrerOppslagElev"),
+    // The menu entry with only this dialog registered, and unregistered again after.
+    QStringLiteral("tests/admin/TestOverforElever.cpp: RegistrerOverforElever"),
+    // TEMPORARY: tests that still register single forms by hand; each goes once its test
+    // calls the folder's function instead.
+    QStringLiteral("tests/admin/TestBrukere.cpp: RegistrerSystem"),
+    QStringLiteral("tests/admin/TestElevFlyttemelding.cpp: RegistrerElevKartotek"),
+    QStringLiteral("tests/admin/TestElevFlyttemelding.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestElevFlyttemelding.cpp: RegistrerOppslag"),
+    QStringLiteral("tests/admin/TestElevKartotek.cpp: RegistrerElevKartotek"),
+    QStringLiteral("tests/admin/TestElevKartotek.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestElevKartotek.cpp: RegistrerOppslag"),
+    QStringLiteral("tests/admin/TestElever.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestElevkortForesatte.cpp: RegistrerElevKartotek"),
+    QStringLiteral("tests/admin/TestElevkortForesatte.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestElevkortForesatte.cpp: RegistrerOppslag"),
+    QStringLiteral("tests/admin/TestFRMGrunnlagsdata.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestFRMOppsett.cpp: RegistrerOppsett"),
+    QStringLiteral("tests/admin/TestFRMSystem.cpp: RegistrerSystem"),
+    QStringLiteral("tests/admin/TestFaggrupper.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestForesatte.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestGruppeoverforing.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestGrupper.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestGrupperElevvalg.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestHjelpeemner.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestHjelpeemner.cpp: RegistrerKarakter"),
+    QStringLiteral("tests/admin/TestHjelpeemner.cpp: RegistrerSystem"),
+    QStringLiteral("tests/admin/TestHjelpeemner.cpp: RegistrerUtskrifter"),
+    QStringLiteral("tests/admin/TestKlasseLerere.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestKlasser.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestKopierSkole.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestKopierSkole.cpp: RegistrerOppslag"),
+    QStringLiteral("tests/admin/TestOppsettEtikett.cpp: RegistrerOppsett"),
+    QStringLiteral("tests/admin/TestOppsettFlyttemelding.cpp: RegistrerOppsett"),
+    QStringLiteral("tests/admin/TestOppsettForesatte.cpp: RegistrerOppsett"),
+    QStringLiteral("tests/admin/TestOppsettOffline.cpp: RegistrerOppsett"),
+    QStringLiteral("tests/admin/TestOppsettPostnr.cpp: RegistrerOppsett"),
+    QStringLiteral("tests/admin/TestOppsettRapportgrupper.cpp: RegistrerOppsett"),
+    QStringLiteral("tests/admin/TestOppsettSider.cpp: RegistrerOppsett"),
+    QStringLiteral("tests/admin/TestOverforElever.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestPersonaleRom.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestService.cpp: RegistrerSystem"),
+    QStringLiteral("tests/admin/TestSikkerhetskopi.cpp: RegistrerSystem"),
+    QStringLiteral("tests/admin/TestSkoleSok.cpp: RegistrerGrunnlagsdata"),
+    QStringLiteral("tests/admin/TestSkoler.cpp: RegistrerSystem"),
+    QStringLiteral("tests/admin/TestTabellpakking.cpp: RegistrerSystem"),
+    QStringLiteral("tests/exchange/TestEksport.cpp: RegistrerEksport"),
+    QStringLiteral("tests/exchange/TestElevimport.cpp: RegistrerImport"),
+    QStringLiteral("tests/pupils/TestOppslagsliste.cpp: RegistrerOppslag"),
+    QStringLiteral("tests/pupils/TestPasRamme.cpp: RegistrerPas"),
+    QStringLiteral("tests/pupils/TestPasRamme.cpp: RegistrerPas2"),
+};
+
+// The registration functions a folder's units define (its own list's function left out), by
+// name, with the folder.
+QHash<QString, QString> formregistreringer(const QDir& rot) {
+    static const QRegularExpression def(QStringLiteral(R"(^void (Registrer\w+)\(\)\s*\{)"),
+                                        QRegularExpression::MultilineOption);
+    QHash<QString, QString> ut;
+    for (const QString& mappe : kRegistreringsmapper) {
+        QDirIterator it(rot.filePath(mappe), {QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sti = rot.relativeFilePath(it.next());
+            if (sti == mappe + QStringLiteral("/Registrering.cpp"))
+                continue;
+            QFile f(rot.filePath(sti));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            for (auto m = def.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
+                ut.insert(m.next().captured(1), mappe);
+        }
+    }
+    return ut;
+}
+
+// Every call of one of `navn` in `tekst` (comments and strings blanked first), as the names
+// called; declarations and definitions are not calls.
+QStringList registreringskall(const QString& tekst, const QHash<QString, QString>& navn) {
+    static const QRegularExpression kall(
+        QStringLiteral(R"((?<![\w:.>])(?<!void )(Registrer\w+)\s*\(\s*\)\s*;)"));
+    QStringList ut;
+    for (auto m = kall.globalMatch(blankTekst(tekst)); m.hasNext();) {
+        const QString n = m.next().captured(1);
+        if (navn.contains(n))
+            ut << n;
+    }
+    return ut;
+}
+
+} // namespace
+
+void TestKildeRegler::formsRegisteredInTheirFolderList() {
+    const QHash<QString, QString> proeveNavn{
+        {QStringLiteral("RegistrerPas"), QStringLiteral("pupils")}};
+    const QList<std::pair<const char*, QStringList>> proever{
+        {"void f() {\n    RegistrerPas();\n}", {QStringLiteral("RegistrerPas")}},
+        {"void RegistrerPas();\nvoid RegistrerPas() {\n}", {}},
+        {"// RegistrerPas();\nauto s = \"RegistrerPas();\";", {}},
+        {"RegistrerPas2();\nTFRM::RegistrerPas();\nRegistrerElever();", {}},
+    };
+    for (const auto& [tekst, ventet] : proever)
+        QVERIFY2(registreringskall(QString::fromUtf8(tekst), proeveNavn) == ventet, tekst);
+
+    const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
+    const QHash<QString, QString> navn = formregistreringer(rot);
+    QVERIFY(navn.contains(QStringLiteral("RegistrerGrunnlagsdata")));
+    QStringList funn;
+    QSet<QString> listet; // registered by a folder's list, or by a family in the folder
+    QStringList ubrukteUnntak = kRegistreringUnntak;
+    for (const QString& omraade :
+         kRegistreringsmapper + QStringList{QStringLiteral("core"), QStringLiteral("app"),
+                                            QStringLiteral("tools"), QStringLiteral("tests")}) {
+        QDirIterator it(rot.filePath(omraade), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sti = rot.relativeFilePath(it.next());
+            QFile f(rot.filePath(sti));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(sti));
+            for (const QString& n : registreringskall(QString::fromUtf8(f.readAll()), navn)) {
+                const QString hvor = sti + QStringLiteral(": ") + n;
+                if (sti == navn[n] + QStringLiteral("/Registrering.cpp")) {
+                    listet << n;
+                } else if (kRegistreringUnntak.contains(hvor)) {
+                    ubrukteUnntak.removeAll(hvor);
+                    if (sti.startsWith(navn[n] + u'/'))
+                        listet << n;
+                } else {
+                    funn << hvor;
+                }
+            }
+        }
+    }
+    QVERIFY2(funn.isEmpty(),
+             qPrintable(QStringLiteral("utenfor mappens liste:\n") + funn.join(u'\n')));
+    QVERIFY2(ubrukteUnntak.isEmpty(),
+             qPrintable(QStringLiteral("unntak uten kall:\n") + ubrukteUnntak.join(u'\n')));
+    QStringList ulistet;
+    for (auto i = navn.cbegin(); i != navn.cend(); ++i)
+        if (!listet.contains(i.key()))
+            ulistet << i.value() + QStringLiteral(": ") + i.key();
+    ulistet.sort();
+    QVERIFY2(ulistet.isEmpty(),
+             qPrintable(QStringLiteral("i ingen liste:\n") + ulistet.join(u'\n')));
+}
+
 // Names, captions and field names hold æ, ø and å; reading their UTF-8 bytes as Latin-1 once
 // emptied a staff member's birth date ("Født" became "FÃ¸dt"). Only the code-page converter
 // may speak Latin-1.

@@ -5,6 +5,7 @@
 class TestKildeRegler : public QObject {
     Q_OBJECT
 private slots:
+    void formsRegisteredInTheirFolderList();
     void noLatin1OutsideCodePageConverter();
     void userRowsChangedOnlyThroughTheCheck();
     void handlersReachTheWorkInsideTheGuard();

@@ -398,7 +398,9 @@ void TestRappSkjema::selectionSnapshot() {
 // or looks up a control.
 void TestRappSkjema::reportFormsNeverSeeTheDialog() {
     const QDir mappe(QStringLiteral(SKOLE_SOURCE_DIR "/reports"));
-    const QStringList dialogensFiler{"FRMUtskrifter", "Utvalgssider", "FRMPreview", "Oppslagsboks"};
+    // The dialog's own files, and the folder's registration list, which registers the dialog too.
+    const QStringList dialogensFiler{"FRMUtskrifter", "Utvalgssider", "FRMPreview", "Oppslagsboks",
+                                     "Registrering"};
     QStringList brudd;
     for (const QFileInfo& fil : mappe.entryInfoList({"*.cpp", "*.h"}, QDir::Files)) {
         if (std::any_of(dialogensFiler.begin(), dialogensFiler.end(),

@@ -2,8 +2,8 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "TestUtvalgskontroll.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/UDataDef.h"
@@ -23,7 +23,8 @@
 
 SKOLE_TEST(TestEtiketter);
 
-using TestInnlogging::Innlogget;
+using TestInnlogging::Paalogget;
+using TestInnlogging::SetningerFra;
 
 namespace {
 
@@ -31,18 +32,12 @@ using Valg = QList<QPair<QString, QString>>;
 
 // Pupils in two classes and a group, guardians with and without status, one inactive.
 struct Skole {
-    Innlogget inn;
+    Paalogget inn;
     TFRM_Utskrifter* dialog = nullptr;
 
-    Skole(ServerKind engine, const QStringList& flere = {}) : inn(engine) {
-        QFile f(ReferenceFile::path(QStringLiteral("tests/reports/data/TRapp_027/fixture.sql")));
-        f.open(QIODevice::ReadOnly);
-        for (const QString& setning :
-             QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral(";\\s*\\n"))) +
-                 flere)
-            if (!setning.trimmed().isEmpty())
-                inn.db().exec(setning);
-        inn.loggPaa();
+    Skole(ServerKind engine, const QStringList& flere = {})
+        : inn(engine,
+              SetningerFra(QStringLiteral("tests/reports/data/TRapp_027/fixture.sql"), flere)) {
         RegistrerRapporter();
         inn.hovedvindu().VisSkjemaTag(0);
         dialog = FRM_Utskrifter();

@@ -2,8 +2,8 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/Oppslag.h"
@@ -22,7 +22,7 @@
 
 SKOLE_TEST(TestFlyttemeldingsbrev);
 
-using TestInnlogging::Innlogget;
+using TestInnlogging::Paalogget;
 
 namespace {
 
@@ -53,11 +53,8 @@ const QStringList kElev{
 };
 
 struct Skole {
-    Innlogget inn;
-    explicit Skole(ServerKind engine, const QStringList& flere = {}) : inn(engine) {
-        for (const QString& setning : kElev + flere)
-            inn.db().exec(setning);
-        inn.loggPaa();
+    Paalogget inn;
+    explicit Skole(ServerKind engine, const QStringList& flere = {}) : inn(engine, kElev + flere) {
         inn.hovedvindu(); // the school's written form
     }
     ReportDocument lag(const QString& klasse, int flyttemelding = 9901) {

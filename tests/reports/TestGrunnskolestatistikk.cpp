@@ -1,8 +1,8 @@
 #include "TestGrunnskolestatistikk.h"
 
 #include "ReferenceFile.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/Grunnskolestatistikk.h"
@@ -19,7 +19,8 @@
 
 SKOLE_TEST(TestGrunnskolestatistikk);
 
-using TestInnlogging::Innlogget;
+using TestInnlogging::Paalogget;
+using TestInnlogging::SetningerFra;
 
 namespace {
 
@@ -33,21 +34,11 @@ QByteArray lesBytes(const QString& fil) {
 // Three schools: a Bokmål school with a principal, a Nynorsk school with pupils without a
 // written form and a class at level 0, and a school without a statistics id and no pupils.
 struct Skoler {
-    Innlogget inn;
+    Paalogget inn;
     QTemporaryDir mappe;
-    QStringList meldinger;
-    Dialogs::ScopedAnswerer svar{[this](const Dialogs::Question& q) {
-        meldinger << q.text;
-        return 1;
-    }};
 
-    explicit Skoler(ServerKind engine) : inn(engine) {
-        const QString sql = QString::fromUtf8(
-            lesBytes(ReferenceFile::path(kMappe + QStringLiteral("fixture.sql"))));
-        for (const QString& setning : sql.split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
-            if (!setning.trimmed().isEmpty())
-                inn.db().exec(setning);
-        inn.loggPaa();
+    explicit Skoler(ServerKind engine)
+        : inn(engine, SetningerFra(kMappe + QStringLiteral("fixture.sql"))) {
         inn.hovedvindu();
         ProgNavn = QStringLiteral("Skole");
         ProgVersjon = QStringLiteral("1.0");
@@ -109,7 +100,7 @@ void TestGrunnskolestatistikk::fileReportWritesTheChosenSchoolOnly() {
     QCOMPARE(fil.count("<unit "), 1);
     QVERIFY(fil.contains("<unit id=\"12345\">"));
     QVERIFY(fil.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-    QCOMPARE(s.meldinger, QStringList{QStringLiteral("Filen er skrevet til ") + sti});
+    QCOMPARE(s.inn.svar.tekster(), QStringList{QStringLiteral("Filen er skrevet til ") + sti});
 }
 
 void TestGrunnskolestatistikk::unwritableFolderReportsNoSuccess() {
@@ -124,5 +115,5 @@ void TestGrunnskolestatistikk::unwritableFolderReportsNoSuccess() {
         kastet = true;
     }
     QVERIFY(kastet);
-    QVERIFY(s.meldinger.isEmpty());
+    QVERIFY(s.inn.svar.tekster().isEmpty());
 }

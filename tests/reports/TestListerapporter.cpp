@@ -1,8 +1,8 @@
 #include "TestListerapporter.h"
 
 #include "ReferenceFile.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "TestProtokollhjelp.h"
 #include "TestUtvalgskontroll.h"
 #include "core/mainwindow/FRMHoved.h"
@@ -33,29 +33,21 @@
 
 SKOLE_TEST(TestListerapporter);
 
-using TestInnlogging::Innlogget;
+using TestInnlogging::Paalogget;
+using TestInnlogging::SetningerFra;
 
 namespace {
 
 using Valg = QList<QPair<QString, QString>>;
 
-QString les(const QString& fil) {
-    QFile f(ReferenceFile::path(fil));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 // A logged-on printouts dialog over a small school: the rows of a reference folder and more.
 struct Skole {
-    Innlogget inn;
+    Paalogget inn;
     TFRM_Utskrifter* dialog = nullptr;
 
-    Skole(ServerKind engine, const QString& mappe, const QStringList& flere = {}) : inn(engine) {
-        const QString sql = les(QStringLiteral("tests/reports/data/%1/fixture.sql").arg(mappe));
-        for (const QString& setning :
-             sql.split(QRegularExpression(QStringLiteral(";\\s*\\n"))) + flere)
-            if (!setning.trimmed().isEmpty())
-                inn.db().exec(setning);
-        inn.loggPaa();
+    Skole(ServerKind engine, const QString& mappe, const QStringList& flere = {})
+        : inn(engine,
+              SetningerFra(QStringLiteral("tests/reports/data/%1/fixture.sql").arg(mappe), flere)) {
         RegistrerRapporter();
         inn.hovedvindu().VisSkjemaTag(0);
         dialog = FRM_Utskrifter();

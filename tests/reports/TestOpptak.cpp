@@ -2,8 +2,8 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/ui/Dialogs.h"
@@ -24,7 +24,8 @@
 
 SKOLE_TEST(TestOpptak);
 
-using TestInnlogging::Innlogget;
+using TestInnlogging::Paalogget;
+using TestInnlogging::SetningerFra;
 
 namespace {
 
@@ -38,23 +39,12 @@ QByteArray lesBytes(const QString& fil) {
 // The school of the admission files, logged on in the leaving year 2021-2022 (spring term, a
 // school of pedagogy "g"), with the messages shown collected.
 struct Skole {
-    Innlogget inn;
+    Paalogget inn;
     QTemporaryDir mappe;
-    QStringList meldinger;
-    Dialogs::ScopedAnswerer svar{[this](const Dialogs::Question& q) {
-        meldinger << q.text;
-        return 1;
-    }};
 
     Skole(ServerKind engine, const QStringList& flere = {},
           const QString& fixture = kMappe + QStringLiteral("fixture.sql"))
-        : inn(engine) {
-        const QString sql = QString::fromUtf8(lesBytes(ReferenceFile::path(fixture)));
-        for (const QString& setning :
-             sql.split(QRegularExpression(QStringLiteral(";\\s*\\n"))) + flere)
-            if (!setning.trimmed().isEmpty())
-                inn.db().exec(setning);
-        inn.loggPaa();
+        : inn(engine, SetningerFra(fixture, flere)) {
         inn.hovedvindu();
         AktivtSkoleAr = QStringLiteral("2021-2022");
         AktivTermin = QStringLiteral("V");
@@ -62,6 +52,8 @@ struct Skole {
         AktivSkoleType = QStringLiteral("GR");
         AktivtSkolenavn = QString::fromUtf8("Øvre Å skole");
     }
+
+    QStringList meldinger() const { return inn.svar.tekster(); }
 
     Utvalg utvalg(const QString& mappeTekst) const {
         return Utvalg::Bygger(QStringLiteral("TilFil"), AktivtSkoleAr, AktivTermin, Malform::Bokmal)
@@ -172,10 +164,10 @@ void TestOpptak::gradeFileMatchesExpected() {
     Skole s(engine);
     const QByteArray forste = s.kjor(13);
     sammenlign(forste, QStringLiteral("karakterfil.vgo"));
-    QCOMPARE(s.meldinger.size(), 2);
-    QVERIFY(s.meldinger[0].startsWith(QString::fromUtf8(
+    QCOMPARE(s.meldinger().size(), 2);
+    QVERIFY(s.meldinger()[0].startsWith(QString::fromUtf8(
         "Eleven Ås, Åse er registrert som sluttet, men det er ikke angitt sluttdato. \n")));
-    QCOMPARE(s.meldinger[1],
+    QCOMPARE(s.meldinger()[1],
              QStringLiteral("Filen 01234ovr.vgo er lagt på ") + s.mappe.path() + QDir::separator());
     // A second run in the same session overwrites with the same file.
     QCOMPARE(s.kjor(13), forste);
@@ -237,9 +229,9 @@ void TestOpptak::pupilFileMatchesExpected() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine);
     sammenlign(s.kjor(22), QStringLiteral("elevfil.vgo"));
-    QCOMPARE(s.meldinger.last(), QStringLiteral("Filen \"01234ovr.vgo\" er lagt på ") +
-                                     s.mappe.path() + QDir::separator() +
-                                     QStringLiteral("\nTotalt er det 2 elever i filen."));
+    QCOMPARE(s.meldinger().last(), QStringLiteral("Filen \"01234ovr.vgo\" er lagt på ") +
+                                       s.mappe.path() + QDir::separator() +
+                                       QStringLiteral("\nTotalt er det 2 elever i filen."));
     s.inn.db().exec(QStringLiteral("UPDATE Elev SET TilVIGO = FALSE"));
     sammenlign(s.kjor(22), QStringLiteral("elevfil-tom.vgo"));
 }
@@ -248,11 +240,11 @@ void TestOpptak::refusedVigoIdWritesNothing() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine, {QStringLiteral("UPDATE Skole SET VIGOId = '00999' WHERE Id = 1")});
     for (int id : {13, 22}) {
-        s.meldinger.clear();
+        const Meldingssvar svar;
         std::unique_ptr<QObject> skjema(
             OpprettRapportskjema(Rapportklasse(id), nullptr, s.utvalg(s.mappe.path())));
-        QCOMPARE(s.meldinger.size(), 1);
-        QVERIFY(s.meldinger[0].startsWith(
+        QCOMPARE(svar.tekster().size(), 1);
+        QVERIFY(svar.tekster()[0].startsWith(
             QStringLiteral("Denne rapporten krever at du har fylt ut VIGO-Id korrekt!\n")));
         QVERIFY(QDir(s.mappe.path()).isEmpty());
     }

@@ -14,14 +14,9 @@
 
 namespace Protokolltest {
 
-Skole::Skole(ServerKind engine, const QString& mappe, const QStringList& flere) : inn(engine) {
-    QFile f(ReferenceFile::path(QStringLiteral("tests/reports/data/") + mappe +
-                                QStringLiteral("/fixture.sql")));
-    const QString sql = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    for (const QString& setning : sql.split(QRegularExpression(QStringLiteral(";\\s*\\n"))) + flere)
-        if (!setning.trimmed().isEmpty())
-            inn.db().exec(setning);
-    inn.loggPaa();
+Skole::Skole(ServerKind engine, const QString& mappe, const QStringList& flere)
+    : inn(engine, TestInnlogging::SetningerFra(
+                      QStringLiteral("tests/reports/data/%1/fixture.sql").arg(mappe), flere)) {
     inn.hovedvindu(); // the school's year, written form and pedagogy
 }
 

@@ -3,7 +3,7 @@
 // What the protocol tests share: the reference school of a protocol's fixture, logged on, and
 // reading the made report.
 
-#include "TestInnlogging.h"
+#include "TestPaalogget.h"
 #include "reports/Utvalg.h"
 
 #include <QObject>
@@ -19,7 +19,7 @@ class Report;
 namespace Protokolltest {
 
 struct Skole {
-    TestInnlogging::Innlogget inn;
+    TestInnlogging::Paalogget inn;
     // The rows of tests/reports/data/<mappe>/fixture.sql and then `flere`.
     Skole(ServerKind engine, const QString& mappe, const QStringList& flere = {});
 };

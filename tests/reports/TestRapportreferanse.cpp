@@ -7,8 +7,8 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
@@ -53,7 +53,7 @@
 
 SKOLE_TEST(TestRapportreferanse);
 
-using TestInnlogging::Innlogget;
+using TestInnlogging::Paalogget;
 
 // Reference tests of report forms. Each folder under tests/reports/data/ is one report form,
 // named after its class (a suffix after "-" tells further cases of one form apart):
@@ -134,7 +134,6 @@ void TestRapportreferanse::pagesMatchReference() {
     QFETCH(QString, mappe);
     QFETCH(ServerKind, engine);
     const QString sti = kMappe + u'/' + mappe + u'/';
-    Innlogget inn(engine);
     // A further case of a form may have no fixture.sql of its own: it takes the rows of the
     // form's first folder (or of the folder its utvalg.txt names with "fixture=") and then its
     // own tillegg.sql.
@@ -148,10 +147,7 @@ void TestRapportreferanse::pagesMatchReference() {
         rader = les(kMappe + u'/' + fra + QStringLiteral("/fixture.sql")) + u'\n' +
                 les(sti + QStringLiteral("tillegg.sql"));
     }
-    for (const QString& setning : rader.split(QRegularExpression(QStringLiteral(";\\s*\\n"))))
-        if (!setning.trimmed().isEmpty())
-            inn.db().exec(setning);
-    inn.loggPaa();
+    Paalogget inn(engine, TestInnlogging::Setninger(rader));
     RegistrerRapporter();
     inn.hovedvindu().VisSkjemaTag(0);
     TFRM_Utskrifter* dialog = FRM_Utskrifter();

@@ -1,8 +1,8 @@
 #include "TestVitnemal.h"
 
 #include "ReferenceFile.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "TestUtvalgskontroll.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
@@ -25,17 +25,13 @@
 
 SKOLE_TEST(TestVitnemal);
 
-using TestInnlogging::Innlogget;
+using TestInnlogging::Paalogget;
+using TestInnlogging::SetningerFra;
 
 namespace {
 
 constexpr int kBerg = 9201; // no written form of her own: the school's Bokmål
 constexpr int kVik = 9202;  // Nynorsk
-
-QString les(const QString& fil) {
-    QFile f(ReferenceFile::path(fil));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 // The diploma page's choices as the report reads them.
 struct Valg {
@@ -51,15 +47,11 @@ struct Valg {
 
 // The reference school of the diploma, logged on, with more rows when a test needs them.
 struct Skole {
-    Innlogget inn;
+    Paalogget inn;
 
-    Skole(ServerKind engine, const QStringList& flere = {}) : inn(engine) {
-        const QString sql = les(QStringLiteral("tests/reports/data/TRapp_074/fixture.sql"));
-        for (const QString& setning :
-             sql.split(QRegularExpression(QStringLiteral(";\\s*\\n"))) + flere)
-            if (!setning.trimmed().isEmpty())
-                inn.db().exec(setning);
-        inn.loggPaa();
+    Skole(ServerKind engine, const QStringList& flere = {})
+        : inn(engine,
+              SetningerFra(QStringLiteral("tests/reports/data/TRapp_074/fixture.sql"), flere)) {
         inn.hovedvindu(); // the school's year, written form and pedagogy
     }
 

@@ -2,8 +2,8 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
@@ -23,27 +23,22 @@
 
 SKOLE_TEST(TestVitnemalvarianter);
 
-using TestInnlogging::Innlogget;
+using TestInnlogging::Paalogget;
+using TestInnlogging::SetningerFra;
 
 namespace {
 
 // The class of a diploma form's reference folder, logged on.
 struct Klasse {
-    Innlogget inn;
+    Paalogget inn;
     const QString skjemanavn;
 
     explicit Klasse(ServerKind engine, const QStringList& flere = {},
                     const QString& skjemaNavn = QStringLiteral("TRapp_087"))
-        : inn(engine), skjemanavn(skjemaNavn) {
-        QFile f(ReferenceFile::path(
-            QStringLiteral("tests/reports/data/%1/fixture.sql").arg(skjemanavn)));
-        f.open(QIODevice::ReadOnly);
-        const QString sql = QString::fromUtf8(f.readAll());
-        for (const QString& setning :
-             sql.split(QRegularExpression(QStringLiteral(";\\s*\\n"))) + flere)
-            if (!setning.trimmed().isEmpty())
-                inn.db().exec(setning);
-        inn.loggPaa();
+        : inn(engine,
+              SetningerFra(QStringLiteral("tests/reports/data/%1/fixture.sql").arg(skjemaNavn),
+                           flere)),
+          skjemanavn(skjemaNavn) {
         inn.hovedvindu();
     }
 

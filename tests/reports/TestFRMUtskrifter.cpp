@@ -240,6 +240,8 @@ void TestFRMUtskrifter::refreshKeepsChoiceWhileItQualifies() {
 }
 
 void TestFRMUtskrifter::runWithoutFormSaysNotFinished() {
+    // The row's report without a form, whatever classes before this one registered.
+    RegistrerRapportskjema(QStringLiteral("TRapp_001"), {});
     Innlogget inn(ServerKind::Local);
     inn.loggPaa();
     Sporsmal sporsmal;

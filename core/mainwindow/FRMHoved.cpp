@@ -17,6 +17,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/shared/Vakt.h"
 #include "core/startup/FRMStoppfil.h"
 #include "core/startup/Inaktivitet.h"
 #include "core/startup/Logon.h"
@@ -418,15 +419,16 @@ QWidget* TFRM_Hoved::byggKlient() {
     lay->addWidget(pnlHeader);
     web = new TStartside(pnlKlient);
     // The page's form links open a form as its entry of the "Vis" menu does, and only then.
-    connect(web, &TStartside::SkjemaValgt, this, [this](int tag) {
-        const Dokkbart* d = dokkbar(tag);
-        QAction* a = d ? findChild<QAction*>(tekst(d->visValg)) : nullptr;
-        if (a && a->isEnabled())
-            a->trigger();
-        else
-            VisMeldingBoks(QStringLiteral("Du har ikke tilgang til dette skjemaet."), ProgNavn,
-                           mbInfo);
-    });
+    // Opening a form reads the database: the link runs inside the guard.
+    connect(web, &TStartside::SkjemaValgt, this, vakt([this](int tag) {
+                const Dokkbart* d = dokkbar(tag);
+                QAction* a = d ? findChild<QAction*>(tekst(d->visValg)) : nullptr;
+                if (a && a->isEnabled())
+                    a->trigger();
+                else
+                    VisMeldingBoks(QStringLiteral("Du har ikke tilgang til dette skjemaet."),
+                                   ProgNavn, mbInfo);
+            }));
     lay->addWidget(web, 1);
     pnlKlient->installEventFilter(this);
     return pnlKlient;
@@ -520,7 +522,7 @@ void TFRM_Hoved::byggVisMeny() {
         QAction* a = lagValg(m, d.visValg, tekst(d.visTekst));
         a->setCheckable(true);
         const int tag = d.tag;
-        connect(a, &QAction::triggered, this, [this, tag] { VisSkjemaTag(tag); });
+        connect(a, &QAction::triggered, this, vakt([this, tag] { VisSkjemaTag(tag); }));
     }
     mnuVisSkolen = findChild<QAction*>(QStringLiteral("mnuVisSkolen"));
     m->addSeparator();

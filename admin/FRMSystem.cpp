@@ -258,7 +258,7 @@ bool TFRM_System::sporTilgangskode() {
 // ---- Language -----------------------------------------------------------------------------------
 
 void TFRM_System::SettSprak(Malform malform) {
-    Grunnlagsdata::brukTekster(this, SystemTekster(), malform);
+    brukTekster(this, SystemTekster(), malform);
     const bool nn = malform == Malform::Nynorsk;
     const QString felt = nn ? QStringLiteral("NavnNN") : QStringLiteral("NavnBM");
     if (felt != m_skoletypeFelt) {

@@ -33,12 +33,6 @@ namespace {
 
 constexpr int kAdresseLengde = 100;
 
-template <typename T> T* lag(QWidget* eier, const char* navn) {
-    auto* w = new T(eier);
-    w->setObjectName(QString::fromUtf8(navn));
-    return w;
-}
-
 QVBoxLayout* sideLag(QWidget* side) {
     return static_cast<QVBoxLayout*>(side->layout());
 }

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, const QString& tekst, int bilde) {
-    auto* knapp = Grunnlagsdata::lag<QToolButton>(eier, navn);
+    auto* knapp = lag<QToolButton>(eier, navn);
     knapp->setText(tekst);
     knapp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     knapp->setAutoRaise(true);

@@ -45,10 +45,6 @@ constexpr int kTastPgUp = 33;
 constexpr int kTastPgDn = 34;
 const QColor kSolv(0xC0, 0xC0, 0xC0);
 
-template <typename T> T* lag(QWidget* eier, const char* navn) {
-    return navngi(new T(eier), navn);
-}
-
 void settTagOgHjelp(QWidget* w, int tag, int hjelp = 0) {
     w->setProperty("Tag", tag);
     if (hjelp)

@@ -86,24 +86,6 @@ int tastkode(const QKeyEvent* e) {
 
 // ---- Captions -----------------------------------------------------------------------------------
 
-QStringList brukTekster(QWidget* rot, const CaptionTable& tabell, Malform malform) {
-    QStringList mangler;
-    for (const QString& navn : tabell.apply(rot, malform)) {
-        const qsizetype punkt = navn.indexOf(u'.');
-        auto* grid = punkt > 0 ? rot->findChild<GridView*>(navn.left(punkt)) : nullptr;
-        const QString kolonne = navn.mid(punkt + 1);
-        if (grid && grid->columnIndex(kolonne) >= 0)
-            grid->setColumnCaption(kolonne, tabell.text(navn, malform));
-        else
-            mangler << navn;
-    }
-    // A row whose control was renamed would leave a caption in the wrong written form.
-    for (const QString& navn : mangler)
-        qWarning("Tekst uten kontroll: %s under %s", qUtf8Printable(navn),
-                 qUtf8Printable(rot->objectName()));
-    return mangler;
-}
-
 void byttListeFelt(DbComboBox* kombo, Dataset* kilde, Malform malform, const char* bokmal,
                    const char* nynorsk) {
     const QString felt = iMalform(malform, bokmal, nynorsk);
@@ -139,22 +121,6 @@ QPushButton* knapp(QWidget* eier, const char* navn, const QString& tekst) {
     return k;
 }
 
-GridView* tabell(QWidget* eier, const char* navn, Dataset* data, const QVector<GridColumn>& kol,
-                 int tipsId) {
-    auto* g = lag<GridView>(eier, navn);
-    g->setDataset(data);
-    g->setColumns(kol);
-    g->setTag(tipsId);
-    return g;
-}
-
-GridColumn skjult(const char* felt) {
-    GridColumn k{QString::fromUtf8(felt)};
-    k.visible = false;
-    k.inChooser = false;
-    return k;
-}
-
 GridColumn kolonne(const char* felt, const QString& tekst) {
     return GridColumn{QString::fromUtf8(felt), tekst};
 }
@@ -163,26 +129,6 @@ GridColumn lesbar(const char* felt, const QString& tekst) {
     GridColumn k = kolonne(felt, tekst);
     k.readOnly = true;
     return k;
-}
-
-QAction* valg(QMenu* meny, const char* navn, const QString& tekst) {
-    QAction* a = meny->addAction(tekst);
-    a->setObjectName(QString::fromUtf8(navn));
-    QObject::connect(a, &QAction::triggered, meny,
-                     [] { VisMeldingBoks(IkkeFerdigTekst(), ProgNavn, mbInfo); });
-    return a;
-}
-
-QVBoxLayout* lodrett(QWidget* w) {
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(4, 4, 4, 4);
-    return l;
-}
-
-QHBoxLayout* vannrett(QWidget* w) {
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    return l;
 }
 
 void gjenapne(Dataset& ds, const QVariant& id) {
@@ -212,23 +158,6 @@ QString antallTekst(const Dataset& ds) {
 
 QVariant gjeldendeId(const Dataset& ds) {
     return ds.isOpen() && !ds.isEmpty() ? ds.value(QStringLiteral("Id")) : QVariant();
-}
-
-QScrollArea* rullefelt(QWidget* eier, const char* navn, QWidget* felt) {
-    auto* rull = lag<QScrollArea>(eier, navn);
-    rull->setFrameShape(QFrame::NoFrame);
-    rull->setWidgetResizable(true);
-    rull->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* innhold = new QWidget;
-    QVBoxLayout* l = lodrett(innhold);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(felt);
-    l->addStretch();
-    rull->setWidget(innhold);
-    // The page's own background shows through, as it does behind the fields without scrolling.
-    innhold->setAutoFillBackground(false);
-    rull->viewport()->setAutoFillBackground(false);
-    return rull;
 }
 
 void begrensLengde(QPlainTextEdit* memo, int lengde) {

@@ -7,6 +7,7 @@
 #include "core/shared/Vakt.h"
 #include "platform/grid/GridTypes.h"
 #include "platform/ui/Malform.h"
+#include "platform/ui/Widgets.h"
 
 #include <QString>
 #include <QVariant>
@@ -58,11 +59,6 @@ int tastkode(const QKeyEvent* e);
 
 // ---- Captions -----------------------------------------------------------------------------------
 
-// Applies a page's caption table below `rot`. A row named "<grid>.<column>" is the caption of
-// that grid column. Returns the names found nowhere, and warns of them (a test catches renamed
-// controls).
-QStringList brukTekster(QWidget* rot, const CaptionTable& tabell, Malform malform);
-
 // A bound list that shows the text field `bokmal` or `nynorsk` of its list `kilde`.
 void byttListeFelt(DbComboBox* kombo, Dataset* kilde, Malform malform, const char* bokmal,
                    const char* nynorsk);
@@ -72,29 +68,13 @@ QString friTittel(const Dataset& skole, const char* felt, const char* standard);
 
 // ---- Widget makers ------------------------------------------------------------------------------
 
-template <typename T> T* lag(QWidget* eier, const char* navn) {
-    auto* w = new T(eier);
-    w->setObjectName(QString::fromUtf8(navn));
-    return w;
-}
 QLabel* etikett(QWidget* eier, const char* navn, const QString& tekst);
 // A caption strip over a list (the panels with a caption).
 QLabel* overskrift(QWidget* eier, const char* navn, const QString& tekst);
 QPushButton* knapp(QWidget* eier, const char* navn, const QString& tekst);
-GridView* tabell(QWidget* eier, const char* navn, Dataset* data, const QVector<GridColumn>& kol,
-                 int tipsId);
-GridColumn skjult(const char* felt);
 GridColumn kolonne(const char* felt, const QString& tekst);
 // A column shown but not edited.
 GridColumn lesbar(const char* felt, const QString& tekst);
-// Menu entries whose actions belong to pages not built yet say so instead of doing nothing.
-QAction* valg(QMenu* meny, const char* navn, const QString& tekst);
-QVBoxLayout* lodrett(QWidget* w);
-QHBoxLayout* vannrett(QWidget* w);
-// A page's rows of fields, kept at the top of a scroll area named `navn`: where a small window
-// gives the page less height than they need, they scroll instead of being squeezed until
-// their text is cut.
-QScrollArea* rullefelt(QWidget* eier, const char* navn, QWidget* felt);
 // Reopens a dataset and returns to the row with the noted id, the first row otherwise.
 void gjenapne(Dataset& ds, const QVariant& id);
 // Closes the dataset and sets it read-only or not; opens it again once its page has loaded it.

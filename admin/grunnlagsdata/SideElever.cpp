@@ -196,8 +196,8 @@ void TSideElever::byggListe() {
     fodt.editor = GridEditor::Date;
     GridColumn plass = kolonne("SFOPlasstørrelse", QStringLiteral("Plass"));
     plass.visible = false;
-    DBG_ElevArView = tabell(this, "DBG_ElevArView", &memElever,
-                            {skjult("Id"), skjult("KlasseId"), kolonne("Nr", QStringLiteral("Nr")),
+    DBG_ElevArView = lagTabell(this, "DBG_ElevArView", &memElever,
+                            {skjultKolonne("Id"), skjultKolonne("KlasseId"), kolonne("Nr", QStringLiteral("Nr")),
                              kolonne("Etternavn", QStringLiteral("Etternavn")),
                              kolonne("Fornavn", QStringLiteral("Fornavn")), fodt,
                              kolonne("PersonNr", QStringLiteral("Personnr.")),

@@ -182,8 +182,8 @@ QWidget* TSideForesatte::byggListe() {
     btnSlettForesatte = knapp(liste, "btnSlettForesatte", QStringLiteral("Slett"));
     GridColumn eksport = kolonne("Eksport", QStringLiteral("Eksport"));
     eksport.readOnly = true;
-    DBG_ForesatteView = tabell(liste, "DBG_ForesatteView", &sqlVelgForesatte,
-                               {skjult("Id"), kolonne("Etternavn", QStringLiteral("Etternavn")),
+    DBG_ForesatteView = lagTabell(liste, "DBG_ForesatteView", &sqlVelgForesatte,
+                               {skjultKolonne("Id"), kolonne("Etternavn", QStringLiteral("Etternavn")),
                                 kolonne("Fornavn", QStringLiteral("Fornavn")),
                                 kolonne("Dag", QStringLiteral("Tlf, arb.")),
                                 kolonne("Kveld", QStringLiteral("Tlf, priv.")),
@@ -225,7 +225,7 @@ QWidget* TSideForesatte::byggListe() {
         });
     });
 
-    DBG_ForesattElevView = tabell(liste, "DBG_ForesattElevView", &sqlForesattElev,
+    DBG_ForesattElevView = lagTabell(liste, "DBG_ForesattElevView", &sqlForesattElev,
                                   {kolonne("ElevensNavn", QStringLiteral("Navn")),
                                    kolonne("KlasseNavn", QStringLiteral("Klasse")),
                                    kolonne("Skolear", QStringLiteral("Skoleår"))},

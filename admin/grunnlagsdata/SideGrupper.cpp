@@ -96,7 +96,7 @@ QWidget* TSideGrupper::byggGruppeliste() {
     QWidget* filter = byggFilter(venstre);
     GridColumn navn = kolonne("Navn", QStringLiteral("Gruppe"));
     navn.width = 220; // a group name is at most 30 characters
-    DBG_GruppeListeView = tabell(venstre, "DBG_GruppeListeView", &sqlGruppe, {navn}, 65);
+    DBG_GruppeListeView = lagTabell(venstre, "DBG_GruppeListeView", &sqlGruppe, {navn}, 65);
     DBG_GruppeListeView->setHeaderVisible(false);
     DBG_GruppeListeView->setEditable(false);
     DBG_GruppeListeView->setEmptyText(QStringLiteral("ingen grupper funnet"));

@@ -277,7 +277,7 @@ QWidget* TSideGrupper::byggMedlemmer() {
                                       kolonne("Merknad2", QStringLiteral("Merknad #2")),
                                       kolonne("Merknad3", QStringLiteral("Merknad #3"))};
     DBG_ElevGruppeView =
-        tabell(PageControl1, "DBG_ElevGruppeView", &memElevGruppe,
+        lagTabell(PageControl1, "DBG_ElevGruppeView", &memElevGruppe,
                QVector<GridColumn>{kolonne("Nr", QStringLiteral("Nr")),
                                    fast(kolonne("Navn", QStringLiteral("Navn"))),
                                    fast(kolonne("Fodt", QStringLiteral("Født"))),
@@ -286,8 +286,8 @@ QWidget* TSideGrupper::byggMedlemmer() {
                66);
     SettNorskSortering(DBG_ElevGruppeView);
     DBG_ForesattGruppeView =
-        tabell(PageControl1, "DBG_ForesattGruppeView", &memForesattGruppe,
-               QVector<GridColumn>{skjult("Nr"), fast(kolonne("Navn", QStringLiteral("Navn"))),
+        lagTabell(PageControl1, "DBG_ForesattGruppeView", &memForesattGruppe,
+               QVector<GridColumn>{skjultKolonne("Nr"), fast(kolonne("Navn", QStringLiteral("Navn"))),
                                    fast(kolonne("Fodt", QStringLiteral("Født")))} +
                    notater,
                66);
@@ -298,7 +298,7 @@ QWidget* TSideGrupper::byggMedlemmer() {
     lerer.lookup = &sqlVelgGruppeLerer;
     lerer.lookupKey = kId;
     lerer.lookupText = kNavn;
-    DBG_LererGruppeView = tabell(PageControl1, "DBG_LererGruppeView", &sqlLererGruppe,
+    DBG_LererGruppeView = lagTabell(PageControl1, "DBG_LererGruppeView", &sqlLererGruppe,
                                  QVector<GridColumn>{lerer} + notater, 66);
     DBG_ElevGruppeView->setEmptyText(QStringLiteral("ingen elever i gruppen"));
     DBG_ForesattGruppeView->setEmptyText(QStringLiteral("ingen foresatte i gruppen"));

@@ -201,8 +201,8 @@ QWidget* TSideKlasser::byggKlasseliste() {
     K_Ny_Klasse = knapp(venstre, "K_Ny_Klasse", QStringLiteral("Ny"));
     K_Slett_Klasse = knapp(venstre, "K_Slett_Klasse", QStringLiteral("Slett"));
     DBG_KlasselisteView =
-        tabell(venstre, "DBG_KlasselisteView", &sqlKlasse,
-               {skjult("Id"), skjult("KlasseTrinn"), kolonne("KlasseNavn", "Klasse")}, 1);
+        lagTabell(venstre, "DBG_KlasselisteView", &sqlKlasse,
+               {skjultKolonne("Id"), skjultKolonne("KlasseTrinn"), kolonne("KlasseNavn", "Klasse")}, 1);
     // A list to choose from: classes are made, named and deleted on their own page.
     DBG_KlasselisteView->setEditable(false);
     DBG_KlasselisteView->setSortingAllowed(false);
@@ -258,7 +258,7 @@ void TSideKlasser::byggSideFaglerer() {
     lerere.width = 420;
     lerere.editor = GridEditor::Button;
     DBG_FaglisteView =
-        tabell(SideFaglerer, "DBG_FaglisteView", &sqlFag, {bokmal, nynorsk, lerere}, 3);
+        lagTabell(SideFaglerer, "DBG_FaglisteView", &sqlFag, {bokmal, nynorsk, lerere}, 3);
     // The subjects come from the school's subject list: nothing is added, removed or re-sorted
     // here.
     DBG_FaglisteView->setSortingAllowed(false);
@@ -294,8 +294,8 @@ void TSideKlasser::byggSideKlasseGenerelt() {
     lerer.lookupKey = kId;
     lerer.lookupText = QStringLiteral("Navn");
     DBG_KontaktLererView =
-        tabell(SideKlasseGenerelt, "DBG_KontaktLererView", &ramme().sqlKontaktLerer,
-               {skjult("Id"), skjult("SkoleAr"), skjult("KlasseId"), initialer, lerer}, 1001);
+        lagTabell(SideKlasseGenerelt, "DBG_KontaktLererView", &ramme().sqlKontaktLerer,
+               {skjultKolonne("Id"), skjultKolonne("SkoleAr"), skjultKolonne("KlasseId"), initialer, lerer}, 1001);
     DBG_KontaktLererView->setMultiSelect(true);
     DBG_KontaktLererView->sortBy(QStringLiteral("Lerer"));
     K_Ny_KontaktLerer = knapp(SideKlasseGenerelt, "K_Ny_KontaktLerer", QStringLiteral("Ny"));

@@ -104,8 +104,8 @@ QWidget* TSidePersonale::byggListe() {
     auto* venstre = lag<QWidget>(this, "pnlPersonaleliste");
     K_Ny_Lerer = knapp(venstre, "K_Ny_Lerer", QStringLiteral("Ny"));
     K_Slett_Lerer = knapp(venstre, "K_Slett_Lerer", QStringLiteral("Slett"));
-    DBG_PersonaleView = tabell(venstre, "DBG_PersonaleView", lerer(),
-                               {skjult("Id"), lesbar("Etternavn", QStringLiteral("Etternavn")),
+    DBG_PersonaleView = lagTabell(venstre, "DBG_PersonaleView", lerer(),
+                               {skjultKolonne("Id"), lesbar("Etternavn", QStringLiteral("Etternavn")),
                                 lesbar("Fornavn", QStringLiteral("Fornavn")), sluttet()},
                                8);
     SettNorskSortering(DBG_PersonaleView);

@@ -39,7 +39,7 @@ TSideRom::TSideRom(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideRom", 
     K_Slett_Rom = knapp(this, "K_Slett_Rom", QStringLiteral("Slett"));
     GridColumn ikkeBruk = kolonne("IkkeBruk", QStringLiteral("Ikke i bruk"));
     ikkeBruk.name = QStringLiteral("DBG_RomIkkeBruk");
-    DBG_RomView = tabell(this, "DBG_RomView", &sqlRom,
+    DBG_RomView = lagTabell(this, "DBG_RomView", &sqlRom,
                          {kolonne("Kode", QStringLiteral("Kode")),
                           kolonne("Navn", QStringLiteral("Navn")), ikkeBruk},
                          104);

@@ -100,7 +100,7 @@ TSideSok::TSideSok(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideSok", 
     sqlFinnElev.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
     pnlSideSok = overskrift(this, "pnlSideSok", QStringLiteral(" Søk etter elever"));
     QWidget* felt = byggFelt();
-    DBG_SokElevView = tabell(
+    DBG_SokElevView = lagTabell(
         this, "DBG_SokElevView", &sqlFinnElev,
         {kolonne("SkoleNavnNytt", QStringLiteral("Skole / enhet")),
          kolonne("SkoleAr", QStringLiteral("Skoleår")),

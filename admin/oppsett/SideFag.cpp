@@ -76,8 +76,8 @@ TSideFag::TSideFag(QWidget* eier)
     vis.editor = GridEditor::Check;
     GridColumn nn = lesbar("TekstNN", QStringLiteral("Fag"));
     nn.visible = false;
-    DBG_FaglisteView = tabell(this, "DBG_FaglisteView", &sqlFagVis,
-                              {skjult("Id"), lesbar("Læreplan", QStringLiteral("Læreplan")),
+    DBG_FaglisteView = lagTabell(this, "DBG_FaglisteView", &sqlFagVis,
+                              {skjultKolonne("Id"), lesbar("Læreplan", QStringLiteral("Læreplan")),
                                lesbar("LkFagKode", QStringLiteral("Fagkode")),
                                lesbar("TekstBM", QStringLiteral("Fag")), nn, vis},
                               0);

@@ -115,7 +115,7 @@ QWidget* TSideFlyttemelding::lagFelles() {
 
 QWidget* TSideFlyttemelding::lagSider() {
     auto* side = lag<QWidget>(this, "tabSider");
-    DBG_FlyttemeldingSider = tabell(side, "DBG_FlyttemeldingSider", &sqlOppsettFlyttemeldingSide,
+    DBG_FlyttemeldingSider = lagTabell(side, "DBG_FlyttemeldingSider", &sqlOppsettFlyttemeldingSide,
                                     {lesbar("Navn", QStringLiteral("Side"))}, 0);
     btnNySide = knapp(side, "btnNySide", QStringLiteral("Ny"));
     btnSlettSide = knapp(side, "btnSlettSide", QStringLiteral("Slett"));

@@ -87,8 +87,8 @@ TSideLumo::TSideLumo(QWidget* eier)
 QWidget* TSideLumo::lagUt() {
     auto* side = lag<QWidget>(this, "SideLumoUt");
     auto* lerer = overskrift(side, "pnlLumoLerer", QStringLiteral("Velg lærer"));
-    DBG_LUmoLerer = tabell(side, "DBG_LUmoLerer", &sqlOppsettPersonale,
-                           {skjult("Id"), lesbar("Navn", QStringLiteral("Navn"))}, 0);
+    DBG_LUmoLerer = lagTabell(side, "DBG_LUmoLerer", &sqlOppsettPersonale,
+                           {skjultKolonne("Id"), lesbar("Navn", QStringLiteral("Navn"))}, 0);
     SettNorskSortering(DBG_LUmoLerer);
     txtLumoStiUt = lag<QLineEdit>(side, "txtLumoStiUt");
     btnLUmoVelgMappeUt = knapp(side, "btnLUmoVelgMappeUt", QStringLiteral("..."));

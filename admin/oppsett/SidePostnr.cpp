@@ -124,8 +124,8 @@ QWidget* TSidePostnr::lagListe() {
     GridColumn navn = kolonne("Navn", QStringLiteral("Navn"));
     navn.readOnly = true;
     navn.footer = QStringLiteral("I listen: #");
-    DBG_FeilPostNrView = tabell(panel, "DBG_FeilPostNrView", &sqlFeilPostNr,
-                                {skjult("Id"), navn, kolonne("Adresse", QStringLiteral("Adresse")),
+    DBG_FeilPostNrView = lagTabell(panel, "DBG_FeilPostNrView", &sqlFeilPostNr,
+                                {skjultKolonne("Id"), navn, kolonne("Adresse", QStringLiteral("Adresse")),
                                  kolonne("PostNr", QStringLiteral("PostNr"))},
                                 0);
     dmemAdresse = lag<DbMemo>(panel, "dmemAdresse");

@@ -96,7 +96,7 @@ TSideRapportgruppe::TSideRapportgruppe(QWidget* eier)
     });
 
     auto* grupper = lag<QWidget>(this, "pnlRapportGruppe");
-    dbgRapportGruppe = tabell(grupper, "dbgRapportGruppe", &sqlRapportGruppe,
+    dbgRapportGruppe = lagTabell(grupper, "dbgRapportGruppe", &sqlRapportGruppe,
                               {kolonne("Navn", QStringLiteral("Navn"))}, 0);
     DBCheckBox1 = new DbCheckBox(QStringLiteral("Tillat eksport (program - eksporter..)"), grupper);
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
@@ -112,7 +112,7 @@ TSideRapportgruppe::TSideRapportgruppe(QWidget* eier)
 
     GridColumn taMed = kolonne("TaMed", QStringLiteral("TaMed"));
     taMed.editor = GridEditor::Check;
-    dbgRapportGruppeRad = tabell(this, "dbgRapportGruppeRad", &memRapportGruppeRad,
+    dbgRapportGruppeRad = lagTabell(this, "dbgRapportGruppeRad", &memRapportGruppeRad,
                                  {lesbar("Rapport", QStringLiteral("Rapport")),
                                   lesbar("Beskrivelse", QStringLiteral("Beskrivelse")), taMed},
                                  0);

@@ -46,7 +46,7 @@ TSideSkoleAr::TSideSkoleAr(QWidget* eier)
     Dataset* ar = DM_Skjema ? &DM_Skjema->sqlSkoleAr : nullptr;
     GridColumn navn = kolonne("SkoleAr", QStringLiteral("Skoleår"));
     navn.readOnly = true;
-    DBG_SkoleArView = tabell(this, "DBG_SkoleArView", ar, {navn}, 0);
+    DBG_SkoleArView = lagTabell(this, "DBG_SkoleArView", ar, {navn}, 0);
     SettNorskSortering(DBG_SkoleArView);
     auto* panel = lag<QWidget>(this, "pnlSkoleAr");
     dtxtSkoleAr = lag<DbEdit>(panel, "dtxtSkoleAr");

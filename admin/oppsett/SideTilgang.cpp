@@ -112,7 +112,7 @@ void TSideTilgang::byggSkjemaTabell(QWidget* fane) {
     gruppe.lookup = &memRapportGruppe;
     gruppe.lookupKey = QStringLiteral("Id");
     gruppe.lookupText = QStringLiteral("Navn");
-    DBG_TilgangSkjemaView = tabell(
+    DBG_TilgangSkjemaView = lagTabell(
         fane, "DBG_TilgangSkjemaView", &sqlTilgang,
         {iBand(kolonne("Navn", QStringLiteral("Navn")), 0, true),
          iBand(kolonne("Initialer", QStringLiteral("Initialer")), 0, true),
@@ -140,8 +140,8 @@ void TSideTilgang::byggSkjemaTabell(QWidget* fane) {
 
 void TSideTilgang::byggDataTabell(QWidget* fane) {
     DBG_TilgangDataView =
-        tabell(fane, "DBG_TilgangDataView", &sqlTilgang,
-               {skjult("Id"), iBand(kolonne("Navn", QStringLiteral("Navn")), 0, true),
+        lagTabell(fane, "DBG_TilgangDataView", &sqlTilgang,
+               {skjultKolonne("Id"), iBand(kolonne("Navn", QStringLiteral("Navn")), 0, true),
                 iBand(kolonne("Initialer", QStringLiteral("Initialer")), 0, true),
                 hake("GrunnlagsdataRediger", QStringLiteral("Rediger"), 1),
                 hake("FagEgenRediger", QStringLiteral("Rediger"), 2),

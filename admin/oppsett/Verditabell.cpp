@@ -6,7 +6,7 @@
 #include <QTableWidget>
 
 QTableWidget* lagVerditabell(QWidget* eier, const char* navn, const QStringList& titler) {
-    auto* t = Grunnlagsdata::lag<QTableWidget>(eier, navn);
+    auto* t = lag<QTableWidget>(eier, navn);
     t->setColumnCount(int(titler.size()));
     t->setHorizontalHeaderLabels(titler);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,7 @@
 #include "platform/ui/CaptionTable.h"
 
+#include "platform/grid/GridView.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -97,9 +99,11 @@ namespace {
 
 // Sets the caption of one object; false when the object takes no caption.
 bool setCaption(QObject* o, const QString& text) {
-    if (auto* b = qobject_cast<QAbstractButton*>(o))
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) {
         b->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(o))
+        if (b->property(CaptionTable::kTipFollowsCaption).toBool())
+            b->setToolTip(text);
+    } else if (auto* l = qobject_cast<QLabel*>(o))
         l->setText(text);
     else if (auto* g = qobject_cast<QGroupBox*>(o))
         g->setTitle(text);
@@ -113,6 +117,17 @@ bool setCaption(QObject* o, const QString& text) {
 }
 
 // A named page of a tab widget takes its caption as the tab's title.
+// A row named "<grid>.<column>" is the caption of that column of the grid below `root`.
+bool setColumnCaption(QWidget* root, const QString& name, const QString& text) {
+    const qsizetype dot = name.indexOf(u'.');
+    auto* grid = dot > 0 ? root->findChild<GridView*>(name.left(dot)) : nullptr;
+    const QString column = name.mid(dot + 1);
+    if (!grid || grid->columnIndex(column) < 0)
+        return false;
+    grid->setColumnCaption(column, text);
+    return true;
+}
+
 bool setTabCaption(QWidget* page, const QString& text) {
     for (QWidget* p = page->parentWidget(); p; p = p->parentWidget()) {
         if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
@@ -143,7 +158,7 @@ QStringList CaptionTable::apply(QWidget* root, Malform malform, QStringView vari
             else if (auto* w = qobject_cast<QWidget*>(o); w && setTabCaption(w, text))
                 found = true;
         }
-        if (!found)
+        if (!found && !setColumnCaption(root, name, text))
             missing << name;
     }
     return missing;

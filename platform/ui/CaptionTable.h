@@ -31,9 +31,13 @@ public:
     QString text(QStringView name, Malform malform, QStringView variant = {}) const;
     QStringList names() const;
 
+    // A button with this property set true shows its caption as its tooltip too.
+    static constexpr const char* kTipFollowsCaption = "tipsFolgerTekst";
+
     // Sets the caption of every control below `root` that the table names: the text of buttons
     // and labels, the title of group boxes and menus, the text of actions, the tab title of a named
-    // tab page, and the window title of `root` itself when the table names it. Returns the names
+    // tab page, the caption of a grid column named "<grid>.<column>", and the window title of
+    // `root` itself when the table names it. Returns the names
     // the table holds that were found nowhere, so a test can catch a row whose control was renamed.
     QStringList apply(QWidget* root, Malform malform, QStringView variant = {}) const;
 

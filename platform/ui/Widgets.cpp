@@ -1,21 +1,36 @@
 #include "platform/ui/Widgets.h"
 
+#include "platform/grid/GridView.h"
+#include "platform/ui/CaptionTable.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
-QPushButton* lagKnapp(QWidget* eier, const char* navn) {
-    return navngi(new QPushButton(eier), navn);
+QPushButton* lagKnapp(QWidget* eier, const char* navn, bool tipsSomTekst) {
+    auto* knapp = lag<QPushButton>(eier, navn);
+    if (tipsSomTekst)
+        knapp->setProperty(CaptionTable::kTipFollowsCaption, true);
+    return knapp;
 }
 
 QLabel* lagEtikett(QWidget* eier, const char* navn) {
-    return navngi(new QLabel(eier), navn);
+    return lag<QLabel>(eier, navn);
+}
+
+QLabel* lagOverskrift(QWidget* eier, const char* navn) {
+    QLabel* l = lagEtikett(eier, navn);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    return l;
 }
 
 QLabel* lagTittel(QWidget* eier, const char* navn) {
@@ -36,6 +51,70 @@ QLineEdit* lagVisningsfelt(QWidget* eier, const char* navn) {
     auto* felt = navngi(new QLineEdit(eier), navn);
     felt->setReadOnly(true);
     return felt;
+}
+
+GridView* lagTabell(QWidget* eier, const char* navn, Dataset* data, const QVector<GridColumn>& kol,
+                    int tipsId) {
+    auto* g = lag<GridView>(eier, navn);
+    g->setDataset(data);
+    g->setColumns(kol);
+    g->setTag(tipsId);
+    return g;
+}
+
+GridColumn kolonne(const char* felt) {
+    return GridColumn{QString::fromUtf8(felt)};
+}
+
+GridColumn lesbarKolonne(const char* felt) {
+    GridColumn k = kolonne(felt);
+    k.readOnly = true;
+    return k;
+}
+
+GridColumn skjultKolonne(const char* felt) {
+    GridColumn k = kolonne(felt);
+    k.visible = false;
+    k.inChooser = false;
+    return k;
+}
+
+QVBoxLayout* lodrett(QWidget* w) {
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(4, 4, 4, 4);
+    return l;
+}
+
+QHBoxLayout* vannrett(QWidget* w) {
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    return l;
+}
+
+QScrollArea* rullefelt(QWidget* eier, const char* navn, QWidget* felt) {
+    auto* rull = lag<QScrollArea>(eier, navn);
+    rull->setFrameShape(QFrame::NoFrame);
+    rull->setWidgetResizable(true);
+    rull->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* innhold = new QWidget;
+    QVBoxLayout* l = lodrett(innhold);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(felt);
+    l->addStretch();
+    rull->setWidget(innhold);
+    // The page's own background shows through, as it does behind the fields without scrolling.
+    innhold->setAutoFillBackground(false);
+    rull->viewport()->setAutoFillBackground(false);
+    return rull;
+}
+
+QStringList brukTekster(QWidget* rot, const CaptionTable& tabell, Malform malform,
+                        QStringView variant) {
+    const QStringList mangler = tabell.apply(rot, malform, variant);
+    for (const QString& navn : mangler)
+        qWarning("Tekst uten kontroll: %s under %s", qUtf8Printable(navn),
+                 qUtf8Printable(rot->objectName()));
+    return mangler;
 }
 
 QHBoxLayout* knapperTilHoyre(std::initializer_list<QWidget*> knapper) {

@@ -774,3 +774,150 @@ void TestKildeRegler::writtenFormDecidedOnItsType() {
     }
     QVERIFY2(funn.isEmpty(), qPrintable(funn.join(u'\n')));
 }
+
+namespace {
+
+// A caption written where a control is made or set up, instead of in the form's caption table:
+// a literal with letters given to a control's constructor, to a caption setter as the whole
+// argument, or to a column or tab caption; and a maker of controls with a text parameter. Texts
+// built from parts (a count, a name) and pairs picked with iMalform are not fixed captions.
+QStringList fasteTekster(const QString& kilde) {
+    static const QString lit = QStringLiteral(
+        R"re((?:QStringLiteral\(\s*|QString::fromUtf8\(\s*|tr\(\s*)?u?"[^"\n]*\p{L}[^"\n]*"\s*\)?)re");
+    static const QRegularExpression r(
+        QStringLiteral(
+            R"re(new\s+Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|ToolButton|Action)\s*\(\s*%1)re"
+            R"re(|(?:->|\.)(?:setText|setTitle|setWindowTitle)\(\s*%1\s*\)\s*;)re"
+            R"re(|(?:->|\.)(?:setTabText|addTab|insertTab|setColumnCaption)\([^;]*?,\s*%1\s*\)\s*;)re"
+            R"re(|(?:->|\.)addAction\(\s*%1\s*[,)])re"
+            R"re(|GridColumn\s*\w*\{[^;{}]*?,\s*%1)re"
+            R"re(|^(?:Q\w+\s*\*|GridColumn)\s*\w+\([^)]*(?:QString&|char\*)\s+(?:tekst|text|tittel|caption)\b)re")
+            .arg(lit),
+        QRegularExpression::MultilineOption);
+    QStringList funn;
+    auto treff = r.globalMatch(kilde);
+    while (treff.hasNext()) {
+        const auto m = treff.next();
+        const qsizetype linjestart = kilde.lastIndexOf(u'\n', m.capturedStart()) + 1;
+        if (kilde.mid(linjestart, m.capturedStart() - linjestart).trimmed().startsWith(u"//"))
+            continue;
+        // A printout's own items are paper, set by the report; not a form's captions.
+        const qsizetype setning =
+            kilde.lastIndexOf(QRegularExpression(QStringLiteral("[;{}]")), m.capturedStart());
+        if (kilde.mid(setning + 1, m.capturedStart() - setning).contains(u"findItem("))
+            continue;
+        funn << QString::number(kilde.left(m.capturedStart()).count(u'\n') + 1);
+    }
+    return funn;
+}
+
+} // namespace
+
+// Every visible text of a form stands in its caption table, in both written forms: a caption
+// given straight to a control showed in Bokmål to a Nynorsk user, and a renamed control could
+// not be found by the tests that read the tables.
+void TestKildeRegler::captionsStandInTheFormsTable() {
+    const QList<std::pair<const char*, bool>> kilder{
+        {R"(auto* l = new QLabel(QStringLiteral("Navn:"), this);)", true},
+        {R"(K_Ny->setText(QStringLiteral("Ny"));)", true},
+        {"grid->setColumnCaption(QStringLiteral(\"Lerer\"),\n    QStringLiteral(\"Lærer\"));",
+         true},
+        {R"(meny->addAction(QStringLiteral("Skriv ut"), this, [] {});)", true},
+        {R"(side->setTabText(1, u"Elever");)", true},
+        {R"(GridColumn k{QStringLiteral("Navn"), QStringLiteral("Navn")};)", true},
+        {"QPushButton* knapp(QWidget* eier, const char* navn, const QString& tekst) {", true},
+        {R"(antall->setText(QStringLiteral("Ant: ") + QString::number(n));)", false},
+        {R"(K_Ny->setText(iMalform(malform, "Ny", "Ny"));)", false},
+        {R"(knapp->setText(QStringLiteral("↻"));)", false},
+        {R"(lbl->setText(kTekster.text(u"lblNavn", malform));)", false},
+        {R"(// K_Ny->setText(QStringLiteral("Ny"));)", false},
+        {"Rapport.findItem(QStringLiteral(\"lblTittel\"))\n    "
+         "->setText(QStringLiteral(\"Liste\"));",
+         false},
+        {R"({"K_Ny", "Ny", "Ny"},)", false},
+        {R"(GridColumn k{QStringLiteral("Navn")};)", false},
+    };
+    for (const auto& [kilde, treff] : kilder)
+        QVERIFY2(fasteTekster(QString::fromUtf8(kilde)).isEmpty() != treff, kilde);
+
+    // TEMPORARY: files whose captions are still being moved into their tables.
+    const QSet<QString> underArbeid{
+        QStringLiteral("admin/FRMSettSchedule.cpp"),
+        QStringLiteral("admin/FRMSlettSkole.cpp"),
+        QStringLiteral("admin/FRMSystem.cpp"),
+        QStringLiteral("admin/FRMSystemSider.cpp"),
+        QStringLiteral("admin/SideEksportoppsett.cpp"),
+        QStringLiteral("admin/SideImportFreg.cpp"),
+        QStringLiteral("admin/Skjemaknapp.cpp"),
+        QStringLiteral("admin/Skjemaknapp.h"),
+        QStringLiteral("admin/grunnlagsdata/Faggrupper.cpp"),
+        QStringLiteral("admin/grunnlagsdata/Felles.cpp"),
+        QStringLiteral("admin/grunnlagsdata/Felles.h"),
+        QStringLiteral("admin/grunnlagsdata/SideElever.cpp"),
+        QStringLiteral("admin/grunnlagsdata/SideEleverValg.cpp"),
+        QStringLiteral("admin/grunnlagsdata/SideForesatte.cpp"),
+        QStringLiteral("admin/grunnlagsdata/SideGrupperMedlemmer.cpp"),
+        QStringLiteral("admin/grunnlagsdata/SideKlasser.cpp"),
+        QStringLiteral("admin/grunnlagsdata/SidePersonale.cpp"),
+        QStringLiteral("admin/grunnlagsdata/SideSok.cpp"),
+        QStringLiteral("admin/oppsett/SideEtikett.cpp"),
+        QStringLiteral("admin/oppsett/SideFlyttemelding.cpp"),
+        QStringLiteral("admin/oppsett/SideForesattduplikat.cpp"),
+        QStringLiteral("admin/oppsett/SideLumo.cpp"),
+        QStringLiteral("admin/oppsett/SideOppsett.cpp"),
+        QStringLiteral("admin/oppsett/SidePostnr.cpp"),
+        QStringLiteral("admin/oppsett/SideTilgang.cpp"),
+        QStringLiteral("core/mainwindow/Skjemaregister.cpp"),
+        QStringLiteral("core/shared/Rapportvindu.cpp"),
+        QStringLiteral("core/startup/Logon.cpp"),
+        QStringLiteral("exchange/Eksportverktoy.cpp"),
+        QStringLiteral("exchange/FRMImport.cpp"),
+        QStringLiteral("exchange/FRMImportSkole.cpp"),
+        QStringLiteral("exchange/FRMLMS.cpp"),
+        QStringLiteral("installer/unMain.cpp"),
+        QStringLiteral("pupils/Eksamensgrupper.cpp"),
+        QStringLiteral("pupils/FRMElevKartotek.cpp"),
+        QStringLiteral("pupils/FRMElevKartotekForesatte.cpp"),
+        QStringLiteral("pupils/FRMKarakter.cpp"),
+        QStringLiteral("pupils/FRMKarakterElevMerknad.cpp"),
+        QStringLiteral("pupils/FRMKarakterFelles.h"),
+        QStringLiteral("pupils/FRMOppslagElev.cpp"),
+        QStringLiteral("pupils/FRMOppslagFagkode.cpp"),
+        QStringLiteral("pupils/FRMOppslagFaglerer.cpp"),
+        QStringLiteral("pupils/FRMOppslagForesatt.cpp"),
+        QStringLiteral("pupils/FRMOppslagPostNr.cpp"),
+        QStringLiteral("pupils/FRMVelgProve.cpp"),
+        QStringLiteral("pupils/PasDiagnostikk.cpp"),
+        QStringLiteral("pupils/PasRamme.cpp"),
+        QStringLiteral("pupils/Pasgrupper.cpp"),
+        QStringLiteral("pupils/Provegrupper.cpp"),
+        QStringLiteral("reports/EgendefinertRedigering.cpp"),
+        QStringLiteral("reports/FRMPreview.cpp"),
+        QStringLiteral("reports/FRMUtskrifter.cpp"),
+        QStringLiteral("reports/FRMUtskrifterVelgere.cpp"),
+        QStringLiteral("reports/Flyttemeldingsbrev.cpp"),
+        QStringLiteral("reports/Personallister.cpp"),
+        QStringLiteral("reports/Vitnemal.cpp"),
+        QStringLiteral("reports/Vitnemal2002Samisk.cpp"),
+    };
+    const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
+    QStringList funn;
+    for (const char* mappe :
+         {"core", "admin", "pupils", "reports", "exchange", "installer", "app"}) {
+        QDirIterator it(rot.filePath(QString::fromUtf8(mappe)),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sti = rot.relativeFilePath(it.next());
+            if (underArbeid.contains(sti))
+                continue;
+            QFile f(rot.filePath(sti));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(sti));
+            for (const QString& nr : fasteTekster(QString::fromUtf8(f.readAll())))
+                funn << sti + u':' + nr;
+        }
+    }
+    for (const QString& sted : funn)
+        qWarning("Fast tekst: %s", qUtf8Printable(sted));
+    QVERIFY2(funn.isEmpty(), qPrintable(QStringLiteral("%1 faste tekster").arg(funn.size())));
+}

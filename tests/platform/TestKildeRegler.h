@@ -10,4 +10,5 @@ private slots:
     void userRowsChangedOnlyThroughTheCheck();
     void handlersReachTheWorkInsideTheGuard();
     void writtenFormDecidedOnItsType();
+    void captionsStandInTheFormsTable();
 };

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/FRMStoppfil.h"
@@ -37,7 +38,7 @@ QString stoppfilen() {
 } // namespace
 
 void TestBrukere::initTestCase() {
-    RegistrerSystem();
+    RegistrerAdministrasjon();
 }
 
 void TestBrukere::bareBrukereAvAlleSkoler() {

@@ -4,12 +4,14 @@
 
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "platform/grid/GridView.h"
 #include "pupils/FRMElevFlyttemelding.h"
 #include "pupils/RegistrerOppslag.h"
+#include "pupils/Registrering.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,15 +80,15 @@ QStringList skoleArListe(const Dataset& ds) {
 } // namespace
 
 void TestElevFlyttemelding::initTestCase() {
-    RegistrerOppslag();
-    RegistrerGrunnlagsdata();
-    RegistrerElevKartotek();
+    RegistrerElever();
+    RegistrerAdministrasjon();
+    RegistrerElever();
 }
 
 void TestElevFlyttemelding::cleanup() {
     AktivMalform = QStringLiteral("BM");
     NullstillOppslag();
-    RegistrerOppslag();
+    RegistrerElever();
 }
 
 void TestElevFlyttemelding::nyMelding_data() {

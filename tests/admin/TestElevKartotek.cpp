@@ -6,6 +6,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideKlasser.h"
 #include "core/mainwindow/FRMHoved.h"
@@ -20,6 +21,7 @@
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/FRMOppslagPostNr.h"
 #include "pupils/RegistrerOppslag.h"
+#include "pupils/Registrering.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,9 +60,9 @@ QString lagBildemappe(const QTemporaryDir& tmp) {
 } // namespace
 
 void TestElevKartotek::initTestCase() {
-    RegistrerOppslag();
-    RegistrerGrunnlagsdata();
-    RegistrerElevKartotek();
+    RegistrerElever();
+    RegistrerAdministrasjon();
+    RegistrerElever();
 }
 
 void TestElevKartotek::vindu_data() {

@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/FRMMelding.h"
@@ -150,7 +151,7 @@ struct Klasse {
 } // namespace
 
 void TestElever::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 // ---- The list -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslag.h"
@@ -13,6 +14,7 @@
 #include "platform/data/DataWidgets.h"
 #include "pupils/FRMElevKartotek.h"
 #include "pupils/RegistrerOppslag.h"
+#include "pupils/Registrering.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -103,9 +105,9 @@ Sidetilstand tilstand(const Kort& k, int nr) {
 } // namespace
 
 void TestElevkortForesatte::initTestCase() {
-    RegistrerOppslag();
-    RegistrerGrunnlagsdata();
-    RegistrerElevKartotek();
+    RegistrerElever();
+    RegistrerAdministrasjon();
+    RegistrerElever();
 }
 
 void TestElevkortForesatte::init() {

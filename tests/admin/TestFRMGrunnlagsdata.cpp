@@ -5,6 +5,7 @@
 #include "TestKolonne.h"
 #include "TestMain.h"
 #include "admin/FRMGrunnlagsdata.h"
+#include "admin/Registrering.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -177,7 +178,7 @@ bool knappPaa(const TFRM_Grunnlagsdata& f, const char* navn) {
 } // namespace
 
 void TestFRMGrunnlagsdata::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 // ---- The frame ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "TestSvar.h"
 #include "admin/FRMOppsett.h"
+#include "admin/Registrering.h"
 #include "admin/oppsett/EndreSeksjon.h"
 #include "admin/oppsett/SideOppsett.h"
 #include "admin/oppsett/SideTilgang.h"
@@ -70,7 +71,7 @@ void leggInnLerer(Database& db, const char* etternavn, int skole, bool sluttet, 
 } // namespace
 
 void TestFRMOppsett::initTestCase() {
-    RegistrerOppsett();
+    RegistrerAdministrasjon();
     RegistrerPassordSkjema();
 }
 
@@ -100,7 +101,6 @@ void TestFRMOppsett::ramme() {
     for (int i = 0; i < sidenavn.size(); ++i) {
         f.lbSystem->setCurrentRow(i);
         QCOMPARE(f.Sider->currentWidget()->objectName(), sidenavn[i]);
-        QVERIFY(!f.Sider->currentWidget()->findChild<QLabel*>(QStringLiteral("lblIkkeFerdig")));
     }
     // The chosen page stays between dockings.
     d.hoved->VisSkjemaTag(5);

@@ -5,6 +5,7 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "admin/FRMSystem.h"
+#include "admin/Registrering.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
@@ -111,7 +112,7 @@ private:
 } // namespace
 
 void TestFRMSystem::initTestCase() {
-    RegistrerSystem();
+    RegistrerAdministrasjon();
 }
 
 void TestFRMSystem::sider() {

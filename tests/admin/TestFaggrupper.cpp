@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "admin/grunnlagsdata/Faggrupper.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
@@ -174,7 +175,7 @@ Dialogs::Answerer navnesvar(QString* tilbudt, const QString& navn) {
 } // namespace
 
 void TestFaggrupper::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 void TestFaggrupper::cleanup() {

@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
@@ -110,7 +111,7 @@ struct Side {
 } // namespace
 
 void TestForesatte::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 // ---- Filters ------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "pupils/FRMOverforElever.h"
@@ -160,7 +161,7 @@ QStringList tekster(const QComboBox* kombo) {
 } // namespace
 
 void TestGruppeoverforing::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 void TestGruppeoverforing::cleanup() {

@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -177,7 +178,7 @@ void motorer() {
 } // namespace
 
 void TestGrupper::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 void TestGrupper::cleanup() {

@@ -5,6 +5,7 @@
 #include "TestKolonne.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/UDataDef.h"
 #include "pupils/FRMOppslagElev.h"
@@ -65,7 +66,7 @@ struct Grupper : MedSkole, Dokket {
 } // namespace
 
 void TestGrupperElevvalg::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 void TestGrupperElevvalg::cleanup() {

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMSystem.h"
+#include "admin/Registrering.h"
 #include "core/help/FRMEndrePassord.h"
 #include "core/help/FRMHjelp.h"
 #include "core/help/FRMLagPassord.h"
@@ -14,7 +15,9 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/startup/FRMStoppfil.h"
+#include "pupils/Registrering.h"
 #include "reports/FRMUtskrifter.h"
+#include "reports/Registrering.h"
 
 #include <QTest>
 
@@ -39,10 +42,9 @@ bool harForelderMedNavn(const QWidget* w, const QString& navn) {
 } // namespace
 
 void TestHjelpeemner::initTestCase() {
-    RegistrerGrunnlagsdata();
-    RegistrerSystem();
-    RegistrerUtskrifter();
-    RegistrerKarakter();
+    RegistrerAdministrasjon();
+    RegistrerRapporter();
+    RegistrerElever();
 }
 
 // F1 opens the topic a control (or its nearest parent) names: every topic a landed form sets

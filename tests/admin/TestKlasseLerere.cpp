@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/grid/GridTable.h"
@@ -124,7 +125,7 @@ struct Fagklasse {
 } // namespace
 
 void TestKlasseLerere::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 // ---- Subjects of the class ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
+#include "admin/Registrering.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -90,7 +91,7 @@ QString radnavn(const char* motor, const char* navn) {
 } // namespace
 
 void TestKlasser::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 // ---- The class list ---------------------------------------------------------------------------

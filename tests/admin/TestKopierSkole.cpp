@@ -4,12 +4,14 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/UDataDef.h"
 #include "pupils/FRMOppslagSkole.h"
 #include "pupils/FRMOppslagSkoleKlasse.h"
 #include "pupils/OverforVerdier.h"
 #include "pupils/RegistrerOppslag.h"
+#include "pupils/Registrering.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -127,8 +129,8 @@ QStringList kjorElevkopi(const QList<qint64>& ider, const char* skoleAr, const c
 } // namespace
 
 void TestKopierSkole::initTestCase() {
-    RegistrerGrunnlagsdata();
-    RegistrerOppslag();
+    RegistrerAdministrasjon();
+    RegistrerElever();
 }
 
 // The choices lead from school to school year to class; "Ok" waits for a class.

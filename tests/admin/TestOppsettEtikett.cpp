@@ -4,6 +4,7 @@
 #include "TestDokket.h"
 #include "TestMain.h"
 #include "admin/FRMOppsett.h"
+#include "admin/Registrering.h"
 #include "admin/oppsett/SideEtikett.h"
 #include "admin/oppsett/SideFrifelt.h"
 #include "core/shared/DMSkjema.h"
@@ -46,7 +47,7 @@ TSideEtikett& visEtikett(Dokket& d) {
 } // namespace
 
 void TestOppsettEtikett::initTestCase() {
-    RegistrerOppsett();
+    RegistrerAdministrasjon();
 }
 
 // Entering a field shows its dimension in the drawing and hides the one shown before; fields

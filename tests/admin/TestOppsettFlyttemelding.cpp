@@ -4,6 +4,7 @@
 #include "TestDokket.h"
 #include "TestMain.h"
 #include "admin/FRMOppsett.h"
+#include "admin/Registrering.h"
 #include "admin/oppsett/SideFlyttemelding.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
@@ -66,7 +67,7 @@ QStringList vist(const Dataset& ds) {
 } // namespace
 
 void TestOppsettFlyttemelding::initTestCase() {
-    RegistrerOppsett();
+    RegistrerAdministrasjon();
 }
 
 // The question names the page in the written form in use; Yes deletes it and closes up the

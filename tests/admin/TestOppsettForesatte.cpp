@@ -4,6 +4,7 @@
 #include "TestDokket.h"
 #include "TestMain.h"
 #include "admin/FRMOppsett.h"
+#include "admin/Registrering.h"
 #include "admin/oppsett/SideFolkereg.h"
 #include "admin/oppsett/SideForesattduplikat.h"
 #include "core/help/FRMPassord.h"
@@ -66,7 +67,7 @@ QString tekst(QTableWidget* t, int rad, int kolonne) {
 } // namespace
 
 void TestOppsettForesatte::initTestCase() {
-    RegistrerOppsett();
+    RegistrerAdministrasjon();
     RegistrerPassordSkjema();
 }
 

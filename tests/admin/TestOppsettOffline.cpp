@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "admin/FRMOppsett.h"
+#include "admin/Registrering.h"
 #include "admin/oppsett/SideLumo.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
@@ -62,7 +63,7 @@ const QStringList kKontakt{"KlasseEgenRediger", "FagEgenRediger"};
 } // namespace
 
 void TestOppsettOffline::initTestCase() {
-    RegistrerOppsett();
+    RegistrerAdministrasjon();
 }
 
 // "Lag datafil": the term question, the replace question for a file already there (found

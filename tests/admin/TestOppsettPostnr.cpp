@@ -4,6 +4,7 @@
 #include "TestDokket.h"
 #include "TestMain.h"
 #include "admin/FRMOppsett.h"
+#include "admin/Registrering.h"
 #include "admin/oppsett/SidePostnr.h"
 #include "core/help/FRMPassord.h"
 #include "core/shared/FRMMelding.h"
@@ -80,7 +81,7 @@ QStringList etternavn(const Dataset& ds) {
 } // namespace
 
 void TestOppsettPostnr::initTestCase() {
-    RegistrerOppsett();
+    RegistrerAdministrasjon();
     RegistrerPassordSkjema();
 }
 

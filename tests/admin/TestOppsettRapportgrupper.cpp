@@ -4,6 +4,7 @@
 #include "TestDokket.h"
 #include "TestMain.h"
 #include "admin/FRMOppsett.h"
+#include "admin/Registrering.h"
 #include "admin/oppsett/SideRapportgruppe.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
@@ -127,7 +128,7 @@ int antall(Database& db, const QString& sql, const QVariantList& p = {}) {
 } // namespace
 
 void TestOppsettRapportgrupper::initTestCase() {
-    RegistrerOppsett();
+    RegistrerAdministrasjon();
 }
 
 // The member table lists the switched-on reports of the school type, written form and year by

@@ -4,6 +4,7 @@
 #include "TestDokket.h"
 #include "TestMain.h"
 #include "admin/FRMOppsett.h"
+#include "admin/Registrering.h"
 #include "admin/oppsett/SideFag.h"
 #include "admin/oppsett/SideSkoleAr.h"
 #include "core/help/FRMPassord.h"
@@ -138,7 +139,7 @@ QStringList testfag(const Dataset& ds, const char* felt = "TekstBM") {
 } // namespace
 
 void TestOppsettSider::initTestCase() {
-    RegistrerOppsett();
+    RegistrerAdministrasjon();
     RegistrerPassordSkjema();
 }
 

@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skolebytte.h"
 #include "core/shared/FRMMelding.h"
@@ -246,7 +247,7 @@ struct Skoleaar {
 } // namespace
 
 void TestOverforElever::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 // ---- Successor names and rounding -------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Oppslag.h"
@@ -79,7 +80,7 @@ void visSide(TFRM_Grunnlagsdata& f, int side) {
 } // namespace
 
 void TestPersonaleRom::initTestCase() {
-    RegistrerGrunnlagsdata();
+    RegistrerAdministrasjon();
 }
 
 // ---- Staff list ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "SystemFixtur.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "admin/Registrering.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Logg.h"
@@ -62,7 +63,7 @@ QString loggen() {
 } // namespace
 
 void TestService::initTestCase() {
-    RegistrerSystem();
+    RegistrerAdministrasjon();
 }
 
 void TestService::kjorSql_data() {

@@ -5,6 +5,7 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "admin/FRMSystem.h"
+#include "admin/Registrering.h"
 #include "admin/Sikkerhetskopi.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -181,7 +182,7 @@ QStringList arbeidsmapper(const QString& mappe) {
 } // namespace
 
 void TestSikkerhetskopi::initTestCase() {
-    RegistrerSystem();
+    RegistrerAdministrasjon();
 }
 
 void TestSikkerhetskopi::filnavn_data() {

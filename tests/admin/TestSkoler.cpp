@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "TestSvar.h"
 #include "admin/FRMSlettSkole.h"
+#include "admin/Registrering.h"
 #include "admin/Skoler.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/FRMMelding.h"
@@ -103,7 +104,7 @@ int lagSkole(Database& db, const QString& navn) {
 } // namespace
 
 void TestSkoler::initTestCase() {
-    RegistrerSystem();
+    RegistrerAdministrasjon();
 }
 
 void TestSkoler::nySkole_data() {

@@ -4,6 +4,7 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "admin/FRMSystem.h"
+#include "admin/Registrering.h"
 #include "admin/Tabellpakking.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -92,7 +93,7 @@ Kjoring kjorUtfor(Innlogget& inn, int svar) {
 } // namespace
 
 void TestTabellpakking::initTestCase() {
-    RegistrerSystem();
+    RegistrerAdministrasjon();
 }
 
 void TestTabellpakking::pakkerAlleTabeller_data() {

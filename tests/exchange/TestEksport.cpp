@@ -13,6 +13,7 @@
 #include "exchange/Eksportverktoy.h"
 #include "exchange/Elevimport.h"
 #include "exchange/FRMEksport.h"
+#include "exchange/Registrering.h"
 #include "platform/grid/GridView.h"
 
 #include <QCheckBox>
@@ -442,7 +443,7 @@ void TestEksport::meny() {
     // The main window's "Eksporter .." and "Kommunestatistikk" open the dialogs through the
     // registered factories; the staff page is there only for a user with the staff right.
     Oppsett o(ServerKind::Local);
-    RegistrerEksport();
+    RegistrerUtveksling();
     VisDialog(QString::fromUtf8(HovedDialog::Eksport), nullptr);
     VisDialog(QString::fromUtf8(HovedDialog::EksportNy), nullptr);
     RegistrerDialog(QString::fromUtf8(HovedDialog::Eksport), {});

@@ -11,6 +11,7 @@
 #include "exchange/Elevimport.h"
 #include "exchange/FRMImport.h"
 #include "exchange/Oppdateringsimport.h"
+#include "exchange/Registrering.h"
 #include "platform/sheet/XlsReader.h"
 #include "platform/text/Encoding.h"
 
@@ -939,7 +940,7 @@ void TestElevimport::nynorsk() {
 
 void TestElevimport::meny() {
     // The main window's "Importer .." opens the wizard through the registered factory.
-    RegistrerImport();
+    RegistrerUtveksling();
     Meldingssvar svar;
     VisDialog(QString::fromUtf8(HovedDialog::Import), nullptr);
     VisDialog(QString::fromUtf8(HovedDialog::ImportUtvidet), nullptr);

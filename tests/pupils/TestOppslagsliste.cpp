@@ -2,12 +2,13 @@
 
 #include "core/shared/Oppslag.h"
 #include "pupils/RegistrerOppslag.h"
+#include "pupils/Registrering.h"
 
 #include <QApplication>
 #include <QDialog>
 
 OppslagslisterIBruk::OppslagslisterIBruk() {
-    RegistrerOppslag();
+    RegistrerElever();
 }
 
 OppslagslisterIBruk::~OppslagslisterIBruk() {

@@ -11,6 +11,7 @@
 #include "pupils/FRMPas.h"
 #include "pupils/FRMPas2.h"
 #include "pupils/Provegrupper.h"
+#include "pupils/Registrering.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -48,8 +49,7 @@ std::unique_ptr<TPasRamme> lagSkjema(bool eksamen) {
 } // namespace
 
 void TestPasRamme::initTestCase() {
-    RegistrerPas();
-    RegistrerPas2();
+    RegistrerElever();
 }
 
 // The main window docks the two forms at their tags; their show runs on docking, and the

@@ -21,8 +21,13 @@ using namespace Grunnlagsdata;
 namespace {
 
 const CaptionTable kTekster{
+    {"pnlRom", " Romoversikt", " Romoversikt"},
+    {"K_Ny_Rom", "Ny", "Ny"},
+    {"K_Slett_Rom", "Slett", "Slett"},
+    {"DBG_RomView.Kode", "Kode", "Kode"},
     {"DBG_RomView.Navn", "Navn", "Namn"},
     {"DBG_RomView.DBG_RomIkkeBruk", "Ikke i bruk", "Ikkje i bruk"},
+    {"lblRomMerknad", "Merknad på rom:", "Merknad på rom:"},
 };
 
 } // namespace
@@ -35,31 +40,30 @@ TSideRom::TSideRom(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideRom", 
         ds.setValue(QStringLiteral("IkkeBruk"), false);
         ds.setValue(QStringLiteral("SkoleId"), BrukerTilgang.SkoleId);
     });
-    K_Ny_Rom = knapp(this, "K_Ny_Rom", QStringLiteral("Ny"));
-    K_Slett_Rom = knapp(this, "K_Slett_Rom", QStringLiteral("Slett"));
-    GridColumn ikkeBruk = kolonne("IkkeBruk", QStringLiteral("Ikke i bruk"));
+    K_Ny_Rom = lagKnapp(this, "K_Ny_Rom", true);
+    K_Slett_Rom = lagKnapp(this, "K_Slett_Rom", true);
+    GridColumn ikkeBruk = kolonne("IkkeBruk");
     ikkeBruk.name = QStringLiteral("DBG_RomIkkeBruk");
-    DBG_RomView = lagTabell(this, "DBG_RomView", &sqlRom,
-                         {kolonne("Kode", QStringLiteral("Kode")),
-                          kolonne("Navn", QStringLiteral("Navn")), ikkeBruk},
-                         104);
+    DBG_RomView =
+        lagTabell(this, "DBG_RomView", &sqlRom, {kolonne("Kode"), kolonne("Navn"), ikkeBruk}, 104);
     SettNorskSortering(DBG_RomView);
     // A room is typed cell by cell: Tab and Enter stay in the grid, so the name never lands
     // in the remark box below it.
     DBG_RomView->setTabMovesToNextCell(true);
     DBG_RomView->setEnterMovesToNextCell(true);
-    lblAntallRom = etikett(this, "lblAntallRom", QStringLiteral("Ant: 0"));
+    lblAntallRom = lagEtikett(this, "lblAntallRom");
+    settAntallRom();
     auto* merknad = lag<DbMemo>(this, "dmemRomMerknad");
     merknad->bind(&sqlRom, QStringLiteral("Merknad"));
     auto* knapper = new QHBoxLayout;
-    knapper->addWidget(overskrift(this, "pnlRom", QStringLiteral(" Romoversikt")), 1);
+    knapper->addWidget(lagOverskrift(this, "pnlRom"), 1);
     knapper->addWidget(K_Ny_Rom);
     knapper->addWidget(K_Slett_Rom);
     knapper->addWidget(lblAntallRom);
     QVBoxLayout* l = lodrett(this);
     l->addLayout(knapper);
     l->addWidget(DBG_RomView, 1);
-    l->addWidget(etikett(this, "lblRomMerknad", QStringLiteral("Merknad på rom:")));
+    l->addWidget(lagEtikett(this, "lblRomMerknad"));
     l->addWidget(merknad);
 
     connect(K_Ny_Rom, &QPushButton::clicked, this, [this] { trygt([this] { K_Ny_RomClick(); }); });
@@ -70,6 +74,8 @@ TSideRom::TSideRom(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideRom", 
         if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
             trygt([this] { SideRomExit(); });
     });
+    // Built with the Bokmål captions; the frame passes on any other written form.
+    SettSprak(Malform::Bokmal);
 }
 
 void TSideRom::SettSprak(Malform malform) {

@@ -24,12 +24,35 @@ using namespace Grunnlagsdata;
 namespace {
 
 const CaptionTable kTekster{
-    {"lblKommuneNavn", "Navn:", "Namn:"},
-    {"lblKommKortnavn", "Kommune kortnavn:", "Kommune kortnamn:"},
+    {"pnlSkoleGenerelt", " Generell informasjon", " Generell informasjon"},
+    {"lblAdresse", "Adresse:", "Adresse:"},
+    {"lblPostNr", "Postnummer:", "Postnummer:"},
+    {"lblPoststed", "Sted:", "Stad:"},
+    {"lblTelefon", "Telefon:", "Telefon:"},
+    {"lblTelefax", "Telefax:", "Telefax:"},
+    {"lblEpost", "Epost:", "Epost:"},
+    {"lblOrgNr", "Organisasjonsnr:", "Organisasjonsnr:"},
+    {"lblGsiId", "GSI-Id:", "GSI-Id:"},
+    {"lblVigoId", "VIGO-Id:", "VIGO-Id:"},
     {"lblRektor", "Rektor/leder:", "Rektor/leiar:"},
-    {"lblSkoletype", "Type enhet:", "Type eining:"},
     {"lblBildeMappe", "Bildemappe:", "Biletemappe:"},
     {"K_VelgPersonaleBildeMappe", "Velg ..", "Vel .."},
+    {"lblSkoletype", "Type enhet:", "Type eining:"},
+    {"lblLovverk", "Lovverk:", "Lovverk:"},
+    {"lblPedagogikk", "Pedagogikk:", "Pedagogikk:"},
+    {"lblMalform", "Målform:", "Målform:"},
+    {"lblSkoleKortNavn", "Skole kortnavn:", "Skole kortnamn:"},
+    {"K_EndreSkoleKortNavn", "Endre ..", "Endre .."},
+    {"lblKommuneNr", "Kommune nr.:", "Kommune nr.:"},
+    {"lblKommuneNavn", "Navn:", "Namn:"},
+    {"lblKommunePostNr", "Kommune postnr.:", "Kommune postnr.:"},
+    {"lblKommuneAdresse", "Adr:", "Adr:"},
+    {"lblKommuneTlf", "Kommune tlf..:", "Kommune tlf..:"},
+    {"lblKommuneEpost", "E-post::", "E-post::"},
+    {"lblKommuneFax", "Kommune faks:", "Kommune faks:"},
+    {"lblKommuneOrgNr", "Org.nr.:", "Org.nr.:"},
+    {"lblKommKortnavn", "Kommune kortnavn:", "Kommune kortnamn:"},
+    {"lblKommuneOmrade", "Kommune område:", "Kommune område:"},
 };
 
 Dataset* skole() {
@@ -41,6 +64,8 @@ Dataset* skole() {
 TSideSkole::TSideSkole(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideSkolenGenerelt", 17) {
     bygg();
     koble();
+    // Built with the Bokmål captions; the frame passes on any other written form.
+    brukTekster(this, kTekster, Malform::Bokmal);
 }
 
 // Label, control, field and hint id of each row; two pairs share a row where the layout has
@@ -51,9 +76,9 @@ void TSideSkole::bygg() {
     Dataset* ds = skole();
     int r = 0;
     int k = 0;
-    const auto plasser = [&](const char* lbl, const QString& tekst, QWidget* w, int tips) {
+    const auto plasser = [&](const char* lbl, QWidget* w, int tips) {
         w->setProperty("Tag", tips);
-        g->addWidget(etikett(felt, lbl, tekst), r, k);
+        g->addWidget(lagEtikett(felt, lbl), r, k);
         g->addWidget(w, r, k + 1);
         k += 2;
     };
@@ -81,81 +106,78 @@ void TSideSkole::bygg() {
         adresse->bind(ds, QStringLiteral("Adresse"));
     adresse->setMaximumHeight(50);
     begrensLengde(adresse, 100);
-    plasser("lblAdresse", QStringLiteral("Adresse:"), adresse, 126);
+    plasser("lblAdresse", adresse, 126);
     nyRad();
     F_PostNr = edit("F_PostNr", "PostNr");
-    plasser("lblPostNr", QStringLiteral("Postnummer:"), F_PostNr, 117);
+    plasser("lblPostNr", F_PostNr, 117);
     F_Poststed = edit("F_Poststed", "Poststed");
     F_Poststed->link().setForcedReadOnly(true);
-    plasser("lblPoststed", QStringLiteral("Sted:"), F_Poststed, 117);
+    plasser("lblPoststed", F_Poststed, 117);
     nyRad();
-    plasser("lblTelefon", QStringLiteral("Telefon:"), edit("F_Telefon", "Telefon"), 127);
-    plasser("lblTelefax", QStringLiteral("Telefax:"), edit("F_Telefax", "Telefax"), 128);
+    plasser("lblTelefon", edit("F_Telefon", "Telefon"), 127);
+    plasser("lblTelefax", edit("F_Telefax", "Telefax"), 128);
     nyRad();
-    plasser("lblEpost", QStringLiteral("Epost:"), edit("F_Epost", "Epost"), 1026);
+    plasser("lblEpost", edit("F_Epost", "Epost"), 1026);
     nyRad();
-    plasser("lblOrgNr", QStringLiteral("Organisasjonsnr:"), edit("F_OrgNr", "OrgNr"), 29);
-    plasser("lblGsiId", QStringLiteral("GSI-Id:"), edit("F_GsiId", "GSIId"), 30);
+    plasser("lblOrgNr", edit("F_OrgNr", "OrgNr"), 29);
+    plasser("lblGsiId", edit("F_GsiId", "GSIId"), 30);
     nyRad();
-    plasser("lblVigoId", QStringLiteral("VIGO-Id:"), edit("F_VigoId", "VIGOId"), 27);
+    plasser("lblVigoId", edit("F_VigoId", "VIGOId"), 27);
     nyRad();
     CB_Rektor = kombo("CB_Rektor", "RektorId", &ramme().sqlVelgLerer, "Id", "Navn");
     CB_Rektor->setProperty("Tag", 31);
-    lblRektor = etikett(felt, "lblRektor", QStringLiteral("Rektor/leder:"));
+    lblRektor = lagEtikett(felt, "lblRektor");
     g->addWidget(lblRektor, r, 0);
     g->addWidget(CB_Rektor, r, 1);
     nyRad();
     F_BildeMappe = edit("F_BildeMappe", "BildeMappe");
-    plasser("lblBildeMappe", QStringLiteral("Bildemappe:"), F_BildeMappe, 111);
-    K_VelgPersonaleBildeMappe = knapp(felt, "K_VelgPersonaleBildeMappe", QStringLiteral("Velg .."));
+    plasser("lblBildeMappe", F_BildeMappe, 111);
+    K_VelgPersonaleBildeMappe = lagKnapp(felt, "K_VelgPersonaleBildeMappe", true);
     g->addWidget(K_VelgPersonaleBildeMappe, r, 2);
     nyRad();
     CB_Skoletype = kombo("CB_Skoletype", "SkoleType",
                          DM_Skjema ? &DM_Skjema->sqlSkoleType : nullptr, "Kode", "NavnBM");
     CB_Skoletype->setProperty("Tag", 32);
-    lblSkoletype = etikett(felt, "lblSkoletype", QStringLiteral("Type enhet:"));
+    lblSkoletype = lagEtikett(felt, "lblSkoletype");
     g->addWidget(lblSkoletype, r, 0);
     g->addWidget(CB_Skoletype, r, 1);
     k = 2;
     CB_Lovverk =
         kombo("CB_Lovverk", "SkoleLov", DM_Skjema ? &DM_Skjema->sqlLov : nullptr, "Kode", "Lov");
-    plasser("lblLovverk", QStringLiteral("Lovverk:"), CB_Lovverk, 35);
+    plasser("lblLovverk", CB_Lovverk, 35);
     nyRad();
     CB_Pedagogikk = kombo("CB_Pedagogikk", "Pedagogikk",
                           DM_Skjema ? &DM_Skjema->sqlPedagogikk : nullptr, "Kode", "Pedagogikk");
-    plasser("lblPedagogikk", QStringLiteral("Pedagogikk:"), CB_Pedagogikk, 33);
+    plasser("lblPedagogikk", CB_Pedagogikk, 33);
     CB_Malform = kombo("CB_Malform", "Malform", DM_Skjema ? &DM_Skjema->sqlMalform : nullptr,
                        "Kode", "Malform");
-    plasser("lblMalform", QStringLiteral("Målform:"), CB_Malform, 33);
+    plasser("lblMalform", CB_Malform, 33);
     nyRad();
     txtSkoleKortNavn = edit("txtSkoleKortNavn", "SkolePrefix");
     txtSkoleKortNavn->link().setForcedReadOnly(true);
-    plasser("lblSkoleKortNavn", QStringLiteral("Skole kortnavn:"), txtSkoleKortNavn, 127);
-    K_EndreSkoleKortNavn = knapp(felt, "K_EndreSkoleKortNavn", QStringLiteral("Endre .."));
+    plasser("lblSkoleKortNavn", txtSkoleKortNavn, 127);
+    K_EndreSkoleKortNavn = lagKnapp(felt, "K_EndreSkoleKortNavn", true);
     g->addWidget(K_EndreSkoleKortNavn, r, 2);
     nyRad();
-    plasser("lblKommuneNr", QStringLiteral("Kommune nr.:"), edit("F_KommuneNr", "KommNr"), 34);
-    plasser("lblKommuneNavn", QStringLiteral("Navn:"), edit("F_KommuneNavn", "KommNavn"), 28);
+    plasser("lblKommuneNr", edit("F_KommuneNr", "KommNr"), 34);
+    plasser("lblKommuneNavn", edit("F_KommuneNavn", "KommNavn"), 28);
     nyRad();
-    plasser("lblKommunePostNr", QStringLiteral("Kommune postnr.:"),
-            edit("F_KommunePostNr", "KommPostNr"), 34);
-    plasser("lblKommuneAdresse", QStringLiteral("Adr:"), edit("F_KommuneAdresse", "KommAdr"), 28);
+    plasser("lblKommunePostNr", edit("F_KommunePostNr", "KommPostNr"), 34);
+    plasser("lblKommuneAdresse", edit("F_KommuneAdresse", "KommAdr"), 28);
     nyRad();
-    plasser("lblKommuneTlf", QStringLiteral("Kommune tlf..:"), edit("F_KommuneTlf", "KommTlf"), 34);
-    plasser("lblKommuneEpost", QStringLiteral("E-post::"), edit("F_KommuneEpost", "KommEpost"), 28);
+    plasser("lblKommuneTlf", edit("F_KommuneTlf", "KommTlf"), 34);
+    plasser("lblKommuneEpost", edit("F_KommuneEpost", "KommEpost"), 28);
     nyRad();
-    plasser("lblKommuneFax", QStringLiteral("Kommune faks:"), edit("F_KommuneFax", "KommFax"), 34);
-    plasser("lblKommuneOrgNr", QStringLiteral("Org.nr.:"), edit("F_KommuneOrgNr", "KommOrgNr"), 28);
+    plasser("lblKommuneFax", edit("F_KommuneFax", "KommFax"), 34);
+    plasser("lblKommuneOrgNr", edit("F_KommuneOrgNr", "KommOrgNr"), 28);
     nyRad();
-    plasser("lblKommKortnavn", QStringLiteral("Kommune kortnavn:"), edit("DBEdit7", "KommPrefix"),
-            127);
+    plasser("lblKommKortnavn", edit("DBEdit7", "KommPrefix"), 127);
     nyRad();
-    plasser("lblKommuneOmrade", QStringLiteral("Kommune område:"), edit("DBEdit8", "KommuneOmrade"),
-            127);
+    plasser("lblKommuneOmrade", edit("DBEdit8", "KommuneOmrade"), 127);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     QVBoxLayout* l = lodrett(this);
-    l->addWidget(overskrift(this, "pnlSkoleGenerelt", QStringLiteral(" Generell informasjon")));
+    l->addWidget(lagOverskrift(this, "pnlSkoleGenerelt"));
     l->addWidget(rullefelt(this, "sbSkoleFelt", felt), 1);
 }
 

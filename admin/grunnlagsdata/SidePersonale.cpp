@@ -2,6 +2,7 @@
 
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/Personaledata.h"
 #include "admin/grunnlagsdata/SideGrupper.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
@@ -12,7 +13,6 @@
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/data/DataWidgets.h"
-#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
@@ -41,17 +41,39 @@ namespace {
 const QString kBildeFil = QStringLiteral("BildeFil");
 
 const CaptionTable kTekster{
+    {"pnlPersonale", " Personale", " Personale"},
+    {"K_Ny_Lerer", "Ny", "Ny"},
+    {"K_Slett_Lerer", "Slett", "Slett"},
     {"DBG_PersonaleView.Etternavn", "Etternavn", "Etternamn"},
     {"DBG_PersonaleView.Fornavn", "Fornavn", "Fornamn"},
     {"DBG_PersonaleView.Sluttet", "Sluttet", "Slutta"},
+    {"mnuLererMultiselect", "Markere flere samtidig", "Markere fleire samtidig"},
+    {"mnuLeggLererGruppe", "Legg i gruppe ..", "Legg i gruppe .."},
+    {"Kopierpersonaletilannenskole1", "Kopier personale til annen skole ..",
+     "Kopier personale til annan skole .."},
+    {"chkVisSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
     {"lblFornavn", "Fornavn:", "Fornamn:"},
     {"lblEtternavn", "Etternavn:", "Etternamn:"},
-    {"lblInitialer", "Initialer:", "Initialar:"},
+    {"lblAdresse", "Adresse:", "Adresse:"},
+    {"lblPostNr", "Postadr.", "Postadr."},
+    {"lblLandkode", "Landkode", "Landkode"},
+    {"lblNummer", "Nummer", "Nummer"},
+    {"btnPersonaleTlfKode", "...", "..."},
+    {"Button2", "...", "..."},
+    {"lblTelefon", "Telefon:", "Telefon:"},
+    {"lblMobil", "Mobil:", "Mobil:"},
+    {"lblEpost", "E-post:", "E-post:"},
+    {"lblOffEpost", "Priv. epost:", "Priv. epost:"},
     {"lblFodt", "Født:", "Fødd:"},
+    {"lblPersonnr", "Personnr:", "Personnr:"},
+    {"lblKode", "Kode:", "Kode:"},
+    {"lblInitialer", "Initialer:", "Initialar:"},
+    {"dchkPedagogisk", "Pedagogisk", "Pedagogisk"},
+    {"lblInternId", "Intern ID:", "Intern ID:"},
     {"lblFrieFelt", "Frie felt (settes opp i Oppsett)", "Frie felt (setjast opp i Oppsett)"},
+    {"lblMerknad", "Merknad:", "Merknad:"},
     {"pnlBilde", "(Uten bilde)", "(Utan bilete)"},
     {"mnuBildeFil", "Bilde fil ..", "Bilete fil .."},
-    {"chkVisSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
 };
 
 Dataset* lerer() {
@@ -78,7 +100,7 @@ QString bildeSti(const QString& mappe, const QString& fil) {
 // left. The row is written as the detail fields are: when the row or the page is left, or the
 // leavers box is clicked.
 GridColumn sluttet() {
-    GridColumn k = kolonne("Sluttet", QStringLiteral("Sluttet"));
+    GridColumn k = kolonne("Sluttet");
     k.editor = GridEditor::Check;
     return k;
 }
@@ -98,30 +120,31 @@ TSidePersonale::TSidePersonale(TFRM_Grunnlagsdata& ramme)
     l->addWidget(rullefelt(this, "sbPersonaleFelt", felt), 1);
     l->addWidget(bilde);
     koble();
+    // Built with the Bokmål captions; the frame passes on any other written form.
+    brukTekster(this, kTekster, Malform::Bokmal);
 }
 
 QWidget* TSidePersonale::byggListe() {
     auto* venstre = lag<QWidget>(this, "pnlPersonaleliste");
-    K_Ny_Lerer = knapp(venstre, "K_Ny_Lerer", QStringLiteral("Ny"));
-    K_Slett_Lerer = knapp(venstre, "K_Slett_Lerer", QStringLiteral("Slett"));
-    DBG_PersonaleView = lagTabell(venstre, "DBG_PersonaleView", lerer(),
-                               {skjultKolonne("Id"), lesbar("Etternavn", QStringLiteral("Etternavn")),
-                                lesbar("Fornavn", QStringLiteral("Fornavn")), sluttet()},
-                               8);
+    K_Ny_Lerer = lagKnapp(venstre, "K_Ny_Lerer", true);
+    K_Slett_Lerer = lagKnapp(venstre, "K_Slett_Lerer", true);
+    DBG_PersonaleView = lagTabell(
+        venstre, "DBG_PersonaleView", lerer(),
+        {skjultKolonne("Id"), lesbarKolonne("Etternavn"), lesbarKolonne("Fornavn"), sluttet()}, 8);
     SettNorskSortering(DBG_PersonaleView);
-    lblAntallPersonale = etikett(venstre, "lblAntallPersonale", QStringLiteral("Ant: 0"));
+    lblAntallPersonale = lagEtikett(venstre, "lblAntallPersonale");
+    settAntallPersonale();
     auto* popPersonale = lag<QMenu>(DBG_PersonaleView, "popPersonale");
-    mnuLererMultiselect = popPersonale->addAction(QStringLiteral("Markere flere samtidig"));
-    mnuLererMultiselect->setObjectName(QStringLiteral("mnuLererMultiselect"));
+    mnuLererMultiselect = navngi(new QAction(popPersonale), "mnuLererMultiselect");
+    popPersonale->addAction(mnuLererMultiselect);
     mnuLererMultiselect->setCheckable(true);
     mnuLererMultiselect->setShortcut(Qt::Key_F2);
     // Filled by the groups page when the menu opens.
     auto* leggIGruppe = lag<QMenu>(popPersonale, "mnuLeggLererGruppe");
-    leggIGruppe->setTitle(QStringLiteral("Legg i gruppe .."));
     popPersonale->addMenu(leggIGruppe);
     Kopierpersonaletilannenskole1 =
-        popPersonale->addAction(QStringLiteral("Kopier personale til annen skole .."));
-    Kopierpersonaletilannenskole1->setObjectName(QStringLiteral("Kopierpersonaletilannenskole1"));
+        navngi(new QAction(popPersonale), "Kopierpersonaletilannenskole1");
+    popPersonale->addAction(Kopierpersonaletilannenskole1);
     DBG_PersonaleView->setPopupMenu(popPersonale);
     connect(popPersonale, &QMenu::aboutToShow, this, [this, leggIGruppe] {
         mnuLererMultiselect->setChecked(DBG_PersonaleView->isMultiSelect());
@@ -130,9 +153,8 @@ QWidget* TSidePersonale::byggListe() {
         });
     });
     chkVisSluttet = lag<QCheckBox>(venstre, "chkVisSluttet");
-    chkVisSluttet->setText(QStringLiteral("Vis de som har sluttet"));
     auto* knapper = new QHBoxLayout;
-    knapper->addWidget(overskrift(venstre, "pnlPersonale", QStringLiteral(" Personale")), 1);
+    knapper->addWidget(lagOverskrift(venstre, "pnlPersonale"), 1);
     knapper->addWidget(K_Ny_Lerer);
     knapper->addWidget(K_Slett_Lerer);
     knapper->addWidget(lblAntallPersonale);
@@ -161,9 +183,8 @@ QWidget* TSidePersonale::byggFelt() {
         return bundet(lag<DbEdit>(felt, navn), kol, tips);
     };
     // A row of a label and one or more controls; a single control spans the row.
-    const auto rad = [&](const char* etikettNavn, const QString& tekst,
-                         std::initializer_list<QWidget*> w) {
-        QLabel* l = etikett(felt, etikettNavn, tekst);
+    const auto rad = [&](const char* etikettNavn, std::initializer_list<QWidget*> w) {
+        QLabel* l = lagEtikett(felt, etikettNavn);
         g->addWidget(l, r, 0);
         int k = 1;
         for (QWidget* x : w)
@@ -171,28 +192,26 @@ QWidget* TSidePersonale::byggFelt() {
         ++r;
         return l;
     };
-    const auto kode = [&](const char* navn, const char* kol, const char* knappNavn,
-                          const QString& knappTekst, int tips) {
+    const auto kode = [&](const char* navn, const char* kol, const char* knappNavn, int tips) {
         DbEdit* e = edit(navn, kol, tips);
         e->link().setForcedReadOnly(true);
         e->setMaximumWidth(70);
-        QPushButton* b = knapp(felt, knappNavn, knappTekst);
+        QPushButton* b = lagKnapp(felt, knappNavn, true);
         b->setMaximumWidth(30);
         return std::make_pair(e, b);
     };
-    rad("lblFornavn", QStringLiteral("Fornavn:"), {edit("dtxtFornavn", "Fornavn", 1037)});
-    rad("lblEtternavn", QStringLiteral("Etternavn:"), {edit("dtxtEtternavn", "Etternavn", 1038)});
+    rad("lblFornavn", {edit("dtxtFornavn", "Fornavn", 1037)});
+    rad("lblEtternavn", {edit("dtxtEtternavn", "Etternavn", 1038)});
     auto* adresse = bundet(lag<DbMemo>(felt, "dtxtAdresse"), "Adresse", 1039);
     adresse->setMaximumHeight(50);
     begrensLengde(adresse, 100);
-    rad("lblAdresse", QStringLiteral("Adresse:"), {adresse});
+    rad("lblAdresse", {adresse});
     DbEdit* sted = edit("dtxtPoststed", "LererPoststed", 1040);
     sted->link().setForcedReadOnly(true);
-    rad("lblPostNr", QStringLiteral("Postadr."), {edit("dtxtPostNr", "PostNr", 1040), sted});
-    g->addWidget(etikett(felt, "lblLandkode", QStringLiteral("Landkode")), r, 1);
-    g->addWidget(etikett(felt, "lblNummer", QStringLiteral("Nummer")), r++, 3);
-    auto [tlfKode, tlfKnapp] =
-        kode("dtxtTelefonKode", "TelefonKode", "btnPersonaleTlfKode", QStringLiteral("..."), 1041);
+    rad("lblPostNr", {edit("dtxtPostNr", "PostNr", 1040), sted});
+    g->addWidget(lagEtikett(felt, "lblLandkode"), r, 1);
+    g->addWidget(lagEtikett(felt, "lblNummer"), r++, 3);
+    auto [tlfKode, tlfKnapp] = kode("dtxtTelefonKode", "TelefonKode", "btnPersonaleTlfKode", 1041);
     btnPersonaleTlfKode = tlfKnapp;
     // A number is read whole: the place column beside the post number must not narrow it.
     const auto nummer = [&](const char* navn, const char* kol, int tips) {
@@ -201,35 +220,29 @@ QWidget* TSidePersonale::byggFelt() {
                            12);
         return e;
     };
-    rad("lblTelefon", QStringLiteral("Telefon:"),
-        {tlfKode, tlfKnapp, nummer("dtxtTelefon", "Telefon", 1041)});
-    auto [mobilKode, mobilKnapp] =
-        kode("dtxtMobilKode", "MobilKode", "Button2", QStringLiteral("..."), 1042);
+    rad("lblTelefon", {tlfKode, tlfKnapp, nummer("dtxtTelefon", "Telefon", 1041)});
+    auto [mobilKode, mobilKnapp] = kode("dtxtMobilKode", "MobilKode", "Button2", 1042);
     Button2 = mobilKnapp;
-    rad("lblMobil", QStringLiteral("Mobil:"),
-        {mobilKode, mobilKnapp, nummer("dtxtMobil", "Mobil", 1042)});
-    rad("lblEpost", QStringLiteral("E-post:"), {edit("dtxtEpost", "Epost", 1043)});
-    rad("lblOffEpost", QStringLiteral("Priv. epost:"), {edit("dtxtOffEpost", "OffEpost", 1043)});
+    rad("lblMobil", {mobilKode, mobilKnapp, nummer("dtxtMobil", "Mobil", 1042)});
+    rad("lblEpost", {edit("dtxtEpost", "Epost", 1043)});
+    rad("lblOffEpost", {edit("dtxtOffEpost", "OffEpost", 1043)});
     dtxtFodt = edit("dtxtFodt", "Født", 1044);
-    rad("lblFodt", QStringLiteral("Født:"), {dtxtFodt});
+    rad("lblFodt", {dtxtFodt});
     dtxtPersonnr = edit("dtxtPersonnr", "PersonNr", 1045);
-    rad("lblPersonnr", QStringLiteral("Personnr:"), {dtxtPersonnr});
-    rad("lblKode", QStringLiteral("Kode:"), {edit("dtxtKode", "Kode", 0)});
-    lblInitialer = rad("lblInitialer", QStringLiteral("Initialer:"),
-                       {edit("dtxtInitialer", "Initialer", 1047)});
-    auto* pedagogisk = new DbCheckBox(QStringLiteral("Pedagogisk"), felt);
-    pedagogisk->setObjectName(QStringLiteral("dchkPedagogisk"));
+    rad("lblPersonnr", {dtxtPersonnr});
+    rad("lblKode", {edit("dtxtKode", "Kode", 0)});
+    lblInitialer = rad("lblInitialer", {edit("dtxtInitialer", "Initialer", 1047)});
+    auto* pedagogisk = navngi(new DbCheckBox(QString(), felt), "dchkPedagogisk");
     bundet(pedagogisk, "Pedagogisk", 0);
-    rad("lblInternId", QStringLiteral("Intern ID:"),
-        {edit("dtxtInternId", "InternID", 0), pedagogisk});
-    g->addWidget(etikett(felt, "lblFrieFelt", QStringLiteral("Frie felt (settes opp i Oppsett)")),
-                 r++, 0, 1, 4);
-    lblFriTekst1 = rad("lblFriTekst1", QStringLiteral("FriTekst1"),
-                       {edit("dtxtFriTekst1", "FriTekst1", 1044)});
-    lblFriTekst2 =
-        rad("lblFriTekst2", QStringLiteral("FriTekst2"), {edit("dtxtFriTekst2", "FriTekst2", 0)});
-    lblFriTekst3 =
-        rad("lblFriTekst3", QStringLiteral("FriTekst3"), {edit("dtxtFriTekst3", "FriTekst3", 0)});
+    rad("lblInternId", {edit("dtxtInternId", "InternID", 0), pedagogisk});
+    g->addWidget(lagEtikett(felt, "lblFrieFelt"), r++, 0, 1, 4);
+    // A free field is titled by the school (SettTittelFrifelt); its column's name stands until
+    // then, as on the yes/no boxes below.
+    lblFriTekst1 = rad("lblFriTekst1", {edit("dtxtFriTekst1", "FriTekst1", 1044)});
+    lblFriTekst2 = rad("lblFriTekst2", {edit("dtxtFriTekst2", "FriTekst2", 0)});
+    lblFriTekst3 = rad("lblFriTekst3", {edit("dtxtFriTekst3", "FriTekst3", 0)});
+    for (QLabel* fri : {lblFriTekst1, lblFriTekst2, lblFriTekst3})
+        fri->setText(fri->objectName().mid(3));
     g->setColumnStretch(3, 1);
 
     auto* janeiPanel = lag<QWidget>(m_felt, "pnlPersonaleJaNei");
@@ -249,7 +262,7 @@ QWidget* TSidePersonale::byggFelt() {
     QVBoxLayout* l = lodrett(m_felt);
     l->addWidget(felt);
     l->addWidget(janeiPanel);
-    l->addWidget(etikett(m_felt, "lblMerknad", QStringLiteral("Merknad:")));
+    l->addWidget(lagEtikett(m_felt, "lblMerknad"));
     l->addWidget(merknad);
     l->addStretch();
     return m_felt;
@@ -257,21 +270,21 @@ QWidget* TSidePersonale::byggFelt() {
 
 QWidget* TSidePersonale::byggBilde() {
     auto* bilde = lag<QWidget>(this, "pnlPersonaleBilde");
-    pnlBilde = etikett(bilde, "pnlBilde", QStringLiteral("(Uten bilde)"));
+    pnlBilde = lagEtikett(bilde, "pnlBilde");
     pnlBilde->setAlignment(Qt::AlignCenter);
     pnlBilde->setFrameShape(QFrame::Box);
     pnlBilde->setMinimumSize(120, 150);
     pnlBilde->setContextMenuPolicy(Qt::CustomContextMenu);
     pnlBilde->setProperty("Tag", 78);
-    imgBilde = etikett(pnlBilde, "imgBilde", QString());
+    imgBilde = lagEtikett(pnlBilde, "imgBilde");
     imgBilde->setProperty("Tag", 1013);
     imgBilde->setScaledContents(true);
     imgBilde->hide();
     lodrett(pnlBilde)->addWidget(imgBilde);
-    lblBildeFil = etikett(bilde, "lblBildeFil", QString());
+    lblBildeFil = lagEtikett(bilde, "lblBildeFil");
     auto* popBilde = lag<QMenu>(pnlBilde, "popBilde");
-    m_mnuBildeFil = popBilde->addAction(QStringLiteral("Bilde fil .."));
-    m_mnuBildeFil->setObjectName(QStringLiteral("mnuBildeFil"));
+    m_mnuBildeFil = navngi(new QAction(popBilde), "mnuBildeFil");
+    popBilde->addAction(m_mnuBildeFil);
     connect(pnlBilde, &QWidget::customContextMenuRequested, this,
             [this, popBilde](const QPoint& p) { popBilde->popup(pnlBilde->mapToGlobal(p)); });
     QVBoxLayout* lb = lodrett(bilde);
@@ -384,11 +397,7 @@ void TSidePersonale::K_Ny_LererClick() {
     Dataset* ds = lerer();
     if (!ds || !redigerbar())
         return;
-    // No password is written: a new staff member has none until one is set in the settings.
-    DM_Skjema->dbData.exec(
-        QStringLiteral("INSERT INTO Lerer (Etternavn, SkoleId, Sluttet, RapportGruppeId, "
-                       "Pedagogisk) VALUES (?, ?, ?, ?, ?)"),
-        {QStringLiteral(""), BrukerTilgang.SkoleId, false, 0, true});
+    Personaledata::leggTil(DM_Skjema->dbData, BrukerTilgang.SkoleId);
     try {
         gjenapne(*ds, QVariant());
     } catch (const DbError& e) {
@@ -427,23 +436,10 @@ void TSidePersonale::SlettPersonale() {
                   iMalform(GjeldendeMalform(), " fra personalet?", " frå personalet?");
     if (VisMeldingBoks(sporsmal, QStringLiteral("Slett personale"), mbJaNei + mbSporsmal) != mrYes)
         return;
-    const QVariant id = ds.value(QStringLiteral("Id"));
-    Database& db = DM_Skjema->dbData;
     Dataset* larere[] = {&ramme().sqlLererAr, &ramme().sqlKontaktLerer};
     for (Dataset* d : larere)
         d->close();
-    {
-        // The teacher rows and the staff row go together or not at all.
-        Transaction t(db);
-        // unchecked: part of deleting the staff member the user confirmed, one transaction
-        for (const char* tabell : {"LererAr", "KontaktLerer"})
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE LererId = ? AND SkoleId = ?")
-                        .arg(QString::fromUtf8(tabell)),
-                    {id, BrukerTilgang.SkoleId});
-        // unchecked: part of deleting the staff member the user confirmed, one transaction
-        db.exec(QStringLiteral("DELETE FROM Lerer WHERE Id = ?"), {id});
-        t.commit();
-    }
+    Personaledata::slett(DM_Skjema->dbData, ds.value(QStringLiteral("Id")), BrukerTilgang.SkoleId);
     for (Dataset* d : larere)
         if (!d->sql().isEmpty())
             d->open();

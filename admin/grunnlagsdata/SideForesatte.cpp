@@ -2,6 +2,7 @@
 
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/Foresattdata.h"
 #include "admin/grunnlagsdata/SideGrupper.h"
 #include "admin/grunnlagsdata/Sokefelt.h"
 #include "core/shared/DMSkjema.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
@@ -40,14 +40,47 @@ using namespace Grunnlagsdata;
 namespace {
 
 const CaptionTable kTekster{
+    {"lblSokForesatt", "Søk:", "Søk:"},
+    {"btnSokForesatte", "Søk", "Søk"},
+    {"lblForesattSkolear", "Skoleår:", "Skoleår:"},
+    {"lblForesattArstrinn", "Årstrinn:", "Årstrinn:"},
+    {"lblForesattGruppe", "Gruppe:", "Gruppe:"},
+    {"chkVisSluttede", "Vis foresatte til elever som har sluttet",
+     "Vis føresette til elevar som har slutta"},
     {"chkUtenElever", "Vis foresatte uten elever", "Vis føresette uten elevar"},
-    {"pnlHeaderForesattElever", "Registrerte elever", "Registrerte elevar"},
     {"pnlHeaderForesatt", "Foresatte", "Føresette"},
-    {"lblForesattFornavn", "Fornavn", "Fornamn"},
-    {"lblForesattFodt", "Født:", "Fødd:"},
+    {"btnSlettForesatte", "Slett", "Slett"},
     {"DBG_ForesatteView.Etternavn", "Etternavn", "Etternamn"},
     {"DBG_ForesatteView.Fornavn", "Fornavn", "Fornamn"},
+    {"DBG_ForesatteView.Dag", "Tlf, arb.", "Tlf, arb."},
+    {"DBG_ForesatteView.Kveld", "Tlf, priv.", "Tlf, priv."},
+    {"DBG_ForesatteView.Mobil", "Mobil", "Mobil"},
+    {"DBG_ForesatteView.Eksport", "Eksport", "Eksport"},
+    {"mnuLeggForesattGruppe", "Legg i gruppe ..", "Legg i gruppe .."},
+    {"mnuForesattMultiselect", "Markere flere samtidig", "Markere fleire samtidig"},
+    {"Kopierepostadresser1", "Kopier epostadresser", "Kopier epostadresser"},
+    {"Settinternidmobil1", "Sett internid = mobil", "Set internid = mobil"},
+    {"pnlHeaderForesattElever", "Registrerte elever", "Registrerte elevar"},
     {"DBG_ForesattElevView.ElevensNavn", "Navn", "Namn"},
+    {"DBG_ForesattElevView.KlasseNavn", "Klasse", "Klasse"},
+    {"DBG_ForesattElevView.Skolear", "Skoleår", "Skoleår"},
+    {"lblForesattFornavn", "Fornavn", "Fornamn"},
+    {"lblForesattAdresse", "Adresse:", "Adresse:"},
+    {"lblForesattFodt", "Født:", "Fødd:"},
+    {"lblForesattPersnr", "Personnr.:", "Personnr.:"},
+    {"lblForesattPostNr", "Postnr.:", "Postnr.:"},
+    {"lblForesattTlfArb", "Tlf, Arbeid:", "Tlf, Arbeid:"},
+    {"lblForesattMobil", "Mobil:", "Mobil:"},
+    {"lblForesattTlfPriv", "Tlf, Privat:", "Tlf, Privat:"},
+    {"Button3", "Landskode", "Landskode"},
+    {"Button4", "Landskode", "Landskode"},
+    {"Button5", "Landskode", "Landskode"},
+    {"lblForesattEpost", "E-post:", "E-post:"},
+    {"lblForesattAbbNr", "Ab.Nr.:", "Ab.Nr.:"},
+    {"lblForesattKundeNr", "Kundenr.:", "Kundenr.:"},
+    {"lblForesattMerk", "Merk.:", "Merk.:"},
+    {"lblForesattInternId", "Intern ID:", "Intern ID:"},
+    {"lblParorende", "Pårørende:", "Pårørande:"},
 };
 
 // The group modes of the filter, by index.
@@ -55,31 +88,6 @@ const char* const kGruppevalgBm[] = {"<Alle>", "Foresatte i gruppe", "Foresatte 
                                      "Både foresatt og elev i gruppe"};
 const char* const kGruppevalgNn[] = {"<Alle>", "Føresette i gruppe", "Føresette med elev i gruppe",
                                      "Både føresett og elev i gruppe"};
-
-// The guardian's pupils, each with its enrolment of its latest school year at this school.
-const char* const kForesattElev =
-    "SELECT e.SkoleId, e.Foresatt1Id, e.Foresatt2Id, k.KlasseNavn, ea.SkoleAr AS Skolear, e.Id, "
-    "RTRIM(COALESCE(e.Fornavn, '')) || ' ' || COALESCE(e.Etternavn, '') AS ElevensNavn "
-    "FROM ElevAr ea JOIN Elev e ON e.Id = ea.ElevId JOIN Klasse k ON k.Id = ea.KlasseId "
-    "WHERE ea.SkoleId = ? AND (e.Foresatt1Id = ? OR e.Foresatt2Id = ?) AND ? > 0 "
-    "AND ea.SkoleAr = (SELECT MAX(x.SkoleAr) FROM ElevAr x WHERE x.ElevId = ea.ElevId) "
-    "ORDER BY ea.SkoleAr DESC, ea.KlasseId DESC, ElevensNavn";
-
-// Guardians joined with the pupils they are guardian 1 or 2 of, those pupils' enrolments and
-// the enrolments' classes; the filters add their conditions.
-const char* const kForesattIder =
-    "SELECT f.Id FROM Foresatt f "
-    "LEFT JOIN Elev e1 ON e1.Foresatt1Id = f.Id LEFT JOIN ElevAr ea1 ON ea1.ElevId = e1.Id "
-    "LEFT JOIN Klasse k1 ON k1.Id = ea1.KlasseId "
-    "LEFT JOIN Elev e2 ON e2.Foresatt2Id = f.Id LEFT JOIN ElevAr ea2 ON ea2.ElevId = e2.Id "
-    "LEFT JOIN Klasse k2 ON k2.Id = ea2.KlasseId";
-
-const char* const kIGruppe =
-    "EXISTS (SELECT 1 FROM ForesattGruppe fg WHERE fg.ForesattId = f.Id AND fg.GruppeId = ?)";
-const char* const kElevIGruppe =
-    "EXISTS (SELECT 1 FROM ElevGruppe eg JOIN ElevAr xa ON xa.Id = eg.ElevArId "
-    "JOIN Elev xe ON xe.Id = xa.ElevId WHERE eg.GruppeId = ? "
-    "AND (xe.Foresatt1Id = f.Id OR xe.Foresatt2Id = f.Id))";
 
 QString ddmmyy(const QVariant& dato) {
     const QDate d = dato.toDate();
@@ -109,6 +117,8 @@ TSideForesatte::TSideForesatte(TFRM_Grunnlagsdata& ramme)
     l->addWidget(venstre, 3);
     l->addWidget(felt, 2);
     koble();
+    // Built with the Bokmål captions; the frame passes on any other written form.
+    brukTekster(this, kTekster, Malform::Bokmal);
 }
 
 void TSideForesatte::byggDatasett() {
@@ -128,7 +138,7 @@ void TSideForesatte::byggDatasett() {
             throw DbError(epostMelding(*m_avvistEpost), DbError::Kind::Validation);
         OppdaterForesattNavn(ds);
     });
-    sqlForesattElev.setSql(QString::fromUtf8(kForesattElev), {0, 0, 0, 0});
+    sqlForesattElev.setSql(Foresattdata::foresattElevSql(), {0, 0, 0, 0});
     sqlForesattElev.setMaster(&sqlVelgForesatte, [](const Dataset& f) {
         const QVariant id = f.isEmpty() ? QVariant(0) : f.value(QStringLiteral("Id"));
         return QVariantList{BrukerTilgang.SkoleId, id, id, id};
@@ -138,7 +148,7 @@ void TSideForesatte::byggDatasett() {
 QWidget* TSideForesatte::byggFilter() {
     auto* sok = lag<QWidget>(this, "pnlSokForesatt");
     txtSokForesatt = lag<QLineEdit>(sok, "txtSokForesatt");
-    btnSokForesatte = knapp(sok, "btnSokForesatte", QStringLiteral("Søk"));
+    btnSokForesatte = lagKnapp(sok, "btnSokForesatte", true);
     CB_ForesattSkolear = lag<QComboBox>(sok, "CB_ForesattSkolear");
     CB_ForesattSkolear->setProperty("Tag", 112);
     CB_ForesattArstrinn = lag<QComboBox>(sok, "CB_ForesattArstrinn");
@@ -153,20 +163,18 @@ QWidget* TSideForesatte::byggFilter() {
     CB_ForesattGruppe->setProperty("Tag", 112);
     CB_ForesattGruppe->addItem(alleTekst());
     chkVisSluttede = lag<QCheckBox>(sok, "chkVisSluttede");
-    chkVisSluttede->setText(QStringLiteral("Vis foresatte til elever som har sluttet"));
     chkUtenElever = lag<QCheckBox>(sok, "chkUtenElever");
-    chkUtenElever->setText(QStringLiteral("Vis foresatte uten elever"));
 
     auto* g = new QGridLayout(sok);
     g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(etikett(sok, "lblSokForesatt", QStringLiteral("Søk:")), 0, 0);
+    g->addWidget(lagEtikett(sok, "lblSokForesatt"), 0, 0);
     g->addWidget(txtSokForesatt, 0, 1, 1, 2);
     g->addWidget(btnSokForesatte, 0, 3);
-    g->addWidget(etikett(sok, "lblForesattSkolear", QStringLiteral("Skoleår:")), 1, 0);
+    g->addWidget(lagEtikett(sok, "lblForesattSkolear"), 1, 0);
     g->addWidget(CB_ForesattSkolear, 1, 1);
-    g->addWidget(etikett(sok, "lblForesattArstrinn", QStringLiteral("Årstrinn:")), 1, 2);
+    g->addWidget(lagEtikett(sok, "lblForesattArstrinn"), 1, 2);
     g->addWidget(CB_ForesattArstrinn, 1, 3);
-    g->addWidget(etikett(sok, "lblForesattGruppe", QStringLiteral("Gruppe:")), 2, 0);
+    g->addWidget(lagEtikett(sok, "lblForesattGruppe"), 2, 0);
     g->addWidget(cb_ForesattGruppeValg, 2, 1);
     g->addWidget(CB_ForesattGruppe, 2, 2, 1, 2);
     g->addWidget(chkVisSluttede, 3, 0, 1, 4);
@@ -178,17 +186,13 @@ QWidget* TSideForesatte::byggFilter() {
 
 QWidget* TSideForesatte::byggListe() {
     auto* liste = lag<QWidget>(this, "pnlForesatte");
-    pnlHeaderForesatt = overskrift(liste, "pnlHeaderForesatt", QStringLiteral("Foresatte"));
-    btnSlettForesatte = knapp(liste, "btnSlettForesatte", QStringLiteral("Slett"));
-    GridColumn eksport = kolonne("Eksport", QStringLiteral("Eksport"));
-    eksport.readOnly = true;
-    DBG_ForesatteView = lagTabell(liste, "DBG_ForesatteView", &sqlVelgForesatte,
-                               {skjultKolonne("Id"), kolonne("Etternavn", QStringLiteral("Etternavn")),
-                                kolonne("Fornavn", QStringLiteral("Fornavn")),
-                                kolonne("Dag", QStringLiteral("Tlf, arb.")),
-                                kolonne("Kveld", QStringLiteral("Tlf, priv.")),
-                                kolonne("Mobil", QStringLiteral("Mobil")), eksport},
-                               1052);
+    pnlHeaderForesatt = lagOverskrift(liste, "pnlHeaderForesatt");
+    btnSlettForesatte = lagKnapp(liste, "btnSlettForesatte", true);
+    DBG_ForesatteView =
+        lagTabell(liste, "DBG_ForesatteView", &sqlVelgForesatte,
+                  {skjultKolonne("Id"), kolonne("Etternavn"), kolonne("Fornavn"), kolonne("Dag"),
+                   kolonne("Kveld"), kolonne("Mobil"), lesbarKolonne("Eksport")},
+                  1052);
     SettNorskSortering(DBG_ForesatteView);
     const auto merket = [](const Dataset& ds, int rad, const QString&) {
         return !ds.valueAt(rad, QStringLiteral("Eksport")).toString().isEmpty();
@@ -206,16 +210,14 @@ QWidget* TSideForesatte::byggListe() {
     auto* popForesatte = lag<QMenu>(DBG_ForesatteView, "popForesatte");
     // Filled by the groups page when the menu opens.
     auto* leggIGruppe = lag<QMenu>(popForesatte, "mnuLeggForesattGruppe");
-    leggIGruppe->setTitle(QStringLiteral("Legg i gruppe .."));
     popForesatte->addMenu(leggIGruppe);
-    mnuForesattMultiselect = popForesatte->addAction(QStringLiteral("Markere flere samtidig"));
-    mnuForesattMultiselect->setObjectName(QStringLiteral("mnuForesattMultiselect"));
+    mnuForesattMultiselect = navngi(new QAction(popForesatte), "mnuForesattMultiselect");
+    popForesatte->addAction(mnuForesattMultiselect);
     mnuForesattMultiselect->setCheckable(true);
     mnuForesattMultiselect->setShortcut(Qt::Key_F2);
-    Kopierepostadresser1 = popForesatte->addAction(QStringLiteral("Kopier epostadresser"));
-    Kopierepostadresser1->setObjectName(QStringLiteral("Kopierepostadresser1"));
-    Settinternidmobil1 = popForesatte->addAction(QStringLiteral("Sett internid = mobil"));
-    Settinternidmobil1->setObjectName(QStringLiteral("Settinternidmobil1"));
+    Kopierepostadresser1 = navngi(new QAction(popForesatte), "Kopierepostadresser1");
+    Settinternidmobil1 = navngi(new QAction(popForesatte), "Settinternidmobil1");
+    popForesatte->addActions({Kopierepostadresser1, Settinternidmobil1});
     DBG_ForesatteView->setPopupMenu(popForesatte);
     connect(popForesatte, &QMenu::aboutToShow, this, [this, leggIGruppe] {
         mnuForesattMultiselect->setChecked(DBG_ForesatteView->isMultiSelect());
@@ -225,11 +227,9 @@ QWidget* TSideForesatte::byggListe() {
         });
     });
 
-    DBG_ForesattElevView = lagTabell(liste, "DBG_ForesattElevView", &sqlForesattElev,
-                                  {kolonne("ElevensNavn", QStringLiteral("Navn")),
-                                   kolonne("KlasseNavn", QStringLiteral("Klasse")),
-                                   kolonne("Skolear", QStringLiteral("Skoleår"))},
-                                  0);
+    DBG_ForesattElevView =
+        lagTabell(liste, "DBG_ForesattElevView", &sqlForesattElev,
+                  {kolonne("ElevensNavn"), kolonne("KlasseNavn"), kolonne("Skolear")}, 0);
     DBG_ForesattElevView->setEditable(false);
 
     auto* topp = new QHBoxLayout;
@@ -239,8 +239,7 @@ QWidget* TSideForesatte::byggListe() {
     l->setContentsMargins(0, 0, 0, 0);
     l->addLayout(topp);
     l->addWidget(DBG_ForesatteView, 2);
-    l->addWidget(
-        overskrift(liste, "pnlHeaderForesattElever", QStringLiteral("Registrerte elever")));
+    l->addWidget(lagOverskrift(liste, "pnlHeaderForesattElever"));
     l->addWidget(DBG_ForesattElevView, 1);
     return liste;
 }
@@ -269,47 +268,41 @@ QWidget* TSideForesatte::byggFelt() {
             g->addWidget(x, r, k++, 1, w.size() == 1 ? 3 : 1);
         ++r;
     };
-    const auto telefon = [&](const char* lbl, const QString& tekst, const char* kode,
-                             const char* kodeFelt, const char* knappNavn, const char* nr,
-                             const char* nrFelt) {
+    const auto telefon = [&](const char* lbl, const char* kode, const char* kodeFelt,
+                             const char* knappNavn, const char* nr, const char* nrFelt) {
         DbEdit* k = edit(kode, kodeFelt);
         k->link().setForcedReadOnly(true);
         k->setMaximumWidth(60);
-        QPushButton* b = knapp(m_felt, knappNavn, QStringLiteral("Landskode"));
-        rad(etikett(m_felt, lbl, tekst), {k, b, edit(nr, nrFelt)});
+        QPushButton* b = lagKnapp(m_felt, knappNavn, true);
+        rad(lagEtikett(m_felt, lbl), {k, b, edit(nr, nrFelt)});
         return b;
     };
-    rad(etikett(m_felt, "lblForesattFornavn", QStringLiteral("Fornavn")),
+    rad(lagEtikett(m_felt, "lblForesattFornavn"),
         {edit("dtxtForesatteFornavn", "Fornavn"), edit("dtxtForesatteEtternavn", "Etternavn")});
-    rad(etikett(m_felt, "lblForesattAdresse", QStringLiteral("Adresse:")),
-        {memo("dtxtForesatteAdresse", "Adresse")});
+    rad(lagEtikett(m_felt, "lblForesattAdresse"), {memo("dtxtForesatteAdresse", "Adresse")});
     auto* fodt = lag<DbDateEdit>(m_felt, "dtxtForesatteFodt");
     fodt->bind(ds, QStringLiteral("Født"));
-    rad(etikett(m_felt, "lblForesattFodt", QStringLiteral("Født:")), {fodt});
+    rad(lagEtikett(m_felt, "lblForesattFodt"), {fodt});
     dtxtForesattePersnr = edit("dtxtForesattePersnr", "PersonNr");
-    rad(etikett(m_felt, "lblForesattPersnr", QStringLiteral("Personnr.:")), {dtxtForesattePersnr});
+    rad(lagEtikett(m_felt, "lblForesattPersnr"), {dtxtForesattePersnr});
     DbEdit* sted = edit("dtxtForesattePoststed", "Poststed");
     sted->link().setForcedReadOnly(true);
-    rad(etikett(m_felt, "lblForesattPostNr", QStringLiteral("Postnr.:")),
-        {edit("dtxtForesattePostNr", "PostNr"), sted});
-    Button3 = telefon("lblForesattTlfArb", QStringLiteral("Tlf, Arbeid:"), "DBEdit11", "DagKode",
-                      "Button3", "dtxtForesatteTlfArb", "Dag");
-    Button4 = telefon("lblForesattMobil", QStringLiteral("Mobil:"), "DBEdit12", "MobilKode",
-                      "Button4", "dtxtForesatteMobil", "Mobil");
-    Button5 = telefon("lblForesattTlfPriv", QStringLiteral("Tlf, Privat:"), "DBEdit13", "KveldKode",
-                      "Button5", "dtxtForesatteTlfPriv", "Kveld");
+    rad(lagEtikett(m_felt, "lblForesattPostNr"), {edit("dtxtForesattePostNr", "PostNr"), sted});
+    Button3 = telefon("lblForesattTlfArb", "DBEdit11", "DagKode", "Button3", "dtxtForesatteTlfArb",
+                      "Dag");
+    Button4 = telefon("lblForesattMobil", "DBEdit12", "MobilKode", "Button4", "dtxtForesatteMobil",
+                      "Mobil");
+    Button5 = telefon("lblForesattTlfPriv", "DBEdit13", "KveldKode", "Button5",
+                      "dtxtForesatteTlfPriv", "Kveld");
     dtxtForesatteEpost = edit("dtxtForesatteEpost", "Epost");
-    rad(etikett(m_felt, "lblForesattEpost", QStringLiteral("E-post:")), {dtxtForesatteEpost});
-    rad(etikett(m_felt, "lblForesattAbbNr", QStringLiteral("Ab.Nr.:")),
-        {edit("dtxtForesatteAbbNr", "AbbNr"),
-         etikett(m_felt, "lblForesattKundeNr", QStringLiteral("Kundenr.:")),
+    rad(lagEtikett(m_felt, "lblForesattEpost"), {dtxtForesatteEpost});
+    rad(lagEtikett(m_felt, "lblForesattAbbNr"),
+        {edit("dtxtForesatteAbbNr", "AbbNr"), lagEtikett(m_felt, "lblForesattKundeNr"),
          edit("dtxtForesatteKundeNr", "KundeNr")});
-    rad(etikett(m_felt, "lblForesattMerk", QStringLiteral("Merk.:")),
-        {memo("dtxtForesatteMerk", "Notat")});
-    rad(etikett(m_felt, "lblForesattInternId", QStringLiteral("Intern ID:")),
-        {edit("dtxtForesatteInternId", "InternId")});
+    rad(lagEtikett(m_felt, "lblForesattMerk"), {memo("dtxtForesatteMerk", "Notat")});
+    rad(lagEtikett(m_felt, "lblForesattInternId"), {edit("dtxtForesatteInternId", "InternId")});
     // The next of kin are kept, but not shown on this page.
-    QLabel* parorende = etikett(m_felt, "lblParorende", QStringLiteral("Pårørende:"));
+    QLabel* parorende = lagEtikett(m_felt, "lblParorende");
     rad(parorende, {edit("DBEdit3", "PaarorendeNavn"), edit("DBEdit4", "PaarorendeTlf1"),
                     edit("DBEdit6", "PaarorendeEpost")});
     for (const char* skjul : {"lblParorende", "DBEdit3", "DBEdit4", "DBEdit6"})
@@ -429,73 +422,33 @@ void TSideForesatte::RefreshForesatte() {
 // group shown before stays chosen by its name (the last group of that name).
 void TSideForesatte::fyllCB_ForesattGruppe() {
     const QString vist = CB_ForesattGruppe->currentText();
-    const QString ar = valgt(CB_ForesattSkolear);
-    QVariantList verdier{BrukerTilgang.SkoleId};
-    if (!ar.isEmpty())
-        verdier << ar;
-    QSqlQuery q = DM_Skjema->dbData.exec(
-        QStringLiteral("SELECT Id, Navn FROM Gruppe WHERE SkoleId = ? %1 ORDER BY SkoleAr, Id")
-            .arg(ar.isEmpty() ? QString() : QStringLiteral("AND SkoleAr = ?")),
-        verdier);
+    const auto grupper =
+        Foresattdata::grupper(DM_Skjema->dbData, BrukerTilgang.SkoleId, valgt(CB_ForesattSkolear));
     const QSignalBlocker stille(CB_ForesattGruppe);
     CB_ForesattGruppe->clear();
     CB_ForesattGruppe->addItem(alleTekst());
     int valgtRad = 0;
-    while (q.next()) {
-        const QString navn = q.value(1).toString();
-        CB_ForesattGruppe->addItem(navn, q.value(0).toInt());
+    for (const auto& [id, navn] : grupper) {
+        CB_ForesattGruppe->addItem(navn, id);
         if (navn == vist)
             valgtRad = CB_ForesattGruppe->count() - 1;
     }
     CB_ForesattGruppe->setCurrentIndex(valgtRad);
 }
 
-// The guardians of the school that the filters let through, by last and first name.
+// The guardians of the school that the filters let through.
 QString TSideForesatte::foresattSql(QVariantList& verdier) const {
-    QStringList vilkar{QStringLiteral("f.SkoleId = ?")};
-    verdier = {BrukerTilgang.SkoleId};
-    if (!chkVisSluttede->isChecked())
-        vilkar << QStringLiteral("COALESCE(ea1.Sluttet, FALSE) = FALSE")
-               << QStringLiteral("COALESCE(ea2.Sluttet, FALSE) = FALSE");
-    if (chkUtenElever->isChecked()) {
-        vilkar << QStringLiteral("NOT EXISTS (SELECT 1 FROM Elev x WHERE x.Foresatt1Id = f.Id "
-                                 "OR x.Foresatt2Id = f.Id)");
-    } else {
-        const QString ar = valgt(CB_ForesattSkolear);
-        const QString trinn = valgt(CB_ForesattArstrinn);
-        if (!ar.isEmpty() && !trinn.isEmpty()) {
-            vilkar << QStringLiteral("((ea1.SkoleAr = ? AND k1.KlasseTrinn = ?) OR "
-                                     "(ea2.SkoleAr = ? AND k2.KlasseTrinn = ?))");
-            verdier << ar << trinn.toInt() << ar << trinn.toInt();
-        } else if (!ar.isEmpty()) {
-            vilkar << QStringLiteral("(ea1.SkoleAr = ? OR ea2.SkoleAr = ?)");
-            verdier << ar << ar;
-        } else if (!trinn.isEmpty()) {
-            vilkar << QStringLiteral("(k1.KlasseTrinn = ? OR k2.KlasseTrinn = ?)");
-            verdier << trinn.toInt() << trinn.toInt();
-        }
-        const QString tekst = txtSokForesatt->text().trimmed();
-        if (tekst != QStringLiteral("*"))
-            leggTilSokeord(tekst, {QStringLiteral("f.Etternavn"), QStringLiteral("f.Fornavn")},
-                           Ordtreff::Begynner, vilkar, verdier);
-    }
-    const QVariant gruppe = CB_ForesattGruppe->currentData();
+    Foresattdata::Foresattfilter filter;
+    filter.skoleId = BrukerTilgang.SkoleId;
+    filter.visSluttede = chkVisSluttede->isChecked();
+    filter.utenElever = chkUtenElever->isChecked();
+    filter.skoleAr = valgt(CB_ForesattSkolear);
+    filter.trinn = valgt(CB_ForesattArstrinn);
+    filter.sokeord = txtSokForesatt->text().trimmed();
+    filter.gruppe = CB_ForesattGruppe->currentData();
     const int modus = cb_ForesattGruppeValg->currentIndex();
-    if (modus > 0 && gruppe.isValid()) {
-        const QString i = QString::fromUtf8(kIGruppe);
-        const QString elev = QString::fromUtf8(kElevIGruppe);
-        vilkar << (modus == 1   ? i
-                   : modus == 2 ? elev
-                                : u'(' + i + QStringLiteral(" OR ") + elev + u')');
-        verdier << gruppe;
-        if (modus == 3)
-            verdier << gruppe;
-    }
-    verdier.prepend(BrukerTilgang.SkoleId);
-    return QStringLiteral("SELECT * FROM Foresatt WHERE SkoleId = ? AND Id IN (%1 WHERE %2 "
-                          "GROUP BY f.Id) ORDER BY COALESCE(Etternavn, '') COLLATE norsk, "
-                          "COALESCE(Fornavn, '') COLLATE norsk")
-        .arg(QString::fromUtf8(kForesattIder), vilkar.join(QStringLiteral(" AND ")));
+    filter.modus = modus > 0 ? Foresattdata::Gruppemodus(modus) : Foresattdata::Gruppemodus::Alle;
+    return Foresattdata::foresattSql(filter, verdier);
 }
 
 // ---- The guardian's fields ----------------------------------------------------------------------
@@ -588,11 +541,7 @@ void TSideForesatte::Settinternidmobil1Click() {
         return;
     // A pending edit of the shown guardian goes first, so that it can't overwrite the update.
     sqlVelgForesatte.post();
-    // unchecked: fills only empty ids from the stored mobile number, in one statement
-    DM_Skjema->dbData.exec(QStringLiteral("UPDATE Foresatt SET InternId = REPLACE(Mobil, ' ', '') "
-                                          "WHERE SkoleId = ? AND COALESCE(InternId, '') = '' "
-                                          "AND COALESCE(Mobil, '') <> ''"),
-                           {BrukerTilgang.SkoleId});
+    Foresattdata::settInternIdFraMobil(DM_Skjema->dbData, BrukerTilgang.SkoleId);
 }
 
 void TSideForesatte::Landskode(const QString& felt) {

@@ -1,7 +1,9 @@
 #include "admin/grunnlagsdata/SideSok.h"
 
 #include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Elevsok.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/Skoletype.h"
 #include "admin/grunnlagsdata/Sokefelt.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
@@ -31,66 +33,30 @@ namespace {
 
 const CaptionTable kTekster{
     {"pnlSideSok", " Søk etter elever", " Søk etter elevar"},
+    {"pnlSideSok", " Søk etter barn", " Søk etter barn", kVariantBarn},
+    {"lblFinnElev", "Søk etter:", "Søk etter:"},
+    {"btnSok", "Søk", "Søk"},
+    {"K_Vis_Elev2", "Elevskjema", "Elevskjema"},
+    {"lblSokSkolear", "Søk i skoleår:", "Søk i skoleår:"},
+    {"lblSokKlasseTrinn", "Søk i årstrinn:", "Søk i årstrinn:"},
+    {"lblSokStatus", "Status:", "Status:"},
+    {"lblSokSkole", "Søk i:", "Søk i:"},
     {"DBG_SokElevView.SkoleNavnNytt", "Skole/enhet", "Skole/eining"},
+    {"DBG_SokElevView.SkoleAr", "Skoleår", "Skoleår"},
+    {"DBG_SokElevView.KlasseNavn", "Klasse", "Klasse"},
+    {"DBG_SokElevView.KlasseNavn", "Avdeling", "Avdeling", kVariantBarn},
+    {"DBG_SokElevView.Nr", "Nr", "Nr"},
     {"DBG_SokElevView.Etternavn", "Etternavn", "Etternamn"},
     {"DBG_SokElevView.Fornavn", "Fornavn", "Fornamn"},
     {"DBG_SokElevView.Født", "Født", "Fødd"},
+    {"DBG_SokElevView.PersonNr", "Personnr.", "Personnr."},
     {"DBG_SokElevView.LInit", "Kontaktlærer", "Kontaktlærar"},
     {"DBG_SokElevView.F1Navn", "Foresatt 1", "Føresett 1"},
     {"DBG_SokElevView.F2Navn", "Foresatt 2", "Føresett 2"},
+    {"mnuKopierTilSkolear", "Kopier elev til annet skoleår", "Kopier elev til anna skoleår"},
 };
 
 const QString kSluttet = QStringLiteral("<Sluttet>");
-
-QString navnAv(const char* alias) {
-    return QStringLiteral("RTRIM(COALESCE(%1.Fornavn, '')) || ' ' || COALESCE(%1.Etternavn, '')")
-        .arg(QString::fromUtf8(alias));
-}
-
-QString foresatteUttrykk() {
-    QStringList deler;
-    for (const char* f : {"f1", "f2"})
-        for (const char* felt : {"Fornavn", "Etternavn"})
-            deler << QStringLiteral("RTRIM(COALESCE(%1.%2, ''))")
-                         .arg(QString::fromUtf8(f), QString::fromUtf8(felt));
-    return deler.join(QStringLiteral(" || ' ' || "));
-}
-
-QString fodselsnummerUttrykk() {
-    const QString dato =
-        DM_Skjema ? DM_Skjema->dbData.dialect().birthDigitsExpression(QStringLiteral("e.Født"))
-                  : QStringLiteral("''");
-    return dato + QStringLiteral(" || COALESCE(e.PersonNr, '')");
-}
-
-// One row per enrolment found, with the pupil, the class, the school, the place, both
-// guardians and the contact teacher.
-QString resultatSql() {
-    const QString guardian = QStringLiteral("%1 AS F%2Navn, f%2.Dag AS F%2Dag, f%2.Kveld AS "
-                                            "F%2Kveld, f%2.Notat AS F%2Notat, ");
-    return QStringLiteral(
-               "SELECT k.SkoleId, s.SkoleNavnNytt, e.Id AS ElevId, ea.Id, ea.KlasseId, ea.Sluttet, "
-               "ea.Malform, k.SkoleAr, COALESCE(k.KlasseTrinn, 0) AS Årstrinn, k.KlasseNavn, "
-               "%1 AS Navn, ea.Nr, e.Etternavn, e.Fornavn, e.Født, e.PersonNr, e.Adresse, "
-               "e.PostNr, p.Poststed, CASE WHEN COALESCE(e.PostNr, '') = '' THEN '' "
-               "WHEN p.Poststed IS NULL THEN '<Ukjent>' ELSE p.Poststed END AS ElevPoststed, "
-               "e.Telefon, e.Epost, e.Merknad, ")
-               .arg(navnAv("e")) +
-           guardian.arg(navnAv("f1"), QStringLiteral("1")) +
-           guardian.arg(navnAv("f2"), QStringLiteral("2")) +
-           QStringLiteral("%1 AS Foresatte, e.BildeFil, k.BildeMappe, l.Initialer AS LInit, "
-                          "e.IkkeOffentlig FROM Elev e JOIN ElevAr ea ON ea.ElevId = e.Id "
-                          "JOIN Klasse k ON k.Id = ea.KlasseId JOIN Skole s ON s.Id = k.SkoleId "
-                          "LEFT JOIN Poststed p ON p.Postnr = e.PostNr "
-                          "LEFT JOIN Foresatt f1 ON f1.Id = e.Foresatt1Id "
-                          "LEFT JOIN Foresatt f2 ON f2.Id = e.Foresatt2Id "
-                          "LEFT JOIN Lerer l ON l.Id = ea.KontaktLererId")
-               .arg(foresatteUttrykk());
-}
-
-const char* const kRekkefolge =
-    " ORDER BY s.SkoleNavnNytt, k.SkoleAr DESC, k.KlasseTrinn, k.KlasseNavn, ea.Nr, e.Etternavn, "
-    "e.Fornavn, e.Født, e.PersonNr";
 
 } // namespace
 
@@ -98,20 +64,14 @@ const char* const kRekkefolge =
 
 TSideSok::TSideSok(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideSok", 23) {
     sqlFinnElev.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
-    pnlSideSok = overskrift(this, "pnlSideSok", QStringLiteral(" Søk etter elever"));
+    pnlSideSok = lagOverskrift(this, "pnlSideSok");
     QWidget* felt = byggFelt();
-    DBG_SokElevView = lagTabell(
-        this, "DBG_SokElevView", &sqlFinnElev,
-        {kolonne("SkoleNavnNytt", QStringLiteral("Skole / enhet")),
-         kolonne("SkoleAr", QStringLiteral("Skoleår")),
-         kolonne("KlasseNavn", QStringLiteral("Klasse")), kolonne("Nr", QStringLiteral("Nr")),
-         kolonne("Etternavn", QStringLiteral("Etternavn")),
-         kolonne("Fornavn", QStringLiteral("Fornavn")), kolonne("Født", QStringLiteral("Født")),
-         kolonne("PersonNr", QStringLiteral("Personnr.")),
-         kolonne("F1Navn", QStringLiteral("Foresatt #1")),
-         kolonne("F2Navn", QStringLiteral("Foresatt #2")),
-         kolonne("LInit", QStringLiteral("Kontaktlærer"))},
-        115);
+    DBG_SokElevView =
+        lagTabell(this, "DBG_SokElevView", &sqlFinnElev,
+                  {kolonne("SkoleNavnNytt"), kolonne("SkoleAr"), kolonne("KlasseNavn"),
+                   kolonne("Nr"), kolonne("Etternavn"), kolonne("Fornavn"), kolonne("Født"),
+                   kolonne("PersonNr"), kolonne("F1Navn"), kolonne("F2Navn"), kolonne("LInit")},
+                  115);
     DBG_SokElevView->setEditable(false);
     DBG_SokElevView->setRowSelect(true);
     DBG_SokElevView->setSortingAllowed(false);
@@ -120,14 +80,16 @@ TSideSok::TSideSok(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideSok", 
     DBG_SokElevView->setColumnsMovable(false);
     SettNorskSortering(DBG_SokElevView);
     auto* popSok = lag<QMenu>(DBG_SokElevView, "popSok");
-    mnuKopierTilSkolear = popSok->addAction(QStringLiteral("Kopier elev til annet skoleår"));
-    mnuKopierTilSkolear->setObjectName(QStringLiteral("mnuKopierTilSkolear"));
+    mnuKopierTilSkolear = navngi(new QAction(popSok), "mnuKopierTilSkolear");
+    popSok->addAction(mnuKopierTilSkolear);
     DBG_SokElevView->setPopupMenu(popSok);
     QVBoxLayout* l = lodrett(this);
     l->addWidget(pnlSideSok);
     l->addWidget(felt);
     l->addWidget(DBG_SokElevView, 1);
     koble();
+    // Built with a school's Bokmål captions; the frame passes on any other written form.
+    SettSprak(Malform::Bokmal);
 }
 
 QWidget* TSideSok::byggFelt() {
@@ -146,7 +108,7 @@ QWidget* TSideSok::byggFelt() {
     CB_SokStatus = lag<QComboBox>(felt, "CB_SokStatus");
     CB_SokStatus->addItems({QStringLiteral("<Aktive>"), alleTekst(), kSluttet});
     CB_SokStatus->setProperty("Tag", 113);
-    QLabel* lblSokSkole = etikett(felt, "lblSokSkole", QStringLiteral("Søk i:"));
+    QLabel* lblSokSkole = lagEtikett(felt, "lblSokSkole");
     CB_SokSkole = lag<QComboBox>(felt, "CB_SokSkole");
     CB_SokSkole->addItems(
         {QStringLiteral("<Aktiv skole/enhet>"), QStringLiteral("<Alle skoler/enheter>")});
@@ -158,23 +120,22 @@ QWidget* TSideSok::byggFelt() {
     const bool flereSkoler = BrukerTilgang.arSkole.size() > 1;
     CB_SokSkole->setVisible(flereSkoler);
     lblSokSkole->setVisible(flereSkoler);
-    btnSok = knapp(felt, "btnSok", QStringLiteral("Søk"));
+    btnSok = lagKnapp(felt, "btnSok", true);
     K_Vis_Elev2 = lag<QToolButton>(felt, "K_Vis_Elev2");
-    K_Vis_Elev2->setText(QStringLiteral("Elevskjema"));
     K_Vis_Elev2->setToolTip(QStringLiteral("Åpne elevskjema"));
 
     auto* g = new QGridLayout(felt);
     g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(etikett(felt, "lblFinnElev", QStringLiteral("Søk etter:")), 0, 0);
+    g->addWidget(lagEtikett(felt, "lblFinnElev"), 0, 0);
     g->addWidget(txtFinnElev, 0, 1, 1, 3);
     g->addWidget(CB_SokType, 0, 4);
     g->addWidget(btnSok, 0, 5);
     g->addWidget(K_Vis_Elev2, 0, 6);
-    g->addWidget(etikett(felt, "lblSokSkolear", QStringLiteral("Søk i skoleår:")), 1, 0);
+    g->addWidget(lagEtikett(felt, "lblSokSkolear"), 1, 0);
     g->addWidget(CB_SokSkolear, 1, 1);
-    g->addWidget(etikett(felt, "lblSokKlasseTrinn", QStringLiteral("Søk i årstrinn:")), 1, 2);
+    g->addWidget(lagEtikett(felt, "lblSokKlasseTrinn"), 1, 2);
     g->addWidget(CB_SokKlasseTrinn, 1, 3);
-    g->addWidget(etikett(felt, "lblSokStatus", QStringLiteral("Status:")), 1, 4);
+    g->addWidget(lagEtikett(felt, "lblSokStatus"), 1, 4);
     g->addWidget(CB_SokStatus, 1, 5);
     g->addWidget(lblSokSkole, 2, 0);
     g->addWidget(CB_SokSkole, 2, 1);
@@ -209,17 +170,16 @@ void TSideSok::koble() {
 // ---- Captions -----------------------------------------------------------------------------------
 
 void TSideSok::SettSprak(Malform malform) {
-    brukTekster(this, kTekster, malform);
+    m_malform = malform;
+    brukTekster(this, kTekster, malform, m_variant);
     CB_SokSkole->setItemText(0, iMalform(malform, "<Aktiv skole/enhet>", "<Aktiv skole/eining>"));
     CB_SokSkole->setItemText(1,
                              iMalform(malform, "<Alle skoler/enheter>", "<Alle skolar/einingar>"));
 }
 
 void TSideSok::SettSkoletype(bool barn, bool) {
-    DBG_SokElevView->setColumnCaption(QStringLiteral("KlasseNavn"),
-                                      barn ? QStringLiteral("Avdeling") : QStringLiteral("Klasse"));
-    pnlSideSok->setText(barn ? QStringLiteral(" Søk etter barn")
-                             : QStringLiteral(" Søk etter elever"));
+    m_variant = barn ? QString::fromUtf8(kVariantBarn) : QString();
+    brukTekster(this, kTekster, m_malform, m_variant);
 }
 
 // ---- Showing and keys ---------------------------------------------------------------------------
@@ -270,28 +230,6 @@ void TSideSok::FyllCB_SokKlasseTrinn() {
     fyllKlassetrinn(CB_SokKlasseTrinn, CB_SokSkolear->currentText());
 }
 
-// The text the chosen search type looks in.
-QString TSideSok::sokeuttrykk() const {
-    switch (CB_SokType->currentIndex()) {
-    case 1:
-        return QStringLiteral("e.Etternavn");
-    case 2:
-        return QStringLiteral("e.Fornavn");
-    case 3:
-        return QStringLiteral("e.Adresse");
-    case 4:
-        return QStringLiteral("e.PostNr");
-    case 5:
-        return QStringLiteral("p.Poststed");
-    case 6:
-        return foresatteUttrykk();
-    case 7:
-        return fodselsnummerUttrykk();
-    default:
-        return navnAv("e");
-    }
-}
-
 void TSideSok::FinnElev() {
     const QString tekst = txtFinnElev->text().trimmed();
     if (tekst.isEmpty() && CB_SokStatus->currentText() != kSluttet) {
@@ -300,32 +238,12 @@ void TSideSok::FinnElev() {
         settTips();
         return;
     }
+    if (!DM_Skjema)
+        return;
     lukkElevkort();
     const BusyCursor venter;
-    QStringList vilkar;
     QVariantList verdier;
-    if (CB_SokSkole->currentIndex() != 1) {
-        vilkar << QStringLiteral("ea.SkoleId = ?");
-        verdier << BrukerTilgang.SkoleId;
-    }
-    if (const QString ar = valgt(CB_SokSkolear); !ar.isEmpty()) {
-        vilkar << QStringLiteral("ea.SkoleAr = ?");
-        verdier << ar;
-    }
-    if (const QString trinn = valgt(CB_SokKlasseTrinn); !trinn.isEmpty()) {
-        vilkar << QStringLiteral("k.KlasseTrinn = ?");
-        verdier << trinn.toInt();
-    }
-    if (CB_SokStatus->currentIndex() == 0)
-        vilkar << QStringLiteral("COALESCE(ea.Sluttet, FALSE) = FALSE");
-    else if (CB_SokStatus->currentText() == kSluttet)
-        vilkar << QStringLiteral("ea.Sluttet = TRUE");
-    if (tekst != QStringLiteral("*"))
-        leggTilSokeord(tekst, {sokeuttrykk()}, Ordtreff::Inneholder, vilkar, verdier);
-    QString sql = resultatSql();
-    if (!vilkar.isEmpty())
-        sql += QStringLiteral(" WHERE ") + vilkar.join(QStringLiteral(" AND "));
-    sql += QString::fromUtf8(kRekkefolge);
+    const QString sql = Elevsok::sokSql(sok(), DM_Skjema->dbData.dialect(), verdier);
     // The same search keeps its result and its current row.
     if (!sqlFinnElev.isOpen() || sql != m_sql || verdier != m_verdier) {
         const QVariant id = gjeldendeId(sqlFinnElev);
@@ -336,6 +254,20 @@ void TSideSok::FinnElev() {
         gjenapne(sqlFinnElev, id);
     }
     settTips();
+}
+
+Elevsok::Sok TSideSok::sok() const {
+    Elevsok::Sok sok;
+    sok.skoleId = CB_SokSkole->currentIndex() != 1 ? BrukerTilgang.SkoleId : 0;
+    sok.skoleAr = valgt(CB_SokSkolear);
+    sok.trinn = valgt(CB_SokKlasseTrinn);
+    sok.status = CB_SokStatus->currentIndex() == 0         ? Elevsok::Status::Aktive
+                 : CB_SokStatus->currentText() == kSluttet ? Elevsok::Status::Sluttet
+                                                           : Elevsok::Status::Alle;
+    const int type = CB_SokType->currentIndex();
+    sok.type = type > 0 ? Elevsok::Soketype(type) : Elevsok::Soketype::Navn;
+    sok.tekst = txtFinnElev->text().trimmed();
+    return sok;
 }
 
 // What the result was searched by, as the list's hint.

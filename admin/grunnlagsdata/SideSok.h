@@ -6,6 +6,7 @@
 // left. The pupil card shows the chosen row, and one pupil can be copied to another school
 // year from here.
 
+#include "admin/grunnlagsdata/Elevsok.h"
 #include "admin/grunnlagsdata/Side.h"
 #include "platform/data/Dataset.h"
 
@@ -62,9 +63,12 @@ protected:
 private:
     QWidget* byggFelt();
     void koble();
-    QString sokeuttrykk() const;
+    // The search the text and the filters ask for.
+    Elevsok::Sok sok() const;
     void settTips();
 
     QString m_sql;          // the statement of the shown result
     QVariantList m_verdier; // and its values
+    Malform m_malform = Malform::Bokmal;
+    QString m_variant; // the school type's captions: kVariantBarn, or none for a school's
 };

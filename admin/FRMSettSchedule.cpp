@@ -28,6 +28,11 @@ const CaptionTable kTekster{
     {"chkSondag", "Søndag", "Søndag"},
     {"btnOk", "Ok", "Ok"},
     {"btnAvbryt", "Avbryt", "Avbryt"},
+    {"lblTidspunkt",
+     "Angi tidspunkt eksporten \nskal starte i formen hhmm\n(f.eks. 1630)\n\nTidspunktene skilles "
+     "med linjeskift",
+     "Angi tidspunkt eksporten \nskal starte i forma hhmm\n(t.d. 1630)\n\nTidspunkta skiljast "
+     "med linjeskift"},
 };
 
 } // namespace
@@ -50,12 +55,7 @@ TFRM_SettSchedule::TFRM_SettSchedule(QWidget* parent) : QDialog(parent) {
     memTider = navngi(new QPlainTextEdit(tidboks), "memTider");
     auto* lt = new QHBoxLayout(tidboks);
     lt->addWidget(memTider);
-    lt->addWidget(
-        navngi(new QLabel(QStringLiteral("Angi tidspunkt eksporten \nskal starte i formen "
-                                         "hhmm\n(f.eks. 1630)\n\nTidspunktene skilles "
-                                         "med linjeskift"),
-                          tidboks),
-               "lblTidspunkt"));
+    lt->addWidget(lagEtikett(tidboks, "lblTidspunkt"));
     btnOk = lagKnapp(this, "btnOk");
     btnAvbryt = lagKnapp(this, "btnAvbryt");
     connect(btnOk, &QPushButton::clicked, this, &TFRM_SettSchedule::btnOkClick);

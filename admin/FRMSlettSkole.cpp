@@ -40,6 +40,13 @@ const CaptionTable& Tekster() {
     return tabell;
 }
 
+// The caption of B_Neste on each page.
+const CaptionTable kNeste{
+    {"start", "Neste >", "Neste >"},
+    {"visSkole", "Fullfør", "Fullfør"},
+    {"status", "Lukk", "Lukk"},
+};
+
 QString startTekst(Malform m) {
     if (m == Malform::Nynorsk)
         return QStringList{
@@ -199,11 +206,11 @@ void TFRM_SlettSkole::SiderPageChanged() {
     switch (Sider->currentIndex()) {
     case kSideStart:
         B_Forrige->setEnabled(false);
-        B_Neste->setText(QStringLiteral("Neste >"));
+        B_Neste->setText(kNeste.text(u"start", GjeldendeMalform()));
         break;
     case kSideVisSkole: {
         B_Forrige->setEnabled(true);
-        B_Neste->setText(QStringLiteral("Fullfør"));
+        B_Neste->setText(kNeste.text(u"visSkole", GjeldendeMalform()));
         const BusyCursor opptatt;
         Dataset skoler;
         skoler.setDatabase(m_skoler.database());
@@ -219,7 +226,7 @@ void TFRM_SlettSkole::SiderPageChanged() {
         break;
     }
     case kSideStatus: {
-        B_Neste->setText(QStringLiteral("Lukk"));
+        B_Neste->setText(kNeste.text(u"status", GjeldendeMalform()));
         B_Neste->setEnabled(false);
         B_Forrige->hide();
         B_Avbryt->hide();

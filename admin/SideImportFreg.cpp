@@ -9,6 +9,7 @@
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
@@ -69,15 +70,36 @@ QString visningsnavn(const QString& felt) {
     return felt;
 }
 
-const QStringList kVeiledning{
-    QStringLiteral("1. Importer fil fra folkeregisteret"),
-    QStringLiteral("2. Kjør opprykk av øvrige klasser/elever til nytt skoleår"),
-    QStringLiteral("3. Stå i riktig skoleår (dit du vil importere elevene)"),
-    QStringLiteral("4. Legg inn klasse(r) for de nye elevene"),
-    QStringLiteral("5. Kjør gjennom folkeregistervask (Oppsett - Folkeregister)"),
-    QStringLiteral("6. Angi krets"),
-    QStringLiteral("7. Velg klasse, dit du vil importere elevene"),
-    QStringLiteral("8. Importer!")};
+// The page is shown in Bokmål.
+const CaptionTable kTekster{
+    {"lblImportFregTittel", " Importere nye elever fra folkeregister",
+     " Importere nye elevar frå folkeregister"},
+    {"lblImportFregKrets", "Velg krets:", "Vel krets:"},
+    {"lblImportFregFodtAr", "Velg fødselsår:", "Vel fødselsår:"},
+    {"lblTilKlasse", "Til klasse:", "Til klasse:"},
+    {"lblImportFregVeiledning",
+     "1. Importer fil fra folkeregisteret\n"
+     "2. Kjør opprykk av øvrige klasser/elever til nytt skoleår\n"
+     "3. Stå i riktig skoleår (dit du vil importere elevene)\n"
+     "4. Legg inn klasse(r) for de nye elevene\n"
+     "5. Kjør gjennom folkeregistervask (Oppsett - Folkeregister)\n"
+     "6. Angi krets\n"
+     "7. Velg klasse, dit du vil importere elevene\n"
+     "8. Importer!",
+     "1. Importer fil frå folkeregisteret\n"
+     "2. Køyr opprykk av dei andre klassane/elevane til nytt skoleår\n"
+     "3. Stå i rett skoleår (dit du vil importere elevane)\n"
+     "4. Legg inn klasse(r) for dei nye elevane\n"
+     "5. Køyr gjennom folkeregistervask (Oppsett - Folkeregister)\n"
+     "6. Angi krets\n"
+     "7. Vel klasse, dit du vil importere elevane\n"
+     "8. Importer!"},
+    {"Button6", "Velg alle", "Vel alle"},
+    {"Button7", "Vis kolonner", "Vis kolonnar"},
+    {"chkVisAlle", "Vis detaljer", "Vis detaljar"},
+    {"btnFregImporter", "Importer valgte elever", "Importer valde elevar"},
+    {"pnlFregMelding", "Ingen valg ELLER flere valgt....", "Ingen val ELLER fleire valde...."},
+};
 
 void melding(const QString& tekst, int stil = 64) {
     VisMeldingBoks(tekst, kTittel, stil);
@@ -98,7 +120,6 @@ TSideImportFreg::TSideImportFreg(QWidget* parent) : QWidget(parent) {
 void TSideImportFreg::byggSkjema() {
     auto* lag = new QVBoxLayout(this);
     auto* tittel = lagTittel(this, "lblImportFregTittel");
-    tittel->setText(QStringLiteral(" Importere nye elever fra folkeregister"));
     lag->addWidget(tittel);
 
     auto* topp = new QHBoxLayout;
@@ -106,20 +127,16 @@ void TSideImportFreg::byggSkjema() {
     cbImportFregKrets = navngi(new QComboBox(this), "cbImportFregKrets");
     cbImportFregFodtAr = navngi(new QComboBox(this), "cbImportFregFodtAr");
     cbTilKlasse = navngi(new QComboBox(this), "cbTilKlasse");
-    valg->addRow(navngi(new QLabel(QStringLiteral("Velg krets:"), this), "lblImportFregKrets"),
-                 cbImportFregKrets);
-    valg->addRow(navngi(new QLabel(QStringLiteral("Velg fødselsår:"), this), "lblImportFregFodtAr"),
-                 cbImportFregFodtAr);
-    valg->addRow(navngi(new QLabel(QStringLiteral("Til klasse:"), this), "lblTilKlasse"),
-                 cbTilKlasse);
+    valg->addRow(lagEtikett(this, "lblImportFregKrets"), cbImportFregKrets);
+    valg->addRow(lagEtikett(this, "lblImportFregFodtAr"), cbImportFregFodtAr);
+    valg->addRow(lagEtikett(this, "lblTilKlasse"), cbTilKlasse);
     connect(cbImportFregKrets, &QComboBox::activated, this,
             &TSideImportFreg::cbImportFregFodtArClick);
     connect(cbImportFregFodtAr, &QComboBox::activated, this,
             &TSideImportFreg::cbImportFregFodtArClick);
     connect(cbTilKlasse, &QComboBox::activated, this, &TSideImportFreg::cbTilKlasseClick);
     topp->addLayout(valg);
-    topp->addWidget(navngi(new QLabel(kVeiledning.join(u'\n'), this), "lblImportFregVeiledning"),
-                    1);
+    topp->addWidget(lagEtikett(this, "lblImportFregVeiledning"), 1);
     lag->addLayout(topp);
 
     dbgFregImportView = navngi(new GridView(this), "dbgFregImportView");
@@ -134,11 +151,10 @@ void TSideImportFreg::byggSkjema() {
     lag->addWidget(dbgFregImportView, 1);
 
     auto* knapper = new QHBoxLayout;
-    btnFregImporter =
-        navngi(new QPushButton(QStringLiteral("Importer valgte elever"), this), "btnFregImporter");
-    Button6 = navngi(new QPushButton(QStringLiteral("Velg alle"), this), "Button6");
-    Button7 = navngi(new QPushButton(QStringLiteral("Vis kolonner"), this), "Button7");
-    chkVisAlle = navngi(new QCheckBox(QStringLiteral("Vis detaljer"), this), "chkVisAlle");
+    btnFregImporter = lagKnapp(this, "btnFregImporter");
+    Button6 = lagKnapp(this, "Button6");
+    Button7 = lagKnapp(this, "Button7");
+    chkVisAlle = navngi(new QCheckBox(this), "chkVisAlle");
     connect(btnFregImporter, &QPushButton::clicked, this, &TSideImportFreg::btnFregImporterClick);
     connect(Button6, &QPushButton::clicked, this, &TSideImportFreg::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TSideImportFreg::Button7Click);
@@ -150,6 +166,7 @@ void TSideImportFreg::byggSkjema() {
     btnFregImporter->setEnabled(false);
     lag->addLayout(knapper);
     lag->addWidget(byggDetaljer());
+    brukTekster(this, kTekster, Malform::Bokmal);
     chkVisAlleClick();
 }
 
@@ -183,9 +200,7 @@ QWidget* TSideImportFreg::byggDetaljer() {
     felt("Foresatt2Navn", 4, 0);
     felt("Foresatt2Adresse", 5, 0);
     felt("Foresatt2Postnr", 5, 1);
-    pnlFregMelding =
-        navngi(new QLabel(QStringLiteral("Ingen valg ELLER flere valgt...."), pnlImportFregBunn),
-               "pnlFregMelding");
+    pnlFregMelding = lagEtikett(pnlImportFregBunn, "pnlFregMelding");
     pnlFregMelding->setAlignment(Qt::AlignCenter);
     pnlFregMelding->setAutoFillBackground(true);
     rutenett->addWidget(pnlFregMelding, 0, 0, 6, 2);

@@ -7,13 +7,18 @@
 
 #include <QToolButton>
 
-QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, const QString& tekst, int bilde) {
+QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, int bilde) {
     auto* knapp = lag<QToolButton>(eier, navn);
-    knapp->setText(tekst);
     knapp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     knapp->setAutoRaise(true);
     if (SkjemaBilder.size() > bilde)
         knapp->setIcon(QIcon(SkjemaBilder[bilde]));
+    return knapp;
+}
+
+QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, const QString& tekst, int bilde) {
+    QToolButton* knapp = lagSkjemaknapp(eier, navn, bilde);
+    knapp->setText(tekst);
     return knapp;
 }
 

@@ -8,8 +8,10 @@
 class QToolButton;
 class QWidget;
 
-// The header button `navn` with `tekst` and image `bilde` of SkjemaBilder; a click pops up the
-// main window's form menu at the button's lower-left corner.
+// The header button `navn` with image `bilde` of SkjemaBilder; its caption comes from the form's
+// caption table. A click pops up the main window's form menu at the button's lower-left corner.
+QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, int bilde);
+// TEMPORARY: the same with its caption given, until its last callers have moved it to their table.
 QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, const QString& tekst, int bilde);
 void visSkjemameny(QToolButton* knapp);
 

@@ -4,8 +4,8 @@
 #include "ReferenceFile.h"
 #include "TestDb.h"
 #include "TestFiles.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "TestSvar.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/UDataDef.h"
@@ -38,14 +38,13 @@ const QString kForventet = QStringLiteral("tests/exchange/data/elevdata.orv");
 
 // A logged-on user of school 1 with the fixture's rows.
 struct Oppsett {
-    explicit Oppsett(ServerKind engine) : inn(engine) {
-        id = EksportFixtur::Lag(inn.db());
-        inn.loggPaa();
+    explicit Oppsett(ServerKind engine)
+        : inn(engine, [this](Database& db) { id = EksportFixtur::Lag(db); }) {
         AktivtSkoleAr = kAr;
     }
-    TestInnlogging::Innlogget inn;
     EksportFixtur::Id id;
-    Meldingssvar svar;
+    TestInnlogging::Paalogget inn;
+    Meldingssvar& svar = inn.svar;
 };
 
 // The rows of a grid as the exchange file has them, without the header.

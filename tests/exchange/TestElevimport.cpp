@@ -3,8 +3,8 @@
 #include "Fiendtlig.h"
 #include "ReferenceFile.h"
 #include "TestDb.h"
-#include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestPaalogget.h"
 #include "TestSvar.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/UDataDef.h"
@@ -825,13 +825,12 @@ namespace {
 // A logged-on user on the current year, a folder for files, the answerer and the wizard.
 struct Veiviser {
     explicit Veiviser(ServerKind engine) : inn(engine) {
-        inn.loggPaa();
         AktivtSkoleAr = kAr;
         f.FormShow();
     }
-    TestInnlogging::Innlogget inn;
+    TestInnlogging::Paalogget inn;
     QTemporaryDir mappe;
-    Meldingssvar svar;
+    Meldingssvar& svar = inn.svar;
     TFRM_Import f;
 };
 

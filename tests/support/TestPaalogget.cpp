@@ -27,4 +27,10 @@ Paalogget::Paalogget(ServerKind kind, const QStringList& setninger) : Innlogget(
     loggPaa();
 }
 
+Paalogget::Paalogget(ServerKind kind, const std::function<void(Database&)>& rader)
+    : Innlogget(kind) {
+    rader(db());
+    loggPaa();
+}
+
 } // namespace TestInnlogging

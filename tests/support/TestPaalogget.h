@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace TestInnlogging {
 
 // The statements of `sql`, split at each ";" that ends a line, and then `flere`; blank ones are
@@ -21,6 +23,8 @@ QStringList SetningerFra(const QString& fil, const QStringList& flere = {});
 class Paalogget : public Innlogget {
 public:
     explicit Paalogget(ServerKind kind, const QStringList& setninger = {});
+    // The rows made by `rader` on the fresh database instead of statements.
+    Paalogget(ServerKind kind, const std::function<void(Database&)>& rader);
 
     Meldingssvar svar;
 };

@@ -4,7 +4,9 @@
 #include "core/shared/FRMMelding.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QFileDialog>
 #include <QToolBar>
@@ -12,11 +14,24 @@
 
 namespace {
 const QString kFilter = QStringLiteral("Alle filer (*)");
+
+// The export dialog ("OrvSkole", with its own save button) calls its filter button otherwise.
+const CaptionTable kTekster{
+    {"tbtnKopiTilClipboard", "Kopier", "Kopier"},
+    {"tbtnKopiTilTekstfil", "Tekst", "Tekst"},
+    {"tbtnKopiTilExcel", "Excel", "Excel"},
+    {"tbtnKopiTilHtml", "Html", "Html"},
+    {"tbtnTilpasse", "Endre innhold", "Endre innhald"},
+    {"tbtnGruppering", "Gruppere", "Gruppere"},
+    {"tbtnFiltrer", "Filter", "Filter"},
+    {"tbtnFiltrer", "Filtrering", "Filtrering", "OrvSkole"},
+    {"ToolButton1", "Skriv ut", "Skriv ut"},
+};
 } // namespace
 
 Eksportverktoy::Eksportverktoy(QToolBar* bar, bool medOrvSkole,
                                std::function<QString(const GridView&)> navn)
-    : QObject(bar), m_navn(std::move(navn)) {
+    : QObject(bar), m_bar(bar), m_medOrvSkole(medOrvSkole), m_navn(std::move(navn)) {
     tbtnKopiTilClipboard =
         knapp(bar, "tbtnKopiTilClipboard", QStringLiteral("Kopier til utklippstavle"));
     if (medOrvSkole)
@@ -31,22 +46,14 @@ Eksportverktoy::Eksportverktoy(QToolBar* bar, bool medOrvSkole,
     bar->addSeparator();
     tbtnTilpasse = knapp(bar, "tbtnTilpasse", QStringLiteral("Endre innhold"));
     tbtnGruppering = knapp(bar, "tbtnGruppering", QStringLiteral("Gruppere"));
-    tbtnFiltrer =
-        knapp(bar, medOrvSkole ? "chkFilter" : "tbtnFiltrer", QStringLiteral("Slå på filter"));
+    tbtnFiltrer = knapp(bar, "tbtnFiltrer", QStringLiteral("Slå på filter"));
     ToolButton1 = knapp(bar, "ToolButton1", QStringLiteral("Skriv ut"));
     tbtnKopiTilWord->setVisible(false);
     if (tbtnXML)
         tbtnXML->setVisible(false);
-    tbtnKopiTilClipboard->setText(QStringLiteral("Kopier"));
-    tbtnKopiTilTekstfil->setText(QStringLiteral("Tekst"));
-    tbtnKopiTilExcel->setText(QStringLiteral("Excel"));
-    tbtnKopiTilHtml->setText(QStringLiteral("Html"));
-    tbtnTilpasse->setText(QStringLiteral("Endre innhold"));
-    tbtnGruppering->setText(QStringLiteral("Gruppere"));
     tbtnGruppering->setCheckable(true);
-    tbtnFiltrer->setText(medOrvSkole ? QStringLiteral("Filtrering") : QStringLiteral("Filter"));
     tbtnFiltrer->setCheckable(true);
-    ToolButton1->setText(QStringLiteral("Skriv ut"));
+    SettSprak(Malform::Bokmal);
 
     dlgLagre = new QFileDialog(bar);
     dlgLagre->setObjectName(QStringLiteral("dlgLagre"));
@@ -70,6 +77,10 @@ Eksportverktoy::Eksportverktoy(QToolBar* bar, bool medOrvSkole,
                                   QSize(200, 300));
         m_grid->setColumnsMovable(true);
     });
+}
+
+void Eksportverktoy::SettSprak(Malform malform) {
+    brukTekster(m_bar, kTekster, malform, m_medOrvSkole ? QStringView(u"OrvSkole") : QStringView());
 }
 
 QToolButton* Eksportverktoy::knapp(QToolBar* bar, const char* navn, const QString& hint) {

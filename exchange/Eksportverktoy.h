@@ -5,6 +5,7 @@
 // group-by box, column filter). The dialog tells which grid is current; every action acts on it.
 
 #include "platform/grid/GridView.h"
+#include "platform/ui/Malform.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,9 @@ public:
     // XML button of the export dialog. `navn` gives the proposed file name (without extension)
     // of a grid.
     Eksportverktoy(QToolBar* bar, bool medOrvSkole, std::function<QString(const GridView&)> navn);
+
+    // The buttons' captions in the dialog's written form.
+    void SettSprak(Malform malform);
 
     void SettGrid(GridView* grid) { m_grid = grid; }
     GridView* Grid() const { return m_grid; }
@@ -49,7 +53,7 @@ public:
     QToolButton* tbtnTilpasse = nullptr;
     QToolButton* tbtnGruppering = nullptr;
     QToolButton* ToolButton1 = nullptr; // "Skriv ut": no action, as on the main window
-    QToolButton* tbtnFiltrer = nullptr; // the check button ("chkFilter" on the export dialog)
+    QToolButton* tbtnFiltrer = nullptr; // a check button
     QFileDialog* dlgLagre = nullptr;
 
 private:
@@ -57,6 +61,8 @@ private:
     void skriv(const QString& filter, const QString& endelse,
                bool (*skriver)(const GridView&, const QString&, QString*));
 
+    QToolBar* m_bar;
+    bool m_medOrvSkole;
     QPointer<GridView> m_grid;
     std::function<QString(const GridView&)> m_navn;
 };

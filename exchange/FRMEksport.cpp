@@ -67,10 +67,6 @@ const QString kKorreksjonsside = QStringLiteral("https://www.udir.no/");
 
 const QString kAlle = QStringLiteral("<Alle>");
 
-QLabel* etikett(QWidget* eier, const char* navn) {
-    return lagEtikett(eier, navn);
-}
-
 QComboBox* combo(QWidget* eier, const char* navn) {
     auto* c = navngi(new QComboBox(eier), navn);
     c->setMinimumWidth(90);
@@ -160,13 +156,13 @@ QWidget* TFRM_Eksport::byggElevside() {
     cboKlasse = combo(side, "cboKlasse");
     cboStatus = combo(side, "cboStatus");
     cboGruppe = combo(side, "cboGruppe");
-    valg->addWidget(etikett(side, "lbl_cboTrinn"), 0, 0);
+    valg->addWidget(lagEtikett(side, "lbl_cboTrinn"), 0, 0);
     valg->addWidget(cboTrinn, 0, 1);
-    valg->addWidget(etikett(side, "lbl_cboKlasse"), 0, 2);
+    valg->addWidget(lagEtikett(side, "lbl_cboKlasse"), 0, 2);
     valg->addWidget(cboKlasse, 0, 3);
-    valg->addWidget(etikett(side, "lbl_cboStatus"), 0, 4);
+    valg->addWidget(lagEtikett(side, "lbl_cboStatus"), 0, 4);
     valg->addWidget(cboStatus, 0, 5);
-    valg->addWidget(etikett(side, "lbl_cboGruppe"), 0, 6);
+    valg->addWidget(lagEtikett(side, "lbl_cboGruppe"), 0, 6);
     valg->addWidget(cboGruppe, 0, 7);
     chkNavn = navngi(new QCheckBox(side), "chkNavn");
     chkFodselsnr = navngi(new QCheckBox(side), "chkFodselsnr");
@@ -212,13 +208,13 @@ QWidget* TFRM_Eksport::byggFotoside() {
     cboKlasse2 = combo(side, "cboKlasse2");
     cboBildenavn = combo(side, "cboBildenavn");
     cboBildeType = combo(side, "cboBildeType");
-    valg->addWidget(etikett(side, "lbl_cboTrinn2"));
+    valg->addWidget(lagEtikett(side, "lbl_cboTrinn2"));
     valg->addWidget(cboTrinn2);
-    valg->addWidget(etikett(side, "lbl_cboKlasse2"));
+    valg->addWidget(lagEtikett(side, "lbl_cboKlasse2"));
     valg->addWidget(cboKlasse2);
-    valg->addWidget(etikett(side, "lbl_cboBildenavn"));
+    valg->addWidget(lagEtikett(side, "lbl_cboBildenavn"));
     valg->addWidget(cboBildenavn);
-    valg->addWidget(etikett(side, "lbl_cboBildeType"));
+    valg->addWidget(lagEtikett(side, "lbl_cboBildeType"));
     valg->addWidget(cboBildeType);
     valg->addStretch();
     lay->addLayout(valg);
@@ -243,7 +239,7 @@ QWidget* TFRM_Eksport::byggKorreksjonsside() {
     cbVelgKlasse = combo(side, "cbVelgKlasse");
     Button1 = lagKnapp(side, "Button1");
     Button2 = lagKnapp(side, "Button2");
-    panel->addWidget(etikett(side, "lbl_cbVelgKlasse"));
+    panel->addWidget(lagEtikett(side, "lbl_cbVelgKlasse"));
     panel->addWidget(cbVelgKlasse);
     panel->addWidget(Button1);
     panel->addWidget(Button2);
@@ -295,6 +291,7 @@ void TFRM_Eksport::settKolonnetekster(GridView* grid, const QVector<Kolonne>& ko
 void TFRM_Eksport::SettSprak(Malform malform) {
     m_malform = malform;
     kTekster.apply(this, malform);
+    m_verktoy->SettSprak(malform);
     settKolonnetekster(DBGEksportElevDataView, Elevkolonner());
     settKolonnetekster(DBGEksportPersonalDataView, Personalkolonner());
     settKolonnetekster(DBGEksportFotofirmaDataView, Fotokolonner());

@@ -102,6 +102,7 @@ void TFRM_EksportNy::FormShow() {
 void TFRM_EksportNy::SettSprak(Malform malform) {
     m_malform = malform;
     kTekster.apply(this, malform);
+    m_verktoy->SettSprak(malform);
     for (const Eksport::Kolonne& k : Kolonner())
         DBGStatistikkEleverView->setColumnCaption(k.felt, k.tekst(malform));
 }

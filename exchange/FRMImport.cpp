@@ -13,6 +13,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -47,6 +48,9 @@ const CaptionTable& tekster() {
         {"FRM_Import", "Importere elevdata", "Importere elevdata"},
         {"FRM_ImportUtvidet", "Importere elevdata", "Importere elevdata"},
         {"lblSideStartTittel", "Hente inn elevdata fra fil", "Hente inn elevdata frå diskett"},
+        {"lblSideStartTittel", "Hente inn elevdata fra diskett", "Hente inn elevdata frå diskett",
+         "Utvidet"},
+        {"Button1", "Opprett tabell", "Opprett tabell"},
         {"lblElevInfo", "Elev informasjon:", "Elev informasjon:"},
         {"lblF1Info", "Foresatt 1:", "Føresett 1:"},
         {"lblF2Info", "Foresatt 2:", "Føresett 2:"},
@@ -89,8 +93,7 @@ void TFRM_Import::byggSkjema() {
     bilde->setFixedWidth(120);
 
     if (m_utvidet) {
-        Button1 = new QPushButton(QStringLiteral("Opprett tabell"), this);
-        Button1->setObjectName(QStringLiteral("Button1"));
+        Button1 = lagKnapp(this, "Button1");
         Button1->setAutoDefault(false);
         connect(Button1, &QPushButton::clicked, this, &TFRM_Import::Button1Click);
     }
@@ -159,9 +162,8 @@ void TFRM_Import::FormShow() {
 void TFRM_Import::SettSprak(Malform malform) {
     m_malform = malform;
     settFellesSprak(malform);
-    tekster().apply(this, malform);
-    if (m_utvidet)
-        lblSideStartTittel->setText(QStringLiteral("Hente inn elevdata fra diskett"));
+    // The extended import has a button of its own; the plain one leaves its row unused.
+    tekster().apply(this, malform, m_utvidet ? QStringView(u"Utvidet") : QStringView());
     memSideStart->setPlainText(memoStart(malform));
     memSideVisFil->setPlainText(Veiviserdel::VisFilTekst(malform));
     for (int n = 1; n <= kAntallFelt; ++n)
@@ -172,7 +174,7 @@ void TFRM_Import::SettSprak(Malform malform) {
 void TFRM_Import::Notebook1PageChanged() {
     const int side = Notebook1->currentIndex();
     B_Forrige->setEnabled(side != kStart);
-    B_Neste->setText(side == kVisFil ? QStringLiteral("Fullfør") : QStringLiteral("Neste >"));
+    settNeste(side == kVisFil ? Neste::Fullfor : Neste::Neste);
     if (side == kFinnFil) {
         F_ImportFil->selectAll();
         F_ImportFil->setFocus();

@@ -92,7 +92,7 @@ void TFRM_ImportFolkeregister::showEvent(QShowEvent* hendelse) {
 void TFRM_ImportFolkeregister::Notebook1PageChanged() {
     const int side = Notebook1->currentIndex();
     B_Forrige->setEnabled(side == kSideFinnFil);
-    B_Neste->setText(side == kSideVisFil ? QStringLiteral("Fullfør") : QStringLiteral("Neste >"));
+    settNeste(side == kSideVisFil ? Neste::Fullfor : Neste::Neste);
     if (side == kSideFinnFil) {
         F_ImportFil->selectAll();
         F_ImportFil->setFocus();

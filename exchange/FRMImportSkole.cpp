@@ -147,23 +147,23 @@ void TFRM_ImportSkole::Notebook1PageChanged() {
     switch (Notebook1->currentIndex()) {
     case kStart:
         B_Forrige->setEnabled(false);
-        B_Neste->setText(QStringLiteral("Neste >"));
+        settNeste(Neste::Neste);
         break;
     case kFinnFil:
         B_Forrige->setEnabled(true);
-        B_Neste->setText(QStringLiteral("Neste >"));
+        settNeste(Neste::Neste);
         F_ImportFil->selectAll();
         F_ImportFil->setFocus();
         break;
     case kVisFil: {
         BusyCursor opptatt;
         lesArkiv();
-        B_Neste->setText(QStringLiteral("Fullfør"));
+        settNeste(Neste::Fullfor);
         break;
     }
     case kImportFil: {
         BusyCursor opptatt;
-        B_Neste->setText(QStringLiteral("Lukk"));
+        settNeste(Neste::Lukk);
         B_Neste->setEnabled(false);
         B_Forrige->hide();
         B_Avbryt->hide();

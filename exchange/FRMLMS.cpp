@@ -6,8 +6,8 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Filer.h"
 #include "core/shared/UDataDef.h"
-#include "platform/db/CheckedUpdate.h"
 #include "core/shared/Vakt.h"
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
@@ -40,21 +40,27 @@ const QString kAlle = QStringLiteral("<Alle>");
 const QString kIngen = QStringLiteral("<Ingen>");
 
 const CaptionTable kTekster{
-    {"lblVelgSide", " Velg side", " Velg side"},
-    {"lblVelgSystem", "Velg system", "Velg system"},
+    {"btnLMS", "LMS", "LMS"},
+    {"lblVelgSide", " Velg side", " Vel side"},
+    {"lblVelgSystem", "Velg system", "Vel system"},
     {"pnlFronter", "Fronter LMS", "Fronter LMS"},
     {"pnlItsLearning", "It's Learning LMS", "It's Learning LMS"},
     {"lblUtvalgTittel", " Oppsett av eksport til LMS", " Oppsett av eksport til LMS"},
-    {"SideUtvalgValg", "Utvalg ", "Utvalg "},
+    {"SideUtvalgValg", "Utvalg ", "Utval "},
     {"SideBrukere", "Brukernavn og passord ", "Brukernavn og passord "},
+    {"dbgBrukere.TypeNavn", "Type", "Type"},
+    {"dbgBrukere.Fodt", "Født", "Fødd"},
+    {"dbgBrukere.Navn", "Navn", "Namn"},
+    {"dbgBrukere.Brukernavn", "Brukernavn", "Brukarnamn"},
+    {"dbgBrukere.Passord", "Passord", "Passord"},
     {"lblVelgKlasseTrinn", "Årstrinn", "Årstrinn"},
     {"lblVelgKlasse", "Klasse", "Klasse"},
     {"lblVelgGruppe", "Gruppe", "Gruppe"},
-    {"chkUserPass", "Ta med brukernavn og passord", "Ta med brukernavn og passord"},
-    {"mnuLagBrukernavn", "Lag brukernavn", "Lag brukernavn"},
+    {"chkUserPass", "Ta med brukernavn og passord", "Ta med brukarnamn og passord"},
+    {"mnuLagBrukernavn", "Lag brukernavn", "Lag brukarnamn"},
     {"mnuLagPassord", "Lag passord", "Lag passord"},
     {"lblEksportTittel", "Eksport av fil til Fronter", "Eksport av fil til Fronter"},
-    {"lblFilnavn", "Filnavn:", "Filnavn:"},
+    {"lblFilnavn", "Filnavn:", "Filnamn:"},
     {"btnLagXML", "Lag XML-fil", "Lag XML-fil"},
     {"lblStatus", "Status:", "Status:"},
 };
@@ -77,13 +83,10 @@ const char* const kBrukereHjelp =
     "Her redigeres brukernavn og passord som elever og lærere får i læringsplattformen. "
     "Høyreklikk i listen for flere valg.";
 
-QLabel* etikett(QWidget* eier, const char* navn) {
-    return navngi(new QLabel(eier), navn);
-}
-
-QPlainTextEdit* hjelpetekst(QWidget* eier, const char* navn, const char* tekst) {
-    auto* t = navngi(new QPlainTextEdit(QString::fromUtf8(tekst), eier), navn);
-    t->setReadOnly(true);
+// A page's explanation, read-only.
+QPlainTextEdit* forklaring(QWidget* eier, const char* navn, const char* innhold) {
+    QPlainTextEdit* t = lagLesememo(eier, navn);
+    t->setPlainText(QString::fromUtf8(innhold));
     return t;
 }
 
@@ -104,7 +107,6 @@ TFRM_LMS::TFRM_LMS(QWidget* parent)
     setObjectName(QStringLiteral("FRM_LMS"));
     setProperty("Tag", 4);
     btnLMS = navngi(new QToolButton(this), "btnLMS");
-    btnLMS->setText(QStringLiteral("LMS"));
     btnLMS->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnLMS->setAutoRaise(true);
     if (SkjemaBilder.size() > 6)
@@ -125,7 +127,7 @@ TFRM_LMS::TFRM_LMS(QWidget* parent)
     Sider->addWidget(byggEksport());
 
     auto* venstre = new QVBoxLayout;
-    venstre->addWidget(etikett(this, "lblVelgSide"));
+    venstre->addWidget(lagEtikett(this, "lblVelgSide"));
     venstre->addWidget(lbSystem, 1);
     auto* midt = new QHBoxLayout;
     midt->addLayout(venstre);
@@ -147,12 +149,12 @@ QWidget* TFRM_LMS::byggVelkommen() {
     connect(cmbLAS, &QComboBox::currentIndexChanged, this, &TFRM_LMS::cmbLASChange);
     pnlFronter = navngi(new QGroupBox(SideVelkommen), "pnlFronter");
     pnlItsLearning = navngi(new QGroupBox(SideVelkommen), "pnlItsLearning");
-    (new QVBoxLayout(pnlFronter))->addWidget(hjelpetekst(pnlFronter, "memFronter", kFronterHjelp));
+    (new QVBoxLayout(pnlFronter))->addWidget(forklaring(pnlFronter, "memFronter", kFronterHjelp));
     (new QVBoxLayout(pnlItsLearning))
-        ->addWidget(hjelpetekst(pnlItsLearning, "memItsLearning", kItsLearningHjelp));
+        ->addWidget(forklaring(pnlItsLearning, "memItsLearning", kItsLearningHjelp));
     auto* l = new QVBoxLayout(SideVelkommen);
     auto* valg = new QHBoxLayout;
-    valg->addWidget(etikett(SideVelkommen, "lblVelgSystem"));
+    valg->addWidget(lagEtikett(SideVelkommen, "lblVelgSystem"));
     valg->addWidget(cmbLAS);
     valg->addStretch();
     l->addLayout(valg);
@@ -170,7 +172,7 @@ QWidget* TFRM_LMS::byggUtvalg() {
     connect(SiderUtvalg, &QTabWidget::currentChanged, this,
             vakt(this, &TFRM_LMS::SiderUtvalgChange));
     auto* l = new QVBoxLayout(SideUtvalg);
-    l->addWidget(etikett(SideUtvalg, "lblUtvalgTittel"));
+    l->addWidget(lagEtikett(SideUtvalg, "lblUtvalgTittel"));
     l->addWidget(SiderUtvalg, 1);
     return SideUtvalg;
 }
@@ -188,9 +190,9 @@ QWidget* TFRM_LMS::byggUtvalgsvalg() {
     cbVelgGruppe = navngi(new QComboBox(side), "cbVelgGruppe");
     chkUserPass = navngi(new QCheckBox(side), "chkUserPass");
     auto* f = new QFormLayout(side);
-    f->addRow(etikett(side, "lblVelgKlasseTrinn"), cbVelgKlasseTrinn);
-    f->addRow(etikett(side, "lblVelgKlasse"), cbVelgKlasse);
-    f->addRow(etikett(side, "lblVelgGruppe"), cbVelgGruppe);
+    f->addRow(lagEtikett(side, "lblVelgKlasseTrinn"), cbVelgKlasseTrinn);
+    f->addRow(lagEtikett(side, "lblVelgKlasse"), cbVelgKlasse);
+    f->addRow(lagEtikett(side, "lblVelgGruppe"), cbVelgGruppe);
     f->addRow(chkUserPass);
     return side;
 }
@@ -200,15 +202,8 @@ QWidget* TFRM_LMS::byggBrukerliste() {
     definerBrukertabell();
     dbgBrukere = navngi(new GridView(side), "dbgBrukere");
     dbgBrukere->setDataset(&memBrukerPass);
-    const auto fast = [](GridColumn k) {
-        k.readOnly = true;
-        return k;
-    };
-    dbgBrukere->setColumns({fast({QStringLiteral("TypeNavn"), QStringLiteral("Type")}),
-                            fast({QStringLiteral("Fodt"), QStringLiteral("Født")}),
-                            fast({QStringLiteral("Navn"), QStringLiteral("Navn")}),
-                            {QStringLiteral("Brukernavn"), QStringLiteral("Brukernavn")},
-                            {QStringLiteral("Passord"), QStringLiteral("Passord")}});
+    dbgBrukere->setColumns({lesbarKolonne("TypeNavn"), lesbarKolonne("Fodt"), lesbarKolonne("Navn"),
+                            kolonne("Brukernavn"), kolonne("Passord")});
     dbgBrukere->setEditable(true);
     dbgBrukere->setEmptyText(QStringLiteral("ingen elever eller lærere funnet for dette utvalget"));
     popBrukere = navngi(new QMenu(this), "popBrukere");
@@ -219,7 +214,7 @@ QWidget* TFRM_LMS::byggBrukerliste() {
     connect(mnuLagPassord, &QAction::triggered, this, vakt(this, &TFRM_LMS::mnuLagPassordClick));
     dbgBrukere->setPopupMenu(popBrukere);
     auto* l = new QVBoxLayout(side);
-    l->addWidget(hjelpetekst(side, "memBrukereHjelp", kBrukereHjelp));
+    l->addWidget(forklaring(side, "memBrukereHjelp", kBrukereHjelp));
     l->addWidget(dbgBrukere, 1);
     return side;
 }
@@ -249,22 +244,20 @@ QWidget* TFRM_LMS::byggEksport() {
     mStatus = navngi(new QPlainTextEdit(SideEksport), "mStatus");
     mStatus->setReadOnly(true);
     auto* l = new QVBoxLayout(SideEksport);
-    l->addWidget(etikett(SideEksport, "lblEksportTittel"));
+    l->addWidget(lagEtikett(SideEksport, "lblEksportTittel"));
     auto* fil = new QHBoxLayout;
-    fil->addWidget(etikett(SideEksport, "lblFilnavn"));
+    fil->addWidget(lagEtikett(SideEksport, "lblFilnavn"));
     fil->addWidget(txtFilnavn, 1);
     fil->addWidget(btnLagXML);
     l->addLayout(fil);
-    l->addWidget(etikett(SideEksport, "lblStatus"));
+    l->addWidget(lagEtikett(SideEksport, "lblStatus"));
     l->addWidget(mStatus, 1);
     return SideEksport;
 }
 
 void TFRM_LMS::SettSprak(Malform) {
     // The page is Bokmål only.
-    kTekster.apply(this, Malform::Bokmal);
-    SiderUtvalg->setTabText(Utvalg, QStringLiteral("Utvalg "));
-    SiderUtvalg->setTabText(Brukere, QStringLiteral("Brukernavn og passord "));
+    brukTekster(this, kTekster, Malform::Bokmal);
 }
 
 Database* TFRM_LMS::db() const {
@@ -450,7 +443,8 @@ void TFRM_LMS::LagreBrukere() {
     // What was written now counts as read, so that the next save does not take it for another
     // user's change; rows another user changed are shown as stored now.
     if (!endret.isEmpty()) {
-        VisMeldingBoks(rowChangedError().message() + u'\n' + endret.join(u'\n'), ProgNavn, mbAdvarsel);
+        VisMeldingBoks(rowChangedError().message() + u'\n' + endret.join(u'\n'), ProgNavn,
+                       mbAdvarsel);
         FyllTblBrukere();
         return;
     }

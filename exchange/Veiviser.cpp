@@ -158,8 +158,21 @@ void TVeiviser::settFellesSprak(Malform m) {
         {"B_Avbryt", "Avbryt", "Avbryt"},
         {"B_Forrige", "< Forrige", "< Forrige"},
     };
+    m_sprak = m;
     tekster.apply(this, m);
     memSideFinnFil->setPlainText(Veiviserdel::FinnFilTekst(m));
+}
+
+void TVeiviser::settNeste(Neste steg) {
+    static const CaptionTable tekster{
+        {"B_Neste.neste", "Neste >", "Neste >"},
+        {"B_Neste.fullfor", "Fullfør", "Fullfør"},
+        {"B_Neste.lukk", "Lukk", "Lukk"},
+    };
+    const char16_t* navn = steg == Neste::Fullfor ? u"B_Neste.fullfor"
+                           : steg == Neste::Lukk  ? u"B_Neste.lukk"
+                                                  : u"B_Neste.neste";
+    B_Neste->setText(tekster.text(navn, m_sprak));
 }
 
 void TVeiviser::settSide(int nr) {

@@ -66,7 +66,14 @@ protected:
     // The captions and texts of what every wizard has (the file page, the preview page's title,
     // the buttons); the wizard's SettSprak calls it.
     void settFellesSprak(Malform m);
+    // The next button's caption in the written form of settFellesSprak: "Neste >", "Fullfør" on
+    // the last page, "Lukk" when all is done.
+    enum class Neste { Neste, Fullfor, Lukk };
+    void settNeste(Neste steg);
     // Shows page `side` and runs the page handler once.
     void settSide(int side);
     void keyPressEvent(QKeyEvent* hendelse) override;
+
+private:
+    Malform m_sprak = Malform::Bokmal;
 };

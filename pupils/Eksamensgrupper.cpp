@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/PasKlient.h"
 #include "pupils/PasXml.h"
@@ -37,6 +38,11 @@ const QStringList kTekniskAnsvarlig{
     QStringLiteral("eksamensystemet om at de er lagt til, og det kan derfor"),
     QStringLiteral("være uheldig om faglærer for det aktuelle faget "),
     QStringLiteral("registreres som ansvarlig."),
+};
+
+// The plan status when no plan is downloaded; a downloaded plan shows its date.
+const CaptionTable kStatus{
+    {"lblStatusPas2Def.ingen", "Ingen definisjoner nedlastet", "Ingen definisjonar lasta ned"},
 };
 
 PasGruppeart eksamensart() {
@@ -84,14 +90,23 @@ TSideEksamensgrupper::TSideEksamensgrupper(TPasSidevert& vert, QWidget* side)
 
 // ---- Building -----------------------------------------------------------------------------------
 
-QString TSideEksamensgrupper::navneetikett() const {
-    return QStringLiteral("Gruppenavn:");
+const CaptionTable& TSideEksamensgrupper::tekster() const {
+    static const CaptionTable t{
+        {"btnHentPas2Def", "Last ned definisjoner", "Last ned definisjonar"},
+        {"lblGruppeNavn", "Gruppenavn:", "Gruppenamn:"},
+        {"lblFag", "Fagkode:", "Fagkode:"},
+        {"lblVariant", "Testvariant:", "Testvariant:"},
+        {"DBG_GrupperView.FagKode", "Fag", "Fag"},
+        {"DBG_ElevView.PAS_KandidatNr", "PAS_Nr", "PAS_Nr"},
+        {"SideSensor", "Teknisk ansvarlige", "Teknisk ansvarlege"},
+        {"btnNySensor", " Legg inn teknisk ansvarlig", " Legg inn teknisk ansvarleg"},
+    };
+    return t;
 }
 
 void TSideEksamensgrupper::byggOverGrupper(QVBoxLayout* over) {
-    lblStatusPas2Def = navngi(new QLabel(this), "lblStatusPas2Def");
+    lblStatusPas2Def = lagEtikett(this, "lblStatusPas2Def");
     btnHentPas2Def = lagKnapp(this, "btnHentPas2Def");
-    btnHentPas2Def->setText(QStringLiteral("Last ned definisjoner"));
     over->addWidget(lblStatusPas2Def);
     over->addWidget(btnHentPas2Def);
     connect(btnHentPas2Def, &QPushButton::clicked, this,
@@ -102,8 +117,8 @@ void TSideEksamensgrupper::byggDetaljer(QVBoxLayout* detaljer) {
     auto* fl = new QFormLayout;
     cbFag = navngi(new QComboBox(pnlGruppe), "cbFag");
     cbVariant = navngi(new QComboBox(pnlGruppe), "cbVariant");
-    fl->addRow(QStringLiteral("Fagkode:"), cbFag);
-    fl->addRow(QStringLiteral("Testvariant:"), cbVariant);
+    fl->addRow(lagEtikett(pnlGruppe, "lblFag"), cbFag);
+    fl->addRow(lagEtikett(pnlGruppe, "lblVariant"), cbVariant);
     detaljer->addLayout(fl);
     connect(cbFag, &QComboBox::activated, this, [this] { trygt([this] { cbFagClick(); }); });
     connect(cbVariant, &QComboBox::activated, this,
@@ -111,7 +126,6 @@ void TSideEksamensgrupper::byggDetaljer(QVBoxLayout* detaljer) {
 }
 
 void TSideEksamensgrupper::byggLererside(QVBoxLayout* lerere) {
-    btnNySensor->setText(QStringLiteral(" Legg inn teknisk ansvarlig"));
     auto* merknad = navngi(new QPlainTextEdit(btnNySensor->parentWidget()), "memTekniskAnsvarlig");
     merknad->setReadOnly(true);
     merknad->setPlainText(kTekniskAnsvarlig.join(u'\n'));
@@ -147,7 +161,7 @@ QString TSideEksamensgrupper::elevSql(int gruppe, QVariantList& verdier) const {
 }
 
 QStringList TSideEksamensgrupper::ekstraElevkolonner() const {
-    return {QStringLiteral("PAS_KandidatNr=PAS_Nr")};
+    return {QStringLiteral("PAS_KandidatNr")};
 }
 
 QString TSideEksamensgrupper::trinnForValg() const {
@@ -190,7 +204,7 @@ void TSideEksamensgrupper::OppdaterProvedefinisjoner() {
                                   q.value(0).toDate().toString(QStringLiteral("dd.MM.yyyy")));
         m_plan = LesEksamensplan(q.value(1).toString().toUtf8());
     } else {
-        lblStatusPas2Def->setText(QStringLiteral("Ingen definisjoner nedlastet"));
+        lblStatusPas2Def->setText(kStatus.text(u"lblStatusPas2Def.ingen", Malform::Bokmal));
     }
     for (QWidget* w : {static_cast<QWidget*>(DBG_GrupperView), static_cast<QWidget*>(btnNyGruppe),
                        static_cast<QWidget*>(btnSlettGruppe), pnlGruppe})

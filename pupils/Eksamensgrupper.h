@@ -53,13 +53,11 @@ protected:
     QString elevSql(int gruppe, QVariantList& verdier) const override;
     QStringList ekstraElevkolonner() const override;
     QString trinnForValg() const override;
-    QString navneetikett() const override;
+    const CaptionTable& tekster() const override;
     void byggOverGrupper(QVBoxLayout* over) override;
     void byggDetaljer(QVBoxLayout* detaljer) override;
     void byggLererside(QVBoxLayout* lerere) override;
     QString kodefelt() const override { return QStringLiteral("FagKode"); }
-    QString kodetekst() const override { return QStringLiteral("Fag"); }
-    QString lererfane() const override { return QStringLiteral("Teknisk ansvarlige"); }
     void forberedFoer() override { OppdaterProvedefinisjoner(); }
     void visGruppe() override;
 

@@ -5,6 +5,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/PasKlient.h"
 #include "pupils/Pasgrupper.h"
@@ -23,6 +24,30 @@ namespace {
 const QString kId = QStringLiteral("Id");
 const QString kAlle = QStringLiteral("<Alle>");
 
+// The dialog is shown in Bokmål.
+const CaptionTable kTekster{
+    {"FRM_VelgProve", "Fagnavn/lærer", "Fagnamn/lærar"},
+    {"lblVelgType", "1. Velg prøvetype", "1. Vel prøvetype"},
+    {"lblVelgTrinn", "2. Velg trinn", "2. Vel trinn"},
+    {"lblVelgProve", "3. Velg prøve fra listen nedenfor, trykk OK",
+     "3. Vel prøve frå lista nedanfor, trykk OK"},
+    {"DBG_ProverView.Ferdighet", "Ferdighet", "Ferdigheit"},
+    {"DBG_ProverView.Kode", "Kode", "Kode"},
+    {"DBG_ProverView.Trinn", "Trinn", "Trinn"},
+    {"gbDetaljer", "Prøvedetaljer", "Prøvedetaljar"},
+    {"lblFerdighet", "Fedighet:", "Ferdigheit:"},
+    {"lblKode", "Kode:", "Kode:"},
+    {"lblPamelding", "Påmelding:", "Påmelding:"},
+    {"lblGjennomforing", "Gjennomføring:", "Gjennomføring:"},
+    {"lblBeskrivelse", "Beskrivelse:", "Skildring:"},
+    {"lblSprak", "Språk:", "Språk:"},
+    {"chkUtproving", "Utprøving", "Utprøving"},
+    {"chkGruppePerKlasse", "Nasjonale prøver: opprett en gruppe per klasse for aktuelt årstrinn",
+     "Nasjonale prøver: opprett ei gruppe per klasse for aktuelt årstrinn"},
+    {"btnOK", "OK", "OK"},
+    {"RzButton1", "Avbryt", "Avbryt"},
+};
+
 // The code of a list item: its text up to the first blank.
 QString kode(const QString& tekst) {
     return tekst.section(u' ', 0, 0);
@@ -37,7 +62,6 @@ QString periode(const QDate& fra, const QDate& til) {
 
 TFRM_VelgProve::TFRM_VelgProve(const PasProfil& profil, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRM_VelgProve"));
-    setWindowTitle(QStringLiteral("Fagnavn/lærer"));
     // A fixed dialog without the title bar's buttons, above the main window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
@@ -53,48 +77,39 @@ TFRM_VelgProve::TFRM_VelgProve(const PasProfil& profil, QWidget* parent) : QDial
     cbTrinn = navngi(new QComboBox(this), "cbTrinn");
     DBG_ProverView = navngi(new GridView(this), "DBG_ProverView");
     DBG_ProverView->setDataset(&memProve);
-    QVector<GridColumn> kolonner{{QStringLiteral("Ferdighet"), QStringLiteral("Ferdighet"), 80},
-                                 {QStringLiteral("Kode"), QStringLiteral("Kode"), 220},
-                                 {QStringLiteral("Trinn"), QStringLiteral("Trinn"), 70}};
-    for (GridColumn& c : kolonner)
-        c.readOnly = true;
-    DBG_ProverView->setColumns(kolonner);
+    DBG_ProverView->setColumns(
+        {lesbarKolonne("Ferdighet", 80), lesbarKolonne("Kode", 220), lesbarKolonne("Trinn", 70)});
     DBG_ProverView->setRowSelect(true);
 
-    auto* detaljer = navngi(new QGroupBox(QStringLiteral("Prøvedetaljer"), this), "gbDetaljer");
+    auto* detaljer = lag<QGroupBox>(this, "gbDetaljer");
     auto* fl = new QFormLayout(detaljer);
-    const char* const etiketter[] = {
-        "Fedighet:", "Kode:", "Påmelding:", "Gjennomføring:", "Beskrivelse:", "Språk:", ""};
+    const char* const etiketter[] = {"lblFerdighet",     "lblKode",        "lblPamelding",
+                                     "lblGjennomforing", "lblBeskrivelse", "lblSprak"};
     for (int i = 0; i < 6; ++i) {
         m_detaljer[i] = new QLabel(detaljer);
         m_detaljer[i]->setWordWrap(true);
-        fl->addRow(QString::fromUtf8(etiketter[i]), m_detaljer[i]);
+        fl->addRow(lagEtikett(detaljer, etiketter[i]), m_detaljer[i]);
     }
-    chkUtproving = navngi(new QCheckBox(QStringLiteral("Utprøving"), detaljer), "chkUtproving");
+    chkUtproving = lag<QCheckBox>(detaljer, "chkUtproving");
     chkUtproving->setEnabled(false);
     fl->addRow(chkUtproving);
 
-    chkGruppePerKlasse = navngi(
-        new QCheckBox(
-            QStringLiteral("Nasjonale prøver: opprett en gruppe per klasse for aktuelt årstrinn"),
-            this),
-        "chkGruppePerKlasse");
+    chkGruppePerKlasse = lag<QCheckBox>(this, "chkGruppePerKlasse");
     chkGruppePerKlasse->setChecked(true);
     btnOK = lagKnapp(this, "btnOK");
-    btnOK->setText(QStringLiteral("OK"));
     RzButton1 = lagKnapp(this, "RzButton1");
-    RzButton1->setText(QStringLiteral("Avbryt"));
 
     auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel(QStringLiteral("1. Velg prøvetype"), this));
+    l->addWidget(lagEtikett(this, "lblVelgType"));
     l->addWidget(cbProveType);
-    l->addWidget(new QLabel(QStringLiteral("2. Velg trinn"), this));
+    l->addWidget(lagEtikett(this, "lblVelgTrinn"));
     l->addWidget(cbTrinn);
-    l->addWidget(new QLabel(QStringLiteral("3. Velg prøve fra listen nedenfor, trykk OK"), this));
+    l->addWidget(lagEtikett(this, "lblVelgProve"));
     l->addWidget(DBG_ProverView, 1);
     l->addWidget(detaljer);
     l->addWidget(chkGruppePerKlasse);
     l->addLayout(knapperTilHoyre({btnOK, RzButton1}));
+    brukTekster(this, kTekster, Malform::Bokmal);
     resize(520, 560);
     setFixedSize(size());
 

@@ -6,6 +6,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/Pasgrupper.h"
 
@@ -21,6 +22,11 @@
 namespace {
 
 // Hints of the main window's tips panel.
+// The frame is shown in Bokmål.
+const CaptionTable kTekster{
+    {"lblVelgSide", " Velg side", " Vel side"},
+};
+
 constexpr int kTipsVelkommen = 91;
 constexpr int kTipsSide = 89;
 constexpr int kTipsTittel = 62;
@@ -93,7 +99,7 @@ TPasRamme::TPasRamme(const QString& navn, const QString& tittel, bool eksamen, Q
     lt->addStretch();
 
     auto* venstre = navngi(new QWidget(this), "pnlVenstre");
-    auto* velgSide = navngi(new QLabel(QStringLiteral(" Velg side"), venstre), "lblVelgSide");
+    QLabel* velgSide = lagEtikett(venstre, "lblVelgSide");
     velgSide->setProperty(kTipsEgenskap, kTipsTittel);
     lbSystem = navngi(new QListWidget(venstre), "lbSystem");
     auto* lv = new QVBoxLayout(venstre);
@@ -110,6 +116,7 @@ TPasRamme::TPasRamme(const QString& navn, const QString& tittel, bool eksamen, Q
     l->addWidget(topp);
     l->addLayout(midt, 1);
     m_sider.resize(eksamen ? Import + 1 : Eksport + 1);
+    brukTekster(this, kTekster, Malform::Bokmal);
 }
 
 void TPasRamme::byggSider(const QStringList& velkommen, const QStringList& merknad) {

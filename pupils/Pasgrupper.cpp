@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Feltnavigering.h"
 #include "platform/ui/Malform.h"
 #include "platform/ui/Widgets.h"
@@ -56,11 +57,27 @@ const QStringList kTomGruppe{
     QStringLiteral("til venstre for å opprette en ny gruppe."),
 };
 
-GridColumn kolonne(const char* felt, const char* tekst, int bredde) {
-    GridColumn c(QString::fromUtf8(felt), QString::fromUtf8(tekst), bredde);
-    c.readOnly = true;
-    return c;
-}
+// What both kinds of group show; each kind's own table follows (TPasGruppeside::tekster).
+const CaptionTable kTekster{
+    {"btnNyGruppe", "Ny", "Ny"},
+    {"btnSlettGruppe", "Slett", "Slett"},
+    {"DBG_GrupperView.Navn", "Navn", "Namn"},
+    {"DBG_GrupperView.Ant", "Ant", "Ant"},
+    {"SideElever", "Elever", "Elevar"},
+    {"btnNyElev", "Ny", "Ny"},
+    {"btnSlettElev", "Slett", "Slett"},
+    {"DBG_ElevView.ElevArId", "ElevArId", "ElevArId"},
+    {"DBG_ElevView.KlasseNavn", "Klasse", "Klasse"},
+    {"DBG_ElevView.ElevNavn", "Navn", "Namn"},
+    {"DBG_ElevView.Født", "Født", "Fødd"},
+    {"DBG_ElevView.PersonNr", "Personnr.", "Personnr."},
+    {"SideSensor", "Lærere", "Lærarar"},
+    {"btnNySensor", "Ny", "Ny"},
+    {"btnSlettSensor", "Slett", "Slett"},
+    {"DBG_SensorView.Navn", "Navn", "Namn"},
+    {"DBG_SensorView.Født", "Født", "Fødd"},
+    {"DBG_SensorView.PersonNr", "Personnr.", "Personnr."},
+};
 
 GridView* liste(QWidget* eier, const char* navn, Dataset* ds, const QVector<GridColumn>& kolonner,
                 const char* tom) {
@@ -72,12 +89,6 @@ GridView* liste(QWidget* eier, const char* navn, Dataset* ds, const QVector<Grid
     v->setEmptyText(QString::fromUtf8(tom));
     SettNorskSortering(v);
     return v;
-}
-
-QPushButton* knapp(QWidget* eier, const char* navn, const char* tekst) {
-    auto* k = lagKnapp(eier, navn);
-    k->setText(QString::fromUtf8(tekst));
-    return k;
 }
 
 QHBoxLayout* knapperTilVenstre(std::initializer_list<QWidget*> knapper) {
@@ -118,6 +129,9 @@ void TPasGruppeside::bygg() {
     hoyre->addWidget(memIngenGruppe, 0, Qt::AlignLeft | Qt::AlignTop);
     hoyre->addWidget(byggGruppe(), 1);
     l->addLayout(hoyre, 1);
+    // The page is shown in Bokmål; the group list's name column follows the written form.
+    brukTekster(this, kTekster, Malform::Bokmal);
+    brukTekster(this, tekster(), Malform::Bokmal);
 }
 
 void TPasGruppeside::byggDatasett() {
@@ -142,13 +156,13 @@ QWidget* TPasGruppeside::byggGruppeliste() {
     auto* l = new QVBoxLayout(pnlGrupper);
     l->setContentsMargins(0, 0, 0, 0);
     byggOverGrupper(l);
-    btnNyGruppe = knapp(pnlGrupper, "btnNyGruppe", "Ny");
-    btnSlettGruppe = knapp(pnlGrupper, "btnSlettGruppe", "Slett");
+    btnNyGruppe = lagKnapp(pnlGrupper, "btnNyGruppe");
+    btnSlettGruppe = lagKnapp(pnlGrupper, "btnSlettGruppe");
     l->addLayout(knapperTilVenstre({btnNyGruppe, btnSlettGruppe}));
-    DBG_GrupperView = liste(pnlGrupper, "DBG_GrupperView", &sqlGruppe,
-                            {kolonne("Navn", "Navn", 150), GridColumn(kodefelt(), kodetekst(), 110),
-                             kolonne("Ant", "Ant", 40)},
-                            "ingen grupper funnet");
+    DBG_GrupperView = liste(
+        pnlGrupper, "DBG_GrupperView", &sqlGruppe,
+        {lesbarKolonne("Navn", 150), GridColumn(kodefelt(), {}, 110), lesbarKolonne("Ant", 40)},
+        "ingen grupper funnet");
     l->addWidget(DBG_GrupperView, 1);
     pnlGrupper->setFixedWidth(360);
     connect(btnNyGruppe, &QPushButton::clicked, this, [this] {
@@ -169,7 +183,7 @@ QWidget* TPasGruppeside::byggGruppe() {
     auto* l = new QVBoxLayout(pnlGruppe);
     l->setContentsMargins(0, 0, 0, 0);
     auto* navn = new QHBoxLayout;
-    auto* etikett = navngi(new QLabel(navneetikett(), pnlGruppe), "lblGruppeNavn");
+    QLabel* etikett = lagEtikett(pnlGruppe, "lblGruppeNavn");
     dtxtGruppeNavn = navngi(new DbEdit(pnlGruppe), "dtxtGruppeNavn");
     dtxtGruppeNavn->bind(&sqlGruppe, kNavn);
     dtxtGruppeNavn->installEventFilter(this);
@@ -186,15 +200,14 @@ QWidget* TPasGruppeside::byggMedlemmer() {
 
     auto* elever = navngi(new QWidget(SiderElevSensor), "SideElever");
     elever->setProperty(kTipsEgenskap, kTipsElever);
-    btnNyElev = knapp(elever, "btnNyElev", "Ny");
-    btnSlettElev = knapp(elever, "btnSlettElev", "Slett");
-    QVector<GridColumn> kolonner{kolonne("ElevArId", "ElevArId", 0),
-                                 kolonne("KlasseNavn", "Klasse", 60),
-                                 kolonne("ElevNavn", "Navn", 180), kolonne("Født", "Født", 80),
-                                 kolonne("PersonNr", "Personnr.", 70)};
+    btnNyElev = lagKnapp(elever, "btnNyElev");
+    btnSlettElev = lagKnapp(elever, "btnSlettElev");
+    QVector<GridColumn> kolonner{lesbarKolonne("ElevArId", 0), lesbarKolonne("KlasseNavn", 60),
+                                 lesbarKolonne("ElevNavn", 180), lesbarKolonne("Født", 80),
+                                 lesbarKolonne("PersonNr", 70)};
     kolonner[0].visible = false;
     for (const QString& felt : ekstraElevkolonner())
-        kolonner << GridColumn(felt.section(u'=', 0, 0), felt.section(u'=', 1), 80);
+        kolonner << GridColumn(felt, {}, 80);
     for (GridColumn& c : kolonner)
         c.readOnly = true;
     DBG_ElevView =
@@ -203,28 +216,27 @@ QWidget* TPasGruppeside::byggMedlemmer() {
     auto* le = new QVBoxLayout(elever);
     le->addLayout(knapperTilVenstre({btnNyElev, btnSlettElev}));
     le->addWidget(DBG_ElevView, 1);
-    SiderElevSensor->addTab(elever, QStringLiteral("Elever"));
+    SiderElevSensor->addTab(elever, QString());
 
     auto* lerere = navngi(new QWidget(SiderElevSensor), "SideSensor");
-    btnNySensor = knapp(lerere, "btnNySensor", "Ny");
-    btnSlettSensor = knapp(lerere, "btnSlettSensor", "Slett");
+    btnNySensor = lagKnapp(lerere, "btnNySensor");
+    btnSlettSensor = lagKnapp(lerere, "btnSlettSensor");
     // The staff member is chosen by name; the row stores the id.
-    GridColumn navn(QStringLiteral("LererId"), QStringLiteral("Navn"), 180);
+    GridColumn navn(QStringLiteral("LererId"), {}, 180);
     navn.name = kNavn;
     navn.editor = GridEditor::Combo;
     navn.lookup = &sqlFaglerer;
     navn.lookupKey = kId;
     navn.lookupText = kNavn;
-    DBG_SensorView =
-        liste(lerere, "DBG_SensorView", &sqlLerer,
-              {navn, kolonne("Født", "Født", 80), kolonne("PersonNr", "Personnr.", 70)},
-              "ingen faglærere i valgt gruppe");
+    DBG_SensorView = liste(lerere, "DBG_SensorView", &sqlLerer,
+                           {navn, lesbarKolonne("Født", 80), lesbarKolonne("PersonNr", 70)},
+                           "ingen faglærere i valgt gruppe");
     DBG_SensorView->setEditable(true);
     auto* ll = new QVBoxLayout(lerere);
     ll->addLayout(knapperTilVenstre({btnNySensor, btnSlettSensor}));
     ll->addWidget(DBG_SensorView, 1);
     byggLererside(ll);
-    SiderElevSensor->addTab(lerere, lererfane());
+    SiderElevSensor->addTab(lerere, QString());
 
     connect(btnNyElev, &QPushButton::clicked, this,
             [this] { trygt([this] { btnNyElevClick(); }); });
@@ -301,8 +313,8 @@ void TPasGruppeside::aapneGrupperPaa(int id) {
     }
     m_leser = false;
     DBG_GrupperView->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr);
-    DBG_GrupperView->setColumnCaption(QStringLiteral("Navn"),
-                                      iMalform(GjeldendeMalform(), "Navn", "Namn"));
+    DBG_GrupperView->setColumnCaption(kNavn,
+                                      kTekster.text(u"DBG_GrupperView.Navn", GjeldendeMalform()));
     visGrupper();
 }
 

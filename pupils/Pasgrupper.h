@@ -14,6 +14,7 @@
 #include <QVector>
 #include <QWidget>
 
+class CaptionTable;
 class DbEdit;
 class GridView;
 class QPlainTextEdit;
@@ -110,15 +111,14 @@ protected:
     virtual QStringList ekstraElevkolonner() const { return {}; }
     // The levels the pupil selection list starts with ("5,6,7,").
     virtual QString trinnForValg() const = 0;
-    // Adds the subclass's detail fields under the group name; `etikett` is the name label's
-    // caption.
+    // Adds the subclass's detail fields under the group name.
     virtual void byggDetaljer(QVBoxLayout* detaljer) = 0;
-    virtual QString navneetikett() const = 0;
-    // The group list's code column and its caption.
+    // The captions of the subclass's own controls, of the name label ("lblGruppeNavn") and of the
+    // group list's code column, and those it shows otherwise than the shared page (the staff
+    // tab, "SideSensor"); applied after the shared page's captions.
+    virtual const CaptionTable& tekster() const = 0;
+    // The group list's code column.
     virtual QString kodefelt() const { return QStringLiteral("Kode"); }
-    virtual QString kodetekst() const { return QStringLiteral("Kode"); }
-    // The caption of the staff tab.
-    virtual QString lererfane() const { return QStringLiteral("Lærere"); }
     // Adds what goes over the group list (the exams form's plan status).
     virtual void byggOverGrupper(QVBoxLayout*) {}
     // Adds what goes on the staff tab under its list.

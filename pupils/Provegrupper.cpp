@@ -3,6 +3,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Kommaliste.h"
 #include "core/shared/UDataDef.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/FRMVelgProve.h"
@@ -67,18 +68,23 @@ QString TSideProvegrupper::trinnForValg() const {
     return trinn;
 }
 
-QString TSideProvegrupper::navneetikett() const {
-    return QStringLiteral("Angi gruppenavn:");
+const CaptionTable& TSideProvegrupper::tekster() const {
+    static const CaptionTable t{
+        {"lblGruppeNavn", "Angi gruppenavn:", "Gi gruppenamn:"},
+        {"DBG_GrupperView.Kode", "Kode", "Kode"},
+        {"lblGruppeInfo", "Info: ", "Info: "},
+        {"pnlLasterNed", "Laster ned prøver....", "Lastar ned prøver...."},
+    };
+    return t;
 }
 
 void TSideProvegrupper::byggDetaljer(QVBoxLayout* detaljer) {
-    detaljer->addWidget(navngi(new QLabel(QStringLiteral("Info: "), pnlGruppe), "lblGruppeInfo"));
+    detaljer->addWidget(lagEtikett(pnlGruppe, "lblGruppeInfo"));
     memGruppeInfo = navngi(new QPlainTextEdit(pnlGruppe), "memGruppeInfo");
     memGruppeInfo->setReadOnly(true);
     memGruppeInfo->setMaximumHeight(110);
     detaljer->addWidget(memGruppeInfo);
-    pnlLasterNed =
-        navngi(new QLabel(QStringLiteral("Laster ned prøver...."), this), "pnlLasterNed");
+    pnlLasterNed = lagEtikett(this, "pnlLasterNed");
     pnlLasterNed->hide();
 }
 

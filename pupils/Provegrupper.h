@@ -31,7 +31,7 @@ protected:
     QString gruppeSql(QVariantList& verdier) const override;
     QString elevSql(int gruppe, QVariantList& verdier) const override;
     QString trinnForValg() const override;
-    QString navneetikett() const override;
+    const CaptionTable& tekster() const override;
     void byggDetaljer(QVBoxLayout* detaljer) override;
     void visGruppe() override;
 

@@ -72,6 +72,12 @@ GridColumn lesbarKolonne(const char* felt) {
     return k;
 }
 
+GridColumn lesbarKolonne(const char* felt, int bredde) {
+    GridColumn k = lesbarKolonne(felt);
+    k.width = bredde;
+    return k;
+}
+
 GridColumn skjultKolonne(const char* felt) {
     GridColumn k = kolonne(felt);
     k.visible = false;

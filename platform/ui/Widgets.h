@@ -57,6 +57,8 @@ GridView* lagTabell(QWidget* eier, const char* navn, Dataset* data, const QVecto
 GridColumn kolonne(const char* felt);
 // A column shown but not edited.
 GridColumn lesbarKolonne(const char* felt);
+// A column shown but not edited, `bredde` pixels wide.
+GridColumn lesbarKolonne(const char* felt, int bredde);
 // A column the grid keeps but never shows, not even in its column chooser.
 GridColumn skjultKolonne(const char* felt);
 

@@ -11,6 +11,7 @@
 #include "admin/grunnlagsdata/SideRom.h"
 #include "admin/grunnlagsdata/SideSkole.h"
 #include "admin/grunnlagsdata/SideSok.h"
+#include "admin/grunnlagsdata/Skoletype.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Rettigheter.h"
@@ -49,9 +50,21 @@ enum Rolle { IngenRolle, Txt, Klassefelt };
 
 QPointer<TFRM_Grunnlagsdata> gInstans;
 
-// Page titles that differ between the written forms.
-const CaptionTable kSidetitler{
+// The header button and the page titles. A kindergarten's and after-school care's words are
+// shown in both written forms, as are the titles the pages have in both.
+const CaptionTable kTekster{
+    {"B_popSkoleSkjema", "Skolen", "Skolen"},
+    {"B_popSkoleSkjema", "Barnehage", "Barnehage", kVariantBarn},
+    {"B_popSkoleSkjema", "SFO", "SFO", kVariantSfo},
+    {"SideKlasser", "Klasser", "Klasser"},
+    {"SideKlasser", "Avdelinger", "Avdelinger", kVariantBarn},
+    {"SideKlasser", "Avdelinger", "Avdelinger", kVariantSfo},
+    {"SideGrupper", "Grupper", "Grupper"},
     {"SideForesatte", "Foresatte", "Føresette"},
+    {"SidePersonale", "Personale", "Personale"},
+    {"SideRom", "Rom", "Rom"},
+    {"SideSkolenGenerelt", "Generelt", "Generelt"},
+    {"SideSok", "Søk", "Søk"},
 };
 
 // Staff of the school: "Etternavn, Fornavn" and the initials.
@@ -77,13 +90,6 @@ void aapneListe(Dataset& ds, const QString& sql) {
     ds.first();
 }
 
-// Kindergartens ("BA") and after-school care ("SF") are worded apart from schools.
-QString skoletypeNokkel() {
-    if (AktivSkoleType == QStringLiteral("BA") || AktivSkoleType == QStringLiteral("SF"))
-        return AktivSkoleType;
-    return QStringLiteral("skole");
-}
-
 } // namespace
 
 TFRM_Grunnlagsdata* FRM_Grunnlagsdata() {
@@ -106,7 +112,7 @@ TFRM_Grunnlagsdata::TFRM_Grunnlagsdata(QWidget* parent) : QWidget(parent) {
         ds->setDatabase(db);
 
     auto* topp = lag<QWidget>(this, "pnlTopp");
-    B_popSkoleSkjema = lagSkjemaknapp(topp, "B_popSkoleSkjema", QStringLiteral("Skolen"), 2);
+    B_popSkoleSkjema = lagSkjemaknapp(topp, "B_popSkoleSkjema", QString(), 2);
     connect(B_popSkoleSkjema, &QToolButton::clicked, this,
             &TFRM_Grunnlagsdata::B_popSkoleSkjemaClick);
     QHBoxLayout* lt = vannrett(topp);
@@ -121,10 +127,8 @@ TFRM_Grunnlagsdata::TFRM_Grunnlagsdata(QWidget* parent) : QWidget(parent) {
     rom = new TSideRom(*this);
     skole = new TSideSkole(*this);
     sok = new TSideSok(*this);
-    const char* const titler[] = {"Klasser", "Grupper",  "Foresatte", "Personale",
-                                  "Rom",     "Generelt", "Søk"};
-    for (int i = 0; i < sider().size(); ++i)
-        Sider->addTab(sider()[i], QString::fromUtf8(titler[i]));
+    for (TGrunnlagSide* side : sider())
+        Sider->addTab(side, QString());
     QVBoxLayout* l = lodrett(this); // the borderless form's border
     l->addWidget(topp);
     l->addWidget(Sider, 1);
@@ -132,6 +136,7 @@ TFRM_Grunnlagsdata::TFRM_Grunnlagsdata(QWidget* parent) : QWidget(parent) {
     installerTaster();
     m_oppretter = true;
     m_malform = Malform::Bokmal; // the captions the pages are built with
+    brukTekster(this, kTekster, Malform::Bokmal);
     if (DM_Skjema)
         InitSql();
     connect(Sider, &QTabWidget::currentChanged, this, [this] { trygt([this] { SiderChange(); }); });
@@ -220,33 +225,33 @@ void TFRM_Grunnlagsdata::B_popSkoleSkjemaClick() {
 
 void TFRM_Grunnlagsdata::SettSprak(Malform malform) {
     m_malform = malform;
-    kSidetitler.apply(Sider, malform);
+    // A school's own words give way to the written form's captions; a kindergarten's or
+    // after-school care's words stay.
+    if (m_skoletype == Skoletype::Skole)
+        m_skoletype.reset();
+    brukTekster(this, kTekster, malform, rammevariant());
     for (TGrunnlagSide* side : sider())
         side->SettSprak(malform);
-    // A kindergarten's or after-school care's own words win over the written form's.
-    const QString type = property("skoletype").toString();
-    if (!type.isEmpty() && type != QStringLiteral("skole")) {
-        // Unknown now: the next wording is applied whichever type it is.
-        setProperty("skoletype", QStringLiteral("?"));
-        SettSkoletype();
-    }
+}
+
+QString TFRM_Grunnlagsdata::Skoletypevariant() const {
+    return m_skoletype ? skoletypeVariant(*m_skoletype) : QString();
+}
+
+// The header button names after-school care apart from a kindergarten.
+QString TFRM_Grunnlagsdata::rammevariant() const {
+    return m_skoletype == Skoletype::Sfo ? QString::fromUtf8(kVariantSfo) : Skoletypevariant();
 }
 
 void TFRM_Grunnlagsdata::SettSkoletype() {
-    const QString type = skoletypeNokkel();
-    const QString vist = property("skoletype").toString();
+    const Skoletype type = skoletypeFor(AktivSkoleType);
     // The pages are built with a school's words.
-    if (type == (vist.isEmpty() ? QStringLiteral("skole") : vist))
+    if (type == m_skoletype.value_or(Skoletype::Skole))
         return;
-    setProperty("skoletype", type);
-    const bool barn = type != QStringLiteral("skole");
-    const bool barnehage = type == QStringLiteral("BA");
-    B_popSkoleSkjema->setText(
-        barn ? (barnehage ? QStringLiteral("Barnehage") : QStringLiteral("SFO"))
-             : QStringLiteral("Skolen"));
-    Sider->setTabText(Klasser, barn ? QStringLiteral("Avdelinger") : QStringLiteral("Klasser"));
+    m_skoletype = type;
+    brukTekster(this, kTekster, m_malform.value_or(Malform::Bokmal), rammevariant());
     for (TGrunnlagSide* side : sider())
-        side->SettSkoletype(barn, barnehage);
+        side->SettSkoletype(erBarn(type), type == Skoletype::Barnehage);
 }
 
 void TFRM_Grunnlagsdata::SettTittelFrifelt() {

@@ -12,6 +12,7 @@
 // Page indexes are what the code tests: Sider 0 classes, 1 groups, 2 guardians, 3 staff,
 // 4 rooms, 5 the school, 6 search.
 
+#include "admin/grunnlagsdata/Skoletype.h"
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
 #include "pupils/Elevkortkobling.h"
@@ -67,6 +68,9 @@ public:
     static bool Bla(QTabWidget* sider, int tast);
     // The kindergarten / after-school care / school wording of AktivSkoleType.
     void SettSkoletype();
+    // The variant the pages apply their caption tables with: that of the school type whose
+    // words they show, none while they show the captions of the written form.
+    QString Skoletypevariant() const;
     // The titles of the classes' and the staff's free fields from the school row.
     void SettTittelFrifelt();
     void B_popSkoleSkjemaClick();
@@ -108,9 +112,12 @@ private:
     void HentTerminOgLesemodus();
     void installerTaster();
     bool txtKeyDown(QWidget* felt, int tast);
+    QString rammevariant() const;
 
     bool m_oppretter = false;
     std::optional<Malform> m_malform; // the written form of the captions, once set
+    // The school type whose words are shown over the captions of the written form, if any.
+    std::optional<Skoletype> m_skoletype;
 };
 
 // The created instance, or nullptr.

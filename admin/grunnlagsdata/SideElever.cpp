@@ -4,6 +4,7 @@
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideKlasser.h"
 #include "admin/grunnlagsdata/SideSok.h"
+#include "admin/grunnlagsdata/Skoletype.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
@@ -37,14 +38,39 @@ const QString kFodt = QStringLiteral("Født");
 const QString kPersonNr = QStringLiteral("PersonNr");
 const QString kKjonn = QStringLiteral("Kjonn");
 
+// A kindergarten's and after-school care's words are shown in both written forms.
 const CaptionTable kTekster{
     {"pnlSideElever", " Elever", " Elevar"},
+    {"pnlSideElever", " Barn", " Barn", kVariantBarn},
+    {"K_Ny_Elev", "Ny", "Ny"},
+    {"K_Slett_Elev", "Slett", "Slett"},
+    {"K_Vis_Elev", "Åpne skjema", "Åpne skjema"},
     {"lblEleverKontaktLerer", "Kontaktlærer:", "Kontaktlærar:"},
+    {"chkVisElevSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
+    {"DBG_ElevArView.Nr", "Nr", "Nr"},
     {"DBG_ElevArView.Etternavn", "Etternavn", "Etternamn"},
     {"DBG_ElevArView.Fornavn", "Fornavn", "Fornamn"},
     {"DBG_ElevArView.Født", "Født", "Fødd"},
-    {"chkVisElevSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
+    {"DBG_ElevArView.PersonNr", "Personnr.", "Personnr."},
+    {"DBG_ElevArView.Malform", "MF", "MF"},
+    {"DBG_ElevArView.KontaktLerer", "KL", "KL"},
+    {"DBG_ElevArView.SFOPlasstørrelse", "Plass", "Plass"},
+    {"mnuLeggIGruppe", "Legg i gruppe ..", "Legg i gruppe .."},
+    {"mnuFlyttTilKlasse", "Flytt til klasse ..", "Flytt til klasse .."},
+    {"mnuFlyttTilKlasse", "Flytt til avdeling ..", "Flytt til avdeling ..", kVariantBarn},
+    {"mnuKnyttTilKontaktLerer", "Knytt til kontaktlærer ..", "Knyt til kontaktlærar .."},
+    {"popmHentEpost", "Hent e-post adresser", "Hent e-post adresser"},
+    {"popmEpostForesatt1", "Foresatt 1", "Føresett 1"},
+    {"popmEpostForesatt2", "Foresatt 2", "Føresett 2"},
+    {"popmEpostBeggeforesatte", "Begge foresatte", "Begge føresette"},
+    {"mnuNokkelInfo", "Endre nøkkelinformasjon", "Endre nøkkelinformasjon"},
+    {"mnuStartdato", "Startdato", "Startdato"},
+    {"mnuAvgiverSkole", "Avgiverskoles navn", "Namnet på avgiverskolen"},
+    {"mnuOrgNr", "Avgiverskolens org.nummer", "Org.nummeret til avgiverskolen"},
     {"mnuMultiSelect", "Markere flere samtidig", "Markere fleire samtidig"},
+    {"mnuLagFlytteMelding", "Lag flyttemelding ..", "Lag flyttemelding .."},
+    {"mnuKopierelevtilnyskole", "Kopier elev(er) til ny skole", "Kopier elev(ar) til ny skole"},
+    {"mnuAutoNr", "Automatisk nummerering ..", "Automatisk nummerering .."},
 };
 
 // The list's fields; the first sixteen are read from the database in this order.
@@ -143,6 +169,7 @@ TSideElever::TSideElever(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "Side
     byggListe();
     byggMeny();
     kobleListe();
+    brukTekster(this, kTekster, m_malform);
 }
 
 void TSideElever::definerFelt() {
@@ -166,17 +193,16 @@ void TSideElever::definerFelt() {
 }
 
 void TSideElever::byggListe() {
-    pnlSideElever = overskrift(this, "pnlSideElever", QStringLiteral(" Elever"));
+    pnlSideElever = lagOverskrift(this, "pnlSideElever");
     auto* filter = lag<QWidget>(this, "pnlEleverFilter");
-    lblEleverKontaktLerer =
-        etikett(filter, "lblEleverKontaktLerer", QStringLiteral("Kontaktlærer:"));
+    lblEleverKontaktLerer = lagEtikett(filter, "lblEleverKontaktLerer");
     CB_EleverKontaktLerer = lag<QComboBox>(filter, "CB_EleverKontaktLerer");
     chkVisElevSluttet = lag<QCheckBox>(filter, "chkVisElevSluttet");
-    chkVisElevSluttet->setText(QStringLiteral("Vis de som har sluttet"));
-    lblAntallElever = etikett(filter, "lblAntallElever", QStringLiteral("-"));
-    K_Ny_Elev = knapp(filter, "K_Ny_Elev", QStringLiteral("Ny"));
-    K_Slett_Elev = knapp(filter, "K_Slett_Elev", QStringLiteral("Slett"));
-    K_Vis_Elev = knapp(filter, "K_Vis_Elev", QStringLiteral("Åpne skjema"));
+    lblAntallElever = lagEtikett(filter, "lblAntallElever");
+    lblAntallElever->setText(QStringLiteral("-")); // no count before the first load
+    K_Ny_Elev = lagKnapp(filter, "K_Ny_Elev", true);
+    K_Slett_Elev = lagKnapp(filter, "K_Slett_Elev", true);
+    K_Vis_Elev = lagKnapp(filter, "K_Vis_Elev", true);
     QHBoxLayout* lf = vannrett(filter);
     lf->addWidget(K_Ny_Elev);
     lf->addWidget(K_Slett_Elev);
@@ -192,18 +218,15 @@ void TSideElever::byggListe() {
         k.focusable = false;
         return k;
     };
-    GridColumn fodt = kolonne("Født", QStringLiteral("Født"));
+    GridColumn fodt = kolonne("Født");
     fodt.editor = GridEditor::Date;
-    GridColumn plass = kolonne("SFOPlasstørrelse", QStringLiteral("Plass"));
+    GridColumn plass = kolonne("SFOPlasstørrelse");
     plass.visible = false;
     DBG_ElevArView = lagTabell(this, "DBG_ElevArView", &memElever,
-                            {skjultKolonne("Id"), skjultKolonne("KlasseId"), kolonne("Nr", QStringLiteral("Nr")),
-                             kolonne("Etternavn", QStringLiteral("Etternavn")),
-                             kolonne("Fornavn", QStringLiteral("Fornavn")), fodt,
-                             kolonne("PersonNr", QStringLiteral("Personnr.")),
-                             fast(kolonne("Malform", QStringLiteral("MF"))),
-                             fast(kolonne("KontaktLerer", QStringLiteral("KL"))), plass},
-                            2);
+                               {skjultKolonne("Id"), skjultKolonne("KlasseId"), kolonne("Nr"),
+                                kolonne("Etternavn"), kolonne("Fornavn"), fodt, kolonne("PersonNr"),
+                                fast(kolonne("Malform")), fast(kolonne("KontaktLerer")), plass},
+                               2);
     DBG_ElevArView->setEnterMovesToNextCell(true);
     DBG_ElevArView->setTabMovesToNextCell(true);
     SettNorskSortering(DBG_ElevArView);
@@ -273,19 +296,18 @@ void TSideElever::SettLesemodus(bool skrivebeskyttet) {
 }
 
 void TSideElever::SettSprak(Malform malform) {
-    brukTekster(this, kTekster, malform);
+    m_malform = malform;
+    brukTekster(this, kTekster, malform, ramme().Skoletypevariant());
 }
 
 // Kindergartens and after-school care have children in departments, with a place size and
 // without contact teachers.
 void TSideElever::SettSkoletype(bool barn, bool) {
-    pnlSideElever->setText(barn ? QStringLiteral(" Barn") : QStringLiteral(" Elever"));
+    brukTekster(this, kTekster, m_malform, ramme().Skoletypevariant());
     lblEleverKontaktLerer->setVisible(!barn);
     CB_EleverKontaktLerer->setVisible(!barn);
     DBG_ElevArView->setColumnVisible(QStringLiteral("KontaktLerer"), !barn);
     DBG_ElevArView->setColumnVisible(QStringLiteral("SFOPlasstørrelse"), barn);
-    mnuFlyttTilKlasse->setText(barn ? QStringLiteral("Flytt til avdeling ..")
-                                    : QStringLiteral("Flytt til klasse .."));
     mnuKnyttTilKontaktLerer->setVisible(!barn);
 }
 

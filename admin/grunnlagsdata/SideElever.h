@@ -116,4 +116,5 @@ private:
     bool m_fodtBryter = false; // the birth-date check is off while set
     QDate m_husketFodt;        // of the current row when it became current
     QString m_husketPersonNr;
+    Malform m_malform = Malform::Bokmal;
 };

@@ -39,17 +39,15 @@ namespace {
 const QString kId = QStringLiteral("Id");
 const QString kElevId = QStringLiteral("ElevId");
 
-QMenu* undermeny(QMenu* meny, const char* navn, const QString& tekst) {
-    auto* under = new QMenu(tekst, meny);
-    under->setObjectName(QString::fromUtf8(navn));
+// The entries take their captions from the page's caption table.
+QMenu* undermeny(QMenu* meny, const char* navn) {
+    auto* under = lag<QMenu>(meny, navn);
     meny->addMenu(under);
     return under;
 }
 
-QAction* handling(QMenu* meny, const char* navn, const QString& tekst,
-                  const std::function<void()>& gjor) {
-    QAction* a = meny->addAction(tekst);
-    a->setObjectName(QString::fromUtf8(navn));
+QAction* handling(QMenu* meny, const char* navn, const std::function<void()>& gjor) {
+    QAction* a = navngi(meny->addAction(QString()), navn);
     QObject::connect(a, &QAction::triggered, meny, [gjor] { trygt(gjor); });
     return a;
 }
@@ -74,44 +72,34 @@ std::optional<QString> spor(QWidget* eier, const QString& ledetekst) {
 void TSideElever::byggMeny() {
     popElever = lag<QMenu>(DBG_ElevArView, "popElever");
     // Filled by the groups page when the menu opens.
-    mnuLeggIGruppe = undermeny(popElever, "mnuLeggIGruppe", QStringLiteral("Legg i gruppe .."));
-    mnuFlyttTilKlasseMeny =
-        undermeny(popElever, "mnuFlyttTilKlasse", QStringLiteral("Flytt til klasse .."));
+    mnuLeggIGruppe = undermeny(popElever, "mnuLeggIGruppe");
+    mnuFlyttTilKlasseMeny = undermeny(popElever, "mnuFlyttTilKlasse");
     mnuFlyttTilKlasse = mnuFlyttTilKlasseMeny->menuAction();
-    mnuKnyttTilKontaktLererMeny = undermeny(popElever, "mnuKnyttTilKontaktLerer",
-                                            QStringLiteral("Knytt til kontaktlærer .."));
+    mnuKnyttTilKontaktLererMeny = undermeny(popElever, "mnuKnyttTilKontaktLerer");
     mnuKnyttTilKontaktLerer = mnuKnyttTilKontaktLererMeny->menuAction();
-    QMenu* epost = undermeny(popElever, "popmHentEpost", QStringLiteral("Hent e-post adresser"));
-    handling(epost, "popmEpostForesatt1", QStringLiteral("Foresatt 1"), [this] { HentEpost(1); });
-    handling(epost, "popmEpostForesatt2", QStringLiteral("Foresatt 2"), [this] { HentEpost(2); });
-    handling(epost, "popmEpostBeggeforesatte", QStringLiteral("Begge foresatte"),
-             [this] { HentEpost(3); });
-    QMenu* nokkel =
-        undermeny(popElever, "mnuNokkelInfo", QStringLiteral("Endre nøkkelinformasjon"));
-    handling(nokkel, "mnuStartdato", QStringLiteral("Startdato"),
-             [this] { EndreNokkelInfo(QStringLiteral("StartDato")); });
-    handling(nokkel, "mnuAvgiverSkole", QStringLiteral("Avgiverskoles navn"),
+    QMenu* epost = undermeny(popElever, "popmHentEpost");
+    handling(epost, "popmEpostForesatt1", [this] { HentEpost(1); });
+    handling(epost, "popmEpostForesatt2", [this] { HentEpost(2); });
+    handling(epost, "popmEpostBeggeforesatte", [this] { HentEpost(3); });
+    QMenu* nokkel = undermeny(popElever, "mnuNokkelInfo");
+    handling(nokkel, "mnuStartdato", [this] { EndreNokkelInfo(QStringLiteral("StartDato")); });
+    handling(nokkel, "mnuAvgiverSkole",
              [this] { EndreNokkelInfo(QStringLiteral("AvgiverskoleNavn")); });
-    handling(nokkel, "mnuOrgNr", QStringLiteral("Avgiverskolens org.nummer"),
-             [this] { EndreNokkelInfo(QStringLiteral("AvgiverskoleOrgnr")); });
-    mnuMultiSelect = handling(popElever, "mnuMultiSelect", QStringLiteral("Markere flere samtidig"),
-                              [this] { mnuMultiSelectClick(); });
+    handling(nokkel, "mnuOrgNr", [this] { EndreNokkelInfo(QStringLiteral("AvgiverskoleOrgnr")); });
+    mnuMultiSelect = handling(popElever, "mnuMultiSelect", [this] { mnuMultiSelectClick(); });
     mnuMultiSelect->setCheckable(true);
     mnuMultiSelect->setShortcut(Qt::Key_F2); // shown; the grid's key handler does the work
     popElever->addSeparator();
     QAction* flyttemelding =
-        handling(popElever, "mnuLagFlytteMelding", QStringLiteral("Lag flyttemelding .."),
-                 [this] { mnuLagFlytteMeldingClick(); });
-    handling(popElever, "mnuKopierelevtilnyskole", QStringLiteral("Kopier elev(er) til ny skole"),
-             [this] { mnuKopierelevtilnyskoleClick(); });
+        handling(popElever, "mnuLagFlytteMelding", [this] { mnuLagFlytteMeldingClick(); });
+    handling(popElever, "mnuKopierelevtilnyskole", [this] { mnuKopierelevtilnyskoleClick(); });
     popElever->addSeparator();
-    QAction* autoNr =
-        handling(popElever, "mnuAutoNr", QStringLiteral("Automatisk nummerering .."), [this] {
-            Nummerer(DBG_ElevArView, memElever,
-                     "Vil du nummerere elevene i den rekkefølgen de står på skjermen?",
-                     "Vil du nummerere elevane i den rekkjefølgja dei står på skjermen?",
-                     [this] { SettFilterElever(); });
-        });
+    QAction* autoNr = handling(popElever, "mnuAutoNr", [this] {
+        Nummerer(DBG_ElevArView, memElever,
+                 "Vil du nummerere elevene i den rekkefølgen de står på skjermen?",
+                 "Vil du nummerere elevane i den rekkjefølgja dei står på skjermen?",
+                 [this] { SettFilterElever(); });
+    });
     // What writes is offered only while the form is editable.
     connect(popElever, &QMenu::aboutToShow, this, [this, autoNr, flyttemelding] {
         for (QAction* a : {autoNr, flyttemelding})

@@ -5,6 +5,7 @@
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideRom.h"
+#include "admin/grunnlagsdata/Skoletype.h"
 #include "core/help/Hjelp.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -51,18 +52,43 @@ const QString kForsteAarUtenL97 = QStringLiteral("2008-2009");
 const char* const kKlasser = "SELECT * FROM Klasse WHERE SkoleAr = ? AND SkoleId = ? "
                              "ORDER BY KlasseTrinn, KlasseNavn";
 
+// A kindergarten's and after-school care's words are shown in both written forms.
 const CaptionTable kTekster{
+    {"pnlSideKlasser", " Klasser", " Klasser"},
+    {"pnlSideKlasser", " Avdelinger", " Avdelinger", kVariantBarn},
+    {"K_Ny_Klasse", "Ny", "Ny"},
+    {"K_Slett_Klasse", "Slett", "Slett"},
+    {"DBG_KlasselisteView.KlasseNavn", "Klasse", "Klasse"},
+    {"DBG_KlasselisteView.KlasseNavn", "Avdeling", "Avdeling", kVariantBarn},
     {"SideElever", "Elever", "Elevar"},
+    {"SideElever", "Barn", "Barn", kVariantBarn},
     {"SideFaglerer", "Faglærere", "Faglærarar"},
+    {"SideKlasseGenerelt", "Generelt", "Generelt"},
+    {"chkVisAlleFag", "Vis alle fag", "Vis alle fag"},
+    {"DBG_FaglisteView.SkjermBM", "Fag", "Fag"},
+    {"DBG_FaglisteView.SkjermNN", "Fag", "Fag"},
     {"DBG_FaglisteView.Faglerere", "Faglærere", "Faglærarar"},
+    {"mnuLagFaggruppe", "Lag faggruppe", "Lag faggruppe"},
     {"lblKlassenavn", "Klassenavn:", "Klassenamn:"},
+    {"lblKlassenavn", "Avdeling", "Avdeling", kVariantBarn},
+    {"lblKlassenavn", "Klassenavn", "Klassenamn", kVariantSkole},
+    {"lblKlassetrinn", "Årstrinn:", "Årstrinn:"},
+    {"lblLereplan", "Læreplan:", "Læreplan:"},
+    {"DBCheckBox2", "FVO", "FVO"},
+    {"lblRom", "Rom:", "Rom:"},
     {"lblKlasseBildenavn", "Bildenavn:", "Biletenamn:"},
+    {"lblKlasseBildeType", "Type:", "Type:"},
     {"lblKlasseBildemappe", "Bildemappe:", "Biletemappe:"},
     {"K_VelgKlasseBildeMappe", "Velg ..", "Vel .."},
     {"lblKlasseFrieFelt", "Frie felt (settes opp i Oppsett)", "Frie felt (setjast opp i Oppsett)"},
     {"pnlKontaktLerer", " Kontaktlærer", " Kontaktlærar"},
+    {"pnlKontaktLerer", " Personale", " Personale", kVariantBarn},
+    {"pnlKontaktLerer", " Kontaktlærere", " Kontaktlærarar", kVariantSkole},
+    {"K_Ny_KontaktLerer", "Ny", "Ny"},
+    {"K_Slett_KontaktLerer", "Slett", "Slett"},
     {"DBG_KontaktLererView.Initialer", "Initialer", "Initialar"},
     {"DBG_KontaktLererView.Lerer", "Lærer", "Lærar"},
+    {"DBG_KontaktLererView.Lerer", "Personale", "Personale", kVariantBarn},
 };
 
 // The guide text while the year has no class, line by line, in its four wordings.
@@ -193,16 +219,17 @@ TSideKlasser::TSideKlasser(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "Si
     }
     kobleKlasseside();
     kobleLerere();
+    brukTekster(this, kTekster, m_malform);
 }
 
 QWidget* TSideKlasser::byggKlasseliste() {
     auto* venstre = lag<QWidget>(this, "pnlKlasseliste");
-    pnlSideKlasser = overskrift(venstre, "pnlSideKlasser", QStringLiteral(" Klasser"));
-    K_Ny_Klasse = knapp(venstre, "K_Ny_Klasse", QStringLiteral("Ny"));
-    K_Slett_Klasse = knapp(venstre, "K_Slett_Klasse", QStringLiteral("Slett"));
+    pnlSideKlasser = lagOverskrift(venstre, "pnlSideKlasser");
+    K_Ny_Klasse = lagKnapp(venstre, "K_Ny_Klasse", true);
+    K_Slett_Klasse = lagKnapp(venstre, "K_Slett_Klasse", true);
     DBG_KlasselisteView =
         lagTabell(venstre, "DBG_KlasselisteView", &sqlKlasse,
-               {skjultKolonne("Id"), skjultKolonne("KlasseTrinn"), kolonne("KlasseNavn", "Klasse")}, 1);
+                  {skjultKolonne("Id"), skjultKolonne("KlasseTrinn"), kolonne("KlasseNavn")}, 1);
     // A list to choose from: classes are made, named and deleted on their own page.
     DBG_KlasselisteView->setEditable(false);
     DBG_KlasselisteView->setSortingAllowed(false);
@@ -227,16 +254,15 @@ QWidget* TSideKlasser::byggKlasseflate() {
     SideFaglerer = lag<QWidget>(SiderKlasser, "SideFaglerer");
     SideKlasseGenerelt = lag<QWidget>(SiderKlasser, "SideKlasseGenerelt");
     SideKlasseGenerelt->setProperty(Hjelp::kHjelpEmne, 55);
-    SiderKlasser->addTab(elever, QStringLiteral("Elever"));
-    SiderKlasser->addTab(SideFaglerer, QStringLiteral("Faglærere"));
-    SiderKlasser->addTab(SideKlasseGenerelt, QStringLiteral("Generelt"));
+    for (QWidget* side : {static_cast<QWidget*>(elever), SideFaglerer, SideKlasseGenerelt})
+        SiderKlasser->addTab(side, QString());
     byggSideFaglerer();
     byggSideKlasseGenerelt();
     memIngenKlasse = lag<QPlainTextEdit>(flate, "memIngenKlasse");
     memIngenKlasse->setReadOnly(true);
     memIngenKlasse->setEnabled(false);
     lesbarSelvOmAv(memIngenKlasse);
-    memIngenKlasse->setPlainText(kIngenKlasseBM.join(u'\n'));
+    memIngenKlasse->setPlainText(ingenKlasseTekst());
     memIngenKlasse->hide();
     QVBoxLayout* lh = lodrett(flate);
     lh->setContentsMargins(0, 0, 0, 0);
@@ -248,13 +274,12 @@ QWidget* TSideKlasser::byggKlasseflate() {
 void TSideKlasser::byggSideFaglerer() {
     SideFaglerer->setProperty(Hjelp::kHjelpEmne, 54);
     chkVisAlleFag = lag<QCheckBox>(SideFaglerer, "chkVisAlleFag");
-    chkVisAlleFag->setText(QStringLiteral("Vis alle fag"));
-    GridColumn bokmal = kolonne("SkjermBM", QStringLiteral("Fag"));
+    GridColumn bokmal = kolonne("SkjermBM");
     bokmal.width = 180;
-    GridColumn nynorsk = kolonne("SkjermNN", QStringLiteral("Fag"));
+    GridColumn nynorsk = kolonne("SkjermNN");
     nynorsk.width = 180;
     nynorsk.visible = false;
-    GridColumn lerere = kolonne("Faglerere", QStringLiteral("Faglærere"));
+    GridColumn lerere = kolonne("Faglerere");
     lerere.width = 420;
     lerere.editor = GridEditor::Button;
     DBG_FaglisteView =
@@ -266,10 +291,8 @@ void TSideKlasser::byggSideFaglerer() {
     DBG_FaglisteView->setGroupingAllowed(false);
     DBG_FaglisteView->setColumnsMovable(false);
     DBG_FaglisteView->setToolTip(QStringLiteral("Endre faglærere"));
-    popFaglerer = new QMenu(DBG_FaglisteView);
-    popFaglerer->setObjectName(QStringLiteral("popFaglerer"));
-    mnuLagFaggruppe = popFaglerer->addAction(QStringLiteral("Lag faggruppe"));
-    mnuLagFaggruppe->setObjectName(QStringLiteral("mnuLagFaggruppe"));
+    popFaglerer = lag<QMenu>(DBG_FaglisteView, "popFaglerer");
+    mnuLagFaggruppe = navngi(popFaglerer->addAction(QString()), "mnuLagFaggruppe");
     connect(mnuLagFaggruppe, &QAction::triggered, this,
             [this] { trygt([this] { mnuLagFaggruppeClick(); }); });
     DBG_FaglisteView->setPopupMenu(popFaglerer);
@@ -282,12 +305,10 @@ void TSideKlasser::byggSideFaglerer() {
 
 void TSideKlasser::byggSideKlasseGenerelt() {
     QWidget* felt = byggKlassefelt();
-    pnlKontaktLerer =
-        overskrift(SideKlasseGenerelt, "pnlKontaktLerer", QStringLiteral(" Kontaktlærer"));
-    GridColumn initialer = kolonne("Initialer", QStringLiteral("Initialer"));
-    initialer.readOnly = true;
+    pnlKontaktLerer = lagOverskrift(SideKlasseGenerelt, "pnlKontaktLerer");
+    GridColumn initialer = lesbarKolonne("Initialer");
     // The teacher is chosen by name from the staff offered; the row stores the id.
-    GridColumn lerer = kolonne("LererId", QStringLiteral("Lærer"));
+    GridColumn lerer = kolonne("LererId");
     lerer.name = QStringLiteral("Lerer");
     lerer.editor = GridEditor::Combo;
     lerer.lookup = &ramme().sqlVelgLerer;
@@ -295,12 +316,13 @@ void TSideKlasser::byggSideKlasseGenerelt() {
     lerer.lookupText = QStringLiteral("Navn");
     DBG_KontaktLererView =
         lagTabell(SideKlasseGenerelt, "DBG_KontaktLererView", &ramme().sqlKontaktLerer,
-               {skjultKolonne("Id"), skjultKolonne("SkoleAr"), skjultKolonne("KlasseId"), initialer, lerer}, 1001);
+                  {skjultKolonne("Id"), skjultKolonne("SkoleAr"), skjultKolonne("KlasseId"),
+                   initialer, lerer},
+                  1001);
     DBG_KontaktLererView->setMultiSelect(true);
     DBG_KontaktLererView->sortBy(QStringLiteral("Lerer"));
-    K_Ny_KontaktLerer = knapp(SideKlasseGenerelt, "K_Ny_KontaktLerer", QStringLiteral("Ny"));
-    K_Slett_KontaktLerer =
-        knapp(SideKlasseGenerelt, "K_Slett_KontaktLerer", QStringLiteral("Slett"));
+    K_Ny_KontaktLerer = lagKnapp(SideKlasseGenerelt, "K_Ny_KontaktLerer", true);
+    K_Slett_KontaktLerer = lagKnapp(SideKlasseGenerelt, "K_Slett_KontaktLerer", true);
     auto* knapper = new QHBoxLayout;
     knapper->addWidget(pnlKontaktLerer, 1);
     knapper->addWidget(K_Ny_KontaktLerer);
@@ -330,7 +352,7 @@ QWidget* TSideKlasser::byggKlassefelt() {
             hint(e, tipsId);
         return e;
     };
-    lblKlassenavn = etikett(felt, "lblKlassenavn", QStringLiteral("Klassenavn:"));
+    lblKlassenavn = lagEtikett(felt, "lblKlassenavn");
     F_KlasseNavn = edit("F_KlasseNavn", "KlasseNavn", 36);
     DBCB_Klassetrinn = kombo("DBCB_Klassetrinn", "KlasseTrinn", 37);
     for (int trinn = 0; trinn <= 10; ++trinn)
@@ -342,7 +364,7 @@ QWidget* TSideKlasser::byggKlassefelt() {
     cmbLereplan->link().refresh();
     OppslagKombo* rom = kombo("DBCB_Rom", "RomId", 1004);
     DBCB_Rom = rom;
-    lblKlasseBildenavn = etikett(felt, "lblKlasseBildenavn", QStringLiteral("Bildenavn:"));
+    lblKlasseBildenavn = lagEtikett(felt, "lblKlasseBildenavn");
     OppslagKombo* bildenavn = kombo("DBCB_KlasseBildeNavn", "BildeNavnKode", 1003);
     DBCB_KlasseBildeNavn = bildenavn;
     rom->vedApning = bildenavn->vedApning = [this] { trygt([this] { DBCB_RomDropDown(); }); };
@@ -350,31 +372,30 @@ QWidget* TSideKlasser::byggKlassefelt() {
     for (const char* type : {"jpg", "gif", "bmp"})
         DBCB_KlasseBildeType->addValue(QString::fromUtf8(type), QString::fromUtf8(type));
     DBCB_KlasseBildeType->link().refresh();
-    auto* lblBildemappe = etikett(felt, "lblKlasseBildemappe", QStringLiteral("Bildemappe:"));
+    auto* lblBildemappe = lagEtikett(felt, "lblKlasseBildemappe");
     dtxtKlasseBildeMappe = edit("dtxtKlasseBildeMappe", "BildeMappe", 88);
-    K_VelgKlasseBildeMappe = lag<QPushButton>(felt, "K_VelgKlasseBildeMappe");
-    K_VelgKlasseBildeMappe->setText(QStringLiteral("Velg .."));
-    lblKlasseFriTekst1 = etikett(felt, "lblKlasseFriTekst1", QStringLiteral("FriTekst1"));
+    K_VelgKlasseBildeMappe = lagKnapp(felt, "K_VelgKlasseBildeMappe");
+    // The free fields' titles come from the school row when the page is shown.
+    lblKlasseFriTekst1 = lagEtikett(felt, "lblKlasseFriTekst1");
     DBEdit1 = edit("DBEdit1", "FriTekst1", 1044);
-    lblKlasseFriTekst2 = etikett(felt, "lblKlasseFriTekst2", QStringLiteral("FriTekst2"));
+    lblKlasseFriTekst2 = lagEtikett(felt, "lblKlasseFriTekst2");
     DBEdit2 = edit("DBEdit2", "FriTekst2", 0);
-    DBCheckBox2 = new DbCheckBox(QStringLiteral("FVO"), felt);
-    DBCheckBox2->setObjectName(QStringLiteral("DBCheckBox2"));
+    DBCheckBox2 = navngi(new DbCheckBox(QString(), felt), "DBCheckBox2");
     DBCheckBox2->bind(&sqlKlasse, QStringLiteral("fvo"));
 
     auto* g = new QGridLayout(felt);
     g->addWidget(lblKlassenavn, 0, 0);
     g->addWidget(F_KlasseNavn, 0, 1, 1, 3);
-    g->addWidget(etikett(felt, "lblKlassetrinn", QStringLiteral("Årstrinn:")), 1, 0);
+    g->addWidget(lagEtikett(felt, "lblKlassetrinn"), 1, 0);
     g->addWidget(DBCB_Klassetrinn, 1, 1);
-    g->addWidget(etikett(felt, "lblLereplan", QStringLiteral("Læreplan:")), 1, 2);
+    g->addWidget(lagEtikett(felt, "lblLereplan"), 1, 2);
     g->addWidget(cmbLereplan, 1, 3);
     g->addWidget(DBCheckBox2, 1, 4);
-    g->addWidget(etikett(felt, "lblRom", QStringLiteral("Rom:")), 2, 0);
+    g->addWidget(lagEtikett(felt, "lblRom"), 2, 0);
     g->addWidget(DBCB_Rom, 2, 1, 1, 3);
     g->addWidget(lblKlasseBildenavn, 3, 0);
     g->addWidget(DBCB_KlasseBildeNavn, 3, 1);
-    g->addWidget(etikett(felt, "lblKlasseBildeType", QStringLiteral("Type:")), 3, 2);
+    g->addWidget(lagEtikett(felt, "lblKlasseBildeType"), 3, 2);
     g->addWidget(DBCB_KlasseBildeType, 3, 3);
     g->addWidget(lblBildemappe, 4, 0);
     g->addWidget(dtxtKlasseBildeMappe, 4, 1, 1, 3);
@@ -383,9 +404,7 @@ QWidget* TSideKlasser::byggKlassefelt() {
     g->addWidget(DBEdit1, 5, 1, 1, 3);
     g->addWidget(lblKlasseFriTekst2, 6, 0);
     g->addWidget(DBEdit2, 6, 1, 1, 3);
-    g->addWidget(
-        etikett(felt, "lblKlasseFrieFelt", QStringLiteral("Frie felt (settes opp i Oppsett)")), 7,
-        1, 1, 3);
+    g->addWidget(lagEtikett(felt, "lblKlasseFrieFelt"), 7, 1, 1, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     return felt;
@@ -440,34 +459,34 @@ bool TSideKlasser::eventFilter(QObject* objekt, QEvent* hendelse) {
 
 void TSideKlasser::SettSprak(Malform malform) {
     m_malform = malform;
-    brukTekster(this, kTekster, malform);
+    brukTekster(this, kTekster, malform, ramme().Skoletypevariant());
     DBG_FaglisteView->setColumnVisible(QStringLiteral("SkjermBM"), malform != Malform::Nynorsk);
     DBG_FaglisteView->setColumnVisible(QStringLiteral("SkjermNN"), malform == Malform::Nynorsk);
     byttListeFelt(DBCB_KlasseBildeNavn, DM_Skjema ? &DM_Skjema->memBildeNavn : nullptr, malform,
                   "TekstBM", "TekstNN");
-    memIngenKlasse->setPlainText(
-        (malform == Malform::Nynorsk ? kIngenKlasseNN : kIngenKlasseBM).join(u'\n'));
+    memIngenKlasse->setPlainText(ingenKlasseTekst());
     dlgVelgKatalog = bildemappeTekster(malform);
     elever->SettSprak(malform);
 }
 
 void TSideKlasser::SettSkoletype(bool barn, bool barnehage) {
-    m_barn = barn;
-    pnlSideKlasser->setText(barn ? QStringLiteral(" Avdelinger") : QStringLiteral(" Klasser"));
-    DBG_KlasselisteView->setColumnCaption(
-        QStringLiteral("KlasseNavn"), barn ? QStringLiteral("Avdeling") : QStringLiteral("Klasse"));
-    memIngenKlasse->setPlainText((barn ? kIngenKlasseBarn : kIngenKlasseSkole).join(u'\n'));
-    SiderKlasser->setTabText(Elever, barn ? QStringLiteral("Barn") : QStringLiteral("Elever"));
+    brukTekster(this, kTekster, m_malform, ramme().Skoletypevariant());
+    memIngenKlasse->setPlainText(ingenKlasseTekst());
     elever->SettSkoletype(barn, barnehage);
     // The sub-page may be showing: step to the pupils first.
     if (barn && SiderKlasser->currentIndex() == Faglerer)
         SiderKlasser->setCurrentIndex(Elever);
     SiderKlasser->setTabVisible(Faglerer, !barn);
-    lblKlassenavn->setText(barn ? QStringLiteral("Avdeling") : QStringLiteral("Klassenavn"));
-    pnlKontaktLerer->setText(barn ? QStringLiteral(" Personale")
-                                  : QStringLiteral(" Kontaktlærere"));
-    DBG_KontaktLererView->setColumnCaption(
-        QStringLiteral("Lerer"), barn ? QStringLiteral("Personale") : QStringLiteral("Lærer"));
+}
+
+// The guide text in the school type's words, else in the written form's.
+QString TSideKlasser::ingenKlasseTekst() const {
+    const QString variant = ramme().Skoletypevariant();
+    if (variant == QString::fromUtf8(kVariantBarn))
+        return kIngenKlasseBarn.join(u'\n');
+    if (variant == QString::fromUtf8(kVariantSkole))
+        return kIngenKlasseSkole.join(u'\n');
+    return (m_malform == Malform::Nynorsk ? kIngenKlasseNN : kIngenKlasseBM).join(u'\n');
 }
 
 void TSideKlasser::SettTittelFrifelt(const Dataset& skole) {

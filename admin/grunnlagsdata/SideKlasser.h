@@ -161,7 +161,7 @@ private:
     void settValgtKlasse();
     QString slettKlasse(const QVariant& id);
     bool klasseOppslagSlett(QWidget* felt);
-    void settIngenKlasseTekst();
+    QString ingenKlasseTekst() const;
     void kobleLerere();
     void lesFaglerere();
     QVariant faglerere(const Dataset& fag, int rad) const;
@@ -174,5 +174,4 @@ private:
     QHash<qint64, QStringList> m_faglerere;
 
     Malform m_malform = Malform::Bokmal;
-    bool m_barn = false;
 };

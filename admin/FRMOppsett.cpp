@@ -88,7 +88,7 @@ TFRM_Oppsett::TFRM_Oppsett(QWidget* parent) : QWidget(parent) {
     l->addWidget(topp);
     l->addLayout(midt, 1);
 
-    m_malform = Malform::Bokmal; // the captions the pages are built with
+    SettSprak(Malform::Bokmal); // the pages are built without captions
     tilgang->VisSystemkolonne(BrukerTilgang.System);
     lbSystem->setCurrentRow(Tilgang);
     Sider->setCurrentIndex(Tilgang);

@@ -16,8 +16,10 @@ class QPushButton;
 class TEndreSeksjon : public QWidget {
     Q_OBJECT
 public:
-    // `navn` is the section's objectName, `knappNavn` its button's, `tittel` the title bar.
-    TEndreSeksjon(QWidget* eier, const char* navn, const char* knappNavn, const QString& tittel);
+    // `navn` is the section's objectName, `knappNavn` its button's. The title bar is named
+    // "<navn>Tittel"; the page's caption table gives its text.
+    TEndreSeksjon(QWidget* eier, const char* navn, const char* knappNavn,
+                  const QString& tittel = {});
 
     // The controls the button unlocks, in focus order.
     void leggTil(QWidget* kontroll);

@@ -25,8 +25,10 @@ void KrevHeltallInnstilling(Dataset& ds, const QString& felt, const char* bokmal
 class TOppsettSide : public QWidget {
     Q_OBJECT
 public:
-    // `navn` is the page's objectName, `tittelNavn` and `tittel` its title bar.
-    TOppsettSide(QWidget* eier, const char* navn, const char* tittelNavn, const QString& tittel);
+    // `navn` is the page's objectName, `tittelNavn` its title bar's; the page's caption table
+    // gives the title.
+    TOppsettSide(QWidget* eier, const char* navn, const char* tittelNavn,
+                 const QString& tittel = {});
 
     // Reads the page's settings of the current school (every show of the dialog).
     virtual void Last() {}

@@ -7,13 +7,14 @@
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/CheckedUpdate.h"
+#include "platform/db/Database.h"
+#include "platform/ui/CaptionTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Grunnlagsdata;
@@ -44,19 +45,37 @@ void lagreSkole(const std::function<void(Dataset&)>& sett) {
     }
 }
 
-QString sorteringInfo(Malform m) {
-    return iMalform(m,
-                    "Sett hake her hvis du ønsker at \"aa\"\nskal sorteres som \"å\" på "
-                    "skjermen.",
-                    "Sett hake her dersom du ønskjer at \"aa\"\nskal sorterast som \"å\" på "
-                    "skjermen.");
-}
+const CaptionTable kTekster{
+    {"pnlTittelOppsett", " Oppsett av programmet", " Oppsett av programmet"},
+    {"pnlOppstartTittel", " Start program med", " Start program med"},
+    {"lblSkolear", "Skoleår:", "Skoleår:"},
+    {"lblTermin", "Termin:", "Termin:"},
+    {"pnlGodkjentTittel", " Låse protokoll", " Låse protokoll"},
+    {"lblGodkjennSkolear", "Aktivt skoleår:", "Aktivt skoleår:"},
+    {"chkGodkjennTerm1", "Termin 1 låst:", "Termin 1 låst:"},
+    {"chkGodkjennTerm2", "Standpunkt låst:", "Standpunkt låst:"},
+    {"pnlSorteringTittel", " Sortering på skjermen", " Sortering på skjermen"},
+    {"chkNorskSortering", "Sorter aa som å:", "Sorter aa som å:"},
+    {"lblSorteringInfo",
+     "Sett hake her hvis du ønsker at \"aa\"\nskal sorteres som \"å\" på skjermen.",
+     "Sett hake her dersom du ønskjer at \"aa\"\nskal sorterast som \"å\" på skjermen."},
+    {"pnlLasEnkeltkarakterTittel", " Låse enkeltkarakterer:", " Låse enkeltkarakterar:"},
+    {"chkSystemLasKarakter", "Kreve System tilgang:", "Krevje System tilgang:"},
+    {"pnlAvsluttingTittel", " Automatisk avslutting", " Automatisk avslutting"},
+    {"chkAktiver", "Aktiver funksjonalitet", "Aktiver funksjonalitet"},
+    {"lblMin", "min", "min"},
+    {"lblAvsluttingInfo",
+     "Hak av hvis du ønsker at Orv Skole skal avsluttes automatisk etter X antall minutter "
+     "inaktivitet.",
+     "Hak av dersom du ønskjer at Orv Skole skal avsluttast automatisk etter X minutt utan "
+     "aktivitet."},
+    {"pnlStandardRapportgruppeTittel", " Standard rapportgruppe", " Standard rapportgruppe"},
+    {"lblStandardRapportgruppe", "Rapportgruppe:", "Rapportgruppe:"},
+};
 
 } // namespace
 
-TSideOppsett::TSideOppsett(QWidget* eier)
-    : TOppsettSide(eier, "SideOppsett", "pnlTittelOppsett",
-                   QStringLiteral(" Oppsett av programmet")) {
+TSideOppsett::TSideOppsett(QWidget* eier) : TOppsettSide(eier, "SideOppsett", "pnlTittelOppsett") {
     byggOppstart();
     byggGodkjent();
     byggSortering();
@@ -67,14 +86,11 @@ TSideOppsett::TSideOppsett(QWidget* eier)
 }
 
 void TSideOppsett::byggSortering() {
-    pnlSortering = new TEndreSeksjon(this, "pnlSortering", "K_EndreSortering",
-                                     QStringLiteral(" Sortering på skjermen"));
+    pnlSortering = new TEndreSeksjon(this, "pnlSortering", "K_EndreSortering");
     pnlSortering->settLagresVedForlat(true);
     chkNorskSortering = lag<QCheckBox>(pnlSortering->innhold(), "chkNorskSortering");
-    chkNorskSortering->setText(QStringLiteral("Sorter aa som å:"));
     chkNorskSortering->setLayoutDirection(Qt::RightToLeft);
-    lblSorteringInfo =
-        etikett(pnlSortering->innhold(), "lblSorteringInfo", sorteringInfo(Malform::Bokmal));
+    lblSorteringInfo = lagEtikett(pnlSortering->innhold(), "lblSorteringInfo");
     auto* ls = vannrett(pnlSortering->innhold());
     ls->addWidget(chkNorskSortering);
     ls->addWidget(lblSorteringInfo, 1);
@@ -85,12 +101,10 @@ void TSideOppsett::byggSortering() {
 
 void TSideOppsett::byggLasKarakter() {
     pnlLasEnkeltkarakter =
-        new TEndreSeksjon(this, "pnlLasEnkeltkarakter", "K_EndreSystemLasKarakter",
-                          QStringLiteral(" Låse enkeltkarakterer:"));
+        new TEndreSeksjon(this, "pnlLasEnkeltkarakter", "K_EndreSystemLasKarakter");
     pnlLasEnkeltkarakter->settPassordvakt(
         QStringLiteral("For å endre låsing av karakter må du skrive inn passordet ditt!"));
     chkSystemLasKarakter = lag<QCheckBox>(pnlLasEnkeltkarakter->innhold(), "chkSystemLasKarakter");
-    chkSystemLasKarakter->setText(QStringLiteral("Kreve System tilgang:"));
     chkSystemLasKarakter->setLayoutDirection(Qt::RightToLeft);
     vannrett(pnlLasEnkeltkarakter->innhold())->addWidget(chkSystemLasKarakter, 0, Qt::AlignLeft);
     pnlLasEnkeltkarakter->leggTil(chkSystemLasKarakter);
@@ -102,20 +116,15 @@ void TSideOppsett::byggLasKarakter() {
 }
 
 void TSideOppsett::byggAvslutting() {
-    pnlAvslutting = new TEndreSeksjon(this, "pnlAvslutting", "K_EndreAvslutting",
-                                      QStringLiteral(" Automatisk avslutting"));
+    pnlAvslutting = new TEndreSeksjon(this, "pnlAvslutting", "K_EndreAvslutting");
     chkAktiver = lag<QCheckBox>(pnlAvslutting->innhold(), "chkAktiver");
-    chkAktiver->setText(QStringLiteral("Aktiver funksjonalitet"));
     edInaktivMinutt = lag<QLineEdit>(pnlAvslutting->innhold(), "edInaktivMinutt");
     edInaktivMinutt->setText(QStringLiteral("30"));
     auto* la = vannrett(pnlAvslutting->innhold());
     la->addWidget(chkAktiver);
     la->addWidget(edInaktivMinutt);
-    la->addWidget(etikett(pnlAvslutting->innhold(), "lblMin", QStringLiteral("min")));
-    la->addWidget(etikett(pnlAvslutting->innhold(), "lblAvsluttingInfo",
-                          QStringLiteral("Hak av hvis du ønsker at Orv Skole skal avsluttes "
-                                         "automatisk etter X antall minutter inaktivitet.")),
-                  1);
+    la->addWidget(lagEtikett(pnlAvslutting->innhold(), "lblMin"));
+    la->addWidget(lagEtikett(pnlAvslutting->innhold(), "lblAvsluttingInfo"), 1);
     pnlAvslutting->leggTil(chkAktiver);
     pnlAvslutting->leggTil(edInaktivMinutt);
     pnlAvslutting->settLagring([this] { lagreAvslutting(); });
@@ -124,12 +133,11 @@ void TSideOppsett::byggAvslutting() {
 
 void TSideOppsett::byggStandardgruppe() {
     pnlStandardRapportgruppe =
-        new TEndreSeksjon(this, "pnlStandardRapportgruppe", "btnStandardRapportgruppe",
-                          QStringLiteral(" Standard rapportgruppe"));
+        new TEndreSeksjon(this, "pnlStandardRapportgruppe", "btnStandardRapportgruppe");
     QWidget* panel = pnlStandardRapportgruppe->innhold();
     cbStandardRapportgruppe = lag<QComboBox>(panel, "cbStandardRapportgruppe");
     auto* l = vannrett(panel);
-    l->addWidget(etikett(panel, "lblStandardRapportgruppe", QStringLiteral("Rapportgruppe:")));
+    l->addWidget(lagEtikett(panel, "lblStandardRapportgruppe"));
     l->addWidget(cbStandardRapportgruppe);
     l->addStretch(1);
     pnlStandardRapportgruppe->leggTil(cbStandardRapportgruppe);
@@ -138,17 +146,16 @@ void TSideOppsett::byggStandardgruppe() {
 }
 
 void TSideOppsett::byggOppstart() {
-    pnlOppstart = new TEndreSeksjon(this, "pnlOppstart", "K_EndreOppstart",
-                                    QStringLiteral(" Start program med"));
+    pnlOppstart = new TEndreSeksjon(this, "pnlOppstart", "K_EndreOppstart");
     pnlOppstart->settLagresVedForlat(true);
     QWidget* panel = pnlOppstart->innhold();
     cboSkolear = lag<QComboBox>(panel, "cboSkolear");
     cboTermin = lag<QComboBox>(panel, "cboTermin");
     cboTermin->addItems({QStringLiteral("Høst"), QStringLiteral("Vår")});
     auto* l = vannrett(panel);
-    l->addWidget(etikett(panel, "lblSkolear", QStringLiteral("Skoleår:")));
+    l->addWidget(lagEtikett(panel, "lblSkolear"));
     l->addWidget(cboSkolear);
-    l->addWidget(etikett(panel, "lblTermin", QStringLiteral("Termin:")));
+    l->addWidget(lagEtikett(panel, "lblTermin"));
     l->addWidget(cboTermin);
     l->addStretch(1);
     pnlOppstart->leggTil(cboSkolear);
@@ -158,8 +165,7 @@ void TSideOppsett::byggOppstart() {
 }
 
 void TSideOppsett::byggGodkjent() {
-    pnlGodkjent = new TEndreSeksjon(this, "pnlGodkjent", "K_EndreGodkjent",
-                                    QStringLiteral(" Låse protokoll"));
+    pnlGodkjent = new TEndreSeksjon(this, "pnlGodkjent", "K_EndreGodkjent");
     pnlGodkjent->settLagresVedForlat(true);
     pnlGodkjent->settPassordvakt(
         QStringLiteral("For å endre låsing av protokollen må du skrive inn passordet ditt!"));
@@ -167,11 +173,9 @@ void TSideOppsett::byggGodkjent() {
     txtGodkjennSkolear = lag<QLineEdit>(panel, "txtGodkjennSkolear");
     txtGodkjennSkolear->setReadOnly(true);
     chkGodkjennTerm1 = lag<QCheckBox>(panel, "chkGodkjennTerm1");
-    chkGodkjennTerm1->setText(QStringLiteral("Termin 1 låst:"));
     chkGodkjennTerm2 = lag<QCheckBox>(panel, "chkGodkjennTerm2");
-    chkGodkjennTerm2->setText(QStringLiteral("Standpunkt låst:"));
     auto* l = vannrett(panel);
-    l->addWidget(etikett(panel, "lblGodkjennSkolear", QStringLiteral("Aktivt skoleår:")));
+    l->addWidget(lagEtikett(panel, "lblGodkjennSkolear"));
     l->addWidget(txtGodkjennSkolear);
     for (QCheckBox* boks : {chkGodkjennTerm1, chkGodkjennTerm2}) {
         boks->setLayoutDirection(Qt::RightToLeft);
@@ -189,10 +193,8 @@ QList<TEndreSeksjon*> TSideOppsett::seksjoner() const {
 }
 
 void TSideOppsett::SettSprak(Malform malform) {
-    pnlLasEnkeltkarakter->tittel()->setText(
-        iMalform(malform, " Låse enkeltkarakterer:", " Låse enkeltkarakterar:"));
+    brukTekster(this, kTekster, malform);
     cboTermin->setItemText(0, iMalform(malform, "Høst", "Haust")); // the selection stays
-    lblSorteringInfo->setText(sorteringInfo(malform));
 }
 
 void TSideOppsett::Last() {
@@ -229,20 +231,11 @@ void TSideOppsett::lagreOppstart() {
 // The locks always show the current school year's row.
 void TSideOppsett::SettGodkjenning() {
     txtGodkjennSkolear->setText(AktivtSkoleAr);
-    m_godkjentId = m_lestTerm1 = m_lestTerm2 = QVariant();
-    if (DM_Skjema) {
-        QSqlQuery q = DM_Skjema->dbData.exec(
-            QStringLiteral("SELECT Id, GodkjentTerm1, GodkjentTerm2 FROM SkoleAr "
-                           "WHERE SkoleId = ? AND SkoleAr = ?"),
-            {BrukerTilgang.SkoleId, AktivtSkoleAr});
-        if (q.next()) {
-            m_godkjentId = q.value(0);
-            m_lestTerm1 = q.value(1);
-            m_lestTerm2 = q.value(2);
-        }
-    }
-    chkGodkjennTerm1->setChecked(m_lestTerm1.toBool());
-    chkGodkjennTerm2->setChecked(m_lestTerm2.toBool());
+    m_godkjent.reset();
+    if (DM_Skjema)
+        m_godkjent = LesProtokollas(DM_Skjema->dbData, BrukerTilgang.SkoleId, AktivtSkoleAr);
+    chkGodkjennTerm1->setChecked(m_godkjent && m_godkjent->term1.toBool());
+    chkGodkjennTerm2->setChecked(m_godkjent && m_godkjent->term2.toBool());
 }
 
 // Only the row of the year shown is written, and only the lock the user changed, while it still
@@ -250,17 +243,11 @@ void TSideOppsett::SettGodkjenning() {
 // nothing is written. The data module's list of years is re-read after, also when it is open
 // read-only.
 void TSideOppsett::lagreGodkjenning() {
-    if (!DM_Skjema || m_godkjentId.isNull())
+    if (!DM_Skjema || !m_godkjent || m_godkjent->id.isNull())
         return;
-    QVector<ColumnChange> endret;
-    const auto endring = [&endret](const char* kolonne, const QVariant& lest, bool laast) {
-        if (laast != lest.toBool())
-            endret << ColumnChange{QString::fromUtf8(kolonne), lest, laast};
-    };
-    endring("GodkjentTerm1", m_lestTerm1, chkGodkjennTerm1->isChecked());
-    endring("GodkjentTerm2", m_lestTerm2, chkGodkjennTerm2->isChecked());
-    const bool lagret = updateIfUnchanged(DM_Skjema->dbData, QStringLiteral("SkoleAr"),
-                                          QStringLiteral("Id"), m_godkjentId, endret);
+    const bool lagret =
+        LagreProtokollas(DM_Skjema->dbData, *m_godkjent, chkGodkjennTerm1->isChecked(),
+                         chkGodkjennTerm2->isChecked());
     SettGodkjenning();
     Dataset& ar = DM_Skjema->sqlSkoleAr;
     if (ar.isOpen()) {
@@ -290,11 +277,8 @@ void TSideOppsett::SettStandardRapportgruppe() {
     const Dataset* skole = skolerad();
     if (!skole)
         return;
-    QSqlQuery q = DM_Skjema->dbData.exec(
-        QStringLiteral("SELECT Id, Navn FROM RapportGruppe WHERE SkoleId = ?"),
-        {BrukerTilgang.SkoleId});
-    while (q.next())
-        cbStandardRapportgruppe->addItem(q.value(1).toString(), q.value(0));
+    for (const Rapportgruppe& g : LesRapportgrupper(DM_Skjema->dbData, BrukerTilgang.SkoleId))
+        cbStandardRapportgruppe->addItem(g.navn, g.id);
     cbStandardRapportgruppe->setCurrentIndex(
         cbStandardRapportgruppe->findData(skole->value(QStringLiteral("StdRapportGruppeId"))));
 }

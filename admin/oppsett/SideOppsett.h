@@ -3,9 +3,10 @@
 // Page 1 of the settings dialog: how the program starts, locks and sorts for the current school.
 // Each setting is a section with the "Endre"/"Lagre" button.
 
+#include "admin/oppsett/Oppsettdata.h"
 #include "admin/oppsett/Side.h"
 
-#include <QVariant>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -66,8 +67,6 @@ private:
     void lagreSortering();
     void lagreAvslutting();
 
-    // The current school year's row of the locks as it was read: its key and both locks.
-    QVariant m_godkjentId;
-    QVariant m_lestTerm1;
-    QVariant m_lestTerm2;
+    // The current school year's row of the locks as it was read; none without a row.
+    std::optional<Protokollas> m_godkjent;
 };

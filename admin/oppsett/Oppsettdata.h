@@ -1,0 +1,39 @@
+#pragma once
+
+// What the settings pages read and write beside their datasets: the statements and the
+// functions that run them, without widgets, so that each rule can be tried without a form.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class Database;
+
+// ---- Report groups ------------------------------------------------------------------------------
+
+// A report group of a school: its key as stored and its name.
+struct Rapportgruppe {
+    QVariant id;
+    QString navn;
+};
+
+// The school's report groups, in the order the database gives them.
+QList<Rapportgruppe> LesRapportgrupper(Database& db, int skoleId);
+
+// ---- The protocol locks of a school year ------------------------------------------------------
+
+// A school year's row of the locks as it was read: its key and both locks as stored.
+struct Protokollas {
+    QVariant id;
+    QVariant term1;
+    QVariant term2;
+};
+
+// The locks of the school's year `skoleAr`; none when the year has no row.
+std::optional<Protokollas> LesProtokollas(Database& db, int skoleId, const QString& skoleAr);
+
+// Writes the locks that differ from `lest`, only while the row still holds what was read.
+// False, with nothing written, when another user changed the row meanwhile.
+bool LagreProtokollas(Database& db, const Protokollas& lest, bool term1, bool term2);

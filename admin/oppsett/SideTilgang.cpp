@@ -2,6 +2,7 @@
 
 #include "admin/Passordkolonne.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/Oppsettdata.h"
 #include "core/help/FRMLagPassord.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Kommaliste.h"
@@ -31,12 +32,32 @@ const char* const kTilgang =
     "ORDER BY Etternavn, Fornavn";
 
 const CaptionTable kTekster{
+    {"chkVisSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
+    {"SiderTilgangSkjema", "Skjema", "Skjema"},
+    {"SiderTilgangData", "Data", "Data"},
     {"DBG_TilgangSkjemaView.Navn", "Navn", "Namn"},
     {"DBG_TilgangSkjemaView.Initialer", "Initialer", "Initialar"},
     {"DBG_TilgangSkjemaView.Brukernavn", "Brukernavn", "Brukarnamn"},
+    {"DBG_TilgangSkjemaView.Utskrifter", "Utskrifter", "Utskrifter"},
+    {"DBG_TilgangSkjemaView.Karakter", "Karakter", "Karakter"},
+    {"DBG_TilgangSkjemaView.Eksamen", "PAS", "PAS"},
+    {"DBG_TilgangSkjemaView.FronterVis", "Fronter", "Fronter"},
+    {"DBG_TilgangSkjemaView.Grunnlagsdata", "Skolen", "Skolen"},
+    {"DBG_TilgangSkjemaView.Oppsett", "Oppsett", "Oppsett"},
+    {"DBG_TilgangSkjemaView.System", "System", "System"},
+    {"DBG_TilgangSkjemaView.Personale", "Personale", "Personale"},
+    {"DBG_TilgangSkjemaView.Rapportgruppe", "Rapportgruppe", "Rapportgruppe"},
+    {"popTilgangSkjemaPassord", "Lag passord ..", "Lag passord .."},
     {"DBG_TilgangDataView.Navn", "Navn", "Namn"},
     {"DBG_TilgangDataView.Initialer", "Initialer", "Initialar"},
-    {"chkVisSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
+    {"DBG_TilgangDataView.GrunnlagsdataRediger", "Rediger", "Rediger"},
+    {"DBG_TilgangDataView.FagEgenRediger", "Rediger", "Rediger"},
+    {"DBG_TilgangDataView.FagAlleVis", "Vis", "Vis"},
+    {"DBG_TilgangDataView.FagAlleRediger", "Rediger", "Rediger"},
+    {"DBG_TilgangDataView.KlasseEgenRediger", "Rediger", "Rediger"},
+    {"DBG_TilgangDataView.KlasseAlleVis", "Vis", "Vis"},
+    {"DBG_TilgangDataView.KlasseAlleRediger", "Rediger", "Rediger"},
+    {"DBG_TilgangDataView.Skrivebeskytt", "Skrivebeskytt", "Skrivebeskytt"},
 };
 
 // Only a user who holds the System right may give it or take it away: the column is not
@@ -52,8 +73,8 @@ void sjekkSystemtilgang(const Dataset& ds) {
                   DbError::Kind::Validation);
 }
 
-GridColumn hake(const char* felt, const QString& tekst, int band) {
-    GridColumn k = kolonne(felt, tekst);
+GridColumn hake(const char* felt, int band) {
+    GridColumn k = kolonne(felt);
     k.editor = GridEditor::Check;
     k.band = band;
     return k;
@@ -67,9 +88,7 @@ GridColumn iBand(GridColumn k, int band, bool lesbar = false) {
 
 } // namespace
 
-TSideTilgang::TSideTilgang(QWidget* eier)
-    : TOppsettSide(eier, "SideTilgang", "pnlTittelTilgang",
-                   QStringLiteral(" Administrere brukere, gi tilgang til skjema og data")) {
+TSideTilgang::TSideTilgang(QWidget* eier) : TOppsettSide(eier, "SideTilgang", "pnlTittelTilgang") {
     Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
     sqlTilgang.setDatabase(db);
     sqlTilgang.addCalculatedField(QStringLiteral("Navn"), [](const Dataset& ds, int rad) {
@@ -85,12 +104,11 @@ TSideTilgang::TSideTilgang(QWidget* eier)
                               &memRapportGruppe, QStringLiteral("Id"), QStringLiteral("Navn"));
 
     chkVisSluttet = lag<QCheckBox>(this, "chkVisSluttet");
-    chkVisSluttet->setText(QStringLiteral("Vis de som har sluttet"));
     SiderTilgang = lag<QTabWidget>(this, "SiderTilgang");
     auto* skjema = lag<QWidget>(SiderTilgang, "SiderTilgangSkjema");
     auto* data = lag<QWidget>(SiderTilgang, "SiderTilgangData");
-    SiderTilgang->addTab(skjema, QStringLiteral("Skjema"));
-    SiderTilgang->addTab(data, QStringLiteral("Data"));
+    SiderTilgang->addTab(skjema, QString());
+    SiderTilgang->addTab(data, QString());
     byggSkjemaTabell(skjema);
     byggDataTabell(data);
     innhold()->addWidget(chkVisSluttet);
@@ -103,10 +121,10 @@ TSideTilgang::TSideTilgang(QWidget* eier)
 }
 
 void TSideTilgang::byggSkjemaTabell(QWidget* fane) {
-    GridColumn fronter = hake("FronterVis", QStringLiteral("Fronter"), 2);
+    GridColumn fronter = hake("FronterVis", 2);
     fronter.visible = false;
     fronter.inChooser = false;
-    GridColumn gruppe = iBand(kolonne("RapportGruppeId", QStringLiteral("Rapportgruppe")), 3);
+    GridColumn gruppe = iBand(kolonne("RapportGruppeId"), 3);
     gruppe.name = QStringLiteral("Rapportgruppe");
     gruppe.editor = GridEditor::Combo;
     gruppe.lookup = &memRapportGruppe;
@@ -114,14 +132,10 @@ void TSideTilgang::byggSkjemaTabell(QWidget* fane) {
     gruppe.lookupText = QStringLiteral("Navn");
     DBG_TilgangSkjemaView = lagTabell(
         fane, "DBG_TilgangSkjemaView", &sqlTilgang,
-        {iBand(kolonne("Navn", QStringLiteral("Navn")), 0, true),
-         iBand(kolonne("Initialer", QStringLiteral("Initialer")), 0, true),
-         iBand(kolonne("Brukernavn", QStringLiteral("Brukernavn")), 1), Passordkolonne::kolonne(1),
-         hake("Utskrifter", QStringLiteral("Utskrifter"), 2),
-         hake("Karakter", QStringLiteral("Karakter"), 2), hake("Eksamen", QStringLiteral("PAS"), 2),
-         fronter, hake("Grunnlagsdata", QStringLiteral("Skolen"), 2),
-         hake("Oppsett", QStringLiteral("Oppsett"), 2), hake("System", QStringLiteral("System"), 2),
-         hake("Personale", QStringLiteral("Personale"), 2), gruppe},
+        {iBand(kolonne("Navn"), 0, true), iBand(kolonne("Initialer"), 0, true),
+         iBand(kolonne("Brukernavn"), 1), Passordkolonne::kolonne(1), hake("Utskrifter", 2),
+         hake("Karakter", 2), hake("Eksamen", 2), fronter, hake("Grunnlagsdata", 2),
+         hake("Oppsett", 2), hake("System", 2), hake("Personale", 2), gruppe},
         0);
     DBG_TilgangSkjemaView->setColumns(DBG_TilgangSkjemaView->columns(),
                                       {{QStringLiteral("Tilgjengelig personale")},
@@ -130,7 +144,7 @@ void TSideTilgang::byggSkjemaTabell(QWidget* fane) {
                                        {QString()}});
     SettNorskSorteringBand(DBG_TilgangSkjemaView);
     auto* meny = new QMenu(DBG_TilgangSkjemaView);
-    QAction* lag = meny->addAction(QStringLiteral("Lag passord .."));
+    QAction* lag = meny->addAction(QString());
     lag->setObjectName(QStringLiteral("popTilgangSkjemaPassord"));
     connect(lag, &QAction::triggered, this,
             [this] { trygt([this] { popTilgangSkjemaPassordClick(); }); });
@@ -139,19 +153,13 @@ void TSideTilgang::byggSkjemaTabell(QWidget* fane) {
 }
 
 void TSideTilgang::byggDataTabell(QWidget* fane) {
-    DBG_TilgangDataView =
-        lagTabell(fane, "DBG_TilgangDataView", &sqlTilgang,
-               {skjultKolonne("Id"), iBand(kolonne("Navn", QStringLiteral("Navn")), 0, true),
-                iBand(kolonne("Initialer", QStringLiteral("Initialer")), 0, true),
-                hake("GrunnlagsdataRediger", QStringLiteral("Rediger"), 1),
-                hake("FagEgenRediger", QStringLiteral("Rediger"), 2),
-                hake("FagAlleVis", QStringLiteral("Vis"), 3),
-                hake("FagAlleRediger", QStringLiteral("Rediger"), 3),
-                hake("KlasseEgenRediger", QStringLiteral("Rediger"), 4),
-                hake("KlasseAlleVis", QStringLiteral("Vis"), 5),
-                hake("KlasseAlleRediger", QStringLiteral("Rediger"), 5),
-                hake("Skrivebeskytt", QStringLiteral("Skrivebeskytt"), 6)},
-               0);
+    DBG_TilgangDataView = lagTabell(
+        fane, "DBG_TilgangDataView", &sqlTilgang,
+        {skjultKolonne("Id"), iBand(kolonne("Navn"), 0, true), iBand(kolonne("Initialer"), 0, true),
+         hake("GrunnlagsdataRediger", 1), hake("FagEgenRediger", 2), hake("FagAlleVis", 3),
+         hake("FagAlleRediger", 3), hake("KlasseEgenRediger", 4), hake("KlasseAlleVis", 5),
+         hake("KlasseAlleRediger", 5), hake("Skrivebeskytt", 6)},
+        0);
     DBG_TilgangDataView->setColumns(DBG_TilgangDataView->columns(),
                                     {{QStringLiteral("Tilgjengelig personale")},
                                      {QStringLiteral("Skolen")},
@@ -199,11 +207,8 @@ void TSideTilgang::lesRapportgrupper() {
     };
     QVector<Gruppe> grupper;
     if (DM_Skjema) {
-        QSqlQuery q = DM_Skjema->dbData.exec(
-            QStringLiteral("SELECT Id, Navn FROM RapportGruppe WHERE SkoleId = ?"),
-            {BrukerTilgang.SkoleId});
-        while (q.next())
-            grupper.append({q.value(0).toInt(), q.value(1).toString().left(50)});
+        for (const Rapportgruppe& g : LesRapportgrupper(DM_Skjema->dbData, BrukerTilgang.SkoleId))
+            grupper.append({g.id.toInt(), g.navn.left(50)});
     }
     grupper.prepend({0, QStringLiteral("<Standard>")});
     std::stable_sort(grupper.begin(), grupper.end(), [](const Gruppe& a, const Gruppe& b) {

@@ -1,6 +1,7 @@
 #include "admin/oppsett/SidePostnr.h"
 
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/Postnrdata.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Dataoppslag.h"
 #include "core/shared/FRMMelding.h"
@@ -22,8 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <optional>
-
 using namespace Grunnlagsdata;
 
 namespace {
@@ -32,26 +31,12 @@ constexpr int kNavnLengde = 60;
 constexpr int kPostNrLengde = 4;
 // A Yes/No question with its icon, and the answer that goes on.
 
-const char* const kFeilPostNrSql =
-    "SELECT Id, Etternavn, Fornavn, Elev.Adresse, PostNr FROM Elev WHERE PostNr IS NOT NULL "
-    "AND SkoleId = ? AND Id IN (SELECT Id FROM Elev LEFT JOIN Poststed ON Elev.PostNr = "
-    "Poststed.Postnr WHERE Poststed.Postnr IS NULL AND SkoleId = ?) ORDER BY Etternavn, Fornavn";
-
-// The tables whose post numbers "Utfør" changes, in the order the counts are told.
-const char* const kPersontabeller[] = {"Elev", "Foresatt", "Lerer"};
-
 QString tekst(const char* bokmal, const char* nynorsk) {
     return iMalform(GjeldendeMalform(), bokmal, nynorsk);
 }
 
 bool sporJa(const QString& sporsmal, const QString& tittel) {
     return VisMeldingBoks(sporsmal, tittel, mbJaNei + mbSporsmal) == mrYes;
-}
-
-QGroupBox* gruppe(QWidget* eier, const char* navn, const QString& tittel) {
-    auto* g = lag<QGroupBox>(eier, navn);
-    g->setTitle(tittel);
-    return g;
 }
 
 QLineEdit* felt(QWidget* eier, const char* navn, int lengde) {
@@ -79,11 +64,22 @@ void trykkMedEnter(QLineEdit* felt, QPushButton* knapp) {
 
 const CaptionTable kTekster{
     {"DBG_FeilPostNrView.Navn", "Navn", "Namn"},
-    {"gbSokPost", " Søk i postregister (nr/sted)", " Søk i postregister (nr/stad)"},
-    {"lblFraPostnr", "Fra:", "Frå:"},
-    {"gbNyttPostnr", " Registrere nytt postnr og poststed", " Registrere nytt postnr og poststad"},
-    {"lblNyttPoststed", "Poststed:", "Poststad:"},
+    {"DBG_FeilPostNrView.Adresse", "Adresse", "Adresse"},
+    {"DBG_FeilPostNrView.PostNr", "PostNr", "PostNr"},
+    {"lblAdresse", "Adresse:", "Adresse:"},
+    {"lblOppdater1", "Klikk på knappen under for", "Klikk på knappen under for"},
     {"lblOppdater2", "å oppdatere listen ovenfor.", "å oppdatere lista ovanfor."},
+    {"btnOppdater", "Oppdater", "Oppdater"},
+    {"gbEndreAlle", " Endre alle postnr", " Endre alle postnr"},
+    {"lblFraPostnr", "Fra:", "Frå:"},
+    {"lblTilPostnr", "Til:", "Til:"},
+    {"btnByttPostnr", "Utfør", "Utfør"},
+    {"gbSokPost", " Søk i postregister (nr/sted)", " Søk i postregister (nr/stad)"},
+    {"btnSokPostNrSted", "Søk", "Søk"},
+    {"gbNyttPostnr", " Registrere nytt postnr og poststed", " Registrere nytt postnr og poststad"},
+    {"lblNyttPostnr", "Postnr:", "Postnr:"},
+    {"lblNyttPoststed", "Poststed:", "Poststad:"},
+    {"btnNyttPostNrSted", "Legg inn", "Legg inn"},
 };
 
 } // namespace
@@ -97,9 +93,7 @@ bool GyldigPostNr(const QString& tekst) {
     return tekst.toInt() > 0;
 }
 
-TSidePostnr::TSidePostnr(QWidget* eier)
-    : TOppsettSide(eier, "SidePostnr", "pnlTittelPostnr",
-                   QStringLiteral(" Korrigere feil i postnummer på elevene")) {
+TSidePostnr::TSidePostnr(QWidget* eier) : TOppsettSide(eier, "SidePostnr", "pnlTittelPostnr") {
     sqlFeilPostNr.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
     sqlFeilPostNr.addCalculatedField(QStringLiteral("Navn"), [](const Dataset& ds, int rad) {
         return QVariant((ds.rawRowValue(rad, QStringLiteral("Etternavn")).toString() +
@@ -121,23 +115,21 @@ TSidePostnr::TSidePostnr(QWidget* eier)
 
 QWidget* TSidePostnr::lagListe() {
     auto* panel = lag<QWidget>(this, "pnlFeilPostNr");
-    GridColumn navn = kolonne("Navn", QStringLiteral("Navn"));
-    navn.readOnly = true;
+    GridColumn navn = lesbarKolonne("Navn");
     navn.footer = QStringLiteral("I listen: #");
-    DBG_FeilPostNrView = lagTabell(panel, "DBG_FeilPostNrView", &sqlFeilPostNr,
-                                {skjultKolonne("Id"), navn, kolonne("Adresse", QStringLiteral("Adresse")),
-                                 kolonne("PostNr", QStringLiteral("PostNr"))},
-                                0);
+    DBG_FeilPostNrView =
+        lagTabell(panel, "DBG_FeilPostNrView", &sqlFeilPostNr,
+                  {skjultKolonne("Id"), navn, kolonne("Adresse"), kolonne("PostNr")}, 0);
     dmemAdresse = lag<DbMemo>(panel, "dmemAdresse");
     dmemAdresse->bind(&sqlFeilPostNr, QStringLiteral("Adresse"));
-    btnOppdater = knapp(panel, "btnOppdater", QStringLiteral("Oppdater"));
+    btnOppdater = lagKnapp(panel, "btnOppdater", true);
     connect(btnOppdater, &QPushButton::clicked, this,
             [this] { trygt([this] { OppdaterFeilPostnrGrid(); }); });
     auto* side = new QVBoxLayout;
-    side->addWidget(etikett(panel, "lblAdresse", QStringLiteral("Adresse:")));
+    side->addWidget(lagEtikett(panel, "lblAdresse"));
     side->addWidget(dmemAdresse);
-    side->addWidget(etikett(panel, "lblOppdater1", QStringLiteral("Klikk på knappen under for")));
-    side->addWidget(etikett(panel, "lblOppdater2", QStringLiteral("å oppdatere listen ovenfor.")));
+    side->addWidget(lagEtikett(panel, "lblOppdater1"));
+    side->addWidget(lagEtikett(panel, "lblOppdater2"));
     side->addWidget(btnOppdater);
     side->addStretch(1);
     QHBoxLayout* l = vannrett(panel);
@@ -147,25 +139,25 @@ QWidget* TSidePostnr::lagListe() {
 }
 
 QWidget* TSidePostnr::lagEndreAlle() {
-    QGroupBox* g = gruppe(this, "gbEndreAlle", QStringLiteral(" Endre alle postnr"));
+    QGroupBox* g = lag<QGroupBox>(this, "gbEndreAlle");
     txtFraPostnr = felt(g, "txtFraPostnr", kPostNrLengde);
     txtTilPostnr = felt(g, "txtTilPostnr", kPostNrLengde);
-    btnByttPostnr = knapp(g, "btnByttPostnr", QStringLiteral("Utfør"));
+    btnByttPostnr = lagKnapp(g, "btnByttPostnr", true);
     connect(btnByttPostnr, &QPushButton::clicked, this,
             [this] { trygt([this] { btnByttPostnrClick(); }); });
     auto* l = new QGridLayout(g);
-    l->addWidget(etikett(g, "lblFraPostnr", QStringLiteral("Fra:")), 0, 0);
+    l->addWidget(lagEtikett(g, "lblFraPostnr"), 0, 0);
     l->addWidget(txtFraPostnr, 0, 1);
-    l->addWidget(etikett(g, "lblTilPostnr", QStringLiteral("Til:")), 1, 0);
+    l->addWidget(lagEtikett(g, "lblTilPostnr"), 1, 0);
     l->addWidget(txtTilPostnr, 1, 1);
     l->addWidget(btnByttPostnr, 1, 2);
     return g;
 }
 
 QWidget* TSidePostnr::lagSok() {
-    QGroupBox* g = gruppe(this, "gbSokPost", QStringLiteral(" Søk i postregister (nr/sted)"));
+    QGroupBox* g = lag<QGroupBox>(this, "gbSokPost");
     txtPostSok = felt(g, "txtPostSok", 0);
-    btnSokPostNrSted = knapp(g, "btnSokPostNrSted", QStringLiteral("Søk"));
+    btnSokPostNrSted = lagKnapp(g, "btnSokPostNrSted", true);
     connect(btnSokPostNrSted, &QPushButton::clicked, this,
             [this] { trygt([this] { btnSokPostNrStedClick(); }); });
     QHBoxLayout* l = vannrett(g);
@@ -175,17 +167,16 @@ QWidget* TSidePostnr::lagSok() {
 }
 
 QWidget* TSidePostnr::lagNytt() {
-    QGroupBox* g =
-        gruppe(this, "gbNyttPostnr", QStringLiteral(" Registrere nytt postnr og poststed"));
+    auto* g = lag<QGroupBox>(this, "gbNyttPostnr");
     txtNyttPostnr = felt(g, "txtNyttPostnr", 0);
     txtNyttPoststed = felt(g, "txtNyttPoststed", 0);
-    btnNyttPostNrSted = knapp(g, "btnNyttPostNrSted", QStringLiteral("Legg inn"));
+    btnNyttPostNrSted = lagKnapp(g, "btnNyttPostNrSted", true);
     connect(btnNyttPostNrSted, &QPushButton::clicked, this,
             [this] { trygt([this] { btnNyttPostNrStedClick(); }); });
     auto* l = new QGridLayout(g);
-    l->addWidget(etikett(g, "lblNyttPostnr", QStringLiteral("Postnr:")), 0, 0);
+    l->addWidget(lagEtikett(g, "lblNyttPostnr"), 0, 0);
     l->addWidget(txtNyttPostnr, 0, 1);
-    l->addWidget(etikett(g, "lblNyttPoststed", QStringLiteral("Poststed:")), 1, 0);
+    l->addWidget(lagEtikett(g, "lblNyttPoststed"), 1, 0);
     l->addWidget(txtNyttPoststed, 1, 1);
     l->addWidget(btnNyttPostNrSted, 1, 2);
     return g;
@@ -219,9 +210,7 @@ void TSidePostnr::OppdaterFeilPostnrGrid() {
     SjekkLagring();
     const QVariant id = sqlFeilPostNr.isOpen() ? gjeldendeId(sqlFeilPostNr) : QVariant();
     sqlFeilPostNr.close();
-    sqlFeilPostNr.setSql(QString::fromUtf8(kFeilPostNrSql),
-                         {BrukerTilgang.SkoleId, BrukerTilgang.SkoleId});
-    sqlFeilPostNr.setBaseTable(QStringLiteral("Elev"));
+    VelgFeilPostNr(sqlFeilPostNr, BrukerTilgang.SkoleId);
     gjenapne(sqlFeilPostNr, id);
 }
 
@@ -259,30 +248,13 @@ QList<int> TSidePostnr::byttPostnr(const QString& fra, const QString& til) {
         return {};
     const BusyCursor venter;
     SjekkLagring();
-    Database& db = DM_Skjema->dbData;
-    QList<int> antall;
     QString sql;
-    std::optional<DbError> feil;
-    {
-        Transaction t(db);
-        try {
-            for (const char* tabell : kPersontabeller) {
-                // unchecked: replaces a post number only where it still holds the old one
-                sql = QStringLiteral("UPDATE ") + QString::fromUtf8(tabell) +
-                      QStringLiteral(" SET PostNr = ? WHERE SkoleId = ? AND PostNr = ?");
-                antall << std::max(
-                    0, db.exec(sql, {til, BrukerTilgang.SkoleId, fra}).numRowsAffected());
-            }
-            t.commit();
-        } catch (const DbError& e) {
-            feil = e;
-        }
-    }
-    if (feil) {
-        VisSqlFeil(sql, *feil);
+    try {
+        return ByttPostnr(DM_Skjema->dbData, BrukerTilgang.SkoleId, fra, til, sql);
+    } catch (const DbError& e) {
+        VisSqlFeil(sql, e);
         return {};
     }
-    return antall;
 }
 
 // ---- Search
@@ -319,22 +291,19 @@ void TSidePostnr::lagrePoststed(const QString& nr, const QString& sted) {
     if (!DM_Skjema)
         return;
     Database& db = DM_Skjema->dbData;
-    const int antall =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Poststed WHERE Postnr = ?"), {nr}).toInt();
+    const int antall = AntallPoststeder(db, nr);
     if (antall == 0) {
         const QString sporsmal = QStringLiteral("Postnr ") + nr +
                                  tekst(" fins ikke fra før. Vil du legge inn det nå?",
                                        " finst ikkje frå før. Vil du leggje det inn no?");
         if (sporJa(sporsmal, tekst("Legge til postnr", "Leggje til postnr")))
-            db.exec(QStringLiteral("INSERT INTO Poststed (Postnr, Poststed) VALUES (?, ?)"),
-                    {nr, sted});
+            LeggTilPoststed(db, nr, sted);
     } else if (antall == 1) {
         const QString sporsmal = QStringLiteral("Postnr ") + nr +
                                  tekst(" fins fra før. Vil du endre poststed på det nå?",
                                        " finst frå før. Vil du endre poststad på det no?");
         if (sporJa(sporsmal, tekst("Endre poststed", "Endre poststad")))
-            db.exec(QStringLiteral("UPDATE Poststed SET Poststed = ? WHERE Postnr = ?"),
-                    {sted, nr});
+            EndrePoststed(db, nr, sted);
     } else {
         VisMeldingBoks(tekst("Det fins mer enn ett poststed med postnr ",
                              "Det finst meir enn ein poststad med postnr ") +

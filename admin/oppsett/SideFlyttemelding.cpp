@@ -1,6 +1,7 @@
 #include "admin/oppsett/SideFlyttemelding.h"
 
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/Flyttemeldingdata.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Skjema.h"
@@ -21,7 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <tuple>
+#include <utility>
 
 using namespace Grunnlagsdata;
 
@@ -31,13 +32,27 @@ constexpr int kAdressatLengde = 150;
 constexpr int kFelles = 0;
 // A Yes/No question with its icon.
 
-const QString kSide = QStringLiteral("OppsettFlyttemeldingSide");
-
 const CaptionTable kTekster{
+    {"pnlTittelFlyttemelding", " Oppsett av flyttemelding", " Oppsett av flyttemelding"},
+    {"tabFelles", "Felles", "Felles"},
+    {"tabSider", "Sider", "Sider"},
+    {"dchkFlyttemeldingAdressat", "Vis felt for adressat", "Vis felt for adressat"},
+    {"dchkFlyttemeldingMerknad", "Vis felt for merknad", "Vis felt for merknad"},
+    {"rgFlyttemeldingFodselsdato", " Bruk eleven sin/sitt .. ", " Bruk eleven sin/sitt .. "},
+    {"rbFodselsdato", "Fødselsdato", "Fødselsdato"},
+    {"rbFodselsnummer", "Fødselsnummer", "Fødselsnummer"},
+    {"lblUnderskrift", "Adresse", "Adresse"},
+    {"DBG_FlyttemeldingSider.Navn", "Side", "Side"},
+    {"btnNySide", "Ny", "Ny"},
+    {"btnSlettSide", "Slett", "Slett"},
+    {"btnFlyttOpp", "Flytt opp", "Flytt opp"},
+    {"btnFlyttNed", "Flytt ned", "Flytt ned"},
     {"lblFlyttemeldingNavn", "Navn:", "Namn:"},
+    {"lblFlyttemeldingToppVenstre", "Topp venstre:", "Topp venstre:"},
     {"lblFlyttemeldingToppHoyre", "Topp høyre:", "Topp høgre:"},
     {"lblFlyttemeldingInnledning", "Innledning:", "Innleiing:"},
     {"lblFlyttemeldingBunn", "Bunn:", "Botn:"},
+    {"lblFlyttemeldingAdressat", "Adressat:", "Adressat:"},
 };
 
 DbEdit* felt(QWidget* eier, const char* navn, Dataset* data, const char* kolonne) {
@@ -52,10 +67,8 @@ DbMemo* memo(QWidget* eier, const char* navn, Dataset* data, const char* kolonne
     return m;
 }
 
-DbCheckBox* avkryss(QWidget* eier, const char* navn, const QString& tekst, Dataset* data,
-                    const char* kolonne) {
-    auto* b = new DbCheckBox(tekst, eier);
-    b->setObjectName(QString::fromUtf8(navn));
+DbCheckBox* avkryss(QWidget* eier, const char* navn, Dataset* data, const char* kolonne) {
+    auto* b = navngi(new DbCheckBox(QString(), eier), navn);
     b->bind(data, QString::fromUtf8(kolonne));
     return b;
 }
@@ -63,14 +76,13 @@ DbCheckBox* avkryss(QWidget* eier, const char* navn, const QString& tekst, Datas
 } // namespace
 
 TSideFlyttemelding::TSideFlyttemelding(QWidget* eier)
-    : TOppsettSide(eier, "SideFlyttemelding", "pnlTittelFlyttemelding",
-                   QStringLiteral(" Oppsett av flyttemelding")) {
+    : TOppsettSide(eier, "SideFlyttemelding", "pnlTittelFlyttemelding") {
     Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
     sqlOppsettFlyttemelding.setDatabase(db);
     sqlOppsettFlyttemeldingSide.setDatabase(db);
     SiderFlyttemelding = lag<QTabWidget>(this, "SiderFlyttemelding");
-    SiderFlyttemelding->addTab(lagFelles(), QStringLiteral("Felles"));
-    SiderFlyttemelding->addTab(lagSider(), QStringLiteral("Sider"));
+    SiderFlyttemelding->addTab(lagFelles(), QString());
+    SiderFlyttemelding->addTab(lagSider(), QString());
     innhold()->addWidget(SiderFlyttemelding, 1);
     connect(SiderFlyttemelding, &QTabWidget::currentChanged, this,
             [this] { trygt([this] { SiderFlyttemeldingChange(); }); });
@@ -90,15 +102,11 @@ TSideFlyttemelding::TSideFlyttemelding(QWidget* eier)
 QWidget* TSideFlyttemelding::lagFelles() {
     auto* felles = lag<QWidget>(this, "tabFelles");
     Dataset* data = &sqlOppsettFlyttemelding;
-    dchkFlyttemeldingAdressat =
-        avkryss(felles, "dchkFlyttemeldingAdressat", QStringLiteral("Vis felt for adressat"), data,
-                "BrukAdressat");
-    dchkFlyttemeldingMerknad = avkryss(felles, "dchkFlyttemeldingMerknad",
-                                       QStringLiteral("Vis felt for merknad"), data, "BrukMerknad");
+    dchkFlyttemeldingAdressat = avkryss(felles, "dchkFlyttemeldingAdressat", data, "BrukAdressat");
+    dchkFlyttemeldingMerknad = avkryss(felles, "dchkFlyttemeldingMerknad", data, "BrukMerknad");
     rgFlyttemeldingFodselsdato = lag<QGroupBox>(felles, "rgFlyttemeldingFodselsdato");
-    rgFlyttemeldingFodselsdato->setTitle(QStringLiteral(" Bruk eleven sin/sitt .. "));
-    rbFodselsdato = new QRadioButton(QStringLiteral("Fødselsdato"), rgFlyttemeldingFodselsdato);
-    rbFodselsnummer = new QRadioButton(QStringLiteral("Fødselsnummer"), rgFlyttemeldingFodselsdato);
+    rbFodselsdato = lag<QRadioButton>(rgFlyttemeldingFodselsdato, "rbFodselsdato");
+    rbFodselsnummer = lag<QRadioButton>(rgFlyttemeldingFodselsdato, "rbFodselsnummer");
     QVBoxLayout* lr = lodrett(rgFlyttemeldingFodselsdato);
     lr->addWidget(rbFodselsdato);
     lr->addWidget(rbFodselsnummer);
@@ -108,7 +116,7 @@ QWidget* TSideFlyttemelding::lagFelles() {
     l->addWidget(dchkFlyttemeldingAdressat);
     l->addWidget(dchkFlyttemeldingMerknad);
     l->addWidget(rgFlyttemeldingFodselsdato);
-    l->addWidget(etikett(felles, "lblUnderskrift", QStringLiteral("Adresse")));
+    l->addWidget(lagEtikett(felles, "lblUnderskrift"));
     l->addWidget(dmemFlyttemeldingUnderskrift, 1);
     return felles;
 }
@@ -116,11 +124,11 @@ QWidget* TSideFlyttemelding::lagFelles() {
 QWidget* TSideFlyttemelding::lagSider() {
     auto* side = lag<QWidget>(this, "tabSider");
     DBG_FlyttemeldingSider = lagTabell(side, "DBG_FlyttemeldingSider", &sqlOppsettFlyttemeldingSide,
-                                    {lesbar("Navn", QStringLiteral("Side"))}, 0);
-    btnNySide = knapp(side, "btnNySide", QStringLiteral("Ny"));
-    btnSlettSide = knapp(side, "btnSlettSide", QStringLiteral("Slett"));
-    btnFlyttOpp = knapp(side, "btnFlyttOpp", QStringLiteral("Flytt opp"));
-    btnFlyttNed = knapp(side, "btnFlyttNed", QStringLiteral("Flytt ned"));
+                                       {lesbarKolonne("Navn")}, 0);
+    btnNySide = lagKnapp(side, "btnNySide", true);
+    btnSlettSide = lagKnapp(side, "btnSlettSide", true);
+    btnFlyttOpp = lagKnapp(side, "btnFlyttOpp", true);
+    btnFlyttNed = lagKnapp(side, "btnFlyttNed", true);
     auto* knapper = new QHBoxLayout;
     for (QPushButton* k : {btnNySide, btnSlettSide, btnFlyttOpp, btnFlyttNed})
         knapper->addWidget(k);
@@ -149,17 +157,17 @@ QWidget* TSideFlyttemelding::lagSidefelt(QWidget* eier) {
     dmemBunn = memo(panel, "dmemBunn", data, "Bunn");
     dmemAdressat = memo(panel, "dmemAdressat", data, "Adressat");
     begrensLengde(dmemAdressat, kAdressatLengde);
-    const std::tuple<const char*, const char*, QWidget*> rader[] = {
-        {"lblFlyttemeldingNavn", "Navn:", dtxtNavn},
-        {"lblFlyttemeldingToppVenstre", "Topp venstre:", dtxtToppVenstre},
-        {"lblFlyttemeldingToppHoyre", "Topp høyre:", dtxtToppHoyre},
-        {"lblFlyttemeldingInnledning", "Innledning:", dmemInnledning},
-        {"lblFlyttemeldingBunn", "Bunn:", dmemBunn},
-        {"lblFlyttemeldingAdressat", "Adressat:", dmemAdressat}};
+    const std::pair<const char*, QWidget*> rader[] = {
+        {"lblFlyttemeldingNavn", dtxtNavn},
+        {"lblFlyttemeldingToppVenstre", dtxtToppVenstre},
+        {"lblFlyttemeldingToppHoyre", dtxtToppHoyre},
+        {"lblFlyttemeldingInnledning", dmemInnledning},
+        {"lblFlyttemeldingBunn", dmemBunn},
+        {"lblFlyttemeldingAdressat", dmemAdressat}};
     auto* l = new QGridLayout(panel);
     int rad = 0;
-    for (const auto& [navn, tekst, kontroll] : rader) {
-        l->addWidget(etikett(panel, navn, QString::fromUtf8(tekst)), rad, 0, Qt::AlignTop);
+    for (const auto& [navn, kontroll] : rader) {
+        l->addWidget(lagEtikett(panel, navn), rad, 0, Qt::AlignTop);
         l->addWidget(kontroll, rad++, 1);
     }
     return panel;
@@ -180,10 +188,7 @@ void TSideFlyttemelding::SettFlyttemelding() {
         return;
     SjekkLagring();
     sqlOppsettFlyttemelding.close();
-    sqlOppsettFlyttemelding.setSql(
-        QStringLiteral("SELECT * FROM OppsettFlyttemelding WHERE SkoleId = ?"),
-        {BrukerTilgang.SkoleId});
-    sqlOppsettFlyttemelding.setBaseTable(QStringLiteral("OppsettFlyttemelding"));
+    VelgFlyttemeldingOppsett(sqlOppsettFlyttemelding, BrukerTilgang.SkoleId);
     sqlOppsettFlyttemelding.open();
     lesSider(sqlOppsettFlyttemeldingSide.isOpen() ? gjeldendeId(sqlOppsettFlyttemeldingSide)
                                                   : QVariant());
@@ -192,11 +197,7 @@ void TSideFlyttemelding::SettFlyttemelding() {
 
 void TSideFlyttemelding::lesSider(const QVariant& id) {
     sqlOppsettFlyttemeldingSide.close();
-    sqlOppsettFlyttemeldingSide.setSql(
-        QStringLiteral("SELECT * FROM OppsettFlyttemeldingSide WHERE SkoleId = ? ORDER BY "
-                       "Sortering"),
-        {BrukerTilgang.SkoleId});
-    sqlOppsettFlyttemeldingSide.setBaseTable(kSide);
+    VelgFlyttemeldingSider(sqlOppsettFlyttemeldingSide, BrukerTilgang.SkoleId);
     gjenapne(sqlOppsettFlyttemeldingSide, id);
 }
 
@@ -248,17 +249,9 @@ void TSideFlyttemelding::btnSlettSideClick() {
     if (VisMeldingBoks(sporsmal, QStringLiteral("Slette side"), mbJaNei + mbSporsmal) != mrYes)
         return;
     const BusyCursor venter;
-    Database& db = *sider.database();
-    const QVariant id = sider.value(QStringLiteral("Id"));
-    const int plass = sider.asInt(QStringLiteral("Sortering"));
-    {
-        Transaction t(db);
-        db.exec(QStringLiteral("DELETE FROM OppsettFlyttemeldingSide WHERE Id = ?"), {id});
-        db.exec(QStringLiteral("UPDATE OppsettFlyttemeldingSide SET Sortering = Sortering - 1 "
-                               "WHERE SkoleId = ? AND Sortering > ?"),
-                {BrukerTilgang.SkoleId, plass});
-        t.commit();
-    }
+    SlettFlyttemeldingSide(*sider.database(), BrukerTilgang.SkoleId,
+                           sider.value(QStringLiteral("Id")),
+                           sider.asInt(QStringLiteral("Sortering")));
     lesSider(QVariant());
 }
 
@@ -283,15 +276,6 @@ void TSideFlyttemelding::flytt(int steg) {
     if (nabo < 0 || nabo >= sider.rowCount())
         return;
     const QVariant id = sider.value(QStringLiteral("Id"));
-    const QVariant naboId = sider.valueAt(nabo, QStringLiteral("Id"));
-    Database& db = *sider.database();
-    const QString sql = QStringLiteral(
-        "UPDATE OppsettFlyttemeldingSide SET Sortering = Sortering + ? WHERE Id = ?");
-    {
-        Transaction t(db);
-        db.exec(sql, {-steg, naboId});
-        db.exec(sql, {steg, id});
-        t.commit();
-    }
+    FlyttFlyttemeldingSide(*sider.database(), id, sider.valueAt(nabo, QStringLiteral("Id")), steg);
     lesSider(id);
 }

@@ -20,11 +20,10 @@ using namespace Grunnlagsdata;
 
 namespace {
 
-// The edits in tab order (the two check boxes follow): label name and text, the member,
-// control name, column and decimals (-1 a plain edit).
+// The edits in tab order (the two check boxes follow): label name, the member, control name,
+// column and decimals (-1 a plain edit).
 struct Felt {
     const char* etikett;
-    const char* tekst;
     DbEdit* TSideEtikett::*kontroll;
     const char* navn;
     const char* kolonne;
@@ -32,35 +31,39 @@ struct Felt {
 };
 using S = TSideEtikett;
 const Felt kFelt[] = {
-    {"lblAntKolonner", "Ant. kolonner:", &S::dtxtSkoleNavn, "dtxtSkoleNavn", "AntKolonner", -1},
-    {"lblToppmarg", "Toppmarg:", &S::dtxtToppmarg, "dtxtToppmarg", "MargTopp", 2},
-    {"lblVenstremarg", "Venstremarg:", &S::dtxtVenstremarg, "dtxtVenstremarg", "MargVenstre", 2},
-    {"lblAvstandHor", "Avstand horisontalt:", &S::dtxtAvstandHor, "dtxtAvstandHor",
-     "AvstandHorisontalt", 2},
-    {"lblAvstandVert", "Avstand vertikalt:", &S::dtxtAvstandVert, "dtxtAvstandVert",
-     "AvstandVertikalt", 2},
-    {"lblLappBredde", "Lapp bredde:", &S::dtxtLappBredde, "dtxtLappBredde", "LappBredde", 2},
-    {"lblLappHoyde", "Lapp høyde:", &S::dtxtLappHoyde, "dtxtLappHoyde", "LappHøyde", 2},
-    {"lblIndreVenstremarg", "Indre venstremarg:", &S::dtxtIndreVenstremarg, "dtxtIndreVenstremarg",
-     "MargIndreVenstre", 2},
-    {"lblIndreToppmarg", "Indre toppmarg:", &S::dtxtIndreToppmarg, "dtxtIndreToppmarg",
-     "MargIndreTopp", 2},
-    {"lblIndreBunnmarg", "Indre bunnmarg:", &S::dtxtIndreBunnmarg, "dtxtIndreBunnmarg",
-     "MargIndreBunn", 2},
-    {"lblIndreHoyremarg", "Indre høyremarg:", &S::dtxtIndreHoyremarg, "dtxtIndreHoyremarg",
-     "MargIndreHøyre", 2},
-    {"lblSkriftStorrelse", "Skrift størrelse:", &S::dtxtSkriftStorrelse, "dtxtSkriftStorrelse",
-     "FontStørrelse", 0},
+    {"lblAntKolonner", &S::dtxtSkoleNavn, "dtxtSkoleNavn", "AntKolonner", -1},
+    {"lblToppmarg", &S::dtxtToppmarg, "dtxtToppmarg", "MargTopp", 2},
+    {"lblVenstremarg", &S::dtxtVenstremarg, "dtxtVenstremarg", "MargVenstre", 2},
+    {"lblAvstandHor", &S::dtxtAvstandHor, "dtxtAvstandHor", "AvstandHorisontalt", 2},
+    {"lblAvstandVert", &S::dtxtAvstandVert, "dtxtAvstandVert", "AvstandVertikalt", 2},
+    {"lblLappBredde", &S::dtxtLappBredde, "dtxtLappBredde", "LappBredde", 2},
+    {"lblLappHoyde", &S::dtxtLappHoyde, "dtxtLappHoyde", "LappHøyde", 2},
+    {"lblIndreVenstremarg", &S::dtxtIndreVenstremarg, "dtxtIndreVenstremarg", "MargIndreVenstre",
+     2},
+    {"lblIndreToppmarg", &S::dtxtIndreToppmarg, "dtxtIndreToppmarg", "MargIndreTopp", 2},
+    {"lblIndreBunnmarg", &S::dtxtIndreBunnmarg, "dtxtIndreBunnmarg", "MargIndreBunn", 2},
+    {"lblIndreHoyremarg", &S::dtxtIndreHoyremarg, "dtxtIndreHoyremarg", "MargIndreHøyre", 2},
+    {"lblSkriftStorrelse", &S::dtxtSkriftStorrelse, "dtxtSkriftStorrelse", "FontStørrelse", 0},
 };
 
 const CaptionTable kTekster{
+    {"pnlTittelEtikett", " Oppsett av etikettutskrift", " Oppsett av etikettutskrift"},
     {"lblAntKolonner", "Ant. kolonner:", "Talet på kolonner:"},
+    {"lblToppmarg", "Toppmarg:", "Toppmarg:"},
+    {"lblVenstremarg", "Venstremarg:", "Venstremarg:"},
+    {"lblAvstandHor", "Avstand horisontalt:", "Avstand horisontalt:"},
+    {"lblAvstandVert", "Avstand vertikalt:", "Avstand vertikalt:"},
     {"lblLappBredde", "Lapp bredde:", "Lapp breidde:"},
     {"lblLappHoyde", "Lapp høyde:", "Lapp høgde:"},
+    {"lblIndreVenstremarg", "Indre venstremarg:", "Indre venstremarg:"},
+    {"lblIndreToppmarg", "Indre toppmarg:", "Indre toppmarg:"},
     {"lblIndreBunnmarg", "Indre bunnmarg:", "Indre botnmarg:"},
     {"lblIndreHoyremarg", "Indre høyremarg:", "Indre høgremarg:"},
     {"lblSkriftStorrelse", "Skrift størrelse:", "Skrift storleik:"},
+    {"dchkVisRamme", "Vis ramme", "Vis ramme"},
     {"dchkFetSkrift", "Fet skrift", "Feit skrift"},
+    {"lblTekstomrade", "Tekstområde", "Tekstområde"},
+    {"btnTestUtskrift", "Test utskrift", "Test utskrift"},
 };
 
 // The drawing: a sheet, three labels with their text areas, and one marker per dimension, as
@@ -87,9 +90,7 @@ bool erEnter(const QEvent* e) {
 
 } // namespace
 
-TSideEtikett::TSideEtikett(QWidget* eier)
-    : TOppsettSide(eier, "SideEtikett", "pnlTittelEtikett",
-                   QStringLiteral(" Oppsett av etikettutskrift")) {
+TSideEtikett::TSideEtikett(QWidget* eier) : TOppsettSide(eier, "SideEtikett", "pnlTittelEtikett") {
     sqlOppsettEtikett.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
     // Counts, not lengths: stored as numbers, typed as whole ones.
     KrevHeltallInnstilling(sqlOppsettEtikett, QStringLiteral("AntKolonner"), "antall kolonner",
@@ -101,7 +102,7 @@ TSideEtikett::TSideEtikett(QWidget* eier)
     rad->addWidget(lagTegning());
     rad->addStretch();
     innhold()->addLayout(rad);
-    btnTestUtskrift = knapp(this, "btnTestUtskrift", QStringLiteral("Test utskrift"));
+    btnTestUtskrift = lagKnapp(this, "btnTestUtskrift", true);
     // The printouts dialog prints the labels; the button has nothing of its own to do.
     btnTestUtskrift->setEnabled(false);
     innhold()->addWidget(btnTestUtskrift, 0, Qt::AlignLeft);
@@ -117,16 +118,14 @@ QWidget* TSideEtikett::lagFelt() {
         felt->bind(&sqlOppsettEtikett, QString::fromUtf8(f.kolonne));
         if (f.desimaler >= 0)
             felt->setDecimals(f.desimaler);
-        l->addWidget(etikett(panel, f.etikett, QString::fromUtf8(f.tekst)), rad, 0);
+        l->addWidget(lagEtikett(panel, f.etikett), rad, 0);
         l->addWidget(felt, rad++, 1);
         this->*f.kontroll = felt;
         m_felt << felt;
     }
-    for (auto [boks, navn, tekst, kolonne] :
-         {std::tuple{&dchkVisRamme, "dchkVisRamme", "Vis ramme", "VisRamme"},
-          std::tuple{&dchkFetSkrift, "dchkFetSkrift", "Fet skrift", "FontFet"}}) {
-        *boks = new DbCheckBox(QString::fromUtf8(tekst), panel);
-        (*boks)->setObjectName(QString::fromUtf8(navn));
+    for (auto [boks, navn, kolonne] : {std::tuple{&dchkVisRamme, "dchkVisRamme", "VisRamme"},
+                                       std::tuple{&dchkFetSkrift, "dchkFetSkrift", "FontFet"}}) {
+        *boks = navngi(new DbCheckBox(QString(), panel), navn);
         (*boks)->bind(&sqlOppsettEtikett, QString::fromUtf8(kolonne));
         l->addWidget(*boks, rad++, 1);
         m_felt << *boks;
@@ -148,7 +147,7 @@ QWidget* TSideEtikett::lagTegning() {
         auto* lapp = new QFrame(tegning);
         lapp->setFrameShape(QFrame::Box);
         lapp->setGeometry(r.x, r.y, r.b, r.h);
-        auto* tekst = new QLabel(QStringLiteral("Tekstområde"), lapp);
+        QLabel* tekst = lagEtikett(lapp, "lblTekstomrade");
         tekst->setFrameShape(QFrame::Box);
         tekst->setAlignment(Qt::AlignCenter);
         tekst->setGeometry(10, 8, r.b - 20, r.h - 16);

@@ -7,6 +7,7 @@
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/CaptionTable.h"
 
 #include <QVBoxLayout>
 
@@ -19,6 +20,14 @@ const QString kSisteArMedSkoletype = QStringLiteral("2007-2008");
 // From this year on a subject code of another pedagogy does not count.
 const QString kForsteArMedPedagogikk = QStringLiteral("2014-2015");
 constexpr int kSisteTrinn = 10;
+
+const CaptionTable kTekster{
+    {"DBG_FaglisteView.Læreplan", "Læreplan", "Læreplan"},
+    {"DBG_FaglisteView.LkFagKode", "Fagkode", "Fagkode"},
+    {"DBG_FaglisteView.TekstBM", "Fag", "Fag"},
+    {"DBG_FaglisteView.TekstNN", "Fag", "Fag"},
+    {"DBG_FaglisteView.Vis", "Vis", "Vis"},
+};
 
 // The national codes of level 10 of the subjects' final-assessment fields valid in `ar`, each
 // with the number of level-10 codes its field has.
@@ -64,23 +73,20 @@ QString fagVisSql(bool medSkoletype) {
 
 } // namespace
 
-TSideFag::TSideFag(QWidget* eier)
-    : TOppsettSide(eier, "SideFag", "pnlTittelFag",
-                   QStringLiteral(" Vis fag - angi hvilke fag som skal vises i programmet")) {
+TSideFag::TSideFag(QWidget* eier) : TOppsettSide(eier, "SideFag", "pnlTittelFag") {
     Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
     sqlFagVis.setDatabase(db);
     sqlFagkoder.setDatabase(db);
     sqlFagVis.addLookupField(QStringLiteral("LkFagKode"), QStringLiteral("FagId"), &sqlFagkoder,
                              QStringLiteral("FagId"), QStringLiteral("FagKode"));
-    GridColumn vis = kolonne("Vis", QStringLiteral("Vis"));
+    GridColumn vis = kolonne("Vis");
     vis.editor = GridEditor::Check;
-    GridColumn nn = lesbar("TekstNN", QStringLiteral("Fag"));
+    GridColumn nn = lesbarKolonne("TekstNN");
     nn.visible = false;
     DBG_FaglisteView = lagTabell(this, "DBG_FaglisteView", &sqlFagVis,
-                              {skjultKolonne("Id"), lesbar("Læreplan", QStringLiteral("Læreplan")),
-                               lesbar("LkFagKode", QStringLiteral("Fagkode")),
-                               lesbar("TekstBM", QStringLiteral("Fag")), nn, vis},
-                              0);
+                                 {skjultKolonne("Id"), lesbarKolonne("Læreplan"),
+                                  lesbarKolonne("LkFagKode"), lesbarKolonne("TekstBM"), nn, vis},
+                                 0);
     SettNorskSortering(DBG_FaglisteView);
     innhold()->addWidget(DBG_FaglisteView, 1);
     RegistrerKarakterKobling(this);
@@ -100,6 +106,7 @@ void TSideFag::SjekkLagring() {
 }
 
 void TSideFag::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
     DBG_FaglisteView->setColumnVisible(QStringLiteral("TekstBM"), malform != Malform::Nynorsk);
     DBG_FaglisteView->setColumnVisible(QStringLiteral("TekstNN"), malform == Malform::Nynorsk);
 }

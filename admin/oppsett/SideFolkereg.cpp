@@ -7,6 +7,7 @@
 #include "core/shared/UDataDef.h"
 #include "exchange/Registervaskrapport.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,85 @@ using namespace Registervask;
 namespace {
 
 const QString kTittel = QStringLiteral("Folkeregistervask");
+
+const CaptionTable kTekster{
+    {"pnlTittelFolkereg", " Vask mot folkeregister", " Vask mot folkeregister"},
+    {"pFregGenerelt", "Generelt", "Generelt"},
+    {"pFregGenereltForklaring",
+     "Her kan du vaske skolens elev/foresattopplysninger mot folkeregisterdata.\n"
+     "Først må folkeregisterdata importeres ved hjelp av Fil - Import folkeregisteret.\n"
+     "Vi har delt \"vaskejobben\" på elev og foresatt. Det gjør jobben litt mer oversiktlig. Se "
+     "egne faner for elever og foresatte nedenfor.",
+     "Her kan du vaske elev- og føresettopplysningane til skolen mot folkeregisterdata.\n"
+     "Først må folkeregisterdata importerast ved hjelp av Fil - Import folkeregisteret.\n"
+     "Vi har delt \"vaskejobben\" på elev og føresett. Det gjer jobben litt meir oversiktleg. Sjå "
+     "eigne faner for elevar og føresette nedanfor."},
+    {"pFregEleverFeil", "1. feil i fødselsnr elev", "1. feil i fødselsnr elev"},
+    {"pFregEleverFeilForklaring",
+     "Her er en oversikt over eventuelle elever i Orv skole, som enten:\n"
+     "- mangler fullstendig fødselsnummer\n"
+     "- har fødselsnummer som ikke er med i fil fra Folkeregisteret\n"
+     "Disse vil ikke bli behandlet i påfølgende datavask.",
+     "Her er ei oversikt over eventuelle elevar i Orv skole som anten:\n"
+     "- manglar fullstendig fødselsnummer\n"
+     "- har fødselsnummer som ikkje er med i fil frå Folkeregisteret\n"
+     "Desse blir ikkje behandla i den påfølgjande datavasken."},
+    {"btnVisEleverFeilPersonnr", "Vis rapport: elever med feil i fødselsnr",
+     "Vis rapport: elevar med feil i fødselsnr"},
+    {"pFregElever", "2. Oppdater elevinfo", "2. Oppdater elevinfo"},
+    {"pFregEleverForklaring",
+     "Her finner du liste over avvikende info mellom elev i Orv skole og opplysninger i "
+     "folkeregisteret.\n"
+     "1. Gå gjennom listen, marker hvilken info du vil beholde (blir grønnmarkert)\n"
+     "2. Klikk Kjør vask!",
+     "Her finn du ei liste over avvikande info mellom elev i Orv skole og opplysningar i "
+     "folkeregisteret.\n"
+     "1. Gå gjennom lista, merk kva info du vil behalde (blir grønmerkt)\n"
+     "2. Klikk Køyr vask!"},
+    {"Button2", "Kjør vask!", "Køyr vask!"},
+    {"lblBandLagretElev", "Elev i Orv Skole", "Elev i Orv Skole"},
+    {"lblBandRegister", "Data fra Folkeregisteret", "Data frå Folkeregisteret"},
+    {"pFregFnrForesattSteg1", "3. Fnr. foresatt steg1", "3. Fnr. føresett steg1"},
+    {"pFregFnrForesattSteg1Forklaring",
+     "Påfør fødselsnr på foresatte (steg1)\n"
+     "------------------------------------------------------------\n"
+     "Her sjekkes det hvor mange forekomster av foresatte vi kan påføre fødselsnr direkte.\n"
+     "Kriteriene for dette er:\n"
+     "- match mellom fødselsnr på elev i Orv skole og folkeregisteret\n"
+     "- OG match på navn på foresatt i Orv skole og folkeregisteret",
+     "Påfør fødselsnr på føresette (steg1)\n"
+     "------------------------------------------------------------\n"
+     "Her blir det sjekka kor mange førekomstar av føresette vi kan påføre fødselsnr direkte.\n"
+     "Kriteria for dette er:\n"
+     "- match mellom fødselsnr på elev i Orv skole og folkeregisteret\n"
+     "- OG match på namn på føresett i Orv skole og folkeregisteret"},
+    {"Button1", "Påfør fødselsnummer", "Påfør fødselsnummer"},
+    {"pFregFnrForesattSteg2", "4. Fnr. foresatt steg2", "4. Fnr. føresett steg2"},
+    {"pFregFnrForesattSteg2Forklaring",
+     "Her finner du liste over foresatte i Orv skole som har avvikende fødselsnr i forhold til "
+     "folkeregisteret.\n"
+     "1. Gå gjennom listen, klikk på foresatt fra folkeregisteret som matcher foresatt i Orv "
+     "skole (blir grønnmarkert)\n"
+     "2. Klikk Påfør fødselsnummer, så vil de som er markert få påført fødselsnummer",
+     "Her finn du ei liste over føresette i Orv skole som har avvikande fødselsnr i høve til "
+     "folkeregisteret.\n"
+     "1. Gå gjennom lista, klikk på føresett frå folkeregisteret som passar med føresett i Orv "
+     "skole (blir grønmerkt)\n"
+     "2. Klikk Påfør fødselsnummer, så vil dei som er merkte få påført fødselsnummer"},
+    {"btnOppdaterFnr", "Påfør fødselsnummer", "Påfør fødselsnummer"},
+    {"pFregOppdaterForesatt", "5. Oppdater foresattinfo", "5. Oppdater føresettinfo"},
+    {"pFregOppdaterForesattForklaring",
+     "Her finner du liste over avvikende info mellom foresatt i Orv skole og opplysninger i "
+     "folkeregisteret.\n"
+     "1. Gå gjennom listen, marker hvilken info du vil beholde (blir grønnmarkert)\n"
+     "2. Klikk Kjør vask!",
+     "Her finn du ei liste over avvikande info mellom føresett i Orv skole og opplysningar i "
+     "folkeregisteret.\n"
+     "1. Gå gjennom lista, merk kva info du vil behalde (blir grønmerkt)\n"
+     "2. Klikk Køyr vask!"},
+    {"Button3", "Kjør vask!", "Køyr vask!"},
+    {"lblBandLagretForesatt", "Foresatt i Orv Skole", "Føresett i Orv Skole"},
+};
 
 const QColor kHvit(Qt::white);
 const QColor kRod(Qt::red);
@@ -65,12 +145,11 @@ QStringList koblingstitler(Malform malform) {
 }
 
 // A wash grid under its two bands: the stored values and the register's.
-QTableWidget* vaskgrid(QWidget* side, const char* navn, const char* hvem) {
+QTableWidget* vaskgrid(QWidget* side, const char* navn, const char* lagretNavn) {
     QTableWidget* t = lagVerditabell(side, navn, vasktitler(Malform::Bokmal));
     auto* band = new QHBoxLayout;
-    band->addWidget(etikett(side, "lblBandLagret", QString::fromUtf8(hvem)), 1);
-    band->addWidget(etikett(side, "lblBandRegister", QStringLiteral("Data fra Folkeregisteret")),
-                    1);
+    band->addWidget(lagEtikett(side, lagretNavn), 1);
+    band->addWidget(lagEtikett(side, "lblBandRegister"), 1);
     side->layout()->addItem(band);
     side->layout()->addWidget(t);
     return t;
@@ -83,78 +162,43 @@ QString fodselsnrTekst(const QDate& d) {
 } // namespace
 
 TSideFolkereg::TSideFolkereg(QWidget* eier)
-    : TOppsettSide(eier, "SideFolkeregVask", "pnlTittelFolkereg",
-                   QStringLiteral(" Vask mot folkeregister")) {
+    : TOppsettSide(eier, "SideFolkeregVask", "pnlTittelFolkereg") {
     siderFolkeregistervask = lag<QTabWidget>(this, "siderFolkeregistervask");
     innhold()->addWidget(siderFolkeregistervask, 1);
 
-    underside("pFregGenerelt", "Generelt",
-              {QStringLiteral("Her kan du vaske skolens elev/foresattopplysninger mot "
-                              "folkeregisterdata."),
-               QStringLiteral("Først må folkeregisterdata importeres ved hjelp av Fil - Import "
-                              "folkeregisteret."),
-               QStringLiteral("Vi har delt \"vaskejobben\" på elev og foresatt. Det gjør jobben "
-                              "litt mer oversiktlig. Se egne faner for elever og foresatte "
-                              "nedenfor.")});
+    underside("pFregGenerelt");
 
-    QWidget* s1 =
-        underside("pFregEleverFeil", "1. feil i fødselsnr elev",
-                  {QStringLiteral("Her er en oversikt over eventuelle elever i Orv "
-                                  "skole, som enten:"),
-                   QStringLiteral("- mangler fullstendig fødselsnummer"),
-                   QStringLiteral("- har fødselsnummer som ikke er med i fil fra "
-                                  "Folkeregisteret"),
-                   QStringLiteral("Disse vil ikke bli behandlet i påfølgende datavask.")});
-    lblAntallEleverFeil = etikett(s1, "lblAntallEleverFeil", QString());
-    btnVisEleverFeilPersonnr = knapp(s1, "btnVisEleverFeilPersonnr",
-                                     QStringLiteral("Vis rapport: elever med feil i fødselsnr"));
+    QWidget* s1 = underside("pFregEleverFeil");
+    lblAntallEleverFeil = lagEtikett(s1, "lblAntallEleverFeil");
+    btnVisEleverFeilPersonnr = lagKnapp(s1, "btnVisEleverFeilPersonnr", true);
     s1->layout()->addWidget(lblAntallEleverFeil);
     s1->layout()->addWidget(btnVisEleverFeilPersonnr);
     connect(btnVisEleverFeilPersonnr, &QPushButton::clicked, this,
             [this] { trygt([this] { btnVisEleverFeilPersonnrClick(); }); });
 
-    QWidget* s2 = underside(
-        "pFregElever", "2. Oppdater elevinfo",
-        {QStringLiteral("Her finner du liste over avvikende info mellom elev i Orv skole og "
-                        "opplysninger i folkeregisteret."),
-         QStringLiteral("1. Gå gjennom listen, marker hvilken info du vil beholde (blir "
-                        "grønnmarkert)"),
-         QStringLiteral("2. Klikk Kjør vask!")});
-    Button2 = knapp(s2, "Button2", QStringLiteral("Kjør vask!"));
+    QWidget* s2 = underside("pFregElever");
+    Button2 = lagKnapp(s2, "Button2", true);
     s2->layout()->addWidget(Button2);
-    dbgFregElever = vaskgrid(s2, "dbgFregElever", "Elev i Orv Skole");
+    dbgFregElever = vaskgrid(s2, "dbgFregElever", "lblBandLagretElev");
     connect(Button2, &QPushButton::clicked, this, [this] { trygt([this] { Button2Click(); }); });
     connect(dbgFregElever, &QTableWidget::cellClicked, this,
             [this](int r, int k) { trygt([this, r, k] { vaskKlikk(true, r, k); }); });
 
-    QWidget* s3 = underside(
-        "pFregFnrForesattSteg1", "3. Fnr. foresatt steg1",
-        {QStringLiteral("Påfør fødselsnr på foresatte (steg1)"), QString(60, u'-'),
-         QStringLiteral("Her sjekkes det hvor mange forekomster av foresatte vi kan påføre "
-                        "fødselsnr direkte."),
-         QStringLiteral("Kriteriene for dette er:"),
-         QStringLiteral("- match mellom fødselsnr på elev i Orv skole og folkeregisteret"),
-         QStringLiteral("- OG match på navn på foresatt i Orv skole og folkeregisteret")});
-    lblForesattKoblePersonnrStatus = etikett(s3, "lblForesattKoblePersonnrStatus", QString());
-    Button1 = knapp(s3, "Button1", QStringLiteral("Påfør fødselsnummer"));
+    QWidget* s3 = underside("pFregFnrForesattSteg1");
+    lblForesattKoblePersonnrStatus = lagEtikett(s3, "lblForesattKoblePersonnrStatus");
+    Button1 = lagKnapp(s3, "Button1", true);
     s3->layout()->addWidget(lblForesattKoblePersonnrStatus);
     s3->layout()->addWidget(Button1);
     connect(Button1, &QPushButton::clicked, this, [this] { trygt([this] { Button1Click(); }); });
 
-    QWidget* s4 = underside(
-        "pFregFnrForesattSteg2", "4. Fnr. foresatt steg2",
-        {QStringLiteral("Her finner du liste over foresatte i Orv skole som har avvikende "
-                        "fødselsnr i forhold til folkeregisteret."),
-         QStringLiteral("1. Gå gjennom listen, klikk på foresatt fra folkeregisteret som matcher "
-                        "foresatt i Orv skole (blir grønnmarkert)"),
-         QStringLiteral("2. Klikk Påfør fødselsnummer, så vil de som er markert få påført "
-                        "fødselsnummer")});
-    lblAntForesatte = etikett(s4, "lblAntForesatte", QStringLiteral("Antall totalt: 0"));
-    lblAntForesatteOppdater =
-        etikett(s4, "lblAntForesatteOppdater", QStringLiteral("Antall markert: 0"));
+    QWidget* s4 = underside("pFregFnrForesattSteg2");
+    lblAntForesatte = lagEtikett(s4, "lblAntForesatte");
+    lblAntForesatte->setText(QStringLiteral("Antall totalt: %1").arg(0));
+    lblAntForesatteOppdater = lagEtikett(s4, "lblAntForesatteOppdater");
+    lblAntForesatteOppdater->setText(QStringLiteral("Antall markert: %1").arg(0));
     dbgFregForesattKobling =
         lagVerditabell(s4, "dbgFregForesattKobling", koblingstitler(Malform::Bokmal));
-    btnOppdaterFnr = knapp(s4, "btnOppdaterFnr", QStringLiteral("Påfør fødselsnummer"));
+    btnOppdaterFnr = lagKnapp(s4, "btnOppdaterFnr", true);
     s4->layout()->addWidget(lblAntForesatte);
     s4->layout()->addWidget(lblAntForesatteOppdater);
     s4->layout()->addWidget(dbgFregForesattKobling);
@@ -165,16 +209,10 @@ TSideFolkereg::TSideFolkereg(QWidget* eier)
     connect(btnOppdaterFnr, &QPushButton::clicked, this,
             [this] { trygt([this] { btnOppdaterFnrClick(); }); });
 
-    QWidget* s5 = underside(
-        "pFregOppdaterForesatt", "5. Oppdater foresattinfo",
-        {QStringLiteral("Her finner du liste over avvikende info mellom foresatt i Orv skole og "
-                        "opplysninger i folkeregisteret."),
-         QStringLiteral("1. Gå gjennom listen, marker hvilken info du vil beholde (blir "
-                        "grønnmarkert)"),
-         QStringLiteral("2. Klikk Kjør vask!")});
-    Button3 = knapp(s5, "Button3", QStringLiteral("Kjør vask!"));
+    QWidget* s5 = underside("pFregOppdaterForesatt");
+    Button3 = lagKnapp(s5, "Button3", true);
     s5->layout()->addWidget(Button3);
-    dbgFregForesatte = vaskgrid(s5, "dbgFregForesatte", "Foresatt i Orv Skole");
+    dbgFregForesatte = vaskgrid(s5, "dbgFregForesatte", "lblBandLagretForesatt");
     connect(Button3, &QPushButton::clicked, this, [this] { trygt([this] { Button3Click(); }); });
     connect(dbgFregForesatte, &QTableWidget::cellClicked, this,
             [this](int r, int k) { trygt([this, r, k] { vaskKlikk(false, r, k); }); });
@@ -183,15 +221,14 @@ TSideFolkereg::TSideFolkereg(QWidget* eier)
             [this] { trygt([this] { siderFolkeregistervaskChange(); }); });
 }
 
-QWidget* TSideFolkereg::underside(const char* navn, const char* tittel,
-                                  const QStringList& forklaring) {
+// A tab page named `navn` with its explanation "<navn>Forklaring" on top.
+QWidget* TSideFolkereg::underside(const char* navn) {
     auto* side = lag<QWidget>(siderFolkeregistervask, navn);
     QVBoxLayout* l = lodrett(side);
-    auto* tekst =
-        etikett(side, (QByteArray(navn) + "Forklaring").constData(), forklaring.join(u'\n'));
+    QLabel* tekst = lagEtikett(side, (QByteArray(navn) + "Forklaring").constData());
     tekst->setWordWrap(true);
     l->addWidget(tekst);
-    siderFolkeregistervask->addTab(side, QString::fromUtf8(tittel));
+    siderFolkeregistervask->addTab(side, QString());
     return side;
 }
 
@@ -200,6 +237,7 @@ Utvalg TSideFolkereg::utvalg() const {
 }
 
 void TSideFolkereg::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
     dbgFregElever->setHorizontalHeaderLabels(vasktitler(malform));
     dbgFregForesatte->setHorizontalHeaderLabels(vasktitler(malform));
     dbgFregForesattKobling->setHorizontalHeaderLabels(koblingstitler(malform));

@@ -59,7 +59,7 @@ public:
     int antallMarkert = 0;
 
 private:
-    QWidget* underside(const char* navn, const char* tittel, const QStringList& forklaring);
+    QWidget* underside(const char* navn);
     Registervask::Utvalg utvalg() const;
     void visVask(QTableWidget* grid, const QVector<Registervask::Vaskrad>& rader);
     void visKobling();

@@ -22,17 +22,11 @@ using namespace Foresattduplikat;
 
 namespace {
 
-struct Boks {
-    const char* navn;
-    const char* tekst;
-};
-// In criterion order.
-constexpr Boks kBokser[AntallKriterier] = {
-    {"chkSjekkEtternavn", "Etternavn:"},      {"chkSjekkFornavn", "Fornavn:"},
-    {"chkSjekkTlfArbeid", "Telefon, arbeid"}, {"chkSjekkTlfMobil", "Mobiltelefon"},
-    {"chkSjekkTlfPrivat", "Telefon, privat"}, {"chkSjekkAdresse", "Adresse"},
-    {"chkSjekkPersonNr", "Personnummer"},     {"chkSjekkFodselsdato", "Fødselsdato"},
-    {"chkSjekkPostnr", "Postnummer"},         {"chkSjekkEpost", "E-post"}};
+// The criteria's boxes, in criterion order.
+constexpr const char* kBokser[AntallKriterier] = {
+    "chkSjekkEtternavn", "chkSjekkFornavn", "chkSjekkTlfArbeid", "chkSjekkTlfMobil",
+    "chkSjekkTlfPrivat", "chkSjekkAdresse", "chkSjekkPersonNr",  "chkSjekkFodselsdato",
+    "chkSjekkPostnr",    "chkSjekkEpost"};
 
 // The values grid's columns and the field each shows; the last name is hidden.
 constexpr int kVerdikolonner[] = {vEtternavn, vFornavn, vAdresse,  vPostNr,   vDag,  vKveld,
@@ -42,8 +36,19 @@ constexpr const char* kVerdititler[] = {"Etternavn", "Fornavn",  "Adresse", "Pos
                                         "PersonNr",  "InternId", "Mobil"};
 
 const CaptionTable kTekster{
+    {"pnlTittelForesatte", " Administrere foresatte med duplikater (duplikatfjerning)",
+     " Administrere føresette med duplikatar (duplikatfjerning)"},
+    {"gbSokekriterier", "  Søkekriterier (1)   ", "  Søkjekriterium (1)   "},
     {"chkSjekkEtternavn", "Etternavn:", "Etternamn:"},
     {"chkSjekkFornavn", "Fornavn:", "Fornamn:"},
+    {"chkSjekkTlfArbeid", "Telefon, arbeid", "Telefon, arbeid"},
+    {"chkSjekkTlfMobil", "Mobiltelefon", "Mobiltelefon"},
+    {"chkSjekkTlfPrivat", "Telefon, privat", "Telefon, privat"},
+    {"chkSjekkAdresse", "Adresse", "Adresse"},
+    {"chkSjekkPersonNr", "Personnummer", "Personnummer"},
+    {"chkSjekkFodselsdato", "Fødselsdato", "Fødselsdato"},
+    {"chkSjekkPostnr", "Postnummer", "Postnummer"},
+    {"chkSjekkEpost", "E-post", "E-post"},
     {"lblForesatteFunnet", "Foresatte funnet (2):", "Føresette funnet (2):"},
     {"btnFjernDup", "Fjern Duplikater (4)", "Fjern Duplikatar (4)"},
     {"lblVerdiLagring", "Verdier til lagring (3):", "Verdiar til lagring (3):"},
@@ -51,8 +56,12 @@ const CaptionTable kTekster{
 
 const QColor kValgt(0, 255, 255);
 
-QTableWidgetItem* celle(const QString& tekst) {
-    return new QTableWidgetItem(tekst);
+QTableWidgetItem* celle(const QString& verdi) {
+    return new QTableWidgetItem(verdi);
+}
+
+QString antallTekst(qsizetype antall) {
+    return QStringLiteral("Ant: %1").arg(antall);
 }
 
 Database& db() {
@@ -62,12 +71,10 @@ Database& db() {
 } // namespace
 
 TSideForesattduplikat::TSideForesattduplikat(QWidget* eier)
-    : TOppsettSide(eier, "SideForesatte", "pnlTittelForesatte",
-                   QStringLiteral(" Administrere foresatte med duplikater (duplikatfjerning)")) {
+    : TOppsettSide(eier, "SideForesatte", "pnlTittelForesatte") {
     auto* venstre = new QVBoxLayout;
     venstre->addWidget(lagKriterier());
-    venstre->addWidget(
-        etikett(this, "lblForesatteFunnet", QStringLiteral("Foresatte funnet (2):")));
+    venstre->addWidget(lagEtikett(this, "lblForesatteFunnet"));
     DBG_Foresatte = lagVerditabell(
         this, "DBG_Foresatte",
         {QStringLiteral("Etternavn"), QStringLiteral("Fornavn"), QStringLiteral("Antall")});
@@ -76,11 +83,12 @@ TSideForesattduplikat::TSideForesattduplikat(QWidget* eier)
     connect(DBG_Foresatte, &QTableWidget::cellClicked, this,
             [this](int rad, int) { trygt([this, rad] { DBG_ForesatteViewCellClick(rad); }); });
     venstre->addWidget(DBG_Foresatte, 1);
-    lblAntall = etikett(this, "lblAntallForesatte", QStringLiteral("Ant: 0"));
+    lblAntall = lagEtikett(this, "lblAntallForesatte");
+    lblAntall->setText(antallTekst(0));
     venstre->addWidget(lblAntall);
 
     auto* hoyre = new QVBoxLayout;
-    hoyre->addWidget(etikett(this, "lblVerdiLagring", QStringLiteral("Verdier til lagring (3):")));
+    hoyre->addWidget(lagEtikett(this, "lblVerdiLagring"));
     QStringList titler;
     for (const char* t : kVerdititler)
         titler << QString::fromUtf8(t);
@@ -90,7 +98,7 @@ TSideForesattduplikat::TSideForesattduplikat(QWidget* eier)
         trygt([this, rad, kolonne] { DBG_ForesattVerdiViewCellClick(rad, kolonne); });
     });
     hoyre->addWidget(DBG_ForesattVerdi, 1);
-    btnFjernDup = knapp(this, "btnFjernDup", QStringLiteral("Fjern Duplikater (4)"));
+    btnFjernDup = lagKnapp(this, "btnFjernDup", true);
     connect(btnFjernDup, &QPushButton::clicked, this,
             [this] { trygt([this] { btnFjernDupClick(); }); });
     hoyre->addWidget(btnFjernDup, 0, Qt::AlignRight);
@@ -103,12 +111,10 @@ TSideForesattduplikat::TSideForesattduplikat(QWidget* eier)
 
 QWidget* TSideForesattduplikat::lagKriterier() {
     auto* g = lag<QGroupBox>(this, "gbSokekriterier");
-    g->setTitle(QStringLiteral("  Søkekriterier (1)   "));
     auto* l = new QVBoxLayout(g);
     const Kriterier standard = StandardKriterier();
     for (int k = 0; k < AntallKriterier; ++k) {
-        kriterier[k] = lag<QCheckBox>(g, kBokser[k].navn);
-        kriterier[k]->setText(QString::fromUtf8(kBokser[k].tekst));
+        kriterier[k] = lag<QCheckBox>(g, kBokser[k]);
         kriterier[k]->setChecked(standard[k]);
         connect(kriterier[k], &QCheckBox::clicked, this,
                 [this] { trygt([this] { chkSjekkFodselsdatoClick(); }); });
@@ -161,7 +167,7 @@ void TSideForesattduplikat::visGrupper() {
         DBG_Foresatte->setItem(i, 1, celle(g.Fornavn));
         DBG_Foresatte->setItem(i, 2, celle(QString::number(g.antall)));
     }
-    lblAntall->setText(QStringLiteral("Ant: %1").arg(m_grupper.size()));
+    lblAntall->setText(antallTekst(m_grupper.size()));
 }
 
 void TSideForesattduplikat::FyllMinnetabellForesatt() {

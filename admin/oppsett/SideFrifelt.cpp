@@ -4,6 +4,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
+#include "platform/ui/CaptionTable.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -31,10 +32,16 @@ QStringList tittelkolonner() {
     return ut;
 }
 
+const CaptionTable kTekster{
+    {"pnlTittelFrifelt", "Redigere frifelt", "Redigere frifelt"},
+    {"gbElev", "Elev    ", "Elev    "},
+    {"gbPersonale", "Personale    ", "Personale    "},
+    {"gbKlasse", "Klasse    ", "Klasse    "},
+};
+
 } // namespace
 
-TSideFrifelt::TSideFrifelt(QWidget* eier)
-    : TOppsettSide(eier, "SideFrifelt", "pnlTittelFrifelt", QStringLiteral("Redigere frifelt")) {
+TSideFrifelt::TSideFrifelt(QWidget* eier) : TOppsettSide(eier, "SideFrifelt", "pnlTittelFrifelt") {
     sqlOppsettFrifelt.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
     // Other forms read the titles from the data module's school row: it follows each save.
     sqlOppsettFrifelt.setAfterPost([](Dataset&) {
@@ -42,17 +49,15 @@ TSideFrifelt::TSideFrifelt(QWidget* eier)
             DM_Skjema->TSkole.refresh();
     });
     auto* rad = new QHBoxLayout;
-    rad->addWidget(lagGruppe("gbElev", QStringLiteral("Elev    "), "Elev", 3, 3));
-    rad->addWidget(lagGruppe("gbPersonale", QStringLiteral("Personale    "), "Lerer", 3, 3));
-    rad->addWidget(lagGruppe("gbKlasse", QStringLiteral("Klasse    "), "Klasse", 2, 0));
+    rad->addWidget(lagGruppe("gbElev", "Elev", 3, 3));
+    rad->addWidget(lagGruppe("gbPersonale", "Lerer", 3, 3));
+    rad->addWidget(lagGruppe("gbKlasse", "Klasse", 2, 0));
     innhold()->addLayout(rad);
     innhold()->addStretch();
 }
 
-QWidget* TSideFrifelt::lagGruppe(const char* navn, const QString& tittel, const char* tabell,
-                                 int antTekst, int antJaNei) {
+QWidget* TSideFrifelt::lagGruppe(const char* navn, const char* tabell, int antTekst, int antJaNei) {
     auto* gruppe = lag<QGroupBox>(this, navn);
-    gruppe->setTitle(tittel);
     auto* l = new QFormLayout(gruppe);
     const auto leggTil = [&](const char* art, int antall) {
         for (int i = 1; i <= antall; ++i) {
@@ -72,6 +77,10 @@ QWidget* TSideFrifelt::lagGruppe(const char* navn, const QString& tittel, const 
 
 DbEdit* TSideFrifelt::felt(const QString& navn) const {
     return findChild<DbEdit*>(navn);
+}
+
+void TSideFrifelt::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
 }
 
 void TSideFrifelt::SjekkLagring() {

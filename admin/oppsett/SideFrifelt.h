@@ -15,6 +15,7 @@ public:
 
     void Last() override { SettFrifelt(); }
     void SjekkLagring() override;
+    void SettSprak(Malform malform) override;
 
     // Opens the titles of the current school, again only when the school changed.
     void SettFrifelt();
@@ -25,6 +26,5 @@ public:
     Dataset sqlOppsettFrifelt{QStringLiteral("sqlOppsettFrifelt")};
 
 private:
-    QWidget* lagGruppe(const char* navn, const QString& tittel, const char* tabell, int antTekst,
-                       int antJaNei);
+    QWidget* lagGruppe(const char* navn, const char* tabell, int antTekst, int antJaNei);
 };

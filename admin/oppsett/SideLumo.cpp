@@ -33,17 +33,27 @@ using namespace Grunnlagsdata;
 namespace {
 
 const CaptionTable kTekster{
+    {"pnlTittelLumo", " Administrere L-umo (eksternt program for registrering av karakterer)",
+     " Administrere L-umo (eksternt program for registrering av karakterar)"},
+    {"SideLumoUt", "Data ut", "Data ut"},
+    {"SideLumoInn", "Data inn", "Data inn"},
     {"pnlLumoLerer", "Velg lærer", "Velj lærar"},
-    {"lblLumoFraSti", "Fra sti:", "Frå sti:"},
     {"DBG_LUmoLerer.Navn", "Navn", "Namn"},
+    {"lblLumoTilSti", "Til sti:", "Til sti:"},
+    {"btnLUmoVelgMappeUt", "...", "..."},
+    {"chkKopierProgram", "Ta med program", "Ta med program"},
+    {"btnLagLumoFiler", "Lag datafil", "Lag datafil"},
+    {"lblLumoFraSti", "Fra sti:", "Frå sti:"},
+    {"btnLUmoVelgMappeInn", "...", "..."},
+    {"chkOverskriv", "Overskrive eksisterende karakterer", "Skrive over eksisterande karakterar"},
+    {"btnHentLumoFil", "Hent datafil", "Hent datafil"},
 };
 
 // A path field with its caption and folder button, the field starting at the start folder.
-QHBoxLayout* stirad(QWidget* side, const char* etikettnavn, const QString& tekst, QLineEdit* sti,
-                    QPushButton* knapp) {
+QHBoxLayout* stirad(QWidget* side, const char* etikettnavn, QLineEdit* sti, QPushButton* knapp) {
     sti->setText(LumoStartsti());
     auto* l = new QHBoxLayout;
-    l->addWidget(etikett(side, etikettnavn, tekst));
+    l->addWidget(lagEtikett(side, etikettnavn));
     l->addWidget(sti, 1);
     l->addWidget(knapp);
     return l;
@@ -65,14 +75,11 @@ QString LumoStartsti() {
 #endif
 }
 
-TSideLumo::TSideLumo(QWidget* eier)
-    : TOppsettSide(
-          eier, "SideLumo", "pnlTittelLumo",
-          QStringLiteral(" Administrere L-umo (eksternt program for registrering av karakterer)")) {
+TSideLumo::TSideLumo(QWidget* eier) : TOppsettSide(eier, "SideLumo", "pnlTittelLumo") {
     sqlOppsettPersonale.setDatabase(DM_Skjema ? &DM_Skjema->dbData : nullptr);
     SiderLumo = lag<QTabWidget>(this, "SiderLumo");
-    SiderLumo->addTab(lagUt(), QStringLiteral("Data ut"));
-    SiderLumo->addTab(lagInn(), QStringLiteral("Data inn"));
+    SiderLumo->addTab(lagUt(), QString());
+    SiderLumo->addTab(lagInn(), QString());
     innhold()->addWidget(SiderLumo, 1);
     const std::pair<QPushButton*, void (TSideLumo::*)()> knapper[] = {
         {btnLagLumoFiler, &TSideLumo::btnLagLumoFilerClick},
@@ -86,21 +93,19 @@ TSideLumo::TSideLumo(QWidget* eier)
 
 QWidget* TSideLumo::lagUt() {
     auto* side = lag<QWidget>(this, "SideLumoUt");
-    auto* lerer = overskrift(side, "pnlLumoLerer", QStringLiteral("Velg lærer"));
+    auto* lerer = lagOverskrift(side, "pnlLumoLerer");
     DBG_LUmoLerer = lagTabell(side, "DBG_LUmoLerer", &sqlOppsettPersonale,
-                           {skjultKolonne("Id"), lesbar("Navn", QStringLiteral("Navn"))}, 0);
+                              {skjultKolonne("Id"), lesbarKolonne("Navn")}, 0);
     SettNorskSortering(DBG_LUmoLerer);
     txtLumoStiUt = lag<QLineEdit>(side, "txtLumoStiUt");
-    btnLUmoVelgMappeUt = knapp(side, "btnLUmoVelgMappeUt", QStringLiteral("..."));
+    btnLUmoVelgMappeUt = lagKnapp(side, "btnLUmoVelgMappeUt", true);
     chkKopierProgram = lag<QCheckBox>(side, "chkKopierProgram");
-    chkKopierProgram->setText(QStringLiteral("Ta med program"));
-    btnLagLumoFiler = knapp(side, "btnLagLumoFiler", QStringLiteral("Lag datafil"));
-    lblLumoUtMelding = etikett(side, "lblLumoUtMelding", QString());
+    btnLagLumoFiler = lagKnapp(side, "btnLagLumoFiler", true);
+    lblLumoUtMelding = lagEtikett(side, "lblLumoUtMelding");
     QVBoxLayout* l = lodrett(side);
     l->addWidget(lerer);
     l->addWidget(DBG_LUmoLerer, 1);
-    l->addLayout(stirad(side, "lblLumoTilSti", QStringLiteral("Til sti:"), txtLumoStiUt,
-                        btnLUmoVelgMappeUt));
+    l->addLayout(stirad(side, "lblLumoTilSti", txtLumoStiUt, btnLUmoVelgMappeUt));
     l->addWidget(chkKopierProgram);
     l->addWidget(btnLagLumoFiler, 0, Qt::AlignLeft);
     l->addWidget(lblLumoUtMelding);
@@ -110,14 +115,12 @@ QWidget* TSideLumo::lagUt() {
 QWidget* TSideLumo::lagInn() {
     auto* side = lag<QWidget>(this, "SideLumoInn");
     txtLumoStiInn = lag<QLineEdit>(side, "txtLumoStiInn");
-    btnLUmoVelgMappeInn = knapp(side, "btnLUmoVelgMappeInn", QStringLiteral("..."));
+    btnLUmoVelgMappeInn = lagKnapp(side, "btnLUmoVelgMappeInn", true);
     chkOverskriv = lag<QCheckBox>(side, "chkOverskriv");
-    chkOverskriv->setText(QStringLiteral("Overskrive eksisterende karakterer"));
     chkOverskriv->setChecked(true);
-    btnHentLumoFil = knapp(side, "btnHentLumoFil", QStringLiteral("Hent datafil"));
+    btnHentLumoFil = lagKnapp(side, "btnHentLumoFil", true);
     QVBoxLayout* l = lodrett(side);
-    l->addLayout(stirad(side, "lblLumoFraSti", QStringLiteral("Fra sti:"), txtLumoStiInn,
-                        btnLUmoVelgMappeInn));
+    l->addLayout(stirad(side, "lblLumoFraSti", txtLumoStiInn, btnLUmoVelgMappeInn));
     l->addWidget(chkOverskriv);
     l->addWidget(btnHentLumoFil, 0, Qt::AlignLeft);
     l->addStretch();

@@ -30,7 +30,16 @@ constexpr int kVitnemal74 = 74;
 const QString kTittel = QStringLiteral("Slette rapportgruppe");
 
 const CaptionTable kTekster{
+    {"pnlTittelRapportgruppe", "Redigere rapportgrupper", "Redigere rapportgrupper"},
     {"dbgRapportGruppe.Navn", "Navn", "Namn"},
+    {"DBCheckBox1", "Tillat eksport (program - eksporter..)",
+     "Tillat eksport (program - eksporter..)"},
+    {"Button4", "Ny rapportgruppe", "Ny rapportgruppe"},
+    {"Button5", "Lag kopi av valgt gruppe", "Lag kopi av vald gruppe"},
+    {"Button6", "Slett gruppe", "Slett gruppe"},
+    {"dbgRapportGruppeRad.Rapport", "Rapport", "Rapport"},
+    {"dbgRapportGruppeRad.Beskrivelse", "Beskrivelse", "Skildring"},
+    {"dbgRapportGruppeRad.TaMed", "TaMed", "TaMed"},
 };
 
 struct Rapport {
@@ -76,8 +85,7 @@ QVector<Rapport> rapporterForSkolen(Database& db) {
 } // namespace
 
 TSideRapportgruppe::TSideRapportgruppe(QWidget* eier)
-    : TOppsettSide(eier, "sideRapportgruppe", "pnlTittelRapportgruppe",
-                   QStringLiteral("Redigere rapportgrupper")) {
+    : TOppsettSide(eier, "sideRapportgruppe", "pnlTittelRapportgruppe") {
     Database* db = DM_Skjema ? &DM_Skjema->dbData : nullptr;
     sqlRapportGruppe.setDatabase(db);
     sqlRapportGruppeRad.setDatabase(db);
@@ -96,26 +104,24 @@ TSideRapportgruppe::TSideRapportgruppe(QWidget* eier)
     });
 
     auto* grupper = lag<QWidget>(this, "pnlRapportGruppe");
-    dbgRapportGruppe = lagTabell(grupper, "dbgRapportGruppe", &sqlRapportGruppe,
-                              {kolonne("Navn", QStringLiteral("Navn"))}, 0);
-    DBCheckBox1 = new DbCheckBox(QStringLiteral("Tillat eksport (program - eksporter..)"), grupper);
-    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    dbgRapportGruppe =
+        lagTabell(grupper, "dbgRapportGruppe", &sqlRapportGruppe, {kolonne("Navn")}, 0);
+    DBCheckBox1 = navngi(new DbCheckBox(QString(), grupper), "DBCheckBox1");
     DBCheckBox1->bind(&sqlRapportGruppe, QStringLiteral("TillatEksport"));
-    Button4 = knapp(grupper, "Button4", QStringLiteral("Ny rapportgruppe"));
-    Button5 = knapp(grupper, "Button5", QStringLiteral("Lag kopi av valgt gruppe"));
-    Button6 = knapp(grupper, "Button6", QStringLiteral("Slett gruppe"));
+    Button4 = lagKnapp(grupper, "Button4", true);
+    Button5 = lagKnapp(grupper, "Button5", true);
+    Button6 = lagKnapp(grupper, "Button6", true);
     QVBoxLayout* lg = lodrett(grupper);
     lg->addWidget(dbgRapportGruppe, 1);
     lg->addWidget(DBCheckBox1);
     for (QPushButton* b : {Button4, Button5, Button6})
         lg->addWidget(b);
 
-    GridColumn taMed = kolonne("TaMed", QStringLiteral("TaMed"));
+    GridColumn taMed = kolonne("TaMed");
     taMed.editor = GridEditor::Check;
-    dbgRapportGruppeRad = lagTabell(this, "dbgRapportGruppeRad", &memRapportGruppeRad,
-                                 {lesbar("Rapport", QStringLiteral("Rapport")),
-                                  lesbar("Beskrivelse", QStringLiteral("Beskrivelse")), taMed},
-                                 0);
+    dbgRapportGruppeRad =
+        lagTabell(this, "dbgRapportGruppeRad", &memRapportGruppeRad,
+                  {lesbarKolonne("Rapport"), lesbarKolonne("Beskrivelse"), taMed}, 0);
     auto* rad = new QHBoxLayout;
     rad->addWidget(grupper);
     rad->addWidget(dbgRapportGruppeRad, 2);

@@ -11,6 +11,7 @@
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -40,13 +41,20 @@ bool GyldigSkoleAr(const QString& tekst) {
     return til == fra + 1;
 }
 
-TSideSkoleAr::TSideSkoleAr(QWidget* eier)
-    : TOppsettSide(eier, "SideSkoleAr", "pnlTittelSkoleAr",
-                   QStringLiteral(" Administrere skoleår")) {
+namespace {
+
+const CaptionTable kTekster{
+    {"pnlTittelSkoleAr", " Administrere skoleår", " Administrere skoleår"},
+    {"DBG_SkoleArView.SkoleAr", "Skoleår", "Skoleår"},
+    {"lblSkoleAr", "Skoleår:", "Skoleår:"},
+    {"btnNyttSkolear", "Nytt skoleår", "Nytt skoleår"},
+};
+
+} // namespace
+
+TSideSkoleAr::TSideSkoleAr(QWidget* eier) : TOppsettSide(eier, "SideSkoleAr", "pnlTittelSkoleAr") {
     Dataset* ar = DM_Skjema ? &DM_Skjema->sqlSkoleAr : nullptr;
-    GridColumn navn = kolonne("SkoleAr", QStringLiteral("Skoleår"));
-    navn.readOnly = true;
-    DBG_SkoleArView = lagTabell(this, "DBG_SkoleArView", ar, {navn}, 0);
+    DBG_SkoleArView = lagTabell(this, "DBG_SkoleArView", ar, {lesbarKolonne("SkoleAr")}, 0);
     SettNorskSortering(DBG_SkoleArView);
     auto* panel = lag<QWidget>(this, "pnlSkoleAr");
     dtxtSkoleAr = lag<DbEdit>(panel, "dtxtSkoleAr");
@@ -54,9 +62,9 @@ TSideSkoleAr::TSideSkoleAr(QWidget* eier)
         dtxtSkoleAr->bind(ar, QStringLiteral("SkoleAr"));
     // Renaming a year would cut it off from every row stored under its name.
     dtxtSkoleAr->link().setForcedReadOnly(true);
-    btnNyttSkolear = knapp(panel, "btnNyttSkolear", QStringLiteral("Nytt skoleår"));
+    btnNyttSkolear = lagKnapp(panel, "btnNyttSkolear", true);
     auto* l = vannrett(panel);
-    l->addWidget(etikett(panel, "lblSkoleAr", QStringLiteral("Skoleår:")));
+    l->addWidget(lagEtikett(panel, "lblSkoleAr"));
     l->addWidget(dtxtSkoleAr);
     l->addWidget(btnNyttSkolear);
     l->addStretch(1);
@@ -66,6 +74,10 @@ TSideSkoleAr::TSideSkoleAr(QWidget* eier)
     innhold()->addLayout(rad, 1);
     connect(btnNyttSkolear, &QPushButton::clicked, this,
             [this] { trygt([this] { btnNyttSkolearClick(); }); });
+}
+
+void TSideSkoleAr::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
 }
 
 QString TSideSkoleAr::sporNyttSkoleAr() {

@@ -20,6 +20,7 @@ public:
 
     void Vis() override {}
     void SjekkLagring() override { SideSkoleArExit(); }
+    void SettSprak(Malform malform) override;
 
     // Asks for the new year until it is valid; adds it to the school unless it exists. The
     // current school year stays.

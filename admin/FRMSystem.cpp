@@ -56,6 +56,14 @@
 
 namespace {
 
+// The prompt for the system password, made when it is asked for.
+const CaptionTable kTilgangTekster{
+    {"dlgORVys", "ORVys - Systemtilgang for ORV", "ORVys - Systemtilgang for ORV"},
+    {"lblORVysKode", "Vennligst skriv inn systempassord fra ORV:",
+     "Ver venleg og skriv inn systempassord frå ORV:"},
+    {"btnAvbryt", "Avbryt", "Avbryt"},
+};
+
 void vis(const QString& tekst) {
     VisMeldingBoks(tekst, ProgNavn);
 }
@@ -231,18 +239,18 @@ bool TFRM_System::TilgangskodeGodtatt(const QString& kode) {
 bool TFRM_System::sporTilgangskode() {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("dlgORVys"));
-    dialog.setWindowTitle(QStringLiteral("ORVys - Systemtilgang for ORV"));
     auto* lag = new QVBoxLayout(&dialog);
-    lag->addWidget(new QLabel(QStringLiteral("Vennligst skriv inn systempassord fra ORV:")));
+    lag->addWidget(lagEtikett(&dialog, "lblORVysKode"));
     auto* kode = new QLineEdit(&dialog);
     kode->setObjectName(QStringLiteral("txtKode"));
     kode->setEchoMode(QLineEdit::Password);
     lag->addWidget(kode);
     auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    knapper->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
+    navngi(knapper->button(QDialogButtonBox::Cancel), "btnAvbryt");
     connect(knapper, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(knapper, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     lag->addWidget(knapper);
+    brukTekster(&dialog, kTilgangTekster, GjeldendeMalform());
     if (Dialogs::execModal(dialog) != QDialog::Accepted)
         return false;
     const BusyCursor venter;

@@ -9,10 +9,12 @@
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/Vakt.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
@@ -32,6 +34,15 @@
 namespace {
 
 constexpr int kAdresseLengde = 100;
+
+// The filter edit's text while no filter is typed.
+const QString kFilterStart = QStringLiteral("<filter>");
+
+// The titles of the backup's file dialogs, read when they are made.
+const CaptionTable kFildialoger{
+    {"dlgLagreBackup", "Backup av ORV Skole", "Backup av ORV Skole"},
+    {"dlgHentBackup", "Hent backup for ORV Skole", "Hent backup for ORV Skole"},
+};
 
 QVBoxLayout* sideLag(QWidget* side) {
     return static_cast<QVBoxLayout*>(side->layout());
@@ -98,7 +109,7 @@ void TFRM_System::byggBackup() {
 
 void TFRM_System::byggBackupDialoger() {
     dlgLagreBackup = lag<QFileDialog>(this, "dlgLagreBackup");
-    dlgLagreBackup->setWindowTitle(QStringLiteral("Backup av ORV Skole"));
+    dlgLagreBackup->setWindowTitle(kFildialoger.text(u"dlgLagreBackup", GjeldendeMalform()));
     dlgLagreBackup->setAcceptMode(QFileDialog::AcceptSave);
     dlgLagreBackup->setFileMode(QFileDialog::AnyFile);
     // The backup asks itself before it replaces a file.
@@ -107,7 +118,7 @@ void TFRM_System::byggBackupDialoger() {
     dlgLagreBackup->setNameFilters(
         {QStringLiteral("Alle filer (*)"), QStringLiteral("zip filer (*.zip)")});
     dlgHentBackup = lag<QFileDialog>(this, "dlgHentBackup");
-    dlgHentBackup->setWindowTitle(QStringLiteral("Hent backup for ORV Skole"));
+    dlgHentBackup->setWindowTitle(kFildialoger.text(u"dlgHentBackup", GjeldendeMalform()));
     dlgHentBackup->setAcceptMode(QFileDialog::AcceptOpen);
     dlgHentBackup->setFileMode(QFileDialog::ExistingFile);
     dlgHentBackup->setDefaultSuffix(QStringLiteral("zip"));
@@ -300,7 +311,6 @@ void TFRM_System::byggAvslutt() {
     lblMelding = lag<QLabel>(side, "lblMelding");
     memoMelding = lag<QPlainTextEdit>(side, "memoMelding");
     auto* lblVarighet = lag<QLabel>(side, "lblVarighet");
-    lblVarighet->setText(QStringLiteral("Varighet i minutter:"));
     lblVarighet->setVisible(false);
     txtVarighet = lag<QLineEdit>(side, "txtVarighet");
     txtVarighet->setVisible(false);
@@ -311,7 +321,6 @@ void TFRM_System::byggAvslutt() {
                        "programmet."));
     forklaring->setMaximumHeight(60);
     btnAvslutt = lag<QPushButton>(side, "btnAvslutt");
-    btnAvslutt->setText(QStringLiteral("Avslutt OrvSkole"));
     connect(btnAvslutt, &QPushButton::clicked, this, &TFRM_System::btnAvsluttClick);
     sideLag(side)->addWidget(lblMelding);
     sideLag(side)->addWidget(memoMelding, 1);
@@ -345,20 +354,19 @@ void TFRM_System::byggORVys() {
     dbgKjorSQL->setMultiSelect(true);
     dbgKjorSQL->setEmptyText(QStringLiteral("ingen data funnet"));
     Edit1 = lag<QLineEdit>(side, "Edit1");
-    Edit1->setText(QStringLiteral("<filter>"));
+    Edit1->setText(kFilterStart);
     auto* knapper = new QHBoxLayout;
-    auto knapp = [&](const char* navn, const char* tekst, void (TFRM_System::*klikk)()) {
+    auto knapp = [&](const char* navn, void (TFRM_System::*klikk)()) {
         auto* k = lag<QPushButton>(side, navn);
-        k->setText(QString::fromUtf8(tekst));
         connect(k, &QPushButton::clicked, this, klikk);
         knapper->addWidget(k);
     };
-    knapp("btnSQL", "Kjør SQL", &TFRM_System::btnSQLClick);
-    knapp("btnResettDB", "Resett DB", &TFRM_System::btnResettDBClick);
+    knapp("btnSQL", &TFRM_System::btnSQLClick);
+    knapp("btnResettDB", &TFRM_System::btnResettDBClick);
     knapper->addStretch();
     knapper->addWidget(Edit1, 1);
-    knapp("Button3", "Sett filter", &TFRM_System::Button3Click);
-    knapp("Button4", "Tøm filter", &TFRM_System::Button4Click);
+    knapp("Button3", &TFRM_System::Button3Click);
+    knapp("Button4", &TFRM_System::Button4Click);
     sideLag(side)->addWidget(memSQL, 1);
     sideLag(side)->addLayout(knapper);
     sideLag(side)->addWidget(dbgKjorSQL, 2);

@@ -69,6 +69,10 @@ const CaptionTable kTekster{
 const QStringList kBrukId{QStringLiteral("Personnummer"), QStringLiteral("InternId"),
                           QStringLiteral("Personnummer,InternId")};
 const QString kStartTid = QStringLiteral("Klokka=0800,1600\nDager=man,tir,ons,tor,fre,lør,søn");
+// The export files' names until the settings give others.
+const QString kFeideFil = QStringLiteral("FeideExport.xml");
+const QString kItslearningFil = QStringLiteral("ItslearningEksport.xml");
+const QString kFronterFil = QStringLiteral("FronterEksport.xml");
 
 // A folder under the program folder.
 QString undermappe(const QString& navn) {
@@ -79,14 +83,6 @@ QComboBox* valg(QWidget* eier, const char* navn, const QStringList& tekster) {
     auto* c = navngi(new QComboBox(eier), navn);
     c->addItems(tekster);
     return c;
-}
-
-QCheckBox* boks(QWidget* eier, const char* navn) {
-    return navngi(new QCheckBox(eier), navn);
-}
-
-QLabel* etikett(QWidget* eier, const char* navn) {
-    return navngi(new QLabel(eier), navn);
 }
 
 bool sann(const QString& verdi) {
@@ -135,9 +131,9 @@ QString planFra(const IniFile& ini, const QString& seksjon) {
 TSideEksportoppsett::TSideEksportoppsett(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pnlEksportoppsett"));
     pcEksport = navngi(new QTabWidget(this), "pcEksport");
-    pcEksport->addTab(byggFeide(), QStringLiteral("Feide"));
-    pcEksport->addTab(byggItslearning(), QStringLiteral("Its Learning"));
-    pcEksport->addTab(byggFronter(), QStringLiteral("Fronter"));
+    pcEksport->addTab(byggFeide(), QString());
+    pcEksport->addTab(byggItslearning(), QString());
+    pcEksport->addTab(byggFronter(), QString());
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(byggGenerelt());
@@ -201,33 +197,33 @@ QWidget* TSideEksportoppsett::byggGenerelt() {
     cbEksportBruker = navngi(new QComboBox(w), "cbEksportBruker");
     cbEksportSkolear = navngi(new QComboBox(w), "cbEksportSkolear");
     auto* f = new QFormLayout(w);
-    f->addRow(etikett(w, "lblEksportBruker"), cbEksportBruker);
-    f->addRow(etikett(w, "lblEksportmappe"), mappefelt(w, "txtEksportmappe", "sbtnEksportMappe",
-                                                       txtEksportmappe, sbtnEksportMappe));
-    f->addRow(etikett(w, "lblEksportSkolear"), cbEksportSkolear);
+    f->addRow(lagEtikett(w, "lblEksportBruker"), cbEksportBruker);
+    f->addRow(lagEtikett(w, "lblEksportmappe"), mappefelt(w, "txtEksportmappe", "sbtnEksportMappe",
+                                                          txtEksportmappe, sbtnEksportMappe));
+    f->addRow(lagEtikett(w, "lblEksportSkolear"), cbEksportSkolear);
     return w;
 }
 
 QWidget* TSideEksportoppsett::byggFeide() {
     auto* w = navngi(new QWidget, "tabFeide");
-    chkFeideAktiv = boks(w, "chkFeideAktiv");
+    chkFeideAktiv = lag<QCheckBox>(w, "chkFeideAktiv");
     cbFeideEncoding = valg(w, "cbFeideEncoding", {"ISO-8859-1", "UTF-8"});
     cbFeideFormat = valg(w, "cbFeideFormat", {"IMS Enterprise", "ABC Enterprise"});
     chklFeideSkoler = skoleliste(w, "chklFeideSkoler");
     cbFeideBrukId = valg(w, "cbFeideBrukId", kBrukId);
     txtFeideFilnavn = navngi(new QLineEdit(w), "txtFeideFilnavn");
-    chkFeideKommToppniva = boks(w, "chkFeideKommToppniva");
-    chkFeidePersonalgruppe = boks(w, "chkFeidePersonalgruppe");
+    chkFeideKommToppniva = lag<QCheckBox>(w, "chkFeideKommToppniva");
+    chkFeidePersonalgruppe = lag<QCheckBox>(w, "chkFeidePersonalgruppe");
     auto* f = new QFormLayout(w);
     f->addRow(chkFeideAktiv);
-    f->addRow(etikett(w, "lblFeideMappe"),
+    f->addRow(lagEtikett(w, "lblFeideMappe"),
               mappefelt(w, "txtFeideMappe", "sbtnFeideMappe", txtFeideMappe, sbtnFeideMappe));
-    f->addRow(etikett(w, "lblFeideEncoding"), cbFeideEncoding);
-    f->addRow(etikett(w, "lblFeideFormat"), cbFeideFormat);
-    f->addRow(etikett(w, "lblFeideSkoler"), chklFeideSkoler);
-    f->addRow(etikett(w, "lblFeideBrukId"), cbFeideBrukId);
-    f->addRow(etikett(w, "lblFeideFilnavn"), txtFeideFilnavn);
-    f->addRow(etikett(w, "lblFeideTid"),
+    f->addRow(lagEtikett(w, "lblFeideEncoding"), cbFeideEncoding);
+    f->addRow(lagEtikett(w, "lblFeideFormat"), cbFeideFormat);
+    f->addRow(lagEtikett(w, "lblFeideSkoler"), chklFeideSkoler);
+    f->addRow(lagEtikett(w, "lblFeideBrukId"), cbFeideBrukId);
+    f->addRow(lagEtikett(w, "lblFeideFilnavn"), txtFeideFilnavn);
+    f->addRow(lagEtikett(w, "lblFeideTid"),
               tidsfelt(w, "memFeideTid", "sbtnFeideTid", memFeideTid, sbtnFeideTid));
     f->addRow(chkFeideKommToppniva);
     f->addRow(chkFeidePersonalgruppe);
@@ -236,30 +232,30 @@ QWidget* TSideEksportoppsett::byggFeide() {
 
 QWidget* TSideEksportoppsett::byggItslearning() {
     auto* w = navngi(new QWidget, "tabItslearning");
-    chkItslearningAktiv = boks(w, "chkItslearningAktiv");
+    chkItslearningAktiv = lag<QCheckBox>(w, "chkItslearningAktiv");
     cbItsLearningVersjon =
         valg(w, "cbItsLearningVersjon", {"itslearning - A (IL-A)", "itslearning - B (IL-B)"});
     connect(cbItsLearningVersjon, &QComboBox::currentIndexChanged, this,
             &TSideEksportoppsett::cbItsLearningVersjonChange);
     cbItsLearningBrukId = valg(w, "cbItsLearningBrukId", kBrukId);
-    lblItslearningFilnavn = etikett(w, "lblItslearningFilnavn");
+    lblItslearningFilnavn = lagEtikett(w, "lblItslearningFilnavn");
     txtItslearningFilnavn = navngi(new QLineEdit(w), "txtItslearningFilnavn");
     chklItsLearningSkoler = skoleliste(w, "chklItsLearningSkoler");
-    chkItsLearningPersonalgruppe = boks(w, "chkItsLearningPersonalgruppe");
-    chkItsLearningForesatte = boks(w, "chkItsLearningForesatte");
-    chkItsLearningFaggruppe = boks(w, "chkItsLearningFaggruppe");
+    chkItsLearningPersonalgruppe = lag<QCheckBox>(w, "chkItsLearningPersonalgruppe");
+    chkItsLearningForesatte = lag<QCheckBox>(w, "chkItsLearningForesatte");
+    chkItsLearningFaggruppe = lag<QCheckBox>(w, "chkItsLearningFaggruppe");
     auto* f = new QFormLayout(w);
     f->addRow(chkItslearningAktiv);
-    f->addRow(etikett(w, "lblItsLearningVersjon"), cbItsLearningVersjon);
-    f->addRow(etikett(w, "lblItslearningMappe"),
+    f->addRow(lagEtikett(w, "lblItsLearningVersjon"), cbItsLearningVersjon);
+    f->addRow(lagEtikett(w, "lblItslearningMappe"),
               mappefelt(w, "txtItslearningMappe", "sbtnItslearningMappe", txtItslearningMappe,
                         sbtnItslearningMappe));
-    f->addRow(etikett(w, "lblItsLearningBrukId"), cbItsLearningBrukId);
+    f->addRow(lagEtikett(w, "lblItsLearningBrukId"), cbItsLearningBrukId);
     f->addRow(lblItslearningFilnavn, txtItslearningFilnavn);
-    f->addRow(etikett(w, "lblItsLearningTid"),
+    f->addRow(lagEtikett(w, "lblItsLearningTid"),
               tidsfelt(w, "memItsLearningTid", "sbtnItslearningTid", memItsLearningTid,
                        sbtnItslearningTid));
-    f->addRow(etikett(w, "lblItsLearningSkoler"), chklItsLearningSkoler);
+    f->addRow(lagEtikett(w, "lblItsLearningSkoler"), chklItsLearningSkoler);
     f->addRow(chkItsLearningPersonalgruppe);
     f->addRow(chkItsLearningForesatte);
     f->addRow(chkItsLearningFaggruppe);
@@ -268,23 +264,23 @@ QWidget* TSideEksportoppsett::byggItslearning() {
 
 QWidget* TSideEksportoppsett::byggFronter() {
     auto* w = navngi(new QWidget, "tabFronter");
-    chkFronterAktiv = boks(w, "chkFronterAktiv");
+    chkFronterAktiv = lag<QCheckBox>(w, "chkFronterAktiv");
     cbFronterBrukId = valg(w, "cbFronterBrukId", kBrukId);
-    lblFronterFilnavn = etikett(w, "lblFronterFilnavn");
+    lblFronterFilnavn = lagEtikett(w, "lblFronterFilnavn");
     txtFronterFilnavn = navngi(new QLineEdit(w), "txtFronterFilnavn");
     chklFronterSkoler = skoleliste(w, "chklFronterSkoler");
-    chkFronterForesatte = boks(w, "chkFronterForesatte");
-    chkFronterFaggruppe = boks(w, "chkFronterFaggruppe");
-    chkFronterIdPrefiks = boks(w, "chkFronterIdPrefiks");
+    chkFronterForesatte = lag<QCheckBox>(w, "chkFronterForesatte");
+    chkFronterFaggruppe = lag<QCheckBox>(w, "chkFronterFaggruppe");
+    chkFronterIdPrefiks = lag<QCheckBox>(w, "chkFronterIdPrefiks");
     auto* f = new QFormLayout(w);
     f->addRow(chkFronterAktiv);
-    f->addRow(etikett(w, "lblFronterMappe"), mappefelt(w, "txtFronterMappe", "sbtnFronterMappe",
-                                                       txtFronterMappe, sbtnFronterMappe));
-    f->addRow(etikett(w, "lblFronterBrukId"), cbFronterBrukId);
+    f->addRow(lagEtikett(w, "lblFronterMappe"), mappefelt(w, "txtFronterMappe", "sbtnFronterMappe",
+                                                          txtFronterMappe, sbtnFronterMappe));
+    f->addRow(lagEtikett(w, "lblFronterBrukId"), cbFronterBrukId);
     f->addRow(lblFronterFilnavn, txtFronterFilnavn);
-    f->addRow(etikett(w, "lblFronterTid"),
+    f->addRow(lagEtikett(w, "lblFronterTid"),
               tidsfelt(w, "memFronterTid", "sbtnFronterTid", memFronterTid, sbtnFronterTid));
-    f->addRow(etikett(w, "lblFronterSkoler"), chklFronterSkoler);
+    f->addRow(lagEtikett(w, "lblFronterSkoler"), chklFronterSkoler);
     f->addRow(chkFronterForesatte);
     f->addRow(chkFronterFaggruppe);
     f->addRow(chkFronterIdPrefiks);
@@ -311,9 +307,9 @@ void TSideEksportoppsett::InitEksportoppsett() {
     txtFeideMappe->setText(undermappe(QStringLiteral("Feide")));
     txtItslearningMappe->setText(undermappe(QStringLiteral("ItsLearning")));
     txtFronterMappe->setText(undermappe(QStringLiteral("Fronter")));
-    txtFeideFilnavn->setText(QStringLiteral("FeideExport.xml"));
-    txtItslearningFilnavn->setText(QStringLiteral("ItslearningEksport.xml"));
-    txtFronterFilnavn->setText(QStringLiteral("FronterEksport.xml"));
+    txtFeideFilnavn->setText(kFeideFil);
+    txtItslearningFilnavn->setText(kItslearningFil);
+    txtFronterFilnavn->setText(kFronterFil);
     chkFeideKommToppniva->setChecked(true);
     cbItsLearningVersjonChange();
     pcEksport->setCurrentIndex(0);

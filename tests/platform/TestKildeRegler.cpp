@@ -794,9 +794,6 @@ void TestKildeRegler::captionsStandInTheFormsTable() {
 
     // TEMPORARY: files whose captions are still being moved into their tables.
     const QSet<QString> underArbeid{
-        QStringLiteral("admin/FRMSystem.cpp"),
-        QStringLiteral("admin/FRMSystemSider.cpp"),
-        QStringLiteral("admin/SideEksportoppsett.cpp"),
         QStringLiteral("admin/Skjemaknapp.cpp"),
         QStringLiteral("admin/Skjemaknapp.h"),
         QStringLiteral("admin/grunnlagsdata/Faggrupper.cpp"),

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 
@@ -23,6 +24,12 @@ namespace {
 
 constexpr int kNavnDel = 3;
 constexpr int kSisteTrinn = 10;
+
+// The buttons of the one-line question.
+const CaptionTable kSporTekster{
+    {"btnOK", "OK", "OK"},
+    {"btnAvbryt", "Avbryt", "Avbryt"},
+};
 
 } // namespace
 
@@ -107,8 +114,9 @@ std::optional<QString> SporTekst(QWidget* eier, const char* navn, const QString&
     if (lengde > 0)
         svar->setMaxLength(lengde);
     svar->selectAll();
-    auto* ok = navngi(new QPushButton(QStringLiteral("OK"), &dialog), "btnOK");
-    auto* avbryt = navngi(new QPushButton(QStringLiteral("Avbryt"), &dialog), "btnAvbryt");
+    auto* ok = lagKnapp(&dialog, "btnOK");
+    auto* avbryt = lagKnapp(&dialog, "btnAvbryt");
+    brukTekster(&dialog, kSporTekster, GjeldendeMalform());
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(avbryt, &QPushButton::clicked, &dialog, &QDialog::reject);

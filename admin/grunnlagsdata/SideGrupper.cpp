@@ -5,6 +5,7 @@
 
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/Skoletype.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
@@ -33,19 +34,64 @@ using namespace Grunnlagsdata;
 
 namespace {
 
+// A kindergarten's and after-school care's words are shown in both written forms. The note
+// columns' titles are the group's own and stand outside the table.
 const CaptionTable kTekster{
-    {"pnl2SideGrupper", " Elever i valgt gruppe", " Elevar i vald gruppe"},
-    {"DBG_ElevGruppeView.Navn", "Navn", "Namn"},
-    {"DBG_ElevGruppeView.Fodt", "Født", "Fødd"},
-    {"DBG_ForesattGruppeView.Navn", "Navn", "Namn"},
-    {"DBG_ForesattGruppeView.Fodt", "Født", "Fødd"},
-    {"DBG_LererGruppeView.Navn", "Navn", "Namn"},
+    {"lblGruppeKlasse", "Klasse:", "Klasse:"},
+    {"lblGruppeTrinn", "Trinn:", "Trinn:"},
+    {"lblGruppeFag", "Fag:", "Fag:"},
+    {"btnFinnFagFilter", "Finn", "Finn"},
+    {"DBG_GruppeListeView.Navn", "Gruppe", "Gruppe"},
+    {"pnlGrupper", " Grupper", " Grupper"},
+    {"K_NyGruppe", "Ny", "Ny"},
+    {"K_SlettGruppe", "Slett", "Slett"},
+    {"lblGruppeNavn", "Gruppenavn:", "Gruppenamn:"},
+    {"lblGruppeMerknad", "Merknad:", "Merknad:"},
+    {"chkGruppeTilLMS", "Ta med i eksport (Feide / Its learning / Skooler osv)",
+     "Ta med i eksport (Feide / Its learning / Skooler osb)"},
+    {"lblGruppeFagkode", "Fag:", "Fag:"},
+    {"btnFinnFag", "Finn fag", "Finn fag"},
+    {"btnFjernFag", "Fjern fag", "Fjern fag"},
+    {"lblGruppeArstrinn", "Årstrinn:", "Årstrinn:"},
+    {"lblGruppeIkkeObligatorisk", "(ikke obligatorisk)", "(ikkje obligatorisk)"},
+    {"lblGruppeEksportMerknad",
+     "NB: KUN grupper med fagkode blir regnet som faggruppe i eksport\nØvrige grupper "
+     "eksporteres som \"sammensatte grupper\"",
+     "NB: BERRE grupper med fagkode blir rekna som faggruppe i eksport\nAndre grupper blir "
+     "eksporterte som \"samansette grupper\""},
     {"SideElevGruppe", "Elever", "Elevar"},
     {"SideForesattGruppe", "Foresatte", "Føresette"},
     {"SideLererGruppe", "Lærere", "Lærarar"},
+    {"pnl2SideGrupper", " Elever i valgt gruppe", " Elevar i vald gruppe"},
+    {"pnl2SideGrupper", " Barn i valgt gruppe", " Barn i valgt gruppe", kVariantBarn},
     {"pnl2ForesattGruppe", " Foresatte i valgt gruppe", " Føresette i vald gruppe"},
     {"pnl2LererGruppe", " Lærere i valgt gruppe", " Lærarar i vald gruppe"},
+    {"K_NyElevGruppe", "Ny", "Ny"},
+    {"K_SlettElevGruppe", "Slett", "Slett"},
+    {"K_SlettForesattGruppe", "Slett", "Slett"},
+    {"K_NyLererGruppe", "Ny", "Ny"},
+    {"K_SlettLererGruppe", "Slett", "Slett"},
+    {"DBG_ElevGruppeView.Nr", "Nr", "Nr"},
+    {"DBG_ElevGruppeView.Navn", "Navn", "Namn"},
+    {"DBG_ElevGruppeView.Fodt", "Født", "Fødd"},
+    {"DBG_ElevGruppeView.KlasseNavn", "Klasse", "Klasse"},
+    {"DBG_ElevGruppeView.KlasseNavn", "Avdeling", "Avdeling", kVariantBarn},
+    {"DBG_ForesattGruppeView.Navn", "Navn", "Namn"},
+    {"DBG_ForesattGruppeView.Fodt", "Født", "Fødd"},
+    {"DBG_LererGruppeView.Navn", "Navn", "Namn"},
+    {"mnuFlyttElevGruppe", "Flytt til gruppe ..", "Flytt til gruppe .."},
+    {"mnuFlyttForesattGruppe", "Flytt til gruppe ..", "Flytt til gruppe .."},
+    {"mnuFlyttLererGruppe", "Flytt til gruppe ..", "Flytt til gruppe .."},
+    {"mnuKopierElevGruppe", "Kopier til gruppe ..", "Kopier til gruppe .."},
+    {"mnuKopierForesattGruppe", "Kopier til gruppe ..", "Kopier til gruppe .."},
+    {"mnuKopierLererGruppe", "Kopier til gruppe ..", "Kopier til gruppe .."},
+    {"mnuAutoNr2", "Automatisk nummerering ..", "Automatisk nummerering .."},
+    {"mnuForesattGruppeAutoNr", "Automatisk nummerering ..", "Automatisk nummerering .."},
+    {"mnuLererGruppeAutoNr", "Automatisk nummerering ..", "Automatisk nummerering .."},
+    {"mnuAngiTittel", "Angi ny tittel på merknadsfelt", "Angje ny tittel på merknadsfelt"},
     {"mnuGruppeMultiSelect", "Markere flere samtidig", "Markere fleire samtidig"},
+    {"mnuForesattGruppeMultiSelect", "Markere flere samtidig", "Markere fleire samtidig"},
+    {"mnuLererGruppeMultiSelect", "Markere flere samtidig", "Markere fleire samtidig"},
 };
 
 const QString kAlle = QStringLiteral("<alle>");
@@ -68,10 +114,7 @@ const char* const kGrupperMedElev =
     "JOIN Klasse k ON k.Id = ea.KlasseId WHERE ea.SkoleId = ? AND k.SkoleAr = ? AND %1)";
 
 QLabel* blaaMerknad(QWidget* eier) {
-    QLabel* l = etikett(eier, "lblGruppeEksportMerknad",
-                        QStringLiteral("NB: KUN grupper med fagkode blir regnet som faggruppe "
-                                       "i eksport\nØvrige grupper eksporteres som \"sammensatte "
-                                       "grupper\""));
+    QLabel* l = lagEtikett(eier, "lblGruppeEksportMerknad");
     l->setStyleSheet(QStringLiteral("color: blue"));
     return l;
 }
@@ -89,21 +132,22 @@ TSideGrupper::TSideGrupper(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "Si
     lodrett(this)->addWidget(deler);
     koble();
     kobleMedlemmer();
+    brukTekster(this, kTekster, m_malform);
 }
 
 QWidget* TSideGrupper::byggGruppeliste() {
     auto* venstre = lag<QWidget>(this, "pnlGruppeliste");
     QWidget* filter = byggFilter(venstre);
-    GridColumn navn = kolonne("Navn", QStringLiteral("Gruppe"));
+    GridColumn navn = kolonne("Navn");
     navn.width = 220; // a group name is at most 30 characters
     DBG_GruppeListeView = lagTabell(venstre, "DBG_GruppeListeView", &sqlGruppe, {navn}, 65);
     DBG_GruppeListeView->setHeaderVisible(false);
     DBG_GruppeListeView->setEditable(false);
     DBG_GruppeListeView->setEmptyText(QStringLiteral("ingen grupper funnet"));
-    K_NyGruppe = knapp(venstre, "K_NyGruppe", QStringLiteral("Ny"));
-    K_SlettGruppe = knapp(venstre, "K_SlettGruppe", QStringLiteral("Slett"));
+    K_NyGruppe = lagKnapp(venstre, "K_NyGruppe", true);
+    K_SlettGruppe = lagKnapp(venstre, "K_SlettGruppe", true);
     auto* knapper = new QHBoxLayout;
-    knapper->addWidget(overskrift(venstre, "pnlGrupper", QStringLiteral(" Grupper")), 1);
+    knapper->addWidget(lagOverskrift(venstre, "pnlGrupper"), 1);
     knapper->addWidget(K_NyGruppe);
     knapper->addWidget(K_SlettGruppe);
     QVBoxLayout* lv = lodrett(venstre);
@@ -128,18 +172,18 @@ QWidget* TSideGrupper::byggFilter(QWidget* eier) {
     txtGruppeFag = lag<QLineEdit>(pFilterFaggrupper, "txtGruppeFag");
     txtGruppeFag->setText(kAlle);
     txtGruppeFag->setReadOnly(true);
-    btnFinnFagFilter = knapp(pFilterFaggrupper, "btnFinnFagFilter", QStringLiteral("Finn"));
+    btnFinnFagFilter = lagKnapp(pFilterFaggrupper, "btnFinnFagFilter", true);
     QHBoxLayout* lf = vannrett(pFilterFaggrupper);
-    lf->addWidget(etikett(pFilterFaggrupper, "lblGruppeFag", QStringLiteral("Fag:")));
+    lf->addWidget(lagEtikett(pFilterFaggrupper, "lblGruppeFag"));
     lf->addWidget(txtGruppeFag, 1);
     lf->addWidget(btnFinnFagFilter);
     pFilterFaggrupper->setEnabled(false);
 
     auto* g = new QGridLayout(filter);
     g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(etikett(filter, "lblGruppeKlasse", QStringLiteral("Klasse:")), 0, 0);
+    g->addWidget(lagEtikett(filter, "lblGruppeKlasse"), 0, 0);
     g->addWidget(cbGruppeKlasse, 0, 1);
-    g->addWidget(etikett(filter, "lblGruppeTrinn", QStringLiteral("Trinn:")), 1, 0);
+    g->addWidget(lagEtikett(filter, "lblGruppeTrinn"), 1, 0);
     g->addWidget(cbGruppeTrinn, 1, 1);
     g->addWidget(cbFilterGruppe, 2, 0, 1, 2);
     g->addWidget(pFilterFaggrupper, 3, 0, 1, 2);
@@ -156,9 +200,7 @@ QWidget* TSideGrupper::byggGruppe() {
     memGruppeMerknad = lag<DbMemo>(felt, "memGruppeMerknad");
     memGruppeMerknad->bind(&sqlGruppe, QStringLiteral("Merknad"));
     memGruppeMerknad->setMaximumHeight(60);
-    chkGruppeTilLMS = new DbCheckBox(
-        QStringLiteral("Ta med i eksport (Feide / Its learning / Skooler osv)"), felt);
-    chkGruppeTilLMS->setObjectName(QStringLiteral("chkGruppeTilLMS"));
+    chkGruppeTilLMS = navngi(new DbCheckBox(QString(), felt), "chkGruppeTilLMS");
     chkGruppeTilLMS->bind(&sqlGruppe, QStringLiteral("TilLMS"));
     auto* fagkode = lag<DbEdit>(felt, "dtxtGruppeFagkode");
     fagkode->bind(&sqlGruppe, QStringLiteral("Fagkode"));
@@ -166,8 +208,8 @@ QWidget* TSideGrupper::byggGruppe() {
     auto* fagnavn = lag<DbEdit>(felt, "dtxtGruppeFagnavn");
     fagnavn->bind(&sqlGruppe, QStringLiteral("Fagnavn"));
     fagnavn->link().setForcedReadOnly(true);
-    btnFinnFag = knapp(felt, "btnFinnFag", QStringLiteral("Finn fag"));
-    btnFjernFag = knapp(felt, "btnFjernFag", QStringLiteral("Fjern fag"));
+    btnFinnFag = lagKnapp(felt, "btnFinnFag", true);
+    btnFjernFag = lagKnapp(felt, "btnFjernFag", true);
     dcbGruppeTrinn = lag<DbComboBox>(felt, "dcbGruppeTrinn");
     for (int t = 0; t <= 10; ++t)
         dcbGruppeTrinn->addValue(QString::number(t), t);
@@ -175,20 +217,19 @@ QWidget* TSideGrupper::byggGruppe() {
     dcbGruppeTrinn->setProperty("Tag", 37);
 
     auto* g = new QGridLayout(felt);
-    g->addWidget(etikett(felt, "lblGruppeNavn", QStringLiteral("Gruppenavn:")), 0, 0);
+    g->addWidget(lagEtikett(felt, "lblGruppeNavn"), 0, 0);
     g->addWidget(dtxtGruppeNavn, 0, 1, 1, 4);
-    g->addWidget(etikett(felt, "lblGruppeMerknad", QStringLiteral("Merknad:")), 1, 0);
+    g->addWidget(lagEtikett(felt, "lblGruppeMerknad"), 1, 0);
     g->addWidget(memGruppeMerknad, 1, 1, 1, 4);
     g->addWidget(chkGruppeTilLMS, 2, 1, 1, 4);
-    g->addWidget(etikett(felt, "lblGruppeFagkode", QStringLiteral("Fag:")), 3, 0);
+    g->addWidget(lagEtikett(felt, "lblGruppeFagkode"), 3, 0);
     g->addWidget(fagkode, 3, 1);
     g->addWidget(fagnavn, 3, 2);
     g->addWidget(btnFinnFag, 3, 3);
     g->addWidget(btnFjernFag, 3, 4);
-    g->addWidget(etikett(felt, "lblGruppeArstrinn", QStringLiteral("Årstrinn:")), 4, 0);
+    g->addWidget(lagEtikett(felt, "lblGruppeArstrinn"), 4, 0);
     g->addWidget(dcbGruppeTrinn, 4, 1);
-    g->addWidget(etikett(felt, "lblGruppeIkkeObligatorisk", QStringLiteral("(ikke obligatorisk)")),
-                 4, 2);
+    g->addWidget(lagEtikett(felt, "lblGruppeIkkeObligatorisk"), 4, 2);
     g->addWidget(blaaMerknad(felt), 5, 1, 1, 4);
     g->setColumnStretch(2, 1);
 
@@ -218,15 +259,11 @@ void TSideGrupper::koble() {
 
 void TSideGrupper::SettSprak(Malform malform) {
     m_malform = malform;
-    brukTekster(this, kTekster, malform);
+    brukTekster(this, kTekster, malform, ramme().Skoletypevariant());
 }
 
-void TSideGrupper::SettSkoletype(bool barn, bool) {
-    pnl2SideGrupper->setText(
-        barn ? QStringLiteral(" Barn i valgt gruppe")
-             : iMalform(m_malform, " Elever i valgt gruppe", " Elevar i vald gruppe"));
-    DBG_ElevGruppeView->setColumnCaption(
-        QStringLiteral("KlasseNavn"), barn ? QStringLiteral("Avdeling") : QStringLiteral("Klasse"));
+void TSideGrupper::SettSkoletype(bool, bool) {
+    brukTekster(this, kTekster, m_malform, ramme().Skoletypevariant());
 }
 
 void TSideGrupper::SettLesemodus(bool skrivebeskyttet) {

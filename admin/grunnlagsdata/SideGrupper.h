@@ -162,6 +162,7 @@ private:
     void lesMedlemmer(Dataset& liste, const QString& sql, Medlem art);
     void lagreMedlem(Dataset& ds, Medlem art);
     void settMedlemsliste(GridView* liste, Dataset& ds, QLabel* antall);
+    void settMerknadTitler(GridView* liste);
     Dataset& medlemmer(Medlem art);
     GridView* medlemsliste(Medlem art);
     QVector<int> berorteMedlemmer(Medlem art);

@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Grunnlagsdata;
 
 namespace {
@@ -273,53 +275,57 @@ void TSideGrupper::byggDatasett() {
 
 QWidget* TSideGrupper::byggMedlemmer() {
     PageControl1 = lag<QTabWidget>(this, "PageControl1");
-    const QVector<GridColumn> notater{kolonne("Merknad", QStringLiteral("Merknad")),
-                                      kolonne("Merknad2", QStringLiteral("Merknad #2")),
-                                      kolonne("Merknad3", QStringLiteral("Merknad #3"))};
+    const QVector<GridColumn> notater{kolonne("Merknad"), kolonne("Merknad2"), kolonne("Merknad3")};
     DBG_ElevGruppeView =
         lagTabell(PageControl1, "DBG_ElevGruppeView", &memElevGruppe,
-               QVector<GridColumn>{kolonne("Nr", QStringLiteral("Nr")),
-                                   fast(kolonne("Navn", QStringLiteral("Navn"))),
-                                   fast(kolonne("Fodt", QStringLiteral("Født"))),
-                                   fast(kolonne("KlasseNavn", QStringLiteral("Klasse")))} +
-                   notater,
-               66);
+                  QVector<GridColumn>{kolonne("Nr"), fast(kolonne("Navn")), fast(kolonne("Fodt")),
+                                      fast(kolonne("KlasseNavn"))} +
+                      notater,
+                  66);
     SettNorskSortering(DBG_ElevGruppeView);
-    DBG_ForesattGruppeView =
-        lagTabell(PageControl1, "DBG_ForesattGruppeView", &memForesattGruppe,
-               QVector<GridColumn>{skjultKolonne("Nr"), fast(kolonne("Navn", QStringLiteral("Navn"))),
-                                   fast(kolonne("Fodt", QStringLiteral("Født")))} +
-                   notater,
-               66);
+    DBG_ForesattGruppeView = lagTabell(
+        PageControl1, "DBG_ForesattGruppeView", &memForesattGruppe,
+        QVector<GridColumn>{skjultKolonne("Nr"), fast(kolonne("Navn")), fast(kolonne("Fodt"))} +
+            notater,
+        66);
     // The staff member is chosen by name; the row stores the id.
-    GridColumn lerer = kolonne("LererId", QStringLiteral("Navn"));
+    GridColumn lerer = kolonne("LererId");
     lerer.name = kNavn;
     lerer.editor = GridEditor::Combo;
     lerer.lookup = &sqlVelgGruppeLerer;
     lerer.lookupKey = kId;
     lerer.lookupText = kNavn;
     DBG_LererGruppeView = lagTabell(PageControl1, "DBG_LererGruppeView", &sqlLererGruppe,
-                                 QVector<GridColumn>{lerer} + notater, 66);
+                                    QVector<GridColumn>{lerer} + notater, 66);
     DBG_ElevGruppeView->setEmptyText(QStringLiteral("ingen elever i gruppen"));
     DBG_ForesattGruppeView->setEmptyText(QStringLiteral("ingen foresatte i gruppen"));
     DBG_LererGruppeView->setEmptyText(QStringLiteral("ingen lærere i gruppen"));
     for (GridView* v : {DBG_ElevGruppeView, DBG_ForesattGruppeView, DBG_LererGruppeView})
         v->setMultiSelect(true);
 
-    K_NyElevGruppe = knapp(PageControl1, "K_NyElevGruppe", QStringLiteral("Ny"));
-    K_SlettElevGruppe = knapp(PageControl1, "K_SlettElevGruppe", QStringLiteral("Slett"));
-    K_SlettForesattGruppe = knapp(PageControl1, "K_SlettForesattGruppe", QStringLiteral("Slett"));
-    K_NyLererGruppe = knapp(PageControl1, "K_NyLererGruppe", QStringLiteral("Ny"));
-    K_SlettLererGruppe = knapp(PageControl1, "K_SlettLererGruppe", QStringLiteral("Slett"));
+    K_NyElevGruppe = lagKnapp(PageControl1, "K_NyElevGruppe", true);
+    K_SlettElevGruppe = lagKnapp(PageControl1, "K_SlettElevGruppe", true);
+    K_SlettForesattGruppe = lagKnapp(PageControl1, "K_SlettForesattGruppe", true);
+    K_NyLererGruppe = lagKnapp(PageControl1, "K_NyLererGruppe", true);
+    K_SlettLererGruppe = lagKnapp(PageControl1, "K_SlettLererGruppe", true);
     PageControl1->addTab(medlemsside(Elever, DBG_ElevGruppeView, lblAntElevGruppe,
                                      {K_SlettElevGruppe, K_NyElevGruppe}),
-                         QStringLiteral("Elever"));
+                         QString());
     PageControl1->addTab(medlemsside(Foresatte, DBG_ForesattGruppeView, lblAntForesattGruppe,
                                      {K_SlettForesattGruppe}),
-                         QStringLiteral("Foresatte"));
+                         QString());
     PageControl1->addTab(medlemsside(Lerere, DBG_LererGruppeView, lblAntLererGruppe,
                                      {K_SlettLererGruppe, K_NyLererGruppe}),
-                         QStringLiteral("Lærere"));
+                         QString());
+    // The counts and the note titles before a group is loaded.
+    const std::tuple<GridView*, Dataset*, QLabel*> lister[] = {
+        {DBG_ElevGruppeView, &memElevGruppe, lblAntElevGruppe},
+        {DBG_ForesattGruppeView, &memForesattGruppe, lblAntForesattGruppe},
+        {DBG_LererGruppeView, &sqlLererGruppe, lblAntLererGruppe}};
+    for (const auto& [liste, ds, antall] : lister) {
+        antall->setText(antallTekst(*ds));
+        settMerknadTitler(liste);
+    }
     popGrupper = byggMedlemsmeny(Elever, "popGrupper");
     popForesattGrupper = byggMedlemsmeny(Foresatte, "popForesattGrupper");
     popLererGrupper = byggMedlemsmeny(Lerere, "popLererGrupper");
@@ -331,15 +337,13 @@ QWidget* TSideGrupper::medlemsside(Medlem art, GridView* liste, QLabel*& antall,
     static const char* const kSider[] = {"SideElevGruppe", "SideForesattGruppe", "SideLererGruppe"};
     static const char* const kLinjer[] = {"pnl2SideGrupper", "pnl2ForesattGruppe",
                                           "pnl2LererGruppe"};
-    static const char* const kLinjetekst[] = {" Elever i valgt gruppe", " Foresatte i valgt gruppe",
-                                              " Lærere i valgt gruppe"};
     static const char* const kAntall[] = {"lblAntElevGruppe", "lblAntForesattGruppe",
                                           "lblAntLererGruppe"};
     auto* side = lag<QWidget>(PageControl1, kSider[art]);
-    QLabel* linje = overskrift(side, kLinjer[art], QString::fromUtf8(kLinjetekst[art]));
+    QLabel* linje = lagOverskrift(side, kLinjer[art]);
     if (art == Elever)
         pnl2SideGrupper = linje;
-    antall = etikett(side, kAntall[art], QStringLiteral("Ant: 0"));
+    antall = lagEtikett(side, kAntall[art]);
     auto* bar = new QHBoxLayout;
     bar->addWidget(linje, 1);
     bar->addWidget(antall);
@@ -363,26 +367,21 @@ QMenu* TSideGrupper::byggMedlemsmeny(Medlem art, const char* navn) {
     static const char* const kMulti[] = {"mnuGruppeMultiSelect", "mnuForesattGruppeMultiSelect",
                                          "mnuLererGruppeMultiSelect"};
     m_flytt[art] = lag<QMenu>(meny, kFlytt[art]);
-    m_flytt[art]->setTitle(QStringLiteral("Flytt til gruppe .."));
     meny->addMenu(m_flytt[art]);
     m_kopier[art] = lag<QMenu>(meny, kKopier[art]);
-    m_kopier[art]->setTitle(QStringLiteral("Kopier til gruppe .."));
     meny->addMenu(m_kopier[art]);
     static const char* const kAutoNr[] = {"mnuAutoNr2", "mnuForesattGruppeAutoNr",
                                           "mnuLererGruppeAutoNr"};
-    m_autoNr[art] = meny->addAction(QStringLiteral("Automatisk nummerering .."));
-    m_autoNr[art]->setObjectName(QString::fromUtf8(kAutoNr[art]));
+    m_autoNr[art] = navngi(meny->addAction(QString()), kAutoNr[art]);
     connect(m_autoNr[art], &QAction::triggered, this,
             [this, art] { trygt([this, art] { NummererMedlemmer(art); }); });
     if (art == Elever) {
-        mnuAngiTittel = meny->addAction(QStringLiteral("Angi ny tittel på merknadsfelt"));
-        mnuAngiTittel->setObjectName(QStringLiteral("mnuAngiTittel"));
+        mnuAngiTittel = navngi(meny->addAction(QString()), "mnuAngiTittel");
         connect(mnuAngiTittel, &QAction::triggered, this,
                 [this] { trygt([this] { AngiTittelMerknad(); }); });
     }
     meny->addSeparator();
-    QAction* multi = meny->addAction(QStringLiteral("Markere flere samtidig"));
-    multi->setObjectName(QString::fromUtf8(kMulti[art]));
+    QAction* multi = navngi(meny->addAction(QString()), kMulti[art]);
     multi->setCheckable(true);
     multi->setShortcut(Qt::Key_F2); // shown; the list's key hook does the work
     if (art == Elever)
@@ -526,6 +525,11 @@ void TSideGrupper::settMedlemsliste(GridView* liste, Dataset& ds, QLabel* antall
     antall->setText(antallTekst(ds));
     liste->setToolTip(QStringLiteral("Skoleår: ") + AktivtSkoleAr + QStringLiteral(", Gruppe: ") +
                       (sqlGruppe.isOpen() ? sqlGruppe.text(kNavn).trimmed() : QString()));
+    settMerknadTitler(liste);
+}
+
+// The note columns' titles: the group's own, else the standard ones.
+void TSideGrupper::settMerknadTitler(GridView* liste) {
     const char* const standard[] = {"Merknad", "Merknad #2", "Merknad #3"};
     for (int i = 0; i < 3; ++i) {
         const QString tittel = sqlGruppe.isOpen() && !sqlGruppe.isEmpty()

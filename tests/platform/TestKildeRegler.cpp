@@ -796,10 +796,8 @@ void TestKildeRegler::captionsStandInTheFormsTable() {
     const QSet<QString> underArbeid{
         QStringLiteral("admin/Skjemaknapp.cpp"),
         QStringLiteral("admin/Skjemaknapp.h"),
-        QStringLiteral("admin/grunnlagsdata/Faggrupper.cpp"),
         QStringLiteral("admin/grunnlagsdata/Felles.cpp"),
         QStringLiteral("admin/grunnlagsdata/Felles.h"),
-        QStringLiteral("admin/grunnlagsdata/SideGrupperMedlemmer.cpp"),
         QStringLiteral("core/mainwindow/Skjemaregister.cpp"),
         QStringLiteral("core/shared/Rapportvindu.cpp"),
         QStringLiteral("core/startup/Logon.cpp"),

@@ -46,6 +46,7 @@ const char* const kListetekster[] = {"Tilgang", "Oppsett",       "Fag",         
                                      "Frifelt", "Foresatte",     "Folkeregister", "Rapportgrupper"};
 
 const CaptionTable kTekster{
+    {"B_popOppsettSkjema", "Oppsett", "Oppsett"},
     {"pnlTittelTilgang", " Administrere brukere, gi tilgang til skjema og data",
      " Administrere brukarar, gje tilgang til skjema og data"},
     {"pnlTittelFag", " Vis fag - angi hvilke fag som skal vises i programmet",
@@ -68,7 +69,7 @@ TFRM_Oppsett::TFRM_Oppsett(QWidget* parent) : QWidget(parent) {
     setObjectName(kNavn);
     setProperty("Tag", 6);
     auto* topp = lag<QWidget>(this, "pnlTopp");
-    B_popOppsettSkjema = lagSkjemaknapp(topp, "B_popOppsettSkjema", QStringLiteral("Oppsett"), 3);
+    B_popOppsettSkjema = lagSkjemaknapp(topp, "B_popOppsettSkjema", 3);
     connect(B_popOppsettSkjema, &QToolButton::clicked, this,
             &TFRM_Oppsett::B_popOppsettSkjemaClick);
     QHBoxLayout* lt = vannrett(topp);

@@ -18,14 +18,13 @@
 const QString kEndre = QStringLiteral("Endre");
 const QString kLagre = QStringLiteral("Lagre");
 
-TEndreSeksjon::TEndreSeksjon(QWidget* eier, const char* navn, const char* knappNavn,
-                             const QString& tittel)
+TEndreSeksjon::TEndreSeksjon(QWidget* eier, const char* navn, const char* knappNavn)
     : QWidget(eier) {
     setObjectName(QString::fromUtf8(navn));
     auto* bar = new QWidget(this);
     // The title bar is named after the section: "pnlSortering" gives "pnlSorteringTittel".
     const QByteArray tittelNavn = QByteArray(navn) + "Tittel";
-    m_tittel = Grunnlagsdata::overskrift(bar, tittelNavn.constData(), tittel);
+    m_tittel = lagOverskrift(bar, tittelNavn.constData());
     m_knapp = new QPushButton(kEndre, bar);
     m_knapp->setObjectName(QString::fromUtf8(knappNavn));
     auto* lb = new QHBoxLayout(bar);

@@ -18,8 +18,7 @@ class TEndreSeksjon : public QWidget {
 public:
     // `navn` is the section's objectName, `knappNavn` its button's. The title bar is named
     // "<navn>Tittel"; the page's caption table gives its text.
-    TEndreSeksjon(QWidget* eier, const char* navn, const char* knappNavn,
-                  const QString& tittel = {});
+    TEndreSeksjon(QWidget* eier, const char* navn, const char* knappNavn);
 
     // The controls the button unlocks, in focus order.
     void leggTil(QWidget* kontroll);

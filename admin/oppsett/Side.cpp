@@ -1,14 +1,12 @@
 #include "admin/oppsett/Side.h"
 
-#include "admin/grunnlagsdata/Felles.h"
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Widgets.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
-
-using namespace Grunnlagsdata;
 
 int LesHeltallInnstilling(const QString& tekst, const QString& navn, int minst) {
     bool ok = false;
@@ -32,12 +30,11 @@ void KrevHeltallInnstilling(Dataset& ds, const QString& felt, const char* bokmal
     });
 }
 
-TOppsettSide::TOppsettSide(QWidget* eier, const char* navn, const char* tittelNavn,
-                           const QString& tittel)
+TOppsettSide::TOppsettSide(QWidget* eier, const char* navn, const char* tittelNavn)
     : QWidget(eier) {
     setObjectName(QString::fromUtf8(navn));
     setFocusPolicy(Qt::StrongFocus);
-    m_tittel = overskrift(this, tittelNavn, tittel);
+    m_tittel = lagOverskrift(this, tittelNavn);
     m_innhold = lodrett(this);
     m_innhold->addWidget(m_tittel);
 }

@@ -27,8 +27,7 @@ class TOppsettSide : public QWidget {
 public:
     // `navn` is the page's objectName, `tittelNavn` its title bar's; the page's caption table
     // gives the title.
-    TOppsettSide(QWidget* eier, const char* navn, const char* tittelNavn,
-                 const QString& tittel = {});
+    TOppsettSide(QWidget* eier, const char* navn, const char* tittelNavn);
 
     // Reads the page's settings of the current school (every show of the dialog).
     virtual void Last() {}

@@ -1,13 +1,13 @@
 #include "admin/oppsett/SideRapportgruppe.h"
 
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/Rapportgruppedata.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
-#include "platform/text/NorwegianText.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 
@@ -17,15 +17,9 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace Grunnlagsdata;
 
 namespace {
-
-constexpr int kNavnLengde = 50; // the width of RapportGruppe.Navn
-// The diploma not offered at upper-secondary schools in their first year of the reform.
-constexpr int kVitnemal74 = 74;
 
 const QString kTittel = QStringLiteral("Slette rapportgruppe");
 
@@ -41,46 +35,6 @@ const CaptionTable kTekster{
     {"dbgRapportGruppeRad.Beskrivelse", "Beskrivelse", "Skildring"},
     {"dbgRapportGruppeRad.TaMed", "TaMed", "TaMed"},
 };
-
-struct Rapport {
-    int id = 0;
-    QString rapport;
-    QString beskrivelse;
-};
-
-bool barnehage(const QString& skoleType) {
-    return skoleType == u"BA" || skoleType == u"SF";
-}
-
-// The switched-on reports that fit the school type, written form and year, by their Bokmål
-// title without regard to case (the registry's order among equal titles).
-QVector<Rapport> rapporterForSkolen(Database& db) {
-    QString sql = QStringLiteral(
-        "SELECT Id, BeskrivelseBM, BhBeskrivelseBM FROM Rapporter WHERE TaMed = TRUE "
-        "AND (SkoleType = '-' OR SkoleType LIKE ? ESCAPE '\\') "
-        "AND (Malform = '-' OR Malform = ?) AND SkoleAr <= ? "
-        "AND (TilSkoleAr = '-' OR TilSkoleAr >= ?)");
-    QVariantList p{u'%' + NorwegianText::escapeLike(AktivSkoleType) + u'%', AktivMalform,
-                   AktivtSkoleAr, AktivtSkoleAr};
-    if (AktivtSkoleAr == u"2007-2008" && AktivSkoleType == u"VO") {
-        sql += QStringLiteral(" AND Id <> ?");
-        p << kVitnemal74;
-    }
-    sql += QStringLiteral(" ORDER BY Sortering, Id");
-    const bool bh = barnehage(AktivSkoleType);
-    QVector<Rapport> ut;
-    QSqlQuery q = db.exec(sql, p);
-    while (q.next()) {
-        const QString beskrivelse = q.value(1).toString().trimmed();
-        const QString bhTittel = q.value(2).toString().trimmed();
-        ut.append(
-            {q.value(0).toInt(), bh && !bhTittel.isEmpty() ? bhTittel : beskrivelse, beskrivelse});
-    }
-    std::stable_sort(ut.begin(), ut.end(), [](const Rapport& a, const Rapport& b) {
-        return NorwegianText::compare(a.rapport.toLower(), b.rapport.toLower()) < 0;
-    });
-    return ut;
-}
 
 } // namespace
 
@@ -141,10 +95,7 @@ void TSideRapportgruppe::InitRapportGruppeSide() {
         return;
     sideRapportgruppeExit();
     sqlRapportGruppe.close();
-    sqlRapportGruppe.setSql(
-        QStringLiteral("SELECT * FROM RapportGruppe WHERE SkoleId = ? ORDER BY Id"),
-        {BrukerTilgang.SkoleId});
-    sqlRapportGruppe.setBaseTable(QStringLiteral("RapportGruppe"));
+    VelgRapportgrupper(sqlRapportGruppe, BrukerTilgang.SkoleId);
     sqlRapportGruppe.open();
     sqlRapportGruppe.first();
     OppdaterRapportGruppeRad();
@@ -157,14 +108,14 @@ void TSideRapportgruppe::OppdaterRapportGruppeRad() {
     const BusyCursor venter;
     memRapportGruppeRad.clearFilter();
     sqlRapportGruppeRad.close();
-    sqlRapportGruppeRad.setSql(QStringLiteral("SELECT * FROM RapportGruppeRad WHERE SkoleId = ?"),
-                               {BrukerTilgang.SkoleId});
+    VelgRapportgrupperader(sqlRapportGruppeRad, BrukerTilgang.SkoleId);
     sqlRapportGruppeRad.open();
     QSet<QPair<int, int>> medlem;
     for (int i = 0; i < sqlRapportGruppeRad.rowCount(); ++i)
         medlem.insert({sqlRapportGruppeRad.valueAt(i, QStringLiteral("RapportGruppeId")).toInt(),
                        sqlRapportGruppeRad.valueAt(i, QStringLiteral("RapportId")).toInt()});
-    const QVector<Rapport> rapporter = rapporterForSkolen(*db);
+    const QVector<Gruppevalg> rapporter =
+        RapporterForSkolen(*db, AktivSkoleType, AktivMalform, AktivtSkoleAr);
 
     m_fyller = true;
     memRapportGruppeRad.disableControls();
@@ -176,7 +127,7 @@ void TSideRapportgruppe::OppdaterRapportGruppeRad() {
     int id = 0;
     for (int g = 0; g < sqlRapportGruppe.rowCount(); ++g) {
         const int gruppe = sqlRapportGruppe.valueAt(g, QStringLiteral("Id")).toInt();
-        for (const Rapport& r : rapporter) {
+        for (const Gruppevalg& r : rapporter) {
             memRapportGruppeRad.insert();
             memRapportGruppeRad.setValue(QStringLiteral("Id"), ++id);
             memRapportGruppeRad.setValue(QStringLiteral("RapportGruppeId"), gruppe);
@@ -205,28 +156,10 @@ void TSideRapportgruppe::sqlRapportGruppeAfterScroll() {
 // The stored membership follows the tick, whatever is stored already: a tick adds the member row
 // unless it exists, an untick removes every row of the pair.
 void TSideRapportgruppe::cxGridDBTableView2EditChanged() {
-    Database& db = *sqlRapportGruppe.database();
-    const QVariant gruppe = memRapportGruppeRad.value(QStringLiteral("RapportGruppeId"));
-    const QVariant rapport = memRapportGruppeRad.value(QStringLiteral("RapportId"));
-    Transaction t(db);
-    if (memRapportGruppeRad.asBool(QStringLiteral("TaMed"))) {
-        db.exec(QStringLiteral("INSERT INTO RapportGruppeRad (RapportGruppeId, RapportId, SkoleId) "
-                               "SELECT ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM RapportGruppeRad "
-                               "WHERE RapportGruppeId = ? AND RapportId = ?)"),
-                {gruppe, rapport, BrukerTilgang.SkoleId, gruppe, rapport});
-    } else {
-        db.exec(QStringLiteral(
-                    "DELETE FROM RapportGruppeRad WHERE RapportGruppeId = ? AND RapportId = ?"),
-                {gruppe, rapport});
-    }
-    t.commit();
-}
-
-qint64 TSideRapportgruppe::nyGruppe(const QString& navn, bool tillatEksport) {
-    return sqlRapportGruppe.database()->insertReturningId(
-        QStringLiteral("INSERT INTO RapportGruppe (Navn, SkoleId, TillatEksport) VALUES (?, ?, ?) "
-                       "RETURNING Id"),
-        {navn.left(kNavnLengde), BrukerTilgang.SkoleId, tillatEksport});
+    SettGruppemedlem(*sqlRapportGruppe.database(), BrukerTilgang.SkoleId,
+                     memRapportGruppeRad.value(QStringLiteral("RapportGruppeId")),
+                     memRapportGruppeRad.value(QStringLiteral("RapportId")),
+                     memRapportGruppeRad.asBool(QStringLiteral("TaMed")));
 }
 
 void TSideRapportgruppe::Button4Click() {
@@ -234,13 +167,8 @@ void TSideRapportgruppe::Button4Click() {
         return;
     const BusyCursor venter;
     sideRapportgruppeExit();
-    Database& db = *sqlRapportGruppe.database();
-    Transaction t(db);
-    const qint64 id = nyGruppe(QStringLiteral("<Angi gruppenavn>"), true);
-    db.exec(QStringLiteral("INSERT INTO RapportGruppeRad (RapportGruppeId, RapportId, SkoleId) "
-                           "SELECT ?, Id, ? FROM Rapporter WHERE TaMed = TRUE"),
-            {id, BrukerTilgang.SkoleId});
-    t.commit();
+    NyRapportgruppe(*sqlRapportGruppe.database(), BrukerTilgang.SkoleId,
+                    QStringLiteral("<Angi gruppenavn>"));
     sqlRapportGruppe.refresh();
     OppdaterRapportGruppeRad();
 }
@@ -250,17 +178,11 @@ void TSideRapportgruppe::Button5Click() {
         return;
     const BusyCursor venter;
     sideRapportgruppeExit(); // the copy takes the name and export setting as shown
-    Database& db = *sqlRapportGruppe.database();
-    const QVariant gammel = sqlRapportGruppe.value(QStringLiteral("Id"));
-    Transaction t(db);
-    const qint64 id = nyGruppe(sqlRapportGruppe.text(QStringLiteral("Navn")).trimmed() +
-                                   QStringLiteral(" - kopi"),
-                               sqlRapportGruppe.asBool(QStringLiteral("TillatEksport")));
-    db.exec(QStringLiteral("INSERT INTO RapportGruppeRad (RapportGruppeId, RapportId, SkoleId) "
-                           "SELECT ?, RapportId, SkoleId FROM RapportGruppeRad "
-                           "WHERE RapportGruppeId = ?"),
-            {id, gammel});
-    t.commit();
+    KopierRapportgruppe(*sqlRapportGruppe.database(), BrukerTilgang.SkoleId,
+                        sqlRapportGruppe.value(QStringLiteral("Id")),
+                        sqlRapportGruppe.text(QStringLiteral("Navn")).trimmed() +
+                            QStringLiteral(" - kopi"),
+                        sqlRapportGruppe.asBool(QStringLiteral("TillatEksport")));
     sqlRapportGruppe.refresh();
     OppdaterRapportGruppeRad();
 }
@@ -271,19 +193,13 @@ void TSideRapportgruppe::Button6Click() {
     sideRapportgruppeExit();
     Database& db = *sqlRapportGruppe.database();
     const QVariant id = sqlRapportGruppe.value(QStringLiteral("Id"));
-    const QVariant standard =
-        db.scalar(QStringLiteral("SELECT StdRapportGruppeId FROM Skole WHERE Id = ?"),
-                  {BrukerTilgang.SkoleId});
-    if (!standard.isNull() && standard.toInt() == id.toInt()) {
+    if (ErStandardRapportgruppe(db, BrukerTilgang.SkoleId, id)) {
         VisMeldingBoks(QStringLiteral("Kan ikke slette gruppen fordi den er satt som standard "
                                       "rapportgruppe på skolen!"),
                        kTittel, mbAdvarsel);
         return;
     }
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE SkoleId = ? AND "
-                                 "RapportGruppeId = ?"),
-                  {BrukerTilgang.SkoleId, id})
-            .toInt() > 0) {
+    if (RapportgruppeHarBrukere(db, BrukerTilgang.SkoleId, id)) {
         VisMeldingBoks(
             QStringLiteral("Kan ikke slette gruppen fordi den er koblet til brukere på skolen!"),
             kTittel, mbAdvarsel);
@@ -294,12 +210,7 @@ void TSideRapportgruppe::Button6Click() {
                        kTittel, mbSporsmal, mbJaNei) == mrNo)
         return;
     const BusyCursor venter;
-    {
-        Transaction t(db);
-        db.exec(QStringLiteral("DELETE FROM RapportGruppeRad WHERE RapportGruppeId = ?"), {id});
-        db.exec(QStringLiteral("DELETE FROM RapportGruppe WHERE Id = ?"), {id});
-        t.commit();
-    }
+    SlettRapportgruppe(db, id);
     sqlRapportGruppe.refresh();
     OppdaterRapportGruppeRad();
 }

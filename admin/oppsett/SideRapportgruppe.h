@@ -50,7 +50,5 @@ private:
     void sqlRapportGruppeAfterScroll();
     // Stores the tick of the member row just edited.
     void cxGridDBTableView2EditChanged();
-    // Adds a group of the school and returns its id (inside the caller's transaction).
-    qint64 nyGruppe(const QString& navn, bool tillatEksport);
     bool m_fyller = false; // the member table is being filled by code
 };

@@ -1,9 +1,27 @@
 #include "admin/oppsett/Oppsettdata.h"
 
+#include "core/shared/Kommaliste.h"
+#include "platform/data/Dataset.h"
 #include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 
 #include <QSqlQuery>
+
+namespace {
+
+const char* const kTilgang =
+    "SELECT Id, Etternavn, Fornavn, Initialer, Brukernavn, Sluttet, Passord, PassordHash, %1, "
+    "Oppsett, Utskrifter, Karakter, Eksamen, Grunnlagsdata, System, FagEgenRediger, FagAlleVis, "
+    "FagAlleRediger, KlasseEgenRediger, KlasseAlleVis, KlasseAlleRediger, GrunnlagsdataRediger, "
+    "FronterVis, Personale, Skrivebeskytt, RapportGruppeId FROM Lerer WHERE SkoleId = ? "
+    "ORDER BY Etternavn, Fornavn";
+
+} // namespace
+
+void VelgTilgang(Dataset& ds, int skoleId, const QString& passordkolonne) {
+    ds.setSql(QString::fromUtf8(kTilgang).arg(passordkolonne), {skoleId});
+    ds.setBaseTable(QStringLiteral("Lerer"));
+}
 
 QList<Rapportgruppe> LesRapportgrupper(Database& db, int skoleId) {
     QSqlQuery q =
@@ -32,4 +50,15 @@ bool LagreProtokollas(Database& db, const Protokollas& lest, bool term1, bool te
     endring("GodkjentTerm1", lest.term1, term1);
     endring("GodkjentTerm2", lest.term2, term2);
     return updateIfUnchanged(db, QStringLiteral("SkoleAr"), QStringLiteral("Id"), lest.id, endret);
+}
+
+void VelgLumolerere(Dataset& ds, int skoleId) {
+    ds.setSql(QStringLiteral("SELECT Id, %1 AS Navn FROM Lerer WHERE SkoleId = ? AND "
+                             "COALESCE(Sluttet, FALSE) = FALSE ORDER BY Etternavn, Fornavn, Id")
+                  .arg(EtternavnFornavnSql()),
+              {skoleId});
+}
+
+QString SkolensOrgNr(Database& db, int skoleId) {
+    return db.scalar(QStringLiteral("SELECT OrgNr FROM Skole WHERE Id = ?"), {skoleId}).toString();
 }

@@ -10,6 +10,13 @@
 #include <optional>
 
 class Database;
+class Dataset;
+
+// ---- Users and their rights -------------------------------------------------------------------
+
+// Points `ds` at the school's staff with their rights, by name (writing to Lerer); the column
+// `passordkolonne` is the password as the grid shows it.
+void VelgTilgang(Dataset& ds, int skoleId, const QString& passordkolonne);
 
 // ---- Report groups ------------------------------------------------------------------------------
 
@@ -37,3 +44,11 @@ std::optional<Protokollas> LesProtokollas(Database& db, int skoleId, const QStri
 // Writes the locks that differ from `lest`, only while the row still holds what was read.
 // False, with nothing written, when another user changed the row meanwhile.
 bool LagreProtokollas(Database& db, const Protokollas& lest, bool term1, bool term2);
+
+// ---- The offline grade file ---------------------------------------------------------------------
+
+// Points `ds` at the school's staff still working there, by name: Id and Navn ("Etternavn,
+// Fornavn").
+void VelgLumolerere(Dataset& ds, int skoleId);
+// The school's organisation number as stored.
+QString SkolensOrgNr(Database& db, int skoleId);

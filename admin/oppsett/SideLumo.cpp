@@ -2,10 +2,10 @@
 
 #include "admin/grunnlagsdata/Bildemappe.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/Oppsettdata.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Filer.h"
-#include "core/shared/Kommaliste.h"
 #include "core/shared/Lister.h"
 #include "core/shared/UDataDef.h"
 #include "exchange/OfflineKarakterfil.h"
@@ -137,10 +137,7 @@ void TSideLumo::SettLUmo() {
         return;
     const QVariant id = ds.isOpen() ? gjeldendeId(ds) : QVariant();
     ds.close();
-    ds.setSql(QStringLiteral("SELECT Id, %1 AS Navn FROM Lerer WHERE SkoleId = ? AND "
-                             "COALESCE(Sluttet, FALSE) = FALSE ORDER BY Etternavn, Fornavn, Id")
-                  .arg(EtternavnFornavnSql()),
-              {BrukerTilgang.SkoleId});
+    VelgLumolerere(ds, BrukerTilgang.SkoleId);
     gjenapne(ds, id);
 }
 
@@ -267,10 +264,7 @@ QString TSideLumo::feilIFil() const {
     const QStringList& l = LumoInnListe;
     bool ok = false;
     const int skole = LumoInfo(l, QStringLiteral("SkoleId")).toInt(&ok);
-    const QString orgNr =
-        DM_Skjema->dbData
-            .scalar(QStringLiteral("SELECT OrgNr FROM Skole WHERE Id = ?"), {BrukerTilgang.SkoleId})
-            .toString();
+    const QString orgNr = SkolensOrgNr(DM_Skjema->dbData, BrukerTilgang.SkoleId);
     const bool annenSkole = !ok || skole != BrukerTilgang.SkoleId ||
                             (LumoInfo(l, QStringLiteral("Navn")) != AktivtSkolenavn &&
                              LumoInfo(l, QStringLiteral("OrgNr")) != orgNr);

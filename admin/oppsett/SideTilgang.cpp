@@ -24,13 +24,6 @@ using namespace Grunnlagsdata;
 
 namespace {
 
-const char* const kTilgang =
-    "SELECT Id, Etternavn, Fornavn, Initialer, Brukernavn, Sluttet, Passord, PassordHash, %1, "
-    "Oppsett, Utskrifter, Karakter, Eksamen, Grunnlagsdata, System, FagEgenRediger, FagAlleVis, "
-    "FagAlleRediger, KlasseEgenRediger, KlasseAlleVis, KlasseAlleRediger, GrunnlagsdataRediger, "
-    "FronterVis, Personale, Skrivebeskytt, RapportGruppeId FROM Lerer WHERE SkoleId = ? "
-    "ORDER BY Etternavn, Fornavn";
-
 const CaptionTable kTekster{
     {"chkVisSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
     {"SiderTilgangSkjema", "Skjema", "Skjema"},
@@ -229,9 +222,7 @@ void TSideTilgang::SettTilgang() {
         sqlTilgang.post();
     const QVariant id = gjeldendeId(sqlTilgang);
     sqlTilgang.close();
-    sqlTilgang.setSql(QString::fromUtf8(kTilgang).arg(Passordkolonne::vistKolonne()),
-                      {BrukerTilgang.SkoleId});
-    sqlTilgang.setBaseTable(QStringLiteral("Lerer"));
+    VelgTilgang(sqlTilgang, BrukerTilgang.SkoleId, Passordkolonne::vistKolonne());
     settFilter();
     gjenapne(sqlTilgang, id);
 }

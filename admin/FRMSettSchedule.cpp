@@ -15,6 +15,7 @@
 
 namespace {
 
+// The dialog is shown in Bokmål: its Nynorsk column repeats the Bokmål captions.
 const CaptionTable kTekster{
     {"FRM_SettSchedule", "Sett tidspunkt for eksport", "Sett tidspunkt for eksport"},
     {"grpDager", "Dager", "Dager"},
@@ -31,7 +32,7 @@ const CaptionTable kTekster{
     {"lblTidspunkt",
      "Angi tidspunkt eksporten \nskal starte i formen hhmm\n(f.eks. 1630)\n\nTidspunktene skilles "
      "med linjeskift",
-     "Angi tidspunkt eksporten \nskal starte i forma hhmm\n(t.d. 1630)\n\nTidspunkta skiljast "
+     "Angi tidspunkt eksporten \nskal starte i formen hhmm\n(f.eks. 1630)\n\nTidspunktene skilles "
      "med linjeskift"},
 };
 

@@ -70,35 +70,28 @@ QString visningsnavn(const QString& felt) {
     return felt;
 }
 
-// The page is shown in Bokmål.
+const char* const kVeiledning = "1. Importer fil fra folkeregisteret\n"
+                                "2. Kjør opprykk av øvrige klasser/elever til nytt skoleår\n"
+                                "3. Stå i riktig skoleår (dit du vil importere elevene)\n"
+                                "4. Legg inn klasse(r) for de nye elevene\n"
+                                "5. Kjør gjennom folkeregistervask (Oppsett - Folkeregister)\n"
+                                "6. Angi krets\n"
+                                "7. Velg klasse, dit du vil importere elevene\n"
+                                "8. Importer!";
+
+// The page is shown in Bokmål: its Nynorsk column repeats the Bokmål captions.
 const CaptionTable kTekster{
     {"lblImportFregTittel", " Importere nye elever fra folkeregister",
-     " Importere nye elevar frå folkeregister"},
-    {"lblImportFregKrets", "Velg krets:", "Vel krets:"},
-    {"lblImportFregFodtAr", "Velg fødselsår:", "Vel fødselsår:"},
+     " Importere nye elever fra folkeregister"},
+    {"lblImportFregKrets", "Velg krets:", "Velg krets:"},
+    {"lblImportFregFodtAr", "Velg fødselsår:", "Velg fødselsår:"},
     {"lblTilKlasse", "Til klasse:", "Til klasse:"},
-    {"lblImportFregVeiledning",
-     "1. Importer fil fra folkeregisteret\n"
-     "2. Kjør opprykk av øvrige klasser/elever til nytt skoleår\n"
-     "3. Stå i riktig skoleår (dit du vil importere elevene)\n"
-     "4. Legg inn klasse(r) for de nye elevene\n"
-     "5. Kjør gjennom folkeregistervask (Oppsett - Folkeregister)\n"
-     "6. Angi krets\n"
-     "7. Velg klasse, dit du vil importere elevene\n"
-     "8. Importer!",
-     "1. Importer fil frå folkeregisteret\n"
-     "2. Køyr opprykk av dei andre klassane/elevane til nytt skoleår\n"
-     "3. Stå i rett skoleår (dit du vil importere elevane)\n"
-     "4. Legg inn klasse(r) for dei nye elevane\n"
-     "5. Køyr gjennom folkeregistervask (Oppsett - Folkeregister)\n"
-     "6. Angi krets\n"
-     "7. Vel klasse, dit du vil importere elevane\n"
-     "8. Importer!"},
-    {"Button6", "Velg alle", "Vel alle"},
-    {"Button7", "Vis kolonner", "Vis kolonnar"},
-    {"chkVisAlle", "Vis detaljer", "Vis detaljar"},
-    {"btnFregImporter", "Importer valgte elever", "Importer valde elevar"},
-    {"pnlFregMelding", "Ingen valg ELLER flere valgt....", "Ingen val ELLER fleire valde...."},
+    {"lblImportFregVeiledning", kVeiledning, kVeiledning},
+    {"Button6", "Velg alle", "Velg alle"},
+    {"Button7", "Vis kolonner", "Vis kolonner"},
+    {"chkVisAlle", "Vis detaljer", "Vis detaljer"},
+    {"btnFregImporter", "Importer valgte elever", "Importer valgte elever"},
+    {"pnlFregMelding", "Ingen valg ELLER flere valgt....", "Ingen valg ELLER flere valgt...."},
 };
 
 void melding(const QString& tekst, int stil = 64) {

@@ -3,6 +3,7 @@
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Bildemappe.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/Klassedata.h"
 #include "admin/grunnlagsdata/SideElever.h"
 #include "admin/grunnlagsdata/SideRom.h"
 #include "admin/grunnlagsdata/Skoletype.h"
@@ -48,9 +49,6 @@ const QString kBildeMappe = QStringLiteral("BildeMappe");
 
 // The first school year in which only the newer curriculum may be chosen.
 const QString kForsteAarUtenL97 = QStringLiteral("2008-2009");
-
-const char* const kKlasser = "SELECT * FROM Klasse WHERE SkoleAr = ? AND SkoleId = ? "
-                             "ORDER BY KlasseTrinn, KlasseNavn";
 
 // A kindergarten's and after-school care's words are shown in both written forms.
 const CaptionTable kTekster{
@@ -148,30 +146,6 @@ QString slettHinderTekst(const QString& grunn) {
     return iMalform(GjeldendeMalform(), "Du kan ikke slette klassen så lenge\n",
                     "Du kan ikkje slette klassa så lenge\n") +
            grunn;
-}
-
-// Whether the counting statement finds rows.
-bool finsRader(Database& db, const QString& sql, const QVariantList& verdier) {
-    return db.scalar(sql, verdier).toLongLong() > 0;
-}
-
-bool finsElever(Database& db, const QVariant& klasse) {
-    // Pupils who have left count too: their year rows still name the class.
-    return finsRader(db, QStringLiteral("SELECT COUNT(*) FROM ElevAr WHERE KlasseId = ?"),
-                     {klasse});
-}
-
-bool finsKontaktLerer(Database& db, const QVariant& klasse) {
-    return finsRader(db,
-                     QStringLiteral("SELECT COUNT(*) FROM KontaktLerer WHERE KlasseId = ? "
-                                    "AND SkoleAr = ? AND SkoleId = ?"),
-                     {klasse, AktivtSkoleAr, BrukerTilgang.SkoleId});
-}
-
-bool finsFagLerer(Database& db, const QVariant& klasse) {
-    return finsRader(
-        db, QStringLiteral("SELECT COUNT(*) FROM LererAr WHERE KlasseId = ? AND SkoleAr = ?"),
-        {klasse, AktivtSkoleAr});
 }
 
 // A disabled guide text keeps the colours of an enabled one: the style's grey on grey is too
@@ -594,7 +568,7 @@ bool TSideKlasser::KlassefeltTast(QWidget* felt, int tast) {
 void TSideKlasser::SettFilterKlasse() {
     const QVariant id = sqlKlasse.isOpen() ? sqlKlasse.value(kId) : QVariant();
     sqlKlasse.close();
-    sqlKlasse.setSql(QString::fromUtf8(kKlasser), {AktivtSkoleAr, BrukerTilgang.SkoleId});
+    sqlKlasse.setSql(Klassedata::klasserSql(), {AktivtSkoleAr, BrukerTilgang.SkoleId});
     sqlKlasse.open();
     if (id.isNull() || !sqlKlasse.locate(kId, id))
         sqlKlasse.first();
@@ -662,37 +636,39 @@ void TSideKlasser::K_Ny_KlasseClick() {
 }
 
 bool TSideKlasser::FinsElever() {
-    return !sqlKlasse.isEmpty() && finsElever(*sqlKlasse.database(), sqlKlasse.value(kId));
+    return !sqlKlasse.isEmpty() &&
+           Klassedata::finsElever(*sqlKlasse.database(), sqlKlasse.value(kId));
 }
 
 bool TSideKlasser::FinsKontaktLerer() {
-    return !sqlKlasse.isEmpty() && finsKontaktLerer(*sqlKlasse.database(), sqlKlasse.value(kId));
+    return !sqlKlasse.isEmpty() &&
+           Klassedata::finsKontaktLerer(*sqlKlasse.database(), sqlKlasse.value(kId), AktivtSkoleAr,
+                                        BrukerTilgang.SkoleId);
 }
 
 bool TSideKlasser::FinsFagLerer() {
-    return !sqlKlasse.isEmpty() && finsFagLerer(*sqlKlasse.database(), sqlKlasse.value(kId));
+    return !sqlKlasse.isEmpty() &&
+           Klassedata::finsFagLerer(*sqlKlasse.database(), sqlKlasse.value(kId), AktivtSkoleAr);
 }
 
-// Deletes the class unless something still points at it; checked and deleted in one
-// transaction, so that a pupil registered meanwhile by another user is not left without a
-// class. Returns why the class was kept, or an empty text when it is gone.
+// Deletes the class unless something still points at it. Returns why the class was kept, or an
+// empty text when it is gone.
 QString TSideKlasser::slettKlasse(const QVariant& id) {
-    Database& db = *sqlKlasse.database();
-    Transaction t(db);
-    if (finsElever(db, id))
-        return slettHinderTekst(iMalform(GjeldendeMalform(), "det er registrert elever på den.",
-                                         "det er registrert elevar på ho."));
-    if (finsKontaktLerer(db, id))
-        return slettHinderTekst(iMalform(GjeldendeMalform(),
-                                         "det er registrert kontaktlærere på den.",
+    const Malform m = GjeldendeMalform();
+    switch (
+        Klassedata::slettKlasse(*sqlKlasse.database(), id, AktivtSkoleAr, BrukerTilgang.SkoleId)) {
+    case Klassedata::Slettehinder::Elever:
+        return slettHinderTekst(
+            iMalform(m, "det er registrert elever på den.", "det er registrert elevar på ho."));
+    case Klassedata::Slettehinder::KontaktLerere:
+        return slettHinderTekst(iMalform(m, "det er registrert kontaktlærere på den.",
                                          "det er registrert kontaktlærarar på ho."));
-    if (finsFagLerer(db, id))
-        return slettHinderTekst(iMalform(GjeldendeMalform(), "det er registrert faglærere på den.",
+    case Klassedata::Slettehinder::FagLerere:
+        return slettHinderTekst(iMalform(m, "det er registrert faglærere på den.",
                                          "det er registrert faglærarar på ho."));
-    // unchecked: deletes the class only after finding it unused in the same transaction
-    db.exec(QStringLiteral("DELETE FROM Klasse WHERE Id = ? AND SkoleId = ?"),
-            {id, BrukerTilgang.SkoleId});
-    t.commit();
+    case Klassedata::Slettehinder::Ingen:
+        break;
+    }
     return QString();
 }
 
@@ -774,29 +750,10 @@ void TSideKlasser::SideKlasseGenereltExit() {
 
 // ---- Contact teachers ---------------------------------------------------------------------------
 
-namespace {
-
-// Staff who have not left, and those who are contact teachers of the class this year already
-// (a teacher who left stays visible where he or she is one).
-QString velgKontaktLererSql() {
-    return QStringLiteral(
-               "SELECT Id, %1 AS Navn, Initialer FROM Lerer WHERE SkoleId = ? AND "
-               "(COALESCE(Sluttet, FALSE) = FALSE OR Id IN (SELECT LererId FROM KontaktLerer "
-               "WHERE SkoleAr = ? AND SkoleId = ? AND KlasseId = ?)) "
-               "ORDER BY COALESCE(Etternavn, '') COLLATE norsk, "
-               "COALESCE(Fornavn, '') COLLATE norsk")
-        .arg(EtternavnFornavnSql());
-}
-
-const char* const kKontaktLerere =
-    "SELECT * FROM KontaktLerer WHERE SkoleAr = ? AND SkoleId = ? AND KlasseId = ? ORDER BY Id";
-
-} // namespace
-
 void TSideKlasser::SettFilterKontaktLerer() {
     Dataset& velg = ramme().sqlVelgLerer;
     velg.close();
-    velg.setSql(velgKontaktLererSql(),
+    velg.setSql(Klassedata::velgKontaktLererSql(),
                 {BrukerTilgang.SkoleId, AktivtSkoleAr, BrukerTilgang.SkoleId, AktivKlasseId});
     velg.open();
     velg.first();
@@ -809,7 +766,7 @@ void TSideKlasser::SettFilterKontaktLerer() {
         const QVariant id = gjeldendeId(kontakt);
         kontakt.close();
         kontakt.setBaseTable(QStringLiteral("KontaktLerer"));
-        kontakt.setSql(QString::fromUtf8(kKontaktLerere),
+        kontakt.setSql(Klassedata::kontaktLerereSql(),
                        {AktivtSkoleAr, BrukerTilgang.SkoleId, AktivKlasseId});
         if (!kontakt.hasField(QStringLiteral("Lerer"))) {
             kontakt.addLookupField(QStringLiteral("Lerer"), QStringLiteral("LererId"), &velg, kId,

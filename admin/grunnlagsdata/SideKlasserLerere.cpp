@@ -4,6 +4,7 @@
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/grunnlagsdata/Faggrupper.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/grunnlagsdata/Klassedata.h"
 #include "admin/grunnlagsdata/SideKlasser.h"
 #include "core/shared/Dataoppslag.h"
 #include "core/shared/FRMMelding.h"
@@ -30,28 +31,7 @@ const QString kLererId = QStringLiteral("LererId");
 // From this school year on an adult-education school ("VO") uses the primary school's subjects.
 const QString kVoBrukerGr = QStringLiteral("2008-2009");
 
-// The subjects of the class: of the school type, the class's year level (or every level), the
-// school's visibility row, valid in the school year ("-" is open) and of the class's
-// curriculum (or of every curriculum, "-").
-const char* const kFag = "SELECT Fag.*, FagVis.Vis FROM Fag JOIN FagVis ON Fag.Id = FagVis.FagId "
-                         "WHERE Fag.SkoleType = ? AND (Fag.KlasseTrinn = 0 OR Fag.KlasseTrinn = ?) "
-                         "AND FagVis.SkoleId = ? AND (Fag.SkoleAr <= ? OR Fag.SkoleAr = '-') "
-                         "AND (Fag.TilSkoleAr >= ? OR Fag.TilSkoleAr = '-') "
-                         "AND (Fag.Læreplan = ? OR Fag.Læreplan = '-') ORDER BY Fag.Sortering";
-
-// The subject-teacher rows of the class this year with the teacher's "Fornavn Etternavn", in
-// the order they were made.
-const char* const kLererAr =
-    "SELECT LererAr.*, RTRIM(COALESCE(Lerer.Fornavn, '')) || ' ' || "
-    "COALESCE(Lerer.Etternavn, '') AS Navn, Lerer.Initialer "
-    "FROM LererAr JOIN Lerer ON Lerer.Id = LererAr.LererId "
-    "WHERE LererAr.SkoleAr = ? AND LererAr.KlasseId = ? ORDER BY LererAr.Id";
-
 constexpr int kMaksFaglerere = 250;
-
-// unchecked: clears only links that still point to the removed contact teacher
-const char* const kFjernKobling =
-    "UPDATE ElevAr SET KontaktLererId = 0 WHERE KlasseId = ? AND KontaktLererId = ?";
 
 } // namespace
 
@@ -68,7 +48,7 @@ void TSideKlasser::SettFag() {
         sqlFag.disableControls();
         try {
             sqlFag.close();
-            sqlFag.setSql(QString::fromUtf8(kFag), verdier);
+            sqlFag.setSql(Klassedata::fagSql(), verdier);
             m_fagVerdier = verdier;
             sqlFag.open();
             if (id.isNull() || !sqlFag.locate(kId, id))
@@ -103,7 +83,7 @@ void TSideKlasser::FriskOppFagOversikt() {
 void TSideKlasser::lesFaglerere() {
     Dataset& lererAr = ramme().sqlLererAr;
     lererAr.close();
-    lererAr.setSql(QString::fromUtf8(kLererAr), {AktivtSkoleAr, AktivKlasseId});
+    lererAr.setSql(Klassedata::lererArSql(), {AktivtSkoleAr, AktivKlasseId});
     lererAr.open();
     m_faglerere.clear();
     for (int rad = 0; rad < lererAr.rowCount(); ++rad)
@@ -226,25 +206,10 @@ void TSideKlasser::K_Ny_KontaktLererClick() {
 // The pupils' link and the row go together: when the link can't be removed, the row stays
 // (pupils would otherwise point at a contact teacher the class no longer has).
 bool TSideKlasser::slettKontaktLerer(const QVariant& id, const QVariant& lererId) {
-    Database& db = *ramme().sqlKontaktLerer.database();
-    const QString fjern = QString::fromUtf8(kFjernKobling);
-    std::optional<DbError> feil;
-    {
-        Transaction t(db);
-        try {
-            db.exec(fjern, {AktivKlasseId, lererId});
-        } catch (const DbError& e) {
-            feil = e;
-        }
-        if (!feil) {
-            // unchecked: deletes the contact-teacher link the user confirmed
-            db.exec(QStringLiteral("DELETE FROM KontaktLerer WHERE Id = ? AND SkoleId = ?"),
-                    {id, BrukerTilgang.SkoleId});
-            t.commit();
-        }
-    }
+    const std::optional<DbError> feil = Klassedata::slettKontaktLerer(
+        *ramme().sqlKontaktLerer.database(), id, AktivKlasseId, lererId, BrukerTilgang.SkoleId);
     if (feil)
-        VisSqlFeil(fjern, *feil);
+        VisSqlFeil(Klassedata::fjernKoblingSql(), *feil);
     return !feil;
 }
 

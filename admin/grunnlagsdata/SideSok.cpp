@@ -171,15 +171,14 @@ void TSideSok::koble() {
 
 void TSideSok::SettSprak(Malform malform) {
     m_malform = malform;
-    brukTekster(this, kTekster, malform, m_variant);
+    brukTekster(this, kTekster, malform, ramme().Skoletypevariant());
     CB_SokSkole->setItemText(0, iMalform(malform, "<Aktiv skole/enhet>", "<Aktiv skole/eining>"));
     CB_SokSkole->setItemText(1,
                              iMalform(malform, "<Alle skoler/enheter>", "<Alle skolar/einingar>"));
 }
 
-void TSideSok::SettSkoletype(bool barn, bool) {
-    m_variant = barn ? QString::fromUtf8(kVariantBarn) : QString();
-    brukTekster(this, kTekster, m_malform, m_variant);
+void TSideSok::SettSkoletype(bool, bool) {
+    brukTekster(this, kTekster, m_malform, ramme().Skoletypevariant());
 }
 
 // ---- Showing and keys ---------------------------------------------------------------------------

@@ -70,5 +70,4 @@ private:
     QString m_sql;          // the statement of the shown result
     QVariantList m_verdier; // and its values
     Malform m_malform = Malform::Bokmal;
-    QString m_variant; // the school type's captions: kVariantBarn, or none for a school's
 };

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace {
 
@@ -15,6 +16,22 @@ const char* const kTilgang =
     "FagAlleRediger, KlasseEgenRediger, KlasseAlleVis, KlasseAlleRediger, GrunnlagsdataRediger, "
     "FronterVis, Personale, Skrivebeskytt, RapportGruppeId FROM Lerer WHERE SkoleId = ? "
     "ORDER BY Etternavn, Fornavn";
+
+const char* const kFrifelttabeller[] = {"Elev", "Lerer", "Klasse"};
+
+// The title columns of the school row, "<table>FriTekst<n>Tittel" and "<table>FriJaNei<n>Tittel".
+QStringList tittelkolonner() {
+    QStringList ut{QStringLiteral("Id")};
+    for (const char* tabell : kFrifelttabeller) {
+        const QString t = QString::fromUtf8(tabell);
+        const bool klasse = t == u"Klasse";
+        for (int i = 1; i <= (klasse ? 2 : 3); ++i)
+            ut << t + QStringLiteral("FriTekst%1Tittel").arg(i);
+        for (int i = 1; !klasse && i <= 3; ++i)
+            ut << t + QStringLiteral("FriJaNei%1Tittel").arg(i);
+    }
+    return ut;
+}
 
 } // namespace
 
@@ -61,4 +78,28 @@ void VelgLumolerere(Dataset& ds, int skoleId) {
 
 QString SkolensOrgNr(Database& db, int skoleId) {
     return db.scalar(QStringLiteral("SELECT OrgNr FROM Skole WHERE Id = ?"), {skoleId}).toString();
+}
+
+bool LeggTilSkoleAr(Database& db, int skoleId, const QString& ar) {
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM SkoleAr WHERE SkoleId = ? AND SkoleAr = ?"),
+                  {skoleId, ar})
+            .toInt() > 0)
+        return false;
+    db.exec(QStringLiteral("INSERT INTO SkoleAr (SkoleAr, GodkjentTerm1, GodkjentTerm2, SkoleId) "
+                           "VALUES (?, ?, ?, ?)"),
+            {ar, false, false, skoleId});
+    return true;
+}
+
+void VelgEtikettoppsett(Dataset& ds, int skoleId) {
+    ds.setSql(QStringLiteral("SELECT * FROM OppsettEtikett WHERE SkoleId = ?"), {skoleId});
+    ds.setBaseTable(QStringLiteral("OppsettEtikett"));
+    ds.setKeyField(QStringLiteral("SkoleId"));
+}
+
+void VelgFrifelttitler(Dataset& ds, int skoleId) {
+    ds.setSql(QStringLiteral("SELECT ") + tittelkolonner().join(u',') +
+                  QStringLiteral(" FROM Skole WHERE Id = ?"),
+              {skoleId});
+    ds.setBaseTable(QStringLiteral("Skole"));
 }

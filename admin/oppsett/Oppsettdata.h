@@ -45,6 +45,19 @@ std::optional<Protokollas> LesProtokollas(Database& db, int skoleId, const QStri
 // False, with nothing written, when another user changed the row meanwhile.
 bool LagreProtokollas(Database& db, const Protokollas& lest, bool term1, bool term2);
 
+// ---- School years, labels and free fields ------------------------------------------------------
+
+// Registers the school year `ar` for the school, both locks open. False, with nothing written,
+// when the school has the year already.
+bool LeggTilSkoleAr(Database& db, int skoleId, const QString& ar);
+
+// Points `ds` at the school's label settings row (writing to OppsettEtikett, keyed by SkoleId).
+void VelgEtikettoppsett(Dataset& ds, int skoleId);
+
+// Points `ds` at the titles of the free fields of pupils, staff and classes in the school row
+// (writing to Skole): "<table>FriTekst<n>Tittel" and "<table>FriJaNei<n>Tittel".
+void VelgFrifelttitler(Dataset& ds, int skoleId);
+
 // ---- The offline grade file ---------------------------------------------------------------------
 
 // Points `ds` at the school's staff still working there, by name: Id and Navn ("Etternavn,

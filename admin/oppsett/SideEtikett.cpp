@@ -1,6 +1,7 @@
 #include "admin/oppsett/SideEtikett.h"
 
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/Oppsettdata.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -178,10 +179,7 @@ void TSideEtikett::SettEtikett() {
     SjekkLagring();
     sqlOppsettEtikett.disableControls();
     sqlOppsettEtikett.close();
-    sqlOppsettEtikett.setSql(QStringLiteral("SELECT * FROM OppsettEtikett WHERE SkoleId = ?"),
-                             {BrukerTilgang.SkoleId});
-    sqlOppsettEtikett.setBaseTable(QStringLiteral("OppsettEtikett"));
-    sqlOppsettEtikett.setKeyField(QStringLiteral("SkoleId"));
+    VelgEtikettoppsett(sqlOppsettEtikett, BrukerTilgang.SkoleId);
     sqlOppsettEtikett.open();
     sqlOppsettEtikett.enableControls();
 }

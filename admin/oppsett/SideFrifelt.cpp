@@ -1,6 +1,7 @@
 #include "admin/oppsett/SideFrifelt.h"
 
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/Oppsettdata.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -15,22 +16,6 @@ using namespace Grunnlagsdata;
 namespace {
 
 constexpr int kTittelLengde = 50; // the width of the title columns
-
-const char* const kTabeller[] = {"Elev", "Lerer", "Klasse"};
-
-// The title columns of the school row, "<table>FriTekst<n>Tittel" and "<table>FriJaNei<n>Tittel".
-QStringList tittelkolonner() {
-    QStringList ut{QStringLiteral("Id")};
-    for (const char* tabell : kTabeller) {
-        const QString t = QString::fromUtf8(tabell);
-        const bool klasse = t == u"Klasse";
-        for (int i = 1; i <= (klasse ? 2 : 3); ++i)
-            ut << t + QStringLiteral("FriTekst%1Tittel").arg(i);
-        for (int i = 1; !klasse && i <= 3; ++i)
-            ut << t + QStringLiteral("FriJaNei%1Tittel").arg(i);
-    }
-    return ut;
-}
 
 const CaptionTable kTekster{
     {"pnlTittelFrifelt", "Redigere frifelt", "Redigere frifelt"},
@@ -92,14 +77,10 @@ void TSideFrifelt::SettFrifelt() {
     if (!sqlOppsettFrifelt.database())
         return;
     SjekkLagring();
-    const QVariantList skole{BrukerTilgang.SkoleId};
     if (sqlOppsettFrifelt.isOpen() &&
         sqlOppsettFrifelt.value(QStringLiteral("Id")).toInt() == BrukerTilgang.SkoleId)
         return;
     sqlOppsettFrifelt.close();
-    sqlOppsettFrifelt.setSql(QStringLiteral("SELECT ") + tittelkolonner().join(u',') +
-                                 QStringLiteral(" FROM Skole WHERE Id = ?"),
-                             skole);
-    sqlOppsettFrifelt.setBaseTable(QStringLiteral("Skole"));
+    VelgFrifelttitler(sqlOppsettFrifelt, BrukerTilgang.SkoleId);
     sqlOppsettFrifelt.open();
 }

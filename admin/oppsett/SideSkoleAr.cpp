@@ -2,6 +2,7 @@
 
 #include "admin/grunnlagsdata/Faggrupper.h"
 #include "admin/grunnlagsdata/Felles.h"
+#include "admin/oppsett/Oppsettdata.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Skolebytte.h"
 #include "core/shared/DMSkjema.h"
@@ -107,19 +108,13 @@ void TSideSkoleAr::btnNyttSkolearClick() {
         return;
     const BusyCursor venter;
     SideSkoleArExit();
-    Database& db = DM_Skjema->dbData;
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM SkoleAr WHERE SkoleId = ? AND SkoleAr = ?"),
-                  {BrukerTilgang.SkoleId, nytt})
-            .toInt() > 0) {
+    if (!LeggTilSkoleAr(DM_Skjema->dbData, BrukerTilgang.SkoleId, nytt)) {
         VisMeldingBoks(
             QStringLiteral(
                 "Skoleåret du prøver å registrere finnes fra før. Operasjonen avbrytes."),
             QStringLiteral("Nytt skoleår"), mbAdvarsel);
         return;
     }
-    db.exec(QStringLiteral("INSERT INTO SkoleAr (SkoleAr, GodkjentTerm1, GodkjentTerm2, SkoleId) "
-                           "VALUES (?, ?, ?, ?)"),
-            {nytt, false, false, BrukerTilgang.SkoleId});
     Dataset& ar = DM_Skjema->sqlSkoleAr;
     if (ar.isOpen()) {
         ar.refresh();

@@ -1,6 +1,7 @@
 #include "admin/grunnlagsdata/SideElever.h"
 
 #include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Elevdata.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideKlasser.h"
 #include "admin/grunnlagsdata/SideSok.h"
@@ -95,14 +96,6 @@ const QVector<FieldDef> kFelt{
     {"StartDato", FieldType::Date},
 };
 constexpr int kLesteFelt = 16;
-
-const char* const kLesElever =
-    "SELECT ElevAr.Id, ElevAr.ElevId, ElevAr.SkoleAr, ElevAr.Nr, Elev.Etternavn, Elev.Fornavn, "
-    "ElevAr.KlasseId, Elev.Født, Elev.Kjonn, Elev.PersonNr, ElevAr.Malform, ElevAr.Sluttet, "
-    "ElevAr.KontaktLererId, ElevAr.SFOPlasstørrelse, Elev.IkkeOffentlig, Elev.ForesatteSkilt "
-    "FROM Elev JOIN ElevAr ON ElevAr.ElevId = Elev.Id WHERE ElevAr.KlasseId = ? "
-    "ORDER BY COALESCE(ElevAr.Nr, 0), COALESCE(Elev.Etternavn, '') COLLATE norsk, "
-    "COALESCE(Elev.Fornavn, '') COLLATE norsk";
 
 // How a changed field of the list is stored: names trimmed, flags and numbers never null.
 enum class Lagres { Tekst, Verdi, Flagg, Tall };
@@ -342,7 +335,7 @@ void TSideElever::lesElever() {
     Database* db = memElever.database();
     if (!db)
         return;
-    QSqlQuery q = db->exec(QString::fromUtf8(kLesElever), {AktivKlasseId});
+    QSqlQuery q = db->exec(Elevdata::lesEleverSql(), {AktivKlasseId});
     memElever.setLoading(true);
     while (q.next()) {
         memElever.insert();
@@ -418,11 +411,7 @@ void TSideElever::memEleverBeforePost(Dataset& ds) {
             if (ds.value(navn) != lest)
                 (k.elevAr ? elevAr : elev) << ColumnChange{navn, lest, lagres};
         }
-        // The pupil and the pupil year change together or not at all.
-        Transaction t(db);
-        updateOrRefuse(db, QStringLiteral("Elev"), kId, ds.value(kElevId), elev);
-        updateOrRefuse(db, QStringLiteral("ElevAr"), kId, ds.value(kId), elevAr);
-        t.commit();
+        Elevdata::lagreEndringer(db, ds.value(kElevId), elev, ds.value(kId), elevAr);
         for (const ColumnChange& c : elev)
             elevkortFolgerLagring(QStringLiteral("Elev"), ds.value(kElevId), c.column, c.written);
         for (const ColumnChange& c : elevAr)
@@ -532,22 +521,9 @@ void TSideElever::K_Ny_ElevClick() {
         return;
     memElever.post();
     Database& db = *memElever.database();
-    qint64 elevId = 0;
-    qint64 elevArId = 0;
+    Elevdata::NyElev ny;
     try {
-        Transaction t(db);
-        elevId = db.insertReturningId(
-            QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, SkoleId, StartDato, "
-                           "IkkeOffentlig, ForesatteSkilt, TilVIGO) VALUES ('', '', ?, "
-                           "CURRENT_DATE, ?, ?, ?) RETURNING Id"),
-            {BrukerTilgang.SkoleId, false, false, true});
-        elevArId = db.insertReturningId(
-            QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, Sluttet, "
-                           "KontaktLererId, Term1FravTimer, Term2FravTimer, Term1FravDager, "
-                           "Term2FravDager, SkoleId) VALUES (?, ?, ?, 0, ?, 0, 0, 0, 0, 0, ?) "
-                           "RETURNING Id"),
-            {elevId, AktivtSkoleAr, AktivKlasseId, false, BrukerTilgang.SkoleId});
-        t.commit();
+        ny = Elevdata::leggTilElev(db, BrukerTilgang.SkoleId, AktivtSkoleAr, AktivKlasseId);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Ny elev: ") + e.message() + u' ' + e.detail(), 1);
         VisMeldingBoks(feilVedLagring(), ProgNavn, mbStopp);
@@ -560,8 +536,8 @@ void TSideElever::K_Ny_ElevClick() {
         const auto ferdig = qScopeGuard([this] { memElever.setLoading(false); });
         memElever.insert();
         const std::pair<const char*, QVariant> verdier[] = {
-            {"Id", elevArId},
-            {"ElevId", elevId},
+            {"Id", ny.elevArId},
+            {"ElevId", ny.elevId},
             {"SkoleAr", AktivtSkoleAr},
             {"KlasseId", AktivKlasseId},
             {"SkoleId", BrukerTilgang.SkoleId},
@@ -580,7 +556,7 @@ void TSideElever::K_Ny_ElevClick() {
     }
     // Number 0 comes before every numbered pupil.
     SettFilterElever();
-    memElever.locate(kId, elevArId);
+    memElever.locate(kId, ny.elevArId);
     if (DBG_ElevArView->isVisible())
         DBG_ElevArView->setFocus();
 }

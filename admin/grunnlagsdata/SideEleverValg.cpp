@@ -2,6 +2,7 @@
 // e-mail lists, transfer notice and copy to another school.
 
 #include "admin/FRMGrunnlagsdata.h"
+#include "admin/grunnlagsdata/Elevdata.h"
 #include "admin/grunnlagsdata/Faggrupper.h"
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/grunnlagsdata/SideElever.h"
@@ -207,20 +208,7 @@ void TSideElever::K_Slett_ElevClick() {
 }
 
 void TSideElever::SlettElevData(const QVariant& elevId, const QVariant& elevArId) {
-    Database& db = *memElever.database();
-    Transaction t(db);
-    // unchecked: part of deleting the pupil year the user confirmed, one transaction
-    for (const char* tabell : {"ElevProsjekt", "ElevKarakter", "ElevGruppe"})
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE ElevArId = ?").arg(QString::fromUtf8(tabell)),
-                {elevArId});
-    // unchecked: part of deleting the pupil year the user confirmed, one transaction
-    db.exec(QStringLiteral("DELETE FROM ElevAr WHERE Id = ?"), {elevArId});
-    // The pupil goes with the last pupil year, in whichever school year.
-    // unchecked: part of deleting the pupil year the user confirmed, one transaction
-    db.exec(QStringLiteral("DELETE FROM Elev WHERE Id = ? AND NOT EXISTS "
-                           "(SELECT 1 FROM ElevAr WHERE ElevId = ?)"),
-            {elevId, elevId});
-    t.commit();
+    Elevdata::slettElevAr(*memElever.database(), elevId, elevArId);
 }
 
 // ---- Move and link ------------------------------------------------------------------------------
@@ -249,13 +237,8 @@ void TSideElever::FlyttEleverTilKlasse(int klasseId, const QString& klasse) {
     if (VisMeldingBoks(sporsmal + u'?', tittel, mbJaNei + mbSporsmal) != mrYes)
         return;
     const QVariantList ider = verdier(memElever, rader, kId);
-    QStringList merker;
-    for (qsizetype i = 0; i < ider.size(); ++i)
-        merker << QStringLiteral("?");
-    // A move the user confirmed for the chosen pupils; the list is read again after it.
-    const QString flytt =
-        QStringLiteral("UPDATE ElevAr SET KlasseId = ? WHERE Id IN (%1)"); // unchecked: bulk move
-    UtforSql(flytt.arg(merker.join(QStringLiteral(", "))), QVariantList{klasseId} + ider);
+    // The list is read again after the move.
+    UtforSql(Elevdata::flyttTilKlasseSql(ider.size()), QVariantList{klasseId} + ider);
     SettFilterElever();
 }
 
@@ -330,17 +313,11 @@ void TSideElever::EndreNokkelInfo(const QString& felt) {
 // One pupil's key value; a value that can't be stored is told with the pupil's name, and the
 // other pupils are still done.
 void TSideElever::EndreElevData(const QString& felt, const QVariant& verdi, int rad) {
-    Database& db = *memElever.database();
-    const FieldDef* def = db.tableInfo(QStringLiteral("Elev")).field(felt);
     try {
-        if (!def || (def->width > 0 && verdi.toString().size() > def->width))
-            throw DbError(QStringLiteral("For lang verdi"), DbError::Kind::TooLong);
-        // The field is one of the three key fields, spelt as the schema spells it.
         const QVariant elevId = memElever.valueAt(rad, kElevId);
-        const QString sett =
-            QStringLiteral("UPDATE Elev SET %1 = ? WHERE Id = ?"); // unchecked: one value for all
-        db.exec(sett.arg(def->name), {verdi, elevId});
-        elevkortFolgerLagring(QStringLiteral("Elev"), elevId, def->name, verdi);
+        const QString kolonne =
+            Elevdata::settNokkelverdi(*memElever.database(), felt, verdi, elevId);
+        elevkortFolgerLagring(QStringLiteral("Elev"), elevId, kolonne, verdi);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Nøkkelinformasjon: ") + e.message() + u' ' + e.detail(), 1);
         VisMeldingBoks(QStringLiteral("Fikk ikke satt nøkkelverdi på ") +

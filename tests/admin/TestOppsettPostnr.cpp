@@ -5,10 +5,12 @@
 #include "TestMain.h"
 #include "admin/FRMOppsett.h"
 #include "admin/Registrering.h"
+#include "admin/oppsett/Postnrdata.h"
 #include "admin/oppsett/SidePostnr.h"
 #include "core/help/FRMPassord.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
 
@@ -169,6 +171,28 @@ void TestOppsettPostnr::endreAlle() {
                                          "fortsette?"),
                           QStringLiteral("Postnummer endra på:\n- 3 elevar\n- 1 føresette\n- 1 "
                                          "personale")}));
+}
+
+// A refusal in the last table leaves the first two as they were, and the statement refused is
+// the one told.
+void TestOppsettPostnr::endreAlleEllerIngen() {
+    Dokket d(ServerKind::Local);
+    Database& db = d.inn.db();
+    elev(db, "Lie", kFra);
+    db.exec(QStringLiteral("INSERT INTO Foresatt (Etternavn, Fornavn, SkoleId, PostNr) VALUES "
+                           "('Ås', 'Liv', 1, ?)"),
+            {kFra});
+    db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, Fornavn, Initialer, SkoleId, PostNr) "
+                           "VALUES ('Lund', 'Lise', 'LL', 1, ?)"),
+            {kFra});
+    db.exec(QStringLiteral("CREATE TEMP TRIGGER nektPostnr BEFORE UPDATE OF PostNr ON Lerer "
+                           "BEGIN SELECT RAISE(ABORT, 'nekta'); END"));
+    QString sql;
+    QVERIFY_THROWS_EXCEPTION(DbError, ByttPostnr(db, 1, kFra, kTil, sql));
+    QVERIFY2(sql.startsWith(QStringLiteral("UPDATE Lerer ")), qPrintable(sql));
+    for (const char* tabell : {"Elev", "Foresatt", "Lerer"})
+        QCOMPARE(antall(db, tabell, kFra, 1), 1);
+    db.exec(QStringLiteral("DROP TRIGGER nektPostnr"));
 }
 
 // Pupils with an unregistered number are listed, others' pupils never; one corrected in place

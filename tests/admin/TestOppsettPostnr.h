@@ -9,6 +9,7 @@ private slots:
     void gyldigPostNr();
     void endreAlle_data();
     void endreAlle();
+    void endreAlleEllerIngen();
     void feilPostNrListe_data();
     void feilPostNrListe();
     void nyttPoststed_data();

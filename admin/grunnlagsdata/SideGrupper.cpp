@@ -99,20 +99,6 @@ const QString kAlle = QStringLiteral("<alle>");
 const char* const kVisninger[] = {"Vis ALLE grupper", "Ikke vis faggrupper", "Vis alle faggrupper",
                                   "Vis kun valgfag", "Vis kun språk/tilvalg"};
 
-// The grade field of the elective subjects' codes and of the language and optional subjects'.
-constexpr int kValgfag = 156;
-constexpr int kSprakTilvalg = 107;
-
-// The classes of the school and year, by level and name.
-const char* const kKlasser = "SELECT Id, KlasseNavn FROM Klasse WHERE SkoleId = ? AND SkoleAr = ? "
-                             "%1 ORDER BY COALESCE(KlasseTrinn, 0), "
-                             "COALESCE(KlasseNavn, '') COLLATE norsk";
-
-// Groups with a pupil member of the chosen class or level in the year (the class filter).
-const char* const kGrupperMedElev =
-    "Id IN (SELECT eg.GruppeId FROM ElevGruppe eg JOIN ElevAr ea ON ea.Id = eg.ElevArId "
-    "JOIN Klasse k ON k.Id = ea.KlasseId WHERE ea.SkoleId = ? AND k.SkoleAr = ? AND %1)";
-
 QLabel* blaaMerknad(QWidget* eier) {
     QLabel* l = lagEtikett(eier, "lblGruppeEksportMerknad");
     l->setStyleSheet(QStringLiteral("color: blue"));
@@ -316,10 +302,7 @@ void TSideGrupper::FyllCbGruppeKlasse() {
     QVariantList verdier{BrukerTilgang.SkoleId, AktivtSkoleAr};
     if (trinn.isValid())
         verdier << trinn;
-    QSqlQuery q = DM_Skjema->dbData.exec(
-        QString::fromUtf8(kKlasser).arg(trinn.isValid() ? QStringLiteral("AND KlasseTrinn = ?")
-                                                        : QString()),
-        verdier);
+    QSqlQuery q = DM_Skjema->dbData.exec(Gruppedata::klasserSql(trinn.isValid()), verdier);
     const QSignalBlocker stille(cbGruppeKlasse);
     cbGruppeKlasse->clear();
     cbGruppeKlasse->addItem(kAlle);
@@ -339,45 +322,16 @@ QString TSideGrupper::fagFilter() const {
     return t == kAlle ? QString() : t;
 }
 
-// The groups of the school and year that the filters let through, by name.
-QString TSideGrupper::gruppeSql(QVariantList& verdier) const {
-    QStringList vilkar{QStringLiteral("SkoleAr = ?"), QStringLiteral("SkoleId = ?")};
-    verdier = {AktivtSkoleAr, BrukerTilgang.SkoleId};
-    const QVariant klasse = cbGruppeKlasse->currentData();
-    const QVariant trinn = cbGruppeTrinn->currentData();
-    if (klasse.isValid() || trinn.isValid()) {
-        vilkar << QString::fromUtf8(kGrupperMedElev)
-                      .arg(klasse.isValid() ? QStringLiteral("k.Id = ?")
-                                            : QStringLiteral("k.KlasseTrinn = ?"));
-        verdier << BrukerTilgang.SkoleId << AktivtSkoleAr << (klasse.isValid() ? klasse : trinn);
-    }
-    const Visning v = visning();
-    const QString fag = fagFilter();
-    if (v == IkkeFaggrupper)
-        vilkar << QStringLiteral("COALESCE(Fagkode, '') = ''");
-    if (v == KunValgfag || v == KunSprakTilvalg)
-        vilkar << QStringLiteral("COALESCE(TilLMS, FALSE) = TRUE");
-    if (v >= AlleFaggrupper && !fag.isEmpty()) {
-        vilkar << QStringLiteral("Fagkode = ?");
-        verdier << fag;
-    } else if (v == AlleFaggrupper) {
-        vilkar << QStringLiteral("COALESCE(Fagkode, '') <> ''");
-    } else if (v == KunValgfag || v == KunSprakTilvalg) {
-        vilkar << QStringLiteral("Fagkode IN (SELECT Fagkode FROM FagKoder WHERE KarakterId = ?)");
-        verdier << (v == KunValgfag ? kValgfag : kSprakTilvalg);
-    }
-    return QStringLiteral("SELECT * FROM Gruppe WHERE %1 ORDER BY COALESCE(Navn, '') COLLATE "
-                          "norsk, Id")
-        .arg(vilkar.join(QStringLiteral(" AND ")));
-}
-
 void TSideGrupper::SettFilterGruppe() {
     if (!DM_Skjema)
         return;
     if (sqlGruppe.isOpen())
         sqlGruppe.post();
     QVariantList verdier;
-    const QString sql = gruppeSql(verdier);
+    const QString sql =
+        Gruppedata::gruppeSql({AktivtSkoleAr, BrukerTilgang.SkoleId, cbGruppeKlasse->currentData(),
+                               cbGruppeTrinn->currentData(), visning(), fagFilter()},
+                              verdier);
     const QVariant id = gjeldendeId(sqlGruppe);
     sqlGruppe.close();
     sqlGruppe.setSql(sql, verdier);
@@ -491,31 +445,7 @@ void TSideGrupper::K_SlettGruppeClick() {
         return;
     LagreEndringer();
     const QVariant id = sqlGruppe.value(QStringLiteral("Id"));
-    Database& db = *sqlGruppe.database();
-    bool slettet = false;
-    {
-        Transaction t(db);
-        const int medlemmer =
-            db.scalar(QStringLiteral(
-                          "SELECT (SELECT COUNT(*) FROM ElevGruppe eg JOIN ElevAr ea ON ea.Id = "
-                          "eg.ElevArId WHERE eg.GruppeId = ? AND COALESCE(ea.Sluttet, FALSE) = "
-                          "FALSE) + (SELECT COUNT(*) FROM ForesattGruppe fg JOIN Foresatt f ON "
-                          "f.Id = fg.ForesattId WHERE fg.GruppeId = ?) + (SELECT COUNT(*) FROM "
-                          "LererGruppe WHERE GruppeId = ?)"),
-                      {id, id, id})
-                .toInt();
-        if (medlemmer == 0) {
-            // unchecked: deletes the group only after finding it empty in the same transaction
-            for (const char* tabell : {"ElevGruppe", "ForesattGruppe", "LererGruppe"})
-                db.exec(QStringLiteral("DELETE FROM %1 WHERE GruppeId = ?")
-                            .arg(QString::fromUtf8(tabell)),
-                        {id});
-            // unchecked: deletes the group only after finding it empty in the same transaction
-            db.exec(QStringLiteral("DELETE FROM Gruppe WHERE Id = ?"), {id});
-            t.commit();
-            slettet = true;
-        }
-    }
+    const bool slettet = Gruppedata::slettTomGruppe(*sqlGruppe.database(), id);
     if (!slettet) {
         VisMeldingBoks(iMalform(GjeldendeMalform(),
                                 "Du kan ikke slette gruppen så lenge\ndet er registrert personer "

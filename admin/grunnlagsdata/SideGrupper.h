@@ -5,6 +5,7 @@
 // members (pupil years, guardians, staff) on three sub-pages. The pupils, guardians and staff
 // pages put people into a group through this page (FyllGruppemeny, LeggIGruppe).
 
+#include "admin/grunnlagsdata/Gruppedata.h"
 #include "admin/grunnlagsdata/Side.h"
 #include "platform/data/Dataset.h"
 
@@ -28,7 +29,8 @@ class TSideGrupper : public TGrunnlagSide {
     Q_OBJECT
 public:
     // The view filter's entries (cbFilterGruppe).
-    enum Visning { AlleGrupper, IkkeFaggrupper, AlleFaggrupper, KunValgfag, KunSprakTilvalg };
+    using Visning = Gruppedata::Visning;
+    using enum Gruppedata::Visning;
     // The member kinds, in the order of the sub-pages.
     enum Medlem { Elever, Foresatte, Lerere };
 
@@ -151,7 +153,6 @@ private:
     void kobleMedlemmer();
     void taster(GridView* liste, GridView* hoyre);
 
-    QString gruppeSql(QVariantList& verdier) const;
     Visning visning() const;
     QString fagFilter() const;
     int gruppeId() const;

@@ -5,10 +5,12 @@
 #include "installer/Nyttelast.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/archive/ZipWriter.h"
-#include "platform/ui/BusyCursor.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Snapshot.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,16 +45,29 @@ namespace {
 
 const QString kTittel = QStringLiteral("Installasjonsveiviser for Orv Skole");
 
-QPushButton* knapp(const QString& navn, const QString& tekst, QWidget* eier) {
-    auto* b = new QPushButton(tekst, eier);
-    b->setObjectName(navn);
-    return b;
-}
+// The wizard is shown in Bokmål.
+const CaptionTable kTekster{
+    {"btnLogo", "Orv", "Orv"},
+    {"lblPath", "Installasjonsmappe:", "Installasjonsmappe:"},
+    {"chkShortcut", "Opprett snarveier", "Opprett snarvegar"},
+    {"btnPathAbort", "Avbryt", "Avbryt"},
+    {"btnPathStart", "Start installasjon", "Start installasjon"},
+    {"lblLogg", "Kopierer filer til installasjonsmappe", "Kopierer filer til installasjonsmappa"},
+    {"chkKjorProgram", "Kjør Orv Skole nå", "Køyr Orv Skole no"},
+    {"btnFinish", "Fullfør", "Fullfør"},
+};
 
-QWidget* side(const QString& navn, const QString& tittel) {
-    auto* w = new QWidget;
-    w->setObjectName(navn);
-    w->setWindowTitle(tittel);
+// The pages' titles, and the log line's caption while the old data is backed up.
+const CaptionTable kTilstander{
+    {"tabPath", "Sti", "Sti"},
+    {"tabProgression", "Progressjon", "Progresjon"},
+    {"tabFinish", "Ferdig", "Ferdig"},
+    {"lblLogg.backup", "Oppretter backup", "Opprettar backup"},
+};
+
+QWidget* side(const char* navn) {
+    auto* w = navngi(new QWidget, navn);
+    w->setWindowTitle(kTilstander.text(w->objectName(), Malform::Bokmal));
     return w;
 }
 
@@ -72,6 +87,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
     byggSti();
     byggProgresjon();
     byggFerdig();
+    brukTekster(this, kTekster, Malform::Bokmal);
     FormCreate();
 }
 
@@ -83,14 +99,16 @@ QWidget* TfrmMain::byggTittellinje() {
     linje->setObjectName(QStringLiteral("pnlTittel"));
     auto* lay = new QHBoxLayout(linje);
     lay->setContentsMargins(6, 4, 4, 4);
-    btnLogo = knapp(QStringLiteral("btnLogo"), QStringLiteral("Orv"), linje);
+    btnLogo = lagKnapp(linje, "btnLogo");
     btnLogo->setFlat(true);
     lay->addWidget(btnLogo);
     auto* tittel = new QLabel(kTittel + QStringLiteral(" 2025.1"), linje);
     tittel->setObjectName(QStringLiteral("lblTittel"));
     lay->addWidget(tittel, 1);
-    auto* minimer = knapp(QStringLiteral("btnMinimer"), QStringLiteral("–"), linje);
-    auto* lukk = knapp(QStringLiteral("btnLukk"), QStringLiteral("×"), linje);
+    QPushButton* minimer = lagKnapp(linje, "btnMinimer");
+    minimer->setText(QStringLiteral("–"));
+    QPushButton* lukk = lagKnapp(linje, "btnLukk");
+    lukk->setText(QStringLiteral("×"));
     for (QPushButton* b : {minimer, lukk}) {
         b->setFixedSize(24, 22);
         b->setFlat(true);
@@ -103,7 +121,7 @@ QWidget* TfrmMain::byggTittellinje() {
 }
 
 void TfrmMain::byggSti() {
-    tabPath = side(QStringLiteral("tabPath"), QStringLiteral("Sti"));
+    tabPath = side("tabPath");
     auto* lay = new QVBoxLayout(tabPath);
     memPathInfo = new QPlainTextEdit(tabPath);
     memPathInfo->setObjectName(QStringLiteral("memPathInfo"));
@@ -113,23 +131,21 @@ void TfrmMain::byggSti() {
         "mappen du velger nedenfor, eller oppdaterer en installasjon som allerede ligger der. "
         "Ved en oppdatering må alle brukere ha lukket programmet før installasjonen starter."));
     lay->addWidget(memPathInfo, 1);
-    lblPath = new QLabel(QStringLiteral("Installasjonsmappe:"), tabPath);
-    lblPath->setObjectName(QStringLiteral("lblPath"));
+    lblPath = lagEtikett(tabPath, "lblPath");
     lay->addWidget(lblPath);
     auto* rad = new QHBoxLayout;
     edPath = new QLineEdit(tabPath);
     edPath->setObjectName(QStringLiteral("edPath"));
-    btnPath = knapp(QStringLiteral("btnPath"), QStringLiteral("..."), tabPath);
+    btnPath = lagKnapp(tabPath, "btnPath");
+    btnPath->setText(QStringLiteral("..."));
     rad->addWidget(edPath, 1);
     rad->addWidget(btnPath);
     lay->addLayout(rad);
     auto* bunn = new QHBoxLayout;
-    chkShortcut = new QCheckBox(QStringLiteral("Opprett snarveier"), tabPath);
-    chkShortcut->setObjectName(QStringLiteral("chkShortcut"));
+    chkShortcut = lag<QCheckBox>(tabPath, "chkShortcut");
     chkShortcut->setChecked(true);
-    btnPathAbort = knapp(QStringLiteral("btnPathAbort"), QStringLiteral("Avbryt"), tabPath);
-    btnPathStart = new TTradKnapp(QStringLiteral("Start installasjon"), tabPath);
-    btnPathStart->setObjectName(QStringLiteral("btnPathStart"));
+    btnPathAbort = lagKnapp(tabPath, "btnPathAbort");
+    btnPathStart = lag<TTradKnapp>(tabPath, "btnPathStart");
     bunn->addWidget(chkShortcut, 1);
     bunn->addWidget(btnPathAbort);
     bunn->addWidget(btnPathStart);
@@ -141,7 +157,7 @@ void TfrmMain::byggSti() {
 }
 
 void TfrmMain::byggProgresjon() {
-    tabProgression = side(QStringLiteral("tabProgression"), QStringLiteral("Progressjon"));
+    tabProgression = side("tabProgression");
     auto* lay = new QVBoxLayout(tabProgression);
     auto* rad = new QHBoxLayout;
     prgStatus = new QProgressBar(tabProgression);
@@ -149,12 +165,12 @@ void TfrmMain::byggProgresjon() {
     prgStatus->setRange(0, 100);
     prgStatus->setValue(0);
     prgStatus->setFormat(QStringLiteral("%p%"));
-    btnShowLogg = knapp(QStringLiteral("btnShowLogg"), QStringLiteral("..."), tabProgression);
+    btnShowLogg = lagKnapp(tabProgression, "btnShowLogg");
+    btnShowLogg->setText(QStringLiteral("..."));
     rad->addWidget(prgStatus, 1);
     rad->addWidget(btnShowLogg);
     lay->addLayout(rad);
-    lblLogg = new QLabel(QStringLiteral("Kopierer filer til installasjonsmappe"), tabProgression);
-    lblLogg->setObjectName(QStringLiteral("lblLogg"));
+    lblLogg = lagEtikett(tabProgression, "lblLogg");
     lblLogg->setAlignment(Qt::AlignCenter);
     lay->addWidget(lblLogg, 1);
     lstLogg = new QListWidget(tabProgression);
@@ -168,17 +184,16 @@ void TfrmMain::byggProgresjon() {
 }
 
 void TfrmMain::byggFerdig() {
-    tabFinish = side(QStringLiteral("tabFinish"), QStringLiteral("Ferdig"));
+    tabFinish = side("tabFinish");
     auto* lay = new QVBoxLayout(tabFinish);
     RzMemo1 = new QPlainTextEdit(tabFinish);
     RzMemo1->setObjectName(QStringLiteral("RzMemo1"));
     RzMemo1->setReadOnly(true);
     lay->addWidget(RzMemo1, 1);
     auto* bunn = new QHBoxLayout;
-    chkKjorProgram = new QCheckBox(QStringLiteral("Kjør Orv Skole nå"), tabFinish);
-    chkKjorProgram->setObjectName(QStringLiteral("chkKjorProgram"));
+    chkKjorProgram = lag<QCheckBox>(tabFinish, "chkKjorProgram");
     chkKjorProgram->setChecked(true);
-    btnFinish = knapp(QStringLiteral("btnFinish"), QStringLiteral("Fullfør"), tabFinish);
+    btnFinish = lagKnapp(tabFinish, "btnFinish");
     bunn->addWidget(chkKjorProgram, 1);
     bunn->addWidget(btnFinish);
     lay->addLayout(bunn);
@@ -239,7 +254,7 @@ void TfrmMain::btnPathStartClick() {
     if (QFileInfo::exists(InstDataMappe + QString::fromUtf8(Nyttelast::kDatabasefil))) {
         prgStatus->setValue(1);
         lstLogg->addItem(QStringLiteral("Oppretter backup av eksisterende data"));
-        lblLogg->setText(QStringLiteral("Oppretter backup"));
+        lblLogg->setText(kTilstander.text(u"lblLogg.backup", Malform::Bokmal));
         if (!LagBackup(InstDataMappe)) {
             m_opptatt.reset();
             const int svar = Meldinger::Sporsmal(

@@ -48,6 +48,12 @@ const CaptionTable kTekster{
     {"SideF1", "Foresatt 1", "Føresett 1"},
     {"SideF2", "Foresatt 2", "Føresett 2"},
     {"SideGrupper", "Grupper", "Grupper"},
+    {"SideSFO", "SFO", "SFO"},
+    {"SideSFO", "Barnehage", "Barnehage", "BA"},
+    {"DBG_ElevGruppeView.Navn", "Navn", "Namn"},
+    {"DBG_ElevGruppeView.Merknad", "Merknad #1", "Merknad #1"},
+    {"DBG_ElevGruppeView.Merknad2", "Merknad #2", "Merknad #2"},
+    {"DBG_ElevGruppeView.Merknad3", "Merknad #3", "Merknad #3"},
     {"SideFlyttemelding", "Flyttemelding", "Flyttemelding"},
     {"sideElevOpplysninger", "Ekstra opplysninger", "Ekstra opplysingar"},
     {"lblFornavn", "Fornavn:", "Fornamn:"},
@@ -412,11 +418,8 @@ void TFRM_ElevKartotek::byggGruppeside(QWidget* side) {
         "eg INNER JOIN Gruppe g ON g.Id = eg.GruppeId WHERE eg.ElevArId = ? ORDER BY g.Navn"));
     DBG_ElevGruppeView = navngi(new GridView(side), "DBG_ElevGruppeView");
     DBG_ElevGruppeView->setDataset(&sqlElevGruppe);
-    DBG_ElevGruppeView->setColumns(
-        {GridColumn(QStringLiteral("Navn"), QStringLiteral("Navn"), 120),
-         GridColumn(QStringLiteral("Merknad"), QStringLiteral("Merknad #1")),
-         GridColumn(QStringLiteral("Merknad2"), QStringLiteral("Merknad #2")),
-         GridColumn(QStringLiteral("Merknad3"), QStringLiteral("Merknad #3"))});
+    DBG_ElevGruppeView->setColumns({GridColumn(QStringLiteral("Navn"), {}, 120), kolonne("Merknad"),
+                                    kolonne("Merknad2"), kolonne("Merknad3")});
     DBG_ElevGruppeView->setTag(1034);
     DBG_ElevGruppeView->setEditable(false);
     DBG_ElevGruppeView->setSortingAllowed(false);
@@ -945,8 +948,7 @@ void TFRM_ElevKartotek::forkastVentende() {
 
 void TFRM_ElevKartotek::SettSprak(Malform malform) {
     m_malform = malform;
-    kTekster.apply(this, malform);
-    DBG_ElevGruppeView->setColumnCaption(QStringLiteral("Navn"), iMalform(malform, "Navn", "Namn"));
+    kTekster.apply(this, malform, AktivSkoleType);
     foresatteSprak(malform);
     flyttemeldingSprak(malform);
     SettSkoletype();
@@ -954,8 +956,7 @@ void TFRM_ElevKartotek::SettSprak(Malform malform) {
 }
 
 void TFRM_ElevKartotek::SettSkoletype() {
-    Sider->setTabText(SFO, AktivSkoleType == u"BA" ? QStringLiteral("Barnehage")
-                                                   : QStringLiteral("SFO"));
+    Sider->setTabText(SFO, kTekster.text(u"SideSFO", m_malform, AktivSkoleType));
 }
 
 // Closing hides: the card lives until the program ends.

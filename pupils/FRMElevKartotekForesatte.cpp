@@ -36,6 +36,34 @@ const CaptionTable kTekster{
     {"lblF2Fodt", "Født:", "Fødd:"},
     {"lblF1PostNr", "Postnr/-sted:", "Postnr/-stad:"},
     {"lblF2PostNr", "Postnr/-sted:", "Postnr/-stad:"},
+    {"lblF1Status", "Status:", "Status:"},
+    {"lblF2Status", "Status:", "Status:"},
+    {"lblF1Adresse", "Adresse:", "Adresse:"},
+    {"lblF2Adresse", "Adresse:", "Adresse:"},
+    {"lblF1PersonNr", "Personnr:", "Personnr:"},
+    {"lblF2PersonNr", "Personnr:", "Personnr:"},
+    {"lblF1Dag", "Tlf Arbeid:", "Tlf Arbeid:"},
+    {"lblF2Dag", "Tlf Arbeid:", "Tlf Arbeid:"},
+    {"lblF1Kveld", "Tlf Privat:", "Tlf Privat:"},
+    {"lblF2Kveld", "Tlf Privat:", "Tlf Privat:"},
+    {"lblF1Mobil", "Mobil:", "Mobil:"},
+    {"lblF2Mobil", "Mobil:", "Mobil:"},
+    {"lblF1Epost", "E-post:", "E-post:"},
+    {"lblF2Epost", "E-post:", "E-post:"},
+    {"lblF1AbbNr", "Ab.nr.:", "Ab.nr.:"},
+    {"lblF2AbbNr", "Ab.nr.:", "Ab.nr.:"},
+    {"lblF1KundeNr", "Kundenr.:", "Kundenr.:"},
+    {"lblF2KundeNr", "Kundenr.:", "Kundenr.:"},
+    {"lblF1Merknad", "Merknad:", "Merknad:"},
+    {"lblF2Merknad", "Merknad:", "Merknad:"},
+    {"lblF1InternId", "Intern ID:", "Intern ID:"},
+    {"lblF2InternId", "Intern ID:", "Intern ID:"},
+    {"btnF1DagKode", "Landskode", "Landskode"},
+    {"btnF2DagKode", "Landskode", "Landskode"},
+    {"btnF1KveldKode", "Landskode", "Landskode"},
+    {"btnF2KveldKode", "Landskode", "Landskode"},
+    {"btnF1MobilKode", "Landskode", "Landskode"},
+    {"btnF2MobilKode", "Landskode", "Landskode"},
     {"btnByttForesatt1", "Velg foresatt ...", "Velj føresett ..."},
     {"btnByttForesatt2", "Velg foresatt ...", "Velj føresett ..."},
     {"btnFjernForesatt1", "Fjern foresatt", "Fjern føresett"},
@@ -46,16 +74,6 @@ const CaptionTable kTekster{
     {"popElevKopierAdresse", "Kopier adresse og telefon ..", "Kopier adresse og telefon .."},
     {"popElevKopierAdresseF1", "til foresatt 1", "til foresatt 1"},
     {"popElevKopierAdresseF2", "til begge foresatte", "til begge foresatte"},
-};
-
-// Labels that read the same in both written forms, with the page's number in their names.
-const std::pair<const char*, const char*> kFasteEtiketter[] = {
-    {"lblF%1Status", "Status:"},      {"lblF%1Adresse", "Adresse:"},
-    {"lblF%1PersonNr", "Personnr:"},  {"lblF%1Dag", "Tlf Arbeid:"},
-    {"lblF%1Kveld", "Tlf Privat:"},   {"lblF%1Mobil", "Mobil:"},
-    {"lblF%1Epost", "E-post:"},       {"lblF%1AbbNr", "Ab.nr.:"},
-    {"lblF%1KundeNr", "Kundenr.:"},   {"lblF%1Merknad", "Merknad:"},
-    {"lblF%1InternId", "Intern ID:"},
 };
 
 QString navn(const char* monster, int nr) {
@@ -206,7 +224,6 @@ void TFRM_ElevKartotek::byggForesattside(QWidget* side, int nr) {
         g->addWidget(bundet(new DbEdit(side), t.kode, t.kodefelt, t.tips, true), rad, 1);
         g->addWidget(bundet(new DbEdit(side), t.nummer, t.felt, t.tips), rad, 2);
         QPushButton* kode = knapp(t.knapp);
-        kode->setText(QStringLiteral("Landskode"));
         g->addWidget(kode, rad, 3);
         s.landskoder << kode;
         const QString kodefelt = QString::fromUtf8(t.kodefelt);
@@ -228,9 +245,6 @@ void TFRM_ElevKartotek::byggForesattside(QWidget* side, int nr) {
     rad = g->rowCount();
     g->addWidget(etikett("lblF%1InternId"), rad, 0);
     g->addWidget(bundet(new DbEdit(side), "dtxtF%1InternId", "InternId", 0), rad, 1);
-    for (const auto& [monster, tekst] : kFasteEtiketter)
-        side->findChild<QLabel*>(navn(monster, nr))->setText(QString::fromUtf8(tekst));
-
     connect(s.velg, &QPushButton::clicked, this,
             vakt(this, nr == 1 ? &TFRM_ElevKartotek::btnByttForesatt1Click
                                : &TFRM_ElevKartotek::btnByttForesatt2Click));

@@ -120,7 +120,19 @@ TFRM_Progress& framdriftsvindu(TFRM_Progress*& egen, QWidget* eier) {
 // The captions that do not follow the grade fields.
 const CaptionTable& bildetekster() {
     static const CaptionTable tabell{
+        {"B_popKarakterSkjema", "Karakter", "Karakter"},
+        {"SideFag", "Fag", "Fag"},
+        {"SideProsjekt", "Prosjekt", "Prosjekt"},
+        {"SideMerknad", "Merknad", "Merknad"},
+        {"SideEleverPrKarakter", "Merknad på karakter", "Merknad på karakter"},
         {"chkTilpassRadHoyde", "Tilpass radhøyde", "Tilpass radhøgde"},
+        {"mnuOverforFraver", "Overfør fravær fra tidligere skoleår",
+         "Overfør fråvær frå tidlegare skoleår"},
+        {"MerknadEksamenAvlyst",
+         "Sett VMM41 Eksamen avlyst for elever våren 2022 på grunn av koronavirus på alle elever",
+         "Set VMM41 Eksamen avlyst for elevar våren 2022 på grunn av koronavirus på alle elevar"},
+        {"popProsjektTilAlle", "Kopier overordnet tema til alle elever",
+         "Kopier overordna tema til alle elevar"},
         {"lbl_K_FriskOppData", "Frisk opp data:", "Frisk opp data:"},
         {"lbl_CB_Klasse", "Klasse:", "Klasse:"},
         {"lbl_CB_VelgKarakter", "Karakter:", "Karakter:"},
@@ -139,25 +151,36 @@ const CaptionTable& bildetekster() {
     return tabell;
 }
 
-struct GridTekst {
-    const char* kolonne;
-    const char* bm;
-    const char* nn;
-};
-
-// Fixed column captions, per grid.
-const QVector<GridTekst>& merknadTekster() {
-    static const QVector<GridTekst> t{
-        {"ElevNavn", "Navn", "Namn"},
-        {"FravDager", "Dager", "Dagar"},
-        {"FravDagerTrinn8", "Dager", "Dagar"},
-        {"FravDagerTrinn9", "Dager", "Dagar"},
-        {"FravTimer", "Timer", "Timar"},
-        {"FravTimerTrinn8", "Timer", "Timar"},
-        {"FravTimerTrinn9", "Timer", "Timar"},
-        {"Permisjon", "Fratrekk (tot.)", "Fratrekk (tot.)"},
-        {"PermisjonTrinn8", "Fratrekk", "Fråtrekk"},
-        {"PermisjonTrinn9", "Fratrekk", "Fråtrekk"},
+// The captions of the pupil grids' fixed columns, as rows "<grid>.<column>"; the grade columns
+// follow their fields.
+const CaptionTable& kolonnetekster() {
+    static const CaptionTable t{
+        {"ProsjektGridView.ElevNr", "Nr", "Nr"},
+        {"ProsjektGridView.ElevNavn", "Navn", "Namn"},
+        {"ProsjektGridView.ProsjektOverordnet", "Overordnet tema", "Overordna tema"},
+        {"ProsjektGridView.ProsjektDeltema", "Deltema", "Deltema"},
+        {"MerknadGridView.ElevNr", "Nr", "Nr"},
+        {"MerknadGridView.ElevNavn", "Navn", "Namn"},
+        {"MerknadGridView.Merknad", "Merknad (vitnemål)", "Merknad (vitnemål)"},
+        {"MerknadGridView.LererMerknad", "Merknad (karakterutskrift)",
+         "Merknad (karakterutskrift)"},
+        {"MerknadGridView.MerknadVedlegg", "Merknad (vedlegg)", "Merknad (vedlegg)"},
+        {"MerknadGridView.FravDager", "Dager", "Dagar"},
+        {"MerknadGridView.FravDagerTrinn8", "Dager", "Dagar"},
+        {"MerknadGridView.FravDagerTrinn9", "Dager", "Dagar"},
+        {"MerknadGridView.FravTimer", "Timer", "Timar"},
+        {"MerknadGridView.FravTimerTrinn8", "Timer", "Timar"},
+        {"MerknadGridView.FravTimerTrinn9", "Timer", "Timar"},
+        {"MerknadGridView.Permisjon", "Fratrekk (tot.)", "Fratrekk (tot.)"},
+        {"MerknadGridView.PermisjonTrinn8", "Fratrekk", "Fråtrekk"},
+        {"MerknadGridView.PermisjonTrinn9", "Fratrekk", "Fråtrekk"},
+        {"EleverPrKarakterGridView.ElevNr", "Nr", "Nr"},
+        {"EleverPrKarakterGridView.ElevNavn", "Navn", "Namn"},
+        {"EleverPrKarakterGridView.colKarakter", "Karakter", "Karakter"},
+        {"EleverPrKarakterGridView.colTermin", "Termin", "Termin"},
+        {"EleverPrKarakterGridView.colMerknad", "Merknad (vitnemål)", "Merknad (vitnemål)"},
+        {"EleverPrKarakterGridView.colLererMerknad", "Merknad (karakterutskrift)",
+         "Merknad (karakterutskrift)"},
     };
     return t;
 }
@@ -166,11 +189,18 @@ const QVector<GridTekst>& merknadTekster() {
 
 namespace KarakterFelles {
 
-GridColumn kolonne(const char* felt, const char* tekst, int bredde, int band, bool lese) {
-    GridColumn c(QString::fromUtf8(felt), QString::fromUtf8(tekst), bredde);
+GridColumn kolonne(const char* felt, int bredde, int band, bool lese) {
+    GridColumn c(QString::fromUtf8(felt), {}, bredde);
     c.band = band;
     c.readOnly = lese;
     return c;
+}
+
+void settKolonnetekster(GridView* g, Malform malform) {
+    const QString forstav = g->objectName() + u'.';
+    for (const QString& navn : kolonnetekster().names())
+        if (navn.startsWith(forstav))
+            g->setColumnCaption(navn.mid(forstav.size()), kolonnetekster().text(navn, malform));
 }
 
 void settFarge(QWidget* w, const QColor& farge) {
@@ -235,7 +265,6 @@ void TFRM_Karakter::lagKontroller() {
     auto* tl = new QHBoxLayout(topp);
     tl->setContentsMargins(0, 0, 0, 0);
     B_popKarakterSkjema = lag<QToolButton>(topp, "B_popKarakterSkjema");
-    B_popKarakterSkjema->setText(QStringLiteral("Karakter"));
     B_popKarakterSkjema->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     B_popKarakterSkjema->setAutoRaise(true);
     connect(B_popKarakterSkjema, &QToolButton::clicked, this,
@@ -266,10 +295,10 @@ void TFRM_Karakter::lagKontroller() {
 }
 
 void TFRM_Karakter::lagSider() {
-    const auto side = [this](const char* navn, const char* tekst, int tag, int hjelp) {
+    const auto side = [this](const char* navn, int tag, int hjelp) {
         auto* s = lag<QWidget>(Sider, navn);
         settTagOgHjelp(s, tag, hjelp);
-        Sider->addTab(s, QString::fromUtf8(tekst));
+        Sider->addTab(s, QString());
         auto* lt = new QVBoxLayout(s);
         lt->setContentsMargins(2, 2, 2, 2);
         return lt;
@@ -290,16 +319,16 @@ void TFRM_Karakter::lagSider() {
         lt->addWidget(g, 1);
         return g;
     };
-    KarakterGridView = grid(side("SideFag", "Fag", 0, 65), "KarakterGridView", 6);
+    KarakterGridView = grid(side("SideFag", 0, 65), "KarakterGridView", 6);
     KarakterGridView->setMultiSelect(true);
     KarakterGridView->setKeyHook([this](QKeyEvent* e) { return gridTast(e, false); });
     KarakterGridView->setEditorInitHook([this](QWidget* editor, int rad, const QString& felt) {
         trygt([&] { KarakterGridViewInitEdit(editor, rad, felt); });
     });
-    ProsjektGridView = grid(side("SideProsjekt", "Prosjekt", 0, 5), "ProsjektGridView", 21);
-    MerknadGridView = grid(side("SideMerknad", "Merknad", 6, 39), "MerknadGridView", 23);
+    ProsjektGridView = grid(side("SideProsjekt", 0, 5), "ProsjektGridView", 21);
+    MerknadGridView = grid(side("SideMerknad", 6, 39), "MerknadGridView", 23);
 
-    QVBoxLayout* eleverPrKarakter = side("SideEleverPrKarakter", "Merknad på karakter", 0, 8);
+    QVBoxLayout* eleverPrKarakter = side("SideEleverPrKarakter", 0, 8);
     auto* rad = new QHBoxLayout;
     rad->addWidget(lag<QLabel>(Sider, "lbl_CB_VelgKarakter"));
     CB_VelgKarakter = lag<QComboBox>(Sider, "CB_VelgKarakter");
@@ -486,33 +515,33 @@ void TFRM_Karakter::LagKarakterKolonner(TFRM_Progress& framdrift) {
 }
 
 void TFRM_Karakter::LagProsjektKolonner() {
-    QVector<GridColumn> k{skjult("ProsjektGridElevArId", "ElevArID"),
-                          kolonne("ElevNr", "Nr", 40, 0), kolonne("ElevNavn", "Navn", 150, 0),
-                          kolonne("ProsjektOverordnet", "Overordnet tema", 300, 1, false),
-                          kolonne("ProsjektDeltema", "Deltema", 300, 1, false)};
+    QVector<GridColumn> k{skjult("ProsjektGridElevArId", "ElevArID"), kolonne("ElevNr", 40, 0),
+                          kolonne("ElevNavn", 150, 0), kolonne("ProsjektOverordnet", 300, 1, false),
+                          kolonne("ProsjektDeltema", 300, 1, false)};
     k[1].name = QStringLiteral("ProsjektGridElevNr");
     k[2].name = QStringLiteral("ProsjektGridElevnavn");
     ProsjektGridView->setColumns(
         k, {{QStringLiteral("Elev"), true, true, 0}, {QString(), false, true, 0}});
+    settKolonnetekster(ProsjektGridView, m_gridMalform);
 }
 
 void TFRM_Karakter::LagMerknadKolonner() {
     QVector<GridColumn> k{skjult("MerknadGridElevArId", "ElevArID"),
-                          kolonne("ElevNr", "Nr", 20, 0),
-                          kolonne("ElevNavn", "Navn", 120, 0),
-                          kolonne("Merknad", "Merknad (vitnemål)", 200, 1),
-                          kolonne("LererMerknad", "Merknad (karakterutskrift)", 200, 1, false),
-                          kolonne("MerknadVedlegg", "Merknad (vedlegg)", 200, 1, false),
-                          kolonne("FravDager", "Dager", 25, 2, false),
-                          kolonne("FravTimer", "Timer", 25, 2, false),
-                          kolonne("Permisjon", "Fratrekk (tot.)", 30, 2, false)};
+                          kolonne("ElevNr", 20, 0),
+                          kolonne("ElevNavn", 120, 0),
+                          kolonne("Merknad", 200, 1),
+                          kolonne("LererMerknad", 200, 1, false),
+                          kolonne("MerknadVedlegg", 200, 1, false),
+                          kolonne("FravDager", 25, 2, false),
+                          kolonne("FravTimer", 25, 2, false),
+                          kolonne("Permisjon", 30, 2, false)};
     for (const char* trinn : {"8", "9"}) {
         const int band = trinn[0] == '8' ? 3 : 4;
-        for (const auto& [felt, tekst, bredde] :
-             {std::tuple{"FravDagerTrinn", "Dager", 25}, std::tuple{"FravTimerTrinn", "Timer", 25},
-              std::tuple{"PermisjonTrinn", "Fratrekk", 30}}) {
+        for (const auto& [felt, bredde] :
+             {std::pair{"FravDagerTrinn", 25}, std::pair{"FravTimerTrinn", 25},
+              std::pair{"PermisjonTrinn", 30}}) {
             const QByteArray f = QByteArray(felt) + trinn;
-            k << kolonne(f.constData(), tekst, bredde, band, false);
+            k << kolonne(f.constData(), bredde, band, false);
         }
     }
     k[3].visible = false;
@@ -531,6 +560,7 @@ void TFRM_Karakter::LagMerknadKolonner() {
                                     {QStringLiteral("Fravær"), false, true, 0},
                                     {QStringLiteral("Fravær 8.trinn (totalt)"), false, true, 0},
                                     {QStringLiteral("Fravær 9.trinn (totalt)"), false, true, 0}});
+    settKolonnetekster(MerknadGridView, m_gridMalform);
 }
 
 // The grade grid's own looks: the remark marker, remarked grades and columns that take no input.
@@ -817,16 +847,10 @@ void TFRM_Karakter::SettSprak(Malform malform) {
         for (const KarakterKolonne& k : m_layout.kolonner)
             if (k.type == KolonneType::Karakter)
                 settKaraktertekst(KarakterGridView, m_layout, k, {}, nn);
-    const QString navn = nn ? QStringLiteral("Namn") : QStringLiteral("Navn");
-    KarakterGridView->setColumnCaption(QStringLiteral("KarakterGridElevNavn"), navn);
+    KarakterGridView->setColumnCaption(QStringLiteral("KarakterGridElevNavn"),
+                                       nn ? QStringLiteral("Namn") : QStringLiteral("Navn"));
     for (GridView* g : {ProsjektGridView, MerknadGridView, EleverPrKarakterGridView})
-        g->setColumnCaption(QStringLiteral("ElevNavn"), navn);
-    ProsjektGridView->setColumnCaption(QStringLiteral("ProsjektOverordnet"),
-                                       nn ? QStringLiteral("Overordna tema")
-                                          : QStringLiteral("Overordnet tema"));
-    for (const GridTekst& t : merknadTekster())
-        MerknadGridView->setColumnCaption(QString::fromUtf8(t.kolonne),
-                                          QString::fromUtf8(nn ? t.nn : t.bm));
+        settKolonnetekster(g, malform);
     MerknadGridView->setBandCaption(3, nn ? QStringLiteral("Fråvær 8.trinn")
                                           : QStringLiteral("Fravær 8.trinn"));
     MerknadGridView->setBandCaption(4, nn ? QStringLiteral("Fråvær 9.trinn")

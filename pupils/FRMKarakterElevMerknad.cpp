@@ -11,6 +11,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Malform.h"
+#include "platform/ui/Widgets.h"
 #include "pupils/Elevmerknader.h"
 #include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMKarakter.h"
@@ -50,15 +51,9 @@ bool utenTilleggstaster(const QKeyEvent* e) {
 // ---- Construction -------------------------------------------------------------------------------
 
 void TFRM_Karakter::lagElevMerknadSider() {
-    popMerknad = new QMenu(MerknadGridView);
-    popMerknad->setObjectName(QStringLiteral("popMerknad"));
-    mnuOverforFraver =
-        popMerknad->addAction(QStringLiteral("Overfør fravær fra tidligere skoleår"));
-    mnuOverforFraver->setObjectName(QStringLiteral("mnuOverforFraver"));
-    MerknadEksamenAvlyst = popMerknad->addAction(
-        QStringLiteral("Sett VMM41 Eksamen avlyst for elever våren 2022 på grunn av koronavirus "
-                       "på alle elever"));
-    MerknadEksamenAvlyst->setObjectName(QStringLiteral("MerknadEksamenAvlyst"));
+    popMerknad = navngi(new QMenu(MerknadGridView), "popMerknad");
+    mnuOverforFraver = navngi(popMerknad->addAction(QString()), "mnuOverforFraver");
+    MerknadEksamenAvlyst = navngi(popMerknad->addAction(QString()), "MerknadEksamenAvlyst");
     connect(mnuOverforFraver, &QAction::triggered, this,
             [this] { trygt([this] { mnuOverforFraverClick(); }); });
     connect(MerknadEksamenAvlyst, &QAction::triggered, this,
@@ -87,11 +82,8 @@ void TFRM_Karakter::lagElevMerknadSider() {
                            [this, felt] { trygt([&] { MerknadGridViewCellDblClick(felt); }); });
     });
 
-    popProsjekt = new QMenu(ProsjektGridView);
-    popProsjekt->setObjectName(QStringLiteral("popProsjekt"));
-    popProsjektTilAlle =
-        popProsjekt->addAction(QStringLiteral("Kopier overordnet tema til alle elever"));
-    popProsjektTilAlle->setObjectName(QStringLiteral("popProsjektTilAlle"));
+    popProsjekt = navngi(new QMenu(ProsjektGridView), "popProsjekt");
+    popProsjektTilAlle = navngi(popProsjekt->addAction(QString()), "popProsjektTilAlle");
     connect(popProsjektTilAlle, &QAction::triggered, this,
             [this] { trygt([this] { popProsjektTilAlleClick(); }); });
     connect(popProsjekt, &QMenu::aboutToShow, this, [this] { popProsjektPopup(); });

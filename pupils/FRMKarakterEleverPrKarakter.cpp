@@ -97,18 +97,15 @@ void TFRM_Karakter::lagMerknadSide() {
 
 void TFRM_Karakter::LagEleverPrKarakterKolonner() {
     const int k = valgtKarakterfelt();
-    QVector<GridColumn> c{
-        skjult("EleverPrKarakterGridElevArId", "ElevArID"),
-        kolonne("ElevNr", "Nr", 40, 0),
-        kolonne("ElevNavn", "Navn", 150, 0),
-        kolonne("colKarakter", "Karakter", 50, 1, !m_merknadRedigerbar),
-        kolonne("colTermin", "Termin", 60, 1, !m_merknadRedigerbar),
-        kolonne("colMerknad", "Merknad (vitnemål)", 150, 1),
-        kolonne("colLererMerknad", "Merknad (karakterutskrift)", 150, 1, !m_merknadRedigerbar)};
+    QVector<GridColumn> c{skjult("EleverPrKarakterGridElevArId", "ElevArID"),
+                          kolonne("ElevNr", 40, 0),
+                          kolonne("ElevNavn", 150, 0),
+                          kolonne("colKarakter", 50, 1, !m_merknadRedigerbar),
+                          kolonne("colTermin", 60, 1, !m_merknadRedigerbar),
+                          kolonne("colMerknad", 150, 1),
+                          kolonne("colLererMerknad", 150, 1, !m_merknadRedigerbar)};
     c[1].name = QStringLiteral("EleverPrKarakterGridElevNr");
     c[2].name = QStringLiteral("EleverPrKarakterGridElevNavn");
-    c[2].caption =
-        GjeldendeMalform() == Malform::Nynorsk ? QStringLiteral("Namn") : QStringLiteral("Navn");
     GridColumn& karakter = c[3];
     karakter.name = kKarakter;
     karakter.field = k > 0 ? QStringLiteral("F%1").arg(k) : QString();
@@ -136,6 +133,7 @@ void TFRM_Karakter::LagEleverPrKarakterKolonner() {
         fag = KarakterGridView->bands()[m_layout.kolonner[i].band].caption;
     EleverPrKarakterGridView->setColumns(
         c, {{QStringLiteral("Elev"), true, true, 0}, {fag, false, true, 0}});
+    settKolonnetekster(EleverPrKarakterGridView, GjeldendeMalform());
 }
 
 void TFRM_Karakter::kobleMerknadFelt() {

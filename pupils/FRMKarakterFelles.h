@@ -4,6 +4,7 @@
 
 #include "core/shared/Vakt.h"
 #include "platform/grid/GridTypes.h"
+#include "platform/ui/Malform.h"
 
 #include <QColor>
 
@@ -15,8 +16,11 @@ class QWidget;
 
 namespace KarakterFelles {
 
-// A column of a pupil grid: read-only unless `lese` is false.
-GridColumn kolonne(const char* felt, const char* tekst, int bredde, int band, bool lese = true);
+// A column of a pupil grid: read-only unless `lese` is false. Its caption comes from
+// settKolonnetekster.
+GridColumn kolonne(const char* felt, int bredde, int band, bool lese = true);
+// The captions of the fixed columns of the grade book's pupil grid `g`.
+void settKolonnetekster(GridView* g, Malform malform);
 // The hidden pupil-year column of a grid.
 GridColumn skjult(const char* navn, const char* felt);
 

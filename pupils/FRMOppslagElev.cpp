@@ -37,6 +37,10 @@ const QString kNavn = QStringLiteral("Navn");
 const CaptionTable kTekster{
     {"FRM_OppslagElev", "Oppslag elev", "Oppslag elev"},
     {"grpKlassetrinn", "  Utvalg klassetrinn   ", "  Utvalg klassetrinn   "},
+    {"dbgListe.TaMed", "Ta med", "Ta med"},
+    {"dbgListe.Klasse", "Klasse", "Klasse"},
+    {"dbgListe.Nr", "Nr", "Nr"},
+    {"dbgListe.Navn", "Navn", "Namn"},
     {"chkLagre", "Lagre", "Lagre"},
     {"btnOK", "OK", "OK"},
     {"btnAvbryt", "Avbryt", "Avbryt"},
@@ -53,12 +57,6 @@ const char* const kSok =
     "AND COALESCE(ElevAr.Sluttet, FALSE) = FALSE "
     "ORDER BY COALESCE(Klasse.KlasseNavn, '') COLLATE norsk, COALESCE(ElevAr.Nr, 0), "
     "COALESCE(Elev.Etternavn, '') COLLATE norsk, COALESCE(Elev.Fornavn, '') COLLATE norsk";
-
-GridColumn fastKolonne(const QString& felt, const QString& tekst, int bredde) {
-    GridColumn kolonne{felt, tekst, bredde};
-    kolonne.readOnly = true;
-    return kolonne;
-}
 
 } // namespace
 
@@ -92,11 +90,11 @@ void TFRM_OppslagElev::byggSkjema() {
     dbgListe->setDataset(&memElev);
     GridColumn id{kId, kId};
     id.visible = false;
-    GridColumn taMed{kTaMed, QStringLiteral("Ta med"), 60};
+    GridColumn taMed = kolonne("TaMed");
+    taMed.width = 60;
     taMed.editor = GridEditor::Check;
-    dbgListe->setColumns({id, taMed, fastKolonne(kKlasse, QStringLiteral("Klasse"), 70),
-                          fastKolonne(kNr, QStringLiteral("Nr"), 40),
-                          fastKolonne(kNavn, QStringLiteral("Navn"), 280)});
+    dbgListe->setColumns({id, taMed, lesbarKolonne("Klasse", 70), lesbarKolonne("Nr", 40),
+                          lesbarKolonne("Navn", 280)});
     dbgListe->setSortingAllowed(false);
     dbgListe->setFilteringAllowed(false);
     dbgListe->setGroupingAllowed(false);
@@ -121,8 +119,7 @@ void TFRM_OppslagElev::byggSkjema() {
 }
 
 void TFRM_OppslagElev::SettSprak(Malform malform) {
-    kTekster.apply(this, malform);
-    dbgListe->setColumnCaption(kNavn, iMalform(malform, "Navn", "Namn"));
+    brukTekster(this, kTekster, malform);
 }
 
 // ---- Levels -------------------------------------------------------------------------------------

@@ -36,6 +36,10 @@ const CaptionTable kTekster{
     {"lblKlassetrinn", "Klassetrinn:", "Klassetrinn:"},
     {"lblSok", "Søk:", "Søk:"},
     {"btnSok", "Søk", "Søk"},
+    {"dbgListe.Fagkode", "Fagkode", "Fagkode"},
+    {"dbgListe.Årstrinn", "Årstrinn", "Årstrinn"},
+    {"dbgListe.KortformBM", "KortformBM", "KortformBM"},
+    {"dbgListe.KortformNN", "KortformNN", "KortformNN"},
     {"btnOK", "OK", "OK"},
     {"btnAvbryt", "Avbryt", "Avbryt"},
 };
@@ -78,11 +82,11 @@ void TFRM_OppslagFagkode::byggSkjema() {
     btnSok->setAutoDefault(false);
     dbgListe = navngi(new GridView(this), "dbgListe");
     dbgListe->setDataset(&sql);
-    GridColumn nynorsk{QStringLiteral("KortformNN"), QStringLiteral("KortformNN")};
+    GridColumn nynorsk = kolonne("KortformNN");
     nynorsk.visible = false;
-    dbgListe->setColumns({{QStringLiteral("Fagkode"), QStringLiteral("Fagkode"), 90},
-                          {QStringLiteral("Årstrinn"), QStringLiteral("Årstrinn"), 60},
-                          {QStringLiteral("KortformBM"), QStringLiteral("KortformBM"), 300},
+    dbgListe->setColumns({{QStringLiteral("Fagkode"), {}, 90},
+                          {QStringLiteral("Årstrinn"), {}, 60},
+                          {QStringLiteral("KortformBM"), {}, 300},
                           nynorsk});
     SettOppslagsliste(dbgListe);
     btnOK = lagKnapp(this, "btnOK");
@@ -111,7 +115,7 @@ void TFRM_OppslagFagkode::byggSkjema() {
 }
 
 void TFRM_OppslagFagkode::SettSprak(Malform malform) {
-    kTekster.apply(this, malform);
+    brukTekster(this, kTekster, malform);
 }
 
 std::optional<TFagkodeInfo> TFRM_OppslagFagkode::Velg(bool kunValgfag, bool kunTilvalg, int trinn) {

@@ -42,6 +42,8 @@ const CaptionTable kTekster{
     {"lblTittel", "Knytte faglærer til fag", "Knytte faglærar til fag"},
     {"lblFag", "Fag:", "Fag:"},
     {"chkVisSlutta", "Vis de som har sluttet", "Vis dei som har slutta"},
+    {"dbgListe.TaMed", "Ta med", "Ta med"},
+    {"dbgListe.Lerer", "Lærer", "Lærar"},
     {"btnOK", "OK", "OK"},
 };
 
@@ -131,11 +133,9 @@ void TFRM_OppslagFaglerer::byggSkjema() {
     chkVisSlutta = navngi(new QCheckBox(this), "chkVisSlutta");
     dbgListe = navngi(new GridView(this), "dbgListe");
     dbgListe->setDataset(&memLerer);
-    GridColumn taMed{kTaMed, QStringLiteral("Ta med"), 60};
+    GridColumn taMed{kTaMed, {}, 60};
     taMed.editor = GridEditor::Check;
-    GridColumn lerer{kLerer, QStringLiteral("Lærer"), 260};
-    lerer.readOnly = true;
-    dbgListe->setColumns({taMed, lerer});
+    dbgListe->setColumns({taMed, lesbarKolonne("Lerer", 260)});
     dbgListe->setSortingAllowed(false);
     dbgListe->setFilteringAllowed(false);
     dbgListe->setGroupingAllowed(false);
@@ -170,11 +170,10 @@ void TFRM_OppslagFaglerer::byggSkjema() {
 }
 
 void TFRM_OppslagFaglerer::SettSprak(Malform malform) {
-    kTekster.apply(this, malform);
+    brukTekster(this, kTekster, malform);
     const bool nynorsk = malform == Malform::Nynorsk;
     infoBM->setVisible(!nynorsk);
     infoNN->setVisible(nynorsk);
-    dbgListe->setColumnCaption(kLerer, iMalform(malform, "Lærer", "Lærar"));
 }
 
 std::optional<int> TFRM_OppslagFaglerer::Velg(int fagId, bool visAlleFag) {

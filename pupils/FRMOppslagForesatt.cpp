@@ -67,6 +67,9 @@ const CaptionTable kTekster{
     {"FRM_OppslagForesatt", "Oppslag kontakt", "Oppslag kontakt"},
     {"lblSokeNavn", "Angi navn:", "Angi navn:"},
     {"btnSok", "Søk", "Søk"},
+    {"dbgListe.Navn", "Navn", "Namn"},
+    {"dbgListe.Født", "Født", "Fødd"},
+    {"dbgListe.PostNrSted", "Postadresse", "Postadresse"},
     {"btnOk", "OK", "OK"},
     {"btnAvbryt", "Avbryt", "Avbryt"},
 };
@@ -138,10 +141,7 @@ void TFRM_OppslagForesatt::byggListe() {
     dbgListe = new GridView(this);
     dbgListe->setObjectName(QStringLiteral("dbgListe"));
     dbgListe->setDataset(&sql);
-    dbgListe->setColumns({{QStringLiteral("Id")},
-                          {QStringLiteral("Navn"), QStringLiteral("Navn")},
-                          {QStringLiteral("Født"), QStringLiteral("Født")},
-                          {QStringLiteral("PostNrSted"), QStringLiteral("Postadresse")}});
+    dbgListe->setColumns({kolonne("Id"), kolonne("Navn"), kolonne("Født"), kolonne("PostNrSted")});
     dbgListe->setColumnVisible(QStringLiteral("Id"), false);
     SettOppslagsliste(dbgListe);
     dbgListe->setEmptyText(QStringLiteral("ingen foresatte funnet"));
@@ -232,7 +232,5 @@ void TFRM_OppslagForesatt::done(int resultat) {
 }
 
 void TFRM_OppslagForesatt::SettSprak(Malform malform) {
-    kTekster.apply(this, malform);
-    dbgListe->setColumnCaption(QStringLiteral("Navn"), iMalform(malform, "Navn", "Namn"));
-    dbgListe->setColumnCaption(QStringLiteral("Født"), iMalform(malform, "Født", "Fødd"));
+    brukTekster(this, kTekster, malform);
 }

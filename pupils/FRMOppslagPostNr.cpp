@@ -32,6 +32,10 @@ const char* const kSql =
 // Bokmål only.
 const CaptionTable kTekster{
     {"FRM_OppslagPostNrSted", "Oppslag PostNr / Sted", "Oppslag PostNr / Sted"},
+    {"dbgListe.PostNr", "PostNr", "PostNr"},
+    {"dbgListe.PostSted", "Poststed", "Poststad"},
+    {"dbgListe.KommuneNavn", "Kommune", "Kommune"},
+    {"dbgListe.FylkeNavn", "Fylke", "Fylke"},
     {"btnOK", "OK", "OK"},
     {"btnAvbryt", "Avbryt", "Avbryt"},
 };
@@ -52,10 +56,8 @@ void TFRM_OppslagPostNrSted::byggSkjema() {
     dbgListe = new GridView(this);
     dbgListe->setObjectName(QStringLiteral("dbgListe"));
     dbgListe->setDataset(&sql);
-    dbgListe->setColumns({{QStringLiteral("PostNr"), QStringLiteral("PostNr")},
-                          {QStringLiteral("PostSted"), QStringLiteral("Poststed")},
-                          {QStringLiteral("KommuneNavn"), QStringLiteral("Kommune")},
-                          {QStringLiteral("FylkeNavn"), QStringLiteral("Fylke")}});
+    dbgListe->setColumns(
+        {kolonne("PostNr"), kolonne("PostSted"), kolonne("KommuneNavn"), kolonne("FylkeNavn")});
     SettOppslagsliste(dbgListe);
     btnOK = lagKnapp(this, "btnOK");
     btnOK->setDefault(true);
@@ -85,9 +87,7 @@ std::optional<TPostNr> TFRM_OppslagPostNrSted::Velg() {
 }
 
 void TFRM_OppslagPostNrSted::SettSprak(Malform malform) {
-    kTekster.apply(this, malform);
-    dbgListe->setColumnCaption(QStringLiteral("PostSted"),
-                               iMalform(malform, "Poststed", "Poststad"));
+    brukTekster(this, kTekster, malform);
 }
 
 void TFRM_OppslagPostNrSted::FormShow() {

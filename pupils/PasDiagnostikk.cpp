@@ -26,12 +26,16 @@ const CaptionTable kTekster{
     {"btnHentPamelding", "Hent status", "Hent status"},
 };
 
+const CaptionTable kLoggkode{
+    {"dlgLoggkode", "Logg - kun tilgang for ORV", "Logg - berre tilgang for ORV"},
+};
+
 // The access code as typed into the input box (its characters shown as "*"); empty when the
 // box was cancelled.
 QString lesTilgangskode(QWidget* side) {
     QInputDialog boks(side);
     boks.setObjectName(QStringLiteral("dlgLoggkode"));
-    boks.setWindowTitle(QStringLiteral("Logg - kun tilgang for ORV"));
+    brukTekster(&boks, kLoggkode, Malform::Bokmal);
     boks.setLabelText(QStringLiteral("Vennligst skriv inn systempassord fra ORV:"));
     boks.setTextEchoMode(QLineEdit::Password);
     boks.setTextValue(QString());

@@ -5,6 +5,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
 
 #include <QCheckBox>
@@ -44,8 +45,8 @@ const QStringList kJusteringer{QStringLiteral("Venstre"), QStringLiteral("Høyre
                                QStringLiteral("Midtstill")};
 const QStringList kRetninger{QStringLiteral("Opp"), QStringLiteral("Ned")};
 
-QTableWidgetItem* celle(const QString& tekst) {
-    return new QTableWidgetItem(tekst);
+QTableWidgetItem* celle(const QString& verdi) {
+    return new QTableWidgetItem(verdi);
 }
 
 QTableWidgetItem* avkrysning(bool verdi) {
@@ -78,11 +79,22 @@ QComboBox* liste(const QStringList& valg, const QString& verdi) {
     return c;
 }
 
-QPushButton* knapp(QWidget* eier, const char* navn, const QString& tekst) {
-    auto* b = new QPushButton(tekst, eier);
-    b->setObjectName(QString::fromUtf8(navn));
-    return b;
-}
+// The editor is shown in Bokmål.
+const CaptionTable kTekster{
+    {"lblEgendefMineOppsett", "Mine oppsett", "Mine oppsett"},
+    {"btnOppsettNy", "Nytt oppsett", "Nytt oppsett"},
+    {"btnOppsettLagre", "Lagre oppsett", "Lagre oppsett"},
+    {"btnOppsettSlett", "Slett oppsett", "Slett oppsett"},
+    {"btnOppsettLagKopi", "Lagre som ny", "Lagre som ny"},
+    {"lblEgendefTilpasning", "Tilpasning\nav kolonner", "Tilpassing\nav kolonnar"},
+    {"lblEgendefSortering", "Sortering", "Sortering"},
+    {"btnSorteringNy", "Legg til", "Legg til"},
+    {"btnSorteringFjern", "Fjern", "Fjern"},
+    {"chkUnderstrek", "Understreking", "Understreking"},
+    {"chkEgendefLiggende", "Liggende utskrift", "Liggjande utskrift"},
+    {"lblEgendefSkrift", "Skrift type:", "Skrifttype:"},
+    {"lblEgendefSkriftStorrelse", "Skriftstørrelse:", "Skriftstorleik:"},
+};
 
 } // namespace
 
@@ -92,13 +104,12 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
     lay->setContentsMargins(0, 0, 0, 0);
 
     dbgOppsett = navngi(new QListWidget(this), "dbgOppsett");
-    lay->addWidget(
-        navngi(new QLabel(QStringLiteral("Mine oppsett"), this), "lblEgendefMineOppsett"), 0, 0);
+    lay->addWidget(lagEtikett(this, "lblEgendefMineOppsett"), 0, 0);
     lay->addWidget(dbgOppsett, 1, 0, 4, 1);
-    auto* btnNy = knapp(this, "btnOppsettNy", QStringLiteral("Nytt oppsett"));
-    auto* btnLagre = knapp(this, "btnOppsettLagre", QStringLiteral("Lagre oppsett"));
-    auto* btnSlett = knapp(this, "btnOppsettSlett", QStringLiteral("Slett oppsett"));
-    auto* btnKopi = knapp(this, "btnOppsettLagKopi", QStringLiteral("Lagre som ny"));
+    QPushButton* btnNy = lagKnapp(this, "btnOppsettNy");
+    QPushButton* btnLagre = lagKnapp(this, "btnOppsettLagre");
+    QPushButton* btnSlett = lagKnapp(this, "btnOppsettSlett");
+    QPushButton* btnKopi = lagKnapp(this, "btnOppsettLagKopi");
     lay->addWidget(btnNy, 1, 1);
     lay->addWidget(btnLagre, 2, 1);
     lay->addWidget(btnSlett, 3, 1);
@@ -114,9 +125,7 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
     kolonnerEtterTitler(dbgEgenDef);
     // Ten column slots: the grid shows them all without scrolling where the page has room.
     dbgEgenDef->setMinimumHeight(240);
-    lay->addWidget(
-        navngi(new QLabel(QStringLiteral("Tilpasning\nav kolonner"), this), "lblEgendefTilpasning"),
-        5, 0);
+    lay->addWidget(lagEtikett(this, "lblEgendefTilpasning"), 5, 0);
     lay->addWidget(dbgEgenDef, 6, 0, 1, 3);
     lblMaks = navngi(new QLabel(this), "lblEgendefMaks");
     lay->addWidget(lblMaks, 7, 0);
@@ -126,11 +135,10 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
         {QStringLiteral("Felt"), QStringLiteral("Sorter"), QStringLiteral("Retning")});
     dbgVelgSortering->verticalHeader()->hide();
     dbgVelgSortering->setMinimumHeight(120);
-    lay->addWidget(navngi(new QLabel(QStringLiteral("Sortering"), this), "lblEgendefSortering"), 8,
-                   0);
+    lay->addWidget(lagEtikett(this, "lblEgendefSortering"), 8, 0);
     lay->addWidget(dbgVelgSortering, 9, 0, 2, 1);
-    auto* btnSortNy = knapp(this, "btnSorteringNy", QStringLiteral("Legg til"));
-    auto* btnSortFjern = knapp(this, "btnSorteringFjern", QStringLiteral("Fjern"));
+    QPushButton* btnSortNy = lagKnapp(this, "btnSorteringNy");
+    QPushButton* btnSortFjern = lagKnapp(this, "btnSorteringFjern");
     lay->addWidget(btnSortNy, 9, 1);
     lay->addWidget(btnSortFjern, 10, 1);
 
@@ -138,15 +146,11 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
     txtSkriftStr = navngi(new QLineEdit(QStringLiteral("8"), this), "txtSkriftStr");
     txt = navngi(new QLineEdit(QStringLiteral("3,704"), this), "txt");
     txt->hide();
-    chkUnderstrek = navngi(new QCheckBox(QStringLiteral("Understreking"), this), "chkUnderstrek");
-    chkEgendefLiggende =
-        navngi(new QCheckBox(QStringLiteral("Liggende utskrift"), this), "chkEgendefLiggende");
-    lay->addWidget(navngi(new QLabel(QStringLiteral("Skrift type:"), this), "lblEgendefSkrift"), 11,
-                   0);
+    chkUnderstrek = lag<QCheckBox>(this, "chkUnderstrek");
+    chkEgendefLiggende = lag<QCheckBox>(this, "chkEgendefLiggende");
+    lay->addWidget(lagEtikett(this, "lblEgendefSkrift"), 11, 0);
     lay->addWidget(cbFont, 11, 1);
-    lay->addWidget(
-        navngi(new QLabel(QStringLiteral("Skriftstørrelse:"), this), "lblEgendefSkriftStorrelse"),
-        12, 0);
+    lay->addWidget(lagEtikett(this, "lblEgendefSkriftStorrelse"), 12, 0);
     lay->addWidget(txtSkriftStr, 12, 1);
     lay->addWidget(chkUnderstrek, 13, 0);
     lay->addWidget(chkEgendefLiggende, 14, 0);
@@ -182,7 +186,12 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
         }
         oppdaterUtvalg();
     });
+    SettSprak(Malform::Bokmal);
     visMaks();
+}
+
+void TEgendefRedigering::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
 }
 
 void TEgendefRedigering::LastInn() {

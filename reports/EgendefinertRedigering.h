@@ -6,6 +6,7 @@
 // hidden memo memEgendefOppsett (and its title in txtEgendefTittel), so that a report run takes
 // it with the page's snapshot, saved or not.
 
+#include "platform/ui/Malform.h"
 #include "reports/Egendefinert.h"
 
 #include <QWidget>
@@ -28,6 +29,8 @@ public:
     // At every show of the dialog: the catalogue, the school's set-ups, then the first set-up
     // (or the defaults when the school has none). Unsaved changes are dropped.
     void LastInn();
+    // The editor's captions in the written form of the printouts form.
+    void SettSprak(Malform malform);
 
     // The set-up as the editor shows it.
     Egenoppsett Oppsett() const;

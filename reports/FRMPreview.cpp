@@ -7,7 +7,9 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QDesktopServices>
 #include <QFormLayout>
@@ -50,6 +52,23 @@ std::optional<double> margFra(const QString& tekst) {
     return ok && mm >= 0 ? std::optional<double>(mm) : std::nullopt;
 }
 
+// The page margins dialog is shown in Bokmål.
+const CaptionTable kOppsettTekster{
+    {"FRM_OppsettUtskrift", "Sideoppsett", "Sideoppsett"},
+    {"lblMargVenstre", "Marg venstre:", "Marg venstre:"},
+    {"lblMargHoyre", "Marg høyre:", "Marg høgre:"},
+    {"lblMargTopp", "Marg topp:", "Marg topp:"},
+    {"lblMargBunn", "Marg bunn:", "Marg botn:"},
+    {"btnOK", "OK", "OK"},
+    {"btnAvbryt", "Avbryt", "Avbryt"},
+};
+
+// The other buttons of the preview show symbols.
+const CaptionTable kTekster{
+    {"btnPreview", "Skriv ut", "Skriv ut"},
+    {"SpeedButton2", "Sideoppsett", "Sideoppsett"},
+};
+
 bool erEnter(QEvent* hendelse) {
     if (hendelse->type() != QEvent::KeyPress)
         return false;
@@ -74,23 +93,20 @@ void SettPdfAapner(std::function<void(const QString&)> aapner) {
 
 TFRM_OppsettUtskrift::TFRM_OppsettUtskrift(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRM_OppsettUtskrift"));
-    setWindowTitle(QStringLiteral("Sideoppsett"));
     auto* lay = new QVBoxLayout(this);
     auto* felt = new QFormLayout;
     mskMargVenstre = lagFelt("mskMargVenstre");
     mskMargHoyre = lagFelt("mskMargHoyre");
     mskMargTopp = lagFelt("mskMargTopp");
     mskMargBunn = lagFelt("mskMargBunn");
-    felt->addRow(QStringLiteral("Marg venstre:"), mskMargVenstre);
-    felt->addRow(QStringLiteral("Marg høyre:"), mskMargHoyre);
-    felt->addRow(QStringLiteral("Marg topp:"), mskMargTopp);
-    felt->addRow(QStringLiteral("Marg bunn:"), mskMargBunn);
+    felt->addRow(lagEtikett(this, "lblMargVenstre"), mskMargVenstre);
+    felt->addRow(lagEtikett(this, "lblMargHoyre"), mskMargHoyre);
+    felt->addRow(lagEtikett(this, "lblMargTopp"), mskMargTopp);
+    felt->addRow(lagEtikett(this, "lblMargBunn"), mskMargBunn);
     lay->addLayout(felt);
     auto* knapper = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAvbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    btnAvbryt->setObjectName(QStringLiteral("btnAvbryt"));
+    btnOK = ::lagKnapp(this, "btnOK");
+    btnAvbryt = ::lagKnapp(this, "btnAvbryt");
     knapper->addStretch(1);
     knapper->addWidget(btnOK);
     knapper->addWidget(btnAvbryt);
@@ -100,6 +116,7 @@ TFRM_OppsettUtskrift::TFRM_OppsettUtskrift(QWidget* parent) : QDialog(parent) {
         Avbrutt = true;
         reject();
     });
+    brukTekster(this, kOppsettTekster, Malform::Bokmal);
 }
 
 QLineEdit* TFRM_OppsettUtskrift::lagFelt(const char* navn) {
@@ -172,7 +189,6 @@ void TFRM_Preview::byggKnapperad() {
     auto* rad = new QHBoxLayout(pnlKnapperad);
     rad->setContentsMargins(2, 2, 2, 2);
     btnPreview = lagKnapp("btnPreview", QStringLiteral("Skriv ut rapporten"));
-    btnPreview->setText(QStringLiteral("Skriv ut"));
     btnPreviewWhole = lagKnapp("btnPreviewWhole", QStringLiteral("Hele siden"), true);
     btnPreviewWhole->setText(QStringLiteral("▣"));
     btnPreviewWhole->setChecked(true);
@@ -204,7 +220,6 @@ void TFRM_Preview::byggKnapperad() {
         QRegularExpression(QStringLiteral("\\d{0,3}( ?%?)")), this));
     rad->addWidget(mskPreviewPercentage);
     SpeedButton2 = lagKnapp("SpeedButton2", QStringLiteral("Endre sideoppsett"));
-    SpeedButton2->setText(QStringLiteral("Sideoppsett"));
     rad->addStretch(1);
 
     connect(btnPreview, &QToolButton::clicked, this, &TFRM_Preview::SkrivUt);
@@ -223,8 +238,9 @@ void TFRM_Preview::byggKnapperad() {
     mskPreviewPage->installEventFilter(this);
 }
 
-// The buttons show symbols: only their hints change with the written form.
+// Most buttons show symbols: their hints change with the written form.
 void TFRM_Preview::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
     btnPreviewWhole->setToolTip(iMalform(malform, "Hele siden", "Heile sida"));
     spbPreviewPrior->setToolTip(iMalform(malform, "Forrige side", "Førre side"));
 }

@@ -22,7 +22,9 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,6 +43,13 @@
 namespace {
 
 const QString kSkjemanavn = QStringLiteral("FRM_Utskrifter");
+
+// The form's frame; the selection pages' captions stand in FRMUtskrifterVelgere.cpp.
+const CaptionTable kRamme{
+    {"B_popUtskrifterSkjema", "Utskrifter", "Utskrifter"},
+    {"pgUtvalg", "Utvalg", "Utval"},
+    {"pgPreview", "Forhåndsvisning", "Førehandsvising"},
+};
 const QString kKolonneBM = QStringLiteral("DBG_RapportlisteBeskrivelseBM");
 const QString kKolonneNN = QStringLiteral("DBG_RapportlisteBeskrivelseNN");
 constexpr const char* kHint = "hint";
@@ -93,6 +102,7 @@ TFRM_Utskrifter::TFRM_Utskrifter(QWidget* parent) : QWidget(parent) {
     byggSkjema();
     koblVelgere();
     PCUtvalg->setCurrentWidget(pgUtvalg);
+    brukTekster(this, kRamme, Malform::Bokmal);
     m_fyller = false;
 }
 
@@ -116,9 +126,7 @@ void TFRM_Utskrifter::byggSkjema() {
 }
 
 QWidget* TFRM_Utskrifter::byggTittel() {
-    B_popUtskrifterSkjema = new QToolButton(this);
-    B_popUtskrifterSkjema->setObjectName(QStringLiteral("B_popUtskrifterSkjema"));
-    B_popUtskrifterSkjema->setText(QStringLiteral("Utskrifter"));
+    B_popUtskrifterSkjema = lag<QToolButton>(this, "B_popUtskrifterSkjema");
     B_popUtskrifterSkjema->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     B_popUtskrifterSkjema->setAutoRaise(true);
     if (!SkjemaBilder.isEmpty())
@@ -216,8 +224,8 @@ QWidget* TFRM_Utskrifter::byggHoyre() {
     dlgSave->setFileMode(QFileDialog::AnyFile);
     dlgSave->setDefaultSuffix(QStringLiteral("pdf"));
     dlgSave->setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    PCUtvalg->addTab(pgUtvalg, QStringLiteral("Utvalg"));
-    PCUtvalg->addTab(pgPreview, QStringLiteral("Forhåndsvisning"));
+    PCUtvalg->addTab(pgUtvalg, QString());
+    PCUtvalg->addTab(pgPreview, QString());
     connect(PCUtvalg, &QTabWidget::currentChanged, this, &TFRM_Utskrifter::PCUtvalgChange);
     lay->addWidget(PCUtvalg, 1);
     return hoyre;
@@ -268,6 +276,7 @@ void TFRM_Utskrifter::SettSprak(Malform malform) {
     DBG_RapportlisteView->setColumnVisible(kKolonneNN, nn);
     DBG_RapportlisteView->setToolTip(
         iMalform(malform, "Tilgjengelige rapporter ", "Tilgjengelege rapportar ") + AktivtSkoleAr);
+    brukTekster(this, kRamme, malform);
     if (malform != m_tekstform || teksterUtdatert())
         settTekster(malform);
     if (m_preview)

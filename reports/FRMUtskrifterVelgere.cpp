@@ -2,6 +2,7 @@
 // show, kept in step with each other by the level, class and single-pupil handlers, and the
 // page-change step that limits the class list to what the page's reports can print.
 
+#include "reports/EgendefinertRedigering.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/RappSkjema.h"
@@ -540,8 +541,6 @@ namespace {
 
 // Captions of the selection pages in Bokmål and Nynorsk.
 const CaptionTable kTekster{
-    {"pgUtvalg", "Utvalg", "Utval"},
-    {"pgPreview", "Forhåndsvisning", "Førehandsvising"},
     {"lblEgendefTilpasning", "Tilpasning\nav kolonner", "Tilpassing\nav kolonnar"},
     {"pnlIkkeValgt", "Klikk en rapport i lista", "Klikk ein rapport i lista"},
     {"pnlIngenUtvalg", "Ingen utvalg", "Inkje utval"},
@@ -663,12 +662,8 @@ void TFRM_Utskrifter::settTekster(Malform malform) {
         linjer[0] = iMalform(malform, "Utvalg/", "Utval/");
         l->setText(linjer.join(u'\n'));
     }
-    if (auto* g = findChild<GridView*>(QStringLiteral("dbgEgenDef"))) {
-        g->setColumnCaption(QStringLiteral("dbgEgenDefEgenTittel"),
-                            iMalform(malform, "Egen tittel", "Eigen tittel"));
-        g->setColumnCaption(QStringLiteral("dbgEgenDefBredde"),
-                            iMalform(malform, "Bredde", "Breidde"));
-    }
+    if (auto* egendef = findChild<TEgendefRedigering*>())
+        egendef->SettSprak(malform);
     for (int i = 0; i <= 11; ++i) {
         const QString navn =
             i == 0 ? QStringLiteral("cbVelgSortering") : QStringLiteral("cbVelgSortering%1").arg(i);

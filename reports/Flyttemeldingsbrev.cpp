@@ -13,7 +13,9 @@
 #include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QDialog>
 #include <QFont>
@@ -344,6 +346,11 @@ QString FyllInnPlassholdere(const QString& tekst, const Flytteplassholdere& v) {
 
 namespace {
 
+// The preview window is shown in Bokmål.
+const CaptionTable kVindustekster{
+    {"Rapp_004", "Flyttemelding", "Flyttemelding"},
+};
+
 // Shows the notice in the preview, from which the user prints.
 void SkrivFlyttemeldingen() {
     std::unique_ptr<QObject> skjema(
@@ -353,7 +360,7 @@ void SkrivFlyttemeldingen() {
         return;
     QDialog vindu;
     vindu.setObjectName(QStringLiteral("Rapp_004"));
-    vindu.setWindowTitle(QStringLiteral("Flyttemelding"));
+    brukTekster(&vindu, kVindustekster, Malform::Bokmal);
     auto* lag = new QVBoxLayout(&vindu);
     auto* forhand = new TFRM_Preview(&vindu);
     lag->addWidget(forhand);

@@ -1,4 +1,6 @@
 #include "core/mainwindow/Skjemaregister.h"
+#include "platform/ui/CaptionTable.h"
+#include "platform/ui/Widgets.h"
 
 #include <QHash>
 #include <QLabel>
@@ -92,11 +94,21 @@ void KjorFormShow(QWidget* skjema) {
         k->FormShow();
 }
 
+namespace {
+
+// A form not yet made is shown in Bokmål.
+const CaptionTable kStandinTekster{
+    {"lblIkkeFerdig", "Denne delen av programmet er ikke ferdig ennå.",
+     "Denne delen av programmet er ikkje ferdig enno."},
+};
+
+} // namespace
+
 TStandinSkjema::TStandinSkjema(const QString& navn, QWidget* parent) : QWidget(parent) {
     setObjectName(navn);
     auto* lay = new QVBoxLayout(this);
-    auto* tekst =
-        new QLabel(QStringLiteral("Denne delen av programmet er ikke ferdig ennå."), this);
+    QLabel* tekst = lagEtikett(this, "lblIkkeFerdig");
     tekst->setAlignment(Qt::AlignCenter);
     lay->addWidget(tekst);
+    brukTekster(this, kStandinTekster, Malform::Bokmal);
 }

@@ -6,6 +6,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 
@@ -14,6 +15,16 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The window is shown in Bokmål; its title is the printout's.
+const CaptionTable kTekster{
+    {"btnSkrivUt", "Skriv ut", "Skriv ut"},
+    {"btnLukk", "Lukk", "Lukk"},
+};
+
+} // namespace
 
 void VisRapportvindu(Report& rapport, QWidget* eier, const char* navn, const QString& tittel) {
     QDialog vindu(eier);
@@ -24,9 +35,8 @@ void VisRapportvindu(Report& rapport, QWidget* eier, const char* navn, const QSt
     auto* forhandsvisning = navngi(new ReportPreview(&vindu), "Forhandsvisning");
     forhandsvisning->viewer()->setReport(&rapport);
     QPushButton* skrivUt = lagKnapp(&vindu, "btnSkrivUt");
-    skrivUt->setText(QStringLiteral("Skriv ut"));
     QPushButton* lukk = lagKnapp(&vindu, "btnLukk");
-    lukk->setText(QStringLiteral("Lukk"));
+    brukTekster(&vindu, kTekster, Malform::Bokmal);
     lay->addWidget(forhandsvisning, 1);
     lay->addLayout(knapperTilHoyre({skrivUt, lukk}));
     QObject::connect(lukk, &QPushButton::clicked, &vindu, &QDialog::accept);

@@ -186,7 +186,6 @@ void TskjLogon::byggSkjema() {
 QWidget* TskjLogon::byggFramdrift() {
     auto* side = new QWidget(tab);
     side->setObjectName(QStringLiteral("tabsFramdrift"));
-    side->setWindowTitle(QStringLiteral("Framdrift"));
     auto* lay = new QVBoxLayout(side);
     lblStartTittel = navngitt(tittel(side), "lblStartTittel");
     pbFramdrift = new QProgressBar(side);
@@ -203,7 +202,6 @@ QWidget* TskjLogon::byggFramdrift() {
 QWidget* TskjLogon::byggDatabase() {
     auto* side = new QWidget(tab);
     side->setObjectName(QStringLiteral("tabsDatabase"));
-    side->setWindowTitle(QStringLiteral("Database"));
     auto* lay = new QGridLayout(side);
     lay->addWidget(navngitt(tittel(side), "lblDatabaseTittel"), 0, 0, 1, 3);
     lblDatabaseTekst = navngitt(new QLabel(side), "lblDatabaseTekst");
@@ -230,7 +228,6 @@ QWidget* TskjLogon::byggDatabase() {
 QWidget* TskjLogon::byggBruker() {
     auto* side = new QWidget(tab);
     side->setObjectName(QStringLiteral("tabsBruker"));
-    side->setWindowTitle(QStringLiteral("Bruker"));
     auto* lay = new QGridLayout(side);
     lay->addWidget(navngitt(tittel(side), "lblBrukerTittel"), 0, 0, 1, 3);
     lblLoggInnTekst = navngitt(new QLabel(side), "lblLoggInnTekst");

@@ -1,5 +1,6 @@
 #include "admin/grunnlagsdata/Gruppedata.h"
 
+#include "core/shared/Kommaliste.h"
 #include "platform/db/Database.h"
 
 #include <QStringList>
@@ -16,6 +17,21 @@ constexpr int kSprakTilvalg = 107;
 const char* const kGrupperMedElev =
     "Id IN (SELECT eg.GruppeId FROM ElevGruppe eg JOIN ElevAr ea ON ea.Id = eg.ElevArId "
     "JOIN Klasse k ON k.Id = ea.KlasseId WHERE ea.SkoleId = ? AND k.SkoleAr = ? AND %1)";
+
+// A member table and the column that names the member.
+struct Art {
+    const char* tabell;
+    const char* nokkel;
+};
+const Art kArt[] = {
+    {"ElevGruppe", "ElevArId"}, {"ForesattGruppe", "ForesattId"}, {"LererGruppe", "LererId"}};
+
+QString plasser(qsizetype antall) {
+    QStringList ut;
+    for (qsizetype i = 0; i < antall; ++i)
+        ut << QStringLiteral("?");
+    return ut.join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -75,6 +91,120 @@ bool slettTomGruppe(Database& db, const QVariant& id) {
     db.exec(QStringLiteral("DELETE FROM Gruppe WHERE Id = ?"), {id});
     t.commit();
     return true;
+}
+
+// ---- Members ------------------------------------------------------------------------------------
+
+QString medlemstabell(Medlem art) {
+    return QString::fromUtf8(kArt[art].tabell);
+}
+
+QString medlemsnokkel(Medlem art) {
+    return QString::fromUtf8(kArt[art].nokkel);
+}
+
+QString lesEleverSql() {
+    return QStringLiteral(
+        "SELECT eg.Id, eg.ElevArId, eg.Nr, e.Etternavn, e.Fornavn, e.Født, eg.Merknad, "
+        "eg.Merknad2, eg.Merknad3, k.KlasseNavn, ea.KlasseId FROM ElevGruppe eg "
+        "JOIN ElevAr ea ON ea.Id = eg.ElevArId JOIN Elev e ON e.Id = ea.ElevId "
+        "LEFT JOIN Klasse k ON k.Id = ea.KlasseId "
+        "WHERE eg.GruppeId = ? AND COALESCE(ea.Sluttet, FALSE) = FALSE "
+        "ORDER BY COALESCE(eg.Nr, 0), COALESCE(e.Etternavn, '') COLLATE norsk, "
+        "COALESCE(e.Fornavn, '') COLLATE norsk, eg.Id");
+}
+
+QString lesForesatteSql() {
+    return QStringLiteral(
+        "SELECT fg.Id, fg.ForesattId, fg.Nr, f.Etternavn, f.Fornavn, f.Født, fg.Merknad, "
+        "fg.Merknad2, fg.Merknad3 FROM ForesattGruppe fg JOIN Foresatt f ON f.Id = fg.ForesattId "
+        "WHERE fg.GruppeId = ? ORDER BY COALESCE(fg.Nr, 0), COALESCE(f.Etternavn, '') COLLATE "
+        "norsk, COALESCE(f.Fornavn, '') COLLATE norsk, fg.Id");
+}
+
+QString lesLerereSql() {
+    return QStringLiteral(
+        "SELECT * FROM LererGruppe WHERE GruppeId = ? ORDER BY COALESCE(Nr, 0), Id");
+}
+
+QString velgLererSql() {
+    return QStringLiteral("SELECT Id, %1 AS Navn FROM Lerer WHERE SkoleId = ? AND "
+                          "COALESCE(Sluttet, FALSE) = FALSE ORDER BY COALESCE(Etternavn, '') "
+                          "COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk")
+        .arg(EtternavnFornavnSql());
+}
+
+bool harMedlem(Database& db, Medlem art, const QVariant& gruppe, const QVariant& nokkel) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GruppeId = ? AND %2 = ?")
+                         .arg(medlemstabell(art), medlemsnokkel(art)),
+                     {gruppe, nokkel})
+               .toInt() > 0;
+}
+
+void lagreElevvalg(Database& db, const QVariant& gruppe, const QVariantList& ider) {
+    Transaction t(db);
+    // unchecked: stores the membership choice the user made, in one transaction
+    if (ider.isEmpty())
+        db.exec(QStringLiteral("DELETE FROM ElevGruppe WHERE GruppeId = ?"), {gruppe});
+    else
+        // unchecked: stores the membership choice the user made, in one transaction
+        db.exec(QStringLiteral("DELETE FROM ElevGruppe WHERE GruppeId = ? AND ElevArId NOT "
+                               "IN (%1)")
+                    .arg(plasser(ider.size())),
+                QVariantList{gruppe} + ider);
+    for (const QVariant& id : ider)
+        if (!harMedlem(db, Elever, gruppe, id))
+            db.exec(QStringLiteral("INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) "
+                                   "SELECT ?, Id, SkoleId FROM ElevAr WHERE Id = ?"),
+                    {gruppe, id});
+    t.commit();
+}
+
+void leggIGruppe(Database& db, Medlem art, const QVariant& gruppe, const QVariantList& nokler,
+                 const QVariant& skoleId) {
+    Transaction t(db);
+    for (const QVariant& nokkel : nokler)
+        if (!harMedlem(db, art, gruppe, nokkel))
+            db.exec(QStringLiteral("INSERT INTO %1 (GruppeId, %2, SkoleId) VALUES (?, ?, ?)")
+                        .arg(medlemstabell(art), medlemsnokkel(art)),
+                    {gruppe, nokkel, skoleId});
+    t.commit();
+}
+
+void flyttMedlemmer(Database& db, Medlem art, const QVariant& mal,
+                    const QVector<Medlemsrad>& rader) {
+    Transaction t(db);
+    for (const Medlemsrad& rad : rader) {
+        // unchecked: moves the members the user chose and confirmed
+        if (harMedlem(db, art, mal, rad.nokkel))
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(medlemstabell(art)),
+                    {rad.id});
+        else
+            // unchecked: moves the members the user chose and confirmed
+            db.exec(
+                QStringLiteral("UPDATE %1 SET GruppeId = ? WHERE Id = ?").arg(medlemstabell(art)),
+                {mal, rad.id});
+    }
+    t.commit();
+}
+
+void kopierMedlemmer(Database& db, Medlem art, const QVariant& mal,
+                     const QVector<Medlemsrad>& rader, const QVariant& skoleId) {
+    Transaction t(db);
+    for (const Medlemsrad& rad : rader)
+        if (!harMedlem(db, art, mal, rad.nokkel))
+            db.exec(QStringLiteral("INSERT INTO %1 (SkoleId, GruppeId, %2, Merknad) "
+                                   "VALUES (?, ?, ?, ?)")
+                        .arg(medlemstabell(art), medlemsnokkel(art)),
+                    {skoleId, mal, rad.nokkel, rad.merknad});
+    t.commit();
+}
+
+void slettMedlemmer(Database& db, Medlem art, const QVariantList& ider) {
+    // unchecked: deletes the members the user chose and confirmed
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE Id IN (%2)")
+                .arg(medlemstabell(art), plasser(ider.size())),
+            ider);
 }
 
 } // namespace Gruppedata

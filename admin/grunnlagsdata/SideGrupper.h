@@ -32,7 +32,8 @@ public:
     using Visning = Gruppedata::Visning;
     using enum Gruppedata::Visning;
     // The member kinds, in the order of the sub-pages.
-    enum Medlem { Elever, Foresatte, Lerere };
+    using Medlem = Gruppedata::Medlem;
+    using enum Gruppedata::Medlem;
 
     explicit TSideGrupper(TFRM_Grunnlagsdata& ramme);
 
@@ -165,6 +166,8 @@ private:
     void settMedlemsliste(GridView* liste, Dataset& ds, QLabel* antall);
     void settMerknadTitler(GridView* liste);
     Dataset& medlemmer(Medlem art);
+    // The rows `rader` of the kind's list as the member writes take them.
+    QVector<Gruppedata::Medlemsrad> medlemsrader(Medlem art, const QVector<int>& rader);
     GridView* medlemsliste(Medlem art);
     QVector<int> berorteMedlemmer(Medlem art);
     QString medlemsnavn(Medlem art, int rad) const;

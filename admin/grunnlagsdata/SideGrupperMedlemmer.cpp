@@ -47,21 +47,6 @@ const char* const kTitler[] = {"TittelMerknad", "TittelMerknad2", "TittelMerknad
 // The pupil selection list, registered by the pupils' subsystem.
 const QString kElevvalg = QStringLiteral("TFRM_OppslagElev");
 
-// A member table and the column that names the member.
-struct Art {
-    const char* tabell;
-    const char* nokkel;
-};
-const Art kArt[] = {
-    {"ElevGruppe", "ElevArId"}, {"ForesattGruppe", "ForesattId"}, {"LererGruppe", "LererId"}};
-
-QString tabellen(TSideGrupper::Medlem art) {
-    return QString::fromUtf8(kArt[art].tabell);
-}
-QString nokkelen(TSideGrupper::Medlem art) {
-    return QString::fromUtf8(kArt[art].nokkel);
-}
-
 FieldDef felt(const QString& navn, FieldType type, int bredde = 0) {
     FieldDef f;
     f.name = navn;
@@ -76,7 +61,7 @@ QVector<FieldDef> medlemsfelt(TSideGrupper::Medlem art) {
         return felt(QString::fromUtf8(navn), FieldType::Character, bredde);
     };
     QVector<FieldDef> ut{felt(QStringLiteral("Id"), FieldType::Integer),
-                         felt(nokkelen(art), FieldType::Integer),
+                         felt(Gruppedata::medlemsnokkel(art), FieldType::Integer),
                          felt(QStringLiteral("Nr"), FieldType::Integer),
                          tekst("Etternavn", 30),
                          tekst("Fornavn", 45),
@@ -90,32 +75,6 @@ QVector<FieldDef> medlemsfelt(TSideGrupper::Medlem art) {
     return ut;
 }
 constexpr int kLesteFelt = 9;
-
-const char* const kLesElever =
-    "SELECT eg.Id, eg.ElevArId, eg.Nr, e.Etternavn, e.Fornavn, e.Født, eg.Merknad, eg.Merknad2, "
-    "eg.Merknad3, k.KlasseNavn, ea.KlasseId FROM ElevGruppe eg "
-    "JOIN ElevAr ea ON ea.Id = eg.ElevArId JOIN Elev e ON e.Id = ea.ElevId "
-    "LEFT JOIN Klasse k ON k.Id = ea.KlasseId "
-    "WHERE eg.GruppeId = ? AND COALESCE(ea.Sluttet, FALSE) = FALSE "
-    "ORDER BY COALESCE(eg.Nr, 0), COALESCE(e.Etternavn, '') COLLATE norsk, "
-    "COALESCE(e.Fornavn, '') COLLATE norsk, eg.Id";
-
-const char* const kLesForesatte =
-    "SELECT fg.Id, fg.ForesattId, fg.Nr, f.Etternavn, f.Fornavn, f.Født, fg.Merknad, "
-    "fg.Merknad2, fg.Merknad3 FROM ForesattGruppe fg JOIN Foresatt f ON f.Id = fg.ForesattId "
-    "WHERE fg.GruppeId = ? ORDER BY COALESCE(fg.Nr, 0), COALESCE(f.Etternavn, '') COLLATE norsk, "
-    "COALESCE(f.Fornavn, '') COLLATE norsk, fg.Id";
-
-const char* const kLesLerere =
-    "SELECT * FROM LererGruppe WHERE GruppeId = ? ORDER BY COALESCE(Nr, 0), Id";
-
-// Staff who have not left: "Etternavn, Fornavn".
-QString velgLererSql() {
-    return QStringLiteral("SELECT Id, %1 AS Navn FROM Lerer WHERE SkoleId = ? AND "
-                          "COALESCE(Sluttet, FALSE) = FALSE ORDER BY COALESCE(Etternavn, '') "
-                          "COLLATE norsk, COALESCE(Fornavn, '') COLLATE norsk")
-        .arg(EtternavnFornavnSql());
-}
 
 QString feilVedLagring() {
     return QStringLiteral("Feil ved lagring av merknad. Data leses inn på nytt!");
@@ -222,21 +181,6 @@ bool bekreft(TSideGrupper::Medlem art, Handling h, int antall, const QString& na
         tekst += u'"' + gruppe + QStringLiteral("\"?");
     return VisMeldingBoks(tekst, iMalform(m, s.tittelBm, s.tittelNn), mbJaNei + mbSporsmal) ==
            mrYes;
-}
-
-QString plasser(qsizetype antall) {
-    QStringList ut;
-    for (qsizetype i = 0; i < antall; ++i)
-        ut << QStringLiteral("?");
-    return ut.join(QStringLiteral(", "));
-}
-
-bool harMedlem(Database& db, TSideGrupper::Medlem art, const QVariant& gruppe,
-               const QVariant& nokkel) {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GruppeId = ? AND %2 = ?")
-                         .arg(tabellen(art), nokkelen(art)),
-                     {gruppe, nokkel})
-               .toInt() > 0;
 }
 
 GridColumn fast(GridColumn k) {
@@ -462,12 +406,12 @@ void TSideGrupper::lastMedlemmer(Medlem art) {
 }
 
 void TSideGrupper::SettFilterElevGruppe() {
-    lesMedlemmer(memElevGruppe, QString::fromUtf8(kLesElever), Elever);
+    lesMedlemmer(memElevGruppe, Gruppedata::lesEleverSql(), Elever);
     settMedlemsliste(DBG_ElevGruppeView, memElevGruppe, lblAntElevGruppe);
 }
 
 void TSideGrupper::SettFilterForesattGruppe() {
-    lesMedlemmer(memForesattGruppe, QString::fromUtf8(kLesForesatte), Foresatte);
+    lesMedlemmer(memForesattGruppe, Gruppedata::lesForesatteSql(), Foresatte);
     settMedlemsliste(DBG_ForesattGruppeView, memForesattGruppe, lblAntForesattGruppe);
 }
 
@@ -477,11 +421,11 @@ void TSideGrupper::SettFilterLererGruppe() {
     if (sqlLererGruppe.isOpen())
         sqlLererGruppe.post();
     sqlVelgGruppeLerer.close();
-    sqlVelgGruppeLerer.setSql(velgLererSql(), {BrukerTilgang.SkoleId});
+    sqlVelgGruppeLerer.setSql(Gruppedata::velgLererSql(), {BrukerTilgang.SkoleId});
     sqlVelgGruppeLerer.open();
     const QVariant id = gjeldendeId(sqlLererGruppe);
     sqlLererGruppe.close();
-    sqlLererGruppe.setSql(QString::fromUtf8(kLesLerere), {gruppeId()});
+    sqlLererGruppe.setSql(Gruppedata::lesLerereSql(), {gruppeId()});
     gjenapne(sqlLererGruppe, id);
     settMedlemsliste(DBG_LererGruppeView, sqlLererGruppe, lblAntLererGruppe);
 }
@@ -556,7 +500,8 @@ void TSideGrupper::lagreMedlem(Dataset& ds, Medlem art) {
         for (const ColumnChange& c : endringer)
             if (c.column != u"Nr" && c.written.toString().size() > kNotatBredde)
                 throw DbError(QStringLiteral("For lang merknad"), DbError::Kind::TooLong);
-        updateOrRefuse(*ds.database(), tabellen(art), kId, ds.value(kId), endringer);
+        updateOrRefuse(*ds.database(), Gruppedata::medlemstabell(art), kId, ds.value(kId),
+                       endringer);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Gruppemedlem: ") + e.message() + u' ' + e.detail(), 1);
         throw DbError(feilVedLagring());
@@ -587,28 +532,10 @@ void TSideGrupper::LagreElevvalg(const QVector<int>& valgt) {
     if (m_skrivebeskyttet || gruppe <= 0)
         return;
     const BusyCursor venter;
-    Database& db = *memElevGruppe.database();
-    {
-        Transaction t(db);
-        QVariantList ider;
-        for (int id : valgt)
-            ider << id;
-        // unchecked: stores the membership choice the user made, in one transaction
-        if (ider.isEmpty())
-            db.exec(QStringLiteral("DELETE FROM ElevGruppe WHERE GruppeId = ?"), {gruppe});
-        else
-            // unchecked: stores the membership choice the user made, in one transaction
-            db.exec(QStringLiteral("DELETE FROM ElevGruppe WHERE GruppeId = ? AND ElevArId NOT "
-                                   "IN (%1)")
-                        .arg(plasser(ider.size())),
-                    QVariantList{gruppe} + ider);
-        for (const QVariant& id : ider)
-            if (!harMedlem(db, Elever, gruppe, id))
-                db.exec(QStringLiteral("INSERT INTO ElevGruppe (GruppeId, ElevArId, SkoleId) "
-                                       "SELECT ?, Id, SkoleId FROM ElevAr WHERE Id = ?"),
-                        {gruppe, id});
-        t.commit();
-    }
+    QVariantList ider;
+    for (int id : valgt)
+        ider << id;
+    Gruppedata::lagreElevvalg(*memElevGruppe.database(), gruppe, ider);
     SettFilterElevGruppe();
 }
 
@@ -634,16 +561,7 @@ void TSideGrupper::LeggIGruppe(Medlem art, int gruppe, const QVariantList& nokle
     if (m_skrivebeskyttet || gruppe <= 0 || nokler.isEmpty() || !DM_Skjema)
         return;
     const BusyCursor venter;
-    Database& db = DM_Skjema->dbData;
-    {
-        Transaction t(db);
-        for (const QVariant& nokkel : nokler)
-            if (!harMedlem(db, art, gruppe, nokkel))
-                db.exec(QStringLiteral("INSERT INTO %1 (GruppeId, %2, SkoleId) VALUES (?, ?, ?)")
-                            .arg(tabellen(art), nokkelen(art)),
-                        {gruppe, nokkel, BrukerTilgang.SkoleId});
-        t.commit();
-    }
+    Gruppedata::leggIGruppe(DM_Skjema->dbData, art, gruppe, nokler, BrukerTilgang.SkoleId);
     if (gruppe == gruppeId())
         lastMedlemmer(art);
 }
@@ -792,23 +710,8 @@ void TSideGrupper::FlyttMedlemmer(Medlem art, int mal, const QString& gruppe) {
     if (rader.isEmpty() || mal <= 0 ||
         !bekreft(art, Flytt, int(rader.size()), medlemsnavn(art, rader.first()), gruppe))
         return;
-    Dataset& ds = medlemmer(art);
-    Database& db = *ds.database();
-    {
-        Transaction t(db);
-        for (int rad : rader) {
-            const QVariant id = ds.valueAt(rad, kId);
-            // unchecked: moves the members the user chose and confirmed
-            if (harMedlem(db, art, mal, ds.valueAt(rad, nokkelen(art))))
-                db.exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(tabellen(art)), {id});
-            else
-                // unchecked: moves the members the user chose and confirmed
-                db.exec(
-                    QStringLiteral("UPDATE %1 SET GruppeId = ? WHERE Id = ?").arg(tabellen(art)),
-                    {mal, id});
-        }
-        t.commit();
-    }
+    const Dataset& ds = medlemmer(art);
+    Gruppedata::flyttMedlemmer(*ds.database(), art, mal, medlemsrader(art, rader));
     lastMedlemmer(art);
 }
 
@@ -817,19 +720,18 @@ void TSideGrupper::KopierMedlemmer(Medlem art, int mal, const QString& gruppe) {
     if (rader.isEmpty() || mal <= 0 ||
         !bekreft(art, Kopier, int(rader.size()), medlemsnavn(art, rader.first()), gruppe))
         return;
-    Dataset& ds = medlemmer(art);
-    Database& db = *ds.database();
-    Transaction t(db);
-    for (int rad : rader) {
-        const QVariant nokkel = ds.valueAt(rad, nokkelen(art));
-        if (!harMedlem(db, art, mal, nokkel))
-            db.exec(
-                QStringLiteral("INSERT INTO %1 (SkoleId, GruppeId, %2, Merknad) "
-                               "VALUES (?, ?, ?, ?)")
-                    .arg(tabellen(art), nokkelen(art)),
-                {BrukerTilgang.SkoleId, mal, nokkel, ds.valueAt(rad, QStringLiteral("Merknad"))});
-    }
-    t.commit();
+    const Dataset& ds = medlemmer(art);
+    Gruppedata::kopierMedlemmer(*ds.database(), art, mal, medlemsrader(art, rader),
+                                BrukerTilgang.SkoleId);
+}
+
+QVector<Gruppedata::Medlemsrad> TSideGrupper::medlemsrader(Medlem art, const QVector<int>& rader) {
+    const Dataset& ds = medlemmer(art);
+    QVector<Gruppedata::Medlemsrad> ut;
+    for (int rad : rader)
+        ut.append({ds.valueAt(rad, kId), ds.valueAt(rad, Gruppedata::medlemsnokkel(art)),
+                   ds.valueAt(rad, QStringLiteral("Merknad"))});
+    return ut;
 }
 
 void TSideGrupper::SlettMedlemmer(Medlem art) {
@@ -853,10 +755,7 @@ void TSideGrupper::SlettMedlemmer(Medlem art) {
     QVariantList ider;
     for (int rad : rader)
         ider << ds.valueAt(rad, kId);
-    // unchecked: deletes the members the user chose and confirmed
-    ds.database()->exec(
-        QStringLiteral("DELETE FROM %1 WHERE Id IN (%2)").arg(tabellen(art), plasser(ider.size())),
-        ider);
+    Gruppedata::slettMedlemmer(*ds.database(), art, ider);
     lastMedlemmer(art);
     GridView* liste = medlemsliste(art);
     if (art != Lerere && !ds.isEmpty() && liste->isVisible()) {

@@ -22,7 +22,6 @@
 namespace {
 
 // Hints of the main window's tips panel.
-// The frame is shown in Bokmål.
 const CaptionTable kTekster{
     {"lblVelgSide", " Velg side", " Vel side"},
 };
@@ -116,7 +115,11 @@ TPasRamme::TPasRamme(const QString& navn, const QString& tittel, bool eksamen, Q
     l->addWidget(topp);
     l->addLayout(midt, 1);
     m_sider.resize(eksamen ? Import + 1 : Eksport + 1);
-    brukTekster(this, kTekster, Malform::Bokmal);
+    SettSprak(Malform::Bokmal);
+}
+
+void TPasRamme::SettSprak(Malform malform) {
+    brukTekster(this, kTekster, malform);
 }
 
 void TPasRamme::byggSider(const QStringList& velkommen, const QStringList& merknad) {

@@ -45,7 +45,7 @@ public:
     void FormShow() override;
     bool FormCloseQuery() override;
     void SettLesemodus(bool) override {}
-    void SettSprak(Malform) override {}
+    void SettSprak(Malform malform) override;
 
     // ---- What the pages get -------------------------------------------------------------
     QString OrgNr() const override { return m_orgNr; }

@@ -232,6 +232,9 @@ void TFRM_Grunnlagsdata::SettSprak(Malform malform) {
     brukTekster(this, kTekster, malform, rammevariant());
     for (TGrunnlagSide* side : sider())
         side->SettSprak(malform);
+    if (m_skoletype && erBarn(*m_skoletype))
+        for (TGrunnlagSide* side : sider())
+            side->SettSkoletype(true, m_skoletype == Skoletype::Barnehage);
 }
 
 QString TFRM_Grunnlagsdata::Skoletypevariant() const {

@@ -49,6 +49,8 @@ const CaptionTable kRamme{
     {"B_popUtskrifterSkjema", "Utskrifter", "Utskrifter"},
     {"pgUtvalg", "Utvalg", "Utval"},
     {"pgPreview", "Forhåndsvisning", "Førehandsvising"},
+    {"DBG_RapportlisteView.DBG_RapportlisteBeskrivelseBM", "Rapport", "Rapport"},
+    {"DBG_RapportlisteView.DBG_RapportlisteBeskrivelseNN", "Rapport", "Rapport"},
 };
 const QString kKolonneBM = QStringLiteral("DBG_RapportlisteBeskrivelseBM");
 const QString kKolonneNN = QStringLiteral("DBG_RapportlisteBeskrivelseNN");
@@ -140,9 +142,9 @@ QWidget* TFRM_Utskrifter::byggListe() {
     DBG_RapportlisteView = new GridView(this);
     GridView* g = DBG_RapportlisteView;
     g->setObjectName(QStringLiteral("DBG_RapportlisteView"));
-    GridColumn bm(QStringLiteral("TittelBM"), QStringLiteral("Rapport"));
+    GridColumn bm = kolonne("TittelBM");
     bm.name = kKolonneBM;
-    GridColumn nn(QStringLiteral("TittelNN"), QStringLiteral("Rapport"));
+    GridColumn nn = kolonne("TittelNN");
     nn.name = kKolonneNN;
     nn.visible = false;
     bm.inChooser = nn.inChooser = false;

@@ -70,7 +70,7 @@ QString TSideProvegrupper::trinnForValg() const {
 
 const CaptionTable& TSideProvegrupper::tekster() const {
     static const CaptionTable t{
-        {"lblGruppeNavn", "Angi gruppenavn:", "Gi gruppenamn:"},
+        {"lblGruppeNavn", "Angi gruppenavn:", "Oppgje gruppenamn:"},
         {"DBG_GrupperView.Kode", "Kode", "Kode"},
         {"lblGruppeInfo", "Info: ", "Info: "},
         {"pnlLasterNed", "Laster ned prøver....", "Lastar ned prøver...."},

@@ -275,30 +275,25 @@ void TFRM_System::byggBrukere() {
     knapper->addStretch();
     DBG_Brukere = lag<GridView>(side, "DBG_Brukere");
     DBG_Brukere->setDataset(&sqlBrukere);
-    const auto kolonne = [](const char* felt, const char* tekst, int band,
-                            GridEditor editor = GridEditor::Auto) {
-        GridColumn k(QString::fromUtf8(felt), QString::fromUtf8(tekst));
+    const auto kolonne = [](const char* felt, int band, GridEditor editor = GridEditor::Auto) {
+        GridColumn k = ::kolonne(felt);
         k.band = band;
         k.editor = editor;
         return k;
     };
     const GridEditor avkrysning = GridEditor::Check;
-    GridColumn id = kolonne("Id", "Id", 0);
+    GridColumn id = kolonne("Id", 0);
     id.visible = false;
     id.inChooser = false;
     DBG_Brukere->setColumns(
-        {kolonne("Etternavn", "Etternavn", 0), kolonne("Fornavn", "Fornavn", 0),
-         kolonne("Epost", "Epost", 0), id, kolonne("Brukernavn", "Brukernavn", 1),
-         Passordkolonne::kolonne(1), kolonne("Utskrifter", "Utskrifter", 2, avkrysning),
-         kolonne("Karakter", "Karakter", 2, avkrysning),
-         kolonne("Eksamen", "Eksamen", 2, avkrysning),
-         kolonne("Grunnlagsdata", "Skolen", 2, avkrysning),
-         kolonne("Personale", "Personale", 2, avkrysning),
-         kolonne("Oppsett", "Oppsett", 2, avkrysning), kolonne("System", "System", 2, avkrysning),
-         kolonne("GrunnlagsdataRediger", "Skolen", 3, avkrysning),
-         kolonne("KlasseAlleRediger", "Karakter", 3, avkrysning)},
-        {GridBand{QStringLiteral("Bruker"), true}, GridBand{QStringLiteral("Pålogging")},
-         GridBand{QStringLiteral("Skjema")}, GridBand{QStringLiteral("Rediger")}});
+        {kolonne("Etternavn", 0), kolonne("Fornavn", 0), kolonne("Epost", 0), id,
+         kolonne("Brukernavn", 1), Passordkolonne::kolonne(1), kolonne("Utskrifter", 2, avkrysning),
+         kolonne("Karakter", 2, avkrysning), kolonne("Eksamen", 2, avkrysning),
+         kolonne("Grunnlagsdata", 2, avkrysning), kolonne("Personale", 2, avkrysning),
+         kolonne("Oppsett", 2, avkrysning), kolonne("System", 2, avkrysning),
+         kolonne("GrunnlagsdataRediger", 3, avkrysning),
+         kolonne("KlasseAlleRediger", 3, avkrysning)},
+        {GridBand{QString(), true}, GridBand{}, GridBand{}, GridBand{}});
     DBG_Brukere->setEditable(true);
     DBG_Brukere->setEnterMovesToNextCell(true);
     DBG_Brukere->setTabMovesToNextCell(true);

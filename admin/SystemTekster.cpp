@@ -57,6 +57,20 @@ const CaptionTable& SystemTekster() {
         {"DBG_Brukere.Etternavn", "Etternavn", "Etternamn"},
         {"DBG_Brukere.Fornavn", "Fornavn", "Fornamn"},
         {"DBG_Brukere.Brukernavn", "Brukernavn", "Brukarnamn"},
+        {"DBG_Brukere.Epost", "Epost", "Epost"},
+        {"DBG_Brukere.Utskrifter", "Utskrifter", "Utskrifter"},
+        {"DBG_Brukere.Karakter", "Karakter", "Karakter"},
+        {"DBG_Brukere.Eksamen", "Eksamen", "Eksamen"},
+        {"DBG_Brukere.Grunnlagsdata", "Skolen", "Skolen"},
+        {"DBG_Brukere.Personale", "Personale", "Personale"},
+        {"DBG_Brukere.Oppsett", "Oppsett", "Oppsett"},
+        {"DBG_Brukere.System", "System", "System"},
+        {"DBG_Brukere.GrunnlagsdataRediger", "Skolen", "Skolen"},
+        {"DBG_Brukere.KlasseAlleRediger", "Karakter", "Karakter"},
+        {"DBG_Brukere.0", "Bruker", "Brukar"},
+        {"DBG_Brukere.1", "Pålogging", "Pålogging"},
+        {"DBG_Brukere.2", "Skjema", "Skjema"},
+        {"DBG_Brukere.3", "Rediger", "Rediger"},
     };
     return tabell;
 }

@@ -117,14 +117,23 @@ bool setCaption(QObject* o, const QString& text) {
 }
 
 // A named page of a tab widget takes its caption as the tab's title.
-// A row named "<grid>.<column>" is the caption of that column of the grid below `root`.
+// A row named "<grid>.<column>" is the caption of that column of the grid below `root`, and
+// "<grid>.<n>" the caption of its band number n.
 bool setColumnCaption(QWidget* root, const QString& name, const QString& text) {
     const qsizetype dot = name.indexOf(u'.');
     auto* grid = dot > 0 ? root->findChild<GridView*>(name.left(dot)) : nullptr;
-    const QString column = name.mid(dot + 1);
-    if (!grid || grid->columnIndex(column) < 0)
+    if (!grid)
         return false;
-    grid->setColumnCaption(column, text);
+    const QString column = name.mid(dot + 1);
+    if (grid->columnIndex(column) >= 0) {
+        grid->setColumnCaption(column, text);
+        return true;
+    }
+    bool isNumber = false;
+    const int band = column.toInt(&isNumber);
+    if (!isNumber || band < 0 || band >= grid->bands().size())
+        return false;
+    grid->setBandCaption(band, text);
     return true;
 }
 

@@ -35,10 +35,11 @@ public:
     static constexpr const char* kTipFollowsCaption = "tipsFolgerTekst";
 
     // Sets the caption of every control below `root` that the table names: the text of buttons
-    // and labels, the title of group boxes and menus, the text of actions, the tab title of a named
-    // tab page, the caption of a grid column named "<grid>.<column>", and the window title of
-    // `root` itself when the table names it. Returns the names
-    // the table holds that were found nowhere, so a test can catch a row whose control was renamed.
+    // and labels, the title of group boxes and menus, the text of actions, the tab title of a
+    // named tab page, the caption of a grid column named "<grid>.<column>" (or of band n,
+    // "<grid>.<n>"), and the window title of `root` itself when the table names it. Returns the
+    // names the table holds that were found nowhere, so a test can catch a row whose control was
+    // renamed.
     QStringList apply(QWidget* root, Malform malform, QStringView variant = {}) const;
 
     // True when some caption table of the program holds `text` as a caption of the other

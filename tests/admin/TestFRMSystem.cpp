@@ -160,7 +160,9 @@ void TestFRMSystem::sprak_data() {
                                            "Navn:",
                                            "Melding til brukeren:",
                                            "Ta med foresatte",
-                                           "Filnavn"}
+                                           "Filnavn",
+                                           "Bruker",
+                                           "Skolen"}
                             << "Ordinær grunnskole"
                             << "Ingen andre kan ha programmet oppe når du kjører denne "
                                "funksjonen.";
@@ -170,7 +172,9 @@ void TestFRMSystem::sprak_data() {
                                             "Namn:",
                                             "Melding til brukaren:",
                                             "Ta med føresette",
-                                            "Filnamn"}
+                                            "Filnamn",
+                                            "Brukar",
+                                            "Skolen"}
                              << "Ordinær grunnskule"
                              << "Ingen andre kan ha programmet oppe når du køyrer denne "
                                 "funksjonen.";
@@ -195,6 +199,13 @@ void TestFRMSystem::sprak() {
     QCOMPARE(s.finn<QCheckBox>("chkFronterForesatte")->text(), tekster[4]);
     QCOMPARE(s.finn<QLabel>("lblFronterFilnavn")->text(), tekster[5]);
     QCOMPARE(s.finn<QLabel>("lblItslearningFilnavn")->text(), tekster[5]);
+    // The users grid: its first band and a column of the rights band.
+    auto* brukere = s.finn<GridView>("DBG_Brukere");
+    QCOMPARE(brukere->bands().value(0).caption, tekster[6]);
+    QCOMPARE(brukere->columns()
+                 .value(brukere->columnIndex(QStringLiteral("GrunnlagsdataRediger")))
+                 .caption,
+             tekster[7]);
     // The current school is of type GR.
     QCOMPARE(s.finn<QComboBox>("CB_Skoletype")->currentText(), skoletype);
     QVERIFY(s.finn<QPlainTextEdit>("memRydd")->toPlainText().split(u'\n').contains(ryddLinje));

@@ -112,7 +112,7 @@ TFRM_Grunnlagsdata::TFRM_Grunnlagsdata(QWidget* parent) : QWidget(parent) {
         ds->setDatabase(db);
 
     auto* topp = lag<QWidget>(this, "pnlTopp");
-    B_popSkoleSkjema = lagSkjemaknapp(topp, "B_popSkoleSkjema", QString(), 2);
+    B_popSkoleSkjema = lagSkjemaknapp(topp, "B_popSkoleSkjema", 2);
     connect(B_popSkoleSkjema, &QToolButton::clicked, this,
             &TFRM_Grunnlagsdata::B_popSkoleSkjemaClick);
     QHBoxLayout* lt = vannrett(topp);

@@ -16,12 +16,6 @@ QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, int bilde) {
     return knapp;
 }
 
-QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, const QString& tekst, int bilde) {
-    QToolButton* knapp = lagSkjemaknapp(eier, navn, bilde);
-    knapp->setText(tekst);
-    return knapp;
-}
-
 void visSkjemameny(QToolButton* knapp) {
     if (FRM_Hoved())
         FRM_Hoved()->Vis_popSkjema(knapp->mapToGlobal(QPoint(0, knapp->height())));

@@ -11,8 +11,6 @@ class QWidget;
 // The header button `navn` with image `bilde` of SkjemaBilder; its caption comes from the form's
 // caption table. A click pops up the main window's form menu at the button's lower-left corner.
 QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, int bilde);
-// TEMPORARY: the same with its caption given, until its last callers have moved it to their table.
-QToolButton* lagSkjemaknapp(QWidget* eier, const char* navn, const QString& tekst, int bilde);
 void visSkjemameny(QToolButton* knapp);
 
 // Enter and Down move to the next field, Up to the previous one; true when the key (a code of

@@ -99,38 +99,6 @@ QString friTittel(const Dataset& skole, const char* felt, const char* standard) 
     return t.trimmed().isEmpty() ? QString::fromUtf8(standard) : t;
 }
 
-// ---- Widget makers ------------------------------------------------------------------------------
-
-QLabel* etikett(QWidget* eier, const char* navn, const QString& tekst) {
-    auto* l = lag<QLabel>(eier, navn);
-    l->setText(tekst);
-    return l;
-}
-
-QLabel* overskrift(QWidget* eier, const char* navn, const QString& tekst) {
-    QLabel* l = etikett(eier, navn, tekst);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Raised);
-    return l;
-}
-
-QPushButton* knapp(QWidget* eier, const char* navn, const QString& tekst) {
-    auto* k = lag<QPushButton>(eier, navn);
-    k->setText(tekst);
-    k->setToolTip(tekst);
-    return k;
-}
-
-GridColumn kolonne(const char* felt, const QString& tekst) {
-    return GridColumn{QString::fromUtf8(felt), tekst};
-}
-
-GridColumn lesbar(const char* felt, const QString& tekst) {
-    GridColumn k = kolonne(felt, tekst);
-    k.readOnly = true;
-    return k;
-}
-
 void gjenapne(Dataset& ds, const QVariant& id) {
     ds.disableControls();
     try {

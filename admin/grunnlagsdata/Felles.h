@@ -2,7 +2,8 @@
 
 // What the pages of the school base data share among themselves (not for other forms): the
 // guard for database work, the pupil card, the keys the page handlers are written in, the
-// captions of grid columns and the small widget makers the pages are built with.
+// bound lists in the written form, and small dataset helpers. The pages are built with the
+// platform's widget makers (platform/ui/Widgets.h).
 
 #include "core/shared/Vakt.h"
 #include "platform/grid/GridTypes.h"
@@ -66,15 +67,8 @@ void byttListeFelt(DbComboBox* kombo, Dataset* kilde, Malform malform, const cha
 // The title of a free field from the school row, `standard` while the school has none.
 QString friTittel(const Dataset& skole, const char* felt, const char* standard);
 
-// ---- Widget makers ------------------------------------------------------------------------------
+// ---- Datasets -----------------------------------------------------------------------------------
 
-QLabel* etikett(QWidget* eier, const char* navn, const QString& tekst);
-// A caption strip over a list (the panels with a caption).
-QLabel* overskrift(QWidget* eier, const char* navn, const QString& tekst);
-QPushButton* knapp(QWidget* eier, const char* navn, const QString& tekst);
-GridColumn kolonne(const char* felt, const QString& tekst);
-// A column shown but not edited.
-GridColumn lesbar(const char* felt, const QString& tekst);
 // Reopens a dataset and returns to the row with the noted id, the first row otherwise.
 void gjenapne(Dataset& ds, const QVariant& id);
 // Closes the dataset and sets it read-only or not; opens it again once its page has loaded it.

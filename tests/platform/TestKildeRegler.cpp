@@ -753,9 +753,9 @@ QStringList fasteTekster(const QString& kilde) {
         const qsizetype linjestart = kilde.lastIndexOf(u'\n', m.capturedStart()) + 1;
         if (kilde.mid(linjestart, m.capturedStart() - linjestart).trimmed().startsWith(u"//"))
             continue;
-        // A printout's own items are paper, set by the report; not a form's captions.
-        const qsizetype setning =
-            kilde.lastIndexOf(QRegularExpression(QStringLiteral("[;{}]")), m.capturedStart());
+        // A printout's own items are paper, set by the report; not a form's captions. The item
+        // is found in the same statement, or in the condition of the block it stands in.
+        const qsizetype setning = kilde.lastIndexOf(u';', m.capturedStart());
         if (kilde.mid(setning + 1, m.capturedStart() - setning).contains(u"findItem("))
             continue;
         funn << QString::number(kilde.left(m.capturedStart()).count(u'\n') + 1);
@@ -786,20 +786,14 @@ void TestKildeRegler::captionsStandInTheFormsTable() {
         {"Rapport.findItem(QStringLiteral(\"lblTittel\"))\n    "
          "->setText(QStringLiteral(\"Liste\"));",
          false},
+        {"if (ReportItem* l = Rapport.findItem(u\"lblNr\")) {\n    l->setText(u\"Nummer:\");",
+         false},
         {R"({"K_Ny", "Ny", "Ny"},)", false},
         {R"(GridColumn k{QStringLiteral("Navn")};)", false},
     };
     for (const auto& [kilde, treff] : kilder)
         QVERIFY2(fasteTekster(QString::fromUtf8(kilde)).isEmpty() != treff, kilde);
 
-    // TEMPORARY: files whose captions are still being moved into their tables.
-    const QSet<QString> underArbeid{
-        QStringLiteral("admin/Skjemaknapp.cpp"),
-        QStringLiteral("admin/Skjemaknapp.h"),
-        QStringLiteral("admin/grunnlagsdata/Felles.cpp"),
-        QStringLiteral("admin/grunnlagsdata/Felles.h"),
-        QStringLiteral("reports/Vitnemal2002Samisk.cpp"),
-    };
     const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
     QStringList funn;
     for (const char* mappe :
@@ -809,8 +803,6 @@ void TestKildeRegler::captionsStandInTheFormsTable() {
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString sti = rot.relativeFilePath(it.next());
-            if (underArbeid.contains(sti))
-                continue;
             QFile f(rot.filePath(sti));
             QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(sti));
             for (const QString& nr : fasteTekster(QString::fromUtf8(f.readAll())))

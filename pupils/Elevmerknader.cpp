@@ -2,6 +2,7 @@
 
 #include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -51,6 +52,19 @@ QString termMerknad(const QString& termin) {
 // A stored text as a memo shows it (a memo keeps its lines apart with "\n" alone).
 QString memotekst(const QVariant& lagret) {
     return lagret.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// Whether a stored value is what a cell showing `vist` was read from: a cell shows NULL and ""
+// alike as empty, a number as a whole number, a text as its memo text without outer blanks.
+bool viserLagret(const QVariant& lagret, bool tall, const QString& vist) {
+    const QString v = vist.trimmed();
+    if (lagret.isNull())
+        return v.isEmpty();
+    if (!tall)
+        return memotekst(lagret).trimmed() == v;
+    bool ok = false;
+    const int tallVist = v.toInt(&ok);
+    return ok && tallVist == int(lagret.toDouble());
 }
 
 } // namespace
@@ -159,17 +173,37 @@ void LagreElevArMerknader(Database& db, int elevArId, const QString& termin,
     updateOrRefuse(db, QStringLiteral("ElevAr"), QStringLiteral("Id"), elevArId, endringer);
 }
 
+void LagreElevArCelle(Database& db, int elevArId, const QString& skoleAr,
+                      const ElevArKolonne& kolonne, const QString& vist, const QVariant& verdi) {
+    SqlDialect::requireValidName(kolonne.kolonne);
+    Transaction t(db);
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT %1 FROM ElevAr WHERE Id = ? AND SkoleAr = ?").arg(kolonne.kolonne),
+        {elevArId, skoleAr});
+    if (!q.next() || !viserLagret(q.value(0), kolonne.tall, vist))
+        throw rowChangedError();
+    updateOrRefuse(db, QStringLiteral("ElevAr"), QStringLiteral("Id"), elevArId,
+                   {{kolonne.kolonne, q.value(0), verdi}});
+    t.commit();
+}
+
 void LagreProsjektTema(Database& db, int skoleId, int elevArId, const QString& termin,
-                       const QString& kolonne, const QString& verdi) {
+                       const QString& kolonne, const QString& verdi, const QString& vist) {
     const bool hoved = kolonne.compare(QStringLiteral("OverordnetTema"), Qt::CaseInsensitive) == 0;
     const QString k = hoved ? QStringLiteral("OverordnetTema") : QStringLiteral("DelTema");
+    const QString annenKolonne =
+        hoved ? QStringLiteral("DelTema") : QStringLiteral("OverordnetTema");
     const QString v = verdi.left(hoved ? kOverordnetTemaLengde : kDelTemaLengde);
     Transaction t(db);
     QSqlQuery q = db.exec(QStringLiteral("SELECT Id, OverordnetTema, DelTema FROM ElevProsjekt "
                                          "WHERE ElevArId = ? AND Termin = ? AND SkoleId = ? "
                                          "ORDER BY Id"),
                           {elevArId, termin, skoleId});
-    if (!q.next()) {
+    const bool funnet = q.next();
+    const QVariant lest = funnet ? q.value(hoved ? 1 : 2) : QVariant();
+    if (!viserLagret(lest, false, vist))
+        throw rowChangedError();
+    if (!funnet) {
         if (!v.trimmed().isEmpty())
             db.exec(QStringLiteral("INSERT INTO ElevProsjekt (ElevArId, Termin, SkoleId, ") + k +
                         QStringLiteral(") VALUES (?, ?, ?, ?)"),
@@ -178,13 +212,12 @@ void LagreProsjektTema(Database& db, int skoleId, int elevArId, const QString& t
         return;
     }
     const QVariant id = q.value(0);
-    const QString annen = q.value(hoved ? 2 : 1).toString();
-    // unchecked: inside the transaction that just read the row
-    if (v.trimmed().isEmpty() && annen.trimmed().isEmpty())
-        db.exec(QStringLiteral("DELETE FROM ElevProsjekt WHERE Id = ?"), {id});
-    else // unchecked: inside the transaction that just read the row
-        db.exec(QStringLiteral("UPDATE ElevProsjekt SET ") + k +
-                    QStringLiteral(" = ? WHERE Id = ?"),
-                {v, id});
+    const QVariant annen = q.value(hoved ? 2 : 1);
+    if (v.trimmed().isEmpty() && annen.toString().trimmed().isEmpty())
+        deleteOrRefuse(db, QStringLiteral("ElevProsjekt"), QStringLiteral("Id"), id,
+                       {{k, lest}, {annenKolonne, annen}});
+    else
+        updateOrRefuse(db, QStringLiteral("ElevProsjekt"), QStringLiteral("Id"), id,
+                       {{k, lest, v}});
     t.commit();
 }

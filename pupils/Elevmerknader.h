@@ -29,6 +29,12 @@ std::optional<ElevArKolonne> ElevArKolonneFor(const QString& felt, const QString
 // days and hours (the grade book shows whole numbers), so nothing for any other text.
 std::optional<QVariant> ElevArVerdi(const ElevArKolonne& kolonne, const QString& tekst);
 
+// Writes `verdi` (from ElevArVerdi) into the column of the pupil year `elevArId` of the school
+// year, only while the stored value is still what the cell showed (`vist`, the cell's text: an
+// empty cell stands for NULL and "" alike); else rowChangedError() with nothing written.
+void LagreElevArCelle(Database& db, int elevArId, const QString& skoleAr,
+                      const ElevArKolonne& kolonne, const QString& vist, const QVariant& verdi);
+
 // The pupil's marker of diploma remarks: in the spring of grade 10 the diploma remarks or the
 // printout remark count, otherwise only the printout remark.
 bool HarElevMerknad(bool trinn10Var, const QString& merknad, const QString& lererMerknad);
@@ -88,6 +94,8 @@ constexpr int kDelTemaLengde = 200;        // ElevProsjekt.DelTema
 
 // Sets the main theme ("OverordnetTema") or the sub-theme ("DelTema") of the pupil year's
 // project row of the term: the row is made when missing (not for an empty value) and deleted
-// when both themes are left empty. One transaction.
+// when both themes are left empty. Only while the stored theme is still what the cell showed
+// (`vist`; a missing row, NULL and "" alike are empty); else rowChangedError() with nothing
+// written. One transaction.
 void LagreProsjektTema(Database& db, int skoleId, int elevArId, const QString& termin,
-                       const QString& kolonne, const QString& verdi);
+                       const QString& kolonne, const QString& verdi, const QString& vist);

@@ -4,11 +4,11 @@
 #include "pupils/FRMElevKartotek.h"
 
 #include "core/shared/DMSkjema.h"
-#include "core/shared/Dataoppslag.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/Vakt.h"
+#include "platform/db/CheckedUpdate.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
@@ -133,10 +133,13 @@ void TFRM_ElevKartotek::K_Slett_FlyttemeldingClick() {
                                 "Vil du slette den valde flyttemeldinga?"),
                        QStringLiteral("Slett flyttemelding"), mbJaNei + mbSporsmal) != mrYes)
         return;
-    // A failure is told by UtforSql and leaves the notice in place.
-    // unchecked: deletes the moving notice the user confirmed
-    if (UtforSql(QStringLiteral("DELETE FROM ElevFlyttemelding WHERE Id = ?"), {id}) > 0)
-        TFRM_ElevFlyttemelding::Slettet(id);
+    // Only the notice the user saw: one changed or deleted meanwhile is told, and the list is
+    // read again.
+    sqlElevFlyttemelding.refreshOnConflict([&] {
+        deleteOrRefuse(DM_Skjema->dbData, QStringLiteral("ElevFlyttemelding"), QStringLiteral("Id"),
+                       id, sqlElevFlyttemelding.storedValues());
+    });
+    TFRM_ElevFlyttemelding::Slettet(id);
     SiderChange();
 }
 

@@ -1097,10 +1097,18 @@ void TFRM_Karakter::KarakterGridViewEditChanged(const QString& felt, const QStri
     }
     const std::optional<QString> godtatt =
         m_validator.godta(k, m_layout.kolonner[i].valgListeId, tekst);
-    skriv([&] {
-        dxMemGrid.setValue(felt, LagreKarakter(DM_Skjema->dbData, nokkel(k), dxMemGrid.text(felt),
-                                               godtatt, forKarakterSkriving));
-    });
+    if (!godtatt) // told while the editor keeps the text, to be corrected or given up
+        throw DbError(iMalform(GjeldendeMalform(), "«%1» er ikke en gyldig verdi i dette feltet.",
+                               "«%1» er ikkje ein gyldig verdi i dette feltet.")
+                          .arg(tekst),
+                      DbError::Kind::Validation);
+    const QString vist = dxMemGrid.text(felt);
+    skriv(
+        [&] {
+            dxMemGrid.setValue(felt, LagreKarakter(DM_Skjema->dbData, nokkel(k), vist, godtatt,
+                                                   forKarakterSkriving));
+        },
+        skrivebeskrivelse(felt, vist, *godtatt));
 }
 
 void TFRM_Karakter::SlettKarakter() {
@@ -1111,35 +1119,56 @@ void TFRM_Karakter::SlettKarakter() {
 }
 
 void TFRM_Karakter::slettKarakter(int feltId) {
-    skriv([&] {
-        const QString felt = QStringLiteral("F%1").arg(feltId);
-        const bool beholdt =
-            SlettLagretKarakter(DM_Skjema->dbData, nokkel(feltId), dxMemGrid.text(felt));
-        dxMemGrid.setValue(felt, QString());
-        if (!beholdt) {
-            // The grade's remarks went with its row.
-            QString merknad = dxMemGrid.text(QStringLiteral("KarakterIdMerknad"));
-            merknad.replace(QStringLiteral(";%1;").arg(feltId), QStringLiteral(";"));
-            dxMemGrid.setValue(QStringLiteral("KarakterIdMerknad"), merknad);
-        }
-    });
+    const QString felt = QStringLiteral("F%1").arg(feltId);
+    const QString vist = dxMemGrid.text(felt);
+    skriv(
+        [&] {
+            const bool beholdt = SlettLagretKarakter(DM_Skjema->dbData, nokkel(feltId), vist);
+            dxMemGrid.setValue(felt, QString());
+            if (!beholdt) {
+                // The grade's remarks went with its row.
+                QString merknad = dxMemGrid.text(QStringLiteral("KarakterIdMerknad"));
+                merknad.replace(QStringLiteral(";%1;").arg(feltId), QStringLiteral(";"));
+                dxMemGrid.setValue(QStringLiteral("KarakterIdMerknad"), merknad);
+            }
+        },
+        skrivebeskrivelse(felt, vist, QString()));
 }
 
 // Writes through `gjor` and posts the pupil's record; a failure leaves the record as it was.
-void TFRM_Karakter::skriv(const std::function<void()>& gjor) {
+void TFRM_Karakter::skriv(const std::function<void()>& gjor, const QString& hva) {
     try {
         gjor();
         dxMemGrid.post();
     } catch (const DbError& e) {
         if (dxMemGrid.isEditing())
             dxMemGrid.cancel();
-        skrivefeil(e);
+        skrivefeil(e, hva);
     }
     oppdaterRader();
 }
 
-void TFRM_Karakter::skrivefeil(const DbError& e) {
-    SkrivLogg(QStringLiteral("Karakter: ") + e.detail(), 1);
+QString TFRM_Karakter::skrivebeskrivelse(const QString& felt, const QString& vist,
+                                         const QString& ny) const {
+    QString fag;
+    const int i = m_layout.kolonneForFelt(m_karakterfelt.value(felt, 0));
+    if (i >= 0) {
+        const KarakterKolonne& k = m_layout.kolonner[i];
+        if (k.band >= 0 && k.band < m_layout.band.size())
+            fag = m_layout.band[k.band].navnBM + QStringLiteral(", ");
+        fag += k.navnBM.isEmpty() ? k.tekstBM : k.navnBM;
+    }
+    return QStringLiteral("elev %1 (ElevAr %2), %3felt %4, %5: vist «%6», ny «%7»")
+        .arg(dxMemGrid.text(QStringLiteral("ElevNavn")), dxMemGrid.text(QStringLiteral("ElevArID")),
+             fag.isEmpty() ? QString() : QStringLiteral("fag ") + fag + QStringLiteral(", "), felt,
+             AktivTermin == u"H" ? QStringLiteral("høst") : QStringLiteral("vår"), vist, ny);
+}
+
+void TFRM_Karakter::skrivefeil(const DbError& e, const QString& hva) {
+    QString logg = QStringLiteral("Karakter ikke lagret");
+    if (!hva.isEmpty())
+        logg += QStringLiteral(", ") + hva;
+    SkrivLogg(logg + QStringLiteral(": ") + (e.detail().isEmpty() ? e.message() : e.detail()), 1);
     // Another workstation got there first: the grade book's own words.
     const bool konflikt =
         e.kind() == DbError::Kind::UniqueViolation || e.kind() == DbError::Kind::RowChanged;

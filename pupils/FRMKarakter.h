@@ -241,9 +241,14 @@ private:
     KarakterNokkel nokkel(int feltId) const;
     bool tarImot(int feltId) const;
     void slettKarakter(int feltId);
-    void skriv(const std::function<void()>& gjor);
-    // A failed write: the message (after the edit has ended) and the class read again.
-    void skrivefeil(const DbError& e);
+    // `hva` says in the log which cell a failed write was for (skrivebeskrivelse).
+    void skriv(const std::function<void()>& gjor, const QString& hva = QString());
+    // A failed write: the log line, the message (after the edit has ended) and the class read
+    // again.
+    void skrivefeil(const DbError& e, const QString& hva = QString());
+    // The pupil, subject and field of the current record's cell `felt`, what it showed and what
+    // was to be written: for the log.
+    QString skrivebeskrivelse(const QString& felt, const QString& vist, const QString& ny) const;
     void settFastTekst(Malform malform);
     void kobleKopiMeny();
     // The menu entry `navn` is enabled by its rule for the focused cell, computed anew.

@@ -135,18 +135,18 @@ void TFRM_Karakter::LagreElevmerknad(const QString& felt, const QString& tekst) 
     if (!verdi)
         return; // no number: the cell keeps what is stored
     const int elevArId = int(dxMemGrid.value(QStringLiteral("ElevArID")).toDouble());
-    skriv([&] {
-        // unchecked: the remark grid keeps no copy of the stored form (NULL or "") to compare with
-        DM_Skjema->dbData.exec(QStringLiteral("UPDATE ElevAr SET ") + kolonne->kolonne +
-                                   QStringLiteral(" = ? WHERE Id = ? AND SkoleAr = ?"),
-                               {*verdi, elevArId, AktivtSkoleAr});
-        dxMemGrid.setValue(felt, *verdi);
-        if (felt.contains(QStringLiteral("Merknad"), Qt::CaseInsensitive))
-            dxMemGrid.setValue(QStringLiteral("ElevMerknad"),
-                               HarElevMerknad(ErTrinn10Var(),
-                                              dxMemGrid.text(QStringLiteral("Merknad")),
-                                              dxMemGrid.text(QStringLiteral("LererMerknad"))));
-    });
+    const QString vist = dxMemGrid.text(felt);
+    skriv(
+        [&] {
+            LagreElevArCelle(DM_Skjema->dbData, elevArId, AktivtSkoleAr, *kolonne, vist, *verdi);
+            dxMemGrid.setValue(felt, *verdi);
+            if (felt.contains(QStringLiteral("Merknad"), Qt::CaseInsensitive))
+                dxMemGrid.setValue(QStringLiteral("ElevMerknad"),
+                                   HarElevMerknad(ErTrinn10Var(),
+                                                  dxMemGrid.text(QStringLiteral("Merknad")),
+                                                  dxMemGrid.text(QStringLiteral("LererMerknad"))));
+        },
+        skrivebeskrivelse(felt, vist, verdi->toString()));
 }
 
 bool TFRM_Karakter::MerknadGridViewKeyDown(int tast) {
@@ -214,11 +214,15 @@ void TFRM_Karakter::ProsjektGridViewEditChanged(const QString& felt, const QStri
     const bool hoved = erFelt(felt, kOverordnet);
     const QString v = tekst.left(hoved ? kOverordnetTemaLengde : kDelTemaLengde);
     const int elevArId = int(dxMemGrid.value(QStringLiteral("ElevArID")).toDouble());
-    skriv([&] {
-        LagreProsjektTema(DM_Skjema->dbData, BrukerTilgang.SkoleId, elevArId, AktivTermin,
-                          hoved ? QStringLiteral("OverordnetTema") : QStringLiteral("DelTema"), v);
-        dxMemGrid.setValue(felt, v);
-    });
+    const QString vist = dxMemGrid.text(felt);
+    skriv(
+        [&] {
+            LagreProsjektTema(DM_Skjema->dbData, BrukerTilgang.SkoleId, elevArId, AktivTermin,
+                              hoved ? QStringLiteral("OverordnetTema") : QStringLiteral("DelTema"),
+                              v, vist);
+            dxMemGrid.setValue(felt, v);
+        },
+        skrivebeskrivelse(felt, vist, v));
 }
 
 bool TFRM_Karakter::ProsjektGridViewKeyDown(int tast) {
@@ -254,7 +258,7 @@ void TFRM_Karakter::popProsjektTilAlleClick() {
     tilAlleElever(ProsjektGridView, [&](Database& db) {
         LagreProsjektTema(db, BrukerTilgang.SkoleId,
                           int(dxMemGrid.value(QStringLiteral("ElevArID")).toDouble()), AktivTermin,
-                          QStringLiteral("OverordnetTema"), v);
+                          QStringLiteral("OverordnetTema"), v, dxMemGrid.text(kOverordnet));
         dxMemGrid.setValue(kOverordnet, v);
     });
 }

@@ -43,19 +43,23 @@ QString valgfagKildeAr(const KopiKlasse& k, int mal) {
 }
 
 // One source row per pupil year (the newest, should the pupil have two years of the same school
-// year): a second row would clash with the unique key and stop the whole copy.
+// year): a second row would clash with the unique key and stop the whole copy. The grades are
+// reached through the class's pupil years only: the term and the field are compared as
+// expressions, so that no planner walks their indexes (half of all grades share a term, a
+// field is in every class) instead of the pupil-year index, with statistics or without.
 QString kopiSql(bool sammeElevAr) {
-    const QString kilde = sammeElevAr ? QStringLiteral("e2.Id = ea.Id")
-                                      : QStringLiteral("e2.ElevId = ea.ElevId AND e2.SkoleAr = ?");
+    const QString kilde = sammeElevAr
+                              ? QStringLiteral("e2.Id = ea.Id")
+                              : QStringLiteral("e2.ElevId = ea.ElevId AND e2.SkoleAr || '' = ?");
     return QStringLiteral(
                "INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, Karakter, StpTermin, "
                "SkoleId) SELECT ea.Id, ?, ?, k.Karakter, k.StpTermin, ea.SkoleId FROM ElevAr ea "
-               "JOIN ElevKarakter k ON k.Id = (SELECT MAX(k2.Id) FROM ElevKarakter k2 JOIN "
-               "ElevAr e2 ON e2.Id = k2.ElevArId WHERE %1 AND k2.Termin = ? AND "
-               "k2.KarakterId = ? AND (COALESCE(k2.Karakter, '') <> '' OR "
+               "JOIN ElevKarakter k ON k.Id = (SELECT MAX(k2.Id) FROM ElevAr e2 JOIN "
+               "ElevKarakter k2 ON k2.ElevArId = e2.Id WHERE %1 AND k2.Termin || '' = ? AND "
+               "k2.KarakterId + 0 = ? AND (COALESCE(k2.Karakter, '') <> '' OR "
                "COALESCE(k2.StpTermin, '') <> '')) WHERE ea.KlasseId = ? AND NOT EXISTS "
-               "(SELECT 1 FROM ElevKarakter g WHERE g.ElevArId = ea.Id AND g.Termin = ? AND "
-               "g.KarakterId = ?)")
+               "(SELECT 1 FROM ElevKarakter g WHERE g.ElevArId = ea.Id AND g.Termin || '' = ? "
+               "AND g.KarakterId + 0 = ?)")
         .arg(kilde);
 }
 

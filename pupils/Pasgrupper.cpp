@@ -9,6 +9,7 @@
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/BusyCursor.h"
@@ -351,21 +352,21 @@ void TPasGruppeside::SlettGruppe() {
         return;
     {
         const BusyCursor venter;
-        SlettGruppeData(id);
+        sqlGruppe.refreshOnConflict([&] { SlettGruppeData(id); });
     }
     aapneGrupperPaa(0);
 }
 
-// Nothing is half deleted: the member rows and the group go together or not at all.
+// Nothing is half deleted: the member rows and the group go together or not at all. Only the
+// group the user saw and confirmed: one changed meanwhile is refused.
 void TPasGruppeside::SlettGruppeData(int id) {
     Database& db = *sqlGruppe.database();
     Transaction t(db);
-    // unchecked: stores or deletes the test-group rows the user chose and confirmed
+    deleteOrRefuse(db, m_art.gruppe, kId, id, sqlGruppe.storedValues());
+    // unchecked: the member rows of the group just deleted, in the same transaction
     for (const QString& tabell :
          QStringList{m_art.elev} + m_art.ogsaSlett + QStringList{m_art.lerer})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tabell, m_art.nokkel), {id});
-    // unchecked: stores or deletes the test-group rows the user chose and confirmed
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(m_art.gruppe), {id});
     t.commit();
 }
 

@@ -70,7 +70,7 @@ QString klasserSql(bool medTrinn) {
         .arg(medTrinn ? QStringLiteral("AND KlasseTrinn = ?") : QString());
 }
 
-bool slettTomGruppe(Database& db, const QVariant& id) {
+bool slettTomGruppe(Database& db, const QVariant& id, const QVector<ColumnValue>& lest) {
     Transaction t(db);
     const int medlemmer =
         db.scalar(
@@ -83,12 +83,11 @@ bool slettTomGruppe(Database& db, const QVariant& id) {
             .toInt();
     if (medlemmer != 0)
         return false;
-    // unchecked: deletes the group only after finding it empty in the same transaction
+    deleteOrRefuse(db, QStringLiteral("Gruppe"), QStringLiteral("Id"), id, lest);
+    // unchecked: the hidden members of the group just deleted, in the same transaction
     for (const char* tabell : {"ElevGruppe", "ForesattGruppe", "LererGruppe"})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE GruppeId = ?").arg(QString::fromUtf8(tabell)),
                 {id});
-    // unchecked: deletes the group only after finding it empty in the same transaction
-    db.exec(QStringLiteral("DELETE FROM Gruppe WHERE Id = ?"), {id});
     t.commit();
     return true;
 }

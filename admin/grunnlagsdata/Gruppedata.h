@@ -4,6 +4,7 @@
 // classes of the class filter, the group list under its filters, the deletion of an empty
 // group, and the group's members: reading them, adding, moving, copying and deleting them.
 
+#include "platform/db/CheckedUpdate.h"
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -35,8 +36,9 @@ QString klasserSql(bool medTrinn);
 // Deletes the group with its member rows when it has no members the lists show (pupils who
 // have not left, guardians that are there, staff), checked and deleted in one transaction; the
 // members the lists do not show go with it, so that no member row is left without its group.
-// False when the group has members and stays.
-bool slettTomGruppe(Database& db, const QVariant& gruppe);
+// False when the group has members and stays. Only while the group row still holds `lest`, what
+// the user saw; else rowChangedError() with nothing deleted.
+bool slettTomGruppe(Database& db, const QVariant& gruppe, const QVector<ColumnValue>& lest);
 
 // ---- Members ------------------------------------------------------------------------------------
 

@@ -75,8 +75,8 @@ bool finsFagLerer(Database& db, const QVariant& klasse, const QString& skoleAr) 
         {klasse, skoleAr});
 }
 
-Slettehinder slettKlasse(Database& db, const QVariant& klasse, const QString& skoleAr,
-                         const QVariant& skoleId) {
+Slettehinder slettKlasse(Database& db, const QVariant& klasse, const QVector<ColumnValue>& lest,
+                         const QString& skoleAr, const QVariant& skoleId) {
     Transaction t(db);
     if (finsElever(db, klasse))
         return Slettehinder::Elever;
@@ -84,8 +84,8 @@ Slettehinder slettKlasse(Database& db, const QVariant& klasse, const QString& sk
         return Slettehinder::KontaktLerere;
     if (finsFagLerer(db, klasse, skoleAr))
         return Slettehinder::FagLerere;
-    // unchecked: deletes the class only after finding it unused in the same transaction
-    db.exec(QStringLiteral("DELETE FROM Klasse WHERE Id = ? AND SkoleId = ?"), {klasse, skoleId});
+    deleteOrRefuse(db, QStringLiteral("Klasse"), QStringLiteral("Id"), klasse,
+                   lest + QVector<ColumnValue>{{QStringLiteral("SkoleId"), skoleId}});
     t.commit();
     return Slettehinder::Ingen;
 }

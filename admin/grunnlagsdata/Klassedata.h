@@ -4,6 +4,7 @@
 // class list, the checks before a class is deleted and its deletion, the contact teachers
 // offered and kept, and the class's subjects with their subject teachers.
 
+#include "platform/db/CheckedUpdate.h"
 #include "platform/db/DbError.h"
 
 #include <QString>
@@ -47,9 +48,11 @@ enum class Slettehinder { Ingen, Elever, KontaktLerere, FagLerere };
 
 // Deletes the class of the school unless something still points at it; checked and deleted in
 // one transaction, so that a pupil registered meanwhile by another user is not left without a
-// class. Returns what kept the class, or Ingen when it is gone.
-Slettehinder slettKlasse(Database& db, const QVariant& klasse, const QString& skoleAr,
-                         const QVariant& skoleId);
+// class. Only while the class row still holds `lest`, what the user saw when he confirmed;
+// else rowChangedError() with nothing deleted. Returns what kept the class, or Ingen when it is
+// gone.
+Slettehinder slettKlasse(Database& db, const QVariant& klasse, const QVector<ColumnValue>& lest,
+                         const QString& skoleAr, const QVariant& skoleId);
 
 // Deletes the contact-teacher row `id` of the school together with the class's pupils' links
 // to the teacher, in one transaction. When the links can't be cleared, nothing is written and

@@ -10,16 +10,15 @@ void leggTil(Database& db, int skoleId) {
             {QStringLiteral(""), skoleId, false, 0, true});
 }
 
-void slett(Database& db, const QVariant& id, int skoleId) {
+void slett(Database& db, const QVariant& id, const QVector<ColumnValue>& lest, int skoleId) {
     // The teacher rows and the staff row go together or not at all.
     Transaction t(db);
-    // unchecked: part of deleting the staff member the user confirmed, one transaction
+    deleteOrRefuse(db, QStringLiteral("Lerer"), QStringLiteral("Id"), id, lest);
+    // unchecked: the teacher rows of the staff member just deleted, in the same transaction
     for (const char* tabell : {"LererAr", "KontaktLerer"})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE LererId = ? AND SkoleId = ?")
                     .arg(QString::fromUtf8(tabell)),
                 {id, skoleId});
-    // unchecked: part of deleting the staff member the user confirmed, one transaction
-    db.exec(QStringLiteral("DELETE FROM Lerer WHERE Id = ?"), {id});
     t.commit();
 }
 

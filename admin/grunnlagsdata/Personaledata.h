@@ -4,6 +4,7 @@
 // deletion of one with his or her teacher rows. Widget-free, so they can be read and tested
 // without the page.
 
+#include "platform/db/CheckedUpdate.h"
 #include <QVariant>
 
 class Database;
@@ -15,7 +16,8 @@ namespace Personaledata {
 void leggTil(Database& db, int skoleId);
 
 // Deletes the staff member `id` with his or her subject-teacher (LererAr) and contact-teacher
-// (KontaktLerer) rows of the school `skoleId`, all or nothing.
-void slett(Database& db, const QVariant& id, int skoleId);
+// (KontaktLerer) rows of the school `skoleId`, all or nothing; only while the staff row still
+// holds `lest`, what the user saw when he confirmed, else rowChangedError() with nothing deleted.
+void slett(Database& db, const QVariant& id, const QVector<ColumnValue>& lest, int skoleId);
 
 } // namespace Personaledata

@@ -445,7 +445,10 @@ void TSideGrupper::K_SlettGruppeClick() {
         return;
     LagreEndringer();
     const QVariant id = sqlGruppe.value(QStringLiteral("Id"));
-    const bool slettet = Gruppedata::slettTomGruppe(*sqlGruppe.database(), id);
+    bool slettet = false;
+    sqlGruppe.refreshOnConflict([&] {
+        slettet = Gruppedata::slettTomGruppe(*sqlGruppe.database(), id, sqlGruppe.storedValues());
+    });
     if (!slettet) {
         VisMeldingBoks(iMalform(GjeldendeMalform(),
                                 "Du kan ikke slette gruppen så lenge\ndet er registrert personer "

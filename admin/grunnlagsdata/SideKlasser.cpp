@@ -655,8 +655,12 @@ bool TSideKlasser::FinsFagLerer() {
 // empty text when it is gone.
 QString TSideKlasser::slettKlasse(const QVariant& id) {
     const Malform m = GjeldendeMalform();
-    switch (
-        Klassedata::slettKlasse(*sqlKlasse.database(), id, AktivtSkoleAr, BrukerTilgang.SkoleId)) {
+    Klassedata::Slettehinder hinder{};
+    sqlKlasse.refreshOnConflict([&] {
+        hinder = Klassedata::slettKlasse(*sqlKlasse.database(), id, sqlKlasse.storedValues(),
+                                         AktivtSkoleAr, BrukerTilgang.SkoleId);
+    });
+    switch (hinder) {
     case Klassedata::Slettehinder::Elever:
         return slettHinderTekst(
             iMalform(m, "det er registrert elever på den.", "det er registrert elevar på ho."));

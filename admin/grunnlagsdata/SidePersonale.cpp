@@ -439,10 +439,21 @@ void TSidePersonale::SlettPersonale() {
     Dataset* larere[] = {&ramme().sqlLererAr, &ramme().sqlKontaktLerer};
     for (Dataset* d : larere)
         d->close();
-    Personaledata::slett(DM_Skjema->dbData, ds.value(QStringLiteral("Id")), BrukerTilgang.SkoleId);
-    for (Dataset* d : larere)
-        if (!d->sql().isEmpty())
-            d->open();
+    const auto gjenapneLarere = [&larere] {
+        for (Dataset* d : larere)
+            if (!d->sql().isEmpty())
+                d->open();
+    };
+    try {
+        ds.refreshOnConflict([&] {
+            Personaledata::slett(DM_Skjema->dbData, ds.value(QStringLiteral("Id")),
+                                 ds.storedValues(), BrukerTilgang.SkoleId);
+        });
+    } catch (const DbError&) {
+        gjenapneLarere();
+        throw;
+    }
+    gjenapneLarere();
     gjenapne(ds, QVariant());
 }
 

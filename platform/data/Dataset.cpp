@@ -672,8 +672,7 @@ QVector<ColumnChange> Dataset::updateRow() {
     return changes;
 }
 
-// Deletes the row only while every column read still holds its value, as a post would check.
-void Dataset::deleteRow(int raw) {
+QVector<ColumnValue> Dataset::storedValues(int raw) const {
     const int key = fieldIndex(m_keyField);
     if (key < 0)
         throw DbError(QStringLiteral("%1 mangler nøkkelfeltet %2").arg(m_name, m_keyField));
@@ -681,6 +680,28 @@ void Dataset::deleteRow(int raw) {
     for (int c = 0; c < m_fields.size(); ++c)
         if (m_fields[c].inBaseTable && c != key)
             read << ColumnValue{m_fields[c].name, m_stored[raw].value(c)};
+    return read;
+}
+
+QVector<ColumnValue> Dataset::storedValues() const {
+    const int raw = rawCurrent();
+    return raw < 0 ? QVector<ColumnValue>() : storedValues(raw);
+}
+
+void Dataset::refreshOnConflict(const std::function<void()>& change) {
+    try {
+        change();
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::RowChanged && isOpen())
+            refresh();
+        throw;
+    }
+}
+
+// Deletes the row only while every column read still holds its value, as a post would check.
+void Dataset::deleteRow(int raw) {
+    const QVector<ColumnValue> read = storedValues(raw);
+    const int key = fieldIndex(m_keyField);
     InteractiveWait wait(*m_db);
     deleteOrRefuse(*m_db, m_baseTable, m_fields[key].name, m_rows[raw][key], read);
 }

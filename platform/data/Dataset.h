@@ -149,6 +149,14 @@ public:
     // still holds every value read; otherwise the delete is refused (DbError of kind RowChanged),
     // nothing is deleted and the rows are read again.
     void remove();
+    // The current row's base-table columns as they were read (the key field left out): what a
+    // checked delete made outside the set compares with, so that it removes only the row the
+    // user saw and confirmed. Empty without a current row.
+    QVector<ColumnValue> storedValues() const;
+    // Runs `change`, a write of rows this set shows made outside it; when another user changed
+    // such a row meanwhile (DbError RowChanged) the rows are read again before the error goes
+    // on to be told.
+    void refreshOnConflict(const std::function<void()>& change);
 
     // ---- Hooks --------------------------------------------------------------------------
     void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
@@ -197,6 +205,7 @@ private:
     int rawCurrent() const;
     void applyValue(int column, const QVariant& value);
     void writeBack();
+    QVector<ColumnValue> storedValues(int raw) const;
     void refuseChangedRow();
     void rereadStored(int raw);
     void insertRow();

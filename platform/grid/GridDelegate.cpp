@@ -15,6 +15,9 @@ namespace {
 
 // The value an editor started with; a commit of the same value is skipped.
 constexpr const char* kInitial = "gridInitial";
+// The last value the model refused from an editor. Enter is seen by the editor and by the line
+// inside an editable combo, and both ask for a commit: the same refusal is told once.
+constexpr const char* kRefused = "gridRefused";
 
 QIcon ellipsisIcon() {
     QPixmap pixmap(16, 16);
@@ -121,6 +124,8 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         const QString text = m_model->displayText(row, index.column());
         combo->setCurrentIndex(-1);
         combo->setEditText(text);
+        // As in a line edit: the first key typed replaces what the cell held.
+        combo->lineEdit()->selectAll();
         editor->setProperty(kInitial, text);
         return;
     }
@@ -135,9 +140,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
     const bool masked = m_model->editorOf(index.column()) == GridEditor::Password;
     const QString text = masked ? value.toString() : m_model->displayText(row, index.column());
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
         memo->setPlainText(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        memo->selectAll(); // the first key typed replaces the text, as in the other editors
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor))
         edit->setText(text);
     editor->setProperty(kInitial, text);
 }
@@ -166,7 +172,14 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
             return;
         value = text;
     }
+    const QVariant refused = editor->property(kRefused);
+    if (refused.isValid() && refused.toString() == value.toString()) {
+        m_commitFailed = m_refusedAgain = true;
+        return;
+    }
     commit(model, index, value);
+    if (m_commitFailed)
+        editor->setProperty(kRefused, value.toString());
 }
 
 void GridDelegate::commit(QAbstractItemModel* model, const QModelIndex& index,
@@ -180,6 +193,12 @@ bool GridDelegate::takeCommitFailed() {
     const bool failed = m_commitFailed;
     m_commitFailed = false;
     return failed;
+}
+
+bool GridDelegate::takeRefusedAgain() {
+    const bool again = m_refusedAgain;
+    m_refusedAgain = false;
+    return again;
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {

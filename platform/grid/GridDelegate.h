@@ -31,6 +31,9 @@ public:
 
     // Whether the last commit was refused; reading clears it.
     bool takeCommitFailed();
+    // Whether that refusal was of the value the editor's previous commit had refused already
+    // (told then); reading clears it.
+    bool takeRefusedAgain();
     // True while an editor's value is being written (its refusal is the view's to report).
     bool isCommitting() const { return m_committing; }
     // Keys pressed in an editor go to the hook first; true swallows the key.
@@ -57,5 +60,6 @@ private:
     QPointer<QMenu> m_menu;
     mutable QPointer<QWidget> m_open;
     mutable bool m_commitFailed = false;
+    mutable bool m_refusedAgain = false;
     mutable bool m_committing = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -61,16 +62,19 @@ void GridTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
 // can be corrected or given up with Escape.
 bool GridTable::keepRefusedEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     const bool failed = m_delegate->takeCommitFailed();
+    const bool toldAlready = m_delegate->takeRefusedAgain();
     if (!failed || hint == QAbstractItemDelegate::RevertModelCache)
         return false;
-    {
+    if (!toldAlready) {
         // The message may take the focus away, which would commit the same value again.
         const QScopedValueRollback<bool> quiet(m_reporting, true);
         m_grid->reportEditError(m_model->lastError());
     }
     if (editor) {
         editor->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->selectAll();
     }
     return true;

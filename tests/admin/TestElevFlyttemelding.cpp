@@ -2,6 +2,7 @@
 
 #include "ElevkortFixtur.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestSvar.h"
 #include "admin/Registrering.h"
@@ -201,6 +202,17 @@ void TestElevFlyttemelding::slett() {
     QCOMPARE(antallMeldinger(k.db()), 1);
     QCOMPARE(k.kort->sqlElevFlyttemelding.rowCount(), 1);
 
+    // Changed by another workstation after the list was read: kept, and the user is told.
+    TestDb::execElsewhere(k.db(), QStringLiteral("UPDATE ElevFlyttemelding SET NySkole = 'Deres'"));
+    svarMed = mrYes;
+    knapp(k, "K_Slett_Flyttemelding")->click();
+    QCOMPARE(svar.meldinger().constLast(),
+             QStringLiteral("Raden er endret eller slettet av en annen bruker. Data leses inn på "
+                            "nytt."));
+    QCOMPARE(antallMeldinger(k.db()), 1);
+    QCOMPARE(k.kort->sqlElevFlyttemelding.rowCount(), 1);
+    svarMed = mrNo;
+
     // Deleted while the form shows it: the form lets go, so no later OK stores a lost row.
     knapp(k, "K_Vis_Flyttemelding")->click();
     skriv("dtxtNySkole", QStringLiteral("Sør skole"));
@@ -218,7 +230,7 @@ void TestElevFlyttemelding::slett() {
     for (const char* navn :
          {"K_Slett_Flyttemelding", "K_Vis_Flyttemelding", "K_Print_Flyttemelding"})
         knapp(k, navn)->click();
-    QCOMPARE(svar.stilt().size(), 2);
+    QCOMPARE(svar.stilt().size(), 4);
     QVERIFY(!skjema().isVisible());
     k.kort->hide();
 }

@@ -349,6 +349,18 @@ void TestGrupper::slettGruppe() {
     }
 
     velgGruppe(g, s.delta);
+    // Renamed by another workstation after the list was read: kept, told, shown as stored.
+    TestDb::execElsewhere(d.db(), QStringLiteral("UPDATE Gruppe SET Navn = 'Deres' WHERE Id = ?"),
+                          {s.delta});
+    {
+        Meldingssvar svar;
+        g.K_SlettGruppe->click();
+        QCOMPARE(svar.meldinger(), QStringList{"Raden er endret eller slettet av en annen bruker. "
+                                               "Data leses inn på nytt."});
+    }
+    QCOMPARE(d.antall("SELECT COUNT(*) FROM ElevGruppe WHERE GruppeId = ?", {s.delta}), 1);
+    QVERIFY(kolonne(g.sqlGruppe, "Navn").contains(QStringLiteral("Deres")));
+    velgGruppe(g, s.delta);
     {
         Meldingssvar svar;
         g.K_SlettGruppe->click();

@@ -341,6 +341,20 @@ void TestKlasser::slett() {
     f.klasser->DBG_KlasselisteViewCellClick();
     QCOMPARE(AktivKlasseId, b.toInt());
 
+    // Another workstation changes the class after the list was read: it stays, the user is
+    // told, and the list shows it as now stored.
+    TestDb::execElsewhere(db, QStringLiteral("UPDATE Klasse SET FriTekst1 = 'Deres' WHERE Id = ?"),
+                          {b});
+    {
+        Sporsmal svar;
+        f.klasser->K_Slett_Klasse->click();
+        QCOMPARE(svar.tekster(), QStringList{"Raden er endret eller slettet av en annen bruker. "
+                                             "Data leses inn på nytt."});
+        QCOMPARE(klasseFelt(db, b, "FriTekst1").toString(), QStringLiteral("Deres"));
+        QVERIFY(f.klasser->sqlKlasse.locate(QStringLiteral("Id"), b));
+        QCOMPARE(f.klasser->sqlKlasse.text(QStringLiteral("FriTekst1")), QStringLiteral("Deres"));
+    }
+
     Sporsmal sporsmal;
     f.klasser->K_Slett_Klasse->click();
     QCOMPARE(sporsmal.stilt.size(), 0); // no question before the delete

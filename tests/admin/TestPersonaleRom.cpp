@@ -216,6 +216,21 @@ void TestPersonaleRom::nyOgSlettPersonale() {
         QCOMPARE(nei.stilt.constFirst().caption, QStringLiteral("Slett personale"));
     }
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE Id = ?"), {kari}), 1);
+    // Another workstation changes her row after the list was read: the delete she confirmed is
+    // refused, nothing of hers goes, and the list shows her row as now stored.
+    TestDb::execElsewhere(db, QStringLiteral("UPDATE Lerer SET Mobil = '99999999' WHERE Id = ?"),
+                          {kari});
+    {
+        Sporsmal ja;
+        f.personale->K_Slett_Lerer->click();
+        QCOMPARE(ja.tekster(), QStringList({"Vil du slette Kari Berg fra personalet?",
+                                            "Raden er endret eller slettet av en annen bruker. "
+                                            "Data leses inn på nytt."}));
+    }
+    QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM LererAr WHERE LererId = ?"), {kari}),
+             2);
+    QVERIFY(ds.locate(QStringLiteral("Id"), kari));
+    QCOMPARE(ds.text(QStringLiteral("Mobil")).trimmed(), QStringLiteral("99999999"));
     {
         Sporsmal ja;
         f.personale->K_Slett_Lerer->click();

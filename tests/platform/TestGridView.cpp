@@ -2,8 +2,10 @@
 
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "TestTaster.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/data/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/GridExport.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
@@ -61,10 +63,14 @@ struct Form {
                              {QStringLiteral("Født"), FieldType::Date, 0, {}},
                              {QStringLiteral("Aktiv"), FieldType::Logical, 0, {}},
                              {QStringLiteral("KlasseId"), FieldType::Integer, 0, {}},
-                             {QStringLiteral("Passord"), FieldType::Character, 8, {}}});
+                             {QStringLiteral("Passord"), FieldType::Character, 8, {}},
+                             {QStringLiteral("Karakter"), FieldType::Character, 5, {}},
+                             {QStringLiteral("Kjonn"), FieldType::Character, 1, {}},
+                             {QStringLiteral("Merknad"), FieldType::Memo, 0, {}}});
         pupils.open();
         addRow(pupils, {1, 1, QStringLiteral("Kari"), QDate(2015, 3, 1), true, 1,
-                        QStringLiteral("hemmelig")});
+                        QStringLiteral("hemmelig"), QStringLiteral("4"), QStringLiteral("J"),
+                        QStringLiteral("Gammel merknad")});
         addRow(pupils,
                {2, 2, QStringLiteral("Ola"), QDate(2014, 12, 24), QVariant(), 2, QVariant()});
         addRow(pupils, {3, 3, QStringLiteral("Åse"), QVariant(), false, 1, QStringLiteral("x")});
@@ -100,6 +106,24 @@ struct Form {
         for (int i = 0; i < bands.size() && i < all.size(); ++i)
             all[i].band = bands[i];
         return all;
+    }
+
+    // The columns above and two combos: a grade typed freely with a list to help, and a fixed
+    // list of values shown by their texts.
+    QVector<GridColumn> columnsWithChoices() {
+        GridColumn karakter(QStringLiteral("Karakter"), QStringLiteral("Karakter"));
+        karakter.editor = GridEditor::Combo;
+        karakter.freeText = true;
+        karakter.maxLength = 5;
+        for (const char* c : {"4", "5", "6", "Ng", "Nb"})
+            karakter.choices << GridChoice{QString::fromUtf8(c), QString::fromUtf8(c)};
+        GridColumn kjonn(QStringLiteral("Kjonn"), QStringLiteral("Kjønn"));
+        kjonn.editor = GridEditor::Combo;
+        kjonn.choices = {{QStringLiteral("Jente"), QStringLiteral("J")},
+                         {QStringLiteral("Gutt"), QStringLiteral("G")}};
+        GridColumn merknad(QStringLiteral("Merknad"), QStringLiteral("Merknad"), 150);
+        merknad.editor = GridEditor::Memo;
+        return columns() << karakter << kjonn << merknad;
     }
 
     GridModel& model() const { return *grid->model(); }
@@ -293,6 +317,81 @@ void TestGridView::refusedValueKeepsEditorOpen() {
     QTest::keyClick(line, Qt::Key_Return);
     QTRY_VERIFY(!f.editor());
     QCOMPARE(f.pupils.valueAt(0, QStringLiteral("Navn")), QVariant(QStringLiteral("Kari B")));
+}
+
+// Typing on a cell opens its editor with the key: on a filled cell the key replaces the text
+// in every kind of editor, and in a list the first item that starts with what was typed is
+// picked.
+void TestGridView::typingOnCells_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text over a text") << "Navn" << 0 << "Ola" << QVariant("Ola") << "Ola";
+    QTest::newRow("memo over a memo") << "Merknad" << 0 << "Ny" << QVariant("Ny") << "Ny";
+    QTest::newRow("memo in an empty cell") << "Merknad" << 1 << "Ny" << QVariant("Ny") << "Ny";
+    QTest::newRow("grade over a grade") << "Karakter" << 0 << "5" << QVariant("5") << "5";
+    QTest::newRow("grade with decimals over a grade")
+        << "Karakter" << 0 << "5.7" << QVariant("5.7") << "5.7";
+    QTest::newRow("grade in an empty cell") << "Karakter" << 1 << "6" << QVariant("6") << "6";
+    QTest::newRow("grade by its first letter") << "Karakter" << 0 << "N" << QVariant("Ng") << "Ng";
+    QTest::newRow("grade by its first letters")
+        << "Karakter" << 1 << "Nb" << QVariant("Nb") << "Nb";
+    QTest::newRow("fixed list over a value") << "Kjonn" << 0 << "G" << QVariant("G") << "Gutt";
+    QTest::newRow("fixed list in an empty cell") << "Kjonn" << 1 << "j" << QVariant("J") << "Jente";
+    QTest::newRow("lookup over a value") << "KlasseId" << 0 << "1B" << QVariant(2) << "1B";
+    QTest::newRow("lookup in an empty cell") << "KlasseId" << 2 << "1B" << QVariant(2) << "1B";
+}
+
+void TestGridView::typingOnCells() {
+    QFETCH(QString, column);
+    QFETCH(int, row);
+    QFETCH(QString, keys);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    Form f;
+    f.grid->setColumns(f.columnsWithChoices());
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    if (row == 2) { // the lookup's empty cell
+        f.pupils.setCurrentRow(2);
+        f.pupils.setValue(QStringLiteral("KlasseId"), QVariant());
+        f.pupils.post();
+    }
+    TestTaster::skrivICelle(*f.grid, row, column, keys, 0);
+    QVERIFY(f.editor());
+    // A memo takes Return as a new line; Tab ends it.
+    TestTaster::tast({}, column == u"Merknad" ? Qt::Key_Tab : Qt::Key_Return);
+    QTRY_VERIFY(!f.editor());
+    QCOMPARE(f.pupils.valueAt(row, column).toString(), stored.toString());
+    QCOMPARE(f.display(row, column), shown);
+    QVERIFY(f.errors.isEmpty());
+}
+
+// A typed value the field refuses is told, and stays in the editor to be corrected.
+void TestGridView::refusedTypedChoiceIsTold() {
+    Form f;
+    f.grid->setColumns(f.columnsWithChoices());
+    f.pupils.setSetTextHook(
+        QStringLiteral("Karakter"), [](Dataset& ds, const QString& field, const QString& text) {
+            if (text == u"7")
+                throw DbError(QStringLiteral("«7» er ingen karakter"), DbError::Kind::Validation);
+            ds.setValue(field, text);
+        });
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    TestTaster::skrivICelle(*f.grid, 0, QStringLiteral("Karakter"), QStringLiteral("7"), 0);
+    auto* combo = qobject_cast<QComboBox*>(f.editor());
+    QVERIFY(combo);
+    TestTaster::tast({}, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.errors, QStringList{QStringLiteral("«7» er ingen karakter")});
+    QCOMPARE(f.editor(), combo);
+    QCOMPARE(combo->currentText(), QStringLiteral("7"));
+    QCOMPARE(f.pupils.valueAt(0, QStringLiteral("Karakter")), QVariant(QStringLiteral("4")));
+    TestTaster::tast(QStringLiteral("6"), Qt::Key_Return); // the refused text is selected
+
+    QTRY_VERIFY(!f.editor());
+    QCOMPARE(f.pupils.valueAt(0, QStringLiteral("Karakter")), QVariant(QStringLiteral("6")));
 }
 
 void TestGridView::enterAndTabMoveToNextCell_data() {

@@ -9,6 +9,9 @@ private slots:
     void editorsWriteThroughDataset();
     void checkBoxTogglesAndNullIsUnticked();
     void refusedValueKeepsEditorOpen();
+    void typingOnCells_data();
+    void typingOnCells();
+    void refusedTypedChoiceIsTold();
     void enterAndTabMoveToNextCell_data();
     void enterAndTabMoveToNextCell();
     void newRowStartsAtFirstCell();

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "TestOppslagsliste.h"
 #include "TestSvar.h"
+#include "TestTaster.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "pupils/Elevmerknader.h"
@@ -206,6 +207,117 @@ void TestElevMerknad::skrivefeil() {
     QTRY_COMPARE(svar.meldinger().size(), 1);
     QCOMPARE(p.minne(0, "LererMerknad"), QStringLiteral("Lagret"));
     QCOMPARE(elevAr(p.db(), a, "Term1Merknad"), QStringLiteral("Lagret"));
+}
+
+void TestElevMerknad::annenArbeidsstasjon_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<int>("side");       // the grade book's page
+    QTest::addColumn<QString>("felt");   // the cell the user types into
+    QTest::addColumn<QString>("foer");   // what is stored when the class is read (SQL)
+    QTest::addColumn<QString>("annen");  // the other workstation's write meanwhile (SQL)
+    QTest::addColumn<QString>("taster"); // what the user types
+    QTest::addColumn<QString>("les");    // what is stored afterwards (SQL, one text)
+    QTest::addColumn<QString>("etter");
+    QTest::addColumn<QString>("vises"); // what the cell shows afterwards
+    QTest::addColumn<bool>("avvist");
+    const auto elevAr = [](const char* sett) {
+        return QStringLiteral("UPDATE ElevAr SET %1 WHERE Id = %a").arg(QString::fromUtf8(sett));
+    };
+    const QString tema = QStringLiteral(
+        "INSERT INTO ElevProsjekt (ElevArId, Termin, OverordnetTema, DelTema, SkoleId) VALUES "
+        "(%a, 'H', %1, 'Deres deltema', 1)");
+    const QString lesMerknad = QStringLiteral(
+        "SELECT COALESCE(Term1Merknad, 'null') || '|' || COALESCE(CAST(Term1FravDager AS "
+        "INTEGER), -1) || '|' || COALESCE(CAST(Term1FravTimer AS INTEGER), -1) FROM ElevAr "
+        "WHERE Id = %a");
+    const QString lesTema = QStringLiteral(
+        "SELECT COALESCE(OverordnetTema, 'null') || '|' || COALESCE(DelTema, 'null') || '|' || "
+        "(SELECT COUNT(*) FROM ElevProsjekt WHERE ElevArId = %a) FROM ElevProsjekt WHERE "
+        "ElevArId = %a ORDER BY Id");
+    const int merknad = TFRM_Karakter::SideMerknad;
+    const int prosjekt = TFRM_Karakter::SideProsjekt;
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("remark: the other's remark in the empty cell stays")
+            << merknad << "LererMerknad" << QString() << elevAr("Term1Merknad = 'Deres'") << "Min"
+            << lesMerknad << "Deres|-1|-1"
+            << "Deres" << true;
+        row("remark: an empty text is an empty cell")
+            << merknad << "LererMerknad" << elevAr("Term1Merknad = ''") << QString() << "Min"
+            << lesMerknad << "Min|-1|-1"
+            << "Min" << false;
+        row("remark: the other's absence beside it stays")
+            << merknad << "LererMerknad" << QString() << elevAr("Term1FravTimer = 4") << "Min"
+            << lesMerknad << "Min|-1|4"
+            << "Min" << false;
+        row("absence: the other's number stays")
+            << merknad << "FravDager" << elevAr("Term1FravDager = 2")
+            << elevAr("Term1FravDager = 5") << "3" << lesMerknad << "null|5|-1"
+            << "5" << true;
+        row("absence: typed over the number shown")
+            << merknad << "FravDager" << elevAr("Term1FravDager = 2") << QString() << "3"
+            << lesMerknad << "null|3|-1"
+            << "3" << false;
+        row("theme: the other's new row stays")
+            << prosjekt << "ProsjektOverordnet" << QString() << tema.arg("'Deres'") << "Min"
+            << lesTema << "Deres|Deres deltema|1"
+            << "Deres" << true;
+        row("theme: the other's sub-theme beside it stays")
+            << prosjekt << "ProsjektOverordnet" << tema.arg("NULL")
+            << QStringLiteral("UPDATE ElevProsjekt SET DelTema = 'Nytt deltema' WHERE ElevArId "
+                              "= %a")
+            << "Min" << lesTema << "Min|Nytt deltema|1"
+            << "Min" << false;
+        row("theme: the other's change of the theme stays")
+            << prosjekt << "ProsjektOverordnet" << tema.arg("'Gammelt'")
+            << QStringLiteral("UPDATE ElevProsjekt SET OverordnetTema = 'Deres' WHERE ElevArId "
+                              "= %a")
+            << "Min" << lesTema << "Deres|Deres deltema|1"
+            << "Deres" << true;
+    });
+}
+
+// Another workstation writes the pupil year while the class is shown; the user then types into
+// the cell. What the other stored in the same cell stays and the user is told; anything else
+// the user typed is stored beside what the other wrote.
+void TestElevMerknad::annenArbeidsstasjon() {
+    QFETCH(ServerKind, engine);
+    QFETCH(int, side);
+    QFETCH(QString, felt);
+    QFETCH(QString, foer);
+    QFETCH(QString, annen);
+    QFETCH(QString, taster);
+    QFETCH(QString, les);
+    QFETCH(QString, etter);
+    QFETCH(QString, vises);
+    QFETCH(bool, avvist);
+    int a = 0;
+    const auto sql = [&a](QString tekst) {
+        return tekst.replace(QStringLiteral("%a"), QString::number(a));
+    };
+    // The project page shows in the years that had project work.
+    const QString ar =
+        side == TFRM_Karakter::SideProsjekt ? QStringLiteral("2008-2009") : QString(kAar);
+    Protokoll p(engine, [&](Database& db) {
+        a = elev(db, klasse(db, "9A", 9, ar), 1, "Aas", false, ar);
+        if (!foer.isEmpty())
+            db.exec(sql(foer));
+    });
+    AktivtSkoleAr = ar;
+    const Meldingssvar svar;
+    QVERIFY(p.visAktiv("9A", side));
+    if (!annen.isEmpty())
+        TestDb::execElsewhere(p.db(), sql(annen));
+    GridView& grid =
+        side == TFRM_Karakter::SideMerknad ? *p.f().MerknadGridView : *p.f().ProsjektGridView;
+    const bool memo = felt == u"LererMerknad";
+    TestTaster::skrivICelle(grid, 0, felt, taster, memo ? Qt::Key_Tab : Qt::Key_Return);
+    QTRY_COMPARE(svar.meldinger(),
+                 avvist ? QStringList{"Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer "
+                                      "ofte!"}
+                        : QStringList());
+    QCOMPARE(p.db().scalar(sql(les)).toString(), etter);
+    // Refused, the class is read again: the cell shows what the other stored.
+    QTRY_COMPARE(p.minne(0, felt.toUtf8().constData()), vises);
 }
 
 void TestElevMerknad::taster() {

@@ -7,6 +7,8 @@ private slots:
     void celler_data();
     void celler();
     void skrivefeil();
+    void annenArbeidsstasjon_data();
+    void annenArbeidsstasjon();
     void taster();
     void fravar_data();
     void fravar();

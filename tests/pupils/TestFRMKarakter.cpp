@@ -6,6 +6,7 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "TestTaster.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
@@ -514,6 +515,7 @@ void TestFRMKarakter::inntasting() {
         karakter(db, b, 9010, "5", "H", "Merk");
     });
     const Meldingssvar svar;
+    const RefusjonSomMelding refusjon;
     p.f().FormShow();
     const auto rad = [](int e, const char* t, int felt, const char* k) {
         return QStringLiteral("%1|%2|%3|%4|1")
@@ -529,13 +531,19 @@ void TestFRMKarakter::inntasting() {
     QCOMPARE(p.minne(0, "F9010"), QStringLiteral("4"));
     p.skriv(0, "KarakterGridF9010", QStringLiteral("6"));
     QCOMPARE(karakterer(p.db()).first(), rad(a, "H", 9010, "6"));
-    // Rejected: the stored grade comes back, or the cell stays empty; nothing is written.
+    // Rejected: told, the stored grade stays, or the cell stays empty; nothing is written.
+    QStringList fortalt;
     for (const char* feil : {"7", " 4", "FU"}) {
-        p.skriv(0, "KarakterGridF9010", QString::fromUtf8(feil));
+        QVERIFY(!p.skriv(0, "KarakterGridF9010", QString::fromUtf8(feil)));
         QCOMPARE(p.minne(0, "F9010"), QStringLiteral("6"));
-        p.skriv(0, "KarakterGridF9020", QString::fromUtf8(feil));
+        QVERIFY(!p.skriv(0, "KarakterGridF9020", QString::fromUtf8(feil)));
         QCOMPARE(p.minne(0, "F9020"), QString());
+        fortalt << QStringLiteral("«%1» er ikke en gyldig verdi i dette feltet.")
+                       .arg(QString::fromUtf8(feil))
+                << QStringLiteral("«%1» er ikke en gyldig verdi i dette feltet.")
+                       .arg(QString::fromUtf8(feil));
     }
+    QCOMPARE(svar.meldinger(), fortalt);
     QCOMPARE(karakterer(p.db()).size(), 3);
     // Clearing deletes this term's row only, and keeps a row with remarks without its grade.
     p.skriv(0, "KarakterGridF9010", QStringLiteral(" "));
@@ -543,7 +551,7 @@ void TestFRMKarakter::inntasting() {
     QCOMPARE(karakterer(p.db()), QStringList({rad(a, "V", 9010, "3"), rad(b, "H", 9010, "")}));
     QCOMPARE(p.minne(1, "F9010"), QString());
     QCOMPARE(p.minne(1, "KarakterIdMerknad"), QStringLiteral(";9010;"));
-    QVERIFY(svar.stilt().isEmpty());
+    QCOMPARE(svar.stilt().size(), fortalt.size()); // nothing else asked
 
     // Through the editor: the year's items, 40 characters at most, the typed text checked.
     p.f().resize(800, 400);
@@ -565,6 +573,66 @@ void TestFRMKarakter::inntasting() {
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE(karakterer(p.db()).first(), rad(a, "H", 9020, "F")); // committed queued
     QCOMPARE(p.minne(0, "F9020"), QStringLiteral("F"));
+}
+
+void TestFRMKarakter::tasterPaCelle_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("lagret"); // the grade stored before; empty: none
+    QTest::addColumn<QString>("taster");
+    QTest::addColumn<QString>("etter"); // the grade stored afterwards
+    QTest::addColumn<QString>("melding");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("a grade over a grade") << "4"
+                                    << "5"
+                                    << "5"
+                                    << "";
+        row("decimals over a grade") << "4"
+                                     << "5.7"
+                                     << "5"
+                                     << "";
+        row("a grade in an empty cell") << ""
+                                        << "6"
+                                        << "6"
+                                        << "";
+        row("the first item of a letter") << "4"
+                                          << "i"
+                                          << "IV"
+                                          << "";
+        row("no such grade") << "4"
+                             << "7"
+                             << "4"
+                             << "«7» er ikke en gyldig verdi i dette feltet.";
+    });
+}
+
+// Keys pressed on a grade cell of the grid: the first replaces what the cell held, the list's
+// first item that starts with them is picked, and a value the list refuses is told.
+void TestFRMKarakter::tasterPaCelle() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, lagret);
+    QFETCH(QString, taster);
+    QFETCH(QString, etter);
+    QFETCH(QString, melding);
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) {
+        a = elev(db, klasse(db, "9A", 9), 1, "Aas");
+        if (!lagret.isEmpty())
+            karakter(db, a, 9010, lagret.toUtf8().constData());
+    });
+    const Meldingssvar svar;
+    const RefusjonSomMelding refusjon;
+    QVERIFY(p.visAktiv());
+    TestTaster::skrivICelle(p.grid(), 0, QStringLiteral("KarakterGridF9010"), taster,
+                            Qt::Key_Return);
+    QTRY_COMPARE(karakterer(p.db()),
+                 QStringList{QStringLiteral("%1|H|9010|%2|1").arg(a).arg(etter)});
+    QCOMPARE(p.minne(0, "F9010"), etter);
+    QCOMPARE(svar.meldinger(), melding.isEmpty() ? QStringList() : QStringList{melding});
+    // A refused text stays in the editor, to be corrected or given up.
+    auto* combo = p.grid().findChild<QComboBox*>(QStringLiteral("gridEditor"));
+    QCOMPARE(p.grid().isEditing(), !melding.isEmpty());
+    if (!melding.isEmpty())
+        QVERIFY(combo && combo->currentText() == taster);
 }
 
 void TestFRMKarakter::konflikt_data() {

@@ -23,6 +23,8 @@ private slots:
     void skriverIkke();
     void inntasting_data();
     void inntasting();
+    void tasterPaCelle_data();
+    void tasterPaCelle();
     void konflikt_data();
     void konflikt();
     void annenArbeidsstasjon_data();

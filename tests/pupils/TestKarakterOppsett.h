@@ -4,7 +4,9 @@
 // grades, and a logged-on administrator with the grade book made.
 
 #include "TestInnlogging.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "platform/data/DataWidgets.h"
 #include "platform/db/Database.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridTable.h"
@@ -15,6 +17,8 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -106,6 +110,16 @@ inline void fagsett(Database& db) {
     sql(db, QStringLiteral("UPDATE FagKarakter SET TilSkoleår = '-' WHERE FagId = 27"));
 }
 
+// While it lives, a grid's refusal of what was typed is told in a message box, as the main
+// window has it told.
+struct RefusjonSomMelding {
+    RefusjonSomMelding() {
+        DataWidgets::setErrorHandler(
+            [](const QString& melding) { VisMeldingBoks(melding, ProgNavn, mbStopp); });
+    }
+    ~RefusjonSomMelding() { DataWidgets::setErrorHandler({}); }
+};
+
 // A logged-on administrator in school year 2010-2011, autumn, with the grade book made.
 struct Protokoll {
     explicit Protokoll(ServerKind kind, const std::function<void(Database&)>& forbered = {})
@@ -122,6 +136,19 @@ struct Protokoll {
     }
     Database& db() { return inn.db(); }
     TFRM_Karakter& f() { return *skjema; }
+    // Shows the grade book on the screen with the class `klasse` (the first when empty) and the
+    // page `side`, active as after a click on it: keys go where a person's would. False when the
+    // window did not become active.
+    bool visAktiv(const char* klasse = "", int side = TFRM_Karakter::SideFag) {
+        f().resize(900, 500);
+        f().show();
+        f().FormShow();
+        if (*klasse)
+            velg(klasse);
+        f().Sider->setCurrentIndex(side);
+        f().activateWindow(); // after the progress window of the class read
+        return QTest::qWaitForWindowActive(&f());
+    }
     GridView& grid() { return *skjema->KarakterGridView; }
     void velg(const char* klasse) {
         f().CB_Klasse->setCurrentIndex(f().CB_Klasse->findText(QString::fromUtf8(klasse)));

@@ -336,6 +336,14 @@ void TestPasgrupper::medlemmer() {
     QCOMPARE(spurt.stilt().last().caption, QStringLiteral("Slette prøvegruppe"));
     QCOMPARE(s.rader(QStringLiteral("SELECT Navn FROM Prove")).size(), 2);
     svar = 6;
+    // Changed by another workstation after the list was read: kept, and the user is told.
+    TestDb::execElsewhere(db, QStringLiteral("UPDATE Prove SET Sprak = 'nn' WHERE Id = ?"),
+                          {gruppe});
+    side.btnSlettGruppe->click();
+    QCOMPARE(spurt.meldinger().last(),
+             QStringLiteral("Rada er endra eller sletta av ein annan brukar. Data blir lesne inn "
+                            "på nytt."));
+    QCOMPARE(s.rader(QStringLiteral("SELECT Navn FROM Prove")).size(), 2);
     side.SlettGruppe();
     QCOMPARE(s.rader(QStringLiteral("SELECT Navn FROM Prove")), QStringList{"NPLES_5B"});
     for (const char* t : {"ProveElev WHERE ProveId = ?", "ProveLerer WHERE ProveId = ?"})

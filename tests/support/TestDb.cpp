@@ -186,4 +186,10 @@ QStringList rowTexts(Database& db, const QString& sql, const QVariantList& value
     return rows;
 }
 
+void execElsewhere(Database& db, const QString& sql, const QVariantList& values) {
+    Database andre;
+    andre.open(db.params());
+    andre.exec(sql, values);
+}
+
 } // namespace TestDb

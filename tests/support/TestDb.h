@@ -54,4 +54,8 @@ QString templateFile();
 // One text per row of `sql`: the columns joined by "|", dates as yyyy-mm-dd, null as "".
 QStringList rowTexts(Database& db, const QString& sql, const QVariantList& values = {});
 
+// Runs `sql` over a connection of its own to the database of `db`: another workstation's write,
+// committed when it returns.
+void execElsewhere(Database& db, const QString& sql, const QVariantList& values = {});
+
 } // namespace TestDb

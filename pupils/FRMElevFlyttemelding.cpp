@@ -159,11 +159,10 @@ void TFRM_ElevFlyttemelding::byggSkjema() {
 }
 
 TFlyttemeldingSkjema TFRM_ElevFlyttemelding::Skjema() {
-    if (!FRM_ElevFlyttemelding)
-        FRM_ElevFlyttemelding = new TFRM_ElevFlyttemelding(OppslagEier());
-    TFRM_ElevFlyttemelding* skjema = FRM_ElevFlyttemelding;
     // A notice shown without blocking gives way to the modal new one.
-    skjema->hide();
+    if (FRM_ElevFlyttemelding)
+        FRM_ElevFlyttemelding->hide();
+    TFRM_ElevFlyttemelding* skjema = &Oppslagsskjema(FRM_ElevFlyttemelding);
     skjema->sqlElevFlyttemelding.setReadOnly(false);
     return {&skjema->sqlElevFlyttemelding, [skjema] {
                 skjema->FormShow();
@@ -172,9 +171,7 @@ TFlyttemeldingSkjema TFRM_ElevFlyttemelding::Skjema() {
 }
 
 void TFRM_ElevFlyttemelding::Apne(int id, bool skrivebeskyttet) {
-    if (!FRM_ElevFlyttemelding)
-        FRM_ElevFlyttemelding = new TFRM_ElevFlyttemelding(OppslagEier());
-    TFRM_ElevFlyttemelding& skjema = *FRM_ElevFlyttemelding;
+    TFRM_ElevFlyttemelding& skjema = Oppslagsskjema(FRM_ElevFlyttemelding);
     try {
         Dataset& melding = skjema.sqlElevFlyttemelding;
         melding.close();

@@ -222,6 +222,7 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
     resize(640, 560);
     SettSprak(Malform::Bokmal);
     SettSkoletype();
+    brukSkrivetilgang();
 }
 
 namespace {
@@ -345,12 +346,8 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     QPushButton* mobil = lagKnapp(side, "Button1");
     iRad("dtxtTelefon", tlf);
     iRad("dtxtMobil", mobil);
-    connect(tlf, &QPushButton::clicked, this, vakt([this] {
-                VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("TelefonKode"));
-            }));
-    connect(mobil, &QPushButton::clicked, this, vakt([this] {
-                VisOppslagRetningsnummer(sqlElevKartotek, QStringLiteral("MobilKode"));
-            }));
+    connect(tlf, &QPushButton::clicked, this, vakt([this] { velgLandskode("TelefonKode"); }));
+    connect(mobil, &QPushButton::clicked, this, vakt([this] { velgLandskode("MobilKode"); }));
     dtxtFornavn = side->findChild<DbEdit*>(QStringLiteral("dtxtFornavn"));
     dtxtEtternavn = side->findChild<DbEdit*>(QStringLiteral("dtxtEtternavn"));
     dtxtFodt = side->findChild<DbDateEdit*>(QStringLiteral("dtxtFodt"));
@@ -358,6 +355,11 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     dtxtPostNr = side->findChild<DbEdit*>(QStringLiteral("dtxtPostNr"));
     dtxtKommuneNr = side->findChild<DbEdit*>(QStringLiteral("dtxtKommuneNr"));
     dtxtKommune = side->findChild<DbEdit*>(QStringLiteral("dtxtKommune"));
+}
+
+void TFRM_ElevKartotek::velgLandskode(const char* felt) {
+    if (harElev())
+        VisOppslagRetningsnummer(sqlElevKartotek, QString::fromUtf8(felt));
 }
 
 void TFRM_ElevKartotek::byggSfoSide(QWidget* side) {
@@ -615,8 +617,10 @@ void TFRM_ElevKartotek::ElevlisteLagret(const QString& tabell, const QVariant& i
 // Gender, written form and "Sluttet" are stored through the card's own rows on any page (a
 // direct update would leave the card's rows behind).
 void TFRM_ElevKartotek::lagreFelt(Dataset& ds, const QString& felt, const QVariant& verdi) {
-    if (!ds.isOpen() || ds.isEmpty())
+    if (!ds.isOpen() || ds.isEmpty()) {
+        visVerdier();
         return;
+    }
     lagreUbundet([&] {
         ds.edit();
         ds.setValue(felt, verdi);
@@ -647,8 +651,13 @@ void TFRM_ElevKartotek::lagreUbundet(const std::function<void()>& lagre) {
 }
 
 void TFRM_ElevKartotek::chkSluttetClick(bool sluttet) {
-    if (m_settes || !m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty())
+    if (m_settes)
         return;
+    // Without a pupil (or a row in the list) there is nothing to change: the box shows no tick.
+    if (!harElev() || !m_kilde || !m_kilde->isOpen() || m_kilde->isEmpty()) {
+        visVerdier();
+        return;
+    }
     if (VisMeldingBoks(QStringLiteral("Vil du endre status på eleven for dette skoleåret?"),
                        QStringLiteral("Endre status på elev"), mbJaNei + mbSporsmal) != mrYes) {
         m_settes = true;
@@ -676,46 +685,56 @@ void TFRM_ElevKartotek::ByttDataSource(Dataset* kilde) {
 }
 
 // Opens the card's pupil and pupil year for the master's current row; with no row (or while
-// hidden) the card holds nothing open.
+// hidden) the card holds nothing open and shows an empty card on which nothing can be written.
 void TFRM_ElevKartotek::FormShow() {
     const bool rad = isVisible() && m_kilde && m_kilde->isOpen() && !m_kilde->isEmpty();
     try {
-        if (!rad) {
+        if (rad) {
+            apneElev();
+        } else {
             sqlElevKartotek.close();
             sqlElevArKartotek.close();
             lukkForesatte();
-            return;
         }
-        // The municipality register is read the first time a card needs its names.
-        if (DM_Skjema && !DM_Skjema->sqlKommune.isOpen())
-            DM_Skjema->sqlKommune.open();
-        const QVariant elevId = m_kilde->value(QStringLiteral("ElevId"));
-        const QVariant elevArId = m_kilde->value(QStringLiteral("Id"));
-        if (!(sqlElevKartotek.isOpen() && sqlElevKartotek.value(QStringLiteral("Id")) == elevId)) {
-            sqlElevKartotek.setParams({elevId});
-            sqlElevKartotek.open();
-        }
-        if (!(sqlElevArKartotek.isOpen() &&
-              sqlElevArKartotek.value(QStringLiteral("Id")) == elevArId)) {
-            sqlElevArKartotek.setParams({elevArId});
-            sqlElevArKartotek.open();
-        }
-        for (DbEdit* e : findChildren<DbEdit*>())
-            if (Dataset* ds = e->link().dataset(); ds && ds->hasField(e->link().fieldName()))
-                if (const int bredde = ds->field(e->link().fieldName()).width; bredde > 0)
-                    e->setMaxLength(bredde);
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
     }
     visVerdier();
+    brukSkrivetilgang();
     etterElevbytte();
 }
 
+void TFRM_ElevKartotek::apneElev() {
+    // The municipality register is read the first time a card needs its names.
+    if (DM_Skjema && !DM_Skjema->sqlKommune.isOpen())
+        DM_Skjema->sqlKommune.open();
+    const QVariant elevId = m_kilde->value(QStringLiteral("ElevId"));
+    const QVariant elevArId = m_kilde->value(QStringLiteral("Id"));
+    if (!(sqlElevKartotek.isOpen() && sqlElevKartotek.value(QStringLiteral("Id")) == elevId)) {
+        sqlElevKartotek.setParams({elevId});
+        sqlElevKartotek.open();
+    }
+    if (!(sqlElevArKartotek.isOpen() &&
+          sqlElevArKartotek.value(QStringLiteral("Id")) == elevArId)) {
+        sqlElevArKartotek.setParams({elevArId});
+        sqlElevArKartotek.open();
+    }
+    for (DbEdit* e : findChildren<DbEdit*>())
+        if (Dataset* ds = e->link().dataset(); ds && ds->hasField(e->link().fieldName()))
+            if (const int bredde = ds->field(e->link().fieldName()).width; bredde > 0)
+                e->setMaxLength(bredde);
+}
+
+// The controls that write are locked while the card is read-only and while it shows no pupil.
+void TFRM_ElevKartotek::brukSkrivetilgang() {
+    BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), m_skrivebeskyttet || !harElev());
+}
+
+// The pages show the new pupil (or nothing, without one).
 void TFRM_ElevKartotek::etterElevbytte() {
-    if (!sqlElevKartotek.isOpen())
-        return;
     SiderChange();
-    visForesatte();
+    if (sqlElevKartotek.isOpen())
+        visForesatte();
 }
 
 // The caption and the unbound controls from the pupil and the master row.
@@ -826,7 +845,7 @@ void TFRM_ElevKartotek::VisElevBilde() {
 }
 
 void TFRM_ElevKartotek::mnuBrukStandardBildeClick() {
-    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+    if (!kanSkrive())
         return;
     try {
         sqlElevKartotek.edit();
@@ -868,7 +887,7 @@ bool bildemappeGyldig(const QString& mappe, Malform m) {
 } // namespace
 
 void TFRM_ElevKartotek::mnuBildeFilClick() {
-    if (!sqlElevKartotek.isOpen() || sqlElevKartotek.isEmpty())
+    if (!kanSkrive())
         return;
     // The folder the photo is shown from: the pupil's own class (also on the search page).
     const TElevkortVert* vert = ElevkortVert();
@@ -912,14 +931,19 @@ void TFRM_ElevKartotek::SettLesemodus(bool skrivebeskyttet) {
     // refused has been told and goes.
     if (skrivebeskyttet && !lagreVentende())
         forkastVentende();
+    m_skrivebeskyttet = skrivebeskyttet;
     trygt([&] {
         for (Dataset* ds : kortetsData())
             ds->setReadOnly(skrivebeskyttet);
         TFRM_ElevFlyttemelding::Lesemodus(skrivebeskyttet);
-        BrukSkrivebeskyttListe(this, SkrivebeskyttListeFor(kNavn), skrivebeskyttet);
+        brukSkrivetilgang();
         // The guardian pages decide their protection from the same rights.
         visForesatte();
     });
+}
+
+bool TFRM_ElevKartotek::kanSkrive() const {
+    return harElev() && !m_skrivebeskyttet && !sqlElevKartotek.isReadOnly();
 }
 
 QList<Dataset*> TFRM_ElevKartotek::kortetsData() {

@@ -186,6 +186,13 @@ private:
     void sidetasterIListe(GridView* liste);
     // Refreshes the active page and the guardians after the pupil changed.
     void etterElevbytte();
+    // Opens the pupil and the pupil year of the master's current row.
+    void apneElev();
+    void brukSkrivetilgang();
+    // True when the card shows a pupil and is not read-only.
+    bool kanSkrive() const;
+    // "Landskode": the dialling-code list writes into the pupil's field `felt`.
+    void velgLandskode(const char* felt);
     // Enter, Down and Up between the fields of one panel.
     bool txtKeyDown(QWidget* felt, QKeyEvent* e);
     bool blaSide(QKeyEvent* e);
@@ -211,5 +218,6 @@ private:
     void lagreBildeFil(const QString& mappe, const QString& valgt, Malform m);
     Dataset* m_kilde = nullptr;
     bool m_settes = false; // the card itself sets the unbound controls
+    bool m_skrivebeskyttet = false;
     Malform m_malform = Malform::Bokmal;
 };

@@ -356,7 +356,8 @@ void TFRM_ElevKartotek::BeskyttForesatt2(bool p) {
 
 void TFRM_ElevKartotek::beskyttForesatt(int nr, bool p) {
     ForesattSide& s = foresattside(nr);
-    const bool kan = kanRedigereForesatte();
+    // An empty card has no pupil to give a guardian.
+    const bool kan = kanRedigereForesatte() && harElev();
     const bool beskyttet = p || !kan;
     // Choosing and swapping also serve a pupil who has no such guardian yet.
     s.velg->setEnabled(kan);

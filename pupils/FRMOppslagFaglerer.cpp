@@ -177,9 +177,7 @@ void TFRM_OppslagFaglerer::SettSprak(Malform malform) {
 }
 
 std::optional<int> TFRM_OppslagFaglerer::Velg(int fagId, bool visAlleFag) {
-    if (!FRM_OppslagFaglerer)
-        FRM_OppslagFaglerer = new TFRM_OppslagFaglerer(OppslagEier());
-    TFRM_OppslagFaglerer& skjema = *FRM_OppslagFaglerer;
+    TFRM_OppslagFaglerer& skjema = Oppslagsskjema(FRM_OppslagFaglerer);
     skjema.ValgtFagId = fagId;
     skjema.VisAlleFag = visAlleFag;
     skjema.FormShow();

@@ -151,8 +151,7 @@ void TFRM_OppslagForesatt::byggListe() {
 int TFRM_OppslagForesatt::Vis(const QString& sokeNavn) {
     {
         const BusyCursor opptatt;
-        if (!FRM_OppslagForesatt)
-            FRM_OppslagForesatt = new TFRM_OppslagForesatt(OppslagEier());
+        Oppslagsskjema(FRM_OppslagForesatt);
         FRM_OppslagForesatt->txtSokeNavn->setText(sokeNavn);
         FRM_OppslagForesatt->btnSokClick();
     }

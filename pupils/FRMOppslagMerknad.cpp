@@ -56,12 +56,12 @@ void TFRM_OppslagMerknad::byggSkjema() {
 }
 
 int TFRM_OppslagMerknad::Vis() {
+    TFRM_OppslagMerknad* liste = nullptr;
     {
         const BusyCursor opptatt;
-        if (!FRM_OppslagMerknad)
-            FRM_OppslagMerknad = new TFRM_OppslagMerknad(OppslagEier());
+        liste = &Oppslagsskjema(FRM_OppslagMerknad);
     }
-    return Dialogs::execModal(*FRM_OppslagMerknad);
+    return Dialogs::execModal(*liste);
 }
 
 std::optional<int> TFRM_OppslagMerknad::Velg() {

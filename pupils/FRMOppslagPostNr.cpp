@@ -78,10 +78,9 @@ void TFRM_OppslagPostNrSted::Vis() {
 }
 
 std::optional<TPostNr> TFRM_OppslagPostNrSted::Velg() {
-    if (!FRM_OppslagPostNrSted)
-        FRM_OppslagPostNrSted = new TFRM_OppslagPostNrSted(OppslagEier());
-    FRM_OppslagPostNrSted->FormShow();
-    if (Dialogs::execModal(*FRM_OppslagPostNrSted) != mrOk)
+    TFRM_OppslagPostNrSted& liste = Oppslagsskjema(FRM_OppslagPostNrSted);
+    liste.FormShow();
+    if (Dialogs::execModal(liste) != mrOk)
         return std::nullopt;
     return ValgtPostNr;
 }

@@ -4,6 +4,7 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,7 +26,28 @@ void SettTips(QWidget* skjema, int tips) {
 }
 
 QWidget* OppslagEier() {
+    if (QWidget* oppe = Dialogs::ownerWindow())
+        return oppe;
     return Skjema(QStringLiteral("FRM_Hoved"));
+}
+
+namespace {
+
+bool erUnder(const QWidget* vindu, const QWidget* liste) {
+    for (const QWidget* w = vindu; w; w = w->parentWidget())
+        if (w == liste)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TilOppslagEier(QWidget& liste) {
+    QWidget* eier = OppslagEier();
+    // A shown list would be hidden by a new parent; a window opened from the list keeps it.
+    if (!eier || liste.isVisible() || liste.parentWidget() == eier || erUnder(eier, &liste))
+        return;
+    liste.setParent(eier, liste.windowFlags());
 }
 
 namespace {

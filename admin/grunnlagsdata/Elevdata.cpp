@@ -28,7 +28,7 @@ void lagreEndringer(Database& db, const QVariant& elevId, const QVector<ColumnCh
 }
 
 NyElev leggTilElev(Database& db, const QVariant& skoleId, const QString& skoleAr,
-                   const QVariant& klasseId) {
+                   const QVariant& klasseId, const QString& malform) {
     NyElev ny;
     Transaction t(db);
     ny.elevId = db.insertReturningId(
@@ -39,9 +39,9 @@ NyElev leggTilElev(Database& db, const QVariant& skoleId, const QString& skoleAr
     ny.elevArId = db.insertReturningId(
         QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, Sluttet, "
                        "KontaktLererId, Term1FravTimer, Term2FravTimer, Term1FravDager, "
-                       "Term2FravDager, SkoleId) VALUES (?, ?, ?, 0, ?, 0, 0, 0, 0, 0, ?) "
-                       "RETURNING Id"),
-        {ny.elevId, skoleAr, klasseId, false, skoleId});
+                       "Term2FravDager, SkoleId, Malform) VALUES (?, ?, ?, 0, ?, 0, 0, 0, 0, 0, "
+                       "?, ?) RETURNING Id"),
+        {ny.elevId, skoleAr, klasseId, false, skoleId, malform});
     t.commit();
     return ny;
 }

@@ -28,9 +28,10 @@ struct NyElev {
     qint64 elevId = 0;
     qint64 elevArId = 0;
 };
-// A new, empty pupil of the school with a year row in the class, in one transaction.
+// A new, empty pupil of the school with a year row in the class written in `malform` ("BM" or
+// "NN", the school's written form), in one transaction.
 NyElev leggTilElev(Database& db, const QVariant& skoleId, const QString& skoleAr,
-                   const QVariant& klasseId);
+                   const QVariant& klasseId, const QString& malform);
 
 // Deletes a pupil year with its projects, grades and group memberships, and the pupil with
 // the last pupil year in whichever school year, in one transaction.

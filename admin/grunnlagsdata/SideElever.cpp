@@ -8,6 +8,7 @@
 #include "admin/grunnlagsdata/Skoletype.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/db/CheckedUpdate.h"
@@ -522,8 +523,11 @@ void TSideElever::K_Ny_ElevClick() {
     memElever.post();
     Database& db = *memElever.database();
     Elevdata::NyElev ny;
+    // The pupil year is written in the school's written form until the card says otherwise.
+    const QString malform = malformKode(GjeldendeMalform());
     try {
-        ny = Elevdata::leggTilElev(db, BrukerTilgang.SkoleId, AktivtSkoleAr, AktivKlasseId);
+        ny =
+            Elevdata::leggTilElev(db, BrukerTilgang.SkoleId, AktivtSkoleAr, AktivKlasseId, malform);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Ny elev: ") + e.message() + u' ' + e.detail(), 1);
         VisMeldingBoks(feilVedLagring(), ProgNavn, mbStopp);
@@ -545,6 +549,7 @@ void TSideElever::K_Ny_ElevClick() {
             {"Etternavn", QString()},
             {"Fornavn", QString()},
             {"Nr", 0},
+            {"Malform", malform},
             {"KontaktLererId", 0},
             {"Sluttet", false},
             {"IkkeOffentlig", false},

@@ -299,6 +299,9 @@ void TSideSok::K_Vis_ElevClick() {
         kort->close();
         return;
     }
+    // An empty result has no pupil to show.
+    if (!sqlFinnElev.isOpen() || sqlFinnElev.isEmpty())
+        return;
     byttElevkortKilde(&sqlFinnElev);
     kort->show();
 }

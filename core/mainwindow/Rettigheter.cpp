@@ -1,11 +1,12 @@
 #include "core/mainwindow/Rettigheter.h"
 
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QHash>
 
@@ -105,7 +106,9 @@ SkrivebeskyttListe elevKartotekListe() {
              "dtxtAvgiverskoleNavn",
              "dmemTidSkoler",
              "btnTelefonKode",
-             "Button1"}};
+             "Button1",
+             "mnuBildeFil",
+             "mnuBrukStandardBilde"}};
 }
 
 int rapportGruppe() {
@@ -198,4 +201,7 @@ void BrukSkrivebeskyttListe(QWidget* skjema, const SkrivebeskyttListe& liste,
     forHver(skjema, liste.tabeller, [&](QWidget* w) { stilTabell(w, skrivebeskyttet); });
     forHver(skjema, liste.felt, [&](QWidget* w) { fargFelt(w, skrivebeskyttet); });
     forHver(skjema, liste.knapper, [&](QWidget* w) { w->setEnabled(!skrivebeskyttet); });
+    for (const QString& n : liste.knapper)
+        for (QAction* a : skjema->findChildren<QAction*>(n))
+            a->setEnabled(!skrivebeskyttet);
 }

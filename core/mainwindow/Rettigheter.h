@@ -29,7 +29,7 @@ void KjorSettLesemodus(QWidget* skjema, bool skrivebeskyttet);
 struct SkrivebeskyttListe {
     QStringList tabeller; // grid views: the read-only grid style
     QStringList felt;     // fields: the read-only colour
-    QStringList knapper;  // buttons and fields enabled only when editable
+    QStringList knapper;  // buttons, fields and menu entries enabled only when editable
 };
 
 // The list of a long-lived form by its instance name (empty lists for forms without one).

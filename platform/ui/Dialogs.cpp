@@ -23,6 +23,19 @@ bool isOrdinaryWindow(const QWidget* w) {
            type != Qt::Desktop;
 }
 
+bool staysOnTop(const QWidget* w) {
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// A modal box blocks every other window of ours: a window that stays on top must not hide it,
+// whichever window the box was opened over.
+bool anyWindowStaysOnTop(const QWidget& besides) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &besides && isOrdinaryWindow(w) && staysOnTop(w))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QWidget* ownerWindow() {
@@ -35,7 +48,7 @@ QWidget* ownerWindow() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!isOrdinaryWindow(w))
             continue;
-        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        if (staysOnTop(w))
             return w;
         only = w;
         ++visible;
@@ -45,8 +58,7 @@ QWidget* ownerWindow() {
 
 void showInFront(QWidget& box, QWidget* parent) {
     // Changing the flags of a shown window would hide it.
-    if (!box.isVisible() && parent &&
-        parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    if (!box.isVisible() && ((parent && staysOnTop(parent->window())) || anyWindowStaysOnTop(box)))
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     // Queued before the box's own event loop starts, so it runs once the box is shown.
     QTimer::singleShot(0, &box, [&box] {

@@ -31,8 +31,9 @@ using Answerer = std::function<int(const Question&)>;
 // active window, else a visible window that stays on top (it would hide the box), else the one
 // visible window. Null when none of these is there.
 QWidget* ownerWindow();
-// Makes `box` come to the front over `parent` when it is shown: it stays on top as its parent
-// does, and it is raised and activated once shown.
+// Makes the modal `box` come to the front over `parent` when it is shown: it stays on top when
+// its parent does or any other window of ours does (that window would hide it otherwise), and
+// it is raised and activated once shown.
 void showInFront(QWidget& box, QWidget* parent);
 
 // Installs (or, with an empty function, removes) the answerer.

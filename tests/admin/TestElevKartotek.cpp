@@ -15,6 +15,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslag.h"
+#include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/grid/GridView.h"
@@ -27,10 +28,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -43,6 +46,12 @@ SKOLE_TEST(TestElevKartotek);
 using namespace ElevkortFixtur;
 
 namespace {
+
+// The user may choose guardians: the edit right and an open term.
+void redigerbarForesatt() {
+    BrukerTilgang.GrunnlagsdataRediger = true;
+    TerminGodkjent = false;
+}
 
 // The class folder "1A/" in `tmp` with "Ola Nordmann.jpg" and "Eget.jpg", and "x.jpg" beside
 // it; empty when it could not be made.
@@ -104,15 +113,65 @@ void TestElevKartotek::vindu() {
     QVERIFY(!k.kort->isVisible());
 }
 
-// A class without pupils: showing the card opens none of its datasets.
+void TestElevKartotek::tomListe_data() {
+    TestDb::addEngineRows();
+}
+
+// A class without pupils: the card opens none of its datasets and is empty and read-only,
+// though a pupil was shown before; what a person clicks there stores nothing and says nothing.
+// Back on a pupil, the card writes again.
 void TestElevKartotek::tomListe() {
-    Kort k(ServerKind::Local);
-    k.d.skjema->klasser->sqlKlasse.locate(QStringLiteral("Id"), k.b);
-    k.d.skjema->klasser->DBG_KlasselisteViewCellClick();
+    QFETCH(ServerKind, engine);
+    Kort k(engine);
+    Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
+    redigerbarForesatt();
+    k.vis(k.nordmann);
+    k.kort->hide();
+    const auto velgKlasse = [&](const QVariant& id) {
+        k.d.skjema->klasser->sqlKlasse.locate(QStringLiteral("Id"), id);
+        k.d.skjema->klasser->DBG_KlasselisteViewCellClick();
+    };
+    velgKlasse(k.b);
     QVERIFY(k.liste().isEmpty());
     k.kort->show();
     QVERIFY(!k.kort->sqlElevKartotek.isOpen());
     QVERIFY(!k.kort->sqlElevArKartotek.isOpen());
+    QCOMPARE(k.kort->windowTitle(), QStringLiteral("Elevdata - "));
+    QCOMPARE(k.kort->dtxtFornavn->text(), QString());
+    QVERIFY(k.kort->dtxtFornavn->isReadOnly());
+    QCOMPARE(k.kort->CB_Kjonn->currentIndex(), -1);
+    QCOMPARE(k.kort->CB_Malform->currentIndex(), -1);
+
+    const QStringList knapper{"chkSluttet", "btnTelefonKode", "Button1", "btnByttForesatt1"};
+    for (const QString& navn : knapper) {
+        auto* knapp = k.kort->findChild<QAbstractButton*>(navn);
+        QVERIFY2(!knapp->isEnabled(), qPrintable(navn));
+        QTest::mouseClick(knapp, Qt::LeftButton);
+        // The handler as a click on an enabled control would run it: still nothing.
+        if (knapp->isCheckable())
+            knapp->setChecked(true);
+        emit knapp->clicked(true);
+    }
+    QVERIFY(!k.kort->chkSluttet->isChecked());
+    // The photo's menu opens at a right click with both entries off.
+    QContextMenuEvent hoyreklikk(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QApplication::sendEvent(k.kort->pnlBilde, &hoyreklikk);
+    auto* meny = k.kort->findChild<QMenu*>(QStringLiteral("popBilde"));
+    QVERIFY(meny->isVisible());
+    for (QAction* a : meny->actions()) {
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        QTest::mouseClick(meny, Qt::LeftButton, {}, meny->actionGeometry(a).center());
+    }
+    meny->close();
+    QCOMPARE(svar.tekster(), QStringList());
+    QVERIFY(!k.kort->sqlElevKartotek.isOpen());
+
+    velgKlasse(k.a);
+    QVERIFY(k.kort->sqlElevKartotek.isOpen());
+    for (const QString& navn : knapper)
+        QVERIFY2(k.kort->findChild<QWidget*>(navn)->isEnabled(), qPrintable(navn));
+    QVERIFY(k.kort->findChild<QAction*>(QStringLiteral("mnuBildeFil"))->isEnabled());
+    QVERIFY(!k.kort->dtxtFornavn->isReadOnly());
     k.kort->hide();
 }
 
@@ -234,6 +293,71 @@ void TestElevKartotek::postnr() {
     QCOMPARE(dialoger, QStringList{"FRM_OppslagPostNrSted"});
     QVERIFY(!valgtKommune.isEmpty());
     QCOMPARE(kommune(), valgtKommune);
+    k.kort->hide();
+    FrigiOppslag();
+}
+
+void TestElevKartotek::listeForanKortet_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("liste");
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("Velg foresatt ..") << "FRM_OppslagForesatt";
+        rad("Landskode") << "FRM_OppslagRetningsnummer";
+        rad("post number of several places") << "FRM_OppslagPostNrSted";
+    });
+}
+
+// A pick list belongs to the window that is up when it opens: used from the main window, to
+// that; then used from the card, which stays on top, to the card, so that it opens in front
+// of it and not hidden under it.
+void TestElevKartotek::listeForanKortet() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, liste);
+    Kort k(engine);
+    QList<QWidget*> eiere;
+    Meldingssvar svar([&](const Dialogs::Question& q) {
+        if (q.kind != u"dialog" || !q.dialog)
+            return int(mrOk);
+        eiere << (q.dialog->parentWidget() ? q.dialog->parentWidget()->window() : nullptr);
+        if (q.text != liste)
+            return int(QDialog::Rejected);
+        q.dialog->findChild<QPushButton*>(QStringLiteral("btnAvbryt"))->click();
+        return q.dialog->result();
+    });
+    const auto aktiver = [](QWidget* vindu) {
+        vindu->show();
+        vindu->activateWindow();
+        return QTest::qWaitForWindowActive(vindu);
+    };
+    QVERIFY(aktiver(k.d.hoved));
+    if (liste == u"FRM_OppslagForesatt")
+        VisOppslagForesatt(QString());
+    else if (liste == u"FRM_OppslagRetningsnummer")
+        VisOppslagRetningsnummer(DM_Skjema->TSkole, QStringLiteral("Telefon"));
+    else
+        FinnPoststed(QStringLiteral("15"));
+    QCOMPARE(svar.dialoger(), QStringList{liste});
+    QCOMPARE(eiere, QList<QWidget*>{k.d.hoved});
+
+    redigerbarForesatt();
+    k.vis(k.nordmann);
+    QVERIFY(aktiver(k.kort));
+    if (liste == u"FRM_OppslagForesatt") {
+        k.kort->Sider->setCurrentIndex(TFRM_ElevKartotek::F1);
+        QTest::mouseClick(k.kort->findChild<QPushButton*>(QStringLiteral("btnByttForesatt1")),
+                          Qt::LeftButton);
+    } else if (liste == u"FRM_OppslagRetningsnummer") {
+        QTest::mouseClick(k.kort->findChild<QPushButton*>(QStringLiteral("btnTelefonKode")),
+                          Qt::LeftButton);
+    } else {
+        k.kort->dtxtPostNr->setFocus();
+        k.kort->dtxtPostNr->selectAll();
+        QTest::keyClicks(k.kort->dtxtPostNr, QStringLiteral("15"));
+        QTest::keyClick(k.kort->dtxtPostNr, Qt::Key_Tab);
+    }
+    QCOMPARE(svar.dialoger(), QStringList({liste, liste}));
+    QCOMPARE(eiere.constLast(), k.kort);
+    QCOMPARE(svar.meldinger(), QStringList());
     k.kort->hide();
     FrigiOppslag();
 }
@@ -510,9 +634,13 @@ void TestElevKartotek::lesemodus() {
         if (!e->objectName().isEmpty() && !e->isReadOnly()) // look-ups are read-only anyway
             for_.insert(e, e->palette().color(QPalette::Base));
     const QColor normal = k.kort->dtxtFornavn->palette().color(QPalette::Base);
+    const QList<QAction*> bildemeny =
+        k.kort->findChild<QMenu*>(QStringLiteral("popBilde"))->actions();
     k.kort->SettLesemodus(true);
     QVERIFY(k.kort->sqlElevKartotek.isReadOnly());
     QVERIFY(k.kort->sqlElevArKartotek.isReadOnly());
+    for (QAction* a : bildemeny)
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     int funnet = 0;
     for (auto it = for_.cbegin(); it != for_.cend(); ++it) {
         const bool farget = it.key()->palette().color(QPalette::Base) != it.value();
@@ -523,6 +651,8 @@ void TestElevKartotek::lesemodus() {
     QVERIFY(funnet >= 10);
     QVERIFY(k.kort->dtxtFornavn->isReadOnly());
     k.kort->SettLesemodus(false);
+    for (QAction* a : bildemeny)
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     QCOMPARE(k.kort->dtxtFornavn->palette().color(QPalette::Base), normal);
     QVERIFY(!k.kort->dtxtFornavn->isReadOnly());
     QVERIFY(k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtKommune"))->isReadOnly());
@@ -755,9 +885,10 @@ void TestElevKartotek::velgBilde() {
         k.kort->show();
     };
     auto* valg = k.kort->findChild<QAction*>(QStringLiteral("mnuBildeFil"));
-    QVERIFY(valg && valg->isEnabled());
+    QVERIFY(valg);
 
     k.vis(k.nordmann);
+    QVERIFY(valg->isEnabled());
     for (const auto& [malform, tekst] :
          {std::pair{Malform::Bokmal,
                     QStringLiteral("Du har ikke gitt inn sti til mappen som inneholder bilde av "

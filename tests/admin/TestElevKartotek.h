@@ -7,6 +7,7 @@ private slots:
     void initTestCase();
     void vindu_data();
     void vindu();
+    void tomListe_data();
     void tomListe();
     void fornavn_data();
     void fornavn();
@@ -16,6 +17,8 @@ private slots:
     void kjonn();
     void postnr_data();
     void postnr();
+    void listeForanKortet_data();
+    void listeForanKortet();
     void kommunenavn_data();
     void kommunenavn();
     void sprak();

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -472,13 +473,24 @@ void TestElever::fargeFeil() {
 // ---- New pupil ----------------------------------------------------------------------------------
 
 void TestElever::nyElev_data() {
-    TestDb::addEngineRows();
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("malform");
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("Bokmål school") << "BM";
+        rad("Nynorsk school") << "NN";
+    });
 }
 
+// A new pupil is stored in the class with number 0 and the school's written form, and stands
+// first in the list.
 void TestElever::nyElev() {
     QFETCH(ServerKind, engine);
+    QFETCH(QString, malform);
     Klasse k(engine);
     Database& db = k.db();
+    const QString forrige = AktivMalform;
+    const auto tilbake = qScopeGuard([&] { AktivMalform = forrige; });
+    AktivMalform = malform;
     const int elever = antall(db, QStringLiteral("SELECT COUNT(*) FROM Elev"));
     k.e().K_Ny_Elev->click();
     QCOMPARE(antall(db, QStringLiteral("SELECT COUNT(*) FROM Elev")), elever + 1);
@@ -493,7 +505,9 @@ void TestElever::nyElev() {
     QCOMPARE(felt(db, "ElevAr", "Nr", elevAr).toInt(), 0);
     QCOMPARE(felt(db, "ElevAr", "Term2FravDager", elevAr).toInt(), 0);
     QCOMPARE(felt(db, "ElevAr", "SkoleId", elevAr).toInt(), 1);
+    QCOMPARE(felt(db, "ElevAr", "Malform", elevAr).toString(), malform);
     QCOMPARE(k.liste().valueAt(0, QStringLiteral("Id")), elevAr);
+    QCOMPARE(k.liste().valueAt(0, QStringLiteral("Malform")).toString(), malform);
     QCOMPARE(k.liste().currentRow(), 0);
     QCOMPARE(k.e().lblAntallElever->text(), QStringLiteral("Ant: 3"));
 }

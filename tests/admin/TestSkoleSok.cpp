@@ -335,9 +335,15 @@ void TestSkoleSok::sammeSokOgKopi() {
     QVERIFY(Oppslag().GrunnlagsdataElevAr() != elevAr);
 }
 
-// A double-click shows the card and never closes it; F10 in the list opens and closes it.
+void TestSkoleSok::kortFraSok_data() {
+    TestDb::addEngineRows();
+}
+
+// A double-click shows the card and never closes it; F10 in the list and "Åpne elevskjema" open
+// and close it, but an empty result opens no card.
 void TestSkoleSok::kortFraSok() {
-    Sok t(ServerKind::Local);
+    QFETCH(ServerKind, engine);
+    Sok t(engine);
     FalskKort falsk;
     TSideSok& s = *t.s;
     emit s.DBG_SokElevView->cellDoubleClicked(0, QStringLiteral("Navn"));
@@ -354,4 +360,15 @@ void TestSkoleSok::kortFraSok() {
     // A new search closes it.
     t.finn(QStringLiteral("Navn"), QStringLiteral("per"), QStringLiteral("<Alle>"));
     QVERIFY(!falsk.kort->isVisible());
+    QTest::mouseClick(s.K_Vis_Elev2, Qt::LeftButton);
+    QVERIFY(falsk.kort->isVisible());
+    QTest::mouseClick(s.K_Vis_Elev2, Qt::LeftButton);
+    QVERIFY(!falsk.kort->isVisible());
+    for (const QString& tekst : {QStringLiteral("finnesikke"), QString()}) {
+        t.finn(QStringLiteral("Navn"), tekst, QStringLiteral("<Aktive>"));
+        QVERIFY(!s.sqlFinnElev.isOpen() || s.sqlFinnElev.isEmpty());
+        QTest::mouseClick(s.K_Vis_Elev2, Qt::LeftButton);
+        QTest::keyClick(s.DBG_SokElevView->table(), Qt::Key_F10);
+        QVERIFY2(!falsk.kort->isVisible(), qPrintable(tekst));
+    }
 }

@@ -11,5 +11,6 @@ private slots:
     void sok_data();
     void sok();
     void sammeSokOgKopi();
+    void kortFraSok_data();
     void kortFraSok();
 };

@@ -92,3 +92,35 @@ void TestDialogs::questionBelongsToTheWindowThatIsUp() {
     spor(&overst);
     QCOMPARE(eier, &overst);
 }
+
+void TestDialogs::boxInFrontOfWindowOnTop_data() {
+    QTest::addColumn<bool>("overParent");
+    QTest::addColumn<bool>("otherOnTop");
+    QTest::addColumn<bool>("staysOnTop");
+    QTest::newRow("over a window on top") << true << false << true;
+    QTest::newRow("over an ordinary window, another on top") << false << true << true;
+    QTest::newRow("over an ordinary window, none on top") << false << false << false;
+}
+
+// A modal box shown while a window of ours stays on top stays on top too, whichever window it
+// belongs to: else that window would cover the box that blocks it. Without such a window it is
+// an ordinary window.
+void TestDialogs::boxInFrontOfWindowOnTop() {
+    QFETCH(bool, overParent);
+    QFETCH(bool, otherOnTop);
+    QFETCH(bool, staysOnTop);
+    QWidget vanlig;
+    QWidget overst(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    vanlig.show();
+    if (overParent || otherOnTop)
+        overst.show();
+    QDialog boks(overParent ? &overst : &vanlig);
+    bool iFront = false;
+    QTimer::singleShot(0, &boks, [&] {
+        iFront = boks.isVisible() && QApplication::activeModalWidget() == &boks &&
+                 boks.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == staysOnTop;
+        boks.done(1);
+    });
+    QCOMPARE(Dialogs::execModal(boks), 1);
+    QVERIFY(iFront);
+}

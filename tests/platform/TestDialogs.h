@@ -8,4 +8,6 @@ private slots:
     void execModal_data();
     void execModal();
     void questionBelongsToTheWindowThatIsUp();
+    void boxInFrontOfWindowOnTop_data();
+    void boxInFrontOfWindowOnTop();
 };

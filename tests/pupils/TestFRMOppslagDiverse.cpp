@@ -4,14 +4,18 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestOppslagsliste.h"
+#include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/text/NorwegianText.h"
+#include "pupils/FRMElevMerknad.h"
+#include "pupils/FRMKarakter.h"
 #include "pupils/FRMOppslagFregForesatte.h"
 #include "pupils/FRMOppslagMerknad.h"
 #include "pupils/FRMOppslagRetningsnummer.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,6 +52,41 @@ void TestFRMOppslagDiverse::merknad() {
     });
     QCOMPARE(VisOppslagMerknad(), svar);
     QCOMPARE(velger.dialoger, QStringList{"FRM_OppslagMerknad"});
+}
+
+void TestFRMOppslagDiverse::merknadForanMerknaddialogen_data() {
+    TestDb::addEngineRows();
+}
+
+// "Sett inn merknad" in the pupil-remark dialog (modal, on top) opens the remark-code list as
+// the dialog's own window, in front of it; the list was made by the main window before.
+void TestFRMOppslagDiverse::merknadForanMerknaddialogen() {
+    QFETCH(ServerKind, engine);
+    Innlogget inn(engine);
+    inn.loggPaa();
+    const OppslagslisterIBruk lister;
+    QList<QWidget*> eiere;
+    Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
+        if (q.kind != u"dialog")
+            return 1;
+        eiere << q.dialog->parentWidget()->window();
+        FRM_OppslagMerknad->btnAvbryt->click();
+        return FRM_OppslagMerknad->result();
+    });
+    QWidget& hoved = inn.hovedvindu();
+    hoved.show();
+    hoved.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&hoved));
+    QCOMPARE(VisOppslagMerknad(), -1);
+
+    TFRM_ElevMerknad dialog(&hoved);
+    QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QCOMPARE(QApplication::activeModalWidget(), &dialog);
+    QTest::mouseClick(dialog.btnMerknad, Qt::LeftButton);
+    QCOMPARE(eiere, QList<QWidget*>({&hoved, &dialog}));
+    dialog.hide();
 }
 
 void TestFRMOppslagDiverse::retningsnummer_data() {

@@ -7,6 +7,8 @@ private slots:
     void cleanup();
     void merknad_data();
     void merknad();
+    void merknadForanMerknaddialogen_data();
+    void merknadForanMerknaddialogen();
     void retningsnummer_data();
     void retningsnummer();
     void fregForesatte_data();

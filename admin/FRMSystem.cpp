@@ -14,6 +14,7 @@
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/Brukervern.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/FRMProgress.h"
@@ -669,6 +670,8 @@ void TFRM_System::Button2Click() {
 void TFRM_System::settOppBrukere() {
     // A password typed in the list is kept as its hash only; the clear text is never stored.
     Passordkolonne::settOpp(sqlBrukere);
+    // Only a user with the System right changes what a System account logs on with.
+    sqlBrukere.setBeforePost(Brukervern::sjekkLagring);
 }
 
 void TFRM_System::K_Ny_BrukerClick() {

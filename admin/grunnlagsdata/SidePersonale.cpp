@@ -303,6 +303,9 @@ void TSidePersonale::koble() {
             [this] { trygt([this] { K_Slett_LererClick(); }); });
     connect(chkVisSluttet, &QCheckBox::clicked, this,
             [this] { trygt([this] { chkVisSluttetClick(); }); });
+    // A member of staff marked as left leaves the list when the row is posted: count again.
+    if (Dataset* ds = lerer())
+        connect(ds, &Dataset::rowsChanged, this, [this] { settAntallPersonale(); });
     connect(DBG_PersonaleView, &GridView::cellClicked, this,
             [this] { trygt([this] { VisPersonaleBilde(); }); });
     connect(mnuLererMultiselect, &QAction::triggered, this,

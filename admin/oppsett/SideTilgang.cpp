@@ -4,6 +4,7 @@
 #include "admin/grunnlagsdata/Felles.h"
 #include "admin/oppsett/Oppsettdata.h"
 #include "core/help/FRMLagPassord.h"
+#include "core/shared/Brukervern.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Kommaliste.h"
 #include "core/shared/Lister.h"
@@ -53,19 +54,6 @@ const CaptionTable kTekster{
     {"DBG_TilgangDataView.Skrivebeskytt", "Skrivebeskytt", "Skrivebeskytt"},
 };
 
-// Only a user who holds the System right may give it or take it away: the column is not
-// offered to others, and the write is refused here whatever reached the row.
-void sjekkSystemtilgang(const Dataset& ds) {
-    const QString system = QStringLiteral("System");
-    if (BrukerTilgang.System || ds.asBool(system) == ds.oldValue(system).toBool())
-        return;
-    throw DbError(iMalform(GjeldendeMalform(),
-                           "Bare brukere med System-tilgang kan endre "
-                           "System-tilgangen.",
-                           "Berre brukarar med System-tilgang kan endre System-tilgangen."),
-                  DbError::Kind::Validation);
-}
-
 GridColumn hake(const char* felt, int band) {
     GridColumn k = kolonne(felt);
     k.editor = GridEditor::Check;
@@ -89,7 +77,7 @@ TSideTilgang::TSideTilgang(QWidget* eier) : TOppsettSide(eier, "SideTilgang", "p
                                     ds.rawRowValue(rad, QStringLiteral("Fornavn")).toString()}));
     });
     Passordkolonne::settOpp(sqlTilgang);
-    sqlTilgang.setBeforePost([](Dataset& ds) { sjekkSystemtilgang(ds); });
+    sqlTilgang.setBeforePost(Brukervern::sjekkLagring);
     memRapportGruppe.defineFields({{QStringLiteral("Id"), FieldType::Integer, 0, {}},
                                    {QStringLiteral("Navn"), FieldType::Character, 50, {}}});
     memRapportGruppe.open();

@@ -1,6 +1,7 @@
 #include "core/help/FRMLagPassord.h"
 
 #include "core/help/FRMPassord.h"
+#include "core/shared/Brukervern.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
@@ -123,13 +124,18 @@ QString TilfeldigPassord(const QString& tegn, int antall) {
 
 namespace {
 
-QVector<GenerertPassord> lagreNyePassord(Dataset& personale, const QString& tegn, int antall) {
+QVector<GenerertPassord> lagreNyePassord(Dataset& personale, const QString& tegn, int antall,
+                                         int& hoppetOver) {
     QVector<GenerertPassord> nye;
     const TilbakeTilRad tilbake(personale);
     for (int rad = 0; rad < personale.rowCount(); ++rad) {
         personale.setCurrentRow(rad);
         if (!utenPassord(personale))
             continue;
+        if (!Brukervern::kanEndrePalogging(personale)) {
+            ++hoppetOver;
+            continue;
+        }
         const QString passord = TilfeldigPassord(tegn, antall);
         personale.setValue(kHash, PasswordHash::hash(passord));
         if (personale.hasField(kKlartekst))
@@ -142,7 +148,11 @@ QVector<GenerertPassord> lagreNyePassord(Dataset& personale, const QString& tegn
 
 } // namespace
 
-QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& tegn, int antall) {
+QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& tegn, int antall,
+                                           int* hoppetOver) {
+    int hoppet = 0;
+    if (hoppetOver)
+        *hoppetOver = 0;
     if (antall <= 0 || tegn.isEmpty())
         return {};
     if (!personale.hasField(kHash))
@@ -153,9 +163,11 @@ QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& te
     if (personale.database())
         transaksjon.emplace(*personale.database());
     try {
-        QVector<GenerertPassord> nye = lagreNyePassord(personale, tegn, antall);
+        QVector<GenerertPassord> nye = lagreNyePassord(personale, tegn, antall, hoppet);
         if (transaksjon)
             transaksjon->commit();
+        if (hoppetOver)
+            *hoppetOver = hoppet;
         return nye;
     } catch (const DbError&) {
         transaksjon.reset(); // rolls back
@@ -263,9 +275,10 @@ void TFRM_LagPassord::ok() {
         return;
     }
     QVector<GenerertPassord> nye;
+    int hoppetOver = 0;
     try {
         const BusyCursor opptatt;
-        nye = LagPassordForAlle(m_personale, txtTegn->text(), antall);
+        nye = LagPassordForAlle(m_personale, txtTegn->text(), antall, &hoppetOver);
     } catch (const DbError& e) {
         VisMeldingBoks(
             e.message() + QStringLiteral("\n\n") +
@@ -274,10 +287,18 @@ void TFRM_LagPassord::ok() {
         accept();
         return;
     }
+    if (hoppetOver > 0)
+        VisMeldingBoks(iMalform(m_malform,
+                                "Brukere med System-tilgang som ikke fikk nytt passord: %1. "
+                                "Bare brukere med System-tilgang kan gi dem passord.",
+                                "Brukarar med System-tilgang som ikkje fekk nytt passord: %1. "
+                                "Berre brukarar med System-tilgang kan gi dei passord.")
+                           .arg(hoppetOver),
+                       windowTitle(), mbInfo);
     if (!nye.isEmpty()) {
         TFRM_VisPassord liste(nye, m_malform, this);
         Dialogs::execModal(liste);
-    } else {
+    } else if (hoppetOver == 0) {
         VisMeldingBoks(
             iMalform(m_malform,
                      "Ingen fikk nytt passord, for alle brukerne har et passord fra før.",

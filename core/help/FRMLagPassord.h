@@ -31,8 +31,11 @@ QString TilfeldigPassord(const QString& tegn, int antall);
 // For every visible row of `personale` (a live set of Lerer rows with the field PassordHash)
 // that has no password, neither a hash nor an old one in Passord, stores the hash of a new
 // random password. Returns the new passwords in row order; a count of 0 or an empty set makes
-// none. The set's current row and its controls are left as they were.
-QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& tegn, int antall);
+// none. Rows whose password the user may not set (those with the System right, for a user
+// without it) are skipped and counted in `hoppetOver`. The set's current row and its controls
+// are left as they were.
+QVector<GenerertPassord> LagPassordForAlle(Dataset& personale, const QString& tegn, int antall,
+                                           int* hoppetOver = nullptr);
 
 class TFRM_LagPassord : public QDialog {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "core/shared/DMSkjema.h"
 
+#include "core/shared/Brukervern.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
@@ -12,6 +13,11 @@
 TDM_Skjema* DM_Skjema = nullptr;
 
 namespace {
+
+// The staff lists show only those who have not left, unless asked to show everybody.
+bool ikkeSluttet(const Dataset& ds, int rad) {
+    return !ds.rawRowValue(rad, QStringLiteral("Sluttet")).toBool();
+}
 
 // Colours are given as Windows values $00BBGGRR.
 QColor fraBgr(quint32 bgr) {
@@ -113,9 +119,7 @@ void TDM_Skjema::InitGlobalSql() {
     const int skole = BrukerTilgang.SkoleId;
     aapneSkoleSett(TSkole, QStringLiteral("SELECT * FROM Skole WHERE Id = :skole"),
                    QStringLiteral("Skole"), skole);
-    TLerer.setFilter([](const Dataset& d, int rad) {
-        return !d.rawRowValue(rad, QStringLiteral("Sluttet")).toBool();
-    });
+    TLerer.setFilter(ikkeSluttet);
     aapneSkoleSett(TLerer,
                    QStringLiteral("SELECT * FROM Lerer WHERE SkoleId = :skole ORDER BY "
                                   "Etternavn, Fornavn"),
@@ -186,7 +190,14 @@ void TDM_Skjema::settFeltRegler() {
     TLerer.addLookupField(QStringLiteral("LererPoststed"), QStringLiteral("PostNr"), &sqlPoststed,
                           QStringLiteral("Postnr"), QStringLiteral("Poststed"));
     TLerer.setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
+    // A member of staff just marked as left goes from the filtered list at once, not at the
+    // next opening.
+    TLerer.setAfterPost([](Dataset& ds) {
+        if (ds.isFiltered() && ds.asBool(QStringLiteral("Sluttet")))
+            ds.setFilter(ikkeSluttet);
+    });
     TLerer.setBeforePost([](Dataset& ds) {
+        Brukervern::sjekkLagring(ds);
         const QString felt = QStringLiteral("Epost");
         const QString epost = ds.text(felt);
         // Only an address posted changed is checked: a kept one was reported when it came.

@@ -250,6 +250,8 @@ QWidget* TskjLogon::byggBruker() {
     btnBrukerAvbryt = navngitt(new QPushButton(side), "btnBrukerAvbryt");
     lblBrukerProblem = navngitt(new QLabel(side), "lblBrukerProblem");
     lblBrukerProblem->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    // A refusal of staff who have left takes two lines beside the buttons.
+    lblBrukerProblem->setWordWrap(true);
     lay->addWidget(lblSkole, 2, 0);
     lay->addWidget(cbSkole, 2, 1, 1, 2);
     lay->addWidget(lblBrukernavn, 3, 0);
@@ -456,15 +458,20 @@ void TskjLogon::Logg_Inn() {
         return;
     }
     bool funnet = false;
-    bool ok = false;
+    Paalogging svar = Paalogging::Feil;
     try {
-        ok = fyllBrukerTilgang(skoleId, &funnet);
+        svar = fyllBrukerTilgang(skoleId, &funnet);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Pålogging: ") + e.detail(), 1);
     }
-    if (!ok) {
+    if (svar != Paalogging::Godkjent) {
         lblBrukerProblem->setText(
-            iMalform(m_malform, "Feil brukernavn/passord!", "Feil brukarnamn/passord!"));
+            svar == Paalogging::Sluttet
+                ? iMalform(m_malform,
+                           "Brukeren er registrert som sluttet. Kontakt skolens administrator.",
+                           "Brukaren er registrert som slutta. Kontakt administratoren ved "
+                           "skulen.")
+                : iMalform(m_malform, "Feil brukernavn/passord!", "Feil brukarnamn/passord!"));
         txtPassord->setFocus();
         txtPassord->selectAll();
         return;
@@ -475,7 +482,7 @@ void TskjLogon::Logg_Inn() {
     oppstart();
 }
 
-bool TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
+TskjLogon::Paalogging TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     Database& db = m_oppgrader->dbSystem;
     // The school's own user decides when there is one; a user of all schools only otherwise.
     QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Lerer WHERE SkoleId = ? AND Brukernavn = "
@@ -489,7 +496,7 @@ bool TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
         *funnet = q.next();
     }
     if (!*funnet)
-        return false;
+        return Paalogging::Feil;
     const QSqlRecord r = q.record();
     auto felt = [&](const char* navn) { return q.value(r.indexOf(QString::fromUtf8(navn))); };
     const QString passord = txtPassord->text();
@@ -507,8 +514,12 @@ bool TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
                 {PasswordHash::hash(passord), id});
         t.commit();
     }
-    if (!riktig || felt("Sluttet").toBool())
-        return false;
+    if (!riktig)
+        return Paalogging::Feil;
+    // Staff who have left keep their rows but not their access; only the right password
+    // learns why.
+    if (felt("Sluttet").toBool())
+        return Paalogging::Sluttet;
     FornyPassordHash(db, id, passord, hash);
 
     TBrukerTilgang& b = BrukerTilgang;
@@ -544,7 +555,7 @@ bool TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     b.GrunnlagsdataRediger = felt("GrunnlagsdataRediger").toBool();
     b.Skrivebeskytt = felt("Skrivebeskytt").toBool();
     b.RapportGruppe = felt("RapportGruppeId").toInt();
-    return true;
+    return Paalogging::Godkjent;
 }
 
 void TskjLogon::huskSkolevalg() {

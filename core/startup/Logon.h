@@ -75,7 +75,10 @@ private:
     void fyllSkolevalg();
     void forhandsvelgSkole();
     bool finnBruker(int skoleId, bool* funnet);
-    bool fyllBrukerTilgang(int skoleId, bool* funnet);
+    // What the typed user name and password opened: no account, or one of staff who have
+    // left (the password was right, but the account is closed), or the program.
+    enum class Paalogging { Feil, Sluttet, Godkjent };
+    Paalogging fyllBrukerTilgang(int skoleId, bool* funnet);
     void huskSkolevalg();
     void oppstart();
     void advarsler();

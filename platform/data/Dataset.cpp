@@ -254,8 +254,14 @@ bool Dataset::setCurrentRow(int row) {
         return false;
     if (row == m_current)
         return true;
-    if (isEditing())
+    if (isEditing()) {
+        // The post may hide the row being left: the row asked for is found again.
+        const int raw = m_visible[row];
         post();
+        row = int(m_visible.indexOf(raw));
+        if (row < 0)
+            return false;
+    }
     m_current = row;
     notifyCurrent();
     return true;

@@ -4,11 +4,10 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "TestSvar.h"
-#include "core/shared/DMSkjema.h"
-#include "core/shared/Passordfornying.h"
 #include "core/help/FRMPassord.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Passordfornying.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/Logon.h"
 #include "platform/sys/Heartbeat.h"
@@ -221,8 +220,14 @@ void TestLogon::userLookup_data() {
                                  << "skole123" << true << "" << false;
     QTest::newRow("all-schools user") << "sentral"
                                       << "sentral1" << true << "" << true;
+    // Staff who have left are told so, but only with the right password.
     QTest::newRow("left staff") << "sluttet"
-                                << "borte123" << false << feil << false;
+                                << "borte123" << false
+                                << "Brukeren er registrert som sluttet. Kontakt skolens "
+                                   "administrator."
+                                << false;
+    QTest::newRow("left staff, wrong password") << "sluttet"
+                                                << "borte12" << false << feil << false;
     QTest::newRow("unknown user") << "ukjent"
                                   << "Qøv" << false << feil << false;
 }
@@ -301,6 +306,11 @@ void TestLogon::nynorskTexts() {
     QCOMPARE(TskjLogon::Bildetekster().apply(l.get(), Malform::Nynorsk), QStringList());
     loggInn(*l, QStringLiteral("Admin"), QStringLiteral("feil"));
     QCOMPARE(problem(*l), QStringLiteral("Feil brukarnamn/passord!"));
+    o.db.db().exec(QStringLiteral("UPDATE Lerer SET Sluttet = TRUE WHERE Brukernavn = 'Admin'"));
+    loggInn(*l, QStringLiteral("Admin"), QStringLiteral("Qøv"));
+    QCOMPARE(problem(*l),
+             QStringLiteral("Brukaren er registrert som slutta. Kontakt administratoren ved "
+                            "skulen."));
 }
 
 void TestLogon::stopFile() {

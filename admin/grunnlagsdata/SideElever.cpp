@@ -146,11 +146,8 @@ QVariant somLagret(const Dataset& ds, const Listekolonne& k) {
 // A text no longer than its column, checked before anything is written.
 void sjekkBredder(const Dataset& ds) {
     for (const Dataset::Field& f : ds.fields())
-        if (f.width > 0 && !f.calculated && ds.text(f.name).trimmed().size() > f.width)
-            throw DbError(QStringLiteral("Teksten i feltet %1 er for lang: høyst %2 tegn.")
-                              .arg(f.name)
-                              .arg(f.width),
-                          DbError::Kind::TooLong);
+        if (!f.calculated)
+            ds.requireWidth(f, ds.text(f.name).trimmed());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/startup/Tilkobling.h"
 #include "platform/db/CheckedUpdate.h"
 #include "platform/ui/Malform.h"
+#include "schema/Catalogue.h"
 
 #include <QApplication>
 
@@ -52,7 +53,10 @@ TDM_Skjema::~TDM_Skjema() {
 
 void TDM_Skjema::Opprett() {
     // A save refused because another user changed the row speaks the school's written form.
-    setRowChangedNynorsk([] { return malformFraKode(AktivMalform) == Malform::Nynorsk; });
+    setDbMessagesNynorsk([] { return malformFraKode(AktivMalform) == Malform::Nynorsk; });
+    // Messages name fields as the catalogue spells them, on either engine.
+    Database::setCatalogue(
+        [](const QString& tabell) { return Schema::Catalogue::instance().table(tabell); });
     dbData.close();
     dbData.open(TilkoblingsParametre(DataMappeSti, ServerType));
     InitGlobalSql();
@@ -92,8 +96,7 @@ void TDM_Skjema::aapneFelles(Dataset& ds, const QString& sql, const QString& tab
     ds.open();
 }
 
-void TDM_Skjema::aapneSkoleSett(Dataset& ds, const QString& sql, const QString& tabell,
-                                int skole) {
+void TDM_Skjema::aapneSkoleSett(Dataset& ds, const QString& sql, const QString& tabell, int skole) {
     ds.disableControls();
     ds.close();
     ds.setDatabase(&dbData);
@@ -125,18 +128,19 @@ void TDM_Skjema::InitGlobalSql() {
                                   "Etternavn, Fornavn"),
                    QStringLiteral("Lerer"), skole);
     const QStringList kodeTekst{QStringLiteral("Kode"), QStringLiteral("Malform")};
-    aapneSkoleSett(sqlMalform,
-                   konstantListe(kodeTekst, {{QStringLiteral("'BM'"), QStringLiteral("'Bokmål'")},
-                                             {QStringLiteral("'NN'"), QStringLiteral("'Nynorsk'")}}),
-                   QString(), skole);
-    aapneSkoleSett(sqlLov,
-                   konstantListe({QStringLiteral("Kode"), QStringLiteral("Lov")},
-                                 {{QStringLiteral("'O'"), QStringLiteral("'Opplæringslova'")},
-                                  {QStringLiteral("'P'"), QStringLiteral("'Privatskulelova'")},
-                                  {QStringLiteral("'F'"), QStringLiteral("'Friskolelova'")},
-                                  {QStringLiteral("'V'"),
-                                   QStringLiteral("'Voksenopplæringsloven'")}}),
-                   QString(), skole);
+    aapneSkoleSett(
+        sqlMalform,
+        konstantListe(kodeTekst, {{QStringLiteral("'BM'"), QStringLiteral("'Bokmål'")},
+                                  {QStringLiteral("'NN'"), QStringLiteral("'Nynorsk'")}}),
+        QString(), skole);
+    aapneSkoleSett(
+        sqlLov,
+        konstantListe({QStringLiteral("Kode"), QStringLiteral("Lov")},
+                      {{QStringLiteral("'O'"), QStringLiteral("'Opplæringslova'")},
+                       {QStringLiteral("'P'"), QStringLiteral("'Privatskulelova'")},
+                       {QStringLiteral("'F'"), QStringLiteral("'Friskolelova'")},
+                       {QStringLiteral("'V'"), QStringLiteral("'Voksenopplæringsloven'")}}),
+        QString(), skole);
     aapneSkoleSett(sqlSkoleAr,
                    QStringLiteral("SELECT * FROM SkoleAr WHERE SkoleId = :skole ORDER BY SkoleAr"),
                    QStringLiteral("SkoleAr"), skole);
@@ -165,12 +169,11 @@ void TDM_Skjema::fyllBildeNavn() {
                                {QStringLiteral("TekstNN"), FieldType::Memo, 0, {}}});
     memBildeNavn.setLoading(true);
     memBildeNavn.open();
-    const QVector<QStringList> rader{{QStringLiteral("Fornavn Etternavn"),
-                                      QStringLiteral("Fornamn Etternamn")},
-                                     {QStringLiteral("Etternavn Fornavn"),
-                                      QStringLiteral("Etternamn Fornamn")},
-                                     {QStringLiteral("Id-*"), QStringLiteral("Id-*")},
-                                     {QStringLiteral("Idkortnr"), QStringLiteral("Idkortnr")}};
+    const QVector<QStringList> rader{
+        {QStringLiteral("Fornavn Etternavn"), QStringLiteral("Fornamn Etternamn")},
+        {QStringLiteral("Etternavn Fornavn"), QStringLiteral("Etternamn Fornamn")},
+        {QStringLiteral("Id-*"), QStringLiteral("Id-*")},
+        {QStringLiteral("Idkortnr"), QStringLiteral("Idkortnr")}};
     for (int i = 0; i < rader.size(); ++i) {
         memBildeNavn.insert();
         memBildeNavn.setValue(QStringLiteral("Kode"), i + 1);
@@ -220,14 +223,16 @@ void TDM_Skjema::byggStiler() {
     dbgStiler.insert(QStringLiteral("Normal"), {});
     dbgStiler.insert(QStringLiteral("Selection"),
                      {QApplication::palette().color(QPalette::Highlight),
-                      QApplication::palette().color(QPalette::HighlightedText), false, {}});
+                      QApplication::palette().color(QPalette::HighlightedText),
+                      false,
+                      {}});
     dbgStiler.insert(QStringLiteral("Feil"), {QColor(255, 0, 0), {}, false, {}});
-    dbgStiler.insert(QStringLiteral("KarakterOppslagNormal"),
-                     {gul, QApplication::palette().color(QPalette::Link), true,
-                      QStringLiteral("Tahoma")});
-    dbgStiler.insert(QStringLiteral("KarakterOppslagFocus"),
-                     {gul, QApplication::palette().color(QPalette::Highlight), true,
-                      QStringLiteral("Tahoma")});
+    dbgStiler.insert(
+        QStringLiteral("KarakterOppslagNormal"),
+        {gul, QApplication::palette().color(QPalette::Link), true, QStringLiteral("Tahoma")});
+    dbgStiler.insert(
+        QStringLiteral("KarakterOppslagFocus"),
+        {gul, QApplication::palette().color(QPalette::Highlight), true, QStringLiteral("Tahoma")});
     dbgStiler.insert(QStringLiteral("SkriveBeskytt"), {fraBgr(0x88C4FF), {}, false, {}});
     dbgStiler.insert(QStringLiteral("SelectionFreg"),
                      {{}, QColor(0, 0, 0), true, QStringLiteral("Tahoma")});

@@ -573,13 +573,19 @@ void Dataset::checkWidths() const {
         const Field& f = m_fields[c];
         if (f.width <= 0 || f.calculated)
             continue;
-        const QString s = trimmedRight(m_rows[raw][c].toString());
-        if (s.size() > f.width)
-            throw DbError(QStringLiteral("Teksten i feltet %1 er for lang: høyst %2 tegn.")
-                              .arg(f.name)
-                              .arg(f.width),
-                          DbError::Kind::TooLong);
+        requireWidth(f, trimmedRight(m_rows[raw][c].toString()));
     }
+}
+
+void Dataset::requireWidth(const Field& f, const QString& text) const {
+    if (f.width <= 0 || text.size() <= f.width)
+        return;
+    const FieldDef* def =
+        m_baseTable.isEmpty() ? nullptr : m_db->tableInfo(m_baseTable).field(f.name);
+    throw DbError(QStringLiteral("Teksten i feltet %1 er for lang: høyst %2 tegn.")
+                      .arg(def ? def->name : f.name)
+                      .arg(f.width),
+                  DbError::Kind::TooLong);
 }
 
 void Dataset::writeBack() {

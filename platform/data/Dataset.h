@@ -101,6 +101,9 @@ public:
 
     // ---- Fields -------------------------------------------------------------------------
     const QVector<Field>& fields() const { return m_fields; }
+    // Refuses a text longer than the field's width, naming the field as the base table's
+    // description spells it (not as the engine returned the column's name).
+    void requireWidth(const Field& f, const QString& text) const;
     int fieldIndex(const QString& name) const; // -1 when unknown
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     const Field& field(const QString& name) const; // throws on an unknown name

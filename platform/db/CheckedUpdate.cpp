@@ -7,16 +7,19 @@
 
 namespace {
 
-// "key = ? AND col IS NOT DISTINCT FROM ? ...", with the values appended to `values`.
-QString stillAsRead(const QString& keyColumn, const QVariant& key, const QVector<ColumnValue>& read,
-                    QVariantList& values) {
+// "key = ? AND col IS NOT DISTINCT FROM ? ...", with the values appended to `values`. A text read
+// must still be there exactly, in the same case.
+QString stillAsRead(const SqlDialect& dialect, const QString& keyColumn, const QVariant& key,
+                    const QVector<ColumnValue>& read, QVariantList& values) {
     SqlDialect::requireValidName(keyColumn);
     QStringList checks{keyColumn + QStringLiteral(" = ?")};
     values << key;
     for (const ColumnValue& c : read) {
         SqlDialect::requireValidName(c.column);
         // Standard SQL on both engines (SQLite since 3.39): NULL is not distinct from NULL.
-        checks << c.column + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        checks << (c.read.typeId() == QMetaType::QString
+                       ? dialect.sameTextCondition(c.column)
+                       : c.column + QStringLiteral(" IS NOT DISTINCT FROM ?"));
         values << c.read;
     }
     return checks.join(QStringLiteral(" AND "));
@@ -48,7 +51,7 @@ bool updateIfUnchanged(Database& db, const QString& table, const QString& keyCol
         values << c.written;
         read << ColumnValue{c.column, c.read};
     }
-    const QString where = stillAsRead(keyColumn, key, read, values);
+    const QString where = stillAsRead(db.dialect(), keyColumn, key, read, values);
     return exactlyOneRow(db,
                          QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                              .arg(table, sets.join(QStringLiteral(", ")), where),
@@ -59,7 +62,7 @@ bool deleteIfUnchanged(Database& db, const QString& table, const QString& keyCol
                        const QVariant& key, const QVector<ColumnValue>& read) {
     SqlDialect::requireValidName(table);
     QVariantList values;
-    const QString where = stillAsRead(keyColumn, key, read, values);
+    const QString where = stillAsRead(db.dialect(), keyColumn, key, read, values);
     return exactlyOneRow(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), values);
 }
 
@@ -89,21 +92,8 @@ bool insertIfAbsent(Database& db, const QString& table, const QStringList& colum
     return q.numRowsAffected() == 1;
 }
 
-namespace {
-
-std::function<bool()>& nynorskSource() {
-    static std::function<bool()> source;
-    return source;
-}
-
-} // namespace
-
-void setRowChangedNynorsk(std::function<bool()> nynorsk) {
-    nynorskSource() = std::move(nynorsk);
-}
-
 DbError rowChangedError() {
-    const bool nynorsk = nynorskSource() && nynorskSource()();
+    const bool nynorsk = dbMessagesNynorsk();
     return DbError(
         nynorsk ? QStringLiteral("Rada er endra eller sletta av ein annan brukar. Data blir lesne "
                                  "inn på nytt.")

@@ -52,7 +52,6 @@ void deleteOrRefuse(Database& db, const QString& table, const QString& keyColumn
 bool insertIfAbsent(Database& db, const QString& table, const QStringList& columns,
                     const QVariantList& values);
 
-// The refusal of a save whose row changed meanwhile, in Nynorsk while `nynorsk` says so (the
-// program hands in its current written form once; Bokmål until then).
+// The refusal of a save whose row changed meanwhile, in Nynorsk while dbMessagesNynorsk() says
+// so (DbError.h).
 DbError rowChangedError();
-void setRowChangedNynorsk(std::function<bool()> nynorsk);

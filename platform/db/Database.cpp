@@ -4,11 +4,16 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -31,6 +36,39 @@ bool runTraced(QSqlQuery& q, const QString& sql, bool direct) {
 QString newConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("skole-db-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+namespace {
+
+// Whether this process may write `path`, asked of the system (the mode bits, a read-only mount,
+// an immutable file) without opening it: closing any handle on the database file would drop the
+// locks SQLite holds on it for this process's other connections.
+bool mayWrite(const QString& path) {
+#ifdef Q_OS_UNIX
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+#else
+    return QFileInfo(path).isWritable();
+#endif
+}
+
+// Read-only use is not offered: a database file or folder that can't be written would fail at
+// the first save, and opening it would leave log files beside it (owned by this user) that
+// block everyone else. Asked before SQLite makes anything.
+void requireWritable(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    const bool fileOk = !QFileInfo::exists(file) || mayWrite(file);
+    if (fileOk && mayWrite(folder))
+        return;
+    throw DbError(dbMessagesNynorsk()
+                      ? QStringLiteral("Databasen %1 kan ikkje skrivast til: fila eller mappa er "
+                                       "skrivebeskytta. Be om skrivetilgang før du loggar på.")
+                            .arg(file)
+                      : QStringLiteral("Databasen %1 kan ikke skrives til: filen eller mappen er "
+                                       "skrivebeskyttet. Be om skrivetilgang før du logger på.")
+                            .arg(file),
+                  DbError::Kind::ReadOnly, fileOk ? folder : file);
 }
 
 } // namespace
@@ -91,6 +129,7 @@ void Database::openSqlite() {
     if (!m_params.createIfMissing && !QFileInfo(file).isFile())
         throw DbError(QStringLiteral("Finner ikke databasen %1").arg(file),
                       DbError::Kind::NoSuchDatabase);
+    requireWritable(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kNormalLockWaitMs));
@@ -134,6 +173,8 @@ void Database::close() {
         db.close();
     }
     m_depth = 0;
+    m_failedAt = 0;
+    m_dropped.reset();
     QSqlDatabase::removeDatabase(m_name);
 }
 
@@ -142,13 +183,55 @@ void Database::reconnect() {
     open(p);
 }
 
-void Database::fail(const QSqlError& error, const QString& sql) const {
-    if (m_depth > 0)
+void Database::fail(const QSqlError& error, const QString& sql) {
+    DbError e = dialect().translateError(error, sql);
+    const bool lost = dialect().connectionLost(*this, error);
+    if (lost) {
+        m_lost = true;
+        if (e.kind() != DbError::Kind::ConnectionLost)
+            e = SqlDialect::engineFailureError(DbError::Kind::ConnectionLost, e.detail());
+    }
+    if (m_depth > 0) {
         m_failedAt = m_depth;
-    throw dialect().translateError(error, sql);
+        if (lost || !dialect().transactionStands(*this))
+            m_dropped = e;
+    }
+    throw e;
+}
+
+void Database::requireUsable() {
+    if (m_depth > 0) {
+        if (m_dropped)
+            throw *m_dropped;
+        return;
+    }
+    const bool gone = m_dialect && QSqlDatabase::contains(m_name) && !connection().isOpen();
+    if (m_lost || gone)
+        reopenLostConnection();
+}
+
+void Database::reopenLostConnection() {
+    const QString detail = QStringLiteral("reconnect");
+    if (m_lastReconnect.isValid() && m_lastReconnect.elapsed() < kReconnectPauseMs)
+        throw SqlDialect::engineFailureError(DbError::Kind::ConnectionLost, detail);
+    m_lastReconnect.start();
+    m_lost = false;
+    const ConnectionParams p = m_params;
+    try {
+        open(p);
+    } catch (const DbError& e) {
+        m_lost = true;
+        throw DbError(dbMessagesNynorsk()
+                          ? QStringLiteral("Får ikkje kontakt med databasetenaren, og endringa "
+                                           "vart ikkje lagra. Prøv igjen om litt.")
+                          : QStringLiteral("Får ikke kontakt med databasetjeneren, og endringen "
+                                           "ble ikke lagret. Prøv igjen om litt."),
+                      DbError::Kind::ConnectionLost, e.detail());
+    }
 }
 
 QSqlQuery Database::newQuery() {
+    requireUsable();
     if (!isOpen())
         throw DbError(QStringLiteral("Databasen er ikke åpnet."), DbError::Kind::NotOpen);
     QSqlQuery q(connection());
@@ -253,11 +336,36 @@ TableDef Database::describeTable(const QString& table) {
     return dialect().describeTable(*this, table);
 }
 
+namespace {
+
+Database::Catalogue& catalogue() {
+    static Database::Catalogue c;
+    return c;
+}
+
+// The catalogue's spelling of the table's and its fields' names, where it knows them.
+TableDef spelt(TableDef def) {
+    const TableDef* known = catalogue() ? catalogue()(def.name) : nullptr;
+    if (!known)
+        return def;
+    def.name = known->name;
+    for (FieldDef& f : def.fields)
+        if (const FieldDef* k = known->field(f.name))
+            f.name = k->name;
+    return def;
+}
+
+} // namespace
+
+void Database::setCatalogue(Catalogue c) {
+    catalogue() = std::move(c);
+}
+
 const TableDef& Database::tableInfo(const QString& table) {
     const QString key = table.toLower();
     auto it = m_tableInfo.find(key);
     if (it == m_tableInfo.end())
-        it = m_tableInfo.insert(key, describeTable(table));
+        it = m_tableInfo.insert(key, spelt(describeTable(table)));
     return *it;
 }
 
@@ -362,6 +470,12 @@ void Database::commit() {
     if (m_depth <= 0)
         return;
     --m_depth;
+    if (m_dropped) {
+        const DbError reason = *m_dropped;
+        if (m_depth == 0)
+            m_dropped.reset();
+        throw reason;
+    }
     if (m_depth > 0) {
         exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_depth));
         return;
@@ -373,7 +487,15 @@ void Database::commit() {
                                      "lagret."),
                       DbError::Kind::General, QStringLiteral("COMMIT"));
     }
-    exec(QStringLiteral("COMMIT"));
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        // A commit that failed (a full disk while writing the log, say) and left the
+        // transaction open is ended here, so the next unit of work does not begin inside it.
+        if (isOpen() && dialect().transactionStands(*this) && !dialect().failureAbortsTransaction())
+            QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 void Database::rollback() {
@@ -383,6 +505,12 @@ void Database::rollback() {
     // The level rolled back takes its failure with it (a savepoint undoes the spoiling too).
     if (m_failedAt > m_depth)
         m_failedAt = 0;
+    if (m_dropped) {
+        // The engine has rolled back already; there is no savepoint left to return to.
+        if (m_depth == 0)
+            m_dropped.reset();
+        return;
+    }
     if (m_depth == 0) {
         exec(QStringLiteral("ROLLBACK"));
     } else {

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct ConnectionParams {
     ServerKind kind = ServerKind::Local;
@@ -79,7 +80,11 @@ public:
     bool hasColumn(const QString& table, const QString& column);
     TableDef describeTable(const QString& table);
     // The same, remembered until the structure may have changed (cheap for datasets that ask
-    // at every open). An unknown table gives an empty description.
+    // at every open). An unknown table gives an empty description. Names are spelt as the
+    // program's catalogue spells them where one is set (PostgreSQL folds what it stores to
+    // lower case), so that messages name a field as the user knows it.
+    using Catalogue = std::function<const TableDef*(const QString& table)>;
+    static void setCatalogue(Catalogue catalogue);
     const TableDef& tableInfo(const QString& table);
     void forgetTableInfo();
     void createTable(const TableDef& table);
@@ -108,15 +113,29 @@ public:
     // failed statement spoils the transaction (PostgreSQL), committing one in which a statement
     // failed and was not rolled back to a savepoint rolls it back and throws: nothing was
     // stored, and saying so is the only honest answer.
+    // When a failed statement took the whole transaction with it (SQLite rolls back by itself
+    // on a full disk or an I/O error; a lost connection ends it on either engine), every later
+    // statement, savepoint and commit of it throws that first failure again, until the
+    // outermost level is rolled back: nothing runs outside the unit of work it belonged to.
     void begin();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+    // When the connection to the server is lost, the next statement outside a transaction opens
+    // it again (at most once every kReconnectPauseMs, so a handler's many statements wait for
+    // one attempt only). Nothing is replayed: the statement that met the loss has failed with
+    // DbError::Kind::ConnectionLost, and a write whose commit is unknown stays the user's to do.
+    static constexpr int kReconnectPauseMs = 5000;
+
 private:
     QSqlQuery newQuery();
     QSqlQuery prepare(const QString& sql);
-    [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql);
+    // Throws the failure that ended the transaction under way, if one did; opens a lost
+    // connection again outside a transaction.
+    void requireUsable();
+    void reopenLostConnection();
     void openSqlite();
     void openPostgres();
 
@@ -126,7 +145,12 @@ private:
     int m_depth = 0;
     // The transaction depth at which a statement last failed; 0 when none failed, or when the
     // level it failed in was rolled back since.
-    mutable int m_failedAt = 0;
+    int m_failedAt = 0;
+    // The failure with which the engine dropped the transaction under way (see begin()).
+    std::optional<DbError> m_dropped;
+    // The server went away; the next statement outside a transaction connects again.
+    bool m_lost = false;
+    QElapsedTimer m_lastReconnect;
     QHash<QString, TableDef> m_tableInfo;
 };
 

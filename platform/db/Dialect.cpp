@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <iterator>
+
 std::unique_ptr<SqlDialect> createSqliteDialect();
 std::unique_ptr<SqlDialect> createPostgresDialect();
 
@@ -101,9 +103,62 @@ bool SqlDialect::databaseMissing(const ConnectionParams&) const {
     return false;
 }
 
+namespace {
+
+std::function<bool()>& nynorskSource() {
+    static std::function<bool()> source;
+    return source;
+}
+
+// The texts of the failures of the database itself, in Bokmål and Nynorsk.
+struct EngineFailureText {
+    DbError::Kind kind;
+    const char* bokmal;
+    const char* nynorsk;
+};
+
+constexpr EngineFailureText kEngineFailures[] = {
+    {DbError::Kind::DiskFull,
+     "Det er ikke mer plass på disken der databasen ligger, og endringen ble ikke lagret. "
+     "Frigjør plass og prøv igjen.",
+     "Det er ikkje meir plass på disken der databasen ligg, og endringa vart ikkje lagra. "
+     "Frigjer plass og prøv igjen."},
+    {DbError::Kind::ReadOnly,
+     "Databasen kan ikke skrives til (filen eller mappen er skrivebeskyttet), og endringen ble "
+     "ikke lagret.",
+     "Databasen kan ikkje skrivast til (fila eller mappa er skrivebeskytta), og endringa vart "
+     "ikkje lagra."},
+    {DbError::Kind::ConnectionLost,
+     "Forbindelsen til databasetjeneren ble brutt, og den siste endringen ble ikke lagret. "
+     "Prøv igjen.",
+     "Sambandet til databasetenaren vart brote, og den siste endringa vart ikkje lagra. Prøv "
+     "igjen."},
+    {DbError::Kind::General, "Feil fra databasen.", "Feil frå databasen."},
+};
+
+} // namespace
+
+void setDbMessagesNynorsk(std::function<bool()> nynorsk) {
+    nynorskSource() = std::move(nynorsk);
+}
+
+bool dbMessagesNynorsk() {
+    return nynorskSource() && nynorskSource()();
+}
+
+DbError SqlDialect::engineFailureError(DbError::Kind kind, const QString& detail) {
+    const EngineFailureText* t = std::end(kEngineFailures) - 1;
+    for (const EngineFailureText& m : kEngineFailures)
+        if (m.kind == kind)
+            t = &m;
+    return DbError(QString::fromUtf8(dbMessagesNynorsk() ? t->nynorsk : t->bokmal), kind, detail);
+}
+
 DbError SqlDialect::translateError(const QSqlError& error, const QString& statement) const {
     const QString text = error.text();
     const QString detail = text + QStringLiteral(" [") + statement + u']';
+    if (const DbError::Kind kind = engineFailure(error); kind != DbError::Kind::General)
+        return engineFailureError(kind, detail);
     if (isUniqueViolation(error))
         return DbError(QStringLiteral("Raden finnes allerede."), DbError::Kind::UniqueViolation,
                        detail);

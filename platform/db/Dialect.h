@@ -4,6 +4,7 @@
 // types, the Norwegian collation, connection set-up, packing, altering a column,
 // introspection and the translation of engine errors into Norwegian texts.
 
+#include "platform/db/DbError.h"
 #include "platform/db/ServerKind.h"
 #include "platform/db/TableDef.h"
 
@@ -17,7 +18,6 @@
 #include <utility>
 
 class Database;
-class DbError;
 class QSqlDatabase;
 struct ConnectionParams;
 
@@ -63,6 +63,10 @@ public:
     // True when a failed statement spoils the whole transaction (until a rollback to a savepoint
     // taken before it): a COMMIT then stores nothing.
     virtual bool failureAbortsTransaction() const { return false; }
+    // "<column> is still exactly this text": one '?' for the text, compared code point by code
+    // point and not in the column's case-insensitive collation, so that a change of case by
+    // another user counts as a change.
+    virtual QString sameTextCondition(const QString& column) const = 0;
     // One column: the names of the tables, in order.
     virtual QString tableListSql() const = 0;
 
@@ -90,6 +94,15 @@ public:
     virtual void setLockWait(Database& db, int milliseconds) const = 0;
 
     virtual DbError translateError(const QSqlError& error, const QString& statement) const;
+    // The Norwegian text of a failure of the database itself (DiskFull, ReadOnly,
+    // ConnectionLost), with the engine's words as detail.
+    static DbError engineFailureError(DbError::Kind kind, const QString& detail);
+    // After a failed statement inside a transaction: whether the engine still holds the
+    // transaction. SQLite rolls the whole of it back by itself on some failures (a full disk, an
+    // I/O error); a lost connection takes it with it on any engine.
+    virtual bool transactionStands(Database& db) const = 0;
+    // After a failed statement: whether the connection to the server is gone.
+    virtual bool connectionLost(Database&, const QSqlError&) const { return false; }
     // The statement failed because a unique index already holds its key (SQLite's UNIQUE
     // constraint, PostgreSQL's SQLSTATE 23505): translateError gives it its own kind, so that
     // callers test a kind rather than engine text.
@@ -138,6 +151,9 @@ public:
     static void requireValidName(const QString& name);
 
 protected:
+    // The kind of an engine failure that is no statement's fault (a full disk, a read-only
+    // database, a lost connection), read from the engine's code; General for any other.
+    virtual DbError::Kind engineFailure(const QSqlError&) const { return DbError::Kind::General; }
     // The engine's own column types. A field type it does not list has the type both engines
     // spell the same way (INTEGER, SMALLINT, DOUBLE PRECISION, BOOLEAN, DATE, TIME).
     virtual std::span<const ColumnType> columnTypes() const = 0;

@@ -63,6 +63,34 @@ public:
     }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
 
+    // citext compares without case; as text, under a deterministic collation, it is exact.
+    QString sameTextCondition(const QString& column) const override {
+        return QStringLiteral("CAST(%1 AS text) IS NOT DISTINCT FROM CAST(? AS text)").arg(column);
+    }
+
+    // By SQLSTATE: class 53 is the server's lack of resources (53100 a full disk), 25006 a
+    // read-only transaction (a standby or default_transaction_read_only), class 08 and 57P0x a
+    // connection broken or ended by the server.
+    DbError::Kind engineFailure(const QSqlError& error) const override {
+        const QString state = error.nativeErrorCode();
+        if (state.startsWith(u"53"))
+            return DbError::Kind::DiskFull;
+        if (state == u"25006")
+            return DbError::Kind::ReadOnly;
+        if (state.startsWith(u"08") || state.startsWith(u"57P0"))
+            return DbError::Kind::ConnectionLost;
+        return DbError::Kind::General;
+    }
+
+    // A failed statement spoils the transaction but leaves it standing (a ROLLBACK ends it);
+    // only a lost connection takes it away.
+    bool transactionStands(Database& db) const override { return db.isOpen(); }
+
+    // The driver reports the connection open only while libpq's status is good.
+    bool connectionLost(Database& db, const QSqlError& error) const override {
+        return !db.isOpen() || engineFailure(error) == DbError::Kind::ConnectionLost;
+    }
+
     QString birthDigitsExpression(const QString& date) const override {
         return QStringLiteral("COALESCE(to_char(%1, 'DDMMYY'), '')").arg(date);
     }

@@ -130,6 +130,32 @@ public:
     }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
 
+    // The explicit collation of the right operand wins over the column's NORSK.
+    QString sameTextCondition(const QString& column) const override {
+        return column + QStringLiteral(" IS NOT DISTINCT FROM ? COLLATE BINARY");
+    }
+
+    // Qt hands on the primary or the extended code; the low byte is the primary one.
+    DbError::Kind engineFailure(const QSqlError& error) const override {
+        switch (error.nativeErrorCode().toInt() & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+            return DbError::Kind::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+            return DbError::Kind::ReadOnly;
+        default:
+            return DbError::Kind::General;
+        }
+    }
+
+    // Outside an explicit transaction the engine is in autocommit mode; after a full disk or an
+    // I/O error it may have rolled back everything since BEGIN and returned to it.
+    bool transactionStands(Database& db) const override {
+        sqlite3* h = handleOf(db);
+        return h && sqlite3_get_autocommit(h) == 0;
+    }
+
     // Dates are stored as ISO text ("yyyy-mm-dd").
     QString birthDigitsExpression(const QString& date) const override {
         return QStringLiteral(

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "Motorfeil.h"
 
 #include "TestDb.h"
 #include "TestMain.h"
@@ -175,6 +176,83 @@ void TestDatabase::commitAfterFailedStatement() {
         t.commit();
     }
     QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person"))), QStringList{"Pål"});
+}
+
+void TestDatabase::engineFailureInsideTransaction_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<bool>("dropConnection");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) { row("full disk") << false; });
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql: connection ended") << ServerKind::Remote << true;
+}
+
+// A full disk (SQLite rolls the whole transaction back by itself) or a connection the server
+// ends: the failure is told in Norwegian with its own kind, nothing later of the same unit of
+// work is stored (not on its own, not in a savepoint, not by the commit), and once the fault is
+// gone the next transaction works on the same Database.
+void TestDatabase::engineFailureInsideTransaction() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, dropConnection);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    insertNames(db, {"Før"});
+    const DbError::Kind expected =
+        dropConnection ? DbError::Kind::ConnectionLost : DbError::Kind::DiskFull;
+    {
+        Transaction t(db);
+        insertNames(db, {"Per"});
+        if (dropConnection)
+            Motorfeil::kuttForbindelsen(db);
+        else
+            Motorfeil::fyllDisken(db, {QStringLiteral("Person")});
+        try {
+            // Large enough to need new pages.
+            db.exec(QStringLiteral("INSERT INTO Person (Navn, Merknad) VALUES ('Stor', ?)"),
+                    {QString(200000, u'x')});
+            QFAIL("the write went through");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), expected);
+            QVERIFY2(e.message().startsWith(dropConnection ? QStringLiteral("Forbindelsen")
+                                                           : QStringLiteral("Det er ikke mer")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, insertNames(db, {"Pål"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, Transaction{db});
+        QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
+    }
+    QCOMPARE(db.transactionDepth(), 0);
+    if (!dropConnection)
+        Motorfeil::frigjorDisken(db, {QStringLiteral("Person")});
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person"))), QStringList{"Før"});
+    {
+        Transaction t(db);
+        insertNames(db, {"Etter"});
+        t.commit();
+    }
+    QCOMPARE(count(db, QStringLiteral("Person")), 2);
+}
+
+void TestDatabase::readOnlyDatabaseIsTold_data() {
+    TestDb::addEngineRows();
+}
+
+void TestDatabase::readOnlyDatabaseIsTold() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    db.exec(engine == ServerKind::Local ? QStringLiteral("PRAGMA query_only = 1")
+                                        : QStringLiteral("SET default_transaction_read_only = on"));
+    try {
+        insertNames(db, {"Per"});
+        QFAIL("the write went through");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::ReadOnly);
+        QVERIFY2(e.message().startsWith(QStringLiteral("Databasen kan ikke skrives til")),
+                 qPrintable(e.message()));
+        QVERIFY(!e.detail().isEmpty()); // the engine's words, for the log
+    }
 }
 
 void TestDatabase::scriptRunsEveryStatement_data() {

@@ -14,6 +14,10 @@ private slots:
     void transactionRollsBackUnlessCommitted();
     void commitAfterFailedStatement_data();
     void commitAfterFailedStatement();
+    void engineFailureInsideTransaction_data();
+    void engineFailureInsideTransaction();
+    void readOnlyDatabaseIsTold_data();
+    void readOnlyDatabaseIsTold();
     void scriptRunsEveryStatement_data();
     void scriptRunsEveryStatement();
     void newRowIdAndNumericJoin_data();

@@ -1,5 +1,6 @@
 #include "TestDataset.h"
 
+#include "Motorfeil.h"
 #include "TestDb.h"
 #include "TestMain.h"
 #include "platform/data/DataWidgets.h"
@@ -120,6 +121,33 @@ void TestDataset::refusedValidationKeepsEdit() {
     QCOMPARE(stored(s.db(), 1), QStringLiteral("Kari"));
 }
 
+// The server restarts while a row is edited: the save says in Norwegian that the connection was
+// lost and nothing was saved, the typed value stays, and the next save works on a new
+// connection.
+void TestDataset::lostConnectionKeepsEdit() {
+    if (!TestDb::postgresConfigured())
+        QSKIP("needs PostgreSQL");
+    TestDb::Scratch s(ServerKind::Remote);
+    makeTables(s.db());
+    Dataset ds;
+    openPupils(ds, s.db());
+    ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Kaja"));
+    Motorfeil::kuttForbindelsen(s.db());
+    try {
+        ds.post();
+        QFAIL("saved over a lost connection");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
+        QVERIFY2(e.message().startsWith(QStringLiteral("Forbindelsen til databasetjeneren ble "
+                                                       "brutt")),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(ds.isEditing());
+    QCOMPARE(ds.text(QStringLiteral("Fornavn")), QStringLiteral("Kaja"));
+    ds.post();
+    QCOMPARE(stored(s.db(), 1), QStringLiteral("Kaja"));
+}
+
 void TestDataset::insertRemoveAndWidth_data() {
     TestDb::addEngineRows();
 }
@@ -135,7 +163,24 @@ void TestDataset::insertRemoveAndWidth() {
     QCOMPARE(ds.state(), Dataset::State::Insert);
     QCOMPARE(ds.value(QStringLiteral("Sluttet")), QVariant(false));
     ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Elleve tegn"));
-    QVERIFY_THROWS_EXCEPTION(DbError, ds.post()); // over the width of 10
+    // Over the width of 10: the field is named as the catalogue spells it, though PostgreSQL
+    // gives its columns' names in lower case.
+    const TableDef katalog{QStringLiteral("Elev"),
+                           TableKind::User,
+                           {{QStringLiteral("Fornavn"), FieldType::Character, 10, {}}},
+                           {}};
+    Database::setCatalogue([&](const QString& t) {
+        return t.compare(katalog.name, Qt::CaseInsensitive) == 0 ? &katalog : nullptr;
+    });
+    s.db().forgetTableInfo();
+    try {
+        ds.post();
+        QFAIL("an over-long name was saved");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("Teksten i feltet Fornavn er for lang: høyst 10 tegn."));
+    }
+    Database::setCatalogue({});
     QVERIFY(ds.isEditing());
     ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Nils"));
     ds.post();

@@ -8,6 +8,7 @@ private slots:
     void editPostWritesRow();
     void refusedValidationKeepsEdit_data();
     void refusedValidationKeepsEdit();
+    void lostConnectionKeepsEdit();
     void insertRemoveAndWidth_data();
     void insertRemoveAndWidth();
     void filterLocateAndRefresh_data();

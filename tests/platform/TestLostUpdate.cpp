@@ -128,12 +128,18 @@ void TestLostUpdate::sameFieldSecondSaveRefused() {
     c.mine.post();
     QCOMPARE(stored(c.s.db(), "Fornavn", 1).toString(), QStringLiteral("Kaja"));
     // The written form follows the program's.
-    setRowChangedNynorsk([] { return true; });
+    setDbMessagesNynorsk([] { return true; });
     c.theirs.setValue(QStringLiteral("Fornavn"), QStringLiteral("Kari"));
     QCOMPARE(refusedPost(c.theirs),
              QStringLiteral(
                  "Rada er endra eller sletta av ein annan brukar. Data blir lesne inn på nytt."));
-    setRowChangedNynorsk({});
+    setDbMessagesNynorsk({});
+    // A change of case only is a change too, though the column compares without case.
+    c.theirs.setValue(QStringLiteral("Fornavn"), QStringLiteral("KAJA"));
+    c.theirs.post();
+    c.mine.setValue(QStringLiteral("Fornavn"), QStringLiteral("kaja-marie"));
+    QCOMPARE(refusedPost(c.mine), kRefused);
+    QCOMPARE(stored(c.s.db(), "Fornavn", 1).toString(), QStringLiteral("KAJA"));
 }
 
 void TestLostUpdate::differentFieldsBothSurvive_data() {
@@ -293,10 +299,9 @@ void TestLostUpdate::newRowEditedAgain() {
     QCOMPARE(steder.text(QStringLiteral("Postnr")), QStringLiteral("9990"));
     steder.setValue(QStringLiteral("Poststed"), QStringLiteral("BÅTSFJORD"));
     steder.post();
-    QCOMPARE(s.db()
-                 .scalar(QStringLiteral("SELECT Poststed FROM Sted WHERE Postnr = '9990'"))
-                 .toString(),
-             QStringLiteral("BÅTSFJORD"));
+    QCOMPARE(
+        s.db().scalar(QStringLiteral("SELECT Poststed FROM Sted WHERE Postnr = '9990'")).toString(),
+        QStringLiteral("BÅTSFJORD"));
 }
 
 void TestLostUpdate::memoryTableHookSameRule_data() {

@@ -281,12 +281,15 @@ int finnEllerLagForesatt(Database& db, const Foresattrad& f, int skoleId, Result
 
 namespace {
 
-// Runs `arbeid` for row `i` of the planned rows; a failure names the preview's row, so that the
-// user knows which line to mend.
+// Runs `arbeid` for row `i` of the planned rows; a failure of the row's values names the
+// preview's row, so that the user knows which line to mend. A failure of the database itself (a
+// full disk, a lost connection) is no row's and is told as it is.
 void medRadnummer(int i, const std::function<void()>& arbeid) {
     try {
         arbeid();
     } catch (const DbError& feil) {
+        if (!feil.concernsTheRow())
+            throw;
         throw DbError(QStringLiteral("Rad %1: %2").arg(i + 1).arg(feil.message()), feil.kind(),
                       feil.detail());
     }
@@ -597,23 +600,22 @@ private:
     QVector<int> m_elevIder, m_foresattIder;
 };
 
-// The statements in batches; when one fails, they are written again one by one in the rows'
-// order, so that the failure told is the first row's, with its row number.
+// The statements in batches. When a row's values fail, the statements are run again one by one
+// in the rows' order only to find that row: the failure told is the first row's, with its row
+// number, and that pass is always rolled back. A failure of the database itself is told as it is.
 void skriv(Database& db, const QVector<Setning>& setninger, int tabeller) {
-    bool feilet = false;
-    {
+    try {
         Transaction bunker(db);
-        try {
-            skrivIBunker(db, setninger, tabeller);
-            bunker.commit();
-        } catch (const DbError&) {
-            feilet = true;
-        }
+        skrivIBunker(db, setninger, tabeller);
+        bunker.commit();
+    } catch (const DbError& feil) {
+        if (!feil.concernsTheRow())
+            throw;
+        Transaction radvis(db); // never committed
+        for (const Setning& s : setninger)
+            medRadnummer(s.rad, [&] { db.exec(s.sql, s.verdier); });
+        throw;
     }
-    if (!feilet)
-        return;
-    for (const Setning& s : setninger)
-        medRadnummer(s.rad, [&] { db.exec(s.sql, s.verdier); });
 }
 
 } // namespace

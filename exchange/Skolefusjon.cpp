@@ -473,7 +473,9 @@ void fusjoner(Fusjon& f, const Framdrift& steg) {
         f.kopier(kOppsettRapport);
         sp.commit();
         f.logg(QStringLiteral("Importert diverse systeminnstillinger.."));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (e.databaseItselfFailed())
+            throw;
         f.logg(QStringLiteral(
             "Fant ingen egne rapportoppsett. Andre systeminnstillinger importert ok."));
     }

@@ -1,6 +1,7 @@
 #include "TestElevimport.h"
 
 #include "Fiendtlig.h"
+#include "Motorfeil.h"
 #include "ReferenceFile.h"
 #include "TestDb.h"
 #include "TestMain.h"
@@ -765,6 +766,71 @@ void TestElevimport::forsteFeilteRad() {
     QVERIFY2(melding.startsWith(QStringLiteral("Rad 2: Teksten er for lang")), qPrintable(melding));
     QCOMPARE(antaller(s.db()), for_);
     QCOMPARE(s.db().transactionDepth(), 0);
+}
+
+void TestElevimport::databasefeilUnderSkriving_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<bool>("kutt");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) { row("full disk") << false; });
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql: connection ended by the server") << ServerKind::Remote << true;
+}
+
+// The disk fills (SQLite rolls the transaction back by itself) or the server ends the connection
+// while the rows are written: nothing of the file stays, no row is blamed, the reason is told in
+// Norwegian, and once the fault is gone the same file is imported once, with one pupil year per
+// pupil.
+void TestElevimport::databasefeilUnderSkriving() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, kutt);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    if (engine == ServerKind::Local)
+        db.exec(QStringLiteral("VACUUM")); // no free pages: the file must grow for new rows
+    importer(db, linjer({"Klassenavn;Etternavn", "8A;Først"}));
+    QStringList fil{QStringLiteral("Klassenavn;Etternavn;Fornavn;Adresse;Merknad;Foresatt1Navn")};
+    for (int i = 1; i <= 40; ++i)
+        fil << QStringLiteral("9B;Etternavn%1;Fornavn%1;Langveien %1;%2;Foresatt Nummer%1")
+                   .arg(i)
+                   .arg(QString(400, u'm'));
+    const QString tekst = fil.join(QStringLiteral("\r\n"));
+    const QStringList tabeller{QStringLiteral("Foresatt"), QStringLiteral("Elev"),
+                               QStringLiteral("ElevAr")};
+    const QString for_ = antaller(db);
+    DbError::Kind sagt = DbError::Kind::General;
+    QString melding;
+    {
+        // Right after the new rows were made, before their values are written in batches.
+        Motorfeil::EtterSetning feil(QStringLiteral("INSERT INTO Foresatt"), [&] {
+            if (kutt)
+                Motorfeil::kuttForbindelsen(db);
+            else
+                Motorfeil::fyllDisken(db, tabeller);
+        });
+        try {
+            importer(db, tekst);
+        } catch (const DbError& e) {
+            sagt = e.kind();
+            melding = e.message();
+        }
+        QVERIFY(feil.kjort());
+    }
+    QCOMPARE(sagt, kutt ? DbError::Kind::ConnectionLost : DbError::Kind::DiskFull);
+    QVERIFY2(!melding.startsWith(QStringLiteral("Rad ")), qPrintable(melding));
+    for (const char* engelsk :
+         {"database or disk", "No space", "FATAL", "terminating", "Feil fra databasen"})
+        QVERIFY2(!melding.contains(QString::fromUtf8(engelsk)), qPrintable(melding));
+    QCOMPARE(db.transactionDepth(), 0);
+    if (!kutt)
+        Motorfeil::frigjorDisken(db, tabeller);
+    QCOMPARE(antaller(db), for_);
+
+    const Resultat r = importer(db, tekst);
+    QCOMPARE(r.nyeElevAr, 40);
+    QCOMPARE(antall(db, "ElevAr"), 41);
+    QCOMPARE(rader(db, QStringLiteral("SELECT ElevId FROM ElevAr GROUP BY ElevId, SkoleAr HAVING "
+                                      "COUNT(*) > 1")),
+             QStringList());
 }
 
 void TestElevimport::klasserMedSammeNavn_data() {

@@ -26,6 +26,8 @@ private slots:
     void foresattLaererAvFilen();
     void forsteFeilteRad_data();
     void forsteFeilteRad();
+    void databasefeilUnderSkriving_data();
+    void databasefeilUnderSkriving();
     void klasserMedSammeNavn_data();
     void klasserMedSammeNavn();
     void klasselisteOverfores_data();

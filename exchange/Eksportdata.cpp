@@ -399,10 +399,12 @@ QString Filverdi(const QVariant& verdi, FieldType type) {
     }
     // Every line break, also a lone LF as the program's own text fields store it: the
     // pupil-file import splits lines at CR, LF and CR LF alike, so a break left in a value
-    // would cut the pupil's line in two and make a second, bogus pupil of its end.
+    // would cut the pupil's line in two and make a second, bogus pupil of its end. The file has
+    // no quoting either: a ";" in a value is written "," so the line keeps its columns.
     return ut.replace(QStringLiteral("\r\n"), QStringLiteral("/n"))
         .replace(u'\r', QStringLiteral("/n"))
-        .replace(u'\n', QStringLiteral("/n"));
+        .replace(u'\n', QStringLiteral("/n"))
+        .replace(u';', u',');
 }
 
 namespace {

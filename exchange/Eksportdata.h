@@ -107,7 +107,7 @@ QString FodselsnummerMedPersonNr(const QDate& fodt, const QString& personNr);
 
 // A value as the exchange file holds it: dates day.month.year, yes/no as "True"/"False",
 // numbers without grouping and with a decimal comma, every line break (CR LF, CR or LF) as
-// "/n".
+// "/n" and every ";" (the column separator, never quoted) as ",".
 QString Filverdi(const QVariant& verdi, FieldType type);
 // "Skoleår;" and the headers of the grid's shown columns in screen order; empty when none.
 QString FinnHeaderTekst(const GridView& grid);

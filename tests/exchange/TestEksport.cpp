@@ -104,7 +104,8 @@ void TestEksport::verdier_data() {
     QTest::newRow("CR LF becomes /n") << QVariant("a\r\nb\r\nc") << tekst << "a/nb/nc";
     // A lone break too: written as it is, it would end the pupil's line in the file.
     QTest::newRow("lone LF and CR") << QVariant("a\nb\rc") << tekst << "a/nb/nc";
-    QTest::newRow("semicolon unchanged") << QVariant("a;b") << tekst << "a;b";
+    // Unquoted, a ";" would shift every later column when the file is read again.
+    QTest::newRow("semicolon becomes comma") << QVariant("O;Brien;") << tekst << "O,Brien,";
 }
 
 void TestEksport::verdier() {

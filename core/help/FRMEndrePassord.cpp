@@ -7,6 +7,8 @@
 #include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
+#include "core/shared/Vakt.h"
+#include "platform/db/CheckedUpdate.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
@@ -21,25 +23,7 @@
 
 namespace {
 
-const char* const kLesSql = "SELECT PassordHash FROM Lerer WHERE Id = ?";
-const char* const kLagreSql = "UPDATE Lerer SET PassordHash = ?, Passord = NULL WHERE Id = ?";
-
-// Runs one statement the way the shared UtforSql does: a failure shows the statement, which
-// holds no values, and gives false. `svar` receives the first column of the first row.
-bool utfor(const char* sql, const QVariantList& verdier, QVariant* svar = nullptr) {
-    try {
-        QSqlQuery q = DM_Skjema->dbData.exec(QString::fromUtf8(sql), verdier);
-        if (svar)
-            *svar = q.next() ? q.value(0) : QVariant();
-        return true;
-    } catch (const DbError& e) {
-        SkrivLogg(QStringLiteral("Endre passord: ") + e.detail(), 1);
-        VisMeldingBoks(QStringLiteral("Det skjedde en feil under kjøring av spørringen: \n\n") +
-                           QString::fromUtf8(sql),
-                       ProgNavn, mbStopp);
-        return false;
-    }
-}
+const char* const kLesSql = "SELECT PassordHash, Passord FROM Lerer WHERE Id = ?";
 
 const CaptionTable kTekster{
     {"FRM_EndrePassord", "Endre passord", "Endre passord"},
@@ -80,7 +64,7 @@ TFRM_EndrePassord::TFRM_EndrePassord(QWidget* parent) : QDialog(parent) {
     lay->addWidget(txtNyttPassord2, 3, 1);
     lay->addLayout(knapperTilHoyre({BtnOK, BtnAvbryt}), 4, 0, 1, 2);
 
-    connect(BtnOK, &QPushButton::clicked, this, &TFRM_EndrePassord::ok);
+    connect(BtnOK, &QPushButton::clicked, this, vakt(this, &TFRM_EndrePassord::ok));
     connect(BtnAvbryt, &QPushButton::clicked, this, &QDialog::reject);
     SettSprak(Malform::Bokmal);
 }
@@ -117,12 +101,24 @@ void TFRM_EndrePassord::avvis(QLineEdit* felt, const QString& melding) {
 }
 
 // The stored hash decides, not what was typed at logon: another administrator may have set a
-// new password since.
+// new password since. The new hash is written only while the row still holds what was read, so
+// a reset made meanwhile, or the row deleted, is told and not overwritten.
 void TFRM_EndrePassord::ok() {
-    const QString nytt = txtNyttPassord1->text();
-    QVariant lagret;
-    if (!utfor(kLesSql, {BrukerTilgang.BrukerId}, &lagret))
+    Database& db = DM_Skjema->dbData;
+    const int id = BrukerTilgang.BrukerId;
+    QSqlQuery q = db.exec(QString::fromUtf8(kLesSql), {id});
+    if (!q.next()) {
+        VisMeldingBoks(iMalform(m_malform,
+                                "Brukeren din finnes ikke lenger i personallisten. Passordet "
+                                "er ikke endret.",
+                                "Brukaren din finst ikkje lenger i personallista. Passordet er "
+                                "ikkje endra."),
+                       windowTitle(), mbStopp);
         return;
+    }
+    const QVariant lagret = q.value(0);
+    const QVariant klar = q.value(1);
+    const QString nytt = txtNyttPassord1->text();
     if (!PasswordHash::verify(txtPassord->text(), lagret.toString())) {
         avvis(txtPassord, QStringLiteral("Feil passord"));
     } else if (nytt != txtNyttPassord2->text()) {
@@ -131,7 +127,17 @@ void TFRM_EndrePassord::ok() {
                        "Det nye passordet er ikkje skreve likt 2 gonger!"));
     } else if (const QString feil = NyttPassordFeil(nytt, m_malform); !feil.isEmpty()) {
         avvis(txtNyttPassord1, feil);
-    } else if (utfor(kLagreSql, {PasswordHash::hash(nytt), BrukerTilgang.BrukerId})) {
+    } else if (!updateIfUnchanged(
+                   db, QStringLiteral("Lerer"), QStringLiteral("Id"), id,
+                   {{QStringLiteral("PassordHash"), lagret, PasswordHash::hash(nytt)},
+                    {QStringLiteral("Passord"), klar, QVariant()}})) {
+        VisMeldingBoks(iMalform(m_malform,
+                                "Passordet ditt ble endret, eller brukeren slettet, av en annen "
+                                "i mellomtiden. Passordet er ikke endret.",
+                                "Passordet ditt vart endra, eller brukaren sletta, av ein annan "
+                                "i mellomtida. Passordet er ikkje endra."),
+                       windowTitle(), mbStopp);
+    } else {
         BrukerTilgang.Passord = nytt;
         VisMeldingBoks(iMalform(m_malform, "Passordet er endret!", "Passordet er endra!"),
                        windowTitle(), mbInfo);

@@ -349,6 +349,8 @@ bool TskjLogon::sjekkTilkobling() {
         SkrivLogg(QStringLiteral("Databasetilkobling: ") + e.detail(), 1);
         if (e.kind() == DbError::Kind::NoSuchDatabase)
             visDatabaseProblem(QStringLiteral("Finner ikke data i mappen"));
+        else if (e.kind() == DbError::Kind::ReadOnly)
+            visDatabaseProblem(e.message());
         else
             visDatabaseProblem(QStringLiteral("Feil med databasemotor ") +
                                (type == ServerKind::Remote ? QStringLiteral("(remote)")
@@ -459,14 +461,18 @@ void TskjLogon::Logg_Inn() {
     }
     bool funnet = false;
     Paalogging svar = Paalogging::Feil;
+    // A failure of the database is told as it is: it says nothing about the password.
+    QString databasefeil;
     try {
         svar = fyllBrukerTilgang(skoleId, &funnet);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Pålogging: ") + e.detail(), 1);
+        databasefeil = e.message();
     }
     if (svar != Paalogging::Godkjent) {
         lblBrukerProblem->setText(
-            svar == Paalogging::Sluttet
+            !databasefeil.isEmpty() ? databasefeil
+            : svar == Paalogging::Sluttet
                 ? iMalform(m_malform,
                            "Brukeren er registrert som sluttet. Kontakt skolens administrator.",
                            "Brukaren er registrert som slutta. Kontakt administratoren ved "

@@ -16,8 +16,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
@@ -290,6 +292,63 @@ void TestLogon::clearPasswordIsHashedOnce() {
             .toString();
     QVERIFY(PasswordHash::verify(QStringLiteral("Hemmelig"), hash));
     auto l = o.logon();
+    loggInn(*l, QStringLiteral("gammel"), QStringLiteral("Hemmelig"));
+    QVERIFY(StartOK);
+}
+
+void TestLogon::readOnlyDatabaseRefused_data() {
+    QTest::addColumn<bool>("mappe");
+    QTest::newRow("file") << false;
+    QTest::newRow("folder") << true;
+}
+
+// A database file or folder nobody may write (made immutable, which holds for root as well) is
+// refused before the main window, and the attempt leaves no log files beside it.
+void TestLogon::readOnlyDatabaseRefused() {
+    QFETCH(bool, mappe);
+    Oppsett o;
+    o.db.db().close();
+    const QString sti = mappe ? o.db.folder() : o.db.params().sqliteFile();
+    const auto chattr = [&](const char* flagg) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromUtf8(flagg), sti}) == 0;
+    };
+    if (!chattr("+i"))
+        QSKIP("chattr is not available here");
+    const auto filer = [&] { return QDir(o.db.folder()).entryList(QDir::Files | QDir::Hidden); };
+    const QStringList for_ = filer();
+    auto l = o.logon();
+    const QString side = ::side(*l);
+    const QString melding = finn<QLabel>(*l, "lblDataBaseProblem")->text();
+    const QStringList etter = filer();
+    chattr("-i");
+    QCOMPARE(side, QStringLiteral("tabsDatabase"));
+    QVERIFY2(melding.contains(QStringLiteral("kan ikke skrives til")), qPrintable(melding));
+    QCOMPARE(etter, for_);
+    QVERIFY(!StartOK);
+}
+
+void TestLogon::databaseFailureIsNoWrongPassword_data() {
+    TestDb::addEngineRows();
+}
+
+// Another workstation holds the staff row while a password kept as typed is to be hashed: the
+// logon says the database is busy, not that the password is wrong, and lets in once it is free.
+void TestLogon::databaseFailureIsNoWrongPassword() {
+    QFETCH(ServerKind, engine);
+    Oppsett o(engine);
+    Database& db = o.db.db();
+    db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, SkoleId, Brukernavn, Passord) VALUES "
+                           "('Gammel', 1, 'gammel', 'Hemmelig')"));
+    Dialogs::ScopedAnswerer svar([](const Dialogs::Question&) { return 1; });
+    auto l = o.logon();
+    {
+        Transaction holder(db);
+        db.exec(QStringLiteral("UPDATE Lerer SET Fornavn = 'Holdt' WHERE Brukernavn = 'gammel'"));
+        loggInn(*l, QStringLiteral("gammel"), QStringLiteral("Hemmelig"));
+        QVERIFY(!StartOK);
+        QCOMPARE(problem(*l),
+                 QStringLiteral("Databasen er opptatt av en annen bruker. Prøv igjen."));
+    }
     loggInn(*l, QStringLiteral("gammel"), QStringLiteral("Hemmelig"));
     QVERIFY(StartOK);
 }

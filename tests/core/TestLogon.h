@@ -12,6 +12,10 @@ private slots:
     void userLookup_data();
     void userLookup();
     void clearPasswordIsHashedOnce();
+    void readOnlyDatabaseRefused_data();
+    void readOnlyDatabaseRefused();
+    void databaseFailureIsNoWrongPassword_data();
+    void databaseFailureIsNoWrongPassword();
     void nynorskTexts();
     void stopFile();
     void successCreatesForms_data();

@@ -1,4 +1,6 @@
 #include "TestPassord.h"
+#include "Motorfeil.h"
+#include "TestDb.h"
 
 #include "TestInnlogging.h"
 #include "TestMain.h"
@@ -32,6 +34,14 @@ QLineEdit* felt(QWidget& w, const char* navn) {
 
 void klikk(QWidget& w, const char* navn) {
     w.findChild<QPushButton*>(QString::fromUtf8(navn))->click();
+}
+
+// The change dialog shown, with the old password and the new one typed twice.
+void fyllUt(TFRM_EndrePassord& d, const QString& gammelt, const QString& nytt) {
+    d.show();
+    felt(d, "txtPassord")->setText(gammelt);
+    felt(d, "txtNyttPassord1")->setText(nytt);
+    felt(d, "txtNyttPassord2")->setText(nytt);
 }
 
 QString lagretHash(Database& db, int id) {
@@ -226,10 +236,7 @@ void TestPassord::changedPasswordReplacesOld() {
     Meldingssvar svar;
     {
         TFRM_EndrePassord d;
-        d.show();
-        felt(d, "txtPassord")->setText(kGammelt);
-        felt(d, "txtNyttPassord1")->setText(QStringLiteral("Ny-123"));
-        felt(d, "txtNyttPassord2")->setText(QStringLiteral("Ny-123"));
+        fyllUt(d, kGammelt, QStringLiteral("Ny-123"));
         klikk(d, "BtnOK");
     }
     // The logon checks the stored hash: the old password no longer fits.
@@ -247,6 +254,46 @@ void TestPassord::changedPasswordReplacesOld() {
     felt(d, "txtPassord")->setText(kGammelt);
     klikk(d, "BtnOK");
     QCOMPARE(svar.meldinger().last(), QStringLiteral("Feil passord"));
+}
+
+void TestPassord::changeRacedByAnotherUser_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("annen");
+    QTest::addColumn<QStringList>("etter");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("row deleted") << "DELETE FROM Lerer WHERE Id = 1" << QStringList();
+        row("reset by an administrator")
+            << "UPDATE Lerer SET PassordHash = NULL, Passord = 'Tilbake' WHERE Id = 1"
+            << QStringList{"Tilbake|"};
+    });
+}
+
+// Between reading the stored hash and writing the new one another user deletes the staff row or
+// resets its password: that is told, and what the other wrote stays.
+void TestPassord::changeRacedByAnotherUser() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, annen);
+    QFETCH(QStringList, etter);
+    TestInnlogging::Innlogget inn(engine);
+    inn.loggPaa();
+    BrukerTilgang.Passord = kGammelt;
+    Meldingssvar svar;
+    TFRM_EndrePassord d;
+    fyllUt(d, kGammelt, QStringLiteral("Ny-123"));
+    {
+        Motorfeil::EtterSetning mellom(QStringLiteral("SELECT PassordHash, Passord"),
+                                       [&] { TestDb::execElsewhere(inn.db(), annen); });
+        klikk(d, "BtnOK");
+        QVERIFY(mellom.kjort());
+    }
+    QCOMPARE(svar.meldinger(),
+             QStringList{"Passordet ditt ble endret, eller brukeren slettet, av en annen i "
+                         "mellomtiden. Passordet er ikke endret."});
+    QVERIFY(d.isVisible());
+    QCOMPARE(BrukerTilgang.Passord, kGammelt);
+    QCOMPARE(TestDb::rowTexts(inn.db(), QStringLiteral("SELECT Passord, PassordHash FROM Lerer "
+                                                       "WHERE Id = 1")),
+             etter);
 }
 
 void TestPassord::randomPassword_data() {

@@ -13,6 +13,8 @@ private slots:
     void changeChecks();
     void changedPasswordReplacesOld_data();
     void changedPasswordReplacesOld();
+    void changeRacedByAnotherUser_data();
+    void changeRacedByAnotherUser();
     void randomPassword_data();
     void randomPassword();
     void generatorStoresOnlyHashes_data();

@@ -44,15 +44,29 @@ QStringList AndreKlienter(const QString& dataMappe) {
     return Heartbeat::liveClients(dataMappe);
 }
 
-QString PakkeStoppTekst(const QString& tabell) {
+QString PakkeStoppTekst(const QString& tabell, const QString& grunn) {
+    const QString stoppet = QStringLiteral("\nStoppet på tabellen ") + tabell;
+    if (!grunn.isEmpty())
+        return QStringLiteral("Kan ikke reindeksere databasen. ") + grunn + stoppet;
     return QStringLiteral("Kan ikke reindeksere databasen. Sjekk at ingen andre er innlogget i "
-                          "OrvSkole og prøv igjen!\nStoppet på tabellen ") +
-           tabell;
+                          "OrvSkole og prøv igjen!") +
+           stoppet;
 }
+
+namespace {
+
+// The reason to tell beside the stop: others logged on is the likely one, unless the database
+// itself said otherwise (a full disk, a read-only file, a lost server).
+QString pakkegrunn(const DbError& e) {
+    return e.databaseItselfFailed() && e.kind() != DbError::Kind::Busy ? e.message() : QString();
+}
+
+} // namespace
 
 Pakkeresultat PakkTabeller(Database& db, const QString& dataMappe, const QStringList& tabeller,
                            const Pakkevarsler& varsler) {
     Pakkeresultat resultat;
+    QString grunn;
     if (db.transactionDepth() > 0)
         throw DbError(QStringLiteral("Tabeller kan ikke pakkes midt i en transaksjon."));
     for (qsizetype i = 0; i < tabeller.size(); ++i) {
@@ -71,12 +85,13 @@ Pakkeresultat PakkTabeller(Database& db, const QString& dataMappe, const QString
                 QStringLiteral("Pakking av %1 feilet: %2 %3").arg(tabell, e.message(), e.detail()),
                 1);
             resultat.stoppetPaa = tabell;
+            grunn = pakkegrunn(e);
         } catch (const std::exception& e) {
             si(varsler.melding, QString::fromUtf8(e.what()));
             continue;
         }
         if (resultat.stoppet()) {
-            si(varsler.melding, PakkeStoppTekst(tabell));
+            si(varsler.melding, PakkeStoppTekst(tabell, grunn));
             break;
         }
     }

@@ -36,8 +36,9 @@ struct Pakkevarsler {
     std::function<void(int ferdig, int av)> framdrift;
 };
 
-// The message when a table can't be had exclusively or can't be packed.
-QString PakkeStoppTekst(const QString& tabell);
+// The message when a table can't be had exclusively or can't be packed; `grunn` is the
+// database's own reason when it is not that others are logged on (a full disk, say).
+QString PakkeStoppTekst(const QString& tabell, const QString& grunn = QString());
 
 // Packs `tabeller` on `db` in order and stops at the first table that is not this client's
 // alone or that the engine fails to pack (its stop message is given). Any other failure is

@@ -200,8 +200,9 @@ public:
             settTomt();
             return;
         }
+        // A column of a UNION carries no collation: Norwegian order is asked for by name.
         QString orden = SorterNorsk ? QStringLiteral("u.NokkelNorsk COLLATE norsk")
-                                    : QStringLiteral("u.Nokkel");
+                                    : QStringLiteral("u.Nokkel COLLATE norsk");
         if (u.avkrysset(QStringLiteral("chkPostNr2")))
             orden = QStringLiteral("COALESCE(u.PostNr, ''), COALESCE(u.Sted, ''), ") + orden;
         Dataset* data = lagSporring(QStringLiteral("sql"));

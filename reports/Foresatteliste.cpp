@@ -135,10 +135,10 @@ void TRapp_072::lesForesatte() {
     if (deler.isEmpty())
         return;
     Dataset* foresatte = lagSporring(QStringLiteral("sqlForesatte"));
-    foresatte->setSql(QStringLiteral("SELECT * FROM (%1) u ORDER BY u.Sorter%2, u.ForesattId, "
-                                     "u.EEtternavn, u.EFornavn")
-                          .arg(deler.join(QStringLiteral(" UNION ")),
-                               SorterNorsk ? QStringLiteral(" COLLATE norsk") : QString()),
+    // A column of a UNION carries no collation: Norwegian order is asked for by name.
+    foresatte->setSql(QStringLiteral("SELECT * FROM (%1) u ORDER BY u.Sorter COLLATE norsk, "
+                                     "u.ForesattId, u.EEtternavn, u.EFornavn")
+                          .arg(deler.join(QStringLiteral(" UNION "))),
                       verdier);
     foresatte->open();
     int forrige = 0;

@@ -165,6 +165,37 @@ void TestEtiketter::guardianLabelChoices() {
     QCOMPARE(mottakere(d), forventet.join(QStringLiteral("; ")));
 }
 
+// Without the "aa as å" setting guardians still sort in Norwegian order (case aside, æ, ø, å
+// after z), not by code point.
+void TestEtiketter::guardianLabelsInNorwegianOrder() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QStringList flere;
+    int id = 9800;
+    for (const char* navn : {"aasen", "Ærlig", "Zahl"}) {
+        ++id;
+        flere << QStringLiteral("INSERT INTO Foresatt (Id, Etternavn, Fornavn, Adresse, SkoleId, "
+                                "Status) VALUES (%1, '%2', 'X', 'Veien', 1, 'aktiv')")
+                     .arg(id)
+                     .arg(QString::fromUtf8(navn))
+              << QStringLiteral("INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Foresatt1Id) "
+                                "VALUES (%1, 'Barn', 'B', 1, %1)")
+                     .arg(id)
+              << QStringLiteral("INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId, "
+                                "Sluttet) VALUES (%1, %1, '2010-2011', 9001, %2, 1, FALSE)")
+                     .arg(id)
+                     .arg(id - 9790);
+    }
+    Skole s(engine, flere);
+    SorterNorsk = false;
+    const QString egen = QStringLiteral("Foresatte sin adr.");
+    const QString d =
+        s.dump(QStringLiteral("TRapp_029"), QStringLiteral("EtikettForesatt"),
+               {{QStringLiteral("cbEtikettForesatt1Adresse"), egen},
+                {QStringLiteral("cbEtikettForesatt2Adresse"), QStringLiteral("<Ikke ta med>")},
+                {QStringLiteral("chkEtikettForesatteInaktivForesatte"), QStringLiteral("nei")}});
+    QCOMPARE(mottakere(d), QStringLiteral("X aasen; X Zahl; X Ærlig; Mor Ås"));
+}
+
 void TestEtiketter::sheetComesFromTheSchoolOrTheShippedValues() {
     QFETCH_GLOBAL(ServerKind, engine);
     {

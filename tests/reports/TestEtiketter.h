@@ -11,6 +11,7 @@ private slots:
     void startLabelLeavesEarlierLabelsBlank();
     void guardianLabelChoices_data();
     void guardianLabelChoices();
+    void guardianLabelsInNorwegianOrder();
     void sheetComesFromTheSchoolOrTheShippedValues();
     void postLine_data();
     void postLine();

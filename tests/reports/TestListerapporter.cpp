@@ -307,6 +307,35 @@ void TestListerapporter::emptySelectionGivesHeadingsOnly() {
     }
 }
 
+// Without the "aa as å" setting guardians still sort in Norwegian order (case aside, æ, ø, å
+// after z), not by code point.
+void TestListerapporter::guardianListInNorwegianOrder() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QStringList flere;
+    int id = 9700;
+    for (const char* navn : {"aasen", "Ærlig", "Zahl", "Øen"}) {
+        ++id;
+        flere << QStringLiteral("INSERT INTO Foresatt (Id, Etternavn, Fornavn, Status, SkoleId) "
+                                "VALUES (%1, '%2', 'X', 'aktiv', 1)")
+                     .arg(id)
+                     .arg(QString::fromUtf8(navn))
+              << QStringLiteral("INSERT INTO Elev (Id, Etternavn, Fornavn, SkoleId, Foresatt1Id) "
+                                "VALUES (%1, 'Barn', 'B', 1, %1)")
+                     .arg(id)
+              << QStringLiteral("INSERT INTO ElevAr (Id, ElevId, SkoleAr, KlasseId, Nr, SkoleId) "
+                                "VALUES (%1, %1, '2010-2011', 9002, %2, 1)")
+                     .arg(id)
+                     .arg(id - 9690);
+    }
+    Skole s(engine, QStringLiteral("TRapp_072"), flere);
+    SorterNorsk = false;
+    const QString d = s.dump(72, QStringLiteral("VelgKlasseForesatte"),
+                             {{QStringLiteral("chkVisForesatt2"), QStringLiteral("nei")}});
+    QCOMPARE(tekster(d, QStringLiteral("ForesattNavn")),
+             QStringList({"Aamot, Gro", "aasen, X", "Berg, Hans", "Dahl, Dag", "Gruppe, Geir",
+                          "Zahl, X", "Ærlig, X", "Øen, X"}));
+}
+
 void TestListerapporter::guardianListSlotsYearsClassAndGroup() {
     QFETCH_GLOBAL(ServerKind, engine);
     Skole s(engine, QStringLiteral("TRapp_072"));

@@ -14,6 +14,7 @@ private slots:
     void memberOptionsMoveAndSwapColumns();
     void emptySelectionGivesHeadingsOnly();
     void guardianListSlotsYearsClassAndGroup();
+    void guardianListInNorwegianOrder();
     void subjectChoiceListsByClassAndByValue();
     void staffListClosesGapsOfUnchosenColumns_data();
     void staffListClosesGapsOfUnchosenColumns();

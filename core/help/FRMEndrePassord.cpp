@@ -118,6 +118,7 @@ void TFRM_EndrePassord::ok() {
     }
     const QVariant lagret = q.value(0);
     const QVariant klar = q.value(1);
+    q.finish(); // the read ends before the write begins
     const QString nytt = txtNyttPassord1->text();
     if (!PasswordHash::verify(txtPassord->text(), lagret.toString())) {
         avvis(txtPassord, QStringLiteral("Feil passord"));

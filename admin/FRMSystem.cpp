@@ -622,18 +622,21 @@ void TFRM_System::btnNySkoleClick() {
 
 void TFRM_System::Button1Click() {
     const QString las = ImportLasMappe(DataMappeSti);
-    const QString opptatt =
-        QStringLiteral("Import kjøres på en annen maskin. Operasjonen avbrytes..");
+    // Who holds the merge, and since when, as the lock tells it now.
+    const auto opptatt = [&las] {
+        return ImportOpptattTekst(LasmappeEier(las), QDateTime::currentDateTime(),
+                                  GjeldendeMalform());
+    };
     // A merge that was killed left its folder behind; with its owner gone it holds nothing.
-    if (QFileInfo::exists(las) && !LasmappeHoldes(las))
+    if (QFileInfo::exists(las) && !LasmappeEier(las).holdes)
         QDir(las).removeRecursively();
     if (QFileInfo::exists(las)) {
-        vis(opptatt);
+        vis(opptatt());
         return;
     }
     // Whoever makes the folder first goes on; a workstation that lost the race is refused.
     if (!QDir().mkdir(las)) {
-        vis(QFileInfo::exists(las) ? opptatt
+        vis(QFileInfo::exists(las) ? opptatt()
                                    : QStringLiteral("Får ikke opprettet mappe: ") + las +
                                          QStringLiteral(", operasjonen avbrytes.."));
         return;
@@ -641,8 +644,8 @@ void TFRM_System::Button1Click() {
     // The lock file beside the folder tells the other workstations that its owner lives.
     const std::unique_ptr<QLockFile> eier = TaLasmappe(las);
     if (!eier) {
+        vis(opptatt());
         QDir().rmdir(las);
-        vis(opptatt);
         return;
     }
     {

@@ -164,7 +164,6 @@ void TFRM_System::aapneSkoler() {
     sqlSkoler.setAfterPost([](Dataset& ds) {
         if (TFRM_Hoved* hoved = FRM_Hoved())
             hoved->SkoleEndret(ds.value(QStringLiteral("Id")).toInt(),
-                               ds.text(QStringLiteral("SkoleNavn")),
                                ds.text(QStringLiteral("SkoleNavnNytt")));
     });
     sqlSkoler.open();
@@ -206,6 +205,7 @@ void TFRM_System::SiderChange() {
         Sider->currentWidget()->setFocus();
         break;
     case kSideSkoler:
+        lesSkolerForVisning();
         F_SkoleNavn->setFocus();
         break;
     case kSideBrukere:
@@ -590,6 +590,14 @@ void TFRM_System::lesSkolerPaNytt(int skoleId) {
         vis(e.message());
     }
     sqlSkoler.enableControls();
+}
+
+void TFRM_System::lesSkolerForVisning() {
+    // An edit under way on the page stays; it is stored when the page is left.
+    if (!DM_Skjema || sqlSkoler.isEditing())
+        return;
+    lesSkolerPaNytt(
+        sqlSkoler.isOpen() && !sqlSkoler.isEmpty() ? sqlSkoler.asInt(QStringLiteral("Id")) : 0);
 }
 
 void TFRM_System::btnNySkoleClick() {

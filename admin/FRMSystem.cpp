@@ -427,7 +427,8 @@ void TFRM_System::K_HentBackupClick() {
 }
 
 void TFRM_System::visAvvisning(const Innhentingsfeil& feil) {
-    if (feil.grunn == Avvisning::Avbrutt) {
+    // Nothing wrong with the file: the reason alone, and the program goes on.
+    if (feil.grunn == Avvisning::Avbrutt || feil.grunn == Avvisning::ManglerMal) {
         vis(AvvisningTekst(feil, malformFraKode(AktivMalform)));
         return;
     }

@@ -164,7 +164,6 @@ void TFRM_System::aapneSkoler() {
     sqlSkoler.setAfterPost([](Dataset& ds) {
         if (TFRM_Hoved* hoved = FRM_Hoved())
             hoved->SkoleEndret(ds.value(QStringLiteral("Id")).toInt(),
-                               ds.text(QStringLiteral("SkoleNavn")),
                                ds.text(QStringLiteral("SkoleNavnNytt")));
     });
     sqlSkoler.open();
@@ -206,6 +205,7 @@ void TFRM_System::SiderChange() {
         Sider->currentWidget()->setFocus();
         break;
     case kSideSkoler:
+        lesSkolerForVisning();
         F_SkoleNavn->setFocus();
         break;
     case kSideBrukere:
@@ -427,7 +427,8 @@ void TFRM_System::K_HentBackupClick() {
 }
 
 void TFRM_System::visAvvisning(const Innhentingsfeil& feil) {
-    if (feil.grunn == Avvisning::Avbrutt) {
+    // Nothing wrong with the file: the reason alone, and the program goes on.
+    if (feil.grunn == Avvisning::Avbrutt || feil.grunn == Avvisning::ManglerMal) {
         vis(AvvisningTekst(feil, malformFraKode(AktivMalform)));
         return;
     }
@@ -592,6 +593,14 @@ void TFRM_System::lesSkolerPaNytt(int skoleId) {
     sqlSkoler.enableControls();
 }
 
+void TFRM_System::lesSkolerForVisning() {
+    // An edit under way on the page stays; it is stored when the page is left.
+    if (!DM_Skjema || sqlSkoler.isEditing())
+        return;
+    lesSkolerPaNytt(
+        sqlSkoler.isOpen() && !sqlSkoler.isEmpty() ? sqlSkoler.asInt(QStringLiteral("Id")) : 0);
+}
+
 void TFRM_System::btnNySkoleClick() {
     const QString forslag = QStringLiteral("<Ny skole>");
     const std::optional<QString> navn =
@@ -622,18 +631,21 @@ void TFRM_System::btnNySkoleClick() {
 
 void TFRM_System::Button1Click() {
     const QString las = ImportLasMappe(DataMappeSti);
-    const QString opptatt =
-        QStringLiteral("Import kjøres på en annen maskin. Operasjonen avbrytes..");
+    // Who holds the merge, and since when, as the lock tells it now.
+    const auto opptatt = [&las] {
+        return ImportOpptattTekst(LasmappeEier(las), QDateTime::currentDateTime(),
+                                  GjeldendeMalform());
+    };
     // A merge that was killed left its folder behind; with its owner gone it holds nothing.
-    if (QFileInfo::exists(las) && !LasmappeHoldes(las))
+    if (QFileInfo::exists(las) && !LasmappeEier(las).holdes)
         QDir(las).removeRecursively();
     if (QFileInfo::exists(las)) {
-        vis(opptatt);
+        vis(opptatt());
         return;
     }
     // Whoever makes the folder first goes on; a workstation that lost the race is refused.
     if (!QDir().mkdir(las)) {
-        vis(QFileInfo::exists(las) ? opptatt
+        vis(QFileInfo::exists(las) ? opptatt()
                                    : QStringLiteral("Får ikke opprettet mappe: ") + las +
                                          QStringLiteral(", operasjonen avbrytes.."));
         return;
@@ -641,8 +653,8 @@ void TFRM_System::Button1Click() {
     // The lock file beside the folder tells the other workstations that its owner lives.
     const std::unique_ptr<QLockFile> eier = TaLasmappe(las);
     if (!eier) {
+        vis(opptatt());
         QDir().rmdir(las);
-        vis(opptatt);
         return;
     }
     {

@@ -155,6 +155,9 @@ private:
     void byggORVys();
     void aapneSkoler();
     void lesSkolerPaNytt(int skoleId);
+    // The schools page reads the table when it is shown: the school page of the base data and
+    // other workstations write the same rows.
+    void lesSkolerForVisning();
     void settOppBrukere();
     void fyllSkoletyper();
     bool sporTilgangskode();

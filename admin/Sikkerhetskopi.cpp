@@ -270,6 +270,13 @@ QString AvvisningTekst(const Innhentingsfeil& feil, Malform m) {
     case Avvisning::Referanse:
         return iMalform(m, "Referansetabellene fra installasjonen kunne ikke legges inn.",
                         "Referansetabellane frå installasjonen kunne ikkje leggjast inn.");
+    case Avvisning::ManglerMal:
+        return iMalform(m,
+                        "Backup kan ikke hentes inn: malen med referansetabellene mangler i "
+                        "programmappen (%1). Installer programmet på nytt og prøv igjen.",
+                        "Backup kan ikkje hentast inn: malen med referansetabellane manglar i "
+                        "programmappa (%1). Installer programmet på nytt og prøv igjen.")
+            .arg(x);
     case Avvisning::Avbrutt:
         return iMalform(m, "Innhentingen ble avbrutt.", "Innhentinga vart avbroten.");
     }
@@ -322,6 +329,9 @@ bool Innhenting::Forbered(const QString& arkiv, const QString& dataMappe, const 
     d->feil = {};
     d->dataMappe = dataMappe;
     RyddArbeidsmapper(dataMappe);
+    // Without the template a restored database would keep the backup's reference rows.
+    if (!malFil.isEmpty() && !QFileInfo(malFil).isFile())
+        return d->avvis(Avvisning::ManglerMal, QDir::toNativeSeparators(malFil));
 
     // The archive's directory first: nothing is unpacked from an archive that fails it.
     ZipReader leser;
@@ -355,10 +365,9 @@ bool Innhenting::Forbered(const QString& arkiv, const QString& dataMappe, const 
     if (framdrift)
         framdrift->set(80, 100);
     // Reference rows come from the installation, never from the backup.
-    if (!malFil.isEmpty() && QFileInfo(malFil).isFile()) {
+    if (!malFil.isEmpty())
         if (const QString f = ErstattReferansetabeller(d->arbeid->path(), malFil); !f.isEmpty())
             return d->avvis(Avvisning::Referanse, f);
-    }
     if (framdrift)
         framdrift->set(100, 100);
     d->klar = true;

@@ -66,6 +66,7 @@ enum class Avvisning {
     Trigger,         // detalj: its name
     Visning,         // detalj: its name
     Referanse,       // the template's reference tables could not be applied (detalj: why)
+    ManglerMal,      // the template is not in the program folder (detalj: its path)
     Avbrutt,         // the user cancelled
 };
 
@@ -88,9 +89,10 @@ public:
     Innhenting& operator=(const Innhenting&) = delete;
 
     // Unpacks `arkiv` into a work folder under `dataMappe`, checks it (see above) and applies
-    // the reference tables of the template `malFil` (skipped when that file is missing). False
-    // for an archive or database that is refused (feil() says why); nothing in the data folder
-    // is changed but the work folder. May run off the window's thread.
+    // the reference tables of the template `malFil` (none when it is empty). False for an
+    // archive or database that is refused, or a template that is missing (feil() says why);
+    // nothing in the data folder is changed but the work folder. May run off the window's
+    // thread.
     bool Forbered(const QString& arkiv, const QString& dataMappe, const QString& malFil = {},
                   WorkProgress* framdrift = nullptr);
     const Innhentingsfeil& feil() const;

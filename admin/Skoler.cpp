@@ -1,9 +1,13 @@
 #include "admin/Skoler.h"
 
+#include "core/startup/Arbeidsmapper.h"
 #include "platform/db/Database.h"
 #include "platform/sys/PasswordHash.h"
 
+#include <QDateTime>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,4 +127,36 @@ QString ImportLasMappe(const QString& dataMappe) {
     if (!mappe.endsWith(u'/'))
         mappe += u'/';
     return mappe + QStringLiteral("Temp_OrvSkole_Import");
+}
+
+namespace {
+
+// "under ett minutt", "1 minutt", "5 minutter", "3 timer", "2 dager": minutes below an hour,
+// hours below two days.
+QString varighet(qint64 sekunder, Malform m) {
+    const auto antall = [&](qint64 n, const char* en, const char* flere, const char* flereNn) {
+        return QString::number(n) + u' ' +
+               QString::fromUtf8(n == 1                  ? en
+                                 : m == Malform::Nynorsk ? flereNn
+                                                         : flere);
+    };
+    if (sekunder < 60)
+        return iMalform(m, "under ett minutt", "under eitt minutt");
+    if (sekunder < 3600)
+        return antall(sekunder / 60, "minutt", "minutter", "minutt");
+    if (sekunder < 2 * 86400)
+        return antall(sekunder / 3600, "time", "timer", "timar");
+    return antall(sekunder / 86400, "dag", "dager", "dagar");
+}
+
+} // namespace
+
+QString ImportOpptattTekst(const Lasmappeeier& eier, const QDateTime& naa, Malform malform) {
+    const QString hvor = eier.maskin.isEmpty()
+                             ? iMalform(malform, "en annen maskin", "ei anna maskin")
+                             : iMalform(malform, "maskinen «%1»", "maskina «%1»").arg(eier.maskin);
+    const qint64 sekunder = eier.siden.isValid() ? std::max<qint64>(0, eier.siden.secsTo(naa)) : 0;
+    return iMalform(malform, "Import kjøres på %1 (startet for %2 siden). Operasjonen avbrytes..",
+                    "Import blir køyrd på %1 (starta for %2 sidan). Operasjonen blir avbroten..")
+        .arg(hvor, varighet(sekunder, malform));
 }

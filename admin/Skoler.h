@@ -4,9 +4,13 @@
 // used, and the deletion of a school with all its data. Each is one transaction: a failure
 // part-way leaves nothing written (or nothing deleted).
 
+#include "platform/ui/Malform.h"
+
 #include <QString>
 
 class Database;
+class QDateTime;
+struct Lasmappeeier;
 
 struct NySkole {
     QString navn;         // SkoleNavn and SkoleNavnNytt, as typed (may be empty)
@@ -30,3 +34,6 @@ void SlettSkoleData(Database& db, int skoleId);
 // The folder whose existence tells that a school merge is running: "Temp_OrvSkole_Import" in
 // the data folder `dataMappe`.
 QString ImportLasMappe(const QString& dataMappe);
+// The refusal of a merge while another holds that folder: which workstation and how long ago
+// the lock was taken ("Import kjøres på maskinen «kontor2» (startet for 3 timer siden). …").
+QString ImportOpptattTekst(const Lasmappeeier& eier, const QDateTime& naa, Malform malform);

@@ -217,10 +217,23 @@ bool kjenteKolonner(const Felttabell& felt) {
     return std::any_of(felt.cbegin() + 1, felt.cend(), [](const TData& d) { return d.Nr != 0; });
 }
 
+// A header without a known column; a text header split by tabs is told what the file must use.
+QString ukjenteKolonner(const QString& overskrift, Malform malform) {
+    QString feil = iMalform(malform, "Fant ingen kjente kolonner i filen.",
+                            "Fann ingen kjende kolonnar i fila.");
+    if (overskrift.contains(u'\t') && !holdsNonTextCharacters(overskrift))
+        feil += u'\n' + iMalform(malform,
+                                 "Kolonnene i filen er skilt med tabulator. Filen må bruke «;» "
+                                 "mellom kolonnene.",
+                                 "Kolonnane i fila er skilde med tabulator. Fila må bruke «;» "
+                                 "mellom kolonnane.");
+    return feil;
+}
+
 } // namespace
 
-Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt,
-                         const QString& aktivtSkoleAr) {
+Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QString& aktivtSkoleAr,
+                         Malform malform) {
     Forhandsvisning ut;
     ut.felt = felt;
     QStringList linjer = tekst.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
@@ -230,7 +243,7 @@ Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt,
         MatchOverskrift(ut.felt, overskrift);
     if (!kjenteKolonner(ut.felt)) {
         ut.felt = felt;
-        ut.feil = QStringLiteral("Fant ingen kjente kolonner i filen.");
+        ut.feil = ukjenteKolonner(overskrift.left(kMaksLinje), malform);
         return ut;
     }
     const int kolonner = AntallFelt(overskrift);

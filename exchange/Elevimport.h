@@ -97,9 +97,10 @@ inline constexpr int kMaksLinje = 10000;
 bool UtenNavn(const QStringList& rad);
 // Reads the text of a ";" file (header line first) into a preview that starts from `felt`.
 // Empty lines are skipped; rows HoppetOver names are left out and counted. A header naming no
-// entry gives no rows and the message "Fant ingen kjente kolonner i filen." in `feil`.
-Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt,
-                         const QString& aktivtSkoleAr);
+// entry gives no rows and the message "Fant ingen kjente kolonner i filen." in `feil`, with a
+// line saying that the columns must be separated by ";" when the header holds tabs.
+Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QString& aktivtSkoleAr,
+                         Malform malform = Malform::Bokmal);
 // The user's message about the rows the preview left out; empty when none were.
 QString HoppetOverTekst(const HoppetOver& h, Malform malform);
 // Reads the file as UTF-16 when it starts with a byte-order mark, else UTF-8 (with or without
@@ -137,9 +138,15 @@ struct Resultat {
     int nyeElevAr = 0;
 };
 
+// The refusal of a transfer whose ticks leave no column to take the pupils' names from (no
+// last-name column, and no ticked first-name column); empty when a name column is left.
+QString UtenNavnekolonne(const Forhandsvisning& kilde, const Valg& valg, Malform malform);
+
 // Transfers the preview. Every message (a school year the school lacks, a birth date that is
 // no date) goes to `melding` before anything is written; the rows are then written in one
-// transaction, so a failure (DbError) leaves the database as it was.
+// transaction, so a failure (DbError) leaves the database as it was. A preview the ticks
+// leave without names is refused (DbError with UtenNavnekolonne's text) before anything is
+// written; rows whose name the ticks leave empty are skipped and told through `melding`.
 Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
                      const Skolekontekst& skole,
                      const std::function<void(const QString&)>& melding);

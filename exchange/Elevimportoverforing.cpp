@@ -295,18 +295,39 @@ void medRadnummer(int i, const std::function<void()>& arbeid) {
     }
 }
 
+// True when the row's names, as the ticks take them, are both empty.
+bool navnlos(const Elevrad& rad) {
+    for (const auto& [kolonne, verdi] : rad.felt)
+        if ((kolonne == u"Etternavn" || kolonne == u"Fornavn") &&
+            !verdi.toString().trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 // The classes' years chosen and every row planned, so that every message comes before anything
-// is written.
+// is written. A pupil always has a name: ticks that leave no name column refuse the whole
+// preview, and a row whose name they leave empty is skipped and told.
 QVector<Elevrad> planRader(Database& db, Forhandsvisning& kilde, const Valg& valg,
                            const Skolekontekst& skole,
                            const std::function<void(const QString&)>& melding) {
+    if (const QString feil = UtenNavnekolonne(kilde, valg, skole.malform); !feil.isEmpty())
+        throw DbError(feil, DbError::Kind::Validation);
     const QSet<QString> skoleAr = skolensAr(db, skole.skoleId);
     velgKlasseAr(kilde.klasser, valg, skoleAr, skole, melding);
     QVector<Elevrad> rader;
     rader.reserve(kilde.rader.size());
-    for (const QStringList& rad : std::as_const(kilde.rader))
-        if (!UtenNavn(rad)) // a pupil always has a name, whatever the preview holds
-            rader.append(planElev(rad, valg, skoleAr, skole.aktivtSkoleAr, melding));
+    HoppetOver hoppetOver;
+    for (const QStringList& rad : std::as_const(kilde.rader)) {
+        if (UtenNavn(rad))
+            continue;
+        Elevrad elev = planElev(rad, valg, skoleAr, skole.aktivtSkoleAr, melding);
+        if (navnlos(elev))
+            ++hoppetOver.utenNavn;
+        else
+            rader.append(std::move(elev));
+    }
+    if (const QString tekst = HoppetOverTekst(hoppetOver, skole.malform); !tekst.isEmpty())
+        melding(tekst);
     return rader;
 }
 
@@ -634,6 +655,18 @@ Resultat overfor(Database& db, Forhandsvisning& kilde, const Valg& valg, const S
 }
 
 } // namespace detalj
+
+QString UtenNavnekolonne(const Forhandsvisning& kilde, const Valg& valg, Malform malform) {
+    // Without a ticked first-name column the last-name column holds the whole name.
+    const bool navn = kilde.felt[5].Nr != 0 || (kilde.felt[6].Nr != 0 && Tatt(valg, 6));
+    if (navn || kilde.rader.isEmpty())
+        return {};
+    return iMalform(malform,
+                    "Ingen kolonne gir elevene navn: filen har ingen kolonne «Etternavn», og "
+                    "«Fornavn» er ikke krysset av.",
+                    "Ingen kolonne gir elevane namn: fila har ingen kolonne «Etternamn», og "
+                    "«Fornamn» er ikkje kryssa av.");
+}
 
 Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
                      const Skolekontekst& skole,

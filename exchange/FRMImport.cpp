@@ -230,7 +230,7 @@ bool TFRM_Import::lesKilde() {
         BusyCursor opptatt;
         if (LesTekstfil(fil, tekst, &feil))
             m_kilde = m_utvidet ? Oppdateringsimport::LesTekst(tekst, AktivtSkoleAr, m_malform)
-                                : LesTekst(tekst, felt, AktivtSkoleAr);
+                                : LesTekst(tekst, felt, AktivtSkoleAr, m_malform);
     }
     if (feil.isEmpty())
         feil = m_kilde.feil;

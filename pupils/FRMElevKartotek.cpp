@@ -7,6 +7,7 @@
 #include "core/shared/Dataoppslag.h"
 #include "core/shared/Epostadresser.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Navn.h"
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/Vakt.h"
@@ -355,6 +356,7 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
     dtxtPostNr = side->findChild<DbEdit*>(QStringLiteral("dtxtPostNr"));
     dtxtKommuneNr = side->findChild<DbEdit*>(QStringLiteral("dtxtKommuneNr"));
     dtxtKommune = side->findChild<DbEdit*>(QStringLiteral("dtxtKommune"));
+    dtxtPoststed = side->findChild<DbEdit*>(QStringLiteral("dtxtPoststed"));
 }
 
 void TFRM_ElevKartotek::velgLandskode(const char* felt) {
@@ -572,15 +574,8 @@ void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
                     sqlElevKartotek.setValue(QStringLiteral("Kjonn"), *kjonn);
                     sqlElevKartotek.post();
                 }
-            if (linje && felt == QStringLiteral("PostNr")) {
-                sqlElevKartotek.edit();
-                const QString kommune =
-                    dtxtPostNr->text().trimmed().isEmpty()
-                        ? QString()
-                        : FinnPoststed(sqlElevKartotek.text(QStringLiteral("PostNr"))).KommuneNr;
-                sqlElevKartotek.setValue(QStringLiteral("KommuneNr"), kommune);
-                sqlElevKartotek.post();
-            }
+            if (linje && felt == QStringLiteral("PostNr"))
+                settKommuneFraPostNr();
         }
         if (sqlElevArKartotek.isEditing())
             sqlElevArKartotek.post();
@@ -753,19 +748,36 @@ void TFRM_ElevKartotek::visVerdier() {
     forklarKommune();
 }
 
+void TFRM_ElevKartotek::settKommuneFraPostNr() {
+    const QString postNr = sqlElevKartotek.text(QStringLiteral("PostNr")).trimmed();
+    // A post number is digits: letters are no place to search for, and the municipality
+    // stored stays (the place box says the number is unknown).
+    if (!postNr.isEmpty() && !BareSiffer(postNr))
+        return;
+    sqlElevKartotek.edit();
+    sqlElevKartotek.setValue(QStringLiteral("KommuneNr"),
+                             postNr.isEmpty() ? QString() : FinnPoststed(postNr).KommuneNr);
+    sqlElevKartotek.post();
+}
+
 void TFRM_ElevKartotek::forklarKommune() {
     const bool apen = sqlElevKartotek.isOpen() && !sqlElevKartotek.isEmpty();
-    const QString nr =
-        apen ? sqlElevKartotek.text(QStringLiteral("KommuneNr")).trimmed() : QString();
-    const bool ukjent =
-        !nr.isEmpty() && sqlElevKartotek.text(QStringLiteral("ElevKommune")).trimmed().isEmpty();
-    dtxtKommune->setToolTip(ukjent ? iMalform(m_malform,
-                                              "Kommunenummer %1 finnes ikke i kommuneregisteret.",
-                                              "Kommunenummer %1 finst ikkje i kommuneregisteret.")
-                                         .arg(nr)
-                                   : QString());
-    dtxtKommune->setPlaceholderText(ukjent ? iMalform(m_malform, "(ukjent)", "(ukjend)")
-                                           : QString());
+    // The box of a looked-up name says why it is empty when the register lacks the number.
+    const auto forklar = [&](DbEdit* boks, const char* nrFelt, const char* navnFelt,
+                             const char* bokmal, const char* nynorsk) {
+        const QString nr =
+            apen ? sqlElevKartotek.text(QString::fromUtf8(nrFelt)).trimmed() : QString();
+        const bool ukjent =
+            !nr.isEmpty() && sqlElevKartotek.text(QString::fromUtf8(navnFelt)).trimmed().isEmpty();
+        boks->setToolTip(ukjent ? iMalform(m_malform, bokmal, nynorsk).arg(nr) : QString());
+        boks->setPlaceholderText(ukjent ? iMalform(m_malform, "(ukjent)", "(ukjend)") : QString());
+    };
+    forklar(dtxtPoststed, "PostNr", "ElevPoststed",
+            "Postnummer %1 finnes ikke i postnummerregisteret.",
+            "Postnummer %1 finst ikkje i postnummerregisteret.");
+    forklar(dtxtKommune, "KommuneNr", "ElevKommune",
+            "Kommunenummer %1 finnes ikke i kommuneregisteret.",
+            "Kommunenummer %1 finst ikkje i kommuneregisteret.");
 }
 
 void TFRM_ElevKartotek::SiderChange() {

@@ -107,7 +107,8 @@ public:
     DbEdit* dtxtPersonNr = nullptr;
     DbEdit* dtxtPostNr = nullptr;
     DbEdit* dtxtKommuneNr = nullptr;
-    DbEdit* dtxtKommune = nullptr; // the municipality's name, looked up
+    DbEdit* dtxtPoststed = nullptr; // the post place, looked up
+    DbEdit* dtxtKommune = nullptr;  // the municipality's name, looked up
     QComboBox* CB_Kjonn = nullptr;
     QComboBox* CB_Malform = nullptr;
     QCheckBox* chkSluttet = nullptr;
@@ -213,8 +214,12 @@ private:
     bool lagreVentende();
     void forkastVentende();
     void visVerdier();
-    // Says in the municipality name's box why it is empty when the register lacks the number.
+    // Says in the post place's and the municipality name's boxes why one is empty when its
+    // register lacks the number.
     void forklarKommune();
+    // The municipality of the stored post number (the pick list when several places match);
+    // cleared with the post number, left as it was when the post number is not digits.
+    void settKommuneFraPostNr();
     void lagreBildeFil(const QString& mappe, const QString& valgt, Malform m);
     Dataset* m_kilde = nullptr;
     bool m_settes = false; // the card itself sets the unbound controls

@@ -742,13 +742,13 @@ void TFRM_Hoved::lesSkole() {
     settSprakAlle();
 }
 
-void TFRM_Hoved::SkoleEndret(int skoleId, const QString& navn, const QString& navnNytt) {
+void TFRM_Hoved::SkoleEndret(int skoleId, const QString& navn) {
     for (TSkole& s : BrukerTilgang.arSkole)
         if (s.Id == skoleId)
             s.Navn = navn;
     fyllSkoler();
     if (skoleId == BrukerTilgang.SkoleId) {
-        AktivtSkolenavn = navnNytt;
+        AktivtSkolenavn = navn;
         Skolenavn->setText(AktivtSkolenavn);
     }
 }

@@ -75,9 +75,10 @@ public:
     void LesSkoleArPaaNytt();
     // The product wording of the current school type (kindergarten, after-school care).
     void SettSkoletype();
-    // A school's names were changed elsewhere (the system dialog): the school list and, for the
-    // current school, the name at the top show the new ones.
-    void SkoleEndret(int skoleId, const QString& navn, const QString& navnNytt);
+    // A school's name (`SkoleNavnNytt`, the one the logon lists) was changed elsewhere (the
+    // system dialog): the school chooser and, for the current school, the name at the top show
+    // the new one.
+    void SkoleEndret(int skoleId, const QString& navn);
 
     // ---- Rights and read-only ----------------------------------------------------------------
     void SettTilgangMeny();

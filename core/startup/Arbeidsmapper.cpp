@@ -1,10 +1,14 @@
 #include "core/startup/Arbeidsmapper.h"
 
+#include "platform/sys/Heartbeat.h"
+
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -19,9 +23,28 @@ bool erArbeidsmappenavn(const QString& navn) {
     return monster.match(navn).hasMatch();
 }
 
-bool holdes(const QFileInfo& mappe, const QString& lasfil) {
-    if (!QFileInfo::exists(lasfil))
-        return mappe.lastModified().secsTo(QDateTime::currentDateTime()) < kNyMappeSekunder;
+// The process and workstation a lock file names.
+struct Laseier {
+    qint64 pid = 0;
+    QString maskin;
+    bool annenMaskin() const { return !maskin.isEmpty() && maskin != QSysInfo::machineHostName(); }
+};
+
+Laseier lesLaseier(const QString& lasfil) {
+    Laseier eier;
+    QString program;
+    QLockFile las(lasfil);
+    if (!las.getLockInfo(&eier.pid, &eier.maskin, &program))
+        return {};
+    return eier;
+}
+
+// Whether the process named by the lock file `lasfil` lives. Qt asks a process of this
+// workstation itself; another workstation's process is judged by its heartbeat.
+bool eierLever(const QString& lasfil, const QString& dataMappe) {
+    if (const Laseier eier = lesLaseier(lasfil); eier.annenMaskin())
+        return Heartbeat::liveClients(dataMappe).contains(
+            Heartbeat::clientName(eier.maskin, eier.pid));
     // A lock whose process has died is stale and taken over; a live one is refused.
     QLockFile las(lasfil);
     las.setStaleLockTime(0);
@@ -31,8 +54,14 @@ bool holdes(const QFileInfo& mappe, const QString& lasfil) {
     return false;
 }
 
+bool holdes(const QFileInfo& mappe, const QString& lasfil, const QString& dataMappe) {
+    if (!QFileInfo::exists(lasfil))
+        return mappe.lastModified().secsTo(QDateTime::currentDateTime()) < kNyMappeSekunder;
+    return eierLever(lasfil, dataMappe);
+}
+
 bool holdesAvEnInnhenting(const QFileInfo& mappe) {
-    return holdes(mappe, QDir(mappe.absoluteFilePath()).filePath(kLasfil));
+    return holdes(mappe, QDir(mappe.absoluteFilePath()).filePath(kLasfil), mappe.absolutePath());
 }
 
 } // namespace
@@ -77,13 +106,23 @@ int RyddArbeidsmapper(const QString& dataMappe) {
     return fjernet;
 }
 
-bool LasmappeHoldes(const QString& mappe) {
+Lasmappeeier LasmappeEier(const QString& mappe) {
     const QFileInfo f(mappe);
-    return f.exists() && holdes(f, mappe + kLasfil);
+    if (!f.exists())
+        return {};
+    const QString lasfil = mappe + kLasfil;
+    const QFileInfo las(lasfil);
+    return {holdes(f, lasfil, f.absolutePath()), lesLaseier(lasfil).maskin,
+            las.exists() ? las.lastModified() : f.lastModified()};
 }
 
 std::unique_ptr<QLockFile> TaLasmappe(const QString& mappe) {
-    auto las = std::make_unique<QLockFile>(mappe + kLasfil);
+    const QString lasfil = mappe + kLasfil;
+    // Qt cannot tell whether another workstation's process lives, so it never takes over its
+    // lock; the heartbeat can.
+    if (lesLaseier(lasfil).annenMaskin() && !eierLever(lasfil, QFileInfo(mappe).absolutePath()))
+        QFile::remove(lasfil);
+    auto las = std::make_unique<QLockFile>(lasfil);
     las->setStaleLockTime(0);
     if (!las->tryLock(0))
         return nullptr;

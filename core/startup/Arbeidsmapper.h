@@ -5,7 +5,11 @@
 // that was killed leaves a whole copy of the pupil data there; the next backup, restore or
 // program start removes it. Only folders of that name directly in the data folder are
 // touched, never a link, and never one that a running restore still holds (its lock file).
+// A lock file names its process and workstation: a process on this workstation lives while it
+// runs; one on another workstation (the data folder may be shared) while that process's
+// heartbeat in the data folder's "Klienter" is fresh.
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -34,8 +38,15 @@ int RyddArbeidsmapper(const QString& dataMappe);
 
 // A lock folder that another workstation may hold (the school merge's "Temp_OrvSkole_Import"):
 // its owner keeps the lock file "<folder>.las" beside it, with the liveness rule of the work
-// folders above. True when the folder is there and a running process holds it, or when it was
-// made a moment ago and its lock file is not written yet; a folder whose owner is gone is not.
-bool LasmappeHoldes(const QString& mappe);
-// Takes the lock file of `mappe` for this process; null when another process holds it.
+// folders above.
+struct Lasmappeeier {
+    // The folder is there and its owner lives, or it was made a moment ago and its lock file
+    // is not written yet. A folder whose owner is gone is not held.
+    bool holdes = false;
+    QString maskin;  // the workstation the lock file names; empty without one
+    QDateTime siden; // when the lock was taken: its lock file's time, else the folder's
+};
+Lasmappeeier LasmappeEier(const QString& mappe);
+// Takes the lock file of `mappe` for this process; null when another process holds it. A lock
+// file left by a process found gone (above) is taken over.
 std::unique_ptr<QLockFile> TaLasmappe(const QString& mappe);

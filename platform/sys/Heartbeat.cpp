@@ -12,9 +12,12 @@ Heartbeat::~Heartbeat() {
 }
 
 QString Heartbeat::clientName() {
-    QString host = QHostInfo::localHostName();
+    return clientName(QHostInfo::localHostName(), QCoreApplication::applicationPid());
+}
+
+QString Heartbeat::clientName(QString host, qint64 pid) {
     host.replace(u'/', u'_');
-    return host + u'_' + QString::number(QCoreApplication::applicationPid());
+    return host + u'_' + QString::number(pid);
 }
 
 void Heartbeat::start(const QString& dataFolder) {

@@ -21,6 +21,8 @@ public:
     const QString& file() const { return m_file; }
 
     static QString clientName(); // "<host>_<pid>"
+    // The heartbeat file name of process `pid` on workstation `host`.
+    static QString clientName(QString host, qint64 pid);
 
     // A heartbeat touched within this many seconds counts as a running client, for restore,
     // packing and the installer alike. The main window touches its file every few seconds; a

@@ -379,6 +379,28 @@ void TestElevKartotek::kommunenavn() {
     QCOMPARE(navn->toolTip(), QString());
     QCOMPARE(navn->placeholderText(), QString());
 
+    // A post number the register lacks says so in the place box. Letters are no post number:
+    // the municipality stays as it was; a number the register lacks has none.
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    DbEdit* sted = k.kort->dtxtPoststed;
+    for (const auto& [postNr, kommuneNr] :
+         {std::pair{"abcd", "0301"}, std::pair{"9999", ""}, std::pair{"0150", "0301"}}) {
+        k.kort->dtxtPostNr->setFocus();
+        k.kort->dtxtPostNr->selectAll();
+        QTest::keyClicks(k.kort->dtxtPostNr, QString::fromUtf8(postNr));
+        QTest::keyClick(k.kort->dtxtPostNr, Qt::Key_Tab);
+        QCOMPARE(felt(k.db(), "Elev", "PostNr", k.elevId(k.nordmann)).toString(),
+                 QString::fromUtf8(postNr));
+        QCOMPARE(k.kort->dtxtKommuneNr->text(), QString::fromUtf8(kommuneNr));
+        const bool ukjent = QString::fromUtf8(postNr) != u"0150";
+        QCOMPARE(sted->placeholderText(), ukjent ? QStringLiteral("(ukjent)") : QString());
+        QCOMPARE(sted->toolTip(),
+                 ukjent ? QStringLiteral("Postnummer %1 finnes ikke i postnummerregisteret.")
+                              .arg(QString::fromUtf8(postNr))
+                        : QString());
+    }
+
     k.skriv(k.kort->dtxtKommuneNr, QStringLiteral("9999"));
     QCOMPARE(navn->text(), QString());
     QCOMPARE(navn->toolTip(),

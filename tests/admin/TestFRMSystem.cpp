@@ -4,6 +4,7 @@
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMSystem.h"
 #include "admin/Registrering.h"
 #include "core/mainwindow/FRMHoved.h"
@@ -439,9 +440,75 @@ void TestFRMSystem::omdoptSkoleVisesIHovedvinduet() {
     skoler.setValue(QStringLiteral("SkoleNavn"), QStringLiteral("Åsen skole"));
     skoler.setValue(QStringLiteral("SkoleNavnNytt"), QStringLiteral("Åsen skole og SFO"));
     skoler.post();
+    // The chooser lists the name the logon lists and the page edits.
     QCOMPARE(hoved.findChild<QComboBox*>(QStringLiteral("CB_Skole"))->currentText(),
-             QStringLiteral("Åsen skole"));
+             QStringLiteral("Åsen skole og SFO"));
     QCOMPARE(AktivtSkolenavn, QStringLiteral("Åsen skole og SFO"));
+}
+
+namespace {
+
+// Clicks the field and replaces its text by typing; a line is left with Tab (a memo keeps it,
+// so the next click leaves it).
+void tastInn(QWidget* felt, const QString& tekst) {
+    QTest::mouseClick(felt, Qt::LeftButton);
+    QTest::keyClick(felt, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(felt, tekst);
+    if (qobject_cast<QLineEdit*>(felt))
+        QTest::keyClick(felt, Qt::Key_Tab);
+}
+
+void klikkSide(const System& s, int side) {
+    auto* liste = s.finn<QListWidget>("lbSystem");
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                      liste->visualItemRect(liste->item(side)).center());
+    QCOMPARE(s.side(), side);
+}
+
+} // namespace
+
+void TestFRMSystem::skolesidenViserLagretSkole_data() {
+    TestDb::addEngineRows();
+}
+
+// The schools page shows what the school page of the base data stored a moment ago, and a
+// school renamed there is named so in the main window's school chooser at once: an office
+// worker types on both pages with the keyboard.
+void TestFRMSystem::skolesidenViserLagretSkole() {
+    QFETCH(ServerKind, engine);
+    System s(engine);
+    TFRM_Hoved& hoved = s.inn.hovedvindu();
+    hoved.show();
+    QVERIFY(QTest::qWaitForWindowActive(&hoved));
+    hoved.VisSkjemaTag(5);
+    TFRM_Grunnlagsdata* grunnlag = FRM_Grunnlagsdata();
+    grunnlag->Sider->setCurrentIndex(TFRM_Grunnlagsdata::SkolenGenerelt);
+    const QList<std::pair<const char*, QString>> verdier{{"F_PostNr", "0150"},
+                                                         {"F_Telefon", "22334455"},
+                                                         {"F_Epost", "post@asen.no"},
+                                                         {"F_OrgNr", "987654321"},
+                                                         {"F_KommuneNr", "0301"}};
+    tastInn(grunnlag->findChild<QPlainTextEdit*>(QStringLiteral("F_Adresse")),
+            QStringLiteral("Åsveien 1"));
+    for (const auto& [navn, verdi] : verdier)
+        tastInn(grunnlag->findChild<QLineEdit*>(QString::fromUtf8(navn)), verdi);
+
+    hoved.VisSkjemaTag(7);
+    QCOMPARE(hoved.AktivtSkjema(), s.skjema);
+    klikkSide(s, TFRM_System::kSideSkoler);
+    QCOMPARE(s.skjema->sqlSkoler.asInt(QStringLiteral("Id")), BrukerTilgang.SkoleId);
+    for (const auto& [navn, verdi] : verdier)
+        QCOMPARE(s.finn<QLineEdit>(navn)->text(), verdi);
+    QCOMPARE(s.finn<QPlainTextEdit>("F_Adresse")->toPlainText(), QStringLiteral("Åsveien 1"));
+    QCOMPARE(s.finn<QLineEdit>("F_Poststed")->text(), QStringLiteral("OSLO"));
+
+    tastInn(s.finn<QLineEdit>("F_SkoleNavn"), QStringLiteral("Åsen skole og SFO"));
+    klikkSide(s, TFRM_System::kSideBrukere);
+    auto* velger = hoved.findChild<QComboBox*>(QStringLiteral("CB_Skole"));
+    QCOMPARE(velger->currentText(), QStringLiteral("Åsen skole og SFO"));
+    QCOMPARE(s.tall(QStringLiteral("SELECT COUNT(*) FROM Skole WHERE SkoleNavnNytt = ?"),
+                    {QStringLiteral("Åsen skole og SFO")}),
+             1);
 }
 
 void TestFRMSystem::rettigheter_data() {

@@ -20,6 +20,8 @@ private slots:
     void ulagretEndringSkrivesVedAvslutning_data();
     void ulagretEndringSkrivesVedAvslutning();
     void omdoptSkoleVisesIHovedvinduet();
+    void skolesidenViserLagretSkole_data();
+    void skolesidenViserLagretSkole();
     void rettigheter_data();
     void rettigheter();
     void oppdatering_data();

@@ -78,6 +78,9 @@ void leggTilRom(Database& db, const QString& navn) {
 class Backup {
 public:
     explicit Backup(ServerKind kind = ServerKind::Local) : inn(kind) {
+        // The program folder holds the template, as an installed one does.
+        QDir().mkpath(ExeMappe + QStringLiteral("Tabellmal"));
+        QFile::copy(TestDb::templateFile(), mal());
         inn.loggPaa();
         hoved = &inn.hovedvindu();
         hoved->VisSkjemaTag(7);
@@ -86,6 +89,7 @@ public:
         skjema->lbSystemClick(TFRM_System::kSideBackup);
     }
     QString database() const { return inn.mappe() + QStringLiteral("/Skole.db"); }
+    static QString mal() { return ExeMappe + QStringLiteral("Tabellmal/Skole.db"); }
 
     // Runs `handling` answering the questions with Yes (No to those captioned `neiTil`) and
     // the file dialogs with `fil` (cancelled when empty).
@@ -115,6 +119,13 @@ public:
     }
     void hent(const QString& fil, const QString& neiTil = {}) {
         kjor([this] { skjema->K_HentBackupClick(); }, fil, neiTil);
+    }
+    // A backup named `navn` in `ut`, then a room added after it, which a restore takes away.
+    QString lagOgEndre(const QTemporaryDir& ut, const char* navn = "kopi.zip") {
+        const QString arkiv = ut.filePath(QString::fromUtf8(navn));
+        lag(arkiv);
+        leggTilRom(inn.db(), QStringLiteral("Etter backup"));
+        return arkiv;
     }
 
     Innlogget inn;
@@ -372,9 +383,7 @@ void TestSikkerhetskopi::ugyldigArkivAvvises() {
 void TestSikkerhetskopi::fiendtligeFiler() {
     Backup b;
     QTemporaryDir ut;
-    const QString gyldig = ut.filePath(QStringLiteral("gyldig.zip"));
-    b.lag(gyldig);
-    leggTilRom(b.inn.db(), QStringLiteral("Etter backup"));
+    const QString gyldig = b.lagOgEndre(ut, "gyldig.zip");
     const QStringList rader = romNavn(b.inn.db());
     for (const Fiendtlig::Fil& f : Fiendtlig::filer(lesFil(gyldig), lesFil(b.database()))) {
         const QString arkiv = ut.filePath(QStringLiteral("valgt.zip"));
@@ -392,9 +401,7 @@ void TestSikkerhetskopi::fiendtligeFiler() {
 void TestSikkerhetskopi::andreKlienterHindrerInnhenting() {
     Backup b;
     QTemporaryDir ut;
-    const QString arkiv = ut.filePath(QStringLiteral("kopi.zip"));
-    b.lag(arkiv);
-    leggTilRom(b.inn.db(), QStringLiteral("Etter backup"));
+    const QString arkiv = b.lagOgEndre(ut);
     b.inn.db().close();
 
     QDir(b.inn.mappe()).mkpath(QStringLiteral("Klienter"));
@@ -427,9 +434,7 @@ void TestSikkerhetskopi::ledigPlass() {
     QFETCH(QString, melding);
     Backup b;
     QTemporaryDir ut;
-    const QString arkiv = ut.filePath(QStringLiteral("kopi.zip"));
-    b.lag(arkiv);
-    leggTilRom(b.inn.db(), QStringLiteral("Etter backup"));
+    const QString arkiv = b.lagOgEndre(ut);
     const QByteArray foer = fingeravtrykk(b.inn.mappe());
     b.inn.db().close(); // the test's own connection would count as another client
 
@@ -610,8 +615,7 @@ void TestSikkerhetskopi::referansetabellerFraMalen() {
         kopi.exec(QStringLiteral("UPDATE System SET ProgramVersjon = '2022.4'"));
         leggTilRom(kopi, QStringLiteral("Fra backupen"));
     });
-    QDir().mkpath(ExeMappe + QStringLiteral("Tabellmal"));
-    QVERIFY(QFile::copy(TestDb::templateFile(), ExeMappe + QStringLiteral("Tabellmal/Skole.db")));
+    QVERIFY(QFile::exists(Backup::mal()));
     const int rapporter =
         b.inn.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Rapporter")).toInt();
     QVERIFY(rapporter > 0);
@@ -629,15 +633,42 @@ void TestSikkerhetskopi::referansetabellerFraMalen() {
              QStringLiteral("2022.4"));
 }
 
+// A program folder without the template cannot refresh the reference tables: the restore says
+// so and stops before the live database is touched, and the program goes on.
+void TestSikkerhetskopi::innhentingUtenMal() {
+    Backup b;
+    QTemporaryDir ut;
+    const QString arkiv = b.lagOgEndre(ut);
+    QVERIFY(QFile::remove(Backup::mal()));
+    const QByteArray foer = fingeravtrykk(b.inn.mappe());
+    b.hent(arkiv);
+    QCOMPARE(b.meldinger,
+             QStringList{QStringLiteral("Backup kan ikke hentes inn: malen med referansetabellene "
+                                        "mangler i programmappen (%1). Installer programmet på "
+                                        "nytt og prøv igjen.")
+                             .arg(Backup::mal())});
+    QVERIFY(DM_Skjema->dbData.isOpen());
+    QCOMPARE(b.inn.avsluttet(), 0);
+    QCOMPARE(fingeravtrykk(b.inn.mappe()), foer);
+    QVERIFY(romNavn(b.inn.db()).contains(QStringLiteral("Etter backup")));
+    QCOMPARE(arbeidsmapper(b.inn.mappe()), QStringList());
+}
+
 // What a killed restore left is removed; a folder a running restore holds, a folder of
 // another name and anything outside the data folder are not.
 void TestSikkerhetskopi::arbeidsmapperRyddes() {
     QTemporaryDir rot;
     const QString data = rot.filePath(QStringLiteral("data"));
     const QDir d(data);
-    for (const char* mappe : {"Temp_Backup_dod123", "Temp_Backup_lever", "Temp_Backup_gammel/x",
-                              "Temp_Backup_uten/x", "Annet_Temp_Backup_abc123"})
+    for (const char* mappe :
+         {"Temp_Backup_dod123", "Temp_Backup_lever", "Temp_Backup_gammel/x", "Temp_Backup_uten/x",
+          "Annet_Temp_Backup_abc123", "Temp_Backup_annen1", "Temp_Backup_annen2", "Klienter"})
         QVERIFY(d.mkpath(QString::fromUtf8(mappe)));
+    // Restores of another workstation sharing the folder: one whose program no longer beats,
+    // and one whose program does.
+    skrivFil(data + QStringLiteral("/Temp_Backup_annen1/.las"), "4711\nSkole\nkontor2\n");
+    skrivFil(data + QStringLiteral("/Temp_Backup_annen2/.las"), "4712\nSkole\nkontor2\n");
+    skrivFil(data + QStringLiteral("/Klienter/kontor2_4712"), "nå");
     QVERIFY(QDir(rot.path()).mkpath(QStringLiteral("Temp_Backup_utenfor")));
     // Killed restores: a lock file whose process is gone, and an old folder without one.
     skrivFil(data + QStringLiteral("/Temp_Backup_dod123/.las"), dodLas());
@@ -650,9 +681,11 @@ void TestSikkerhetskopi::arbeidsmapperRyddes() {
     QVERIFY(levende.isValid());
     const QString levendeNavn = QFileInfo(levende.path()).fileName();
 
-    QCOMPARE(RyddArbeidsmapper(data), 2);
+    QCOMPARE(RyddArbeidsmapper(data), 3);
     QVERIFY(!d.exists(QStringLiteral("Temp_Backup_dod123")));
     QVERIFY(!d.exists(QStringLiteral("Temp_Backup_gammel")));
+    QVERIFY(!d.exists(QStringLiteral("Temp_Backup_annen1")));
+    QVERIFY(d.exists(QStringLiteral("Temp_Backup_annen2")));
     // Not of the program's naming: "Temp_Backup_" takes six letters or digits.
     QVERIFY(d.exists(QStringLiteral("Temp_Backup_lever")));
     QVERIFY(d.exists(QStringLiteral("Temp_Backup_uten")));
@@ -676,9 +709,7 @@ void TestSikkerhetskopi::arbeidsmapperRyddes() {
 void TestSikkerhetskopi::eksklusivLasTilErstatt() {
     Backup b;
     QTemporaryDir ut;
-    const QString arkiv = ut.filePath(QStringLiteral("kopi.zip"));
-    b.lag(arkiv);
-    leggTilRom(b.inn.db(), QStringLiteral("Etter backup"));
+    const QString arkiv = b.lagOgEndre(ut);
     Innhenting innhenting;
     QVERIFY(innhenting.Forbered(arkiv, b.inn.mappe()));
     // Another connection still has the database: not exclusive.

@@ -24,6 +24,7 @@ private slots:
     void databaseAvvises_data();
     void databaseAvvises();
     void referansetabellerFraMalen();
+    void innhentingUtenMal();
     void arbeidsmapperRyddes();
     void eksklusivLasTilErstatt();
     void avbruttBackupEtterlaterIngenting();

@@ -1,6 +1,7 @@
 #include "TestSkoler.h"
 
 #include "SystemFixtur.h"
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "TestSvar.h"
 #include "admin/FRMSlettSkole.h"
@@ -403,20 +404,45 @@ void TestSkoler::slettFeilerSletterIngenting() {
 }
 
 void TestSkoler::importLas_data() {
-    // "finnes" (held by a running process), "ny" (made a moment ago, its lock file not yet
-    // written), "dod" (its owner's process is gone), "gammel" (old, without a lock file), "fri"
-    // or "umulig"
+    // "finnes" (held by a running process here), "ny" (made a moment ago, its lock file not yet
+    // written), "dod" (its owner's process here is gone), "gammel" (old, without a lock file),
+    // "annen dod" and "annen lever" (two days old, naming another workstation whose heartbeat
+    // is missing or fresh), "fri" or "umulig"
     QTest::addColumn<QString>("las");
     QTest::addColumn<QStringList>("meldinger");
-    const QStringList opptatt{"Import kjøres på en annen maskin. Operasjonen avbrytes.."};
-    QTest::newRow("låst") << "finnes" << opptatt;
-    QTest::newRow("nettopp laget") << "ny" << opptatt;
+    const auto opptatt = [](const char* hvor, const char* siden) {
+        return QStringList{QStringLiteral("Import kjøres på %1 (startet for %2 siden). "
+                                          "Operasjonen avbrytes..")
+                               .arg(QString::fromUtf8(hvor), QString::fromUtf8(siden))};
+    };
+    QTest::newRow("låst") << "finnes" << opptatt("maskinen «%h»", "under ett minutt");
+    QTest::newRow("nettopp laget") << "ny" << opptatt("en annen maskin", "under ett minutt");
     QTest::newRow("eieren er borte") << "dod" << QStringList{};
     QTest::newRow("gammel uten låsfil") << "gammel" << QStringList{};
+    QTest::newRow("annen maskin, ingen puls") << "annen dod" << QStringList{};
+    QTest::newRow("annen maskin, puls")
+        << "annen lever" << opptatt("maskinen «kontor2»", "2 dager");
     QTest::newRow("fri") << "fri" << QStringList{};
     QTest::newRow("kan ikke lages")
         << "umulig" << QStringList{"Får ikke opprettet mappe: %1, operasjonen avbrytes.."};
 }
+
+namespace {
+
+void settAlder(const QString& fil, int sekunder) {
+    const QByteArray sti = QFile::encodeName(fil);
+    const timeval tid[2] = {{time(nullptr) - sekunder, 0}, {time(nullptr) - sekunder, 0}};
+    QCOMPARE(utimes(sti.constData(), tid), 0);
+}
+
+// A lock file as process `pid` on `maskin` writes it.
+void skrivLas(const QString& las, qint64 pid, const QString& maskin) {
+    QFile f(las);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(pid) + "\nSkole\n" + maskin.toUtf8() + '\n');
+}
+
+} // namespace
 
 void TestSkoler::importLas() {
     QFETCH(QString, las);
@@ -425,28 +451,33 @@ void TestSkoler::importLas() {
     if (las == u"umulig")
         DataMappeSti = s.inn.mappe() + QStringLiteral("/finnes/ikke");
     const QString mappe = ImportLasMappe(DataMappeSti);
+    const QString lasfil = mappe + QStringLiteral(".las");
     QCOMPARE(mappe, DataMappeSti + QStringLiteral("/Temp_OrvSkole_Import"));
-    const bool holdt = las == u"finnes" || las == u"ny";
+    const bool holdt = las == u"finnes" || las == u"ny" || las == u"annen lever";
     std::unique_ptr<QLockFile> eier;
     if (las != u"fri" && las != u"umulig")
         QVERIFY(QDir().mkdir(mappe));
     if (las == u"finnes") {
-        // Another workstation's merge, alive.
-        eier = std::make_unique<QLockFile>(mappe + QStringLiteral(".las"));
+        // Another merge on this workstation, alive.
+        eier = std::make_unique<QLockFile>(lasfil);
         QVERIFY(eier->tryLock(0));
     } else if (las == u"dod") {
-        QFile f(mappe + QStringLiteral(".las"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("999999\nSkole\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+        skrivLas(lasfil, 999999, QSysInfo::machineHostName());
     } else if (las == u"gammel") {
-        const QByteArray sti = QFile::encodeName(mappe);
-        const timeval toTimerSiden[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
-        QCOMPARE(utimes(sti.constData(), toTimerSiden), 0);
+        settAlder(mappe, 7200);
+    } else if (las.startsWith(u"annen")) {
+        // Another workstation's merge of two days ago; its program beats while it runs.
+        skrivLas(lasfil, 4711, QStringLiteral("kontor2"));
+        settAlder(lasfil, 2 * 86400 + 600);
+        if (las == u"annen lever")
+            QVERIFY(
+                TestFiles::write(DataMappeSti + QStringLiteral("/Klienter/kontor2_4711"), "nå"));
     }
     Meldingssvar melding;
-    s.finn<QPushButton>("Button1")->click();
+    QTest::mouseClick(s.finn<QPushButton>("Button1"), Qt::LeftButton);
     for (QString& m : meldinger)
-        m = m.replace(QStringLiteral("%1"), mappe);
+        m = m.replace(QStringLiteral("%1"), mappe)
+                .replace(QStringLiteral("%h"), QSysInfo::machineHostName());
     QCOMPARE(melding.meldinger(), meldinger);
     // The merge wizard opens only when the lock was taken here.
     QCOMPARE(melding.dialoger(),
@@ -454,5 +485,5 @@ void TestSkoler::importLas() {
     // A lock held stays for its owner; one taken here, or left by a merge that was killed, is
     // given back.
     QCOMPARE(QFileInfo::exists(mappe), holdt);
-    QCOMPARE(QFileInfo::exists(mappe + QStringLiteral(".las")), las == u"finnes");
+    QCOMPARE(QFileInfo::exists(lasfil), las == u"finnes" || las == u"annen lever");
 }

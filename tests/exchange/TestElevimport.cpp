@@ -544,6 +544,15 @@ void TestElevimport::hoppetOver() {
     QCOMPARE(ukjent.feil, QStringLiteral("Fant ingen kjente kolonner i filen."));
     QVERIFY(ukjent.rader.isEmpty());
     QVERIFY(ukjent.klasser.isEmpty());
+
+    // A file whose columns are split by tabs is told what it must use instead.
+    const QString tabulator = linjer({"Klassenavn\tEtternavn\tFornavn", "8A\tÅs\tOla"});
+    QCOMPARE(LesTekst(tabulator, felt(), kAr).feil,
+             QStringLiteral("Fant ingen kjente kolonner i filen.\nKolonnene i filen er skilt med "
+                            "tabulator. Filen må bruke «;» mellom kolonnene."));
+    QCOMPARE(LesTekst(tabulator, felt(), kAr, Malform::Nynorsk).feil,
+             QStringLiteral("Fann ingen kjende kolonnar i fila.\nKolonnane i fila er skilde med "
+                            "tabulator. Fila må bruke «;» mellom kolonnane."));
 }
 
 // Every hostile file gets a message naming the problem, and the transfer of what was read
@@ -959,6 +968,67 @@ void TestElevimport::veiviser() {
     QCOMPARE(antaller(inn.db()), QStringLiteral("Klasse 2, Elev 4, Foresatt 1, ElevAr 5"));
     QCOMPARE(rader(inn.db(), QStringLiteral("SELECT Fornavn FROM Elev WHERE Adresse <> ''")),
              QStringList());
+}
+
+// A pupil always gets a name: unticking "Fornavn" in a file without a last-name column refuses
+// the import before anything is written, and a row the ticks leave nameless is skipped and
+// told. The user picks the file, presses on and unticks the box as a person does.
+void TestElevimport::veiviserUtenNavn_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("fil");
+    QTest::addColumn<bool>("fjernFornavn");
+    QTest::addColumn<QStringList>("meldinger");
+    QTest::addColumn<QStringList>("elever");
+    const QString bareFornavn = linjer({"Klassenavn;Fornavn", "8A;Ola", "8A;Kari"});
+    const QString tomtEtternavn =
+        linjer({"Klassenavn;Etternavn;Fornavn", "8A;Ås Ola;", "8A;;Kari"});
+    const QString importert = QStringLiteral("Data er importert");
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("uten etternavn, fornavn fjernet")
+            << bareFornavn << true
+            << QStringList{"Importen ble avbrutt, og ingenting er lagt inn:\nIngen kolonne gir "
+                           "elevene navn: filen har ingen kolonne «Etternavn», og «Fornavn» er "
+                           "ikke krysset av."}
+            << QStringList();
+        row("uten etternavn, fornavn tatt")
+            << bareFornavn << false << QStringList{importert} << QStringList({"|Ola", "|Kari"});
+        row("tomt etternavn, fornavn fjernet")
+            << tomtEtternavn << true
+            << QStringList{"1 rader i filen er hoppet over: 1 uten navn.", importert}
+            << QStringList{"Ås|Ola"};
+    });
+}
+
+void TestElevimport::veiviserUtenNavn() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, fil);
+    QFETCH(bool, fjernFornavn);
+    QFETCH(QStringList, meldinger);
+    QFETCH(QStringList, elever);
+    Veiviser v(engine);
+    auto& [inn, mappe, svar, f] = v;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const QString foer = antaller(inn.db());
+    QTest::mouseClick(f.B_Neste, Qt::LeftButton);
+    QTest::keyClicks(f.F_ImportFil, skrivFil(mappe, "elever.txt", fil.toUtf8()));
+    QTest::mouseClick(f.B_Neste, Qt::LeftButton);
+    QCOMPARE(f.Notebook1->currentIndex(), 2);
+    QVERIFY(f.CB[6]->isChecked());
+    if (fjernFornavn)
+        QTest::keyClick(f.CB[6], Qt::Key_Space);
+    QCOMPARE(f.CB[6]->isChecked(), !fjernFornavn);
+    QTest::mouseClick(f.B_Neste, Qt::LeftButton);
+    QCOMPARE(svar.meldinger(), meldinger);
+    QCOMPARE(rader(inn.db(), QStringLiteral("SELECT Etternavn, Fornavn FROM Elev WHERE SkoleId = 1 "
+                                            "ORDER BY Id")),
+             elever);
+    if (elever.isEmpty()) {
+        // Nothing written, and the wizard waits on its page for the box to be ticked again.
+        QCOMPARE(antaller(inn.db()), foer);
+        QCOMPARE(f.Notebook1->currentIndex(), 2);
+        QCOMPARE(f.result(), 0);
+    }
 }
 
 void TestElevimport::veiviserFeil_data() {

@@ -34,6 +34,8 @@ private slots:
     void klasselisteOverfores();
     void veiviser_data();
     void veiviser();
+    void veiviserUtenNavn_data();
+    void veiviserUtenNavn();
     void veiviserFeil_data();
     void veiviserFeil();
     void nynorsk();

@@ -6,6 +6,7 @@
 #include "core/shared/UProgKode1.h"
 #include "core/startup/Tilkobling.h"
 #include "platform/db/CheckedUpdate.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Malform.h"
 
 #include <QApplication>
@@ -92,8 +93,7 @@ void TDM_Skjema::aapneFelles(Dataset& ds, const QString& sql, const QString& tab
     ds.open();
 }
 
-void TDM_Skjema::aapneSkoleSett(Dataset& ds, const QString& sql, const QString& tabell,
-                                int skole) {
+void TDM_Skjema::aapneSkoleSett(Dataset& ds, const QString& sql, const QString& tabell, int skole) {
     ds.disableControls();
     ds.close();
     ds.setDatabase(&dbData);
@@ -125,18 +125,19 @@ void TDM_Skjema::InitGlobalSql() {
                                   "Etternavn, Fornavn"),
                    QStringLiteral("Lerer"), skole);
     const QStringList kodeTekst{QStringLiteral("Kode"), QStringLiteral("Malform")};
-    aapneSkoleSett(sqlMalform,
-                   konstantListe(kodeTekst, {{QStringLiteral("'BM'"), QStringLiteral("'Bokmål'")},
-                                             {QStringLiteral("'NN'"), QStringLiteral("'Nynorsk'")}}),
-                   QString(), skole);
-    aapneSkoleSett(sqlLov,
-                   konstantListe({QStringLiteral("Kode"), QStringLiteral("Lov")},
-                                 {{QStringLiteral("'O'"), QStringLiteral("'Opplæringslova'")},
-                                  {QStringLiteral("'P'"), QStringLiteral("'Privatskulelova'")},
-                                  {QStringLiteral("'F'"), QStringLiteral("'Friskolelova'")},
-                                  {QStringLiteral("'V'"),
-                                   QStringLiteral("'Voksenopplæringsloven'")}}),
-                   QString(), skole);
+    aapneSkoleSett(
+        sqlMalform,
+        konstantListe(kodeTekst, {{QStringLiteral("'BM'"), QStringLiteral("'Bokmål'")},
+                                  {QStringLiteral("'NN'"), QStringLiteral("'Nynorsk'")}}),
+        QString(), skole);
+    aapneSkoleSett(
+        sqlLov,
+        konstantListe({QStringLiteral("Kode"), QStringLiteral("Lov")},
+                      {{QStringLiteral("'O'"), QStringLiteral("'Opplæringslova'")},
+                       {QStringLiteral("'P'"), QStringLiteral("'Privatskulelova'")},
+                       {QStringLiteral("'F'"), QStringLiteral("'Friskolelova'")},
+                       {QStringLiteral("'V'"), QStringLiteral("'Voksenopplæringsloven'")}}),
+        QString(), skole);
     aapneSkoleSett(sqlSkoleAr,
                    QStringLiteral("SELECT * FROM SkoleAr WHERE SkoleId = :skole ORDER BY SkoleAr"),
                    QStringLiteral("SkoleAr"), skole);
@@ -165,12 +166,11 @@ void TDM_Skjema::fyllBildeNavn() {
                                {QStringLiteral("TekstNN"), FieldType::Memo, 0, {}}});
     memBildeNavn.setLoading(true);
     memBildeNavn.open();
-    const QVector<QStringList> rader{{QStringLiteral("Fornavn Etternavn"),
-                                      QStringLiteral("Fornamn Etternamn")},
-                                     {QStringLiteral("Etternavn Fornavn"),
-                                      QStringLiteral("Etternamn Fornamn")},
-                                     {QStringLiteral("Id-*"), QStringLiteral("Id-*")},
-                                     {QStringLiteral("Idkortnr"), QStringLiteral("Idkortnr")}};
+    const QVector<QStringList> rader{
+        {QStringLiteral("Fornavn Etternavn"), QStringLiteral("Fornamn Etternamn")},
+        {QStringLiteral("Etternavn Fornavn"), QStringLiteral("Etternamn Fornamn")},
+        {QStringLiteral("Id-*"), QStringLiteral("Id-*")},
+        {QStringLiteral("Idkortnr"), QStringLiteral("Idkortnr")}};
     for (int i = 0; i < rader.size(); ++i) {
         memBildeNavn.insert();
         memBildeNavn.setValue(QStringLiteral("Kode"), i + 1);
@@ -220,14 +220,16 @@ void TDM_Skjema::byggStiler() {
     dbgStiler.insert(QStringLiteral("Normal"), {});
     dbgStiler.insert(QStringLiteral("Selection"),
                      {QApplication::palette().color(QPalette::Highlight),
-                      QApplication::palette().color(QPalette::HighlightedText), false, {}});
+                      QApplication::palette().color(QPalette::HighlightedText),
+                      false,
+                      {}});
     dbgStiler.insert(QStringLiteral("Feil"), {QColor(255, 0, 0), {}, false, {}});
-    dbgStiler.insert(QStringLiteral("KarakterOppslagNormal"),
-                     {gul, QApplication::palette().color(QPalette::Link), true,
-                      QStringLiteral("Tahoma")});
-    dbgStiler.insert(QStringLiteral("KarakterOppslagFocus"),
-                     {gul, QApplication::palette().color(QPalette::Highlight), true,
-                      QStringLiteral("Tahoma")});
+    dbgStiler.insert(
+        QStringLiteral("KarakterOppslagNormal"),
+        {gul, QApplication::palette().color(QPalette::Link), true, QStringLiteral("Tahoma")});
+    dbgStiler.insert(
+        QStringLiteral("KarakterOppslagFocus"),
+        {gul, QApplication::palette().color(QPalette::Highlight), true, QStringLiteral("Tahoma")});
     dbgStiler.insert(QStringLiteral("SkriveBeskytt"), {fraBgr(0x88C4FF), {}, false, {}});
     dbgStiler.insert(QStringLiteral("SelectionFreg"),
                      {{}, QColor(0, 0, 0), true, QStringLiteral("Tahoma")});
@@ -244,10 +246,10 @@ void SettDatoTekst(Dataset& ds, const QString& felt, const QString& tekst) {
     }
     bool ok = false;
     const QDate dato = TolkDato(tekst, ok);
-    if (ok) {
-        ds.setValue(felt, dato);
-        return;
+    if (!ok) {
+        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbAdvarsel);
+        // Refused and already told: the stored date stays.
+        throw DbError(QString(), DbError::Kind::Validation);
     }
-    VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbAdvarsel);
-    ds.setValue(felt, QVariant());
+    ds.setValue(felt, dato);
 }

@@ -12,6 +12,7 @@
 #include "core/help/FRMOppdater.h"
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/GridValg.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/Brukervern.h"
@@ -324,7 +325,7 @@ void TFRM_System::K_LagBackupClick() {
     if (VisMeldingBoks(QStringLiteral("Vil du lage backup av Orv Skole?"), kBackupTittel, mbJaNei,
                        mbSporsmal) != mrYes)
         return;
-    dlgLagreBackup->setDirectory(ExeMappe);
+    dlgLagreBackup->setDirectory(Dokumentmappe());
     dlgLagreBackup->selectFile(BackupForslag(QDate::currentDate()));
     if (Dialogs::execModal(*dlgLagreBackup) != QDialog::Accepted)
         return;
@@ -377,7 +378,7 @@ void TFRM_System::K_HentBackupClick() {
                   "Er du heilt sikker på at du vil hente inn backup av Orv Skole no?")});
     if (VisMeldingBoks(advarsel, kBackupTittel, mbJaNei, mbAdvarsel) != mrYes)
         return;
-    dlgHentBackup->setDirectory(ExeMappe);
+    dlgHentBackup->setDirectory(Dokumentmappe());
     if (Dialogs::execModal(*dlgHentBackup) != QDialog::Accepted)
         return;
     const QStringList valgt = dlgHentBackup->selectedFiles();

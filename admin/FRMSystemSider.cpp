@@ -116,14 +116,14 @@ void TFRM_System::byggBackupDialoger() {
     dlgLagreBackup->setOption(QFileDialog::DontConfirmOverwrite);
     dlgLagreBackup->setDefaultSuffix(QStringLiteral("zip"));
     dlgLagreBackup->setNameFilters(
-        {QStringLiteral("Alle filer (*)"), QStringLiteral("zip filer (*.zip)")});
+        {QStringLiteral("Backupfiler (*.zip)"), QStringLiteral("Alle filer (*)")});
     dlgHentBackup = lag<QFileDialog>(this, "dlgHentBackup");
     dlgHentBackup->setWindowTitle(kFildialoger.text(u"dlgHentBackup", GjeldendeMalform()));
     dlgHentBackup->setAcceptMode(QFileDialog::AcceptOpen);
     dlgHentBackup->setFileMode(QFileDialog::ExistingFile);
     dlgHentBackup->setDefaultSuffix(QStringLiteral("zip"));
     dlgHentBackup->setNameFilters(
-        {QStringLiteral("Backup filer (*.zip)"), QStringLiteral("Alle filer (*)")});
+        {QStringLiteral("Backupfiler (*.zip)"), QStringLiteral("Alle filer (*)")});
 }
 
 void TFRM_System::byggNedlasting() {

@@ -27,6 +27,11 @@ const CaptionTable kTekster{
     {"tbtnFiltrer", "Filtrering", "Filtrering", "OrvSkole"},
     {"ToolButton1", "Skriv ut", "Skriv ut"},
 };
+
+// Only the export dialog has the button that writes the exchange file.
+const CaptionTable kOrvSkoleTekster{
+    {"tbtnKopiTilOrvSkole", "Orv Skole", "Orv Skole"},
+};
 } // namespace
 
 Eksportverktoy::Eksportverktoy(QToolBar* bar, bool medOrvSkole,
@@ -81,6 +86,8 @@ Eksportverktoy::Eksportverktoy(QToolBar* bar, bool medOrvSkole,
 
 void Eksportverktoy::SettSprak(Malform malform) {
     brukTekster(m_bar, kTekster, malform, m_medOrvSkole ? QStringView(u"OrvSkole") : QStringView());
+    if (m_medOrvSkole)
+        brukTekster(m_bar, kOrvSkoleTekster, malform);
 }
 
 QToolButton* Eksportverktoy::knapp(QToolBar* bar, const char* navn, const QString& hint) {

@@ -57,8 +57,6 @@ const char* const kElev =
 QWidget* lagSkjemafelt(QWidget* eier, const Felt& f, Dataset* ds) {
     QWidget* w = lagFelt(eier, f, ds);
     linkAv(w)->setPostOnLeave(false);
-    if (auto* m = qobject_cast<DbMemo*>(w))
-        m->setTabChangesFocus(true);
     return w;
 }
 
@@ -90,7 +88,7 @@ TFRM_ElevFlyttemelding::TFRM_ElevFlyttemelding(QWidget* parent)
         sqlElevFlyttemelding.addLookupField(QStringLiteral("NyPoststed"),
                                             QStringLiteral("NyPostNr"), &DM_Skjema->sqlPoststed,
                                             QStringLiteral("Postnr"), QStringLiteral("Poststed"));
-    // Dates: empty stores null, an unreadable text says "Ugyldig dato!" and stores null.
+    // Dates: empty stores null; an unreadable text says "Ugyldig dato!" and the stored one stays.
     for (const char* dato : {"StartetDato", "SluttetDato", "FlytteDato"})
         sqlElevFlyttemelding.setSetTextHook(QString::fromUtf8(dato), SettDatoTekst);
     sqlElev.setDatabase(db);

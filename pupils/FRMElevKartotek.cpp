@@ -180,8 +180,9 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
         QStringLiteral("SELECT Id, Malform, Sluttet, SFOPlasstørrelse, SFOStart, SFOEndret, "
                        "SFOSlutt, SFOKost, SFOModerasjon, SFOFirma FROM ElevAr WHERE Id = ?"));
     sqlElevArKartotek.setBaseTable(QStringLiteral("ElevAr"));
-    // Dates: empty stores null, an unreadable text says "Ugyldig dato!" and stores null.
-    sqlElevKartotek.setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
+    // Dates: empty stores null; an unreadable text says "Ugyldig dato!" and the stored one stays.
+    for (const char* dato : {"Født", "StartDato", "SluttDato"})
+        sqlElevKartotek.setSetTextHook(QString::fromUtf8(dato), SettDatoTekst);
     for (const char* dato : {"SFOStart", "SFOEndret", "SFOSlutt"})
         sqlElevArKartotek.setSetTextHook(QString::fromUtf8(dato), SettDatoTekst);
     // A refused address is shown and not stored: the old one stays.
@@ -556,11 +557,12 @@ bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
 void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
     try {
         DataLink* link = sender ? linkAv(sender) : nullptr;
-        // Our filter runs before the control's own: take its text into the row first.
+        // Our filter runs before the control's own: take its text into the row first. A refused
+        // text has been told; the control's own exit handler after ours leaves it unsaid.
         if (link && !link->commit())
             return;
-        // The control shows what was stored (an unreadable date became empty), so that its own
-        // exit handler after ours finds nothing left to write and says nothing twice.
+        // The control shows what was stored ("1.2.04" as 01.02.2004), so that its own exit
+        // handler after ours finds nothing left to write.
         if (link)
             link->refresh();
         const QString felt = link ? link->fieldName() : QString();

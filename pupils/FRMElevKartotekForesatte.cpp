@@ -9,7 +9,6 @@
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedbilder.h"
 #include "core/shared/DMSkjema.h"
-#include "core/shared/Datoer.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/ForesattNavn.h"
 #include "core/shared/Oppslagslister.h"
@@ -80,22 +79,6 @@ QString navn(const char* monster, int nr) {
     return QString::fromUtf8(monster).arg(nr);
 }
 
-// A guardian's birth date is read by the fixed Norwegian rules; an unreadable text is refused
-// and the stored date stays.
-void settForesattDato(Dataset& ds, const QString& felt, const QString& tekst) {
-    if (tekst.trimmed().isEmpty()) {
-        ds.setValue(felt, QVariant());
-        return;
-    }
-    bool ok = false;
-    const QDate dato = TolkDato(tekst, ok);
-    if (!ok) {
-        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbAdvarsel);
-        return;
-    }
-    ds.setValue(felt, dato);
-}
-
 bool svarJa(const QString& tekst, const QString& tittel, int stil = mbJaNei + mbSporsmal) {
     return VisMeldingBoks(tekst, tittel, stil) == mrYes;
 }
@@ -132,7 +115,7 @@ void TFRM_ElevKartotek::byggForesattside(QWidget* side, int nr) {
         ds->addLookupField(QStringLiteral("Poststed"), QStringLiteral("PostNr"),
                            &DM_Skjema->sqlPoststed, QStringLiteral("Postnr"),
                            QStringLiteral("Poststed"));
-    ds->setSetTextHook(QStringLiteral("Født"), settForesattDato);
+    ds->setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
     ds->setValidateHook(QStringLiteral("Epost"), EpostValidate);
     ds->setBeforePost([](Dataset& d) { OppdaterForesattNavn(d); });
 

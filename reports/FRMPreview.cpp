@@ -1,6 +1,8 @@
 #include "reports/FRMPreview.h"
 
+#include "core/mainwindow/GridValg.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Skjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "platform/db/DbError.h"
@@ -9,12 +11,15 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Malform.h"
 #include "platform/ui/Widgets.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -28,8 +33,8 @@
 
 namespace {
 
-std::function<void(const QString&)>& pdfAapner() {
-    static std::function<void(const QString&)> a;
+std::function<bool(const QString&)>& pdfAapner() {
+    static std::function<bool(const QString&)> a;
     return a;
 }
 
@@ -79,13 +84,17 @@ bool erEnter(QEvent* hendelse) {
 } // namespace
 
 void AapnePdf(const QString& fil) {
-    if (pdfAapner())
-        pdfAapner()(fil);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(fil));
+    const bool aapnet =
+        pdfAapner() ? pdfAapner()(fil) : QDesktopServices::openUrl(QUrl::fromLocalFile(fil));
+    const Malform m = GjeldendeMalform();
+    QString tekst = iMalform(m, "Lagret som %1", "Lagra som %1").arg(QDir::toNativeSeparators(fil));
+    if (!aapnet)
+        tekst += u'\n' + iMalform(m, "Ingen program på maskinen kunne åpne PDF-filen.",
+                                  "Ingen program på maskina kunne opne PDF-fila.");
+    VisMeldingBoks(tekst, ProgNavn, aapnet ? mbInfo : mbAdvarsel);
 }
 
-void SettPdfAapner(std::function<void(const QString&)> aapner) {
+void SettPdfAapner(std::function<bool(const QString&)> aapner) {
     pdfAapner() = std::move(aapner);
 }
 
@@ -310,14 +319,14 @@ bool TFRM_Preview::eventFilter(QObject* objekt, QEvent* hendelse) {
     return QWidget::eventFilter(objekt, hendelse);
 }
 
-// Printing from the preview offers the PDF file "rapport.pdf" in the program folder; the user
+// Printing from the preview offers the PDF file "rapport.pdf" in the documents folder; the user
 // may name another file or choose a printer in the print dialog.
 void TFRM_Preview::SkrivUt() {
     if (ppViewer->pageCount() == 0)
         return;
     QPrinter skriver(QPrinter::HighResolution);
     skriver.setOutputFormat(QPrinter::PdfFormat);
-    skriver.setOutputFileName(ExeMappe + QStringLiteral("rapport.pdf"));
+    skriver.setOutputFileName(QDir(Dokumentmappe()).filePath(QStringLiteral("rapport.pdf")));
     skriver.setCreator(QString::fromUtf8(kPdfForfatter));
     skriver.setDocName(QString::fromUtf8(kPdfTittel));
     QString feil;

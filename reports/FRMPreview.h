@@ -24,10 +24,11 @@ class ReportViewer;
 inline constexpr const char* kPdfForfatter = "Orv Skole";
 inline constexpr const char* kPdfTittel = "Export to PDF!";
 
-// Opens a written PDF in the user's PDF viewer. Tests replace the opener (an empty function
-// restores the system's).
+// Opens a written PDF in the user's PDF viewer and tells where it was written ("Lagret som
+// …"), and that no program could open it when none did. Tests replace the opener, which
+// answers whether it opened the file (an empty function restores the system's).
 void AapnePdf(const QString& fil);
-void SettPdfAapner(std::function<void(const QString&)> aapner);
+void SettPdfAapner(std::function<bool(const QString&)> aapner);
 
 class TFRM_OppsettUtskrift : public QDialog {
     Q_OBJECT

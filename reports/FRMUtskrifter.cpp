@@ -10,6 +10,7 @@
 
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/GridValg.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
@@ -514,9 +515,9 @@ void TFRM_Utskrifter::tilSkriver(Report& rapport) {
         VisMeldingBoks(feil, ProgNavn, mbStopp);
 }
 
-// The save dialog starts in the program folder with "rapport.pdf"; cancelling writes nothing.
+// The save dialog starts in the documents folder with "rapport.pdf"; cancelling writes nothing.
 void TFRM_Utskrifter::tilPdf(Report& rapport) {
-    dlgSave->setDirectory(ExeMappe);
+    dlgSave->setDirectory(Dokumentmappe());
     dlgSave->selectFile(QStringLiteral("rapport.pdf"));
     if (Dialogs::execModal(*dlgSave) != QDialog::Accepted)
         return;

@@ -13,6 +13,9 @@ PACKAGES=(
     # Reports ask for Arial; Liberation Sans has its metrics, so a page lays out the same on
     # every machine whatever other fonts it has (the reference dumps rely on it).
     fonts-liberation
+    # The windows are drawn in DejaVu Sans (platform/ui/Programskrift), whatever the desktop
+    # offers, so that forms and the window checks measure the same on every machine.
+    fonts-dejavu-core
 )
 
 install_missing() {

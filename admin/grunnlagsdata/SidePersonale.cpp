@@ -226,7 +226,7 @@ QWidget* TSidePersonale::byggFelt() {
     rad("lblMobil", {mobilKode, mobilKnapp, nummer("dtxtMobil", "Mobil", 1042)});
     rad("lblEpost", {edit("dtxtEpost", "Epost", 1043)});
     rad("lblOffEpost", {edit("dtxtOffEpost", "OffEpost", 1043)});
-    dtxtFodt = edit("dtxtFodt", "Født", 1044);
+    dtxtFodt = bundet(lag<DbDateEdit>(felt, "dtxtFodt"), "Født", 1044);
     rad("lblFodt", {dtxtFodt});
     dtxtPersonnr = edit("dtxtPersonnr", "PersonNr", 1045);
     rad("lblPersonnr", {dtxtPersonnr});

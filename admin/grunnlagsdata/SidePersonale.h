@@ -7,6 +7,7 @@
 #include "admin/grunnlagsdata/Side.h"
 
 class Dataset;
+class DbDateEdit;
 class DbEdit;
 class GridView;
 class QAction;
@@ -61,7 +62,7 @@ public:
     QLabel* lblAntallPersonale = nullptr;
     QAction* mnuLererMultiselect = nullptr;
     DbEdit* dtxtPersonnr = nullptr;
-    DbEdit* dtxtFodt = nullptr;
+    DbDateEdit* dtxtFodt = nullptr;
     QLabel* imgBilde = nullptr;
     QPushButton* btnPersonaleTlfKode = nullptr; // "..." of the telephone's dialling code
     QPushButton* Button2 = nullptr;             // of the mobile's

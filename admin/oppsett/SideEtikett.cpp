@@ -8,6 +8,7 @@
 #include "platform/ui/CaptionTable.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -149,6 +150,11 @@ QWidget* TSideEtikett::lagTegning() {
         lapp->setFrameShape(QFrame::Box);
         lapp->setGeometry(r.x, r.y, r.b, r.h);
         QLabel* tekst = lagEtikett(lapp, "lblTekstomrade");
+        // A point smaller than the page: the word must fit the sketch's text area (78 px
+        // inside its frame), which is drawn to scale and cannot grow.
+        QFont skrift = tekst->font();
+        skrift.setPointSizeF(skrift.pointSizeF() - 1);
+        tekst->setFont(skrift);
         tekst->setFrameShape(QFrame::Box);
         tekst->setAlignment(Qt::AlignCenter);
         tekst->setGeometry(10, 8, r.b - 20, r.h - 16);

@@ -1,6 +1,7 @@
 // The installer and updater of Orv Skole.
 
 #include "installer/unMain.h"
+#include "platform/ui/Programskrift.h"
 #include "platform/ui/QtNorsk.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     LastQtNorsk(app); // the folder chooser and the standard buttons in Norwegian
+    BrukProgramskrift();
     QApplication::setApplicationDisplayName(QStringLiteral("Installasjonsveiviser for Orv Skole"));
     TfrmMain frmMain;
     frmMain.show();

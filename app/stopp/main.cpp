@@ -1,11 +1,13 @@
 // The stop program, started by a client that finds the stop file at its start.
 
 #include "core/startup/Stoppprogram.h"
+#include "platform/ui/Programskrift.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    BrukProgramskrift();
     QApplication::setApplicationDisplayName(QStringLiteral("Orv Skole"));
     return KjorStoppProgram(app);
 }

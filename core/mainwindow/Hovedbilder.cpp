@@ -235,5 +235,5 @@ QIcon VerktoyBilde(Verktoy verktoy) {
 }
 
 QList<QPixmap> LagSkjemaBilder(bool fattig) {
-    return LagMenyBilder(fattig, 24).mid(0, 5);
+    return LagMenyBilder(fattig, 24);
 }

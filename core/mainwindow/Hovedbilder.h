@@ -12,7 +12,8 @@
 // gets flat pictures in an 8-bit palette.
 QList<QPixmap> LagMenyBilder(bool fattig, int storrelse = 32);
 
-// The title pictures of the docked forms: printouts, grade book, base data, settings, system.
+// The title pictures of the docked forms, numbered as the menu pictures: printouts, grade
+// book, base data, settings, system, tests and exams, learning platform.
 QList<QPixmap> LagSkjemaBilder(bool fattig);
 
 // The pictures of the main window's tool bar.

@@ -6,6 +6,7 @@
 #include "core/shared/UProgKode1.h"
 #include "core/startup/Tilkobling.h"
 #include "platform/db/CheckedUpdate.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Malform.h"
 #include "schema/Catalogue.h"
 
@@ -249,10 +250,10 @@ void SettDatoTekst(Dataset& ds, const QString& felt, const QString& tekst) {
     }
     bool ok = false;
     const QDate dato = TolkDato(tekst, ok);
-    if (ok) {
-        ds.setValue(felt, dato);
-        return;
+    if (!ok) {
+        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbAdvarsel);
+        // Refused and already told: the stored date stays.
+        throw DbError(QString(), DbError::Kind::Validation);
     }
-    VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbAdvarsel);
-    ds.setValue(felt, QVariant());
+    ds.setValue(felt, dato);
 }

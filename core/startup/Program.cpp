@@ -7,6 +7,7 @@
 #include "platform/sys/CrashHandler.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/text/NorDate.h"
+#include "platform/ui/Programskrift.h"
 #include "platform/ui/QtNorsk.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int KjorProgram(QApplication& app) {
     // formatted with fixed Norwegian rules from here on, whatever the workstation uses.
     useNorwegianFormats();
     LastQtNorsk(app); // the file dialog and the standard buttons in Norwegian
+    BrukProgramskrift();
 
     ProgNavn = QString::fromUtf8(kProgNavn);
     ProgVersjon = QString::fromUtf8(kProgVersjon);

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 namespace DataWidgets {
 
@@ -107,17 +108,43 @@ void DataLink::applyReadOnly() {
 }
 
 void DataLink::refresh() {
-    m_showing = true;
     const bool has = m_dataset && m_dataset->isOpen() && m_dataset->hasField(m_field);
-    m_show(has ? m_dataset->value(m_field) : QVariant());
+    const QVariant value = has ? m_dataset->value(m_field) : QVariant();
+    if (keepsRefusedText(value)) {
+        applyReadOnly();
+        return;
+    }
+    m_refusedRow = -1;
+    m_showing = true;
+    m_show(value);
     m_showing = false;
     applyReadOnly();
 }
 
+// A refused date stays as typed while its row still holds what it held when it was refused
+// (another field of the row being stored must not wipe what the user is about to correct).
+bool DataLink::keepsRefusedText(const QVariant& value) const {
+    return m_refusedRow >= 0 && m_dataset && m_dataset->isOpen() &&
+           m_dataset->currentRow() == m_refusedRow &&
+           (value == m_refusedStored || (value.isNull() && m_refusedStored.isNull())) &&
+           m_read().toString() == m_refusedText;
+}
+
 bool DataLink::commit() {
+    return write(false);
+}
+
+bool DataLink::write(bool quietWhenTold) {
+    // A refusal's message box takes the focus from the control while this commit waits for
+    // it; that leaving must not read the same text again.
+    if (m_committing)
+        return false;
     if (m_showing || isReadOnly() || !m_dataset || m_dataset->currentRow() < 0)
         return true;
+    const QScopedValueRollback<bool> committing(m_committing, true);
     const QVariant now = m_read();
+    if (quietWhenTold && m_refusedRow >= 0 && now.toString() == m_refusedText)
+        return false; // refused and told already, and not changed since
     const QVariant stored = m_dataset->value(m_field);
     const bool same = m_asText ? now.toString() == m_dataset->value(m_field).toString() ||
                                      (stored.metaType().id() == QMetaType::QDate &&
@@ -130,21 +157,31 @@ bool DataLink::commit() {
             m_dataset->setText(m_field, now.toString());
         else
             m_dataset->setValue(m_field, now);
-        // A date shows as stored: an unreadable text became empty and must not be read again
-        // (and refused twice) when the control is committed once more.
-        if (m_dataset->hasField(m_field) && m_dataset->field(m_field).type == FieldType::Date)
+        // A date shows as stored ("1.2.04" becomes "01.02.2004").
+        if (isDate())
             refresh();
         return true;
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
-        refresh();
+        // A date that could not be read stays as typed, for the user to correct; any other
+        // refused value gives way to the stored one.
+        if (isDate()) {
+            m_refusedText = now.toString();
+            m_refusedStored = stored;
+            m_refusedRow = m_dataset->currentRow();
+        } else {
+            refresh();
+        }
         return false;
     }
 }
 
-bool DataLink::commitAndPost() {
-    if (!commit())
-        return false;
+bool DataLink::isDate() const {
+    return m_dataset && m_dataset->hasField(m_field) &&
+           m_dataset->field(m_field).type == FieldType::Date;
+}
+
+bool DataLink::post() {
     try {
         if (m_dataset)
             m_dataset->post();
@@ -155,13 +192,24 @@ bool DataLink::commitAndPost() {
     }
 }
 
+bool DataLink::commitAndPost() {
+    return commit() && post();
+}
+
 bool DataLink::leave() {
-    return m_postOnLeave ? commitAndPost() : commit();
+    return leaveAs(false);
+}
+
+bool DataLink::leaveAs(bool quietWhenTold) {
+    if (!write(quietWhenTold))
+        return false;
+    return !m_postOnLeave || post();
 }
 
 bool DataLink::eventFilter(QObject* watched, QEvent* event) {
+    // A form's own exit handler may have committed (and told a refusal) in this same leaving.
     if (watched == m_control && event->type() == QEvent::FocusOut)
-        leave();
+        leaveAs(true);
     return QObject::eventFilter(watched, event);
 }
 
@@ -211,6 +259,9 @@ DbDateEdit::DbDateEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    // Tab goes on to the next field: a tab character in an address or a note would be stored,
+    // printed on labels and exported.
+    setTabChangesFocus(true);
     m_link = new DataLink(
         this, [this](const QVariant& v) { setPlainText(v.toString()); },
         [this] { return QVariant(toPlainText()); }, true);

@@ -37,7 +37,10 @@ public:
     void bind(Dataset* dataset, const QString& field);
     Dataset* dataset() const { return m_dataset; }
     const QString& fieldName() const { return m_field; }
-    // Writes the control's value into the dataset when it differs; false when refused.
+    // Writes the control's value into the dataset when it differs; false when refused. A
+    // refused date keeps the typed text in the control, while the row holds what it held, for
+    // the user to correct (every commit refuses it again; leaving the control again without a
+    // change does so silently); any other refused value shows the stored one again.
     bool commit();
     // Commit, then post the dataset's pending edit.
     bool commitAndPost();
@@ -55,6 +58,12 @@ protected:
 
 private:
     void applyReadOnly();
+    bool isDate() const;
+    // quietWhenTold: a text refused and told before, unchanged since, is refused silently.
+    bool write(bool quietWhenTold);
+    bool post();
+    bool leaveAs(bool quietWhenTold);
+    bool keepsRefusedText(const QVariant& value) const;
     QWidget* m_control;
     Show m_show;
     Read m_read;
@@ -63,7 +72,12 @@ private:
     QString m_field;
     bool m_forcedReadOnly = false;
     bool m_showing = false;
+    bool m_committing = false;
     bool m_postOnLeave = true;
+    // The date text last refused, the value its row held then, and the row (-1: none).
+    QString m_refusedText;
+    QVariant m_refusedStored;
+    int m_refusedRow = -1;
 };
 
 class DbEdit : public QLineEdit {
@@ -95,6 +109,7 @@ private:
     DataLink* m_link;
 };
 
+// Several lines of plain text; Tab moves to the next field, as in a line edit.
 class DbMemo : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -405,7 +405,7 @@ void Database::pack(const QString& table) {
 
 bool Database::updateStatistics() noexcept {
     try {
-        for (const QString& statement : dialect().statisticsStatements())
+        for (const QString& statement : dialect().statisticsStatements(tables()))
             exec(statement);
         return true;
     } catch (const DbError&) {

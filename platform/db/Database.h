@@ -91,7 +91,8 @@ public:
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& tag);
     void pack(const QString& table);
-    // Updates the planner's statistics of every table (see SqlDialect::statisticsStatements).
+    // Updates the planner's statistics of the database's own tables (see
+    // SqlDialect::statisticsStatements).
     // Run after a long write has committed; a failure here is not the write's: false, and the
     // planner keeps the figures it had.
     bool updateStatistics() noexcept;

@@ -57,8 +57,9 @@ public:
 
     virtual QStringList packStatements(const QString& table) const = 0;
     // Brings the planner's statistics up to date (after an import, a rollover, a merge, an
-    // upgrade or packing), so a query does not walk a big index by luck.
-    virtual QStringList statisticsStatements() const = 0;
+    // upgrade or packing), so a query does not walk a big index by luck. `tables`: the
+    // database's own tables (`tables()`), for an engine that names them.
+    virtual QStringList statisticsStatements(const QStringList& tables) const = 0;
     virtual QString beginStatement() const { return QStringLiteral("BEGIN"); }
     // True when a failed statement spoils the whole transaction (until a rollback to a savepoint
     // taken before it): a COMMIT then stores nothing.

@@ -134,7 +134,17 @@ public:
         db.exec(QStringLiteral("SET lock_timeout = %1").arg(milliseconds));
     }
 
-    QStringList statisticsStatements() const override { return {QStringLiteral("ANALYZE")}; }
+    // The program's own tables by name: a plain ANALYZE also walks the server's catalogues and
+    // warns once for each that only a superuser may analyse.
+    QStringList statisticsStatements(const QStringList& tables) const override {
+        QStringList own;
+        for (const QString& table : tables)
+            if (isValidName(table)) // a table made by hand with another name is not ours
+                own << table;
+        if (own.isEmpty())
+            return {};
+        return {QStringLiteral("ANALYZE ") + own.join(QStringLiteral(", "))};
+    }
     QStringList packStatements(const QString& table) const override {
         return {QStringLiteral("VACUUM FULL %1").arg(table),
                 QStringLiteral("REINDEX TABLE %1").arg(table)};

@@ -173,7 +173,7 @@ public:
     void prepareColumnType(Database&, const FieldDef&) const override {}
 
     // A sample of each index is enough for the planner and keeps this quick on millions of rows.
-    QStringList statisticsStatements() const override {
+    QStringList statisticsStatements(const QStringList&) const override {
         return {QStringLiteral("PRAGMA analysis_limit = 1000"), QStringLiteral("ANALYZE")};
     }
     QStringList packStatements(const QString& table) const override {

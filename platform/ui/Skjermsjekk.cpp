@@ -331,8 +331,10 @@ private:
 
     void knapp(const QAbstractButton& b) {
         const QString tekst = klartekst(b.text());
-        if (tekst.isEmpty())
+        if (tekst.isEmpty()) {
+            tom(b);
             return;
+        }
         sprak(b, b.text());
         const QRect har = synlig(b);
         if (qobject_cast<const QCheckBox*>(&b) || qobject_cast<const QRadioButton*>(&b)) {
@@ -342,13 +344,28 @@ private:
         const QFontMetrics fm(b.font());
         int ikon = b.icon().isNull() ? 0 : b.iconSize().width() + 4;
         if (auto* t = qobject_cast<const QToolButton*>(&b)) {
-            if (t->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            const Qt::ToolButtonStyle stil = t->toolButtonStyle();
+            if (stil == Qt::ToolButtonIconOnly)
                 return;
-            if (t->toolButtonStyle() == Qt::ToolButtonTextUnderIcon ||
-                t->toolButtonStyle() == Qt::ToolButtonTextOnly)
+            if (b.icon().isNull() &&
+                (stil == Qt::ToolButtonTextBesideIcon || stil == Qt::ToolButtonTextUnderIcon))
+                legg(Slag::Tom, b, tekst, QStringLiteral("bildet mangler"));
+            if (stil == Qt::ToolButtonTextUnderIcon || stil == Qt::ToolButtonTextOnly)
                 ikon = 0; // the icon stands above the text, or is not shown
         }
         plass(b, tekst, tekstbredde(fm, tekst) + ikon + 6, har.width());
+    }
+
+    // A button that shows the user nothing: no text, no picture, no arrow. A check box or a
+    // radio button without text stands beside its label. (A tool button made to show a
+    // picture beside or above its text but given none is reported in knapp.)
+    void tom(const QAbstractButton& b) {
+        if (!b.icon().isNull() || qobject_cast<const QCheckBox*>(&b) ||
+            qobject_cast<const QRadioButton*>(&b))
+            return;
+        if (auto* t = qobject_cast<const QToolButton*>(&b); t && t->arrowType() != Qt::NoArrow)
+            return;
+        legg(Slag::Tom, b, QString(), QStringLiteral("knappen har verken tekst eller bilde"));
     }
 
     void gruppe(const QGroupBox& g) {
@@ -560,6 +577,7 @@ QString engelskOrd(const QString& tekst) {
 QString beskriv(const Funn& funn) {
     const char* slag = funn.slag == Slag::Engelsk   ? "engelsk"
                        : funn.slag == Slag::Klippet ? "klippet"
+                       : funn.slag == Slag::Tom     ? "tom"
                                                     : "målform";
     QString linje = QStringLiteral("%1  %2").arg(QString::fromUtf8(slag), funn.kontroll);
     if (!funn.tekst.isEmpty())

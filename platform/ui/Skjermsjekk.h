@@ -1,7 +1,8 @@
 #pragma once
 
 // The look of a window as a new user meets it, checked as data: every visible text is
-// Norwegian, in the written form the window is shown in, and has the room it needs. The window
+// Norwegian, in the written form the window is shown in, and has the room it needs; no button
+// is blank. The window
 // tour (tools/tour) runs these checks on every window of the program; the tests run them on the
 // forms they create.
 
@@ -20,6 +21,7 @@ enum class Slag {
     Engelsk, // an English word in a visible text
     Klippet, // a text or an edit with less room than it needs
     Malform, // a caption of the other written form
+    Tom,     // a button with neither text nor picture, or without the picture it is made for
 };
 
 struct Funn {

@@ -342,12 +342,14 @@ void TestElevFlyttemelding::lesemodus() {
     k.kort->hide();
 }
 
-// Dates are read as the card reads them; an unreadable one says "Ugyldig dato!" once and
-// leaves the field empty, a blank one stores nothing.
+// Dates are read as the card reads them; an unreadable one says "Ugyldig dato!" and stays in
+// its field; OK says it again and keeps the form open until it is mended; a blank one stores
+// nothing.
 void TestElevFlyttemelding::ugyldigDato() {
     Kort k(ServerKind::Local);
     visMeldinger(k);
     QString vist;
+    bool aapenEtterOK = false;
     Meldingssvar svar([&](const Dialogs::Question& q) {
         if (q.text != kSkjema)
             return 1;
@@ -356,11 +358,15 @@ void TestElevFlyttemelding::ugyldigDato() {
         vist = felt("dtxtSluttDato")->text();
         skriv("dtxtFlytteDato", QStringLiteral("  "));
         skjema().btnOK->click();
+        aapenEtterOK = skjema().result() != QDialog::Accepted;
+        skriv("dtxtSluttDato", QString());
+        skjema().btnOK->click();
         return skjema().result();
     });
     knapp(k, "K_Ny_Flyttemelding")->click();
-    QCOMPARE(svar.meldinger(), QStringList{"Ugyldig dato!"});
-    QCOMPARE(vist, QString());
+    QCOMPARE(svar.meldinger(), QStringList({"Ugyldig dato!", "Ugyldig dato!"}));
+    QCOMPARE(vist, QStringLiteral("31.02.2020"));
+    QVERIFY(aapenEtterOK);
     QSqlQuery q = k.db().exec(
         QStringLiteral("SELECT StartetDato, SluttetDato, FlytteDato FROM ElevFlyttemelding"));
     QVERIFY(q.next());

@@ -813,7 +813,8 @@ void TestElevKartotek::epost() {
     k.kort->hide();
 }
 
-// An impossible date says "Ugyldig dato!" and stores null.
+// An impossible date says "Ugyldig dato!" once, also when the card closes with it still shown;
+// the stored date stays.
 void TestElevKartotek::ugyldigDato() {
     Kort k(ServerKind::Local);
     Meldingssvar svar;
@@ -823,10 +824,52 @@ void TestElevKartotek::ugyldigDato() {
     QCOMPARE(svar.meldinger(), QStringList());
     k.skriv(k.kort->dtxtFodt, QStringLiteral("31.02.2020"));
     QCOMPARE(svar.meldinger(), QStringList{"Ugyldig dato!"});
-    QVERIFY(felt(k.db(), "Elev", "Født", k.elevId(k.nordmann)).isNull());
-    QCOMPARE(k.kort->dtxtFodt->text(), QString());
+    QCOMPARE(felt(k.db(), "Elev", "Født", k.elevId(k.nordmann)).toDate(), QDate(2004, 2, 1));
+    QCOMPARE(k.kort->dtxtFodt->text(), QStringLiteral("31.02.2020"));
     k.kort->hide();
-    QCOMPARE(svar.meldinger().size(), 1);
+    QCOMPARE(felt(k.db(), "Elev", "Født", k.elevId(k.nordmann)).toDate(), QDate(2004, 2, 1));
+}
+
+void TestElevKartotek::tabIMemo_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("kolonne");
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("Adresse") << int(TFRM_ElevKartotek::Elev) << "dmemAdresse"
+                       << "Adresse";
+        rad("Merknad") << int(TFRM_ElevKartotek::Elev) << "dmemMerknad"
+                       << "Merknad";
+        rad("TidlSkoler") << int(TFRM_ElevKartotek::Opplysninger) << "dmemTidSkoler"
+                          << "TidlSkoler";
+    });
+}
+
+// Tab in a multi-line field goes on to the next field, as in a line: no tab character is
+// typed into the stored text (it would be printed on labels and exported).
+void TestElevKartotek::tabIMemo() {
+    QFETCH(ServerKind, engine);
+    QFETCH(int, side);
+    QFETCH(QString, memo);
+    QFETCH(QString, kolonne);
+    Kort k(engine);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    k.kort->Sider->setCurrentIndex(side);
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    auto* m = k.kort->findChild<QPlainTextEdit*>(memo);
+    QVERIFY(m);
+    m->setFocus(Qt::MouseFocusReason);
+    QVERIFY(m->hasFocus());
+    QTest::keyClicks(m, QStringLiteral("Løkkeveien 14"));
+    QTest::keyClick(m, Qt::Key_Tab);
+    QVERIFY(!m->hasFocus());
+    QCOMPARE(m->toPlainText(), QStringLiteral("Løkkeveien 14"));
+    QCOMPARE(felt(k.db(), "Elev", qPrintable(kolonne), k.elevId(k.nordmann)).toString(),
+             QStringLiteral("Løkkeveien 14"));
+    QCOMPARE(svar.meldinger(), QStringList());
+    k.kort->hide();
 }
 
 void TestElevKartotek::bilde_data() {

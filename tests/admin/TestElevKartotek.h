@@ -36,6 +36,8 @@ private slots:
     void lukkEtterAvvistLagring();
     void epost();
     void ugyldigDato();
+    void tabIMemo_data();
+    void tabIMemo();
     void bilde_data();
     void bilde();
     void velgBilde_data();

@@ -458,8 +458,9 @@ void TestElevkortForesatte::landskoder() {
     k.kort->hide();
 }
 
-// A refused e-mail address or an unreadable birth date says so and keeps the stored value;
-// dates are read by the Norwegian rules, two-digit years included.
+// A refused e-mail address or an unreadable birth date says so and keeps the stored value (a
+// refused date stays typed in its field); dates are read by the Norwegian rules, two-digit
+// years included.
 void TestElevkortForesatte::ugyldigInndata() {
     Kort k(ServerKind::Local);
     Meldingssvar svar;
@@ -486,7 +487,7 @@ void TestElevkortForesatte::ugyldigInndata() {
     k.skriv(fodt, QStringLiteral("31.02.2020"));
     QCOMPARE(svar.meldinger().constLast(), QStringLiteral("Ugyldig dato!"));
     QCOMPARE(dato(), QDate(1950, 2, 1));
-    QCOMPARE(fodt->text(), QStringLiteral("01.02.1950"));
+    QCOMPARE(fodt->text(), QStringLiteral("31.02.2020"));
     k.skriv(fodt, QString());
     QVERIFY(felt(k.db(), "Foresatt", "Født", berg).isNull());
     QCOMPARE(svar.meldinger().size(), 2);

@@ -248,7 +248,7 @@ void TestForesatte::felt() {
     f.ForesatteFeltExit();
     QCOMPARE(f.dtxtForesattePersnr->palette().color(QPalette::Base), QColor(Qt::red));
 
-    // An unreadable birth date says so and stores empty.
+    // An unreadable birth date says so; the stored one stays.
     auto* fodt = f.findChild<DbDateEdit*>(QStringLiteral("dtxtForesatteFodt"));
     fodt->setText(QStringLiteral("1.1.1980"));
     fodt->link().commitAndPost();
@@ -259,8 +259,10 @@ void TestForesatte::felt() {
         fodt->link().commitAndPost();
         QCOMPARE(svar.meldinger(), QStringList{QStringLiteral("Ugyldig dato!")});
     }
-    QVERIFY(
-        db.scalar(QStringLiteral("SELECT Født FROM Foresatt WHERE Etternavn = 'Dahl'")).isNull());
+    QCOMPARE(
+        db.scalar(QStringLiteral("SELECT Født FROM Foresatt WHERE Etternavn = 'Dahl'")).toDate(),
+        QDate(1980, 1, 1));
+    QCOMPARE(fodt->text(), QStringLiteral("32.13.x"));
 
     // The full name follows a changed first name; other edits leave it alone.
     const auto fulltNavn = [&] {

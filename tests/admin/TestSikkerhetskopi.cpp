@@ -8,6 +8,7 @@
 #include "admin/Registrering.h"
 #include "admin/Sikkerhetskopi.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/GridValg.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -217,20 +218,26 @@ void TestSikkerhetskopi::filnavn() {
 
 void TestSikkerhetskopi::forslag() {
     QCOMPARE(BackupForslag(QDate(2025, 2, 24)), QStringLiteral("Backup Orv Skole 2025.02.24.zip"));
-    // The save dialog proposes today's name in the program folder.
+    // Both dialogs start in the documents folder and offer backup files first; the save dialog
+    // proposes today's name.
     Backup b;
-    QString mappe, navn;
+    QStringList mapper, filtre;
+    QString navn;
     Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
-        if (q.kind == u"dialog") {
-            mappe = b.skjema->dlgLagreBackup->directory().absolutePath();
-            navn = b.skjema->dlgLagreBackup->selectedFiles().value(0);
-            return int(QDialog::Rejected);
-        }
-        return int(mrYes);
+        auto* dialog = qobject_cast<QFileDialog*>(q.dialog);
+        if (!dialog)
+            return int(mrYes);
+        mapper << dialog->directory().absolutePath();
+        filtre << dialog->nameFilters().value(0);
+        navn = dialog->selectedFiles().value(0);
+        return int(QDialog::Rejected);
     });
     b.skjema->K_LagBackupClick();
-    QCOMPARE(mappe + u'/', ExeMappe);
     QCOMPARE(QFileInfo(navn).fileName(), BackupForslag(QDate::currentDate()));
+    b.skjema->K_HentBackupClick();
+    const QString dokumenter = QDir(Dokumentmappe()).absolutePath();
+    QCOMPARE(mapper, QStringList({dokumenter, dokumenter}));
+    QCOMPARE(filtre, QStringList({"Backupfiler (*.zip)", "Backupfiler (*.zip)"}));
 }
 
 void TestSikkerhetskopi::backupMensDatabasenErIBruk() {

@@ -5,8 +5,9 @@
 #include "TestKolonne.h"
 #include "TestMain.h"
 #include "core/shared/DMSkjema.h"
-#include "platform/db/CheckedUpdate.h"
 #include "core/shared/UDataDef.h"
+#include "platform/db/CheckedUpdate.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QTest>
@@ -111,9 +112,10 @@ void TestDMSkjema::staffFieldRules() {
     lerer.setText(QStringLiteral("Født"), QStringLiteral("0101"));
     QCOMPARE(lerer.asDate(QStringLiteral("Født")), QDate(QDate::currentDate().year(), 1, 1));
     QVERIFY(meldinger.isEmpty());
-    lerer.setText(QStringLiteral("Født"), QStringLiteral("31.02.2020"));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             lerer.setText(QStringLiteral("Født"), QStringLiteral("31.02.2020")));
     QCOMPARE(meldinger, QStringList{"Ugyldig dato!"});
-    QVERIFY(lerer.value(QStringLiteral("Født")).isNull());
+    QCOMPARE(lerer.asDate(QStringLiteral("Født")), QDate(QDate::currentDate().year(), 1, 1));
     lerer.setText(QStringLiteral("Født"), QStringLiteral("24.02.1980"));
 
     lerer.setValue(QStringLiteral("Epost"), QStringLiteral("anne berg@skole.no"));

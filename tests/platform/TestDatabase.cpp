@@ -398,6 +398,45 @@ void TestDatabase::dropColumn() {
     QCOMPARE(count(db, QStringLiteral("Person")), 1);
 }
 
+void TestDatabase::statisticsOfOwnTablesOnly_data() {
+    TestDb::addEngineRows();
+}
+
+// The planner's statistics are gathered for the database's own tables; on PostgreSQL never for
+// the server's catalogues, which only a superuser may analyse (everyone else got one warning
+// per catalogue at every start).
+void TestDatabase::statisticsOfOwnTablesOnly() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    insertNames(db, {"Kari", "Ola", "Per"});
+    if (engine == ServerKind::Local) {
+        QVERIFY(db.updateStatistics());
+        QVERIFY(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'Person'"))
+                    .toInt() > 0);
+        return;
+    }
+    const auto analysert = [&](const char* visning, const char* tabell) {
+        db.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        return db
+            .scalar(QStringLiteral("SELECT last_analyze FROM %1 WHERE relname = ?")
+                        .arg(QString::fromUtf8(visning)),
+                    {QString::fromUtf8(tabell)})
+            .toDateTime();
+    };
+    const QDateTime katalogFor = analysert("pg_stat_sys_tables", "pg_class");
+    QStringList kjort;
+    Database::setTraceHook([&](const QString& sql, qint64) { kjort << sql; });
+    const bool ok = db.updateStatistics();
+    Database::setTraceHook({});
+    QVERIFY(ok);
+    QCOMPARE(kjort.filter(QStringLiteral("ANALYZE"), Qt::CaseInsensitive),
+             QStringList{"ANALYZE person"});
+    QTRY_VERIFY(analysert("pg_stat_user_tables", "person").isValid());
+    QCOMPARE(analysert("pg_stat_sys_tables", "pg_class"), katalogFor);
+}
+
 void TestDatabase::missingTableAndBadNames_data() {
     TestDb::addEngineRows();
 }

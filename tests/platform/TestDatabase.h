@@ -28,6 +28,8 @@ private slots:
     void widenKeepsRowsAndIndexes();
     void dropColumn_data();
     void dropColumn();
+    void statisticsOfOwnTablesOnly_data();
+    void statisticsOfOwnTablesOnly();
     void missingTableAndBadNames_data();
     void missingTableAndBadNames();
     void missingDataFolder();

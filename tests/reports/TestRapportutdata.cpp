@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "TestRapportregister.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/GridValg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/DbError.h"
@@ -15,6 +16,7 @@
 #include "reports/Rapportskjema.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -79,6 +81,7 @@ struct Oppsett {
     Innlogget inn{ServerKind::Local};
     QTemporaryDir mappe;
     QStringList aapnet;
+    bool kanAapne = true; // whether a PDF viewer is installed
     Testskjema skjema;
     TFRM_Utskrifter* dialog = nullptr;
 
@@ -89,7 +92,10 @@ struct Oppsett {
         Rapportregister::skriv(inn.db(), {test, fil});
         inn.loggPaa();
         ExeMappe = mappe.path() + u'/';
-        SettPdfAapner([this](const QString& f) { aapnet << f; });
+        SettPdfAapner([this](const QString& f) {
+            aapnet << f;
+            return kanAapne;
+        });
         RegistrerUtskrifter();
         inn.hovedvindu().VisSkjemaTag(0);
         dialog = FRM_Utskrifter();
@@ -244,24 +250,41 @@ void TestRapportutdata::marginsKeepTheWholeValue() {
     QCOMPARE(p->ppViewer->report()->margins(), QMarginsF(10.16, 105.5, 12.75, 20));
 }
 
+void TestRapportutdata::pdfToChosenFile_data() {
+    QTest::addColumn<bool>("kanAapne");
+    QTest::addColumn<QString>("forklaring");
+    QTest::newRow("a PDF viewer opens it") << true << QString();
+    QTest::newRow("no PDF viewer")
+        << false << QStringLiteral("\nIngen program på maskinen kunne åpne PDF-filen.");
+}
+
+// The file is written where the user chose, opened, and the user is told where it is, and
+// that it could not be opened when no program took it.
 void TestRapportutdata::pdfToChosenFile() {
+    QFETCH(bool, kanAapne);
+    QFETCH(QString, forklaring);
     Oppsett o;
+    o.kanAapne = kanAapne;
     QString startmappe, startfil;
+    QStringList meldinger;
     const Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
-        if (q.text != QStringLiteral("dlgSave"))
+        if (q.text != QStringLiteral("dlgSave")) {
+            meldinger << q.text;
             return 2;
+        }
         startmappe = o.dialog->dlgSave->directory().absolutePath();
         startfil = QFileInfo(o.dialog->dlgSave->selectedFiles().value(0)).fileName();
         o.dialog->dlgSave->selectFile(o.fil(QStringLiteral("klasse")));
         return 1;
     });
     o.dialog->sbtnPDF->click();
-    QCOMPARE(startmappe, QDir(o.mappe.path()).absolutePath());
+    QCOMPARE(startmappe, QDir(Dokumentmappe()).absolutePath());
     QCOMPARE(startfil, QStringLiteral("rapport.pdf"));
     // The extension ".pdf" is added when none is typed.
     const QString fil = o.fil(QStringLiteral("klasse.pdf"));
     QCOMPARE(pdfSider(fil), 3);
     QCOMPARE(o.aapnet, QStringList{fil});
+    QCOMPARE(meldinger, QStringList{"Lagret som " + QDir::toNativeSeparators(fil) + forklaring});
     const Report* rapport = RapportAv(o.dialog->Rapportskjema());
     QCOMPARE(rapport->author(), QStringLiteral("Orv Skole"));
     QCOMPARE(rapport->documentTitle(), QStringLiteral("Export to PDF!"));
@@ -305,22 +328,22 @@ void TestRapportutdata::printingAnsweredByTheDialogGate() {
     listeOgMarkorTilbake(o);
 }
 
-void TestRapportutdata::printFromPreviewOffersPdfInProgramFolder() {
+void TestRapportutdata::printFromPreviewOffersPdfInDocumentsFolder() {
     Oppsett o;
     TFRM_Preview* p = o.forhandsvis();
     QString tilbudt;
-    const Dialogs::ScopedAnswerer gate([&](const Dialogs::Question& q) {
+    const QString fil = o.fil(QStringLiteral("rapport.pdf"));
+    const Dialogs::ScopedAnswerer gate([&](const Dialogs::Question&) {
         auto* d = p->findChild<QPrintDialog*>(QStringLiteral("dlgSkrivUt"));
         if (!d)
             return 2;
         if (d->printer()->outputFormat() == QPrinter::PdfFormat)
             tilbudt = d->printer()->outputFileName();
-        Q_UNUSED(q);
+        d->printer()->setOutputFileName(fil); // the user names a file of his own
         return 1;
     });
     p->btnPreview->click();
-    const QString fil = o.fil(QStringLiteral("rapport.pdf"));
-    QCOMPARE(tilbudt, fil);
+    QCOMPARE(tilbudt, QDir(Dokumentmappe()).filePath(QStringLiteral("rapport.pdf")));
     QCOMPARE(pdfSider(fil), 3);
     QCOMPARE(o.aapnet, QStringList{fil});
 }

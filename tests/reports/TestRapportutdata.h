@@ -8,10 +8,11 @@ private slots:
     void previewPagingAndZoom();
     void marginsChangeOnlyTheReportShown();
     void marginsKeepTheWholeValue();
+    void pdfToChosenFile_data();
     void pdfToChosenFile();
     void pdfCancelledWritesNothing();
     void printingAnsweredByTheDialogGate();
-    void printFromPreviewOffersPdfInProgramFolder();
+    void printFromPreviewOffersPdfInDocumentsFolder();
     void failingGenerationRestoresListAndCursor();
     void previousFormFreedOnNextRun();
     void fileReportWritesItsFile();

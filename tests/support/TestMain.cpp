@@ -1,5 +1,7 @@
 #include "TestMain.h"
 
+#include "platform/ui/Programskrift.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -43,6 +45,7 @@ static int runTestObject(QObject* test, const QString& name, const QStringList& 
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    BrukProgramskrift(); // the program's font: the tests count on its metrics
     const QStringList args = QCoreApplication::arguments();
     int failed = 0;
     for (const auto& [name, factory] : TestRegistry::registry()) {

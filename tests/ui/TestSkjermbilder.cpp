@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 SKOLE_TEST(TestSkjermbilder);
@@ -45,43 +46,64 @@ void TestSkjermbilder::initTestCase() {
 }
 
 void TestSkjermbilder::sjekkenFinner_data() {
+    QTest::addColumn<QString>("kontroll");
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<int>("bredde");
-    QTest::addColumn<bool>("avkrysning");
     QTest::addColumn<int>("malform");
     QTest::addColumn<QList<int>>("funn");
     const int bm = int(Malform::Bokmal);
     const int nn = int(Malform::Nynorsk);
-    QTest::newRow("plass nok") << "Elever" << 200 << false << bm << QList<int>{};
+    const QString etikett = QStringLiteral("etikett");
+    const QString avkrysning = QStringLiteral("avkrysning");
+    QTest::newRow("plass nok") << etikett << "Elever" << 200 << bm << QList<int>{};
     QTest::newRow("klippet etikett")
-        << "Fødselsnummer og adresse" << 40 << false << bm << QList<int>{int(Slag::Klippet)};
+        << etikett << "Fødselsnummer og adresse" << 40 << bm << QList<int>{int(Slag::Klippet)};
     QTest::newRow("klippet avkrysning")
-        << "Vis de som har sluttet" << 60 << true << bm << QList<int>{int(Slag::Klippet)};
-    QTest::newRow("engelsk") << "Date Modified" << 300 << false << bm
+        << avkrysning << "Vis de som har sluttet" << 60 << bm << QList<int>{int(Slag::Klippet)};
+    QTest::newRow("engelsk") << etikett << "Date Modified" << 300 << bm
                              << QList<int>{int(Slag::Engelsk)};
     QTest::newRow("engelsk ord i setning")
-        << "Trykk Cancel" << 300 << false << bm << QList<int>{int(Slag::Engelsk)};
+        << etikett << "Trykk Cancel" << 300 << bm << QList<int>{int(Slag::Engelsk)};
     QTest::newRow("norsk ord som ligner")
-        << "Filnavn og Typer" << 300 << false << bm << QList<int>{};
+        << etikett << "Filnavn og Typer" << 300 << bm << QList<int>{};
     QTest::newRow("nynorsk under bokmål")
-        << "Elevane sine føresette" << 300 << false << bm << QList<int>{int(Slag::Malform)};
+        << etikett << "Elevane sine føresette" << 300 << bm << QList<int>{int(Slag::Malform)};
     QTest::newRow("bokmål under nynorsk")
-        << "&Skolens adresse" << 300 << true << nn << QList<int>{int(Slag::Malform)};
+        << avkrysning << "&Skolens adresse" << 300 << nn << QList<int>{int(Slag::Malform)};
     QTest::newRow("nynorsk under nynorsk")
-        << "Skulen si adresse" << 300 << false << nn << QList<int>{};
+        << etikett << "Skulen si adresse" << 300 << nn << QList<int>{};
+    QTest::newRow("knapp uten tekst og bilde") << "verktøyknapp"
+                                               << "" << 60 << bm << QList<int>{int(Slag::Tom)};
+    QTest::newRow("tittelknapp uten bilde") << "tittelknapp"
+                                            << "EKSAMEN" << 200 << bm << QList<int>{int(Slag::Tom)};
+    QTest::newRow("avkrysning uten tekst") << avkrysning << "" << 60 << bm << QList<int>{};
+    QTest::newRow("pil") << "pil"
+                         << "" << 60 << bm << QList<int>{};
 }
 
 void TestSkjermbilder::sjekkenFinner() {
+    QFETCH(QString, kontroll);
     QFETCH(QString, tekst);
     QFETCH(int, bredde);
-    QFETCH(bool, avkrysning);
     QFETCH(int, malform);
     QFETCH(QList<int>, funn);
     QWidget vindu;
     vindu.resize(400, 100);
-    QWidget* kontroll = avkrysning ? static_cast<QWidget*>(new QCheckBox(tekst, &vindu))
-                                   : static_cast<QWidget*>(new QLabel(tekst, &vindu));
-    kontroll->setGeometry(10, 10, bredde, 30);
+    QWidget* w = nullptr;
+    if (kontroll == u"etikett") {
+        w = new QLabel(tekst, &vindu);
+    } else if (kontroll == u"avkrysning") {
+        w = new QCheckBox(tekst, &vindu);
+    } else {
+        auto* knapp = new QToolButton(&vindu);
+        knapp->setText(tekst);
+        if (kontroll == u"tittelknapp")
+            knapp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (kontroll == u"pil")
+            knapp->setArrowType(Qt::DownArrow);
+        w = knapp;
+    }
+    w->setGeometry(10, 10, bredde, 30);
     QCOMPARE(slagIVindu(vindu, Malform(malform)), funn);
 }
 

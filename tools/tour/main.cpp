@@ -17,6 +17,7 @@
 #include "platform/sys/PasswordHash.h"
 #include "platform/text/NorDate.h"
 #include "platform/ui/CaptionTable.h"
+#include "platform/ui/Programskrift.h"
 #include "platform/ui/QtNorsk.h"
 #include "tools/tour/Omvisning.h"
 
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
 
     useNorwegianFormats();
     LastQtNorsk(app);
+    BrukProgramskrift();
     CaptionTable::learnPairsAsShown();
     RegistrerAlleSkjemaer();
     ProgNavn = QString::fromUtf8(kProgNavn);

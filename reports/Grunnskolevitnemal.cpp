@@ -8,9 +8,23 @@
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace Grunnskolevitnemal {
+
+QString TaUtMerknadstittel(QString& mal) {
+    static const QRegularExpression slutt(
+        QStringLiteral("<p[^>]*>\\s*(?:<span[^>]*>)?\\s*(Merknad(?:er)?:)\\s*(?:</span>)?\\s*</p>"
+                       "(\\s*(?:</body>\\s*)?(?:</html>\\s*)?)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = slutt.match(mal);
+    if (!m.hasMatch())
+        return QString();
+    const QString tittel = m.captured(1);
+    mal.replace(m.capturedStart(), m.capturedLength(), m.captured(2));
+    return tittel;
+}
 
 // The pupil year's spring grades in grade-field order.
 QVector<Karakter> varkarakterer(int elevArId) {

@@ -51,6 +51,12 @@ struct Elevrad {
     int kontaktlerer = 0;
 };
 
+// Takes the template's closing remark caption ("Merknad:", a paragraph of its own at the end)
+// out of `mal` and returns its text; "" (and `mal` as it was) when the template has none. The
+// page prints the caption at its remark box: left in the template, it would stand where the
+// text above it happens to end.
+QString TaUtMerknadstittel(QString& mal);
+
 // The pupils of the chosen class (or the one chosen pupil) of the current school who have not
 // left, exempt from grades or not. "Kun en elev" ticked without a pupil prints the class.
 QVector<Elevrad> lesElever(const Utvalg& u, bool fritatt);
@@ -95,6 +101,8 @@ public:
                   QStringLiteral("Fødselsnummer:"));
         d->addDataText(QStringLiteral("Fodselsnr"), {127, 6, 50, 5}, QStringLiteral("Fodselsnr"));
         d->addShape(QStringLiteral("shpMerknad"), {0, 205, 180 - hoyreMarg + 10, 20});
+        auto* tittel = d->addText(QStringLiteral("lblMerknad"), {0, 199.5, 100, 5.5}, QString());
+        tittel->setFont(QFont(QStringLiteral("Times New Roman"), 12, QFont::Bold));
         auto* merknad =
             d->addDataText(QStringLiteral("Merknad"), {2, 206, 176 - hoyreMarg + 10, 18},
                            QStringLiteral("Merknad"));
@@ -151,12 +159,17 @@ protected:
 private:
     void visSide(ReportBand& b) {
         const QString side = b.pipeline()->value(QStringLiteral("Side")).toString();
-        b.item(QStringLiteral("rtMal"))
-            ->setText(b.pipeline()->value(QStringLiteral("Mal")).toString());
         const QStringList vis = elementer(side);
         for (const QString& navn : m_innhold)
             if (ReportItem* item = b.item(navn))
                 item->setVisible(vis.contains(navn));
+        QString mal = b.pipeline()->value(QStringLiteral("Mal")).toString();
+        const QString tittel =
+            vis.contains(QStringLiteral("shpMerknad")) ? TaUtMerknadstittel(mal) : QString();
+        b.item(QStringLiteral("rtMal"))->setText(mal);
+        ReportItem* merknadstittel = b.item(QStringLiteral("lblMerknad"));
+        merknadstittel->setText(tittel);
+        merknadstittel->setVisible(!tittel.isEmpty());
     }
 
     ReportTable m_sider;

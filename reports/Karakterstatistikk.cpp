@@ -170,12 +170,16 @@ struct Skolelinjer {
     QString skolenr, telefon, fax, epost, rektor;
 };
 
-Skolelinjer lesSkolelinjer() {
+// `blantAnsatte`: the principal only when among the school's staff who have not left.
+Skolelinjer lesSkolelinjer(bool blantAnsatte) {
     Skolelinjer l;
     QSqlQuery skole = DM_Skjema->dbData.exec(
         s("SELECT Skole.GSIId, Skole.Telefon, Skole.Telefax, Skole.Epost, Lerer.Fornavn, "
-          "Lerer.Etternavn FROM Skole LEFT JOIN Lerer ON Lerer.Id = Skole.RektorId WHERE "
-          "Skole.Id = ?"),
+          "Lerer.Etternavn FROM Skole LEFT JOIN Lerer ON Lerer.Id = Skole.RektorId") +
+            (blantAnsatte ? s(" AND Lerer.SkoleId = Skole.Id AND "
+                              "(Lerer.Sluttet IS NULL OR Lerer.Sluttet = FALSE)")
+                          : QString()) +
+            s(" WHERE Skole.Id = ?"),
         {BrukerTilgang.SkoleId});
     if (!skole.next())
         return l;
@@ -257,7 +261,7 @@ void TRapp_077::tell() {
             q.value(4).toString().trimmed() + s(", ") + q.value(6).toString().trimmed().toLower();
         t->tell(q.value(2).toInt(), q.value(1).toString(), bm, nn);
     }
-    m_skole = lesSkolelinjer();
+    m_skole = lesSkolelinjer(false);
 }
 
 // The page title (or, for the standpunkt table, its heading) by term, level and written form.
@@ -420,7 +424,7 @@ private:
 
 TRapp_014::TRapp_014(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
     tell();
-    m_skole = lesSkolelinjer();
+    m_skole = lesSkolelinjer(true);
     lagSider();
 }
 
@@ -477,8 +481,7 @@ QString TRapp_014::fyll(QString tekst) const {
     m_telling.fyll(tekst);
     QString arstekst = AktivtSkoleAr;
     if (!off)
-        arstekst += AktivTermin == s("V") ? s(", vårterminen")
-                                          : (nn ? s(", haustterminen") : s(", høstterminen"));
+        arstekst += AktivTermin == s("V") ? s(", vårterminen") : s(", høstterminen");
     QString utvalgt;
     if (u.id(s("cbVelgKlasse6")) > 0)
         utvalgt = s("klasse ") + u.tekst(s("cbVelgKlasse6"));
@@ -510,28 +513,24 @@ QString TRapp_014::fyll(QString tekst) const {
 }
 
 // The page header: title, school year and what the page sums up on the left; the school on the
-// right, on the first page with its contact lines, the date and the principal's signature.
+// right, on the first page with its contact lines, the date and the principal's signature. Its
+// words are the same in both written forms (only the title follows the form); the signature
+// rule is one piece.
 QString TRapp_014::hode(bool side1) const {
-    const bool nn = Nynorsk();
-    auto rad = [](const QString& ledetekst, const char* plass) {
-        return s("<tr><td>") + ledetekst + s("</td><td>") + s(plass) + s("</td></tr>");
+    auto rad = [](const char* ledetekst, const char* plass) {
+        return s("<tr><td>") + s(ledetekst) + s("</td><td>") + s(plass) + s("</td></tr>");
     };
-    QString hoyre = rad(nn ? s("Skulenummer:") : s("Skolenummer:"), "[SkNr]") +
-                    rad(nn ? s("Skule:") : s("Skole:"), "[Skole]");
+    QString hoyre = rad("Skolenummer:", "[SkNr]") + rad("Skole:", "[Skole]");
     if (side1)
-        hoyre += rad(s("Telefon:"), "[Tlf]") + rad(s("Fax:"), "[Fax]") +
-                 rad(s("E-post:"), "[Epost]") + rad(s("Dato:"), "[Dato]") +
-                 s("<tr><td style=\"padding-top:12px\">") +
-                 (nn ? s("Rektor si<br>underskrift:") : s("Rektors<br>signatur:")) +
-                 s("</td><td style=\"padding-top:12px\" valign=\"bottom\">"
+        hoyre += rad("Telefon:", "[Tlf]") + rad("Fax:", "[Fax]") + rad("E-post:", "[Epost]") +
+                 rad("Dato:", "[Dato]") +
+                 s("<tr><td style=\"padding-top:12px\">Rektors<br>signatur:</td>"
+                   "<td style=\"padding-top:12px; white-space:nowrap\" valign=\"bottom\">"
                    "______________________________<br>[Rektor]</td></tr>");
     return s("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\"><tr>"
              "<td width=\"52%\" valign=\"top\"><p style=\"font-size:14pt; font-weight:bold\">"
-             "[Tittel]</p><p>") +
-           (nn ? s("Skuleåret") : s("Skoleåret")) + s(" [SkoleAr]</p><p>") +
-           (nn ? s("Samandrag for") : s("Sammendrag for")) +
-           s(" [KlasseTrinnKlasse]</p></td><td width=\"48%\" valign=\"top\">"
-             "<table cellspacing=\"0\" cellpadding=\"1\">") +
+             "[Tittel]</p><p>Skoleåret [SkoleAr]</p><p>Sammendrag for [KlasseTrinnKlasse]</p>"
+             "</td><td width=\"48%\" valign=\"top\"><table cellspacing=\"0\" cellpadding=\"1\">") +
            hoyre + s("</table></td></tr></table>");
 }
 

@@ -7,9 +7,11 @@
 
 #include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
+#include "platform/report/ReportEngine.h"
 
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -142,6 +144,7 @@ private:
     void leggTilForesatt(const QString& n, bool inaktive);
     void lagSider();
     void lagRad(double rad);
+    double leggLinje(const QVector<ReportItem*>& items, double topp, double h);
     void settTittel();
 
     const Medlem& m_m;
@@ -298,6 +301,8 @@ void TRapp_Klasseliste::lagRad(double bredde) {
         item->setFormat(Felttekst);
         item->setFontSize(k.punkt > 0 ? k.punkt : m_m.punkt);
         item->setAlignment(k.just | Qt::AlignTop);
+        item->setWordWrap(true);
+        item->setShrinkToFit(true);
         m_linjer[k.linje].append(item);
     }
     ReportItem* strek = rad->addLine(QStringLiteral("StrekRad"), {0, h - 0.2, bredde, 0});
@@ -316,17 +321,38 @@ void TRapp_Klasseliste::lagRad(double bredde) {
         const bool tredje = m_m.skjulParorende && !valgt(m_m.skjulParorende) &&
                             har(QStringLiteral("ParorendeVerdi"));
         const std::array<bool, 3> linje{true, andre, tredje};
-        int linjer = 0;
+        double topp = 0;
         for (int i = 0; i < 3; ++i) {
-            for (ReportItem* item : m_linjer[i]) {
+            for (ReportItem* item : m_linjer[i])
                 item->setVisible(linje[i] && synlig(item->name()));
-                item->setTop(linjer * h + 0.5);
-            }
-            linjer += (linje[i] && !m_linjer[i].isEmpty()) ? 1 : 0;
+            if (linje[i] && !m_linjer[i].isEmpty())
+                topp += leggLinje(m_linjer[i], topp, h);
         }
-        band.setHeight(linjer * h);
-        strek->setTop(linjer * h - 0.2);
+        band.setHeight(topp);
+        strek->setTop(topp - 0.2);
     });
+}
+
+// Lays one line of a row from `topp`: as high as its tallest text needs, a value too wide for
+// its column wrapped to a second line (and made smaller only when two lines are too few).
+// Returns the line's height.
+double TRapp_Klasseliste::leggLinje(const QVector<ReportItem*>& items, double topp, double h) {
+    double hoyde = h;
+    for (ReportItem* item : items) {
+        if (!item->isVisible())
+            continue;
+        DataPipeline* rader = item->pipeline();
+        const QString tekst = rader ? item->formatValue(rader->value(item->field())) : QString();
+        const double enLinje = measureWrappedText(QStringLiteral("Åg"), item->font(), 1e6).height();
+        const bool bredere =
+            measureWrappedText(tekst, item->font(), 1e6).width() > item->rect().width();
+        hoyde = std::max(hoyde, (bredere ? 2 : 1) * enLinje + 0.8);
+    }
+    for (ReportItem* item : items) {
+        item->setTop(topp + 0.5);
+        item->setHeight(hoyde - 0.8);
+    }
+    return hoyde;
 }
 
 void TRapp_Klasseliste::settTittel() {
@@ -406,6 +432,9 @@ void valg045(TRapp_Klasseliste& r) {
 // 84: the class name beside the title, the term in the title, no class caption.
 void valg084(TRapp_Klasseliste& r) {
     valg045(r);
+    // Every row text in the row size, the number and the name too (8 pt is 45's).
+    for (const char* navn : {"Nr", "Navn"})
+        r.Rapport.findItem(QString::fromUtf8(navn))->setFontSize(r.medlem().punkt);
     r.vis(QStringLiteral("lblKlasse"), false);
     r.vis(QStringLiteral("KlasseNavn"), false);
     ReportBand* topp = r.Rapport.pageHeader();

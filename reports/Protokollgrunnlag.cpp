@@ -25,6 +25,15 @@ ReportItem* liten(ReportItem* item, double punkt = 7) {
     return item;
 }
 
+// The pupil's name at the start of a row: a name wider than its cell goes on to the next line
+// and the row grows with it, its rule under both lines.
+void navnecelle(ReportBand* rad, double bredde) {
+    ReportItem* navn =
+        rad->addDataText(QStringLiteral("Navn"), {8, 0, bredde, kLinje}, QStringLiteral("Navn"));
+    navn->setWordWrap(true);
+    navn->setStretch(true);
+}
+
 // ---- The column header's titles --------------------------------------------------------------
 //
 // A title prints as designed when it fits its box. One that does not is laid anew in the room
@@ -721,7 +730,7 @@ Report* TProtokollskjema::karakterside(const QString& navn, const QVector<Protok
     ReportBand* rad = side->band(BandKind::Detail, kLinje);
     rad->addDataText(QStringLiteral("Nr"), {0, 0, 7, kLinje}, QStringLiteral("Nr"))
         ->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    rad->addDataText(QStringLiteral("Navn"), {8, 0, 52, kLinje}, QStringLiteral("Navn"));
+    navnecelle(rad, 52);
     auto hode = std::make_shared<Kolonnehode>();
     double x = kFagX;
     for (const Protokollfag& f : fag) {
@@ -810,7 +819,7 @@ Report* TProtokollskjema::karaktermerknadside(const QString& navn) {
     ReportBand* rad = side->band(BandKind::Detail, kLinje);
     rad->addDataText(QStringLiteral("Nr"), {0, 0, 7, kLinje}, QStringLiteral("Nr"))
         ->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    rad->addDataText(QStringLiteral("Navn"), {8, 0, 60, kLinje}, QStringLiteral("Navn"));
+    navnecelle(rad, 60);
     ReportItem* m = rad->addDataText(QStringLiteral("KarMerknad"), {70, 0, 130, kLinje},
                                      QStringLiteral("KarMerknad"));
     m->setWordWrap(true);
@@ -833,7 +842,7 @@ Report* TProtokollskjema::merknadside(const QString& navn, const QString& oversk
     ReportBand* rad = side->band(BandKind::Detail, kLinje);
     rad->addDataText(QStringLiteral("Nr"), {0, 0, 7, kLinje}, QStringLiteral("Nr"))
         ->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    rad->addDataText(QStringLiteral("Navn"), {8, 0, 60, kLinje}, QStringLiteral("Navn"));
+    navnecelle(rad, 60);
     ReportItem* m = rad->addDataText(QStringLiteral("Merknad"), {70, 0, 130, kLinje},
                                      QStringLiteral("Merknad"));
     m->setWordWrap(true);

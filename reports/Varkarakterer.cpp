@@ -41,8 +41,9 @@ QString tekstFor(Malform malform, const QString& skoleAr, bool enElev) {
 
 bool ErVitnemal(int rapportId) {
     // The old diplomas, those of 2002-2003 to 2006-2007 (also the Sami one) and those of the
-    // 2006 curriculum (also the English and the Sami one).
-    static const QSet<int> ider{3, 5, 38, 50, 74, 76, 87};
+    // 2006 curriculum (also the English and the Sami one). Not the exemption diploma (5): it
+    // never has subject grades.
+    static const QSet<int> ider{3, 38, 50, 74, 76, 87};
     return ider.contains(rapportId);
 }
 

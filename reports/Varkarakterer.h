@@ -11,7 +11,8 @@
 class Database;
 class Utvalg;
 
-// True for the registry ids of the diplomas, whose subject rows come from the spring grades.
+// True for the registry ids of the diplomas whose subject rows come from the spring grades
+// (not the exemption diploma, which has none).
 bool ErVitnemal(int rapportId);
 
 // What a diploma run of the selection is for, and the warning when it has no spring grades:

@@ -18,6 +18,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/Database.h"
+#include "platform/report/ReportEngine.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -108,6 +109,31 @@ ReportItem* tekst(ReportBand* band, const QString& navn, const QRectF& sted, con
     item->setFont(QFont(QStringLiteral("Times New Roman"), 11));
     item->setBold(fet);
     return item;
+}
+
+// The two lines of a column title in one size: the largest, up to 11 points, at which both fit
+// their boxes.
+void likTittelstorrelse(ReportItem* linje1, ReportItem* linje2) {
+    double punkt = 11;
+    auto passer = [&punkt](const ReportItem* i) {
+        QFont f = i->font();
+        f.setPointSizeF(punkt);
+        return measureWrappedText(i->text(), f, 1e6).width() <= i->rect().width();
+    };
+    while (punkt > 5 && !(passer(linje1) && passer(linje2)))
+        punkt -= 0.25;
+    linje1->setFontSize(punkt);
+    linje2->setFontSize(punkt);
+}
+
+// The name under a signature line, 60 mm wide: a name too long for it prints smaller, down
+// to 9 points, and then on two lines, never cut.
+void underskriftsnavn(ReportItem* navn, double x, double y) {
+    navn->setRect({x, y, 60, 9.5});
+    navn->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    navn->setWordWrap(true);
+    navn->setShrinkToFit(true);
+    navn->setShrinkFloor(9);
 }
 
 ReportItem* strek(ReportBand* band, const QString& navn, const QRectF& sted) {
@@ -410,9 +436,15 @@ void TRapp_074::lagHode(ReportGroup& gruppe) {
                 ->setShrinkToFit(true);
     }
     strek(hode, QStringLiteral("linTittelBunn"), {0, 54, kBredde, 0});
-    hode->setBeforeGenerate([this](ReportBand& band) {
+    QStringList tolinjers;
+    for (const auto& t : titler)
+        if (*t.linje2)
+            tolinjers << QString::fromUtf8(t.navn);
+    hode->setBeforeGenerate([this, tolinjers](ReportBand& band) {
         SkrivLogg(QStringLiteral("Setter målform på vitnemål"), 3);
         SettSprak();
+        for (const QString& navn : tolinjers)
+            likTittelstorrelse(band.item(navn), band.item(navn + u'2'));
         if (!m_engelsk)
             SkrivLogg(QStringLiteral("Satt målform på vitnemål"), 3);
         // An exempt pupil gets no subject table and no column titles.
@@ -615,18 +647,18 @@ void TRapp_074::lagSignaturer(ReportBand* band, const QString& suffiks, double y
     tekst(band, QStringLiteral("lblRektor") + suffiks, {0, y + 20, 30, 4.5},
           QStringLiteral("Rektor:"));
     strek(band, QStringLiteral("linRektor") + suffiks, {30, y + 24, 60, 0});
-    tekst(band, QStringLiteral("lblRektorNavn") + suffiks, {30, y + 25, 60, 4.5}, m_rektor)
-        ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    underskriftsnavn(tekst(band, QStringLiteral("lblRektorNavn") + suffiks, {}, m_rektor), 30,
+                     y + 25);
     if (!kontaktlerer)
         return;
     tekst(band, QStringLiteral("lblKontaktlerer") + suffiks, {95, y + 20, 30, 4.5},
           QStringLiteral("Kontaktlærer:"));
     strek(band, QStringLiteral("linKontaktlerer") + suffiks, {123, y + 24, 60, 0});
-    ReportItem* navn = band->addDataText(QStringLiteral("KontaktlererNavn") + suffiks,
-                                         {123, y + 25, 60, 4.5}, QStringLiteral("Kontaktlerer"));
+    ReportItem* navn = band->addDataText(QStringLiteral("KontaktlererNavn") + suffiks, {},
+                                         QStringLiteral("Kontaktlerer"));
     navn->setFont(QFont(QStringLiteral("Times New Roman"), 11));
-    navn->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     navn->setPipeline(m_plElever);
+    underskriftsnavn(navn, 123, y + 25);
 }
 
 void TRapp_074::lagSidefot() {

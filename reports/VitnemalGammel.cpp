@@ -139,7 +139,7 @@ public:
         const Qt::Alignment justering =
             u.avkrysset(QStringLiteral("chkMidtstillKarakter")) ? Qt::AlignHCenter : Qt::AlignLeft;
         for (const char* navn : {"Orden", "Atferd"})
-            Rapport.findItem(QString::fromUtf8(navn))->setAlignment(justering | Qt::AlignVCenter);
+            Rapport.findItem(QString::fromUtf8(navn))->setAlignment(justering | Qt::AlignTop);
         Rapport.findItem(QStringLiteral("Godkjent"))->setFontSize(8);
         Rapport.findItem(QStringLiteral("lblIkkeGyldig"))
             ->setText(QStringLiteral("Ikke gyldig som vitnemål for skoleåret ") + AktivtSkoleAr);

@@ -574,7 +574,8 @@ void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& 
              valg.sprak});
         while (q.next()) {
             Rad rad(q);
-            rad.navnSamisk = q.value(8).toString();
+            // The shipped subject codes carry no Northern Sami form: the Norwegian name then.
+            rad.navnSamisk = tekst(q, 8).isEmpty() ? rad.kortFormBM : tekst(q, 8);
             leggTilSamisk(rad, elevArId, aar);
         }
     }

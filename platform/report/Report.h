@@ -125,6 +125,11 @@ public:
     // the box's height. A stretching text grows instead.
     bool shrinksToFit() const { return m_shrink; }
     void setShrinkToFit(bool shrink) { m_shrink = shrink; }
+    // A text that shrinks and wraps, given a floor (points): too wide for one line, it first
+    // prints smaller on one line down to the floor, and only then wraps within the box, from
+    // its own size down. 0 (the default): it wraps at once.
+    double shrinkFloor() const { return m_shrinkFloor; }
+    void setShrinkFloor(double points) { m_shrinkFloor = points; }
     int rotation() const { return m_rotation; } // 0, 90 or 270 degrees, text of one line
     void setRotation(int degrees) { m_rotation = degrees; }
     QColor color() const { return m_color; }
@@ -199,6 +204,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     bool m_wordWrap = false;
     bool m_shrink = false;
+    double m_shrinkFloor = 0;
     bool m_stretch = false;
     int m_rotation = 0;
     QColor m_color = Qt::black;

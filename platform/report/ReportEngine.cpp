@@ -150,14 +150,29 @@ bool fitsIn(const Element& e, const QFont& font) {
 }
 
 // The item's font, made smaller until its text fits the room the box gives it.
-QFont fittedFont(const Element& e) {
+QFont shrunkFont(const Element& e, double floor) {
     QFont font = e.font;
     double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
-    while (points > 5 && !fitsIn(e, font)) {
+    while (points > floor && !fitsIn(e, font)) {
         points -= 0.25;
         font.setPointSizeF(points);
     }
     return font;
+}
+
+// With a floor, a wrapping text first tries one line down to the floor (and then prints
+// unwrapped).
+QFont fittedFont(Element& e, double floor) {
+    if (e.wordWrap && floor > 0) {
+        Element line = e;
+        line.wordWrap = false;
+        const QFont font = shrunkFont(line, floor);
+        if (fitsIn(line, font)) {
+            e.wordWrap = false;
+            return font;
+        }
+    }
+    return shrunkFont(e, 5);
 }
 
 class Generator;
@@ -278,7 +293,7 @@ Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) 
     const bool textual = e.kind == ItemKind::Text || e.kind == ItemKind::DataText ||
                          e.kind == ItemKind::CalcText || e.kind == ItemKind::RichText;
     if (textual && e.kind != ItemKind::RichText && item->shrinksToFit() && !item->stretches())
-        e.font = fittedFont(e);
+        e.font = fittedFont(e, item->shrinkFloor());
     // Rich text always goes through a document; plain text only when it has to grow.
     if (textual && e.kind != ItemKind::RichText && item->stretches() && fitsAsIs(e))
         return e;
@@ -883,12 +898,61 @@ QRect units(const QRectF& mm) {
         .toRect();
 }
 
+// One line wider than its box: only the characters that show in the box, and where the first
+// of them starts, so that a PDF's text layer holds what the page shows and no more.
+struct VisibleRun {
+    QString text;
+    double left = 0; // drawing units
+};
+
+VisibleRun visibleRun(const PlacedItem& e, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const QRectF box = QRectF(units(e.rect));
+    const double width = metrics.horizontalAdvance(e.text);
+    double x = box.left();
+    if (e.alignment & Qt::AlignRight)
+        x = box.right() - width;
+    else if (e.alignment & Qt::AlignHCenter)
+        x = box.center().x() - width / 2;
+    int first = -1;
+    int end = 0;
+    double firstLeft = x;
+    for (int i = 0; i < e.text.size(); ++i) {
+        const double from = x + metrics.horizontalAdvance(e.text.left(i));
+        const double to = x + metrics.horizontalAdvance(e.text.left(i + 1));
+        if (to <= box.left() || from >= box.right())
+            continue;
+        if (first < 0) {
+            first = i;
+            firstLeft = from;
+        }
+        end = i + 1;
+    }
+    if (first < 0)
+        return {};
+    return {e.text.mid(first, end - first), firstLeft};
+}
+
 void drawText(QPainter& p, const PlacedItem& e) {
-    p.setFont(unitFont(e.font));
+    const QFont font = unitFont(e.font);
+    p.setFont(font);
     p.setPen(e.color);
     int flags = int(e.alignment);
     if (e.wordWrap)
         flags |= Qt::TextWordWrap;
+    if (e.rotation == 0 && !e.wordWrap && !e.text.contains(u'\n') &&
+        QFontMetricsF(font).horizontalAdvance(e.text) > units(e.rect).width()) {
+        const VisibleRun run = visibleRun(e, font);
+        QRect r = units(e.rect);
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        r.setLeft(int(run.left));
+        r.setWidth(int(units(e.rect).right() - run.left) + 1000);
+        p.drawText(r, (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft | Qt::TextDontClip,
+                   run.text);
+        p.restore();
+        return;
+    }
     if (e.rotation == 0) {
         p.drawText(units(e.rect), flags, e.text);
         return;

@@ -257,6 +257,40 @@ void TestReport::richTextStretchesOverPageBreak() {
             doc.page(last).itemsNamed("memTekst").last().rect.bottom() - 0.001);
 }
 
+// A name under a signature line (60 mm, two lines high, 11 pt, floor 9 pt): it keeps its size
+// when it fits, prints smaller on one line down to the floor, and only then wraps; it is
+// never cut.
+void TestReport::shrinkFloorShrinksBeforeWrapping_data() {
+    QTest::addColumn<QString>("navn");
+    QTest::addColumn<bool>("mindre");
+    QTest::addColumn<bool>("brutt");
+    QTest::newRow("fits") << QStringLiteral("Randi Rektorsen") << false << false;
+    QTest::newRow("smaller") << QStringLiteral("Karl-Fredrik Bernhard Johannessen-Rødsten") << true
+                             << false;
+    QTest::newRow("wrapped") << QStringLiteral("Karl-Fredrik Bernhard Theodor Johannessen-Rødsten")
+                             << false << true;
+}
+
+void TestReport::shrinkFloorShrinksBeforeWrapping() {
+    QFETCH(QString, navn);
+    QFETCH(bool, mindre);
+    QFETCH(bool, brutt);
+    Report report;
+    ReportItem* item = report.band(BandKind::Title, 10)->addText("Navn", {0, 0, 60, 9.5}, navn);
+    item->setFont(QFont(QStringLiteral("Times New Roman"), 11));
+    item->setWordWrap(true);
+    item->setShrinkToFit(true);
+    item->setShrinkFloor(9);
+    const PlacedItem p = ReportEngine::generate(report).page(0).itemsNamed("Navn").value(0);
+    QCOMPARE(p.text, navn);
+    QCOMPARE(p.wordWrap, brutt);
+    QCOMPARE(p.font.pointSizeF() < 11, mindre);
+    if (!brutt)
+        QVERIFY(p.font.pointSizeF() >= 9);
+    const QSizeF rom = measureWrappedText(p.text, p.font, brutt ? 60 : 1e6);
+    QVERIFY2(rom.width() <= 60.3 && rom.height() <= 9.8, qPrintable(navn));
+}
+
 void TestReport::stretchingTextPushesItemsDown() {
     ReportTable table({"Merknad"});
     table.appendRow({QStringLiteral("Kort")});

@@ -12,6 +12,8 @@ private slots:
     void twoPassKnowsPageCount();
     void richTextStretchesOverPageBreak();
     void stretchingTextPushesItemsDown();
+    void shrinkFloorShrinksBeforeWrapping_data();
+    void shrinkFloorShrinksBeforeWrapping();
     void labelColumns_data();
     void labelColumns();
     void subReportPerMasterRow();

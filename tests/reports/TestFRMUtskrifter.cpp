@@ -26,8 +26,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <tuple>
 #include <QToolButton>
+#include <tuple>
 
 SKOLE_TEST(TestFRMUtskrifter);
 
@@ -177,10 +177,9 @@ void TestFRMUtskrifter::clickAndArrowKeysChoose() {
     QCOMPARE(dialog.lblRapport->text(), QStringLiteral("R1"));
     // The keys that jump move the row too: the page must follow, or a print would run the
     // report under the cursor with another report's page and title.
-    for (const auto& [tast, rad, tittel] : {std::tuple{Qt::Key_PageDown, 1, "R2"},
-                                            std::tuple{Qt::Key_Home, 0, "R1"},
-                                            std::tuple{Qt::Key_End, 1, "R2"},
-                                            std::tuple{Qt::Key_PageUp, 0, "R1"}}) {
+    for (const auto& [tast, rad, tittel] :
+         {std::tuple{Qt::Key_PageDown, 1, "R2"}, std::tuple{Qt::Key_Home, 0, "R1"},
+          std::tuple{Qt::Key_End, 1, "R2"}, std::tuple{Qt::Key_PageUp, 0, "R1"}}) {
         DM_Skjema->sqlRapporter.setCurrentRow(rad);
         slipp(tast);
         QCOMPARE(dialog.lblRapport->text(), QString::fromUtf8(tittel));
@@ -500,19 +499,30 @@ void TestFRMUtskrifter::springGradesOfDiplomas() {
     QVERIFY(ErVitnemal(74) && ErVitnemal(38) && !ErVitnemal(40) && !ErVitnemal(75));
 }
 
-// Printing or a PDF of diplomas without spring grades asks first and stops on "Nei"; the preview
-// runs and says why above the diplomas.
-void TestFRMUtskrifter::diplomaWithoutSpringGradesAsksFirst() {
-    Innlogget inn(ServerKind::Local);
+namespace {
+
+// The dialog with diploma `id` as its one report and class 10A, which has an autumn grade and
+// no spring grade, chosen in the page's class box `boks`.
+TFRM_Utskrifter& utenVarkarakterer(Innlogget& inn, int id, const char* side, const char* boks) {
     Rad r;
-    r.id = 74, r.utvalg = QStringLiteral("Vitnemal_LK06");
+    r.id = id, r.utvalg = QString::fromUtf8(side);
     Rapportregister::skriv(inn.db(), {r});
     leggInnVitnemalsklasse(inn.db(), {QStringLiteral("501|H|4")});
     inn.loggPaa();
     TFRM_Utskrifter& dialog = dokket(inn);
     dialog.sqlKlasse.setSql(QStringLiteral("SELECT Id, KlasseNavn FROM Klasse"));
     dialog.sqlKlasse.open();
-    dialog.findChild<TOppslagsboks*>(QStringLiteral("VelgKlasse9"))->setKeyValue(301);
+    dialog.findChild<TOppslagsboks*>(QString::fromUtf8(boks))->setKeyValue(301);
+    return dialog;
+}
+
+} // namespace
+
+// Printing or a PDF of diplomas without spring grades asks first and stops on "Nei"; the preview
+// runs and says why above the diplomas.
+void TestFRMUtskrifter::diplomaWithoutSpringGradesAsksFirst() {
+    Innlogget inn(ServerKind::Local);
+    TFRM_Utskrifter& dialog = utenVarkarakterer(inn, 74, "Vitnemal_LK06", "VelgKlasse9");
     Skjemaer skjemaer({QStringLiteral("TRapp_074")});
     int svar = mrNo;
     QStringList stilt;
@@ -541,4 +551,16 @@ void TestFRMUtskrifter::diplomaWithoutSpringGradesAsksFirst() {
     dialog.mbtnSkrivut->click();
     QCOMPARE(stilt, QStringList());
     QCOMPARE(skjemaer.laget.size(), 3);
+}
+
+// The exemption diploma (5) never has subject grades: a class without spring grades prints it
+// without a question.
+void TestFRMUtskrifter::exemptionDiplomaPrintsWithoutAsking() {
+    Innlogget inn(ServerKind::Local);
+    TFRM_Utskrifter& dialog = utenVarkarakterer(inn, 5, "Vitnemal", "VelgKlasse");
+    Skjemaer skjemaer({QStringLiteral("TRapp_005")});
+    Sporsmal sporsmal;
+    dialog.mbtnSkrivut->click();
+    QCOMPARE(sporsmal.tekster, QStringList());
+    QCOMPARE(skjemaer.laget, QStringList{"TRapp_005"});
 }

@@ -22,4 +22,5 @@ private slots:
     void springGradesOfDiplomas_data();
     void springGradesOfDiplomas();
     void diplomaWithoutSpringGradesAsksFirst();
+    void exemptionDiplomaPrintsWithoutAsking();
 };

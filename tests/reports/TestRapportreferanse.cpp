@@ -49,6 +49,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 SKOLE_TEST(TestRapportreferanse);
@@ -64,6 +65,9 @@ using TestInnlogging::Paalogget;
 //   fixture.sql    rows added to a fresh template database, one statement per ";" line end,
 //                  for school 1 in school year 2010-2011 (the year a test logon opens on);
 //   forventet.txt  the page dump the report must give.
+// "verdier=lange" in utvalg.txt makes every name, address and telephone number as long as
+// real ones run (lange-verdier.sql) after the fixture. Every other case is also run so once,
+// for the paper check alone.
 // SKOLE_UPDATE_REFERENCE=1 writes forventet.txt from the report as it is.
 
 namespace {
@@ -79,50 +83,91 @@ QString les(const QString& fil) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The paper check over the case's pages. A case whose findings are known lists them in
-// papirfunn.txt under a first line "# <why>"; any other finding, or a listed one that is gone,
-// fails the case (SKOLE_UPDATE_REFERENCE=1 rewrites the list and keeps its reason).
-void sjekkPapir(const ReportDocument& dokument, const QString& fil) {
-    const QStringList funn = Papirkontroll::funn(dokument);
-    const QStringList linjer = les(fil).split(u'\n', Qt::SkipEmptyParts);
-    QStringList kjent;
+const QString kLange = QStringLiteral("lange: ");
+
+// One listed finding of papirfunn.txt and the reason ("# …") it stands under.
+struct Kjent {
     QString grunn;
-    for (const QString& l : linjer)
-        (l.startsWith(u'#') ? grunn : kjent.emplaceBack()) = l;
-    if (ReferenceFile::updating()) {
-        if (funn.isEmpty())
-            QFile::remove(ReferenceFile::path(fil));
-        else if (!TestFiles::write(
-                     ReferenceFile::path(fil),
-                     ((grunn.isEmpty()
-                           ? QStringLiteral("# Kjent feil på papiret, ikke rettet ennå.")
-                           : grunn) +
-                      u'\n' + funn.join(u'\n') + u'\n')
-                         .toUtf8()))
-            QFAIL("kan ikke skrive papirfunn.txt");
-        return;
+    QString funn;
+};
+
+QVector<Kjent> lesPapirfunn(const QString& fil) {
+    QVector<Kjent> ut;
+    QString grunn;
+    for (const QString& l : les(fil).split(u'\n', Qt::SkipEmptyParts))
+        if (l.startsWith(u'#'))
+            grunn = l;
+        else
+            ut.append({grunn, l});
+    return ut;
+}
+
+// Writes the findings of one run (`prefiks` "" or kLange) and keeps those of the other run,
+// each run under its first reason.
+void skrivPapirfunn(const QString& fil, const QVector<Kjent>& kjent, const QString& prefiks,
+                    const QStringList& funn) {
+    QString tekst;
+    for (const QString& run : {QString(), kLange}) {
+        QString grunn;
+        QStringList linjer;
+        for (const Kjent& k : kjent)
+            if (k.funn.startsWith(kLange) == !run.isEmpty()) {
+                grunn = grunn.isEmpty() ? k.grunn : grunn;
+                linjer << k.funn;
+            }
+        if (run == prefiks)
+            linjer = funn;
+        if (linjer.isEmpty())
+            continue;
+        if (grunn.isEmpty())
+            grunn = QStringLiteral("# Kjent feil på papiret, ikke rettet ennå.");
+        tekst += grunn + u'\n' + linjer.join(u'\n') + u'\n';
     }
-    QVERIFY2(kjent.isEmpty() || !grunn.isEmpty(), "papirfunn.txt uten grunn");
-    QVERIFY2(funn == kjent, qPrintable(QStringLiteral("papirkontrollen:\n") + funn.join(u'\n')));
+    if (tekst.isEmpty())
+        QFile::remove(ReferenceFile::path(fil));
+    else
+        QVERIFY2(TestFiles::write(ReferenceFile::path(fil), tekst.toUtf8()),
+                 "kan ikke skrive papirfunn.txt");
 }
 
-} // namespace
-
-void TestRapportreferanse::initTestCase() {
-    RegistrerRapporter();
+// The paper check over the case's pages. A case whose findings are known lists them in
+// papirfunn.txt, each under a line "# <why>" above it; the findings of the run with long values
+// start "lange: ". Any other finding, or a listed one that is gone, fails the case
+// (SKOLE_UPDATE_REFERENCE=1 rewrites the list and keeps its reasons).
+void sjekkPapir(const ReportDocument& dokument, const QString& fil, bool lange) {
+    const QString prefiks = lange ? kLange : QString();
+    QStringList funn;
+    for (const QString& f : Papirkontroll::funn(dokument))
+        funn << prefiks + f;
+    const QVector<Kjent> kjent = lesPapirfunn(fil);
+    if (ReferenceFile::updating())
+        return skrivPapirfunn(fil, kjent, prefiks, funn);
+    QStringList liste;
+    for (const Kjent& k : kjent) {
+        QVERIFY2(!k.grunn.isEmpty(), "papirfunn.txt uten grunn");
+        if (k.funn.startsWith(kLange) == lange)
+            liste << k.funn;
+    }
+    QVERIFY2(funn == liste, qPrintable(QStringLiteral("papirkontrollen:\n") + funn.join(u'\n')));
 }
 
-void TestRapportreferanse::cleanup() {
-    NullstillGlobaleData();
+bool medLangeVerdier(const QString& valg) {
+    return QRegularExpression(QStringLiteral("^verdier=lange$"),
+                              QRegularExpression::MultilineOption)
+        .match(valg)
+        .hasMatch();
 }
 
-void TestRapportreferanse::pagesMatchReference_data() {
+void leggTilMapper(bool bareKorte) {
     QTest::addColumn<QString>("mappe");
     QTest::addColumn<ServerKind>("engine");
     const QDir data(ReferenceFile::path(kMappe));
     const QStringList mapper = data.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     QVERIFY2(!mapper.isEmpty(), "ingen referansemapper");
     for (const QString& mappe : mapper) {
+        if (bareKorte &&
+            medLangeVerdier(les(kMappe + u'/' + mappe + QStringLiteral("/utvalg.txt"))))
+            continue;
         QTest::newRow(qPrintable(mappe + QStringLiteral("/sqlite"))) << mappe << ServerKind::Local;
         if (TestDb::postgresConfigured())
             QTest::newRow(qPrintable(mappe + QStringLiteral("/postgresql")))
@@ -130,9 +175,10 @@ void TestRapportreferanse::pagesMatchReference_data() {
     }
 }
 
-void TestRapportreferanse::pagesMatchReference() {
-    QFETCH(QString, mappe);
-    QFETCH(ServerKind, engine);
+// Runs the case of folder `mappe` (with long values when `lange`, or when its choices ask
+// for them) and hands its pages to `bruk`.
+void kjorSak(const QString& mappe, ServerKind engine, bool lange,
+             const std::function<void(const ReportDocument&)>& bruk) {
     const QString sti = kMappe + u'/' + mappe + u'/';
     // A further case of a form may have no fixture.sql of its own: it takes the rows of the
     // form's first folder (or of the folder its utvalg.txt names with "fixture=") and then its
@@ -147,6 +193,8 @@ void TestRapportreferanse::pagesMatchReference() {
         rader = les(kMappe + u'/' + fra + QStringLiteral("/fixture.sql")) + u'\n' +
                 les(sti + QStringLiteral("tillegg.sql"));
     }
+    if (lange || medLangeVerdier(valg))
+        rader += u'\n' + les(QStringLiteral("tests/reports/lange-verdier.sql"));
     Paalogget inn(engine, TestInnlogging::Setninger(rader));
     RegistrerRapporter();
     inn.hovedvindu().VisSkjemaTag(0);
@@ -155,7 +203,8 @@ void TestRapportreferanse::pagesMatchReference() {
     dialog->FormShow();
     for (const QString& linje : valg.split(u'\n')) {
         if (linje.trimmed().isEmpty() || linje.startsWith(u'#') ||
-            linje.startsWith(QStringLiteral("fixture=")))
+            linje.startsWith(QStringLiteral("fixture=")) ||
+            linje.startsWith(QStringLiteral("verdier=")))
             continue;
         const QString navn = linje.section(u'=', 0, 0).trimmed();
         const QString verdi = linje.section(u'=', 1).trimmed();
@@ -171,12 +220,48 @@ void TestRapportreferanse::pagesMatchReference() {
     Report* rapport = RapportAv(skjema);
     QVERIFY(rapport);
     rapport->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
-    const ReportDocument dokument = ReportEngine::generate(*rapport);
-    SKOLE_COMPARE_REFERENCE(dokument.dump(), sti + QStringLiteral("forventet.txt"));
-    sjekkPapir(dokument, sti + QStringLiteral("papirfunn.txt"));
-    // SKOLE_PDF_DIR=<folder> also writes each case as <case>.pdf, to look at the paper.
-    const QString pdf = qEnvironmentVariable("SKOLE_PDF_DIR");
-    if (!pdf.isEmpty() && engine == ServerKind::Local)
-        QVERIFY(ReportOutput::writePdf(dokument, pdf + u'/' + mappe + QStringLiteral(".pdf"),
-                                       QStringLiteral("Orv Skole"), mappe));
+    bruk(ReportEngine::generate(*rapport));
+}
+
+} // namespace
+
+void TestRapportreferanse::initTestCase() {
+    RegistrerRapporter();
+}
+
+void TestRapportreferanse::cleanup() {
+    NullstillGlobaleData();
+}
+
+void TestRapportreferanse::pagesMatchReference_data() {
+    leggTilMapper(false);
+}
+
+void TestRapportreferanse::pagesMatchReference() {
+    QFETCH(QString, mappe);
+    QFETCH(ServerKind, engine);
+    const QString sti = kMappe + u'/' + mappe + u'/';
+    kjorSak(mappe, engine, false, [&](const ReportDocument& dokument) {
+        SKOLE_COMPARE_REFERENCE(dokument.dump(), sti + QStringLiteral("forventet.txt"));
+        sjekkPapir(dokument, sti + QStringLiteral("papirfunn.txt"),
+                   medLangeVerdier(les(sti + QStringLiteral("utvalg.txt"))));
+        // SKOLE_PDF_DIR=<folder> also writes each case as <case>.pdf, to look at the paper.
+        const QString pdf = qEnvironmentVariable("SKOLE_PDF_DIR");
+        if (!pdf.isEmpty() && engine == ServerKind::Local)
+            QVERIFY(ReportOutput::writePdf(dokument, pdf + u'/' + mappe + QStringLiteral(".pdf"),
+                                           QStringLiteral("Orv Skole"), mappe));
+    });
+}
+
+// Every case again with long names, addresses and numbers: nothing may be cut or crossed.
+void TestRapportreferanse::longValuesFitThePaper_data() {
+    leggTilMapper(true);
+}
+
+void TestRapportreferanse::longValuesFitThePaper() {
+    QFETCH(QString, mappe);
+    QFETCH(ServerKind, engine);
+    kjorSak(mappe, engine, true, [&](const ReportDocument& dokument) {
+        sjekkPapir(dokument, kMappe + u'/' + mappe + QStringLiteral("/papirfunn.txt"), true);
+    });
 }

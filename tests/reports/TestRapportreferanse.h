@@ -8,4 +8,6 @@ private slots:
     void cleanup();
     void pagesMatchReference_data();
     void pagesMatchReference();
+    void longValuesFitThePaper_data();
+    void longValuesFitThePaper();
 };

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 SKOLE_TEST(TestVitnemalvarianter);
 
@@ -43,6 +44,11 @@ struct Klasse {
     }
 
     QString dump(bool fravar0809 = false) {
+        const std::optional<ReportDocument> d = dokument(fravar0809);
+        return d ? d->dump() : QStringLiteral("ingen rapport");
+    }
+
+    std::optional<ReportDocument> dokument(bool fravar0809 = false) {
         const Utvalg u =
             Utvalg::Bygger(QStringLiteral("Vitnemal_LK06"), AktivtSkoleAr, QStringLiteral("V"),
                            Malform::Bokmal)
@@ -60,7 +66,9 @@ struct Klasse {
                 .bygg();
         const std::unique_ptr<QObject> skjema(OpprettRapportskjema(skjemanavn, nullptr, u));
         Report* rapport = RapportAv(skjema.get());
-        return rapport ? ReportEngine::generate(*rapport).dump() : QStringLiteral("ingen rapport");
+        if (!rapport)
+            return std::nullopt;
+        return ReportEngine::generate(*rapport);
     }
 };
 
@@ -185,6 +193,13 @@ void TestVitnemalvarianter::englishPagesAndCodes() {
     QCOMPARE(tekster(dump, QStringLiteral("OrdenKorr")),
              (QStringList{QStringLiteral("Good"), QStringLiteral("Exempted")}));
     QCOMPARE(tekster(dump, QStringLiteral("Side")).value(0), QStringLiteral("Page 1 of 1"));
+    // A column title's two lines are one size, though "Exam" would fit larger than "form".
+    const ReportPage side = k.dokument()->page(0);
+    for (const char* tittel : {"lblStandpunkt", "lblEksamen", "lblEksform"}) {
+        const QString navn = QString::fromUtf8(tittel);
+        QCOMPARE(side.itemsNamed(navn).value(0).font.pointSizeF(),
+                 side.itemsNamed(navn + u'2').value(0).font.pointSizeF());
+    }
 }
 
 // Before 2010-2011 the 9th and 8th grade absence are shown only when the office asks for it.

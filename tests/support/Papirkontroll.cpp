@@ -2,6 +2,10 @@
 
 #include "platform/report/ReportEngine.h"
 
+#include <QLineF>
+
+#include <algorithm>
+
 namespace Papirkontroll {
 
 namespace {
@@ -72,10 +76,38 @@ void forBred(int side, const PlacedItem& p, QStringList& ut) {
         ut << QStringLiteral("side %1: %2 er %3 mm bred i en boks på %4 mm")
                   .arg(side)
                   .arg(beskriv(p), mm(m.bredde), mm(boksBredde));
-    else if (p.wordWrap && !p.document && m.hoyde > boksHoyde + kSlakk)
+    else if (!p.document && m.hoyde > boksHoyde + kSlakk)
+        // Wrapped or one line: the box cuts what is taller (descenders, a second line).
         ut << QStringLiteral("side %1: %2 er %3 mm høy i en boks på %4 mm")
                   .arg(side)
                   .arg(beskriv(p), mm(m.hoyde), mm(boksHoyde));
+}
+
+// The strokes a line or a frame draws, each as a line from one point to another.
+QVector<QLineF> streker(const PlacedItem& p) {
+    if (p.penWidth <= 0 || p.penStyle == Qt::NoPen)
+        return {};
+    const QRectF& r = p.rect;
+    if (p.kind == ItemKind::Line)
+        return {r.width() >= r.height()
+                    ? QLineF(r.left(), r.center().y(), r.right(), r.center().y())
+                    : QLineF(r.center().x(), r.top(), r.center().x(), r.bottom())};
+    if (p.kind != ItemKind::Shape || p.shape == ShapeKind::Ellipse)
+        return {};
+    return {QLineF(r.topLeft(), r.topRight()), QLineF(r.bottomLeft(), r.bottomRight()),
+            QLineF(r.topLeft(), r.bottomLeft()), QLineF(r.topRight(), r.bottomRight())};
+}
+
+// Whether a stroke runs through the ink: inside it by more than the slack across and along.
+bool krysser(const QLineF& l, const QRectF& ink) {
+    const QRectF inne = ink.adjusted(kSlakk, kSlakk, -kSlakk, -kSlakk);
+    if (inne.isEmpty())
+        return false;
+    if (l.y1() == l.y2())
+        return l.y1() > inne.top() && l.y1() < inne.bottom() &&
+               std::min(l.x2(), inne.right()) - std::max(l.x1(), inne.left()) > 0;
+    return l.x1() > inne.left() && l.x1() < inne.right() &&
+           std::min(l.y2(), inne.bottom()) - std::max(l.y1(), inne.top()) > 0;
 }
 
 } // namespace
@@ -86,7 +118,10 @@ QStringList funn(const ReportDocument& dokument, const QStringList& overTvers) {
     for (int i = 0; i < dokument.pageCount(); ++i) {
         const int side = i + 1;
         QVector<QPair<PlacedItem, QRectF>> tekster;
+        QVector<QPair<PlacedItem, QLineF>> strek;
         for (const PlacedItem& p : dokument.page(i).items()) {
+            for (const QLineF& l : streker(p))
+                strek.append({p, l});
             // A line has no height or no width: compare the edges, not the areas.
             if (p.rect.left() < -kSlakk || p.rect.top() < -kSlakk ||
                 p.rect.right() > papir.right() + kSlakk ||
@@ -108,6 +143,17 @@ QStringList funn(const ReportDocument& dokument, const QStringList& overTvers) {
                               .arg(side)
                               .arg(beskriv(tekster[a].first), beskriv(tekster[b].first));
             }
+        for (const auto& [tekst, ink] : tekster) {
+            if (overTvers.contains(tekst.item))
+                continue;
+            for (const auto& [linje, l] : strek)
+                if (krysser(l, ink)) {
+                    ut << QStringLiteral("side %1: %2 går gjennom %3")
+                              .arg(side)
+                              .arg(linje.item, beskriv(tekst));
+                    break;
+                }
+        }
     }
     return ut;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // What a person sees as broken on a printed page, found in the page model: a text wider than
-// its box (or, wrapped, taller), two texts whose ink overlaps, an item off the paper. Each
+// its box or taller than it (one line or wrapped: the box cuts it), two texts whose ink
+// overlaps, a line or a frame's edge drawn through a text's ink, an item off the paper. Each
 // finding names the page, the items and their texts, one line each.
 
 #include <QString>
@@ -12,7 +13,8 @@ class ReportDocument;
 namespace Papirkontroll {
 
 // Every finding of every page; empty when the paper is fine. Tolerance: 0.3 mm. An overlap
-// with an item named in `overTvers` is left out: it is printed across other texts on purpose.
+// with an item named in `overTvers`, or a line through it, is left out: it is printed across
+// other items on purpose.
 QStringList funn(const ReportDocument& dokument, const QStringList& overTvers = {});
 
 } // namespace Papirkontroll

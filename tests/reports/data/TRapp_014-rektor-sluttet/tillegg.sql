@@ -1,0 +1,1 @@
+UPDATE Lerer SET Sluttet = TRUE WHERE Id = 9301;

@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QToolBar>
 #include <QToolButton>
@@ -53,9 +54,8 @@ Eksportverktoy::Eksportverktoy(QToolBar* bar, bool medOrvSkole,
     tbtnGruppering = knapp(bar, "tbtnGruppering", QStringLiteral("Gruppere"));
     tbtnFiltrer = knapp(bar, "tbtnFiltrer", QStringLiteral("Slå på filter"));
     ToolButton1 = knapp(bar, "ToolButton1", QStringLiteral("Skriv ut"));
-    tbtnKopiTilWord->setVisible(false);
-    if (tbtnXML)
-        tbtnXML->setVisible(false);
+    Skjul(tbtnKopiTilWord);
+    Skjul(tbtnXML);
     tbtnGruppering->setCheckable(true);
     tbtnFiltrer->setCheckable(true);
     SettSprak(Malform::Bokmal);
@@ -88,6 +88,12 @@ void Eksportverktoy::SettSprak(Malform malform) {
     brukTekster(m_bar, kTekster, malform, m_medOrvSkole ? QStringView(u"OrvSkole") : QStringView());
     if (m_medOrvSkole)
         brukTekster(m_bar, kOrvSkoleTekster, malform);
+}
+
+void Eksportverktoy::Skjul(QToolButton* knapp) {
+    for (QAction* a : m_bar->actions())
+        if (knapp && m_bar->widgetForAction(a) == knapp)
+            a->setVisible(false);
 }
 
 QToolButton* Eksportverktoy::knapp(QToolBar* bar, const char* navn, const QString& hint) {

@@ -28,6 +28,9 @@ public:
 
     // The buttons' captions in the dialog's written form.
     void SettSprak(Malform malform);
+    // Hides a button of the bar. A widget in a tool bar is shown by its action, so hiding the
+    // button itself would leave an empty square.
+    void Skjul(QToolButton* knapp);
 
     void SettGrid(GridView* grid) { m_grid = grid; }
     GridView* Grid() const { return m_grid; }

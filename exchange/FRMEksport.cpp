@@ -341,7 +341,7 @@ void TFRM_Eksport::fokus(GridView* grid, int side) {
 }
 
 void TFRM_Eksport::SiderChange() {
-    m_verktoy->tbtnXML->setVisible(false);
+    m_verktoy->Skjul(m_verktoy->tbtnXML);
     const int side = Sider->currentIndex();
     GridView* grider[] = {DBGEksportElevDataView, DBGEksportPersonalDataView,
                           DBGEksportFotofirmaDataView};

@@ -356,8 +356,8 @@ double TSensurliste::tabell(ReportBand* hode, ReportBand* rad, double x, double 
                     ->setShrinkToFit(true); // a title wider than its room is made smaller
         }
         rad->addShape(QStringLiteral("shp") + navn, {x, 0, k->bredde, rad->height()});
-        if (k->felt)
-            rad->addDataText(navn, {x + 1, 0.3, k->bredde - 2, rad->height() - 0.6},
+        if (k->felt) // the whole row's height: a line of the font is 3.9 mm
+            rad->addDataText(navn, {x + 1, 0, k->bredde - 2, rad->height()},
                              QString::fromUtf8(k->felt) + suffiks);
         x += k->bredde;
     }

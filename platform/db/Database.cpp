@@ -200,12 +200,20 @@ void Database::fail(const QSqlError& error, const QString& sql) {
 }
 
 void Database::requireUsable() {
+    const bool gone = m_dialect && QSqlDatabase::contains(m_name) && !connection().isOpen();
     if (m_depth > 0) {
+        // The driver may find the connection closed before any statement failed on it: the
+        // transaction went with it all the same.
+        if (gone && !m_dropped) {
+            m_lost = true;
+            m_failedAt = m_depth;
+            m_dropped = SqlDialect::engineFailureError(DbError::Kind::ConnectionLost,
+                                                       QStringLiteral("connection closed"));
+        }
         if (m_dropped)
             throw *m_dropped;
         return;
     }
-    const bool gone = m_dialect && QSqlDatabase::contains(m_name) && !connection().isOpen();
     if (m_lost || gone)
         reopenLostConnection();
 }

@@ -22,6 +22,7 @@
 #include "pupils/FRMElevFlyttemelding.h"
 #include "pupils/Feltrad.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -549,18 +550,20 @@ bool TFRM_ElevKartotek::eventFilter(QObject* objekt, QEvent* hendelse) {
         (qobject_cast<QLineEdit*>(w) || w->objectName() == u"dmemTidSkoler") &&
         txtKeyDown(w, static_cast<QKeyEvent*>(hendelse)))
         return true;
-    if (w && hendelse->type() == QEvent::FocusOut && w->property(kFeltExit).toBool())
-        FeltExit(w);
+    if (w && hendelse->type() == QEvent::FocusOut && w->property(kFeltExit).toBool() &&
+        !FeltExit(w))
+        if (DataLink* link = linkAv(w))
+            link->passOverThisLeave();
     return QWidget::eventFilter(objekt, hendelse);
 }
 
-void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
+bool TFRM_ElevKartotek::FeltExit(QWidget* sender) {
     try {
         DataLink* link = sender ? linkAv(sender) : nullptr;
         // Our filter runs before the control's own: take its text into the row first. A refused
         // text has been told; the control's own exit handler after ours leaves it unsaid.
         if (link && !link->commit())
-            return;
+            return true; // refused and told by the control, which handles its own leaving
         // The control shows what was stored ("1.2.04" as 01.02.2004), so that its own exit
         // handler after ours finds nothing left to write.
         if (link)
@@ -584,7 +587,9 @@ void TFRM_ElevKartotek::FeltExit(QWidget* sender) {
         postForesatte();
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
+        return false;
     }
+    return true;
 }
 
 // Every column the card has written, the class pupil list (on any page: it may hold the row)
@@ -1056,7 +1061,10 @@ bool TFRM_ElevKartotek::blaSide(QKeyEvent* e) {
 }
 
 void TFRM_ElevKartotek::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow())
+    // Leaving for another window stores the field; a message box of this program over the
+    // card (the very message that a store failed) must not store it behind the user's back.
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() &&
+        !QApplication::activeModalWidget())
         FeltExit(focusWidget());
     QWidget::changeEvent(e);
 }

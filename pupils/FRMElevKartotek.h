@@ -56,7 +56,8 @@ public:
 
     // Posts the card's pending edits after `sender` was left and derives gender, municipality
     // and the list row's copy.
-    void FeltExit(QWidget* sender);
+    // Stores what the field shows; false when storing the row failed (told to the user).
+    bool FeltExit(QWidget* sender);
     // The photo of the class folder: the pupil's own file, else the class's scheme.
     void VisElevBilde();
     // "Bruk standard bilde": the class's scheme applies again.

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace DataWidgets {
 
 namespace {
@@ -208,7 +210,8 @@ bool DataLink::leaveAs(bool quietWhenTold) {
 
 bool DataLink::eventFilter(QObject* watched, QEvent* event) {
     // A form's own exit handler may have committed (and told a refusal) in this same leaving.
-    if (watched == m_control && event->type() == QEvent::FocusOut)
+    if (watched == m_control && event->type() == QEvent::FocusOut &&
+        !std::exchange(m_passOver, false))
         leaveAs(true);
     return QObject::eventFilter(watched, event);
 }

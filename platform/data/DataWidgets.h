@@ -49,6 +49,9 @@ public:
     // own OK button turns it off, so that its Cancel still drops the whole edit.
     bool leave();
     void setPostOnLeave(bool post) { m_postOnLeave = post; }
+    // For a form whose own handler of this same leaving has failed to store and told the user
+    // so: the control's own leaving that follows does not try again behind the message.
+    void passOverThisLeave() { m_passOver = true; }
     void refresh();
     void setForcedReadOnly(bool readOnly);
     bool isReadOnly() const;
@@ -74,6 +77,7 @@ private:
     bool m_showing = false;
     bool m_committing = false;
     bool m_postOnLeave = true;
+    bool m_passOver = false;
     // The date text last refused, the value its row held then, and the row (-1: none).
     QString m_refusedText;
     QVariant m_refusedStored;

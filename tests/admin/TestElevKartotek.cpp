@@ -2,6 +2,7 @@
 
 #include "ElevkortFixtur.h"
 
+#include "Motorfeil.h"
 #include "TestDb.h"
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
@@ -828,6 +829,47 @@ void TestElevKartotek::ugyldigDato() {
     QCOMPARE(k.kort->dtxtFodt->text(), QStringLiteral("31.02.2020"));
     k.kort->hide();
     QCOMPARE(felt(k.db(), "Elev", "Født", k.elevId(k.nordmann)).toDate(), QDate(2004, 2, 1));
+}
+
+// The server ends the connection under a typed e-mail address: the user is told that it was
+// not stored, and it is not stored behind that message either (the message box takes the
+// focus from the card); the next exit from the field stores what is still shown.
+void TestElevKartotek::forbindelsenBrutt() {
+    if (!TestDb::postgresConfigured())
+        QSKIP("PostgreSQL is not configured");
+    Kort k(ServerKind::Remote);
+    k.vis(k.nordmann);
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    auto* epost = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtEpost"));
+    const QVariant id = k.elevId(k.nordmann);
+    QStringList meldinger, bakMeldingen;
+    // The main window's way of telling a refused store: a modal message box over the card.
+    DataWidgets::setErrorHandler([&](const QString& melding) {
+        meldinger << melding;
+        QDialog boks(k.kort);
+        boks.setModal(true);
+        boks.show();
+        if (QTest::qWaitForWindowActive(&boks))
+            bakMeldingen << felt(k.db(), "Elev", "Epost", id).toString();
+    });
+    epost->setFocus();
+    QTest::keyClicks(epost, QStringLiteral("ny@skole.no"));
+    Motorfeil::kuttForbindelsen(DM_Skjema->dbData); // the program's own connection
+    QTest::keyClick(epost, Qt::Key_Tab);
+    QCOMPARE(meldinger.size(), 1);
+    QVERIFY2(meldinger.constFirst().contains(QStringLiteral("ble ikke lagret")),
+             qPrintable(meldinger.constFirst()));
+    QCOMPARE(bakMeldingen, QStringList{QString()});
+    QCOMPARE(felt(k.db(), "Elev", "Epost", id).toString(), QString());
+    QCOMPARE(epost->text(), QStringLiteral("ny@skole.no"));
+
+    epost->setFocus();
+    QTest::keyClick(epost, Qt::Key_Tab);
+    DataWidgets::setErrorHandler({});
+    QCOMPARE(meldinger.size(), 1);
+    QCOMPARE(felt(k.db(), "Elev", "Epost", id).toString(), QStringLiteral("ny@skole.no"));
+    k.kort->hide();
 }
 
 void TestElevKartotek::tabIMemo_data() {

@@ -400,7 +400,7 @@ void TRapp_077::lagSider() {
     slutt->addSystemValue(s("sysDato"), {12, 8, 40, 5}, SystemValue::Date, s("dd.MM.yyyy"));
     Ledetekst(slutt, s("lblRektor"), {70, 8, 40, 5}, s("Rektors underskrift:"));
     slutt->addLine(s("linRektor"), {110, 13, 60, 0});
-    Ledetekst(slutt, s("txtRektor"), {110, 14, 60, 5}, m_skole.rektor)
+    HeltNavn(Ledetekst(slutt, s("txtRektor"), {110, 14, 60, 9.5}, m_skole.rektor), 9)
         ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 

@@ -796,8 +796,10 @@ void TProtokollskjema::lagSignaturer(ReportBand* fot) {
         Ledetekst(fot, QStringLiteral("lblUnderskrift") + n, {b.x, 11.5, 30, 4},
                   QStringLiteral("Underskrift"));
         Ledetekst(fot, QStringLiteral("lblNavn") + n, {b.x, 17, 12, 4}, QStringLiteral("Navn"));
-        Ledetekst(fot, n + QStringLiteral("Navn"), {b.x + 12, 17, 78, 4},
-                  n == QStringLiteral("Rektor") ? m_skole.rektor : m_kontaktlerere);
+        // Two contact teachers with long names: smaller, then on two lines, never cut.
+        HeltNavn(Ledetekst(fot, n + QStringLiteral("Navn"), {b.x + 12, 17, 78, 6.5},
+                           n == QStringLiteral("Rektor") ? m_skole.rektor : m_kontaktlerere),
+                 8);
     }
 }
 

@@ -364,6 +364,13 @@ ReportItem* Ledetekst(ReportBand* band, const QString& navn, const QRectF& sted,
     return item;
 }
 
+ReportItem* HeltNavn(ReportItem* navn, double floor) {
+    navn->setWordWrap(true);
+    navn->setShrinkToFit(true);
+    navn->setShrinkFloor(floor);
+    return navn;
+}
+
 void Utvalgslinjer(ReportBand* band, double y, double etikettbredde,
                    const QList<QPair<QString, QString>>& linjer) {
     int i = 0;

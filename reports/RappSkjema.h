@@ -166,6 +166,9 @@ ReportBand* LagTittelhode(Report& rapport, double hoyde);
 // A static text item, bold when asked.
 ReportItem* Ledetekst(ReportBand* band, const QString& navn, const QRectF& sted,
                       const QString& tekst, bool fet = false);
+// A name that must print whole (a signature, the contact teachers): smaller on one line down
+// to `floor` points, then on two lines within its box.
+ReportItem* HeltNavn(ReportItem* navn, double floor);
 // Caption and bold value lines of a header (lblUtvalg1/Utvalg1, ...), 4.5 mm apart from `y`,
 // the values `etikettbredde` mm from the left.
 void Utvalgslinjer(ReportBand* band, double y, double etikettbredde,

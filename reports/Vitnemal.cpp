@@ -131,9 +131,7 @@ void likTittelstorrelse(ReportItem* linje1, ReportItem* linje2) {
 void underskriftsnavn(ReportItem* navn, double x, double y) {
     navn->setRect({x, y, 60, 9.5});
     navn->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    navn->setWordWrap(true);
-    navn->setShrinkToFit(true);
-    navn->setShrinkFloor(9);
+    HeltNavn(navn, 9);
 }
 
 ReportItem* strek(ReportBand* band, const QString& navn, const QRectF& sted) {

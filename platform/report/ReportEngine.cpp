@@ -175,6 +175,53 @@ QFont fittedFont(Element& e, double floor) {
     return shrunkFont(e, 5);
 }
 
+// The widest of the text's lines, in millimetres.
+double widestLine(const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(unitFont(font));
+    double widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line) / Unit);
+    return widest;
+}
+
+// A value from the data never prints cut. Too wide for its box (the widest of its lines), or
+// wrapped taller than its box, it prints smaller, not below 6 points; one line that is still
+// too wide then wraps within the box, from its own size down to 5 points. A value that fits,
+// and a text the report makes grow, shrink or turn itself, print as designed.
+void fitDataText(Element& e) {
+    constexpr double floor = 6;
+    constexpr double slack = 0.5 / Unit;
+    if (e.text.isEmpty() || e.rotation != 0)
+        return;
+    if (e.wordWrap) {
+        if (!fitsIn(e, e.font))
+            e.font = fittedFont(e, floor);
+        return;
+    }
+    const auto fitsAcross = [&](const QFont& font) {
+        return widestLine(e.text, font) <= e.rect.width() + slack;
+    };
+    if (fitsAcross(e.font))
+        return;
+    QFont font = e.font;
+    double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    while (points > floor && !fitsAcross(font)) {
+        points -= 0.25;
+        font.setPointSizeF(points);
+    }
+    if (!fitsAcross(font) && !e.text.contains(u'\n')) {
+        Element wrapped = e;
+        wrapped.wordWrap = true;
+        const QFont smaller = shrunkFont(wrapped, 5);
+        if (fitsIn(wrapped, smaller)) {
+            e.wordWrap = true;
+            e.font = smaller;
+            return;
+        }
+    }
+    e.font = font;
+}
+
 class Generator;
 
 // Places the stream of slabs of the root report on pages.
@@ -294,6 +341,8 @@ Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) 
                          e.kind == ItemKind::CalcText || e.kind == ItemKind::RichText;
     if (textual && e.kind != ItemKind::RichText && item->shrinksToFit() && !item->stretches())
         e.font = fittedFont(e, item->shrinkFloor());
+    else if ((e.kind == ItemKind::DataText || e.kind == ItemKind::CalcText) && !item->stretches())
+        fitDataText(e);
     // Rich text always goes through a document; plain text only when it has to grow.
     if (textual && e.kind != ItemKind::RichText && item->stretches() && fitsAsIs(e))
         return e;

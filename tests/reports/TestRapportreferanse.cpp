@@ -152,6 +152,14 @@ void sjekkPapir(const ReportDocument& dokument, const QString& fil, bool lange) 
     QVERIFY2(funn == liste, qPrintable(QStringLiteral("papirkontrollen:\n") + funn.join(u'\n')));
 }
 
+// SKOLE_PDF_DIR=<folder> also writes each case as <navn>.pdf, to look at the paper.
+void skrivPdf(const ReportDocument& dokument, const QString& navn, ServerKind engine) {
+    const QString pdf = qEnvironmentVariable("SKOLE_PDF_DIR");
+    if (!pdf.isEmpty() && engine == ServerKind::Local)
+        QVERIFY(ReportOutput::writePdf(dokument, pdf + u'/' + navn + QStringLiteral(".pdf"),
+                                       QStringLiteral("Orv Skole"), navn));
+}
+
 bool medLangeVerdier(const QString& valg) {
     return QRegularExpression(QStringLiteral("^verdier=lange$"),
                               QRegularExpression::MultilineOption)
@@ -250,11 +258,7 @@ void TestRapportreferanse::pagesMatchReference() {
         SKOLE_COMPARE_REFERENCE(dokument.dump(), sti + QStringLiteral("forventet.txt"));
         sjekkPapir(dokument, sti + QStringLiteral("papirfunn.txt"),
                    medLangeVerdier(les(sti + QStringLiteral("utvalg.txt"))));
-        // SKOLE_PDF_DIR=<folder> also writes each case as <case>.pdf, to look at the paper.
-        const QString pdf = qEnvironmentVariable("SKOLE_PDF_DIR");
-        if (!pdf.isEmpty() && engine == ServerKind::Local)
-            QVERIFY(ReportOutput::writePdf(dokument, pdf + u'/' + mappe + QStringLiteral(".pdf"),
-                                           QStringLiteral("Orv Skole"), mappe));
+        skrivPdf(dokument, mappe, engine);
     });
 }
 
@@ -268,5 +272,6 @@ void TestRapportreferanse::longValuesFitThePaper() {
     QFETCH(ServerKind, engine);
     kjorSak(mappe, engine, true, [&](const ReportDocument& dokument) {
         sjekkPapir(dokument, kMappe + u'/' + mappe + QStringLiteral("/papirfunn.txt"), true);
+        skrivPdf(dokument, mappe + QStringLiteral("-lange-verdier"), engine);
     });
 }

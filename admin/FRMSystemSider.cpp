@@ -159,7 +159,7 @@ void TFRM_System::byggSkoler() {
     DBG_Skoler = lag<GridView>(side, "DBG_Skoler");
     DBG_Skoler->setDataset(&sqlSkoler);
     DBG_Skoler->setColumns(
-        {GridColumn(QStringLiteral("SkoleNavnNytt"), QStringLiteral("Skolenavn"))});
+        {GridColumn(QStringLiteral("SkoleNavnNytt"), QStringLiteral("Skolenavn"), 300)});
     auto* knapper = new QHBoxLayout;
     const std::pair<const char*, void (TFRM_System::*)()> skoleknapper[] = {
         {"btnNySkole", &TFRM_System::btnNySkoleClick},

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <utility>
 
@@ -79,8 +80,11 @@ private:
     QList<Klasse> lesKlasser();
     void lesNyttAr();
     int FinnNyKlasse(const Klasse& gammel, int nyttTrinn);
+    // Takes the class's pupils into m_nyeElevAr (and those leaving level 7 into m_avgivere);
+    // SkrivElever writes them all.
     void KopierElever(const Klasse& gammel, int nyKlasseId);
-    void OppdaterAvgiverskole(const QVariant& elevId);
+    void SkrivElever();
+    void OppdaterAvgiverskole();
     void KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId);
     // Copies the grade row `fra` of level 9 into `til` of level 10 (made for pupil year
     // `nyElevArId` when null); false when level 10's grade was left as it was.
@@ -88,14 +92,14 @@ private:
     void KopierKontaktLerer(int gammelKlasseId, int nyKlasseId);
     void KopierFagLerer(int gammelKlasseId, int nyKlasseId);
     void lerersetning(const QString& sql, const QVariantList& verdier);
-    static QString elevNokkel(const QVariant& elevId, const QVariant& klasseId);
 
     Database& m_db;
     TKlassevalg m_valg;
     TKlasseresultat m_resultat;
-    QHash<QString, int> m_nyeKlasser;     // name → id, the school's classes of the to-year
-    QSet<qint64> m_eleverNyttAr;          // pupils with a row in the to-year
-    QHash<QString, int> m_elevArNyKlasse; // "pupil class" → id of the pupil's row there
+    QHash<QString, int> m_nyeKlasser;  // name → id, the school's classes of the to-year
+    QSet<qint64> m_eleverNyttAr;       // pupils with a row in the to-year
+    QVector<QVariantList> m_nyeElevAr; // the new pupil years' values
+    QVector<QVariantList> m_avgivere;  // giving school, its number, pupil leaving level 7
 };
 
 // Gives pupil `elevId` a row in school year `skoleAr`, class `klasseId`, with class number `nr`

@@ -77,12 +77,11 @@ QString fravaersfelt() {
                             QStringLiteral("e.PermisjonTrinn8")};
     QStringList ut;
     for (int i = 0; i < 3; ++i)
-        ut << QStringLiteral("CASE o.KlasseTrinn WHEN 8 THEN ROUND(COALESCE(%1, 0)) WHEN 9 THEN "
+        ut << QStringLiteral("CASE o.Trinn WHEN 8 THEN ROUND(COALESCE(%1, 0)) WHEN 9 THEN "
                              "ROUND(COALESCE(%2, 0)) END")
                   .arg(ar[i], atte[i]);
     for (int i = 0; i < 3; ++i)
-        ut << QStringLiteral("CASE o.KlasseTrinn WHEN 9 THEN ROUND(COALESCE(%1, 0)) END")
-                  .arg(ar[i]);
+        ut << QStringLiteral("CASE o.Trinn WHEN 9 THEN ROUND(COALESCE(%1, 0)) END").arg(ar[i]);
     return ut.join(QStringLiteral(", "));
 }
 
@@ -228,6 +227,7 @@ void kjor(const QString& motor, ServerKind kind, int klasserPrTrinn, int runder)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    Benchtall::sporSakte();
     const Benchtall::Valg v = Benchtall::lesValg(argc, argv);
     const int klasser = v.rask ? 4 : 40;
     const int runder = v.rask ? 3 : 5;

@@ -117,6 +117,19 @@ inline qint64 nyElev(Database& db, qint64 klasse, const QString& ar, int nr,
                                 {elev, ar, klasse, nr});
 }
 
+// With BENCH_TRACE=<ms> in the environment, every statement slower than that is printed to
+// stderr with its time: where a figure's time goes.
+inline void sporSakte() {
+    if (!qEnvironmentVariableIsSet("BENCH_TRACE"))
+        return;
+    const qint64 grense = qint64(qEnvironmentVariable("BENCH_TRACE").toDouble() * 1e6);
+    Database::setTraceHook([grense](const QString& sql, qint64 ns) {
+        if (ns >= grense)
+            std::fprintf(stderr, "TRACE %8.2f ms %s\n", double(ns) / 1e6,
+                         qPrintable(sql.simplified().left(160)));
+    });
+}
+
 // One line: "what  engine  db  program ms  plain SQL ms  ratio  goal".
 inline void skriv(const QString& hva, const QString& motor, const QString& database, Par p,
                   const QString& maal = QString()) {

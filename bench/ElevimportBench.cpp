@@ -198,17 +198,22 @@ Resultat grunnlinje(Database& db, const Forhandsvisning& kilde, const Skolekonte
         {s});
     db.exec(elevKart.arg(QStringLiteral("EKart")).arg(skole.skoleId));
     db.exec(QStringLiteral("CREATE INDEX EKartRad ON EKart (Rad)"));
+    // Each class of the file once, with its id.
+    db.exec(QStringLiteral("CREATE TEMP TABLE KKart AS SELECT i.SkoleAr, i.Trinn, i.Klasse, "
+                           "(SELECT MIN(k.Id) FROM Klasse k WHERE k.SkoleId = %1 AND k.SkoleAr = "
+                           "i.SkoleAr AND k.KlasseTrinn = i.Trinn AND k.KlasseNavn = i.Klasse) AS "
+                           "Id FROM (SELECT DISTINCT SkoleAr, Trinn, Klasse FROM Inn) i")
+                .arg(skole.skoleId));
+    db.exec(QStringLiteral("CREATE INDEX KKartKlasse ON KKart (SkoleAr, Trinn, Klasse)"));
     r.nyeElevAr = endret(
         db,
         QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, Nr, Malform, "
                        "Term1FravTimer, Term2FravTimer, Term1FravDager, Term2FravDager) SELECT "
-                       "n.Id, i.SkoleAr, (SELECT MIN(k.Id) FROM Klasse k WHERE k.SkoleId = ? AND "
-                       "k.SkoleAr = i.SkoleAr AND k.KlasseTrinn = i.Trinn AND k.KlasseNavn = "
-                       "i.Klasse), CAST(? AS DOUBLE PRECISION), i.Nr, '', 0, 0, 0, 0 FROM Inn i "
-                       "JOIN EKart n ON n.Rad = "
-                       "i.Rad ORDER BY i.Rad"),
-        {s, s});
-    for (const char* tabell : {"Inn", "G", "GFunnet", "GKart", "EFunnet", "EKart"})
+                       "n.Id, i.SkoleAr, k.Id, CAST(? AS DOUBLE PRECISION), i.Nr, '', 0, 0, 0, 0 "
+                       "FROM Inn i JOIN EKart n ON n.Rad = i.Rad JOIN KKart k ON k.SkoleAr = "
+                       "i.SkoleAr AND k.Trinn = i.Trinn AND k.Klasse = i.Klasse ORDER BY i.Rad"),
+        {s});
+    for (const char* tabell : {"Inn", "G", "GFunnet", "GKart", "EFunnet", "EKart", "KKart"})
         db.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(tabell)));
     t.commit();
     return r;
@@ -270,6 +275,7 @@ void toStorrelser(const QString& motor, ServerKind kind, const QString& database
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    Benchtall::sporSakte();
     const Benchtall::Valg v = Benchtall::lesValg(argc, argv);
     const QString mal = TestDb::templateFile();
     const QString sqlite = QStringLiteral("sqlite"), pg = QStringLiteral("postgresql");

@@ -1,5 +1,6 @@
 #include "pupils/Klasseoverforing.h"
 
+#include "platform/db/BulkInsert.h"
 #include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 
@@ -139,13 +140,14 @@ TKlasseresultat TKlasseoverforing::OverforKlasser() {
         flyttinger.append(Flytting{klasse, nyttTrinn, nyKlasseId});
     }
     SkrivElever();
+    QList<Klassepar> par;
     for (const Flytting& f : flyttinger) {
         if (f.gammel.trinn == 9 && f.nyttTrinn == 10)
             KopierHeimkunnskap(f.gammel.id, f.nyKlasseId);
-        KopierKontaktLerer(f.gammel.id, f.nyKlasseId);
-        if (m_valg.fagLerere)
-            KopierFagLerer(f.gammel.id, f.nyKlasseId);
+        par.append({f.gammel.id, f.nyKlasseId});
     }
+    SkrivHeimkunnskap();
+    KopierLerere(par);
     t.commit();
     m_db.updateStatistics(); // a new year's rows: the planner should know them
     return m_resultat;
@@ -182,6 +184,7 @@ void TKlasseoverforing::lesNyttAr() {
     m_eleverNyttAr.clear();
     m_nyeElevAr.clear();
     m_avgivere.clear();
+    m_nyHeimkunnskap.clear();
     QSqlQuery k = m_db.exec(QStringLiteral("SELECT Id, KlasseNavn FROM Klasse "
                                            "WHERE SkoleId = ? AND SkoleAr = ? ORDER BY Id"),
                             {m_valg.skoleId, m_valg.tilSkoleAr});
@@ -236,32 +239,36 @@ void TKlasseoverforing::KopierElever(const Klasse& gammel, int nyKlasseId) {
             verdier << tomme(6);
         m_nyeElevAr << verdier;
         if (gammel.trinn == 7)
-            m_avgivere << QVariantList{m_valg.skolenavn, m_valg.orgNr, elevId};
+            m_avgivere << elevId;
         m_eleverNyttAr.insert(elevId.toLongLong());
     }
 }
 
 void TKlasseoverforing::SkrivElever() {
-    if (!m_nyeElevAr.isEmpty())
-        m_db.execMany(QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, %1, "
-                                     "%2, %3) VALUES (%4)")
-                          .arg(kKopierteFelt.join(QStringLiteral(", ")),
-                               kFravaerTrinn8.join(QStringLiteral(", ")),
-                               kFravaerTrinn9.join(QStringLiteral(", ")),
-                               plasser(kKopierteFelt.size() + 10)),
-                      m_nyeElevAr);
+    BulkInsert elevAr(m_db, QStringLiteral("ElevAr"),
+                      QStringList{QStringLiteral("ElevId"), QStringLiteral("SkoleAr"),
+                                  QStringLiteral("KlasseId"), QStringLiteral("SkoleId")} +
+                          kKopierteFelt + kFravaerTrinn8 + kFravaerTrinn9);
+    for (const QVariantList& rad : std::as_const(m_nyeElevAr))
+        elevAr.add(rad);
+    elevAr.flush();
     m_resultat.nyeElever = int(m_nyeElevAr.size());
     OppdaterAvgiverskole();
 }
 
 void TKlasseoverforing::OppdaterAvgiverskole() {
     // The school attended in year 7 is kept once it is known: only an empty name is filled.
-    if (m_avgivere.isEmpty())
-        return;
-    QString sql = QStringLiteral("UPDATE Elev SET AvgiverskoleNavn = ?, "); // unchecked: if empty
-    m_db.execMany(sql + QStringLiteral("AvgiverskoleOrgnr = ? WHERE Id = ? AND (AvgiverskoleNavn "
-                                       "IS NULL OR AvgiverskoleNavn = '')"),
-                  m_avgivere);
+    // Every pupil gets the same values, so a statement takes a hundred pupils.
+    constexpr qsizetype kPerSetning = 100;
+    for (qsizetype fra = 0; fra < m_avgivere.size(); fra += kPerSetning) {
+        const QVariantList elever = m_avgivere.mid(fra, kPerSetning);
+        QString sql =
+            QStringLiteral("UPDATE Elev SET AvgiverskoleNavn = ?, "); // unchecked: if empty
+        m_db.exec(sql + QStringLiteral("AvgiverskoleOrgnr = ? WHERE Id IN (%1) AND "
+                                       "(AvgiverskoleNavn IS NULL OR AvgiverskoleNavn = '')")
+                            .arg(plasser(elever.size())),
+                  QVariantList{m_valg.skolenavn, m_valg.orgNr} + elever);
+    }
 }
 
 void TKlasseoverforing::KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId) {
@@ -307,12 +314,11 @@ void TKlasseoverforing::KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId) {
 bool TKlasseoverforing::kopierHeimkunnskap(const QSqlRecord& fra, const QSqlRecord* til,
                                            int nyElevArId) {
     // A row made meanwhile on another workstation stays as it is.
-    if (!til)
-        return insertIfAbsent(
-            m_db, QStringLiteral("ElevKarakter"),
-            kHeimkunnskapFelt + QStringList{QStringLiteral("SkoleId"), QStringLiteral("ElevArId"),
-                                            QStringLiteral("Termin"), QStringLiteral("KarakterId")},
-            feltverdier(fra) + QVariantList{m_valg.skoleId, nyElevArId, kVar, kHeimkunnskap});
+    if (!til) {
+        m_nyHeimkunnskap << feltverdier(fra) +
+                                QVariantList{m_valg.skoleId, nyElevArId, kVar, kHeimkunnskap};
+        return true;
+    }
     // Level 10 takes what it has nothing of; a value of its own that differs was set there
     // after an earlier run copied the grade, or while this run works, and keeps the row as it is.
     const QStringList mine = tekster(*til);
@@ -330,43 +336,87 @@ bool TKlasseoverforing::kopierHeimkunnskap(const QSqlRecord& fra, const QSqlReco
                              til->value(QStringLiteral("Id")), endringer);
 }
 
+void TKlasseoverforing::SkrivHeimkunnskap() {
+    const int skrevet = insertAllIfAbsent(
+        m_db, QStringLiteral("ElevKarakter"),
+        kHeimkunnskapFelt + QStringList{QStringLiteral("SkoleId"), QStringLiteral("ElevArId"),
+                                        QStringLiteral("Termin"), QStringLiteral("KarakterId")},
+        m_nyHeimkunnskap);
+    m_resultat.beholdtHeimkunnskap += int(m_nyHeimkunnskap.size()) - skrevet;
+    m_nyHeimkunnskap.clear();
+}
+
+namespace {
+
+// The classes and their successors as a table Kart (Nr, Gammel, Ny) for the statement after it.
+QString klassekart(qsizetype antall) {
+    QStringList rader{QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), CAST(? AS "
+                                     "DOUBLE PRECISION))")};
+    while (rader.size() < antall)
+        rader << QStringLiteral("(?, ?, ?)");
+    return QStringLiteral("WITH Kart (Nr, Gammel, Ny) AS (VALUES %1) ")
+        .arg(rader.join(QStringLiteral(", ")));
+}
+
 // The teacher copies find a class's rows by the class alone: the year, teacher and subject are
 // compared as expressions, so that no planner walks an index many classes share.
-void TKlasseoverforing::KopierKontaktLerer(int gammelKlasseId, int nyKlasseId) {
-    lerersetning(
-        QStringLiteral(
-            "INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) "
-            "SELECT CAST(? AS VARCHAR(9)), CAST(? AS DOUBLE PRECISION), k.LererId, k.SkoleId "
-            "FROM KontaktLerer k WHERE k.SkoleAr || '' = ? AND k.KlasseId = ? AND NOT EXISTS "
-            "(SELECT 1 FROM KontaktLerer n WHERE n.SkoleAr || '' = ? AND n.KlasseId = ? "
-            "AND n.LererId + 0 = k.LererId)"),
-        {m_valg.tilSkoleAr, nyKlasseId, m_valg.fraSkoleAr, gammelKlasseId, m_valg.tilSkoleAr,
-         nyKlasseId});
+const QString kKontaktLerer = QStringLiteral(
+    "INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) SELECT CAST(? AS "
+    "VARCHAR(9)), m.Ny, k.LererId, k.SkoleId FROM Kart m JOIN KontaktLerer k ON k.KlasseId = "
+    "m.Gammel WHERE k.SkoleAr || '' = ? AND NOT EXISTS (SELECT 1 FROM KontaktLerer n WHERE "
+    "n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = k.LererId) ORDER BY m.Nr, k.Id");
+const QString kFagLerer = QStringLiteral(
+    "INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) SELECT CAST(? AS "
+    "VARCHAR(9)), m.Ny, a.LererId, a.FagId, CAST(? AS DOUBLE PRECISION) FROM Kart m JOIN LererAr "
+    "a ON a.KlasseId = m.Gammel JOIN Lerer ON Lerer.Id = a.LererId WHERE a.SkoleAr || '' = ? AND "
+    "(Lerer.Sluttet IS NULL OR Lerer.Sluttet = FALSE) AND NOT EXISTS (SELECT 1 FROM LererAr n "
+    "WHERE n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = a.LererId AND n.FagId + "
+    "0 = a.FagId) ORDER BY m.Nr, a.Id");
+
+} // namespace
+
+void TKlasseoverforing::KopierLerere(const QList<Klassepar>& par) {
+    // All classes by one statement a table; should one fail, each class's own statement is run
+    // so that only the class that fails is passed over and told.
+    constexpr qsizetype kPerSetning = 500;
+    for (qsizetype fra = 0; fra < par.size(); fra += kPerSetning) {
+        const QList<Klassepar> del = par.mid(fra, kPerSetning);
+        if (!lerersetninger(del, false))
+            for (const Klassepar& p : del)
+                lerersetninger({p}, true);
+    }
 }
 
-void TKlasseoverforing::KopierFagLerer(int gammelKlasseId, int nyKlasseId) {
-    lerersetning(
-        QStringLiteral("INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) "
-                       "SELECT CAST(? AS VARCHAR(9)), CAST(? AS DOUBLE PRECISION), a.LererId, "
-                       "a.FagId, CAST(? AS DOUBLE PRECISION) FROM LererAr a "
-                       "JOIN Lerer ON Lerer.Id = a.LererId "
-                       "WHERE a.SkoleAr || '' = ? AND a.KlasseId = ? "
-                       "AND (Lerer.Sluttet IS NULL OR Lerer.Sluttet = FALSE) AND NOT EXISTS "
-                       "(SELECT 1 FROM LererAr n WHERE n.SkoleAr || '' = ? AND n.KlasseId = ? "
-                       "AND n.LererId + 0 = a.LererId AND n.FagId + 0 = a.FagId)"),
-        {m_valg.tilSkoleAr, nyKlasseId, m_valg.skoleId, m_valg.fraSkoleAr, gammelKlasseId,
-         m_valg.tilSkoleAr, nyKlasseId});
+bool TKlasseoverforing::lerersetninger(const QList<Klassepar>& par, bool fortell) {
+    QVariantList kart;
+    for (qsizetype i = 0; i < par.size(); ++i)
+        kart << int(i) << par[i].first << par[i].second;
+    const QString med = klassekart(par.size());
+    bool ok = lerersetning(
+        med + kKontaktLerer,
+        kart + QVariantList{m_valg.tilSkoleAr, m_valg.fraSkoleAr, m_valg.tilSkoleAr}, fortell);
+    if (m_valg.fagLerere)
+        ok = lerersetning(med + kFagLerer,
+                          kart + QVariantList{m_valg.tilSkoleAr, m_valg.skoleId, m_valg.fraSkoleAr,
+                                              m_valg.tilSkoleAr},
+                          fortell) &&
+             ok;
+    return ok;
 }
 
-void TKlasseoverforing::lerersetning(const QString& sql, const QVariantList& verdier) {
+bool TKlasseoverforing::lerersetning(const QString& sql, const QVariantList& verdier,
+                                     bool fortell) {
     // The teachers are a convenience: a class without them is still worth having, so their
     // failure undoes only this statement and is told after the run.
     try {
         Transaction t(m_db);
         m_db.exec(sql, verdier);
         t.commit();
+        return true;
     } catch (const DbError& feil) {
-        m_resultat.lererFeil.append({sql, feil});
+        if (fortell)
+            m_resultat.lererFeil.append({sql, feil});
+        return false;
     }
 }
 

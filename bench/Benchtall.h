@@ -4,8 +4,11 @@
 // program's own path beside the time of the same row work in plain SQL, and their ratio; each
 // time the median of alternating runs.
 
+#include "platform/db/Database.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -68,6 +71,63 @@ inline Valg lesValg(int argc, char** argv) {
             v.rask = true;
     }
     return v;
+}
+
+// The process's peak resident memory in MiB since it started or since toppFraNa().
+inline double toppMiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the peak of toppMiB() again from the memory in use now (Linux).
+inline void toppFraNa() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// Leaves the planner of a SQLite database without statistics, as a database is until its
+// first ANALYZE (the statistics are removed and the planner told so).
+inline void utenStatistikk(Database& db) {
+    if (db.kind() != ServerKind::Local ||
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"))
+                .toInt() == 0)
+        return;
+    db.exec(QStringLiteral("DELETE FROM sqlite_stat1"));
+    db.exec(QStringLiteral("ANALYZE sqlite_master"));
+}
+
+// A made-up pupil "Elev<nr>" of school 1 with a pupil year numbered `nr` in class `klasse` of
+// year `ar` (and the constant `verdier` in the pupil-year columns `felt`, each list led by a
+// comma); the pupil year's id.
+inline qint64 nyElev(Database& db, qint64 klasse, const QString& ar, int nr,
+                     const QString& felt = {}, const QString& verdier = {}) {
+    const qint64 elev = db.insertReturningId(
+        QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, SkoleId) VALUES (?, 'Kari', 1) "
+                       "RETURNING Id"),
+        {QStringLiteral("Elev%1").arg(nr)});
+    return db.insertReturningId(QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, "
+                                               "SkoleId%1) VALUES (?, ?, ?, ?, 1%2) RETURNING Id")
+                                    .arg(felt, verdier),
+                                {elev, ar, klasse, nr});
+}
+
+// With BENCH_TRACE=<ms> in the environment, every statement slower than that is printed to
+// stderr with its time: where a figure's time goes.
+inline void sporSakte() {
+    if (!qEnvironmentVariableIsSet("BENCH_TRACE"))
+        return;
+    const qint64 grense = qint64(qEnvironmentVariable("BENCH_TRACE").toDouble() * 1e6);
+    Database::setTraceHook([grense](const QString& sql, qint64 ns) {
+        if (ns >= grense)
+            std::fprintf(stderr, "TRACE %8.2f ms %s\n", double(ns) / 1e6,
+                         qPrintable(sql.simplified().left(160)));
+    });
 }
 
 // One line: "what  engine  db  program ms  plain SQL ms  ratio  goal".

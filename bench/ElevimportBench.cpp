@@ -1,10 +1,11 @@
 // How long the pupil-file import takes: a ";" file of 1,000 and of 10,000 pupils (25 a class,
 // each with a birth date, a personal number and two guardians that siblings share) into the
 // template database, on SQLite and, when a server is configured, on PostgreSQL (10,000 there
-// only without --quick); and 1,000 pupils into school 1 of a large generated database (SQLite,
-// --stor <Skole.db>, never written: every run works on a copy). Each figure stands beside the
-// same row work in plain SQL (look-ups in memory, one prepared INSERT a table) done in the same
-// run on a fresh copy of the same database. Run:
+// only without --quick); and 1,000 and 10,000 pupils into school 1 of a large generated
+// database (SQLite, --stor <Skole.db>, never written: every run works on a copy). Each figure
+// stands beside the same rows written set-based (the file loaded into a work table, then one
+// INSERT … SELECT a table through maps of file row to id, in one transaction) in the same run
+// on a fresh copy of the same database. Run:
 //   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/elevimport_bench
 //       [--stor build/bench-data/stor/Skole.db] [--quick]
 
@@ -15,8 +16,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-#include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -84,119 +83,138 @@ private:
     std::unique_ptr<Database> m_db;
 };
 
-QSqlQuery forbered(Database& db, const QString& sql) {
-    QSqlQuery q(db.connection());
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
-    return q;
-}
-
-QVariant kjor(QSqlQuery& q, const QVariantList& verdier) {
-    for (int i = 0; i < verdier.size(); ++i)
-        q.bindValue(i, verdier[i]);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    const QVariant id = q.next() ? q.value(0) : QVariant();
-    q.finish();
-    return id;
-}
-
 QString tekst(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-// The import's row work in plain SQL: the school's pupils and guardians read once into memory,
-// the classes found or made, then per row the pupil and its new guardians inserted (a pupil
-// found updated) and its pupil year inserted, each statement prepared once.
+// The rows of the file as a loader puts them into a work table: one row a line, the birth date
+// as a date and each guardian's name split into first and last name, as the import splits it.
+const char* const kInnKolonner =
+    "Rad, SkoleAr, Trinn, Klasse, Nr, Etternavn, Fornavn, Fodt, PersonNr, Adresse, PostNr, "
+    "Merknad, F1Fornavn, F1Etternavn, F1Mobil, F2Fornavn, F2Etternavn, F2Mobil";
+
+void lastInn(Database& db, const Forhandsvisning& kilde) {
+    db.exec(QStringLiteral(
+        "CREATE TEMP TABLE Inn (Rad INTEGER, SkoleAr VARCHAR(9), Trinn DOUBLE PRECISION, Klasse "
+        "VARCHAR(20), Nr DOUBLE PRECISION, Etternavn VARCHAR(50), Fornavn VARCHAR(50), Fodt DATE, "
+        "PersonNr VARCHAR(10), Adresse VARCHAR(100), PostNr VARCHAR(4), Merknad TEXT, F1Fornavn "
+        "VARCHAR(50), F1Etternavn VARCHAR(50), F1Mobil VARCHAR(20), F2Fornavn VARCHAR(50), "
+        "F2Etternavn VARCHAR(50), F2Mobil VARCHAR(20))"));
+    QVector<QVariantList> rader;
+    for (const QStringList& rad : kilde.rader) {
+        QVariantList v{int(rader.size()),
+                       rad[1],
+                       rad[2].toDouble(),
+                       rad[3],
+                       rad[4].toDouble(),
+                       rad[5],
+                       rad[6],
+                       QDate::fromString(rad[7], QStringLiteral("ddMMyyyy")),
+                       rad[8],
+                       tekst(rad[9]),
+                       tekst(rad[10]),
+                       QString(rad[36]).replace(QStringLiteral("/n"), QStringLiteral("\n"))};
+        for (int navn : {13, 18}) {
+            const qsizetype mellom = rad[navn].indexOf(u' ');
+            v << rad[navn].left(mellom) << rad[navn].mid(mellom + 1) << rad[navn == 13 ? 25 : 26];
+        }
+        rader << v;
+    }
+    db.execMany(
+        QStringLiteral("INSERT INTO Inn (%1) VALUES (%2)")
+            .arg(QString::fromUtf8(kInnKolonner), QStringList(18, QStringLiteral("?")).join(u',')),
+        rader);
+    db.exec(QStringLiteral("CREATE INDEX InnElev ON Inn (Fodt, PersonNr)"));
+}
+
+int endret(Database& db, const QString& sql, const QVariantList& verdier) {
+    return db.exec(sql, verdier).numRowsAffected();
+}
+
+// The import's row work in set-based SQL: the file loaded into a work table, then classes,
+// guardians, pupils found (updated) or new, and pupil years each written by one statement,
+// with maps from file row to pupil and guardian made by joins, all in one transaction.
 Resultat grunnlinje(Database& db, const Forhandsvisning& kilde, const Skolekontekst& skole) {
     Resultat r;
+    const QVariant s = skole.skoleId;
     Transaction t(db);
-    QHash<QString, int> klasser;
-    for (const TKlasser& k : kilde.klasser) {
-        QVariant id =
-            db.scalar(QStringLiteral("SELECT Id FROM Klasse WHERE SkoleId = ? AND "
-                                     "SkoleAr = ? AND KlasseTrinn = ? AND KlasseNavn = ?"),
-                      {skole.skoleId, k.SkoleAr, k.KlasseTrinn, k.Navn});
-        if (id.isNull()) {
-            ++r.nyeKlasser;
-            id = db.insertReturningId(QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, "
-                                                     "KlasseNavn, SkoleId) VALUES (?, ?, ?, ?) "
-                                                     "RETURNING Id"),
-                                      {k.SkoleAr, k.KlasseTrinn, k.Navn, skole.skoleId});
-        }
-        klasser.insert(k.Navn, id.toInt());
-    }
-    QHash<QString, int> elever, foresatte;
-    QSqlQuery les = db.exec(QStringLiteral("SELECT Id, Født, PersonNr FROM Elev WHERE SkoleId = ?"),
-                            {skole.skoleId});
-    while (les.next())
-        elever.insert(les.value(1).toString() + u'|' + les.value(2).toString(),
-                      les.value(0).toInt());
-    les = db.exec(
-        QStringLiteral("SELECT Id, Fornavn, Etternavn, Mobil FROM Foresatt WHERE SkoleId = ?"),
-        {skole.skoleId});
-    while (les.next())
-        foresatte.insert(les.value(1).toString() + u'|' + les.value(2).toString() + u'|' +
-                             les.value(3).toString(),
-                         les.value(0).toInt());
-    les.finish();
-    const char* elevKolonner = "Etternavn = ?, Fornavn = ?, Født = ?, PersonNr = ?, Adresse = ?, "
-                               "PostNr = ?, Merknad = ?, Kjonn = ?, TilVIGO = ?, Foresatt1Id = ?, "
-                               "Foresatt2Id = ?";
-    QSqlQuery nyElev = forbered(
-        db, QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Født, PersonNr, Adresse, PostNr, "
-                           "Merknad, Kjonn, TilVIGO, Foresatt1Id, Foresatt2Id, SkoleId) VALUES (?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING Id"));
-    QSqlQuery endreElev = forbered(
-        db, QStringLiteral("UPDATE Elev SET %1 WHERE Id = ?").arg(QString::fromUtf8(elevKolonner)));
-    QSqlQuery nyForesatt =
-        forbered(db, QStringLiteral("INSERT INTO Foresatt (Fornavn, Etternavn, Mobil, "
-                                    "Type, SkoleId) VALUES (?, ?, ?, 1, ?) "
-                                    "RETURNING Id"));
-    QSqlQuery nyttElevAr = forbered(
-        db, QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, Nr, Malform, "
-                           "Term1FravTimer, Term2FravTimer, Term1FravDager, Term2FravDager) VALUES "
-                           "(?, ?, ?, ?, ?, '', 0, 0, 0, 0)"));
-    for (const QStringList& rad : kilde.rader) {
-        QVariantList foresatt;
-        for (int navn : {13, 18}) {
-            const int mobil = navn == 13 ? 25 : 26;
-            const int mellom = rad[navn].indexOf(u' ');
-            const QString fornavn = rad[navn].left(mellom), etternavn = rad[navn].mid(mellom + 1);
-            const QString nokkel = fornavn + u'|' + etternavn + u'|' + rad[mobil];
-            int id = foresatte.value(nokkel);
-            if (!id) {
-                ++r.nyeForesatte;
-                id = kjor(nyForesatt, {fornavn, etternavn, rad[mobil], skole.skoleId}).toInt();
-                foresatte.insert(nokkel, id);
-            }
-            foresatt << id;
-        }
-        const QDate fodt = QDate::fromString(rad[7], QStringLiteral("ddMMyyyy"));
-        const QString nokkel = fodt.toString(Qt::ISODate) + u'|' + rad[8];
-        QVariantList verdier{rad[5],
-                             rad[6],
-                             fodt,
-                             rad[8],
-                             tekst(rad[9]),
-                             tekst(rad[10]),
-                             QString(rad[36]).replace(QStringLiteral("/n"), QStringLiteral("\n")),
-                             QStringLiteral("J"),
-                             true,
-                             foresatt[0],
-                             foresatt[1]};
-        int elev = elever.value(nokkel);
-        if (elev) {
-            ++r.oppdaterteElever;
-            kjor(endreElev, verdier << elev);
-        } else {
-            ++r.nyeElever;
-            elev = kjor(nyElev, verdier << skole.skoleId).toInt();
-            elever.insert(nokkel, elev);
-        }
-        ++r.nyeElevAr;
-        kjor(nyttElevAr, {elev, rad[1], klasser.value(rad[3]), skole.skoleId, rad[4].toDouble()});
-    }
+    lastInn(db, kilde);
+    r.nyeKlasser = endret(
+        db,
+        QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, KlasseNavn, SkoleId) SELECT "
+                       "DISTINCT SkoleAr, Trinn, Klasse, CAST(? AS DOUBLE PRECISION) FROM Inn i "
+                       "WHERE NOT EXISTS (SELECT 1 "
+                       "FROM Klasse k WHERE k.SkoleId = ? AND k.SkoleAr = i.SkoleAr AND "
+                       "k.KlasseTrinn = i.Trinn AND k.KlasseNavn = i.Klasse)"),
+        {s, s});
+    // Each guardian of the file once, by first name, last name and mobile.
+    db.exec(QStringLiteral("CREATE TEMP TABLE G AS SELECT Fornavn, Etternavn, Mobil, MIN(Rad) AS "
+                           "Rad FROM (SELECT F1Fornavn AS Fornavn, F1Etternavn AS Etternavn, "
+                           "F1Mobil AS Mobil, 2 * Rad AS Rad FROM Inn UNION ALL SELECT F2Fornavn, "
+                           "F2Etternavn, F2Mobil, 2 * Rad + 1 FROM Inn) a GROUP BY Fornavn, "
+                           "Etternavn, Mobil"));
+    db.exec(QStringLiteral("CREATE INDEX GNavn ON G (Fornavn, Etternavn, Mobil)"));
+    const QString foresattKart = QStringLiteral(
+        "CREATE TEMP TABLE %1 AS SELECT g.Fornavn, g.Etternavn, g.Mobil, MIN(f.Id) AS Id FROM "
+        "Foresatt f JOIN G g ON g.Fornavn = f.Fornavn AND g.Etternavn = f.Etternavn AND g.Mobil = "
+        "f.Mobil WHERE f.SkoleId = %2 GROUP BY g.Fornavn, g.Etternavn, g.Mobil");
+    db.exec(foresattKart.arg(QStringLiteral("GFunnet")).arg(skole.skoleId));
+    r.nyeForesatte = endret(
+        db,
+        QStringLiteral("INSERT INTO Foresatt (Fornavn, Etternavn, Mobil, Type, SkoleId) SELECT "
+                       "g.Fornavn, g.Etternavn, g.Mobil, 1, CAST(? AS DOUBLE PRECISION) FROM G g "
+                       "WHERE NOT EXISTS (SELECT 1 "
+                       "FROM GFunnet n WHERE n.Fornavn = g.Fornavn AND n.Etternavn = g.Etternavn "
+                       "AND n.Mobil = g.Mobil) ORDER BY g.Rad"),
+        {s});
+    db.exec(foresattKart.arg(QStringLiteral("GKart")).arg(skole.skoleId));
+    db.exec(QStringLiteral("CREATE INDEX GKartNavn ON GKart (Fornavn, Etternavn, Mobil)"));
+    // The file row of each pupil the school has already.
+    const QString elevKart = QStringLiteral(
+        "CREATE TEMP TABLE %1 AS SELECT i.Rad, MIN(e.Id) AS Id FROM Elev e JOIN Inn i ON i.Fodt = "
+        "e.Født AND i.PersonNr = e.PersonNr WHERE e.SkoleId = %2 GROUP BY i.Rad");
+    db.exec(elevKart.arg(QStringLiteral("EFunnet")).arg(skole.skoleId));
+    const QString verdier = QStringLiteral(
+        "i.Etternavn, i.Fornavn, i.Fodt, i.PersonNr, i.Adresse, i.PostNr, i.Merknad, 'J', TRUE, "
+        "(SELECT Id FROM GKart g WHERE g.Fornavn = i.F1Fornavn AND g.Etternavn = i.F1Etternavn AND "
+        "g.Mobil = i.F1Mobil), (SELECT Id FROM GKart g WHERE g.Fornavn = i.F2Fornavn AND "
+        "g.Etternavn = i.F2Etternavn AND g.Mobil = i.F2Mobil)");
+    r.oppdaterteElever = endret(
+        db,
+        QStringLiteral("UPDATE Elev SET (Etternavn, Fornavn, Født, PersonNr, Adresse, PostNr, "
+                       "Merknad, Kjonn, TilVIGO, Foresatt1Id, Foresatt2Id) = (SELECT %1 FROM Inn i "
+                       "JOIN EFunnet n ON n.Rad = i.Rad WHERE n.Id = Elev.Id ORDER BY i.Rad DESC "
+                       "LIMIT 1) WHERE Id IN (SELECT Id FROM EFunnet)")
+            .arg(verdier),
+        {});
+    r.nyeElever = endret(
+        db,
+        QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Født, PersonNr, Adresse, PostNr, "
+                       "Merknad, Kjonn, TilVIGO, Foresatt1Id, Foresatt2Id, SkoleId) SELECT %1, "
+                       "CAST(? AS DOUBLE PRECISION) "
+                       "FROM Inn i WHERE NOT EXISTS (SELECT 1 FROM EFunnet n WHERE n.Rad = i.Rad) "
+                       "ORDER BY i.Rad")
+            .arg(verdier),
+        {s});
+    db.exec(elevKart.arg(QStringLiteral("EKart")).arg(skole.skoleId));
+    db.exec(QStringLiteral("CREATE INDEX EKartRad ON EKart (Rad)"));
+    // Each class of the file once, with its id.
+    db.exec(QStringLiteral("CREATE TEMP TABLE KKart AS SELECT i.SkoleAr, i.Trinn, i.Klasse, "
+                           "(SELECT MIN(k.Id) FROM Klasse k WHERE k.SkoleId = %1 AND k.SkoleAr = "
+                           "i.SkoleAr AND k.KlasseTrinn = i.Trinn AND k.KlasseNavn = i.Klasse) AS "
+                           "Id FROM (SELECT DISTINCT SkoleAr, Trinn, Klasse FROM Inn) i")
+                .arg(skole.skoleId));
+    db.exec(QStringLiteral("CREATE INDEX KKartKlasse ON KKart (SkoleAr, Trinn, Klasse)"));
+    r.nyeElevAr = endret(
+        db,
+        QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, Nr, Malform, "
+                       "Term1FravTimer, Term2FravTimer, Term1FravDager, Term2FravDager) SELECT "
+                       "n.Id, i.SkoleAr, k.Id, CAST(? AS DOUBLE PRECISION), i.Nr, '', 0, 0, 0, 0 "
+                       "FROM Inn i JOIN EKart n ON n.Rad = i.Rad JOIN KKart k ON k.SkoleAr = "
+                       "i.SkoleAr AND k.Trinn = i.Trinn AND k.Klasse = i.Klasse ORDER BY i.Rad"),
+        {s});
+    for (const char* tabell : {"Inn", "G", "GFunnet", "GKart", "EFunnet", "EKart", "KKart"})
+        db.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(tabell)));
     t.commit();
     return r;
 }
@@ -210,8 +228,11 @@ QString telling(const Resultat& r) {
         .arg(r.nyeElevAr);
 }
 
-void maal(const QString& motor, ServerKind kind, const QString& database, const QString& kildefil,
-          int antall, int runder, const QString& mal) {
+// Measures one import; `tusen`, when given, is the same import of 1,000 rows, which the time
+// should grow from in proportion to the rows.
+Benchtall::Par maal(const QString& motor, ServerKind kind, const QString& database,
+                    const QString& kildefil, int antall, int runder,
+                    const Benchtall::Par* tusen = nullptr) {
     Fersk fersk(kind, kildefil);
     fersk.lag();
     const QString ar =
@@ -233,36 +254,42 @@ void maal(const QString& motor, ServerKind kind, const QString& database, const 
                      qPrintable(telling(grunn)));
         std::exit(1);
     }
+    QString mal = QStringLiteral("goal <= 3x plain SQL");
+    if (tusen && tusen->program > 0)
+        mal += QStringLiteral(", x%1 the 1,000 rows (goal <= 12x)")
+                   .arg(p.program / tusen->program, 0, 'f', 1);
     Benchtall::skriv(QStringLiteral("pupil-file import, %1 rows").arg(antall), motor, database, p,
                      mal);
+    return p;
+}
+
+// The import of 1,000 and (unless `bare1000`) of 10,000 rows into `kildefil`.
+void toStorrelser(const QString& motor, ServerKind kind, const QString& database,
+                  const QString& kildefil, bool rask, bool bare1000) {
+    const Benchtall::Par tusen = maal(motor, kind, database, kildefil, 1000, rask ? 3 : 5);
+    if (!bare1000)
+        maal(motor, kind, database, kildefil, 10000, rask ? 1 : 3, &tusen);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList argumenter = app.arguments();
-    const bool rask = argumenter.contains(QStringLiteral("--quick"));
-    const qsizetype storArg = argumenter.indexOf(QStringLiteral("--stor"));
-    const QString stor =
-        storArg > 0 && storArg + 1 < argumenter.size() ? argumenter[storArg + 1] : QString();
+    Benchtall::sporSakte();
+    const Benchtall::Valg v = Benchtall::lesValg(argc, argv);
     const QString mal = TestDb::templateFile();
     const QString sqlite = QStringLiteral("sqlite"), pg = QStringLiteral("postgresql");
     const QString tmpl = QStringLiteral("template");
     try {
-        maal(sqlite, ServerKind::Local, tmpl, mal, 1000, rask ? 3 : 5, {});
-        maal(sqlite, ServerKind::Local, tmpl, mal, 10000, rask ? 1 : 3,
-             QStringLiteral("goal <= 2 s, <= 3x plain SQL, <= 12x the 1,000 rows"));
-        if (!stor.isEmpty())
-            maal(sqlite, ServerKind::Local, QStringLiteral("large"), stor, 1000, rask ? 3 : 5, {});
-        if (TestDb::postgresConfigured()) {
-            maal(pg, ServerKind::Remote, tmpl, mal, 1000, rask ? 3 : 5,
-                 QStringLiteral("goal <= 2 s"));
-            if (!rask)
-                maal(pg, ServerKind::Remote, tmpl, mal, 10000, 3, {});
-        }
+        toStorrelser(sqlite, ServerKind::Local, tmpl, mal, v.rask, false);
+        if (!v.stor.isEmpty())
+            toStorrelser(sqlite, ServerKind::Local, QStringLiteral("large"), v.stor, v.rask,
+                         v.rask);
+        if (TestDb::postgresConfigured())
+            toStorrelser(pg, ServerKind::Remote, tmpl, mal, v.rask, v.rask);
     } catch (const DbError& feil) {
-        std::fprintf(stderr, "elevimport_bench: %s\n", qPrintable(feil.message()));
+        std::fprintf(stderr, "elevimport_bench: %s\n%s\n", qPrintable(feil.message()),
+                     qPrintable(feil.detail()));
         return 1;
     }
     return 0;

@@ -1,6 +1,8 @@
 // How fast the grade book opens a class: a 30-pupil class with about 150 grade columns, every
-// field graded, on the template; and the class read of the grade book on a large generated
-// database (--stor <Skole.db>, read only), beside the same rows read in plain SQL. Run offscreen:
+// field graded in both terms, on the template and on a copy of a large generated database
+// (--stor <Skole.db>, never written), there without and with planner statistics. The form's
+// show and the class read stand beside the same pupils and grades read by one set-based
+// statement. Run offscreen:
 //   QT_QPA_PLATFORM=offscreen SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/karakter_bench
 //       [--stor build/bench-data/stor/Skole.db] [--quick]
 
@@ -56,7 +58,8 @@ void fleireFag(Database& db) {
     }
 }
 
-void fyll(Database& db) {
+// Returns the first class's id.
+qint64 fyll(Database& db) {
     fleireFag(db);
     db.exec(QStringLiteral("UPDATE FagVis SET Vis = TRUE"));
     QVector<int> felt;
@@ -66,41 +69,59 @@ void fyll(Database& db) {
     while (q.next())
         felt << q.value(0).toInt();
     Transaction t(db);
+    qint64 forste = 0;
     for (const char* navn : {"10A", "10B"}) {
         const qint64 klasse = db.insertReturningId(
             QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseNavn, KlasseTrinn, SkoleId) "
                            "VALUES (?, ?, 10, 1) RETURNING Id"),
             {kAar, QString::fromUtf8(navn)});
+        forste = forste ? forste : klasse;
         QVector<QVariantList> karakterer;
         for (int nr = 1; nr <= 30; ++nr) {
-            const qint64 elev = db.insertReturningId(
-                QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, SkoleId) VALUES (?, 'Kari', "
-                               "1) RETURNING Id"),
-                {QStringLiteral("Elev%1").arg(nr)});
-            const qint64 elevAr = db.insertReturningId(
-                QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, Nr, SkoleId) "
-                               "VALUES (?, ?, ?, ?, 1) RETURNING Id"),
-                {elev, kAar, klasse, nr});
-            for (int f : felt)
-                karakterer << QVariantList{elevAr, QStringLiteral("H"), f,
-                                           QString::number(nr % 6 + 1)};
+            const qint64 elevAr = Benchtall::nyElev(db, klasse, kAar, nr);
+            for (const char* termin : {"H", "V"})
+                for (int f : felt)
+                    karakterer << QVariantList{elevAr, QString::fromUtf8(termin), f,
+                                               QString::number(nr % 6 + 1)};
         }
         db.execMany(QStringLiteral("INSERT INTO ElevKarakter (ElevArId, Termin, KarakterId, "
                                    "Karakter, SkoleId) VALUES (?, ?, ?, ?, 1)"),
                     karakterer);
     }
     t.commit();
+    return forste;
 }
 
-// The grade book's read of one class (pupils, projects, grades of the term) beside the same
-// pupil and grade rows read in plain SQL by the pupil-year index; the grade rows counted equal.
-void klasselesing(Database& db, const QString& hvor, int klasseId, const QString& ar, int runder) {
-    const QString termin = QStringLiteral("V");
-    const GradeLayout layout = GradeLayout::les(db, {1, ar, QStringLiteral("GR")});
+const QString kTermin = QStringLiteral("V");
+
+QString motorAv(Database& db) {
+    return db.kind() == ServerKind::Local ? QStringLiteral("sqlite") : QStringLiteral("postgresql");
+}
+
+// The baseline: the class's pupils with their grades of the term in one set-based statement by
+// the class and pupil-year indexes; the grades of a field the grid shows, counted.
+int settbasert(Database& db, const GradeLayout& layout, qint64 klasseId) {
+    int rader = 0;
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT ElevAr.Id, Elev.Etternavn, Elev.Fornavn, k.KarakterId, k.Karakter "
+                       "FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId LEFT JOIN ElevKarakter k "
+                       "ON k.ElevArId = ElevAr.Id AND k.Termin || '' = ? WHERE ElevAr.KlasseId = "
+                       "? AND (ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE) ORDER BY "
+                       "ElevAr.Nr, Elev.Etternavn"),
+        {kTermin, klasseId});
+    while (q.next())
+        rader += !q.value(3).isNull() && layout.kolonneForFelt(q.value(3).toInt()) >= 0 ? 1 : 0;
+    return rader;
+}
+
+// The grade book's read of one class (pupils, projects, grades of the term) beside the
+// baseline; the grade rows counted equal.
+void klasselesing(Database& db, const QString& hvor, qint64 klasseId, int runder) {
+    const GradeLayout layout = GradeLayout::les(db, {1, kAar, QStringLiteral("GR")});
     KlasseUtvalg u;
-    u.klasseId = klasseId;
-    u.skoleAr = ar;
-    u.termin = termin;
+    u.klasseId = int(klasseId);
+    u.skoleAr = kAar;
+    u.termin = kTermin;
     int programRader = 0, sqlRader = 0;
     const Benchtall::Par p = Benchtall::alternerende(
         runder,
@@ -109,69 +130,65 @@ void klasselesing(Database& db, const QString& hvor, int klasseId, const QString
             for (const ElevRad& e : KlasseSnapshot::les(db, layout, u).elever)
                 programRader += int(e.karakterer.size());
         },
-        [&] {
-            sqlRader = 0;
-            QStringList ider;
-            QSqlQuery elever = db.exec(
-                QStringLiteral("SELECT ElevAr.Id, Elev.Etternavn FROM ElevAr JOIN Elev ON Elev.Id "
-                               "= ElevAr.ElevId WHERE ElevAr.KlasseId = ? AND (ElevAr.Sluttet IS "
-                               "NULL OR ElevAr.Sluttet = FALSE)"),
-                {klasseId});
-            while (elever.next())
-                ider << elever.value(0).toString();
-            if (ider.isEmpty())
-                return;
-            // By the pupil-year index, one pupil year at a time; the term is checked here.
-            for (const QString& id : ider) {
-                QSqlQuery k = db.exec(QStringLiteral("SELECT KarakterId, Karakter, Termin FROM "
-                                                     "ElevKarakter WHERE ElevArId = ?"),
-                                      {id.toInt()});
-                while (k.next())
-                    sqlRader += k.value(2).toString() == termin &&
-                                        layout.kolonneForFelt(k.value(0).toInt()) >= 0
-                                    ? 1
-                                    : 0;
-            }
-        });
+        [&] { sqlRader = settbasert(db, layout, klasseId); });
     if (programRader != sqlRader)
         std::printf("!! %s: the grade book read %d grades, plain SQL %d\n", qPrintable(hvor),
                     programRader, sqlRader);
     Benchtall::skriv(QStringLiteral("grade book, read a class (%1 grades)").arg(programRader),
-                     db.kind() == ServerKind::Local ? QStringLiteral("sqlite")
-                                                    : QStringLiteral("postgresql"),
-                     hvor, p, QStringLiteral("goal <= 100 ms, <= 2x template"));
+                     motorAv(db), hvor, p, QStringLiteral("goal <= 3x plain SQL"));
 }
 
-// The largest year-10 class of school 1 with spring grades in the large database.
+// The open grade book shown again on the class (as after a school, year or term change),
+// beside the baseline.
+void visning(TFRM_Karakter& skjema, Database& db, const QString& hvor, qint64 klasseId,
+             int runder) {
+    const GradeLayout layout = GradeLayout::les(db, {1, kAar, QStringLiteral("GR")});
+    skjema.CB_Klasse->setCurrentIndex(skjema.CB_Klasse->findData(int(klasseId)));
+    const Benchtall::Par p = Benchtall::alternerende(
+        runder, [&] { skjema.FormShow(); }, [&] { (void)settbasert(db, layout, klasseId); });
+    if (skjema.CB_Klasse->currentData().toLongLong() != klasseId)
+        std::printf("!! %s: the grade book shows another class\n", qPrintable(hvor));
+    Benchtall::skriv(
+        QStringLiteral("grade book, show a %1-pupil class").arg(skjema.dxMemGrid.rowCount()),
+        motorAv(db), hvor, p, QStringLiteral("goal <= 100 ms"));
+}
+
+void logPaa(TestInnlogging::Innlogget& inn) {
+    inn.loggPaa();
+    AktivtSkoleAr = kAar;
+    AktivTermin = kTermin;
+    AktivSkoleType = QStringLiteral("GR");
+    AktivMalform = QStringLiteral("BM");
+}
+
+// The same two classes added to a copy of the large generated database, shown and read there
+// without planner statistics (as generated) and with them.
 void storDatabase(const QString& fil, int runder) {
-    ConnectionParams c;
-    c.kind = ServerKind::Local;
-    c.dataFolder = QFileInfo(fil).absolutePath();
-    Database db;
-    db.open(c);
-    QSqlQuery q = db.exec(QStringLiteral(
-        "SELECT Klasse.Id, Klasse.SkoleAr, COUNT(*) FROM Klasse JOIN ElevAr ON ElevAr.KlasseId = "
-        "Klasse.Id WHERE Klasse.SkoleId = 1 AND Klasse.KlasseTrinn = 10 AND EXISTS (SELECT 1 "
-        "FROM ElevKarakter WHERE ElevKarakter.ElevArId = ElevAr.Id AND ElevKarakter.Termin = 'V') "
-        "GROUP BY Klasse.Id, Klasse.SkoleAr ORDER BY COUNT(*) DESC, Klasse.Id LIMIT 1"));
-    if (!q.next()) {
-        std::printf("no year-10 class with spring grades in %s\n", qPrintable(fil));
-        return;
-    }
-    klasselesing(db, QStringLiteral("large"), q.value(0).toInt(), q.value(1).toString(), runder);
+    TestInnlogging::Innlogget inn(fil);
+    const qint64 klasse = fyll(inn.db());
+    logPaa(inn);
+    TFRM_Karakter skjema;
+    skjema.resize(1200, 700);
+    skjema.show();
+    skjema.FormShow();
+    Benchtall::utenStatistikk(inn.db());
+    visning(skjema, inn.db(), QStringLiteral("large, no stats"), klasse, runder);
+    klasselesing(inn.db(), QStringLiteral("large, no stats"), klasse, runder);
+    inn.db().updateStatistics();
+    visning(skjema, inn.db(), QStringLiteral("large"), klasse, runder);
+    klasselesing(inn.db(), QStringLiteral("large"), klasse, runder);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const auto [stor, rask] = Benchtall::lesValg(argc, argv);
+    const int runder = rask ? 3 : 9;
     TestInnlogging::Innlogget inn(ServerKind::Local);
-    fyll(inn.db());
-    inn.loggPaa();
-    AktivtSkoleAr = kAar;
+    const qint64 klasse = fyll(inn.db());
+    logPaa(inn);
     AktivTermin = QStringLiteral("H");
-    AktivSkoleType = QStringLiteral("GR");
-    AktivMalform = QStringLiteral("BM");
     TFRM_Karakter skjema;
     skjema.resize(1200, 700);
     skjema.show();
@@ -188,18 +205,11 @@ int main(int argc, char** argv) {
                skjema.CB_Klasse->setCurrentIndex(1 - skjema.CB_Klasse->currentIndex());
            }));
     report("refresh the class", millis([&] { skjema.K_FriskOppDataClick(); }));
-    AktivTermin = QStringLiteral("V");
+    AktivTermin = kTermin;
     report("show again after a term change", millis([&] { skjema.FormShow(); }));
     report("edit toggle (write access re-applied)", millis([&] { skjema.Skrivetilgang(); }));
-
-    const auto [stor, rask] = Benchtall::lesValg(argc, argv);
-    const int runder = rask ? 3 : 9;
-    QSqlQuery klasse = inn.db().exec(
-        QStringLiteral("SELECT Id FROM Klasse WHERE SkoleAr = ? ORDER BY Id LIMIT 1"), {kAar});
-    if (klasse.next()) {
-        inn.db().exec(QStringLiteral("UPDATE ElevKarakter SET Termin = 'V'"));
-        klasselesing(inn.db(), QStringLiteral("template"), klasse.value(0).toInt(), kAar, runder);
-    }
+    visning(skjema, inn.db(), QStringLiteral("template"), klasse, runder);
+    klasselesing(inn.db(), QStringLiteral("template"), klasse, runder);
     if (!stor.isEmpty())
         storDatabase(stor, runder);
     return 0;

@@ -1,9 +1,10 @@
 // How long merging a large school from another installation takes: a school of 10,000 pupils
 // (1,000 with --quick) with two guardians each, 40 classes, 50 staff and 20 grades per pupil is
 // merged from an unpacked SQLite copy into a template database, beside a plain-SQL copy of the
-// same rows (each row read, its references turned through maps of old to new ids, and inserted
-// through one prepared statement a table, in one transaction). Medians of alternating runs; the
-// merged rows are removed between runs. Run with the template database (and SKOLE_TEST_PG for
+// same rows written set-based in one transaction (SQLite: the source attached, one INSERT …
+// SELECT a table; PostgreSQL: multi-row INSERTs), the ids moved by one offset a table so that
+// references turn by addition. Medians of alternating runs; the merged rows are removed
+// between runs. Run with the template database (and SKOLE_TEST_PG for
 // PostgreSQL as well):
 //   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/skolefusjon_bench [--quick]
 
@@ -17,9 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -94,19 +95,6 @@ const Kopi kKopier[] = {
     {"ElevKarakter", {{"ElevArId", "ElevAr"}}},
 };
 
-QSqlQuery sql(Database& db, const QString& tekst) {
-    QSqlQuery q(db.connection());
-    q.setForwardOnly(true);
-    if (!q.prepare(tekst))
-        qFatal("%s: %s", qPrintable(tekst), qPrintable(q.lastError().text()));
-    return q;
-}
-
-void kjor(QSqlQuery& q) {
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(q.lastQuery()), qPrintable(q.lastError().text()));
-}
-
 // The columns of `tabell` other than its id and school (both databases have the same schema).
 QVector<FieldDef> kolonner(Database& kilde, const QString& tabell) {
     QVector<FieldDef> ut;
@@ -114,6 +102,13 @@ QVector<FieldDef> kolonner(Database& kilde, const QString& tabell) {
         if (f.name.compare(u"Id", Qt::CaseInsensitive) &&
             f.name.compare(u"SkoleId", Qt::CaseInsensitive))
             ut << f;
+    return ut;
+}
+
+QStringList navn(const QVector<FieldDef>& felter) {
+    QStringList ut;
+    for (const FieldDef& f : felter)
+        ut << f.name;
     return ut;
 }
 
@@ -128,74 +123,135 @@ QVariant somType(const FieldDef& f, const QVariant& v) {
     return v;
 }
 
-using Kart = QHash<QString, QHash<qint64, qint64>>;
+// How far each table's ids move: the source school's rows get ids after the target's last.
+using Forskyvning = QHash<QString, qint64>;
 
-// Copies the rows of one table (the school's own row when `skoleRad`); returns how many.
-qint64 kopierTabell(Database& kilde, Database& maal, const QString& tabell,
-                    const QVector<QPair<const char*, const char*>>& pekere, bool skoleRad,
-                    int skole, int nySkole, Kart& kart, qint64* nyId = nullptr) {
-    const QVector<FieldDef> felter = kolonner(kilde, tabell);
-    QStringList k;
-    for (const FieldDef& f : felter)
-        k << f.name;
-    const QStringList inn = skoleRad ? k : k + QStringList{QStringLiteral("SkoleId")};
-    const bool husk = skoleRad || tabell != u"ElevKarakter";
-    QSqlQuery les =
-        sql(kilde, QStringLiteral("SELECT Id, %1 FROM %2 WHERE %3 = ? ORDER BY Id")
-                       .arg(k.join(u','), tabell,
-                            skoleRad ? QStringLiteral("Id") : QStringLiteral("SkoleId")));
-    les.bindValue(0, skole);
-    kjor(les);
-    QSqlQuery skriv = sql(maal, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
-                                    .arg(tabell, inn.join(u','),
-                                         QStringList(inn.size(), QStringLiteral("?")).join(u','),
-                                         husk ? QStringLiteral(" RETURNING Id") : QString()));
-    QVector<int> pekerPlass;
-    QVector<QString> pekerVia;
-    for (const auto& [felt, via] : pekere) {
-        pekerPlass << int(k.indexOf(QString::fromUtf8(felt)));
-        pekerVia << QString::fromUtf8(via);
-    }
-    qint64 antall = 0;
-    QHash<qint64, qint64>& egne = kart[tabell];
-    while (les.next()) {
-        for (int i = 0; i < k.size(); ++i)
-            skriv.bindValue(i, somType(felter[i], les.value(i + 1)));
-        for (int p = 0; p < pekerPlass.size(); ++p) {
-            const QVariant v = les.value(pekerPlass[p] + 1);
-            if (!v.isNull())
-                skriv.bindValue(pekerPlass[p],
-                                kart[pekerVia[p]].value(v.toLongLong(), v.toLongLong()));
-        }
-        if (!skoleRad)
-            skriv.bindValue(k.size(), nySkole);
-        kjor(skriv);
-        if (husk && skriv.next()) {
-            egne.insert(les.value(0).toLongLong(), skriv.value(0).toLongLong());
-            if (nyId)
-                *nyId = skriv.value(0).toLongLong();
-        }
-        skriv.finish();
-        ++antall;
-    }
-    return antall;
+qint64 forskyvning(Database& maal, Database& kilde, const QString& tabell, int skole) {
+    const qint64 fra =
+        kilde
+            .scalar(QStringLiteral("SELECT MIN(Id) FROM %1 WHERE SkoleId = ?").arg(tabell), {skole})
+            .toLongLong();
+    return maal.scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM %1").arg(tabell))
+               .toLongLong() +
+           1 - fra;
 }
 
-// The plain-SQL copy; returns the rows written.
+// How much the field moves: the offset of the table it points into, or (not a reference) 0.
+qint64 flyttAv(const QString& felt, const Kopi& kopi, const Forskyvning& flytt) {
+    for (const auto& [peker, via] : kopi.pekere)
+        if (felt == QString::fromUtf8(peker))
+            return flytt.value(QString::fromUtf8(via));
+    return 0;
+}
+
+// The SELECT list that copies one table's rows: ids moved, references turned through the
+// tables copied before, the new school.
+QString utvalg(const QStringList& k, const Kopi& kopi, const Forskyvning& flytt, qint64 nySkole) {
+    QStringList ut{QStringLiteral("Id + %1").arg(flytt.value(QString::fromUtf8(kopi.tabell)))};
+    for (const QString& felt : k) {
+        const qint64 d = flyttAv(felt, kopi, flytt);
+        ut << (d ? QStringLiteral("%1 + %2").arg(felt).arg(d) : felt);
+    }
+    return (ut << QString::number(nySkole)).join(u',');
+}
+
+// The same rows read from the file and sent in multi-row INSERTs, the ids moved in memory.
+qint64 sendRader(Database& kilde, Database& maal, const QString& inn, const Kopi& kopi,
+                 const Forskyvning& flytt, qint64 nySkole, int skole) {
+    const QString tabell = QString::fromUtf8(kopi.tabell);
+    const QVector<FieldDef> felter = kolonner(kilde, tabell);
+    const QStringList k = navn(felter);
+    QVector<qint64> flyttes;
+    for (const QString& felt : k)
+        flyttes << flyttAv(felt, kopi, flytt);
+    const QString ledd =
+        u'(' + QStringList(int(k.size()) + 2, QStringLiteral("?")).join(u',') + u')';
+    const int perBit = std::max(1, 900 / (int(k.size()) + 2));
+    QSqlQuery les = kilde.exec(
+        QStringLiteral("SELECT Id,%1 FROM %2 WHERE SkoleId = ?").arg(k.join(u','), tabell),
+        {skole});
+    qint64 rader = 0;
+    QVariantList verdier;
+    int iBit = 0;
+    const auto send = [&] {
+        if (iBit)
+            maal.exec(inn + QStringLiteral("VALUES ") + QStringList(iBit, ledd).join(u','),
+                      verdier);
+        rader += iBit;
+        verdier.clear();
+        iBit = 0;
+    };
+    while (les.next()) {
+        verdier << les.value(0).toLongLong() + flytt.value(tabell);
+        for (int i = 0; i < k.size(); ++i) {
+            const QVariant v = les.value(i + 1);
+            verdier << (flyttes[i] && !v.isNull() ? QVariant(v.toLongLong() + flyttes[i])
+                                                  : somType(felter[i], v));
+        }
+        verdier << nySkole;
+        if (++iBit == perBit)
+            send();
+    }
+    send();
+    return rader;
+}
+
+// The school's own row; its new id.
+qint64 skoleRad(Database& kilde, Database& maal, int skole, bool lokal) {
+    const QVector<FieldDef> felter = kolonner(kilde, QStringLiteral("Skole"));
+    const QString k = navn(felter).join(u',');
+    if (lokal)
+        return maal.insertReturningId(
+            QStringLiteral("INSERT INTO Skole (%1) SELECT %1 FROM kilde.Skole WHERE Id = ? "
+                           "RETURNING Id")
+                .arg(k),
+            {skole});
+    QSqlQuery q = kilde.exec(QStringLiteral("SELECT %1 FROM Skole WHERE Id = ?").arg(k), {skole});
+    q.next();
+    QVariantList verdier;
+    for (int i = 0; i < felter.size(); ++i)
+        verdier << somType(felter[i], q.value(i));
+    return maal.insertReturningId(
+        QStringLiteral("INSERT INTO Skole (%1) VALUES (%2) RETURNING Id")
+            .arg(k, QStringList(felter.size(), QStringLiteral("?")).join(u',')),
+        verdier);
+}
+
+// The plain-SQL copy, set-based: on SQLite the source attached and each table one INSERT …
+// SELECT; on PostgreSQL (which can't read the file) each table's rows sent in multi-row
+// INSERTs. The ids of a table move by one offset, so a reference turns by adding the offset
+// of the table it points into. All in one transaction; returns the rows written.
 qint64 grunnlinje(const QString& arbeid, int skole, Database& maal) {
     Database kilde;
     ConnectionParams p;
     p.dataFolder = arbeid;
     kilde.open(p);
-    Kart kart;
-    Transaction t(maal);
-    qint64 nySkole = 0;
-    qint64 rader =
-        kopierTabell(kilde, maal, QStringLiteral("Skole"), {}, true, skole, 0, kart, &nySkole);
-    for (const Kopi& kopi : kKopier)
-        rader += kopierTabell(kilde, maal, QString::fromUtf8(kopi.tabell), kopi.pekere, false,
-                              skole, int(nySkole), kart);
-    t.commit();
+    const bool lokal = maal.kind() == ServerKind::Local;
+    if (lokal) // SQLite attaches outside a transaction only
+        maal.exec(QStringLiteral("ATTACH DATABASE ? AS kilde"), {p.sqliteFile()});
+    qint64 rader = 1;
+    {
+        Transaction t(maal);
+        const qint64 nySkole = skoleRad(kilde, maal, skole, lokal);
+        Forskyvning flytt;
+        for (const Kopi& kopi : kKopier) {
+            const QString tabell = QString::fromUtf8(kopi.tabell);
+            flytt.insert(tabell, forskyvning(maal, kilde, tabell, skole));
+            const QStringList k = navn(kolonner(kilde, tabell));
+            const QString inn =
+                QStringLiteral("INSERT INTO %1 (Id,%2,SkoleId) ").arg(tabell, k.join(u','));
+            if (lokal)
+                rader += maal.exec(inn + QStringLiteral("SELECT %1 FROM kilde.%2 WHERE SkoleId = ?")
+                                             .arg(utvalg(k, kopi, flytt, nySkole), tabell),
+                                   {skole})
+                             .numRowsAffected();
+            else
+                rader += sendRader(kilde, maal, inn, kopi, flytt, nySkole, skole);
+        }
+        t.commit();
+    }
+    if (lokal)
+        maal.exec(QStringLiteral("DETACH DATABASE kilde"));
     return rader;
 }
 

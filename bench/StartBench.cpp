@@ -10,6 +10,7 @@
 // logon before the stamp; "stempel" is an ordinary later start. The floor is an empty Qt
 // window shown offscreen. Medians of alternating runs are printed.
 
+#include "Benchtall.h"
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMSystem.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -61,16 +62,6 @@ double monotonMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double peakMiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
 }
 
 // ---- One measured start (child process) -----------------------------------------------------
@@ -143,7 +134,7 @@ int gulv(int argc, char** argv) {
     if (!ventPaa([&] { return malt.malt; }))
         return 1;
     faser.merk(QStringLiteral("malt"));
-    faser.skriv(peakMiB());
+    faser.skriv(Benchtall::toppMiB());
     return 0;
 }
 
@@ -211,7 +202,7 @@ int enStart(int argc, char** argv, const QString& mappe, const QString& server) 
             }
         }
     }
-    const double minne = peakMiB();
+    const double minne = Benchtall::toppMiB();
     TskjLogon::setFaseMelder({});
     Database::setTraceHook({});
     if (status == 0)

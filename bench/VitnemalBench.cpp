@@ -2,7 +2,8 @@
 // drawing the same pages alone. Two data sets: a copy of the large generated municipality
 // (--stor <Skole.db>), with 120 year-10 pupils of school 1 gathered in one class; and the
 // template with a class of 120 and of 1,200 made-up pupils (the cost must grow linearly). The
-// rows are made with the database's own ids, so nothing clashes with generated rows. Run:
+// rows are made with the database's own ids, so nothing clashes with generated rows. The peak
+// memory of each case is printed under its time. Run:
 //   QT_QPA_PLATFORM=offscreen SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/vitnemal_bench
 //       [--stor build/bench-data/stor/Skole.db] [--quick]
 
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -116,6 +118,7 @@ void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
     const QString pdf = dir.filePath(QStringLiteral("vitnemal.pdf"));
     ReportDocument dokument;
     int sider = 0;
+    Benchtall::toppFraNa();
     const Benchtall::Par p = Benchtall::alternerende(
         runder,
         [&] {
@@ -133,6 +136,10 @@ void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
         QStringLiteral("diplomas to PDF, %1 pupils (%2 pages)").arg(n.value(0).toInt()).arg(sider),
         QStringLiteral("sqlite"), database, p,
         QStringLiteral("baseline: drawing the pages; goal <= 3x, 120 in <= 3 s"));
+    std::printf(
+        "%-44s %-10s %-9s %10.0f MiB peak                                  goal <= 200 MB\n",
+        "  memory while making and drawing them", "sqlite", qPrintable(database),
+        Benchtall::toppMiB());
 }
 
 } // namespace

@@ -265,11 +265,13 @@ QString ElevdataSql(const Elevutvalg& utvalg, QVariantList& verdier) {
 }
 
 QHash<qint64, QString> ElevGrupper(Database& db, int skoleId, const QString& skoleAr) {
+    // From the school's groups of the year to their members: the pupil years' year is compared
+    // as an expression, so that no planner walks the year's pupil years of every school.
     QSqlQuery q = db.exec(QStringLiteral("SELECT eg.ElevArId, g.Navn FROM Gruppe g "
                                          "JOIN ElevGruppe eg ON eg.GruppeId = g.Id "
                                          "JOIN ElevAr ea ON ea.Id = eg.ElevArId "
-                                         "WHERE g.SkoleId = ? AND g.SkoleAr = ? AND ea.SkoleAr = ? "
-                                         "ORDER BY eg.ElevArId, g.Navn"),
+                                         "WHERE g.SkoleId = ? AND g.SkoleAr = ? AND "
+                                         "ea.SkoleAr || '' = ? ORDER BY eg.ElevArId, g.Navn"),
                           {skoleId, skoleAr, skoleAr});
     QHash<qint64, QString> ut;
     while (q.next()) {
@@ -401,10 +403,11 @@ QString Filverdi(const QVariant& verdi, FieldType type) {
     // pupil-file import splits lines at CR, LF and CR LF alike, so a break left in a value
     // would cut the pupil's line in two and make a second, bogus pupil of its end. The file has
     // no quoting either: a ";" in a value is written "," so the line keeps its columns.
-    return ut.replace(QStringLiteral("\r\n"), QStringLiteral("/n"))
-        .replace(u'\r', QStringLiteral("/n"))
-        .replace(u'\n', QStringLiteral("/n"))
-        .replace(u';', u',');
+    if (ut.contains(u'\r') || ut.contains(u'\n'))
+        ut.replace(QStringLiteral("\r\n"), QStringLiteral("/n"))
+            .replace(u'\r', QStringLiteral("/n"))
+            .replace(u'\n', QStringLiteral("/n"));
+    return ut.replace(u';', u',');
 }
 
 namespace {
@@ -430,29 +433,35 @@ QString FinnHeaderTekst(const GridView& grid) {
 QStringList LagOrvSkoleStreng(const GridView& grid, const QString& skoleAr) {
     QStringList linjer{FinnHeaderTekst(grid)};
     const Dataset* ds = grid.dataset();
-    // The dataset's field of each shown column (-1: none), found once.
-    QVector<int> felter;
-    for (int c : grid.shownColumns())
-        felter << (ds ? ds->fieldIndex(grid.columns().at(c).field) : -1);
+    // The dataset's field of each shown column (-1: none) and its type, found once.
+    QVector<QPair<int, FieldType>> felter;
+    for (int c : grid.shownColumns()) {
+        const int i = ds ? ds->fieldIndex(grid.columns().at(c).field) : -1;
+        felter.append({i, i < 0 ? FieldType::Character : ds->fields().at(i).type});
+    }
     for (int rad : grid.rowsInViewOrder()) {
         if (felter.isEmpty()) {
             linjer << QString();
             continue;
         }
-        QStringList felt{skoleAr};
-        for (int i : std::as_const(felter))
-            felt << (i < 0 ? QString() : Filverdi(ds->valueAt(rad, i), ds->fields().at(i).type));
-        linjer << felt.join(u';');
+        QString linje = skoleAr;
+        for (const auto& [i, type] : std::as_const(felter)) {
+            linje += u';';
+            if (i >= 0)
+                linje += Filverdi(ds->valueAt(rad, i), type);
+        }
+        linjer << linje;
     }
     return linjer;
 }
 
 bool LagOrvSkoleFil(const QString& fil, const QStringList& linjer, QString* feil,
                     QStringList* endret) {
-    QByteArray bytes;
-    for (const QString& linje : linjer)
-        bytes += encodeWindows1252(linje) + "\r\n";
-    if (!writeWholeFile(fil, bytes, feil))
+    // The lines encoded together: the code page is looked up once a file, not once a line.
+    QString tekst = linjer.join(QStringLiteral("\r\n"));
+    if (!linjer.isEmpty())
+        tekst += QStringLiteral("\r\n");
+    if (!writeWholeFile(fil, encodeWindows1252(tekst), feil))
         return false;
     if (endret)
         *endret = EndredeNavn(linjer);

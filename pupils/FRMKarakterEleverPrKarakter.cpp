@@ -244,12 +244,14 @@ void TFRM_Karakter::FyllEleverPrKarakterGridMerknad() {
     if (!DM_Skjema || k < 1 || !dxMemGrid.isOpen() || dxMemGrid.isEmpty())
         return;
     QHash<int, KarakterMerknader> lagret;
+    // By the class's pupil years: the field, term and school are compared as expressions, so
+    // that no planner walks an index a large share of all grades has in common.
     QSqlQuery q = DM_Skjema->dbData.exec(
         QStringLiteral("SELECT ElevKarakter.ElevArId, ElevKarakter.StpTermin, "
                        "ElevKarakter.Merknad, ElevKarakter.LererMerknad FROM ElevKarakter JOIN "
                        "ElevAr ON ElevAr.Id = ElevKarakter.ElevArId WHERE ElevAr.KlasseId = ? AND "
-                       "ElevKarakter.KarakterId = ? AND ElevKarakter.Termin = ? AND "
-                       "ElevKarakter.SkoleId = ?"),
+                       "ElevKarakter.KarakterId + 0 = ? AND ElevKarakter.Termin || '' = ? AND "
+                       "ElevKarakter.SkoleId + 0 = ?"),
         {AktivKlasseId, k, AktivTermin, BrukerTilgang.SkoleId});
     while (q.next()) {
         KarakterMerknader& m = lagret[int(q.value(0).toDouble())];

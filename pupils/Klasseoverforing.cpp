@@ -1,5 +1,6 @@
 #include "pupils/Klasseoverforing.h"
 
+#include "platform/db/BulkInsert.h"
 #include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 
@@ -56,22 +57,25 @@ const QStringList kFravaerTrinn9{QStringLiteral("FravDagerTrinn9"),
                                  QStringLiteral("FravTimerTrinn9"),
                                  QStringLiteral("PermisjonTrinn9")};
 
-QList<QSqlRecord> alleRader(QSqlQuery q) {
-    QList<QSqlRecord> rader;
-    while (q.next())
-        rader << q.record();
-    return rader;
+// What the pupil-year read of a class gives after ElevId and the copied fields.
+const QStringList kLestFravaer =
+    QStringList{QStringLiteral("Term1FravDager"), QStringLiteral("Term2FravDager"),
+                QStringLiteral("Term1FravTimer"), QStringLiteral("Term2FravTimer"),
+                QStringLiteral("Permisjon")} +
+    kFravaerTrinn8;
+
+double sum(const QSqlQuery& q, int a) {
+    return q.value(a).toDouble() + q.value(a + 1).toDouble();
 }
 
-double sum(const QSqlRecord& r, const char* a, const char* b) {
-    return r.value(QString::fromUtf8(a)).toDouble() + r.value(QString::fromUtf8(b)).toDouble();
+// The absence of the year just ended, as the three carried fields of its level; `i` is the
+// place of the first of kLestFravaer in the row.
+QVariantList fravaerAvAret(const QSqlQuery& q, int i) {
+    return {RundAv(sum(q, i)), RundAv(sum(q, i + 2)), RundAv(q.value(i + 4))};
 }
 
-// The absence of the year just ended, as the three carried fields of its level.
-QVariantList fravaerAvAret(const QSqlRecord& r) {
-    return {RundAv(sum(r, "Term1FravDager", "Term2FravDager")),
-            RundAv(sum(r, "Term1FravTimer", "Term2FravTimer")),
-            RundAv(r.value(QStringLiteral("Permisjon")))};
+QString plasser(qsizetype antall) {
+    return QStringList(antall, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
 QVariantList tomme(int antall) {
@@ -116,27 +120,34 @@ double RundAv(const QVariant& verdi) {
 TKlasseoverforing::TKlasseoverforing(Database& db, TKlassevalg valg)
     : m_db(db), m_valg(std::move(valg)) {}
 
-QString TKlasseoverforing::elevNokkel(const QVariant& elevId, const QVariant& klasseId) {
-    return QString::number(elevId.toLongLong()) + u' ' + QString::number(klasseId.toLongLong());
-}
-
 TKlasseresultat TKlasseoverforing::OverforKlasser() {
     m_resultat = {};
     const int aar = m_valg.tilSkoleAr.left(4).toInt() - m_valg.fraSkoleAr.left(4).toInt();
     Transaction t(m_db);
     lesNyttAr();
+    struct Flytting {
+        Klasse gammel;
+        int nyttTrinn;
+        int nyKlasseId;
+    };
+    QList<Flytting> flyttinger;
     for (const Klasse& klasse : lesKlasser()) {
         const int nyttTrinn = klasse.trinn + aar;
         if (nyttTrinn < kLavesteTrinn || nyttTrinn > kHoyesteTrinn)
             continue;
         const int nyKlasseId = FinnNyKlasse(klasse, nyttTrinn);
         KopierElever(klasse, nyKlasseId);
-        if (klasse.trinn == 9 && nyttTrinn == 10)
-            KopierHeimkunnskap(klasse.id, nyKlasseId);
-        KopierKontaktLerer(klasse.id, nyKlasseId);
-        if (m_valg.fagLerere)
-            KopierFagLerer(klasse.id, nyKlasseId);
+        flyttinger.append(Flytting{klasse, nyttTrinn, nyKlasseId});
     }
+    SkrivElever();
+    QList<Klassepar> par;
+    for (const Flytting& f : flyttinger) {
+        if (f.gammel.trinn == 9 && f.nyttTrinn == 10)
+            KopierHeimkunnskap(f.gammel.id, f.nyKlasseId);
+        par.append({f.gammel.id, f.nyKlasseId});
+    }
+    SkrivHeimkunnskap();
+    KopierLerere(par);
     t.commit();
     m_db.updateStatistics(); // a new year's rows: the planner should know them
     return m_resultat;
@@ -161,31 +172,30 @@ QList<TKlasseoverforing::Klasse> TKlasseoverforing::lesKlasser() {
     }
     sql += QStringLiteral(" ORDER BY KlasseTrinn, KlasseNavn");
     QList<Klasse> klasser;
-    for (const QSqlRecord& r : alleRader(m_db.exec(sql, verdier)))
-        klasser << Klasse{r.value(0).toInt(), trinnAv(r.value(1)), r.value(2).toString(),
-                          r.value(3),         r.value(4),          r.value(5)};
+    QSqlQuery q = m_db.exec(sql, verdier);
+    while (q.next())
+        klasser << Klasse{q.value(0).toInt(), trinnAv(q.value(1)), q.value(2).toString(),
+                          q.value(3),         q.value(4),          q.value(5)};
     return klasser;
 }
 
 void TKlasseoverforing::lesNyttAr() {
     m_nyeKlasser.clear();
     m_eleverNyttAr.clear();
-    m_elevArNyKlasse.clear();
+    m_nyeElevAr.clear();
+    m_avgivere.clear();
+    m_nyHeimkunnskap.clear();
     QSqlQuery k = m_db.exec(QStringLiteral("SELECT Id, KlasseNavn FROM Klasse "
                                            "WHERE SkoleId = ? AND SkoleAr = ? ORDER BY Id"),
                             {m_valg.skoleId, m_valg.tilSkoleAr});
     while (k.next())
         if (!m_nyeKlasser.contains(k.value(1).toString()))
             m_nyeKlasser.insert(k.value(1).toString(), k.value(0).toInt());
-    QSqlQuery e = m_db.exec(QStringLiteral("SELECT Id, ElevId, KlasseId FROM ElevAr "
-                                           "WHERE SkoleId = ? AND SkoleAr = ? ORDER BY Id"),
+    QSqlQuery e = m_db.exec(QStringLiteral("SELECT ElevId FROM ElevAr WHERE SkoleId = ? AND "
+                                           "SkoleAr = ?"),
                             {m_valg.skoleId, m_valg.tilSkoleAr});
-    while (e.next()) {
-        m_eleverNyttAr.insert(e.value(1).toLongLong());
-        const QString nokkel = elevNokkel(e.value(1), e.value(2));
-        if (!m_elevArNyKlasse.contains(nokkel))
-            m_elevArNyKlasse.insert(nokkel, e.value(0).toInt());
-    }
+    while (e.next())
+        m_eleverNyttAr.insert(e.value(0).toLongLong());
 }
 
 int TKlasseoverforing::FinnNyKlasse(const Klasse& gammel, int nyttTrinn) {
@@ -206,72 +216,94 @@ int TKlasseoverforing::FinnNyKlasse(const Klasse& gammel, int nyttTrinn) {
 
 void TKlasseoverforing::KopierElever(const Klasse& gammel, int nyKlasseId) {
     const QString felt = kKopierteFelt.join(QStringLiteral(", "));
-    const QList<QSqlRecord> rader = alleRader(m_db.exec(
-        QStringLiteral("SELECT ElevId, %1, Term1FravDager, Term2FravDager, Term1FravTimer, "
-                       "Term2FravTimer, Permisjon, FravDagerTrinn8, FravTimerTrinn8, "
-                       "PermisjonTrinn8 FROM ElevAr WHERE SkoleId = ? AND KlasseId = ? AND %2 "
-                       "ORDER BY Id")
-            .arg(felt, kIkkeSluttet),
-        {m_valg.skoleId, gammel.id}));
-    const QString sql =
-        QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, %1, %2, %3) "
-                       "VALUES (?, ?, ?, ?, %4) RETURNING Id")
-            .arg(felt, kFravaerTrinn8.join(QStringLiteral(", ")),
-                 kFravaerTrinn9.join(QStringLiteral(", ")),
-                 QStringList(kKopierteFelt.size() + 6, QStringLiteral("?"))
-                     .join(QStringLiteral(", ")));
-    for (const QSqlRecord& r : rader) {
-        const QVariant elevId = r.value(QStringLiteral("ElevId"));
+    // The class by its own index; the school as an expression, so that no planner walks it.
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT ElevId, %1, %2 FROM ElevAr WHERE KlasseId = ? "
+                                           "AND SkoleId + 0 = ? AND %3 ORDER BY Id")
+                                .arg(felt, kLestFravaer.join(QStringLiteral(", ")), kIkkeSluttet),
+                            {gammel.id, m_valg.skoleId});
+    const int fravaer = 1 + int(kKopierteFelt.size());
+    while (q.next()) {
+        const QVariant elevId = q.value(0);
         // A pupil who already has a row in the to-year, in any class, left or not, keeps it.
         if (m_eleverNyttAr.contains(elevId.toLongLong()))
             continue;
         QVariantList verdier{elevId, m_valg.tilSkoleAr, nyKlasseId, m_valg.skoleId};
-        for (const QString& f : kKopierteFelt)
-            verdier << r.value(f);
+        for (int i = 1; i < fravaer; ++i)
+            verdier << q.value(i);
         if (gammel.trinn == 8)
-            verdier << fravaerAvAret(r) << tomme(3);
+            verdier << fravaerAvAret(q, fravaer) << tomme(3);
         else if (gammel.trinn == 9)
-            verdier << RundAv(r.value(kFravaerTrinn8[0])) << RundAv(r.value(kFravaerTrinn8[1]))
-                    << RundAv(r.value(kFravaerTrinn8[2])) << fravaerAvAret(r);
+            verdier << RundAv(q.value(fravaer + 5)) << RundAv(q.value(fravaer + 6))
+                    << RundAv(q.value(fravaer + 7)) << fravaerAvAret(q, fravaer);
         else
             verdier << tomme(6);
-        const int id = int(m_db.insertReturningId(sql, verdier));
+        m_nyeElevAr << verdier;
         if (gammel.trinn == 7)
-            OppdaterAvgiverskole(elevId);
+            m_avgivere << elevId;
         m_eleverNyttAr.insert(elevId.toLongLong());
-        m_elevArNyKlasse.insert(elevNokkel(elevId, nyKlasseId), id);
-        ++m_resultat.nyeElever;
     }
 }
 
-void TKlasseoverforing::OppdaterAvgiverskole(const QVariant& elevId) {
+void TKlasseoverforing::SkrivElever() {
+    BulkInsert elevAr(m_db, QStringLiteral("ElevAr"),
+                      QStringList{QStringLiteral("ElevId"), QStringLiteral("SkoleAr"),
+                                  QStringLiteral("KlasseId"), QStringLiteral("SkoleId")} +
+                          kKopierteFelt + kFravaerTrinn8 + kFravaerTrinn9);
+    for (const QVariantList& rad : std::as_const(m_nyeElevAr))
+        elevAr.add(rad);
+    elevAr.flush();
+    m_resultat.nyeElever = int(m_nyeElevAr.size());
+    OppdaterAvgiverskole();
+}
+
+void TKlasseoverforing::OppdaterAvgiverskole() {
     // The school attended in year 7 is kept once it is known: only an empty name is filled.
-    QString sql = QStringLiteral("UPDATE Elev SET AvgiverskoleNavn = ?, "); // unchecked: if empty
-    m_db.exec(sql +
-                  QStringLiteral("AvgiverskoleOrgnr = ? WHERE Id = ? AND (AvgiverskoleNavn IS NULL "
-                                 "OR AvgiverskoleNavn = '')"),
-              {m_valg.skolenavn, m_valg.orgNr, elevId});
+    // Every pupil gets the same values, so a statement takes a hundred pupils.
+    constexpr qsizetype kPerSetning = 100;
+    for (qsizetype fra = 0; fra < m_avgivere.size(); fra += kPerSetning) {
+        const QVariantList elever = m_avgivere.mid(fra, kPerSetning);
+        QString sql =
+            QStringLiteral("UPDATE Elev SET AvgiverskoleNavn = ?, "); // unchecked: if empty
+        m_db.exec(sql + QStringLiteral("AvgiverskoleOrgnr = ? WHERE Id IN (%1) AND "
+                                       "(AvgiverskoleNavn IS NULL OR AvgiverskoleNavn = '')")
+                            .arg(plasser(elever.size())),
+                  QVariantList{m_valg.skolenavn, m_valg.orgNr} + elever);
+    }
 }
 
 void TKlasseoverforing::KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId) {
-    // Grade row of the spring term by pupil year, read once for the school.
+    // Read by the two classes' pupil years, never by the field, term or school that most
+    // grade rows share: the grade row of the spring term by pupil year, first by id.
     QHash<qint64, QSqlRecord> karakterer;
-    for (const QSqlRecord& r : alleRader(
-             m_db.exec(QStringLiteral("SELECT Id, ElevArId, %1 FROM ElevKarakter WHERE SkoleId = "
-                                      "? AND KarakterId = ? AND Termin = ? ORDER BY Id")
-                           .arg(kHeimkunnskapFelt.join(QStringLiteral(", "))),
-                       {m_valg.skoleId, kHeimkunnskap, kVar})))
-        if (!karakterer.contains(r.value(1).toLongLong()))
-            karakterer.insert(r.value(1).toLongLong(), r);
-    QSqlQuery elever = m_db.exec(
-        QStringLiteral("SELECT Id, ElevId FROM ElevAr WHERE SkoleId = ? AND KlasseId = ? AND %1 "
-                       "ORDER BY Id")
-            .arg(kIkkeSluttet),
-        {m_valg.skoleId, gammelKlasseId});
-    for (const QSqlRecord& elev : alleRader(std::move(elever))) {
-        const auto gammel = karakterer.constFind(elev.value(0).toLongLong());
-        const auto nyRad = m_elevArNyKlasse.constFind(elevNokkel(elev.value(1), nyKlasseId));
-        if (gammel == karakterer.constEnd() || nyRad == m_elevArNyKlasse.constEnd())
+    QSqlQuery g = m_db.exec(
+        QStringLiteral("SELECT k.Id, k.ElevArId, k.%1 FROM ElevAr e JOIN ElevKarakter k ON "
+                       "k.ElevArId = e.Id WHERE e.KlasseId IN (?, ?) AND k.SkoleId + 0 = ? AND "
+                       "k.KarakterId + 0 = ? AND k.Termin || '' = ? ORDER BY k.Id")
+            .arg(kHeimkunnskapFelt.join(QStringLiteral(", k."))),
+        {gammelKlasseId, nyKlasseId, m_valg.skoleId, kHeimkunnskap, kVar});
+    while (g.next())
+        if (!karakterer.contains(g.value(1).toLongLong()))
+            karakterer.insert(g.value(1).toLongLong(), g.record());
+    // The pupils' rows in the new class, first by id.
+    QHash<qint64, int> nyeRader;
+    QSqlQuery n = m_db.exec(QStringLiteral("SELECT Id, ElevId FROM ElevAr WHERE KlasseId = ? AND "
+                                           "SkoleId + 0 = ? AND SkoleAr || '' = ? ORDER BY Id"),
+                            {nyKlasseId, m_valg.skoleId, m_valg.tilSkoleAr});
+    while (n.next())
+        if (!nyeRader.contains(n.value(1).toLongLong()))
+            nyeRader.insert(n.value(1).toLongLong(), n.value(0).toInt());
+    QSqlQuery e = m_db.exec(QStringLiteral("SELECT Id, ElevId FROM ElevAr WHERE KlasseId = ? AND "
+                                           "SkoleId + 0 = ? AND %1 ORDER BY Id")
+                                .arg(kIkkeSluttet),
+                            {gammelKlasseId, m_valg.skoleId});
+    QList<std::pair<qint64, qint64>> elever; // pupil year, pupil
+    while (e.next())
+        elever.emplaceBack(e.value(0).toLongLong(), e.value(1).toLongLong());
+    e.finish();
+    for (const auto& [elevAr, elev] : elever) {
+        const auto gammel = karakterer.constFind(elevAr);
+        const auto nyRad = nyeRader.constFind(elev);
+        if (gammel == karakterer.constEnd() || nyRad == nyeRader.constEnd())
             continue;
         const auto ny = karakterer.constFind(*nyRad);
         if (!kopierHeimkunnskap(*gammel, ny == karakterer.constEnd() ? nullptr : &*ny, *nyRad))
@@ -282,12 +314,11 @@ void TKlasseoverforing::KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId) {
 bool TKlasseoverforing::kopierHeimkunnskap(const QSqlRecord& fra, const QSqlRecord* til,
                                            int nyElevArId) {
     // A row made meanwhile on another workstation stays as it is.
-    if (!til)
-        return insertIfAbsent(
-            m_db, QStringLiteral("ElevKarakter"),
-            kHeimkunnskapFelt + QStringList{QStringLiteral("SkoleId"), QStringLiteral("ElevArId"),
-                                            QStringLiteral("Termin"), QStringLiteral("KarakterId")},
-            feltverdier(fra) + QVariantList{m_valg.skoleId, nyElevArId, kVar, kHeimkunnskap});
+    if (!til) {
+        m_nyHeimkunnskap << feltverdier(fra) +
+                                QVariantList{m_valg.skoleId, nyElevArId, kVar, kHeimkunnskap};
+        return true;
+    }
     // Level 10 takes what it has nothing of; a value of its own that differs was set there
     // after an earlier run copied the grade, or while this run works, and keeps the row as it is.
     const QStringList mine = tekster(*til);
@@ -305,41 +336,87 @@ bool TKlasseoverforing::kopierHeimkunnskap(const QSqlRecord& fra, const QSqlReco
                              til->value(QStringLiteral("Id")), endringer);
 }
 
-void TKlasseoverforing::KopierKontaktLerer(int gammelKlasseId, int nyKlasseId) {
-    lerersetning(
-        QStringLiteral(
-            "INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) "
-            "SELECT CAST(? AS VARCHAR(9)), CAST(? AS DOUBLE PRECISION), k.LererId, k.SkoleId "
-            "FROM KontaktLerer k WHERE k.SkoleAr = ? AND k.KlasseId = ? AND NOT EXISTS "
-            "(SELECT 1 FROM KontaktLerer n WHERE n.SkoleAr = ? AND n.KlasseId = ? "
-            "AND n.LererId = k.LererId)"),
-        {m_valg.tilSkoleAr, nyKlasseId, m_valg.fraSkoleAr, gammelKlasseId, m_valg.tilSkoleAr,
-         nyKlasseId});
+void TKlasseoverforing::SkrivHeimkunnskap() {
+    const int skrevet = insertAllIfAbsent(
+        m_db, QStringLiteral("ElevKarakter"),
+        kHeimkunnskapFelt + QStringList{QStringLiteral("SkoleId"), QStringLiteral("ElevArId"),
+                                        QStringLiteral("Termin"), QStringLiteral("KarakterId")},
+        m_nyHeimkunnskap);
+    m_resultat.beholdtHeimkunnskap += int(m_nyHeimkunnskap.size()) - skrevet;
+    m_nyHeimkunnskap.clear();
 }
 
-void TKlasseoverforing::KopierFagLerer(int gammelKlasseId, int nyKlasseId) {
-    lerersetning(
-        QStringLiteral("INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) "
-                       "SELECT CAST(? AS VARCHAR(9)), CAST(? AS DOUBLE PRECISION), a.LererId, "
-                       "a.FagId, CAST(? AS DOUBLE PRECISION) FROM LererAr a "
-                       "JOIN Lerer ON Lerer.Id = a.LererId "
-                       "WHERE a.SkoleAr = ? AND a.KlasseId = ? "
-                       "AND (Lerer.Sluttet IS NULL OR Lerer.Sluttet = FALSE) AND NOT EXISTS "
-                       "(SELECT 1 FROM LererAr n WHERE n.SkoleAr = ? AND n.KlasseId = ? "
-                       "AND n.LererId = a.LererId AND n.FagId = a.FagId)"),
-        {m_valg.tilSkoleAr, nyKlasseId, m_valg.skoleId, m_valg.fraSkoleAr, gammelKlasseId,
-         m_valg.tilSkoleAr, nyKlasseId});
+namespace {
+
+// The classes and their successors as a table Kart (Nr, Gammel, Ny) for the statement after it.
+QString klassekart(qsizetype antall) {
+    QStringList rader{QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), CAST(? AS "
+                                     "DOUBLE PRECISION))")};
+    while (rader.size() < antall)
+        rader << QStringLiteral("(?, ?, ?)");
+    return QStringLiteral("WITH Kart (Nr, Gammel, Ny) AS (VALUES %1) ")
+        .arg(rader.join(QStringLiteral(", ")));
 }
 
-void TKlasseoverforing::lerersetning(const QString& sql, const QVariantList& verdier) {
+// The teacher copies find a class's rows by the class alone: the year, teacher and subject are
+// compared as expressions, so that no planner walks an index many classes share.
+const QString kKontaktLerer = QStringLiteral(
+    "INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) SELECT CAST(? AS "
+    "VARCHAR(9)), m.Ny, k.LererId, k.SkoleId FROM Kart m JOIN KontaktLerer k ON k.KlasseId = "
+    "m.Gammel WHERE k.SkoleAr || '' = ? AND NOT EXISTS (SELECT 1 FROM KontaktLerer n WHERE "
+    "n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = k.LererId) ORDER BY m.Nr, k.Id");
+const QString kFagLerer = QStringLiteral(
+    "INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) SELECT CAST(? AS "
+    "VARCHAR(9)), m.Ny, a.LererId, a.FagId, CAST(? AS DOUBLE PRECISION) FROM Kart m JOIN LererAr "
+    "a ON a.KlasseId = m.Gammel JOIN Lerer ON Lerer.Id = a.LererId WHERE a.SkoleAr || '' = ? AND "
+    "(Lerer.Sluttet IS NULL OR Lerer.Sluttet = FALSE) AND NOT EXISTS (SELECT 1 FROM LererAr n "
+    "WHERE n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = a.LererId AND n.FagId + "
+    "0 = a.FagId) ORDER BY m.Nr, a.Id");
+
+} // namespace
+
+void TKlasseoverforing::KopierLerere(const QList<Klassepar>& par) {
+    // All classes by one statement a table; should one fail, each class's own statement is run
+    // so that only the class that fails is passed over and told.
+    constexpr qsizetype kPerSetning = 500;
+    for (qsizetype fra = 0; fra < par.size(); fra += kPerSetning) {
+        const QList<Klassepar> del = par.mid(fra, kPerSetning);
+        if (!lerersetninger(del, false))
+            for (const Klassepar& p : del)
+                lerersetninger({p}, true);
+    }
+}
+
+bool TKlasseoverforing::lerersetninger(const QList<Klassepar>& par, bool fortell) {
+    QVariantList kart;
+    for (qsizetype i = 0; i < par.size(); ++i)
+        kart << int(i) << par[i].first << par[i].second;
+    const QString med = klassekart(par.size());
+    bool ok = lerersetning(
+        med + kKontaktLerer,
+        kart + QVariantList{m_valg.tilSkoleAr, m_valg.fraSkoleAr, m_valg.tilSkoleAr}, fortell);
+    if (m_valg.fagLerere)
+        ok = lerersetning(med + kFagLerer,
+                          kart + QVariantList{m_valg.tilSkoleAr, m_valg.skoleId, m_valg.fraSkoleAr,
+                                              m_valg.tilSkoleAr},
+                          fortell) &&
+             ok;
+    return ok;
+}
+
+bool TKlasseoverforing::lerersetning(const QString& sql, const QVariantList& verdier,
+                                     bool fortell) {
     // The teachers are a convenience: a class without them is still worth having, so their
     // failure undoes only this statement and is told after the run.
     try {
         Transaction t(m_db);
         m_db.exec(sql, verdier);
         t.commit();
+        return true;
     } catch (const DbError& feil) {
-        m_resultat.lererFeil.append({sql, feil});
+        if (fortell)
+            m_resultat.lererFeil.append({sql, feil});
+        return false;
     }
 }
 

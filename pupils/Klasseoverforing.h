@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <utility>
 
@@ -79,23 +80,33 @@ private:
     QList<Klasse> lesKlasser();
     void lesNyttAr();
     int FinnNyKlasse(const Klasse& gammel, int nyttTrinn);
+    // Takes the class's pupils into m_nyeElevAr (and those leaving level 7 into m_avgivere);
+    // SkrivElever writes them all.
     void KopierElever(const Klasse& gammel, int nyKlasseId);
-    void OppdaterAvgiverskole(const QVariant& elevId);
+    void SkrivElever();
+    void OppdaterAvgiverskole();
     void KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId);
-    // Copies the grade row `fra` of level 9 into `til` of level 10 (made for pupil year
-    // `nyElevArId` when null); false when level 10's grade was left as it was.
+    // Copies the grade row `fra` of level 9 into `til` of level 10 (when null, a row for pupil
+    // year `nyElevArId` goes to m_nyHeimkunnskap, which SkrivHeimkunnskap writes); false when
+    // level 10's grade was left as it was.
     bool kopierHeimkunnskap(const QSqlRecord& fra, const QSqlRecord* til, int nyElevArId);
-    void KopierKontaktLerer(int gammelKlasseId, int nyKlasseId);
-    void KopierFagLerer(int gammelKlasseId, int nyKlasseId);
-    void lerersetning(const QString& sql, const QVariantList& verdier);
-    static QString elevNokkel(const QVariant& elevId, const QVariant& klasseId);
+    void SkrivHeimkunnskap();
+    using Klassepar = std::pair<int, int>; // a class, its successor
+    void KopierLerere(const QList<Klassepar>& par);
+    // The contact teachers and, when chosen, the subject teachers of the classes `par`, each
+    // table by one statement in its own savepoint; false when one failed, which `fortell` adds
+    // to the run's teacher failures.
+    bool lerersetninger(const QList<Klassepar>& par, bool fortell);
+    bool lerersetning(const QString& sql, const QVariantList& verdier, bool fortell);
 
     Database& m_db;
     TKlassevalg m_valg;
     TKlasseresultat m_resultat;
-    QHash<QString, int> m_nyeKlasser;     // name → id, the school's classes of the to-year
-    QSet<qint64> m_eleverNyttAr;          // pupils with a row in the to-year
-    QHash<QString, int> m_elevArNyKlasse; // "pupil class" → id of the pupil's row there
+    QHash<QString, int> m_nyeKlasser;       // name → id, the school's classes of the to-year
+    QSet<qint64> m_eleverNyttAr;            // pupils with a row in the to-year
+    QVector<QVariantList> m_nyeElevAr;      // the new pupil years' values
+    QVariantList m_avgivere;                // the pupils leaving level 7
+    QVector<QVariantList> m_nyHeimkunnskap; // level 10's new home-economics rows
 };
 
 // Gives pupil `elevId` a row in school year `skoleAr`, class `klasseId`, with class number `nr`

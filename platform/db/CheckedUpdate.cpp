@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // "key = ? AND col IS NOT DISTINCT FROM ? ...", with the values appended to `values`. A text read
@@ -78,18 +80,39 @@ void updateOrRefuse(Database& db, const QString& table, const QString& keyColumn
         throw rowChangedError();
 }
 
-bool insertIfAbsent(Database& db, const QString& table, const QStringList& columns,
-                    const QVariantList& values) {
+namespace {
+
+QString insertIfAbsentSql(const QString& table, const QStringList& columns, qsizetype rows) {
     SqlDialect::requireValidName(table);
     for (const QString& c : columns)
         SqlDialect::requireValidName(c);
+    const QString row =
+        u'(' + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
     // Both engines: a row the unique key refuses is passed over instead of failing.
-    QSqlQuery q = db.exec(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
-            .arg(table, columns.join(QStringLiteral(", ")),
-                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-        values);
-    return q.numRowsAffected() == 1;
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT DO NOTHING")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             QStringList(rows, row).join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+bool insertIfAbsent(Database& db, const QString& table, const QStringList& columns,
+                    const QVariantList& values) {
+    return db.exec(insertIfAbsentSql(table, columns, 1), values).numRowsAffected() == 1;
+}
+
+int insertAllIfAbsent(Database& db, const QString& table, const QStringList& columns,
+                      const QVector<QVariantList>& rows) {
+    constexpr qsizetype kPerStatement = 100;
+    int inserted = 0;
+    for (qsizetype from = 0; from < rows.size(); from += kPerStatement) {
+        const qsizetype count = std::min(kPerStatement, rows.size() - from);
+        QVariantList values;
+        for (qsizetype i = from; i < from + count; ++i)
+            values += rows[i];
+        inserted += db.exec(insertIfAbsentSql(table, columns, count), values).numRowsAffected();
+    }
+    return inserted;
 }
 
 DbError rowChangedError() {

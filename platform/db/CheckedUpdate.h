@@ -51,6 +51,10 @@ void deleteOrRefuse(Database& db, const QString& table, const QString& keyColumn
 // INSERT it does not spoil a transaction it runs in.
 bool insertIfAbsent(Database& db, const QString& table, const QStringList& columns,
                     const QVariantList& values);
+// insertIfAbsent for many rows, a hundred to a statement: the number of rows inserted (those a
+// stored row's unique key refuses are passed over).
+int insertAllIfAbsent(Database& db, const QString& table, const QStringList& columns,
+                      const QVector<QVariantList>& rows);
 
 // The refusal of a save whose row changed meanwhile, in Nynorsk while dbMessagesNynorsk() says
 // so (DbError.h).

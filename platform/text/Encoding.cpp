@@ -1,9 +1,7 @@
 #include "platform/text/Encoding.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <array>
 #include <stdexcept>
@@ -16,21 +14,20 @@ const char* const kCodePage = "windows-1252";
     throw std::runtime_error("Qt mangler tegnsettet Windows-1252: teksten kan ikke gjøres om.");
 }
 
-// Every character the code page holds, found by decoding its 256 bytes once. Bytes the code
-// page leaves undefined decode to the replacement character, which is then no member.
-const QSet<char16_t>& repertoire() {
-    static const QSet<char16_t> tegn = [] {
-        QStringDecoder decoder(kCodePage);
-        if (!decoder.isValid())
-            missingCodePage();
-        QByteArray alle(256, '\0');
-        for (int i = 0; i < 256; ++i)
-            alle[i] = char(i);
-        const QString tekst = decoder.decode(alle);
-        QSet<char16_t> ut;
-        for (QChar c : tekst)
-            if (c != QChar::ReplacementCharacter)
-                ut.insert(c.unicode());
+// Every character the code page holds with its byte, found by decoding its 256 bytes once,
+// each alone. Bytes the code page leaves undefined decode to the replacement character, which
+// is then no member.
+const QHash<char16_t, char>& repertoire() {
+    static const QHash<char16_t, char> tegn = [] {
+        QHash<char16_t, char> ut;
+        for (int i = 0; i < 256; ++i) {
+            QStringDecoder decoder(kCodePage);
+            if (!decoder.isValid())
+                missingCodePage();
+            const QString c = decoder.decode(QByteArray(1, char(i)));
+            if (c.size() == 1 && c.front() != QChar::ReplacementCharacter)
+                ut.insert(c.front().unicode(), char(i));
+        }
         return ut;
     }();
     return tegn;
@@ -88,12 +85,19 @@ QString decodeWindows1252(const QByteArray& bytes) {
 }
 
 QString toWindows1252Repertoire(const QString& text) {
-    const QSet<char16_t>& tegn = repertoire();
-    QString ut;
+    const QHash<char16_t, char>& tegn = repertoire();
+    const auto holdes = [&](QChar c) { return c.unicode() < 0x80 || tegn.contains(c.unicode()); };
+    // Most texts are held whole and are given back as they are.
+    qsizetype i = 0;
+    while (i < text.size() && holdes(text.at(i)))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString ut = text.left(i);
     ut.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (tegn.contains(c.unicode())) {
+        if (holdes(c)) {
             ut += c;
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             ut += u'?'; // one character outside the basic plane: one '?'
@@ -106,10 +110,13 @@ QString toWindows1252Repertoire(const QString& text) {
 }
 
 QByteArray encodeWindows1252(const QString& text) {
-    QStringEncoder encoder(kCodePage);
-    if (!encoder.isValid())
-        missingCodePage();
-    return encoder.encode(toWindows1252Repertoire(text));
+    const QString tekst = toWindows1252Repertoire(text);
+    const QHash<char16_t, char>& tegn = repertoire();
+    QByteArray ut(tekst.size(), Qt::Uninitialized);
+    char* b = ut.data();
+    for (const QChar c : tekst)
+        *b++ = c.unicode() < 0x80 ? char(c.unicode()) : tegn.value(c.unicode(), '?');
+    return ut;
 }
 
 QStringList windows1252Changes(const QStringList& values) {

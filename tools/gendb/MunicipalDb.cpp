@@ -1,8 +1,8 @@
 #include "tools/gendb/MunicipalDb.h"
 
+#include "platform/db/BulkInsert.h"
 #include "schema/Catalogue.h"
 #include "schema/TemplateData.h"
-#include "tools/gendb/BulkInsert.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tools/gendb/BulkInsert.h"
+#include "platform/db/BulkInsert.h"
 
 namespace {
 

@@ -834,7 +834,14 @@ void TestElevKartotek::ugyldigDato() {
 // The server ends the connection under a typed e-mail address: the user is told that it was
 // not stored, and it is not stored behind that message either (the message box takes the
 // focus from the card); the next exit from the field stores what is still shown.
+void TestElevKartotek::forbindelsenBrutt_data() {
+    QTest::addColumn<QString>("lagret");
+    QTest::newRow("empty field") << QString();
+    QTest::newRow("filled field") << QStringLiteral("ola@skole.no");
+}
+
 void TestElevKartotek::forbindelsenBrutt() {
+    QFETCH(QString, lagret);
     if (!TestDb::postgresConfigured())
         QSKIP("PostgreSQL is not configured");
     Kort k(ServerKind::Remote);
@@ -843,6 +850,8 @@ void TestElevKartotek::forbindelsenBrutt() {
     QVERIFY(QTest::qWaitForWindowActive(k.kort));
     auto* epost = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtEpost"));
     const QVariant id = k.elevId(k.nordmann);
+    if (!lagret.isEmpty())
+        k.skriv(epost, lagret);
     QStringList meldinger, bakMeldingen;
     // The main window's way of telling a refused store: a modal message box over the card.
     DataWidgets::setErrorHandler([&](const QString& melding) {
@@ -851,17 +860,18 @@ void TestElevKartotek::forbindelsenBrutt() {
         boks.setModal(true);
         boks.show();
         if (QTest::qWaitForWindowActive(&boks))
-            bakMeldingen << felt(k.db(), "Elev", "Epost", id).toString();
+            bakMeldingen << felt(k.db(), "Elev", "Epost", id).toString().trimmed();
     });
     epost->setFocus();
+    QTest::keyClick(epost, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(epost, QStringLiteral("ny@skole.no"));
     Motorfeil::kuttForbindelsen(DM_Skjema->dbData); // the program's own connection
     QTest::keyClick(epost, Qt::Key_Tab);
     QCOMPARE(meldinger.size(), 1);
     QVERIFY2(meldinger.constFirst().contains(QStringLiteral("ble ikke lagret")),
              qPrintable(meldinger.constFirst()));
-    QCOMPARE(bakMeldingen, QStringList{QString()});
-    QCOMPARE(felt(k.db(), "Elev", "Epost", id).toString(), QString());
+    QCOMPARE(bakMeldingen, QStringList{lagret});
+    QCOMPARE(felt(k.db(), "Elev", "Epost", id).toString().trimmed(), lagret);
     QCOMPARE(epost->text(), QStringLiteral("ny@skole.no"));
 
     epost->setFocus();

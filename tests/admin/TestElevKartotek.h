@@ -36,6 +36,7 @@ private slots:
     void lukkEtterAvvistLagring();
     void epost();
     void ugyldigDato();
+    void forbindelsenBrutt_data();
     void forbindelsenBrutt();
     void tabIMemo_data();
     void tabIMemo();

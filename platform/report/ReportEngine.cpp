@@ -16,6 +16,46 @@
 #include <algorithm>
 #include <memory>
 
+bool PlacedLook::sameAs(const PlacedLook& o) const {
+    return item == o.item && kind == o.kind && band == o.band && font == o.font &&
+           alignment == o.alignment && wordWrap == o.wordWrap && rotation == o.rotation &&
+           color == o.color && penWidth == o.penWidth && penStyle == o.penStyle && fill == o.fill &&
+           shape == o.shape && image.cacheKey() == o.image.cacheKey() && scaling == o.scaling;
+}
+
+// The looks of one document's items, each kept once.
+class PlacedLooks {
+public:
+    int intern(const PlacedLook& look) {
+        QVector<int>& ofItem = m_byItem[look.item];
+        for (int index : ofItem) {
+            if (m_looks.at(index).sameAs(look))
+                return index;
+        }
+        m_looks.append(look);
+        ofItem.append(int(m_looks.size()) - 1);
+        return ofItem.last();
+    }
+    const PlacedLook& at(int index) const { return m_looks.at(index); }
+
+private:
+    QVector<PlacedLook> m_looks;
+    QHash<QString, QVector<int>> m_byItem;
+};
+
+struct ReportPageFiller {
+    static void append(ReportPage& page, const PlacedItem& item, PlacedLooks& looks) {
+        ReportPage::Stored stored{item.rect, item.text, looks.intern(item)};
+        if (item.document) {
+            stored.line = int(page.m_lines.size());
+            page.m_lines.append(
+                {item.document, item.documentTop, item.documentPart, item.documentPartTop});
+        }
+        page.m_items.append(std::move(stored));
+    }
+    static int size(const ReportPage& page) { return int(page.m_items.size()); }
+};
+
 namespace {
 
 constexpr double Eps = 0.001;
@@ -224,13 +264,29 @@ void fitDataText(Element& e) {
 
 class Generator;
 
+void documentLines(const Element& e, QVector<PlacedItem>* out);
+PlacedItem placed(const Element& e);
+
+// A page as it is filled: what it places, already in its drawn form (a stretched text as its
+// printed lines), so a long report holds no layout state per page. A page number or count is
+// known only when all pages are made: its item is placed with an empty text and named here.
+struct SystemSlot {
+    int index; // in `items`
+    SystemValue system;
+    QString pattern;
+};
+struct PageBuild {
+    ReportPage page;
+    QVector<SystemSlot> system;
+};
+
 // Places the stream of slabs of the root report on pages.
 class Paginator {
 public:
     Paginator(Generator& gen, Report& report, const QVector<int>& earlierNumbering);
     void process(Entry entry);
     void finish();
-    QVector<QVector<Element>> pages;
+    QVector<PageBuild> pages;
     QVector<int> numbering; // per page
 
 private:
@@ -291,16 +347,37 @@ public:
     void walk(Report& report, double xOrigin, double width, const Emit& out, bool root);
     QVector<Entry> layoutBand(ReportBand* band, double xOrigin, double width);
     Report& root() { return m_root; }
+    const std::shared_ptr<PlacedLooks>& looks() const { return m_looks; }
 
 private:
     Element makeElement(ReportItem* item, BandKind band, double xOrigin);
     void emitBand(ReportBand* band, double xOrigin, double width, const Emit& out,
                   bool cell = false);
     QImage loadImage(const QString& path);
+    std::shared_ptr<QTextDocument> document(const ReportItem& item, double widthMm);
+
+    std::shared_ptr<PlacedLooks> m_looks = std::make_shared<PlacedLooks>();
+    // Laid-out documents by what they were made of: the same text in the same box on many
+    // pages (a subject's name on every diploma) is laid out and held once.
+    QHash<QString, std::shared_ptr<QTextDocument>> m_documents;
 
     Report& m_root;
     QHash<QString, QImage> m_images;
 };
+
+std::shared_ptr<QTextDocument> Generator::document(const ReportItem& item, double widthMm) {
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|")
+                            .arg(int(item.kind()))
+                            .arg(int(item.alignment()))
+                            .arg(item.wordWrap())
+                            .arg(widthMm, 0, 'g', 17)
+                            .arg(item.font().toString()) +
+                        item.text();
+    std::shared_ptr<QTextDocument>& doc = m_documents[key];
+    if (!doc)
+        doc = makeDocument(item, widthMm);
+    return doc;
+}
 
 QImage Generator::loadImage(const QString& path) {
     auto it = m_images.constFind(path);
@@ -347,7 +424,7 @@ Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) 
     if (textual && e.kind != ItemKind::RichText && item->stretches() && fitsAsIs(e))
         return e;
     if (textual && (item->stretches() || e.kind == ItemKind::RichText)) {
-        e.doc = makeDocument(*item, e.rect.width());
+        e.doc = document(*item, e.rect.width());
         if (item->stretches()) {
             measureLines(*e.doc, &e.lineTops, &e.lineBottoms);
             e.rect.setHeight(std::max(e.rect.height(), e.doc->size().height() / DocPxPerMm));
@@ -602,7 +679,7 @@ Paginator::Paginator(Generator& gen, Report& report, const QVector<int>& earlier
 
 void Paginator::openPage() {
     m_pageOpen = true;
-    pages.append(QVector<Element>());
+    pages.append(PageBuild());
     if (m_pendingRestart && pages.size() > 1)
         m_numberingId = ++*m_counter;
     m_pendingRestart = false;
@@ -675,9 +752,28 @@ void Paginator::closePage() {
 }
 
 void Paginator::emitAt(const Slab& slab, double dx, double y) {
-    for (Element e : slab.elements) {
-        e.rect.translate(dx, y);
-        pages.last().append(std::move(e));
+    PageBuild& page = pages.last();
+    PlacedLooks& looks = *m_gen.looks();
+    for (const Element& element : slab.elements) {
+        if (element.kind == ItemKind::SubReport)
+            continue;
+        if (element.splittable()) {
+            Element e = element;
+            e.rect.translate(dx, y);
+            QVector<PlacedItem> lines;
+            documentLines(e, &lines);
+            for (const PlacedItem& line : lines)
+                ReportPageFiller::append(page.page, line, looks);
+            continue;
+        }
+        PlacedItem item = placed(element);
+        item.rect.translate(dx, y);
+        if (element.kind == ItemKind::SystemValue) {
+            item.text.clear();
+            page.system.append(
+                {ReportPageFiller::size(page.page), element.system, element.pattern});
+        }
+        ReportPageFiller::append(page.page, item, looks);
     }
 }
 
@@ -915,7 +1011,7 @@ void Paginator::finish() {
     closePage();
 }
 
-QString systemText(const Element& e, int number, int count, int absolute, int total,
+QString systemText(const SystemSlot& e, int number, int count, int absolute, int total,
                    const QDateTime& printTime) {
     switch (e.system) {
     case SystemValue::PageNumber:
@@ -1188,35 +1284,58 @@ QString kindName(ItemKind kind) {
 
 } // namespace
 
+PlacedItem ReportPage::item(const Stored& stored) const {
+    PlacedItem item;
+    static_cast<PlacedLook&>(item) = m_looks->at(stored.look);
+    item.rect = stored.rect;
+    item.text = stored.text;
+    if (stored.line >= 0) {
+        const DocumentLine& line = m_lines.at(stored.line);
+        item.document = line.document;
+        item.documentTop = line.top;
+        item.documentPart = line.part;
+        item.documentPartTop = line.partTop;
+    }
+    return item;
+}
+
 void ReportPage::paint(QPainter& painter, double pixelsPerMm) const {
     painter.save();
     painter.scale(pixelsPerMm / Unit, pixelsPerMm / Unit);
-    for (const PlacedItem& item : m_items)
-        drawItem(painter, item);
+    for (const Stored& stored : m_items)
+        drawItem(painter, item(stored));
     painter.restore();
+}
+
+QVector<PlacedItem> ReportPage::items() const {
+    QVector<PlacedItem> result;
+    result.reserve(m_items.size());
+    for (const Stored& stored : m_items)
+        result.append(item(stored));
+    return result;
 }
 
 QStringList ReportPage::texts() const {
     QStringList result;
-    for (const PlacedItem& item : m_items) {
-        if (!item.text.isEmpty())
-            result.append(item.text);
+    for (const Stored& stored : m_items) {
+        if (!stored.text.isEmpty())
+            result.append(stored.text);
     }
     return result;
 }
 
 QVector<PlacedItem> ReportPage::itemsNamed(const QString& name) const {
     QVector<PlacedItem> result;
-    for (const PlacedItem& item : m_items) {
-        if (item.item == name)
-            result.append(item);
+    for (const Stored& stored : m_items) {
+        if (m_looks->at(stored.look).item == name)
+            result.append(item(stored));
     }
     return result;
 }
 
 bool ReportPage::hasText(const QString& text) const {
     return std::any_of(m_items.begin(), m_items.end(),
-                       [&](const PlacedItem& item) { return item.text == text; });
+                       [&](const Stored& stored) { return stored.text == text; });
 }
 
 QVector<int> ReportDocument::pagesWithText(const QString& text) const {
@@ -1253,7 +1372,8 @@ QString ReportDocument::dump() const {
 
 ReportDocument ReportEngine::generate(Report& report) {
     const BusyCursor busy;
-    QVector<QVector<Element>> pages;
+    QVector<PageBuild> pages;
+    std::shared_ptr<const PlacedLooks> looks;
     QVector<int> numbering;
     const int passes = report.twoPass() ? 2 : 1;
     QVector<int> firstPassNumbering;
@@ -1269,6 +1389,7 @@ ReportDocument ReportEngine::generate(Report& report) {
             report, report.printableRect().left(), report.printableWidth(),
             [&paginator](Entry entry) { paginator.process(std::move(entry)); }, true);
         paginator.finish();
+        looks = gen.looks();
         pages = std::move(paginator.pages);
         numbering = std::move(paginator.numbering);
         firstPassNumbering = numbering;
@@ -1286,21 +1407,15 @@ ReportDocument ReportEngine::generate(Report& report) {
         const int id = numbering[i];
         page.m_count = int(std::count(numbering.begin(), numbering.end(), id));
         page.m_number = int(std::count(numbering.begin(), numbering.begin() + i + 1, id));
-        for (const Element& e : pages[i]) {
-            if (e.kind == ItemKind::SubReport)
-                continue;
-            if (e.splittable()) {
-                documentLines(e, &page.m_items);
-                continue;
-            }
-            PlacedItem item = placed(e);
-            if (e.kind == ItemKind::SystemValue)
-                item.text = systemText(e, page.m_number, page.m_count, i + 1, total, printTime);
-            else if (e.kind != ItemKind::Line && e.kind != ItemKind::Shape &&
-                     e.kind != ItemKind::Image)
-                item.text = e.text;
-            page.m_items.append(std::move(item));
-        }
+        page.m_items = std::move(pages[i].page.m_items);
+        page.m_lines = std::move(pages[i].page.m_lines);
+        page.m_items.squeeze();
+        page.m_lines.squeeze();
+        page.m_looks = looks;
+        for (const SystemSlot& slot : pages[i].system)
+            page.m_items[slot.index].text =
+                systemText(slot, page.m_number, page.m_count, i + 1, total, printTime);
+        pages[i] = PageBuild();
         doc.m_pages.append(std::move(page));
     }
     return doc;

@@ -20,15 +20,13 @@
 
 class QTextDocument;
 
-// One placed item on a page (a stretched or rich text gives one entry per printed line).
-struct PlacedItem {
+// How a placed item is drawn, apart from its place and text. The items a report item places
+// mostly look alike, so a page keeps one of each look for the whole document and a long report
+// holds little more per item than its place and text.
+struct PlacedLook {
     QString item; // the report item's name
     ItemKind kind = ItemKind::Text;
     BandKind band = BandKind::Detail;
-    QRectF rect;  // millimetres from the paper's top-left corner
-    QString text; // printed text; empty for lines, shapes and images
-
-    // How it is drawn.
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
@@ -40,6 +38,14 @@ struct PlacedItem {
     ShapeKind shape = ShapeKind::Rectangle;
     QImage image;
     ImageScaling scaling = ImageScaling::KeepAspect;
+
+    bool sameAs(const PlacedLook& other) const;
+};
+
+// One placed item on a page (a stretched or rich text gives one entry per printed line).
+struct PlacedItem : PlacedLook {
+    QRectF rect;  // millimetres from the paper's top-left corner
+    QString text; // printed text; empty for lines, shapes and images
     // A line of a laid-out text document: the document and where (mm from its top) the line's
     // rectangle starts. The first line of a document's part on a page draws the whole part
     // (`documentPart`, from `documentPartTop` of the document), so table rules and cell frames
@@ -51,13 +57,14 @@ struct PlacedItem {
 };
 
 class QPainter;
+class PlacedLooks;
 
 class ReportPage {
 public:
     // Draws the page with its top-left corner at the painter's origin, at `pixelsPerMm` of the
     // painter's device.
     void paint(QPainter& painter, double pixelsPerMm) const;
-    const QVector<PlacedItem>& items() const { return m_items; }
+    QVector<PlacedItem> items() const;                         // in placing order
     QStringList texts() const;                                 // in placing order
     QVector<PlacedItem> itemsNamed(const QString& name) const; // by item name
     bool hasText(const QString& text) const;                   // an exact printed text
@@ -66,7 +73,23 @@ public:
 
 private:
     friend class ReportEngine;
-    QVector<PlacedItem> m_items;
+    friend struct ReportPageFiller;
+    struct Stored {
+        QRectF rect;
+        QString text;
+        int look = 0;
+        int line = -1; // in m_lines for a line of a text document
+    };
+    struct DocumentLine {
+        std::shared_ptr<QTextDocument> document;
+        double top = 0;
+        QRectF part;
+        double partTop = 0;
+    };
+    PlacedItem item(const Stored& stored) const;
+    QVector<Stored> m_items;
+    QVector<DocumentLine> m_lines;
+    std::shared_ptr<const PlacedLooks> m_looks;
     int m_number = 1;
     int m_count = 1;
 };

@@ -113,6 +113,12 @@ QString Vitnemalnummertekst(const QString& orgNr, const QString& skoleAr, qint64
 }
 
 qint64 TildelVitnemalNr(Database& db, int elevId, int skoleId) {
+    // A number once given is kept: printing again reads it and writes nothing.
+    const qint64 gitt =
+        db.scalar(QStringLiteral("SELECT VitnemalNr FROM Elev WHERE Id = ?"), {elevId})
+            .toLongLong();
+    if (gitt >= 1)
+        return gitt;
     Transaction t(db);
     // Writing the school's row (to the value it has) makes a second workstation that numbers a
     // pupil of the same school wait until this number is committed, so that it reads the new

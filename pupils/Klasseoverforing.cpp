@@ -215,9 +215,8 @@ const QString kAvgivere = QStringLiteral(
     "m.Trinn = 7 AND e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE)) AND "
     "(AvgiverskoleNavn IS NULL OR AvgiverskoleNavn = '') AND NOT EXISTS (SELECT 1 FROM ElevAr f "
     "WHERE f.ElevId = Elev.Id AND (f.SkoleId + 0 = ? AND f.SkoleAr || '' = ? OR f.KlasseId IN "
-    "(SELECT Gammel FROM Klassekart WHERE Trinn < 7) AND f.SkoleId + 0 = ? AND (f.Sluttet IS NULL "
-    "OR "
-    "f.Sluttet = FALSE)))");
+    "(SELECT Gammel FROM Klassekart WHERE Trinn < 7) AND f.SkoleId + 0 = ? AND "
+    "(f.Sluttet IS NULL OR f.Sluttet = FALSE)))");
 
 QString summert(const char* termin1, const char* termin2) {
     return QStringLiteral("COALESCE(e.%1, 0) + COALESCE(e.%2, 0)")

@@ -79,7 +79,7 @@ public:
     // day, month and year ("ddmmyy"); an empty text when the date is null.
     virtual QString birthDigitsExpression(const QString& dateExpression) const = 0;
     // A number expression rounded as roundHalfEven does, a null counting 0: SQL that computes
-    // exactly what the program would.
+    // exactly what the program would. `number` may stand in it more than once (no '?').
     virtual QString roundHalfEvenExpression(const QString& number) const = 0;
 
     // Introspection. Unknown table: an empty description (no fields).

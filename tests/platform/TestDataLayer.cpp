@@ -145,9 +145,11 @@ void TestDataLayer::roundHalfEvenInSql() {
     QCOMPARE(roundHalfEven(verdi.toDouble()), rundet);
     TestDb::Scratch s(engine);
     Database& db = s.db();
-    const QVariant svar = db.scalar(QStringLiteral("SELECT ") +
-                                        db.dialect().roundHalfEvenExpression(QStringLiteral("?")),
-                                    {verdi});
+    const QVariant svar =
+        db.scalar(QStringLiteral("SELECT %1 FROM (SELECT CAST(? AS DOUBLE "
+                                 "PRECISION) AS x) v")
+                      .arg(db.dialect().roundHalfEvenExpression(QStringLiteral("v.x"))),
+                  {verdi});
     QCOMPARE(svar.toDouble(), rundet);
 }
 

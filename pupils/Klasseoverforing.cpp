@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,29 +58,18 @@ const QStringList kFravaerTrinn9{QStringLiteral("FravDagerTrinn9"),
                                  QStringLiteral("FravTimerTrinn9"),
                                  QStringLiteral("PermisjonTrinn9")};
 
-// What the pupil-year read of a class gives after ElevId and the copied fields.
-const QStringList kLestFravaer =
-    QStringList{QStringLiteral("Term1FravDager"), QStringLiteral("Term2FravDager"),
-                QStringLiteral("Term1FravTimer"), QStringLiteral("Term2FravTimer"),
-                QStringLiteral("Permisjon")} +
-    kFravaerTrinn8;
-
-double sum(const QSqlQuery& q, int a) {
-    return q.value(a).toDouble() + q.value(a + 1).toDouble();
-}
-
-// The absence of the year just ended, as the three carried fields of its level; `i` is the
-// place of the first of kLestFravaer in the row.
-QVariantList fravaerAvAret(const QSqlQuery& q, int i) {
-    return {RundAv(sum(q, i)), RundAv(sum(q, i + 2)), RundAv(q.value(i + 4))};
-}
-
 QString plasser(qsizetype antall) {
     return QStringList(antall, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-QVariantList tomme(int antall) {
-    return QVariantList(antall, QVariant());
+// The classes one statement takes at most, each a row of its map.
+constexpr qsizetype kKlasserPerSetning = 500;
+
+template <typename T> QList<QList<T>> deler(const QList<T>& alle) {
+    QList<QList<T>> ut;
+    for (qsizetype fra = 0; fra < alle.size(); fra += kKlasserPerSetning)
+        ut << alle.mid(fra, kKlasserPerSetning);
+    return ut;
 }
 
 int trinnAv(const QVariant& verdi) {
@@ -111,8 +101,7 @@ QString FinnKlasseNavn(const QString& navn, int trinn, int nyttTrinn) {
 }
 
 double RundAv(const QVariant& verdi) {
-    // The default rounding mode rounds halves to the even neighbour.
-    return std::nearbyint(verdi.toDouble());
+    return roundHalfEven(verdi.toDouble());
 }
 
 // ---- Classes ------------------------------------------------------------------------------------
@@ -125,29 +114,24 @@ TKlasseresultat TKlasseoverforing::OverforKlasser() {
     const int aar = m_valg.tilSkoleAr.left(4).toInt() - m_valg.fraSkoleAr.left(4).toInt();
     Transaction t(m_db);
     lesNyttAr();
-    struct Flytting {
-        Klasse gammel;
-        int nyttTrinn;
-        int nyKlasseId;
-    };
     QList<Flytting> flyttinger;
     for (const Klasse& klasse : lesKlasser()) {
         const int nyttTrinn = klasse.trinn + aar;
         if (nyttTrinn < kLavesteTrinn || nyttTrinn > kHoyesteTrinn)
             continue;
-        const int nyKlasseId = FinnNyKlasse(klasse, nyttTrinn);
-        KopierElever(klasse, nyKlasseId);
-        flyttinger.append(Flytting{klasse, nyttTrinn, nyKlasseId});
+        flyttinger.append(Flytting{klasse, nyttTrinn, FinnNyKlasse(klasse, nyttTrinn)});
     }
-    SkrivElever();
-    QList<Klassepar> par;
-    for (const Flytting& f : flyttinger) {
+    lagKart(flyttinger);
+    KopierElever(flyttinger);
+    QList<Flytting> heimkunnskap;
+    for (const Flytting& f : std::as_const(flyttinger))
         if (f.gammel.trinn == 9 && f.nyttTrinn == 10)
-            KopierHeimkunnskap(f.gammel.id, f.nyKlasseId);
-        par.append({f.gammel.id, f.nyKlasseId});
-    }
+            heimkunnskap.append(f);
+    for (const QList<Flytting>& del : deler(heimkunnskap))
+        KopierHeimkunnskap(del);
     SkrivHeimkunnskap();
-    KopierLerere(par);
+    KopierLerere(flyttinger);
+    m_db.exec(QStringLiteral("DROP TABLE Klassekart"));
     t.commit();
     m_db.updateStatistics(); // a new year's rows: the planner should know them
     return m_resultat;
@@ -181,9 +165,6 @@ QList<TKlasseoverforing::Klasse> TKlasseoverforing::lesKlasser() {
 
 void TKlasseoverforing::lesNyttAr() {
     m_nyeKlasser.clear();
-    m_eleverNyttAr.clear();
-    m_nyeElevAr.clear();
-    m_avgivere.clear();
     m_nyHeimkunnskap.clear();
     QSqlQuery k = m_db.exec(QStringLiteral("SELECT Id, KlasseNavn FROM Klasse "
                                            "WHERE SkoleId = ? AND SkoleAr = ? ORDER BY Id"),
@@ -191,11 +172,6 @@ void TKlasseoverforing::lesNyttAr() {
     while (k.next())
         if (!m_nyeKlasser.contains(k.value(1).toString()))
             m_nyeKlasser.insert(k.value(1).toString(), k.value(0).toInt());
-    QSqlQuery e = m_db.exec(QStringLiteral("SELECT ElevId FROM ElevAr WHERE SkoleId = ? AND "
-                                           "SkoleAr = ?"),
-                            {m_valg.skoleId, m_valg.tilSkoleAr});
-    while (e.next())
-        m_eleverNyttAr.insert(e.value(0).toLongLong());
 }
 
 int TKlasseoverforing::FinnNyKlasse(const Klasse& gammel, int nyttTrinn) {
@@ -214,105 +190,152 @@ int TKlasseoverforing::FinnNyKlasse(const Klasse& gammel, int nyttTrinn) {
     return id;
 }
 
-void TKlasseoverforing::KopierElever(const Klasse& gammel, int nyKlasseId) {
-    const QString felt = kKopierteFelt.join(QStringLiteral(", "));
-    // The class by its own index; the school as an expression, so that no planner walks it.
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT ElevId, %1, %2 FROM ElevAr WHERE KlasseId = ? "
-                                           "AND SkoleId + 0 = ? AND %3 ORDER BY Id")
-                                .arg(felt, kLestFravaer.join(QStringLiteral(", ")), kIkkeSluttet),
-                            {gammel.id, m_valg.skoleId});
-    const int fravaer = 1 + int(kKopierteFelt.size());
-    while (q.next()) {
-        const QVariant elevId = q.value(0);
-        // A pupil who already has a row in the to-year, in any class, left or not, keeps it.
-        if (m_eleverNyttAr.contains(elevId.toLongLong()))
-            continue;
-        QVariantList verdier{elevId, m_valg.tilSkoleAr, nyKlasseId, m_valg.skoleId};
-        for (int i = 1; i < fravaer; ++i)
-            verdier << q.value(i);
-        if (gammel.trinn == 8)
-            verdier << fravaerAvAret(q, fravaer) << tomme(3);
-        else if (gammel.trinn == 9)
-            verdier << RundAv(q.value(fravaer + 5)) << RundAv(q.value(fravaer + 6))
-                    << RundAv(q.value(fravaer + 7)) << fravaerAvAret(q, fravaer);
-        else
-            verdier << tomme(6);
-        m_nyeElevAr << verdier;
-        if (gammel.trinn == 7)
-            m_avgivere << elevId;
-        m_eleverNyttAr.insert(elevId.toLongLong());
+namespace {
+
+// The pupil years of the classes of Klassekart that get a successor row, as Valgt (Plass, Ny,
+// Trinn, Id, ElevId, the columns %1, Rad): those who have not left and have no row in the to-year
+// at the school (in any class, left or not, they keep it). A pupil in more than one of the classes
+// goes by the first class in the run's order and the first row in it: Rad 1. The bound values:
+// the school twice and the to-year.
+const QString kValgt = QStringLiteral(
+    "WITH Valgt AS (SELECT m.Plass, m.Ny, m.Trinn, e.Id, e.ElevId%1, ROW_NUMBER() OVER (PARTITION "
+    "BY e.ElevId ORDER BY m.Plass, e.Id) AS Rad FROM Klassekart m JOIN ElevAr e ON e.KlasseId = "
+    "m.Gammel WHERE e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE) AND NOT EXISTS "
+    "(SELECT 1 FROM ElevAr n WHERE n.ElevId = e.ElevId AND n.SkoleId + 0 = ? AND n.SkoleAr || '' = "
+    "?)) ");
+
+// The school attended in year 7 is kept once it is known: only an empty name is filled, in the
+// pupils who get their successor row out of a level-7 class of Klassekart. The run takes the
+// classes by level, so that is a pupil in such a class unless he or she has a row in the
+// to-year at the school already or is in a class of a lower level as well. The bound values:
+// the school's name and number, the school twice, the to-year and the school.
+const QString kAvgivere = QStringLiteral(
+    "UPDATE Elev SET AvgiverskoleNavn = ?, AvgiverskoleOrgnr = ? " // unchecked: if empty
+    "WHERE Id IN (SELECT e.ElevId FROM Klassekart m JOIN ElevAr e ON e.KlasseId = m.Gammel WHERE "
+    "m.Trinn = 7 AND e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE)) AND "
+    "(AvgiverskoleNavn IS NULL OR AvgiverskoleNavn = '') AND NOT EXISTS (SELECT 1 FROM ElevAr f "
+    "WHERE f.ElevId = Elev.Id AND (f.SkoleId + 0 = ? AND f.SkoleAr || '' = ? OR f.KlasseId IN "
+    "(SELECT Gammel FROM Klassekart WHERE Trinn < 7) AND f.SkoleId + 0 = ? AND "
+    "(f.Sluttet IS NULL OR f.Sluttet = FALSE)))");
+
+QString summert(const char* termin1, const char* termin2) {
+    return QStringLiteral("COALESCE(e.%1, 0) + COALESCE(e.%2, 0)")
+        .arg(QString::fromUtf8(termin1), QString::fromUtf8(termin2));
+}
+
+// The absence a successor row carries, by the old class's level m.Trinn: out of level 8 the
+// year's sums as level 8's; out of level 9 level 8's carried on and the year's as level 9's;
+// rounded as RundAv does.
+QString fravaersfelt(const SqlDialect& d) {
+    const QString aret[] = {summert("Term1FravDager", "Term2FravDager"),
+                            summert("Term1FravTimer", "Term2FravTimer"),
+                            QStringLiteral("e.Permisjon")};
+    QStringList ut;
+    for (int i = 0; i < 3; ++i)
+        ut << QStringLiteral("CASE m.Trinn WHEN 8 THEN %1 WHEN 9 THEN %2 END AS %3")
+                  .arg(d.roundHalfEvenExpression(aret[i]),
+                       d.roundHalfEvenExpression(QStringLiteral("e.") + kFravaerTrinn8[i]),
+                       kFravaerTrinn8[i]);
+    for (int i = 0; i < 3; ++i)
+        ut << QStringLiteral("CASE m.Trinn WHEN 9 THEN %1 END AS %2")
+                  .arg(d.roundHalfEvenExpression(aret[i]), kFravaerTrinn9[i]);
+    return ut.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void TKlasseoverforing::lagKart(const QList<Flytting>& flyttinger) {
+    // Rolled back with the run should it fail; dropped before it commits.
+    m_db.exec(QStringLiteral("CREATE TEMP TABLE Klassekart (Plass INTEGER, Gammel DOUBLE "
+                             "PRECISION, Ny DOUBLE PRECISION, Trinn INTEGER)"));
+    BulkInsert kart(m_db, QStringLiteral("Klassekart"),
+                    {QStringLiteral("Plass"), QStringLiteral("Gammel"), QStringLiteral("Ny"),
+                     QStringLiteral("Trinn")});
+    for (qsizetype i = 0; i < flyttinger.size(); ++i)
+        kart.add({int(i), flyttinger[i].gammel.id, flyttinger[i].nyKlasseId,
+                  flyttinger[i].gammel.trinn});
+    kart.flush();
+}
+
+void TKlasseoverforing::KopierElever(const QList<Flytting>& flyttinger) {
+    if (std::any_of(flyttinger.cbegin(), flyttinger.cend(),
+                    [](const Flytting& f) { return f.gammel.trinn == 7; }))
+        m_db.exec(kAvgivere, {m_valg.skolenavn, m_valg.orgNr, m_valg.skoleId, m_valg.skoleId,
+                              m_valg.tilSkoleAr, m_valg.skoleId});
+    const QStringList til = QStringList{QStringLiteral("ElevId"), QStringLiteral("SkoleAr"),
+                                        QStringLiteral("KlasseId"), QStringLiteral("SkoleId")} +
+                            kKopierteFelt + kFravaerTrinn8 + kFravaerTrinn9;
+    const QStringList fra =
+        QStringList{QStringLiteral("ElevId"), QStringLiteral("CAST(? AS VARCHAR(9))"),
+                    QStringLiteral("Ny"), QStringLiteral("CAST(? AS DOUBLE PRECISION)")} +
+        kKopierteFelt + kFravaerTrinn8 + kFravaerTrinn9;
+    const QString lest = QStringLiteral(", e.") + kKopierteFelt.join(QStringLiteral(", e.")) +
+                         QStringLiteral(", ") + fravaersfelt(m_db.dialect());
+    QSqlQuery q = m_db.exec(
+        kValgt.arg(lest) + QStringLiteral("INSERT INTO ElevAr (%1) SELECT %2 FROM Valgt WHERE "
+                                          "Rad = 1 ORDER BY Plass, Id")
+                               .arg(til.join(QStringLiteral(", ")), fra.join(QStringLiteral(", "))),
+        {m_valg.skoleId, m_valg.skoleId, m_valg.tilSkoleAr, m_valg.tilSkoleAr, m_valg.skoleId});
+    m_resultat.nyeElever += q.numRowsAffected();
+}
+
+void TKlasseoverforing::KopierHeimkunnskap(const QList<Flytting>& del) {
+    QVariantList gamle, nye;
+    for (const Flytting& f : del) {
+        gamle << f.gammel.id;
+        nye << f.nyKlasseId;
     }
-}
-
-void TKlasseoverforing::SkrivElever() {
-    BulkInsert elevAr(m_db, QStringLiteral("ElevAr"),
-                      QStringList{QStringLiteral("ElevId"), QStringLiteral("SkoleAr"),
-                                  QStringLiteral("KlasseId"), QStringLiteral("SkoleId")} +
-                          kKopierteFelt + kFravaerTrinn8 + kFravaerTrinn9);
-    for (const QVariantList& rad : std::as_const(m_nyeElevAr))
-        elevAr.add(rad);
-    elevAr.flush();
-    m_resultat.nyeElever = int(m_nyeElevAr.size());
-    OppdaterAvgiverskole();
-}
-
-void TKlasseoverforing::OppdaterAvgiverskole() {
-    // The school attended in year 7 is kept once it is known: only an empty name is filled.
-    // Every pupil gets the same values, so a statement takes a hundred pupils.
-    constexpr qsizetype kPerSetning = 100;
-    for (qsizetype fra = 0; fra < m_avgivere.size(); fra += kPerSetning) {
-        const QVariantList elever = m_avgivere.mid(fra, kPerSetning);
-        QString sql =
-            QStringLiteral("UPDATE Elev SET AvgiverskoleNavn = ?, "); // unchecked: if empty
-        m_db.exec(sql + QStringLiteral("AvgiverskoleOrgnr = ? WHERE Id IN (%1) AND "
-                                       "(AvgiverskoleNavn IS NULL OR AvgiverskoleNavn = '')")
-                            .arg(plasser(elever.size())),
-                  QVariantList{m_valg.skolenavn, m_valg.orgNr} + elever);
-    }
-}
-
-void TKlasseoverforing::KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId) {
-    // Read by the two classes' pupil years, never by the field, term or school that most
-    // grade rows share: the grade row of the spring term by pupil year, first by id.
-    QHash<qint64, QSqlRecord> karakterer;
+    // Read by the classes' pupil years, never by the field, term or school that most grade rows
+    // share: the grade row of the spring term by pupil year, first by id.
     QSqlQuery g = m_db.exec(
         QStringLiteral("SELECT k.Id, k.ElevArId, k.%1 FROM ElevAr e JOIN ElevKarakter k ON "
-                       "k.ElevArId = e.Id WHERE e.KlasseId IN (?, ?) AND k.SkoleId + 0 = ? AND "
+                       "k.ElevArId = e.Id WHERE e.KlasseId IN (%2) AND k.SkoleId + 0 = ? AND "
                        "k.KarakterId + 0 = ? AND k.Termin || '' = ? ORDER BY k.Id")
-            .arg(kHeimkunnskapFelt.join(QStringLiteral(", k."))),
-        {gammelKlasseId, nyKlasseId, m_valg.skoleId, kHeimkunnskap, kVar});
+            .arg(kHeimkunnskapFelt.join(QStringLiteral(", k.")), plasser(2 * del.size())),
+        gamle + nye + QVariantList{m_valg.skoleId, kHeimkunnskap, kVar});
+    QHash<qint64, QSqlRecord> karakterer;
     while (g.next())
         if (!karakterer.contains(g.value(1).toLongLong()))
             karakterer.insert(g.value(1).toLongLong(), g.record());
-    // The pupils' rows in the new class, first by id.
-    QHash<qint64, int> nyeRader;
-    QSqlQuery n = m_db.exec(QStringLiteral("SELECT Id, ElevId FROM ElevAr WHERE KlasseId = ? AND "
-                                           "SkoleId + 0 = ? AND SkoleAr || '' = ? ORDER BY Id"),
-                            {nyKlasseId, m_valg.skoleId, m_valg.tilSkoleAr});
-    while (n.next())
-        if (!nyeRader.contains(n.value(1).toLongLong()))
-            nyeRader.insert(n.value(1).toLongLong(), n.value(0).toInt());
-    QSqlQuery e = m_db.exec(QStringLiteral("SELECT Id, ElevId FROM ElevAr WHERE KlasseId = ? AND "
-                                           "SkoleId + 0 = ? AND %1 ORDER BY Id")
-                                .arg(kIkkeSluttet),
-                            {gammelKlasseId, m_valg.skoleId});
-    QList<std::pair<qint64, qint64>> elever; // pupil year, pupil
+    // The pupils' rows in each new class, first by id.
+    QHash<int, QHash<qint64, int>> nyeRader;
+    QSqlQuery n = m_db.exec(QStringLiteral("SELECT Id, ElevId, KlasseId FROM ElevAr WHERE KlasseId "
+                                           "IN (%1) AND SkoleId + 0 = ? AND SkoleAr || '' = ? "
+                                           "ORDER BY Id")
+                                .arg(plasser(nye.size())),
+                            nye + QVariantList{m_valg.skoleId, m_valg.tilSkoleAr});
+    while (n.next()) {
+        QHash<qint64, int>& rader = nyeRader[n.value(2).toInt()];
+        if (!rader.contains(n.value(1).toLongLong()))
+            rader.insert(n.value(1).toLongLong(), n.value(0).toInt());
+    }
+    QHash<int, QList<std::pair<qint64, qint64>>> elever; // class → (pupil year, pupil)
+    QSqlQuery e = m_db.exec(QStringLiteral("SELECT Id, ElevId, KlasseId FROM ElevAr WHERE KlasseId "
+                                           "IN (%1) AND SkoleId + 0 = ? AND %2 ORDER BY Id")
+                                .arg(plasser(gamle.size()), kIkkeSluttet),
+                            gamle + QVariantList{m_valg.skoleId});
     while (e.next())
-        elever.emplaceBack(e.value(0).toLongLong(), e.value(1).toLongLong());
+        elever[e.value(2).toInt()].emplaceBack(e.value(0).toLongLong(), e.value(1).toLongLong());
     e.finish();
+    for (const Flytting& f : del)
+        kopierHeimkunnskap(elever.value(f.gammel.id), nyeRader.value(f.nyKlasseId), karakterer);
+}
+
+void TKlasseoverforing::kopierHeimkunnskap(const QList<std::pair<qint64, qint64>>& elever,
+                                           const QHash<qint64, int>& nyeRader,
+                                           QHash<qint64, QSqlRecord>& karakterer) {
     for (const auto& [elevAr, elev] : elever) {
         const auto gammel = karakterer.constFind(elevAr);
         const auto nyRad = nyeRader.constFind(elev);
         if (gammel == karakterer.constEnd() || nyRad == nyeRader.constEnd())
             continue;
-        const auto ny = karakterer.constFind(*nyRad);
-        if (!kopierHeimkunnskap(*gammel, ny == karakterer.constEnd() ? nullptr : &*ny, *nyRad))
+        const auto ny = karakterer.find(*nyRad);
+        if (!kopierHeimkunnskap(*gammel, ny == karakterer.end() ? nullptr : &*ny, *nyRad))
             ++m_resultat.beholdtHeimkunnskap;
     }
 }
 
-bool TKlasseoverforing::kopierHeimkunnskap(const QSqlRecord& fra, const QSqlRecord* til,
-                                           int nyElevArId) {
+bool TKlasseoverforing::kopierHeimkunnskap(const QSqlRecord& fra, QSqlRecord* til, int nyElevArId) {
     // A row made meanwhile on another workstation stays as it is.
     if (!til) {
         m_nyHeimkunnskap << feltverdier(fra) +
@@ -332,8 +355,13 @@ bool TKlasseoverforing::kopierHeimkunnskap(const QSqlRecord& fra, const QSqlReco
         const QString& f = kHeimkunnskapFelt[i];
         endringer << ColumnChange{f, til->value(f), fra.value(f)};
     }
-    return updateIfUnchanged(m_db, QStringLiteral("ElevKarakter"), QStringLiteral("Id"),
-                             til->value(QStringLiteral("Id")), endringer);
+    if (!updateIfUnchanged(m_db, QStringLiteral("ElevKarakter"), QStringLiteral("Id"),
+                           til->value(QStringLiteral("Id")), endringer))
+        return false;
+    // The row as it is now, should another class of the run come to it.
+    for (const ColumnChange& c : std::as_const(endringer))
+        til->setValue(c.column, c.written);
+    return true;
 }
 
 void TKlasseoverforing::SkrivHeimkunnskap() {
@@ -348,58 +376,46 @@ void TKlasseoverforing::SkrivHeimkunnskap() {
 
 namespace {
 
-// The classes and their successors as a table Kart (Nr, Gammel, Ny) for the statement after it.
-QString klassekart(qsizetype antall) {
-    QStringList rader{QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), CAST(? AS "
-                                     "DOUBLE PRECISION))")};
-    while (rader.size() < antall)
-        rader << QStringLiteral("(?, ?, ?)");
-    return QStringLiteral("WITH Kart (Nr, Gammel, Ny) AS (VALUES %1) ")
-        .arg(rader.join(QStringLiteral(", ")));
-}
-
 // The teacher copies find a class's rows by the class alone: the year, teacher and subject are
-// compared as expressions, so that no planner walks an index many classes share.
+// compared as expressions, so that no planner walks an index many classes share. %1: a
+// condition on the class's place m.Plass, or nothing.
 const QString kKontaktLerer = QStringLiteral(
     "INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) SELECT CAST(? AS "
-    "VARCHAR(9)), m.Ny, k.LererId, k.SkoleId FROM Kart m JOIN KontaktLerer k ON k.KlasseId = "
-    "m.Gammel WHERE k.SkoleAr || '' = ? AND NOT EXISTS (SELECT 1 FROM KontaktLerer n WHERE "
-    "n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = k.LererId) ORDER BY m.Nr, k.Id");
+    "VARCHAR(9)), m.Ny, k.LererId, k.SkoleId FROM Klassekart m JOIN KontaktLerer k ON k.KlasseId "
+    "= m.Gammel WHERE %1k.SkoleAr || '' = ? AND NOT EXISTS (SELECT 1 FROM KontaktLerer n WHERE "
+    "n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = k.LererId) ORDER BY m.Plass, "
+    "k.Id");
 const QString kFagLerer = QStringLiteral(
     "INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) SELECT CAST(? AS "
-    "VARCHAR(9)), m.Ny, a.LererId, a.FagId, CAST(? AS DOUBLE PRECISION) FROM Kart m JOIN LererAr "
-    "a ON a.KlasseId = m.Gammel JOIN Lerer ON Lerer.Id = a.LererId WHERE a.SkoleAr || '' = ? AND "
-    "(Lerer.Sluttet IS NULL OR Lerer.Sluttet = FALSE) AND NOT EXISTS (SELECT 1 FROM LererAr n "
-    "WHERE n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = a.LererId AND n.FagId + "
-    "0 = a.FagId) ORDER BY m.Nr, a.Id");
+    "VARCHAR(9)), m.Ny, a.LererId, a.FagId, CAST(? AS DOUBLE PRECISION) FROM Klassekart m JOIN "
+    "LererAr a ON a.KlasseId = m.Gammel JOIN Lerer ON Lerer.Id = a.LererId WHERE %1a.SkoleAr || "
+    "'' = ? AND (Lerer.Sluttet IS NULL OR Lerer.Sluttet = FALSE) AND NOT EXISTS (SELECT 1 FROM "
+    "LererAr n WHERE n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = a.LererId AND "
+    "n.FagId + 0 = a.FagId) ORDER BY m.Plass, a.Id");
 
 } // namespace
 
-void TKlasseoverforing::KopierLerere(const QList<Klassepar>& par) {
+void TKlasseoverforing::KopierLerere(const QList<Flytting>& flyttinger) {
     // All classes by one statement a table; should one fail, each class's own statement is run
     // so that only the class that fails is passed over and told.
-    constexpr qsizetype kPerSetning = 500;
-    for (qsizetype fra = 0; fra < par.size(); fra += kPerSetning) {
-        const QList<Klassepar> del = par.mid(fra, kPerSetning);
-        if (!lerersetninger(del, false))
-            for (const Klassepar& p : del)
-                lerersetninger({p}, true);
-    }
+    if (!lerersetninger(-1))
+        for (int plass = 0; plass < flyttinger.size(); ++plass)
+            lerersetninger(plass);
 }
 
-bool TKlasseoverforing::lerersetninger(const QList<Klassepar>& par, bool fortell) {
-    QVariantList kart;
-    for (qsizetype i = 0; i < par.size(); ++i)
-        kart << int(i) << par[i].first << par[i].second;
-    const QString med = klassekart(par.size());
-    bool ok = lerersetning(
-        med + kKontaktLerer,
-        kart + QVariantList{m_valg.tilSkoleAr, m_valg.fraSkoleAr, m_valg.tilSkoleAr}, fortell);
+bool TKlasseoverforing::lerersetninger(int plass) {
+    const bool enKlasse = plass >= 0;
+    const QString klasse = enKlasse ? QStringLiteral("m.Plass = ? AND ") : QString();
+    const QVariantList ved = enKlasse ? QVariantList{plass} : QVariantList{};
+    bool ok = lerersetning(kKontaktLerer.arg(klasse),
+                           QVariantList{m_valg.tilSkoleAr} + ved +
+                               QVariantList{m_valg.fraSkoleAr, m_valg.tilSkoleAr},
+                           enKlasse);
     if (m_valg.fagLerere)
-        ok = lerersetning(med + kFagLerer,
-                          kart + QVariantList{m_valg.tilSkoleAr, m_valg.skoleId, m_valg.fraSkoleAr,
-                                              m_valg.tilSkoleAr},
-                          fortell) &&
+        ok = lerersetning(kFagLerer.arg(klasse),
+                          QVariantList{m_valg.tilSkoleAr, m_valg.skoleId} + ved +
+                              QVariantList{m_valg.fraSkoleAr, m_valg.tilSkoleAr},
+                          enKlasse) &&
              ok;
     return ok;
 }

@@ -9,7 +9,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -77,35 +76,47 @@ private:
         QVariant lereplan;
     };
 
+    // A class of the run: the class, its new level and its successor.
+    struct Flytting {
+        Klasse gammel;
+        int nyttTrinn = 0;
+        int nyKlasseId = 0;
+    };
+
     QList<Klasse> lesKlasser();
     void lesNyttAr();
     int FinnNyKlasse(const Klasse& gammel, int nyttTrinn);
-    // Takes the class's pupils into m_nyeElevAr (and those leaving level 7 into m_avgivere);
-    // SkrivElever writes them all.
-    void KopierElever(const Klasse& gammel, int nyKlasseId);
-    void SkrivElever();
-    void OppdaterAvgiverskole();
-    void KopierHeimkunnskap(int gammelKlasseId, int nyKlasseId);
+    // The run's classes, their successors and levels as the temporary table Klassekart
+    // (Plass, Gammel, Ny, Trinn), Plass their place in the run's order.
+    void lagKart(const QList<Flytting>& flyttinger);
+    // Gives the pupils of the run's classes their rows in the successor classes, and those
+    // leaving level 7 the school as their giving school; one statement each.
+    void KopierElever(const QList<Flytting>& flyttinger);
+    // The home-economics grades of the level-9 classes `del` into their level-10 successors:
+    // new rows go to m_nyHeimkunnskap, which SkrivHeimkunnskap writes.
+    void KopierHeimkunnskap(const QList<Flytting>& del);
+    // One class: `elever` its pupils (pupil year, pupil) in id order, `nyeRader` the pupil
+    // years of its successor by pupil, `karakterer` the grades read by pupil year.
+    void kopierHeimkunnskap(const QList<std::pair<qint64, qint64>>& elever,
+                            const QHash<qint64, int>& nyeRader,
+                            QHash<qint64, QSqlRecord>& karakterer);
     // Copies the grade row `fra` of level 9 into `til` of level 10 (when null, a row for pupil
-    // year `nyElevArId` goes to m_nyHeimkunnskap, which SkrivHeimkunnskap writes); false when
-    // level 10's grade was left as it was.
-    bool kopierHeimkunnskap(const QSqlRecord& fra, const QSqlRecord* til, int nyElevArId);
+    // year `nyElevArId` goes to m_nyHeimkunnskap); false when level 10's grade was left as it
+    // was. `til` is kept as the row now is.
+    bool kopierHeimkunnskap(const QSqlRecord& fra, QSqlRecord* til, int nyElevArId);
     void SkrivHeimkunnskap();
-    using Klassepar = std::pair<int, int>; // a class, its successor
-    void KopierLerere(const QList<Klassepar>& par);
-    // The contact teachers and, when chosen, the subject teachers of the classes `par`, each
-    // table by one statement in its own savepoint; false when one failed, which `fortell` adds
-    // to the run's teacher failures.
-    bool lerersetninger(const QList<Klassepar>& par, bool fortell);
+    void KopierLerere(const QList<Flytting>& flyttinger);
+    // The contact teachers and, when chosen, the subject teachers of the run's classes (or of
+    // the class at place `plass` alone, when >= 0), each table by one statement in its own
+    // savepoint; false when one failed, which a single class's run adds to the run's teacher
+    // failures.
+    bool lerersetninger(int plass);
     bool lerersetning(const QString& sql, const QVariantList& verdier, bool fortell);
 
     Database& m_db;
     TKlassevalg m_valg;
     TKlasseresultat m_resultat;
     QHash<QString, int> m_nyeKlasser;       // name → id, the school's classes of the to-year
-    QSet<qint64> m_eleverNyttAr;            // pupils with a row in the to-year
-    QVector<QVariantList> m_nyeElevAr;      // the new pupil years' values
-    QVariantList m_avgivere;                // the pupils leaving level 7
     QVector<QVariantList> m_nyHeimkunnskap; // level 10's new home-economics rows
 };
 

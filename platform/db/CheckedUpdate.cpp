@@ -103,16 +103,24 @@ bool insertIfAbsent(Database& db, const QString& table, const QStringList& colum
 
 int insertAllIfAbsent(Database& db, const QString& table, const QStringList& columns,
                       const QVector<QVariantList>& rows) {
+    // The full statements share one prepared text; the rest goes by a shorter one.
     constexpr qsizetype kPerStatement = 100;
-    int inserted = 0;
+    QVector<QVariantList> full;
+    QVariantList rest;
     for (qsizetype from = 0; from < rows.size(); from += kPerStatement) {
         const qsizetype count = std::min(kPerStatement, rows.size() - from);
         QVariantList values;
         for (qsizetype i = from; i < from + count; ++i)
             values += rows[i];
-        inserted += db.exec(insertIfAbsentSql(table, columns, count), values).numRowsAffected();
+        (count == kPerStatement ? full.emplaceBack() : rest) = std::move(values);
     }
-    return inserted;
+    qint64 inserted = 0;
+    if (!full.isEmpty())
+        inserted += db.execMany(insertIfAbsentSql(table, columns, kPerStatement), full);
+    if (!rest.isEmpty())
+        inserted += db.exec(insertIfAbsentSql(table, columns, rest.size() / columns.size()), rest)
+                        .numRowsAffected();
+    return int(inserted);
 }
 
 DbError rowChangedError() {

@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -308,14 +310,17 @@ qint64 Database::insertReturningId(const QString& insertSql, const QVariantList&
     return id;
 }
 
-void Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
+qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
     QSqlQuery q = prepare(sql);
+    qint64 changed = 0;
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i)
             q.bindValue(i, row[i]);
         if (!runTraced(q, sql, false))
             fail(q.lastError(), sql);
+        changed += std::max(0, q.numRowsAffected());
     }
+    return changed;
 }
 
 void Database::runScript(const QString& script) {

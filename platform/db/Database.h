@@ -68,8 +68,8 @@ public:
     // Runs an INSERT ... RETURNING Id and gives the new row's id (> 0). A statement that gives
     // no id throws and inserts nothing.
     qint64 insertReturningId(const QString& insertSql, const QVariantList& params = {});
-    // Runs one statement once per row of values, prepared once.
-    void execMany(const QString& sql, const QVector<QVariantList>& rows);
+    // Runs one statement once per row of values, prepared once; the rows it changed in all.
+    qint64 execMany(const QString& sql, const QVector<QVariantList>& rows);
     // Runs every statement of a script, separated by ';', in order. Statements before a
     // failing one keep their effect.
     void runScript(const QString& script);

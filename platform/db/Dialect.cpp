@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <iterator>
 
 std::unique_ptr<SqlDialect> createSqliteDialect();
@@ -30,6 +31,11 @@ const char* columnTypeIn(std::span<const SqlDialect::ColumnType> table, FieldTyp
 }
 
 } // namespace
+
+double roundHalfEven(double value) {
+    // The default rounding mode rounds halves to the even neighbour.
+    return std::nearbyint(value);
+}
 
 std::unique_ptr<SqlDialect> SqlDialect::create(ServerKind kind) {
     return kind == ServerKind::Remote ? createPostgresDialect() : createSqliteDialect();

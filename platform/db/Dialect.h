@@ -21,6 +21,10 @@ class Database;
 class QSqlDatabase;
 struct ConnectionParams;
 
+// Rounds to a whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives
+// -2). SqlDialect::roundHalfEvenExpression does the same in SQL.
+double roundHalfEven(double value);
+
 class SqlDialect {
 public:
     virtual ~SqlDialect() = default;
@@ -74,6 +78,9 @@ public:
     // The first six digits of a national identity number from a date expression: two-digit
     // day, month and year ("ddmmyy"); an empty text when the date is null.
     virtual QString birthDigitsExpression(const QString& dateExpression) const = 0;
+    // A number expression rounded as roundHalfEven does, a null counting 0: SQL that computes
+    // exactly what the program would. `number` may stand in it more than once (no '?').
+    virtual QString roundHalfEvenExpression(const QString& number) const = 0;
 
     // Introspection. Unknown table: an empty description (no fields).
     QStringList tables(Database& db) const;

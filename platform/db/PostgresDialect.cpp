@@ -91,6 +91,13 @@ public:
         return !db.isOpen() || engineFailure(error) == DbError::Kind::ConnectionLost;
     }
 
+    // round() of a double breaks ties as the platform's rint does: a tie is settled here.
+    QString roundHalfEvenExpression(const QString& number) const override {
+        const QString x = QStringLiteral("COALESCE(CAST(%1 AS DOUBLE PRECISION), 0)").arg(number);
+        return QStringLiteral("(CASE WHEN abs(%1 - trunc(%1)) = 0.5 THEN 2 * round(%1 / 2) ELSE "
+                              "round(%1) END)")
+            .arg(x);
+    }
     QString birthDigitsExpression(const QString& date) const override {
         return QStringLiteral("COALESCE(to_char(%1, 'DDMMYY'), '')").arg(date);
     }

@@ -62,6 +62,13 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, NorwegianText::like(argText(argv[0]), argText(argv[1]), escape));
 }
 
+// rund_av(x): roundHalfEven of x, a null counting 0.
+void roundFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_double(ctx, 0);
+    sqlite3_result_double(ctx, roundHalfEven(sqlite3_value_double(argv[0])));
+}
+
 sqlite3* handleOf(Database& db) {
     const QVariant v = db.connection().driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -79,6 +86,7 @@ void registerFunctions(Database& db) {
     rc |= sqlite3_create_function(h, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
+    rc |= sqlite3_create_function(h, "rund_av", 1, flags, nullptr, roundFunction, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw DbError(QStringLiteral("Kan ikke sette opp norsk sortering i databasen."),
                       DbError::Kind::NotOpen);
@@ -157,6 +165,9 @@ public:
     }
 
     // Dates are stored as ISO text ("yyyy-mm-dd").
+    QString roundHalfEvenExpression(const QString& number) const override {
+        return QStringLiteral("rund_av(%1)").arg(number);
+    }
     QString birthDigitsExpression(const QString& date) const override {
         return QStringLiteral(
                    "COALESCE(strftime('%d%m', %1) || substr(strftime('%Y', %1), 3, 2), '')")

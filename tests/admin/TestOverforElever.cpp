@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
@@ -451,6 +452,45 @@ void TestOverforElever::heimkunnskapIgjen() {
                                                "endret etter forrige overføring og ble ikke "
                                                "overskrevet.")
                      : ferdig);
+}
+
+void TestOverforElever::elevIFlereKlasser_data() {
+    TestDb::addEngineRows();
+}
+
+// A pupil in more than one of the classes copied gets one row, from the first class by level
+// and name, and the giving school only when that class is of level 7; a row the pupil has left
+// does not count.
+void TestOverforElever::elevIFlereKlasser() {
+    QFETCH(ServerKind, engine);
+    Skoleaar s(engine, [](Database& db) {
+        const auto id = [&](const char* navn) {
+            return db
+                .scalar(
+                    QStringLiteral("SELECT Id FROM Klasse WHERE SkoleAr = ? AND KlasseNavn = ?"),
+                    {kFra, QString::fromUtf8(navn)})
+                .toInt();
+        };
+        const int jon = elev(db, "Jon");
+        elevAr(db, jon, kFra, id("7A"));
+        elevAr(db, jon, kFra, id("1A"));
+        const int kari = elev(db, "Kari");
+        elevAr(db, kari, kFra, id("7A/7B"));
+        elevAr(db, kari, kFra, id("7A"));
+        const int lise = elev(db, "Lise");
+        elevAr(db, lise, kFra, id("1A"), {{"Sluttet", true}});
+        elevAr(db, lise, kFra, id("7A"));
+    });
+    Meldingssvar svar(jaTilAlt);
+    s.klassedialog()->btnOverfor->click();
+    const QStringList nye = elever(s.db(), kTil);
+    for (const char* forventet : {"Jon:2A", "Kari:8A", "Lise:8A"})
+        QVERIFY2(nye.count(QString::fromUtf8(forventet)) == 1, forventet);
+    QCOMPARE(nye.filter(QRegularExpression(QStringLiteral("^(Jon|Kari|Lise):"))).size(), 3);
+    QCOMPARE(TestDb::rowTexts(
+                 s.db(), QStringLiteral("SELECT Fornavn, AvgiverskoleNavn FROM Elev WHERE "
+                                        "Fornavn IN ('Jon', 'Kari', 'Lise') ORDER BY Fornavn")),
+             QStringList({"Jon|", "Kari|Min skole", "Lise|Min skole"}));
 }
 
 void TestOverforElever::utvalg_data() {

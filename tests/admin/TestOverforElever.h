@@ -12,6 +12,8 @@ private slots:
     void overforing();
     void heimkunnskapIgjen_data();
     void heimkunnskapIgjen();
+    void elevIFlereKlasser_data();
+    void elevIFlereKlasser();
     void utvalg_data();
     void utvalg();
     void sjekkerOgSporsmal_data();

@@ -117,6 +117,42 @@ void TestDataLayer::collationOrder() {
              sign);
 }
 
+void TestDataLayer::roundHalfEvenInSql_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QVariant>("verdi");
+    QTest::addColumn<double>("rundet");
+    const QVariant tom(QMetaType::fromType<double>());
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("half to even below") << QVariant(2.5) << 2.0;
+        row("half to even above") << QVariant(3.5) << 4.0;
+        row("half to zero") << QVariant(0.5) << 0.0;
+        row("negative half to even") << QVariant(-2.5) << -2.0;
+        row("negative half away from zero") << QVariant(-3.5) << -4.0;
+        row("below a half") << QVariant(2.4999999) << 2.0;
+        row("above a half") << QVariant(2.5000001) << 3.0;
+        row("whole number") << QVariant(7) << 7.0;
+        row("beyond the fractions") << QVariant(4503599627370497.0) << 4503599627370497.0;
+        row("empty counts 0") << tom << 0.0;
+    });
+}
+
+// A statement computes what the program does: the same rounding, halves to the even neighbour,
+// on every engine (PostgreSQL's round() breaks ties as the platform does, SQLite's away from 0).
+void TestDataLayer::roundHalfEvenInSql() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QVariant, verdi);
+    QFETCH(double, rundet);
+    QCOMPARE(roundHalfEven(verdi.toDouble()), rundet);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    const QVariant svar =
+        db.scalar(QStringLiteral("SELECT %1 FROM (SELECT CAST(? AS DOUBLE "
+                                 "PRECISION) AS x) v")
+                      .arg(db.dialect().roundHalfEvenExpression(QStringLiteral("v.x"))),
+                  {verdi});
+    QCOMPARE(svar.toDouble(), rundet);
+}
+
 void TestDataLayer::newRowWithoutIdRefused_data() {
     TestDb::addEngineRows();
 }

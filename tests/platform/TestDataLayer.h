@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-// The password hash, the Norwegian collation and new-row ids of the data layer.
+// The password hash, the Norwegian collation, rounding in SQL and new-row ids of the data layer.
 class TestDataLayer : public QObject {
     Q_OBJECT
 private slots:
@@ -11,6 +11,8 @@ private slots:
     void storedHashes();
     void collationOrder_data();
     void collationOrder();
+    void roundHalfEvenInSql_data();
+    void roundHalfEvenInSql();
     void newRowWithoutIdRefused_data();
     void newRowWithoutIdRefused();
 };

@@ -48,6 +48,10 @@ public:
     QString columnDefinition(const FieldDef& field) const;
     // The type and constraints alone, from the engine's table of column types.
     QString columnType(const FieldDef& field) const;
+    // One '?' for a value of the field's type where the statement gives the value no type of
+    // its own (a VALUES list joined to a table): PostgreSQL casts it to the column's type, as it
+    // would take an untyped value as text; SQLite takes the value as bound, as a column would.
+    virtual QString typedPlaceholder(const FieldDef&) const { return QStringLiteral("?"); }
     // Statements that must run before a column of this type can be created (PostgreSQL creates
     // one text domain per width). Each is safe to run again.
     virtual void prepareColumnType(Database& db, const FieldDef& field) const = 0;

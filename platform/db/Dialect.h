@@ -136,8 +136,9 @@ public:
     // while another connection has the database open.
     virtual void lockExclusively(Database& db) const;
 
-    // Another database file on the same connection under `alias`, and what the template merge
-    // asks of it ("main" is the connection's own database).
+    // Another database file on the same connection under `alias` (only where attachesFiles()),
+    // and what the template merge asks of it ("main" is the connection's own database).
+    virtual bool attachesFiles() const { return false; }
     virtual void attach(Database& db, const QString& file, const QString& alias) const;
     virtual void detach(Database& db, const QString& alias) const;
     virtual bool hasTableIn(Database& db, const QString& alias, const QString& table) const;

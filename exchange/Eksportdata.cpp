@@ -382,13 +382,32 @@ QString FodselsnummerMedPersonNr(const QDate& fodt, const QString& personNr) {
 
 // ---- The exchange file ---------------------------------------------------------------------
 
+namespace {
+
+// "dd.MM.yyyy", as QDate::toString writes it, without reading the format for every value (a
+// file has a few dates a pupil); a year of other than four digits goes through toString.
+QString datoTekst(const QDate& dato) {
+    int ar = 0, maned = 0, dag = 0;
+    dato.getDate(&ar, &maned, &dag);
+    if (!dato.isValid() || ar < 1000 || ar > 9999)
+        return dato.toString(QStringLiteral("dd.MM.yyyy"));
+    const auto siffer = [](int n) { return char16_t(u'0' + n); };
+    const char16_t tegn[10] = {siffer(dag / 10),   siffer(dag % 10),      u'.',
+                               siffer(maned / 10), siffer(maned % 10),    u'.',
+                               siffer(ar / 1000),  siffer(ar / 100 % 10), siffer(ar / 10 % 10),
+                               siffer(ar % 10)};
+    return QString(reinterpret_cast<const QChar*>(tegn), 10);
+}
+
+} // namespace
+
 QString Filverdi(const QVariant& verdi, FieldType type) {
     if (verdi.isNull())
         return {};
     QString ut;
     switch (type) {
     case FieldType::Date:
-        ut = Dato(verdi).toString(QStringLiteral("dd.MM.yyyy"));
+        ut = datoTekst(Dato(verdi));
         break;
     case FieldType::Logical:
         ut = verdi.toBool() ? QStringLiteral("True") : QStringLiteral("False");

@@ -6,6 +6,8 @@
 #include "exchange/Elevimportplan.h"
 
 #include "core/shared/Navn.h"
+#include "platform/db/BulkInsert.h"
+#include "platform/db/BulkUpdate.h"
 #include "platform/db/Database.h"
 #include "platform/text/NorDate.h"
 
@@ -15,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 
 namespace Elevimport {
 
@@ -451,34 +454,65 @@ private:
     QHash<Parnokkel, QVector<int>> m_navn;
 };
 
-// One statement of a row's writes.
+// One statement of a row's writes: the update of row `id` of table `navn`, or (`id` 0) an
+// insert into it.
 struct Setning {
     int rad;
     int tabell; // the order in which batches write the tables
+    const char* navn;
+    QStringList kolonner;
+    qint64 id;
+    // The row's own statement and its values, for the pass that finds a failing row.
     QString sql;
     QVariantList verdier;
 };
 
-// Runs the statements table by table, each run of equal statements prepared once.
+QStringList kolonnenavn(const Kolonner& felt) {
+    QStringList ut;
+    for (const auto& kolonne : felt)
+        ut << kolonne.first;
+    return ut;
+}
+
+Setning oppdatering(int rad, int tabell, const char* navn, const Kolonner& felt, int id) {
+    return {rad,
+            tabell,
+            navn,
+            kolonnenavn(felt),
+            id,
+            oppdateringSql(navn, felt),
+            oppdateringVerdier(felt, id)};
+}
+
+// The statements of one table in multi-row statements: the updates (unchecked: the import's
+// own transaction, which just read the rows it updates) each row's in order, the inserts in the
+// rows' order, all of one set of columns.
+void skrivTabell(Database& db, const QString& navn, const QVector<const Setning*>& setninger) {
+    BulkUpdate oppdateringer(db, navn);
+    std::optional<BulkInsert> innsettinger;
+    for (const Setning* s : setninger) {
+        if (s->id) {
+            oppdateringer.add(s->id, s->kolonner, s->verdier.mid(0, s->verdier.size() - 1));
+            continue;
+        }
+        if (!innsettinger)
+            innsettinger.emplace(db, navn, s->kolonner);
+        innsettinger->add(s->verdier);
+    }
+    oppdateringer.flush();
+    if (innsettinger)
+        innsettinger->flush();
+}
+
+// Runs the statements table by table.
 void skrivIBunker(Database& db, const QVector<Setning>& setninger, int tabeller) {
     for (int tabell = 0; tabell < tabeller; ++tabell) {
-        QString sql;
-        QVector<QVariantList> bunke;
-        const auto skriv = [&] {
-            if (!bunke.isEmpty())
-                db.execMany(sql, bunke);
-            bunke.clear();
-        };
-        for (const Setning& s : setninger) {
-            if (s.tabell != tabell)
-                continue;
-            if (s.sql != sql) {
-                skriv();
-                sql = s.sql;
-            }
-            bunke << s.verdier;
-        }
-        skriv();
+        QVector<const Setning*> tabellens;
+        for (const Setning& s : setninger)
+            if (s.tabell == tabell)
+                tabellens << &s;
+        if (!tabellens.isEmpty())
+            skrivTabell(db, QString::fromUtf8(tabellens.first()->navn), tabellens);
     }
 }
 
@@ -565,24 +599,44 @@ public:
                 if (!f.med)
                     continue;
                 const int id = ekte(p.foresatt[g], m_foresattIder);
-                ut.append(
-                    {i, 0, oppdateringSql("Foresatt", f.felt), oppdateringVerdier(f.felt, id)});
+                ut.append(oppdatering(i, 0, "Foresatt", f.felt, id));
                 felt.append({QString::fromUtf8(g == 0 ? "Foresatt1Id" : "Foresatt2Id"), id});
             }
-            ut.append(Setning{i, 1, oppdateringSql("Elev", felt), oppdateringVerdier(felt, elev)});
+            ut.append(oppdatering(i, 1, "Elev", felt, elev));
             if (p.nyttElevAr)
-                ut.append(Setning{
-                    i, 2, kElevArSql,
-                    verdier({elev, rad.skoleAr, p.klasse, m_skoleId, rad.nr, rad.malform})});
+                ut.append(nyttElevAr(i, elev, rad, p.klasse));
         }
         return ut;
     }
     static constexpr int kTabeller = 3;
 
 private:
-    inline static const QString kElevArSql = QStringLiteral(
-        "INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, Nr, Malform, Term1FravTimer, "
-        "Term2FravTimer, Term1FravDager, Term2FravDager) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0)");
+    inline static const QStringList kElevArKolonner{QStringLiteral("ElevId"),
+                                                    QStringLiteral("SkoleAr"),
+                                                    QStringLiteral("KlasseId"),
+                                                    QStringLiteral("SkoleId"),
+                                                    QStringLiteral("Nr"),
+                                                    QStringLiteral("Malform"),
+                                                    QStringLiteral("Term1FravTimer"),
+                                                    QStringLiteral("Term2FravTimer"),
+                                                    QStringLiteral("Term1FravDager"),
+                                                    QStringLiteral("Term2FravDager")};
+    inline static const QString kElevArSql =
+        QStringLiteral("INSERT INTO ElevAr (%1) VALUES (%2)")
+            .arg(kElevArKolonner.join(QStringLiteral(", ")),
+                 QStringList(kElevArKolonner.size(), QStringLiteral("?"))
+                     .join(QStringLiteral(", ")));
+
+    // The row's new pupil year, without absence.
+    Setning nyttElevAr(int i, int elev, const Elevrad& rad, int klasse) const {
+        return {i,
+                2,
+                "ElevAr",
+                kElevArKolonner,
+                0,
+                kElevArSql,
+                verdier({elev, rad.skoleAr, klasse, m_skoleId, rad.nr, rad.malform, 0, 0, 0, 0})};
+    }
     static constexpr int kRaderPerInnsetting = 500;
 
     static QString klasseNokkel(const QString& navn, const QString& ar, int trinn) {

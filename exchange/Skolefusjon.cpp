@@ -3,6 +3,7 @@
 #include "core/shared/UDataDef.h"
 #include "core/upgrade/FRMOppgraderDb.h"
 #include "core/upgrade/OppgraderSteg.h"
+#include "platform/db/BulkInsert.h"
 #include "platform/db/Database.h"
 #include "schema/TemplateWriter.h"
 
@@ -94,6 +95,9 @@ struct Utsatt {
 // Rows written per batch.
 constexpr int kBunke = 500;
 
+// The name of the unpacked database where it is attached to the target's connection.
+const QString kVedlagt = QStringLiteral("fusjonskilde");
+
 qint64 somId(const QVariant& v) {
     return v.isNull() ? 0 : qRound64(v.toDouble());
 }
@@ -103,6 +107,7 @@ qint64 somId(const QVariant& v) {
 struct Kolonne {
     FieldDef felt;
     bool naa = false;
+    QString via;
     QHash<qint64, qint64> kart;
     QString senere;
 };
@@ -132,6 +137,11 @@ public:
         leggTilUtsatt(utsatt, {m_nySkole});
     }
 
+    // The unpacked database is attached to the target's connection as `kVedlagt` (a file
+    // engine): a table whose stored values the copy would write unchanged is then copied by
+    // the engine itself.
+    void brukVedlagt() { m_vedlagt = true; }
+
     // Copies every row of the old school; returns how many.
     int kopier(const Tabell& t) {
         const QString tabell = QString::fromUtf8(t.navn);
@@ -141,33 +151,10 @@ public:
                            m_kilde.tableInfo(tabell).field(QStringLiteral("Id"));
         const bool trengerId = medId && (t.husk || !t.senere.isEmpty());
         const QSet<qint64> fantes = trengerId ? skolensIder(tabell) : QSet<qint64>();
-        const QString innsett = QStringLiteral("INSERT INTO %1 (%2, SkoleId) VALUES (%3)")
-                                    .arg(tabell, navn(k), plasser(k.size() + 1));
-        QSqlQuery q = m_kilde.exec(
-            QStringLiteral("SELECT %1, %2 FROM %3 WHERE SkoleId = ? "
-                           "ORDER BY %1")
-                .arg(medId ? QStringLiteral("Id") : QStringLiteral("NULL"), navn(k), tabell),
-            {m_skoleId});
-        // The rows go in batches through one prepared statement; the new ids are read back
-        // afterwards, in the order the rows were written.
-        QVector<QVariantList> bunke;
-        QVector<qint64> gamle;
         QVector<Utsatt> utsatt;
-        while (q.next()) {
-            const qsizetype forUtsatt = utsatt.size();
-            QVariantList rad = radverdier(t, k, q, utsatt);
-            rad << m_nySkole;
-            for (qsizetype i = forUtsatt; i < utsatt.size(); ++i)
-                utsatt[i].nyId = gamle.size(); // the row's place until its id is known
-            gamle << somId(q.value(0));
-            bunke.append(rad);
-            if (bunke.size() >= kBunke) {
-                m_maal.execMany(innsett, bunke);
-                bunke.clear();
-            }
-        }
-        if (!bunke.isEmpty())
-            m_maal.execMany(innsett, bunke);
+        const QVector<qint64> gamle = medId && t.senere.isEmpty() && lagretSomSkrevet(tabell, k)
+                                          ? kopierSamlet(tabell, k)
+                                          : kopierRadvis(t, tabell, k, medId, utsatt);
         if (trengerId) {
             const QVector<qint64> nye = nyeIder(tabell, fantes, gamle.size());
             leggTilUtsatt(utsatt, nye);
@@ -178,6 +165,13 @@ public:
             }
         }
         return static_cast<int>(gamle.size());
+    }
+
+    // Drops the maps' work tables (inside the transaction: a rollback drops them as well).
+    void ryddKart() {
+        for (const QString& t : std::as_const(m_kartTabeller))
+            m_maal.exec(QStringLiteral("DROP TABLE %1").arg(t));
+        m_kartTabeller.clear();
     }
 
     // Turns the deferred references into table `via`, now that its rows have been copied.
@@ -205,6 +199,144 @@ public:
     }
 
 private:
+    // The rows read and written one by one, each value converted to the target's field and the
+    // references turned through the maps; returns the old ids in the order written.
+    QVector<qint64> kopierRadvis(const Tabell& t, const QString& tabell, const QVector<Kolonne>& k,
+                                 bool medId, QVector<Utsatt>& utsatt) {
+        const QString innsett = QStringLiteral("INSERT INTO %1 (%2, SkoleId) VALUES (%3)")
+                                    .arg(tabell, navn(k), plasser(k.size() + 1));
+        QSqlQuery q = m_kilde.exec(
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE SkoleId = ? "
+                           "ORDER BY %1")
+                .arg(medId ? QStringLiteral("Id") : QStringLiteral("NULL"), navn(k), tabell),
+            {m_skoleId});
+        // The rows go in batches through one prepared statement; the new ids are read back
+        // afterwards, in the order the rows were written.
+        QVector<QVariantList> bunke;
+        QVector<qint64> gamle;
+        while (q.next()) {
+            const qsizetype forUtsatt = utsatt.size();
+            QVariantList rad = radverdier(t, k, q, utsatt);
+            rad << m_nySkole;
+            for (qsizetype i = forUtsatt; i < utsatt.size(); ++i)
+                utsatt[i].nyId = gamle.size(); // the row's place until its id is known
+            gamle << somId(q.value(0));
+            bunke.append(rad);
+            if (bunke.size() >= kBunke) {
+                m_maal.execMany(innsett, bunke);
+                bunke.clear();
+            }
+        }
+        if (!bunke.isEmpty())
+            m_maal.execMany(innsett, bunke);
+        return gamle;
+    }
+
+    // The rows copied by one INSERT … SELECT from the attached database, the references turned
+    // through the maps' work tables; returns the old ids in the order written, as kopierRadvis.
+    QVector<qint64> kopierSamlet(const QString& tabell, const QVector<Kolonne>& k) {
+        QStringList utvalg;
+        for (const Kolonne& c : k)
+            utvalg << (c.naa && !c.kart.isEmpty()
+                           ? QStringLiteral("COALESCE((SELECT m.Ny FROM %1 m WHERE m.Gammel = "
+                                            "s.%2), s.%2)")
+                                 .arg(kartTabell(c.via, c.kart), c.felt.name)
+                           : QStringLiteral("s.") + c.felt.name);
+        QVector<qint64> gamle;
+        QSqlQuery q =
+            m_maal.exec(QStringLiteral("SELECT Id FROM %1.%2 WHERE SkoleId = ? ORDER BY Id")
+                            .arg(kVedlagt, tabell),
+                        {m_skoleId});
+        while (q.next())
+            gamle << somId(q.value(0));
+        const int skrevet =
+            m_maal
+                .exec(QStringLiteral("INSERT INTO %1 (%2, SkoleId) SELECT %3, ? FROM %4.%1 s "
+                                     "WHERE s.SkoleId = ? ORDER BY s.Id")
+                          .arg(tabell, navn(k), utvalg.join(QStringLiteral(", ")), kVedlagt),
+                      {m_nySkole, m_skoleId})
+                .numRowsAffected();
+        if (skrevet != gamle.size())
+            throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, tabell);
+        return gamle;
+    }
+
+    // The map of table `via` as a work table of the connection, made at its first use.
+    QString kartTabell(const QString& via, const QHash<qint64, qint64>& kart) {
+        const QString navn = QStringLiteral("Fusjonskart") + via;
+        if (m_kartTabeller.contains(navn))
+            return navn;
+        m_maal.exec(QStringLiteral("CREATE TEMP TABLE %1 (Gammel INTEGER PRIMARY KEY, Ny INTEGER)")
+                        .arg(navn));
+        m_kartTabeller.insert(navn);
+        BulkInsert rader(m_maal, navn, {QStringLiteral("Gammel"), QStringLiteral("Ny")});
+        for (auto i = kart.cbegin(); i != kart.cend(); ++i)
+            rader.add({i.key(), i.value()});
+        rader.flush();
+        return navn;
+    }
+
+    // True when the attached database holds every value of the school's rows of `tabell` as
+    // kopierRadvis would write it: a value it would convert, or refuse, leaves the table to it.
+    bool lagretSomSkrevet(const QString& tabell, const QVector<Kolonne>& k) {
+        if (!m_vedlagt)
+            return false;
+        QStringList avvik;
+        for (const Kolonne& c : k)
+            avvik << QStringLiteral("(s.%1 IS NOT NULL AND NOT (%2))")
+                         .arg(c.felt.name, somSkrevet(c, QStringLiteral("s.") + c.felt.name));
+        return m_maal
+            .scalar(QStringLiteral("SELECT 1 FROM %1.%2 s WHERE s.SkoleId = ? AND (%3) LIMIT 1")
+                        .arg(kVedlagt, tabell, avvik.join(QStringLiteral(" OR "))),
+                    {m_skoleId})
+            .isNull();
+    }
+
+    // The condition that the stored value `v` of column `c` is what Schema::convertValue makes
+    // of it, and how the file engine stores that: an integer in the range of int, a number, 0
+    // or 1 for yes/no, a valid date as yyyy-mm-dd, a text without trailing spaces within the
+    // width in UTF-16 units (no character outside the BMP). A reference turned through a map
+    // must be a whole number, as the map's keys are. A time is always converted.
+    static QString somSkrevet(const Kolonne& c, const QString& v) {
+        QString vilkar;
+        switch (c.felt.type) {
+        case FieldType::AutoInc:
+        case FieldType::Integer:
+        case FieldType::ShortInt:
+            vilkar = QStringLiteral("typeof(@) = 'integer' AND @ BETWEEN -2147483648 AND "
+                                    "2147483647");
+            break;
+        case FieldType::Double:
+            vilkar = QStringLiteral("typeof(@) = 'real' OR (typeof(@) = 'integer' AND @ BETWEEN "
+                                    "-9007199254740991 AND 9007199254740991)");
+            break;
+        case FieldType::Logical:
+            vilkar = QStringLiteral("typeof(@) = 'integer' AND @ IN (0, 1)");
+            break;
+        case FieldType::Date:
+            vilkar = QStringLiteral("typeof(@) = 'text' AND @ = date(@) AND @ >= '0001-01-01'");
+            break;
+        case FieldType::Time:
+            return QStringLiteral("FALSE");
+        case FieldType::Character:
+        case FieldType::CiString:
+            vilkar = QStringLiteral("typeof(@) = 'text' AND substr(@, -1) <> ' ' AND length(@) "
+                                    "<= %1 AND NOT @ GLOB '*[%2-%3]*'")
+                         .arg(c.felt.width)
+                         .arg(QString::fromUcs4(U"\U00010000"), QString::fromUcs4(U"\U0010FFFF"));
+            break;
+        case FieldType::Memo:
+            vilkar = QStringLiteral("typeof(@) = 'text'");
+            break;
+        case FieldType::Binary:
+            vilkar = QStringLiteral("typeof(@) = 'blob'");
+            break;
+        }
+        if (c.naa)
+            vilkar = QStringLiteral("@ = round(@) AND (") + vilkar + u')';
+        return vilkar.replace(u'@', v);
+    }
+
     // The listed fields that both databases have (an older installation may lack a later one;
     // it then stays empty here), each with what turns it.
     QVector<Kolonne> kolonner(const Tabell& t) const {
@@ -222,6 +354,7 @@ private:
             for (const Omkobling& o : t.omkobling)
                 if (f.compare(QString::fromUtf8(o.felt), Qt::CaseInsensitive) == 0) {
                     k.naa = true;
+                    k.via = QString::fromUtf8(o.via);
                     k.kart = m_kart.value(QString::fromUtf8(o.via));
                 }
             for (const Omkobling& o : t.senere)
@@ -315,6 +448,8 @@ private:
     const Logg& m_logg;
     QHash<QString, QHash<qint64, qint64>> m_kart;
     QVector<Utsatt> m_utsatt;
+    bool m_vedlagt = false;
+    QSet<QString> m_kartTabeller;
 };
 
 // The field lists of the copy, table by table. Fields not named stay empty in the new rows.
@@ -504,6 +639,34 @@ void fusjoner(Fusjon& f, const Framdrift& steg) {
     steg(15);
 }
 
+// The unpacked database attached to the target's connection while the merge runs, where the
+// engine attaches files and no transaction is open (attaching wants none).
+class Vedlegg {
+public:
+    Vedlegg(Database& maal, const QString& fil) : m_maal(maal) {
+        if (!maal.dialect().attachesFiles() || maal.transactionDepth() > 0)
+            return;
+        maal.dialect().attach(maal, fil, kVedlagt);
+        m_vedlagt = true;
+    }
+    ~Vedlegg() {
+        if (!m_vedlagt || !m_maal.isOpen() || m_maal.transactionDepth() > 0)
+            return;
+        try {
+            m_maal.dialect().detach(m_maal, kVedlagt);
+        } catch (const DbError&) {
+            // The connection keeps it until it closes; nothing else reads it.
+        }
+    }
+    Vedlegg(const Vedlegg&) = delete;
+    Vedlegg& operator=(const Vedlegg&) = delete;
+    bool vedlagt() const { return m_vedlagt; }
+
+private:
+    Database& m_maal;
+    bool m_vedlagt = false;
+};
+
 ConnectionParams kildeParametre(const QString& mappe) {
     ConnectionParams p;
     p.kind = ServerKind::Local;
@@ -558,11 +721,18 @@ Resultat ImporterSkole(const QString& arbeidsmappe, int skoleId, Database& maal,
         Database kilde;
         kilde.open(kildeParametre(arbeidsmappe));
         Fusjon f(kilde, maal, skoleId, skriv);
-        // Another workstation saving a row is waited for, as an interactive save would.
-        InteractiveWait vent(maal);
-        Transaction t(maal);
-        fusjoner(f, steg);
-        t.commit();
+        {
+            // Detached before the statistics, which would take in every attached file.
+            const Vedlegg vedlegg(maal, kildeParametre(arbeidsmappe).sqliteFile());
+            if (vedlegg.vedlagt())
+                f.brukVedlagt();
+            // Another workstation saving a row is waited for, as an interactive save would.
+            InteractiveWait vent(maal);
+            Transaction t(maal);
+            fusjoner(f, steg);
+            f.ryddKart();
+            t.commit();
+        }
         // A school's rows more: the planner should know them.
         maal.updateStatistics();
         r.ok = true;

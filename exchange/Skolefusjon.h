@@ -8,10 +8,12 @@
 // Every copied row gets the new school's id and an id of this database; the rows other rows
 // point to are remembered in maps from their old id to their new one, and each reference is
 // turned through its map as the row is written (or, where the row it points to comes later,
-// by one bound UPDATE per row afterwards). A reference that matches no copied row keeps its
-// old value. References to the shared reference tables (subjects, grade fields, reports) are
-// copied unchanged. The whole merge is one transaction on this database: a failure leaves it
-// exactly as it was.
+// by one bound UPDATE per row afterwards). Where the engine attaches files, the unpacked file is
+// attached to this database's connection and a table whose stored values need no conversion is
+// copied by one INSERT … SELECT, its references turned through the maps held as work tables.
+// A reference that matches no copied row keeps its old value. References to the shared
+// reference tables (subjects, grade fields, reports) are copied unchanged. The whole merge is
+// one transaction on this database: a failure leaves it exactly as it was.
 
 #include "platform/ui/Malform.h"
 

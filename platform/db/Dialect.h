@@ -52,6 +52,10 @@ public:
     QString columnDefinition(const FieldDef& field) const;
     // The type and constraints alone, from the engine's table of column types.
     QString columnType(const FieldDef& field) const;
+    // One '?' for a value of the field's type where the statement gives the value no type of
+    // its own (a VALUES list joined to a table): PostgreSQL casts it to the column's type, as it
+    // would take an untyped value as text; SQLite takes the value as bound, as a column would.
+    virtual QString typedPlaceholder(const FieldDef&) const { return QStringLiteral("?"); }
     // Statements that must run before a column of this type can be created (PostgreSQL creates
     // one text domain per width). Each is safe to run again.
     virtual void prepareColumnType(Database& db, const FieldDef& field) const = 0;
@@ -139,8 +143,9 @@ public:
     // while another connection has the database open.
     virtual void lockExclusively(Database& db) const;
 
-    // Another database file on the same connection under `alias`, and what the template merge
-    // asks of it ("main" is the connection's own database).
+    // Another database file on the same connection under `alias` (only where attachesFiles()),
+    // and what the template merge asks of it ("main" is the connection's own database).
+    virtual bool attachesFiles() const { return false; }
     virtual void attach(Database& db, const QString& file, const QString& alias) const;
     virtual void detach(Database& db, const QString& alias) const;
     virtual bool hasTableIn(Database& db, const QString& alias, const QString& table) const;

@@ -63,6 +63,12 @@ public:
     }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
 
+    QString typedPlaceholder(const FieldDef& field) const override {
+        const QString type =
+            field.type == FieldType::AutoInc ? QStringLiteral("INTEGER") : columnType(field);
+        return QStringLiteral("CAST(? AS %1)").arg(type);
+    }
+
     // citext compares without case; as text, under a deterministic collation, it is exact.
     QString sameTextCondition(const QString& column) const override {
         return QStringLiteral("CAST(%1 AS text) IS NOT DISTINCT FROM CAST(? AS text)").arg(column);

@@ -264,6 +264,7 @@ public:
         db.exec(QStringLiteral("COMMIT"));
     }
 
+    bool attachesFiles() const override { return true; }
     void attach(Database& db, const QString& file, const QString& alias) const override {
         requireValidName(alias);
         db.exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {file});

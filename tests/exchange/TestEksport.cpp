@@ -95,6 +95,12 @@ void TestEksport::verdier_data() {
     const int tekst = int(FieldType::Memo);
     QTest::newRow("null") << QVariant() << tekst << "";
     QTest::newRow("date") << QVariant(QDate(2000, 5, 7)) << int(FieldType::Date) << "07.05.2000";
+    QTest::newRow("date, two-digit day and month")
+        << QVariant(QDate(1999, 12, 31)) << int(FieldType::Date) << "31.12.1999";
+    QTest::newRow("date, year of three digits")
+        << QVariant(QDate(999, 1, 2)) << int(FieldType::Date) << "02.01.0999";
+    QTest::newRow("date text that is no date")
+        << QVariant("2000-13-07") << int(FieldType::Date) << "";
     QTest::newRow("date as ISO text (SQLite)")
         << QVariant("2000-05-07") << int(FieldType::Date) << "07.05.2000";
     QTest::newRow("yes") << QVariant(true) << int(FieldType::Logical) << "True";

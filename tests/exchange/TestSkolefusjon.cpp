@@ -412,6 +412,34 @@ void TestSkolefusjon::feilRullerTilbake() {
     QCOMPARE(totalt(maal.db()), for1);
 }
 
+void TestSkolefusjon::verdierSomOmregnes_data() {
+    TestDb::addEngineRows();
+}
+
+// Pupils whose stored values the copy converts (a name with trailing spaces, a yes/no kept as
+// text) are merged as converted, their guardians turned through the map as any others.
+void TestSkolefusjon::verdierSomOmregnes() {
+    QFETCH(ServerKind, engine);
+    Backup b([](Database& kilde) {
+        settGjeldendeVersjon(kilde);
+        kilde.exec(QStringLiteral("UPDATE Elev SET Etternavn = Etternavn || '   ', FriJaNei1 = "
+                                  "'true' WHERE Etternavn = 'Ærø'"));
+    });
+    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
+    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
+    const QString arbeid = b.pakkUt(maal.folder());
+    QVERIFY(!arbeid.isEmpty());
+    const auto r = Skolefusjon::ImporterSkole(arbeid, b.skoleId, maal.db(), Malform::Bokmal);
+    QVERIFY2(r.ok, qPrintable(r.feil));
+    QCOMPARE(TestDb::rowTexts(maal.db(),
+                              QStringLiteral("SELECT e.Etternavn, CASE WHEN e.FriJaNei1 THEN 'J' "
+                                             "ELSE 'N' END, f.Etternavn FROM Elev e JOIN "
+                                             "Foresatt f ON f.Id = e.Foresatt1Id AND f.SkoleId = "
+                                             "e.SkoleId WHERE e.SkoleId = ? ORDER BY e.Id"),
+                              {r.nySkoleId}),
+             (QStringList{"Øvreås|J|Mor", "Ærø|J|Far"}));
+}
+
 void TestSkolefusjon::veiviser_data() {
     TestDb::addEngineRows();
 }

@@ -8,6 +8,8 @@ private slots:
     void fusjon();
     void feilRullerTilbake_data();
     void feilRullerTilbake();
+    void verdierSomOmregnes_data();
+    void verdierSomOmregnes();
     void veiviser_data();
     void veiviser();
     void skadetArkiv();

@@ -3,6 +3,7 @@
 
 #include "TestDb.h"
 #include "TestMain.h"
+#include "platform/db/BulkUpdate.h"
 #include "platform/db/ColumnTools.h"
 
 #include <QSqlQuery>
@@ -557,4 +558,74 @@ void TestDatabase::birthDigitsOfADate() {
     const QString uttrykk = db.dialect().birthDigitsExpression(QStringLiteral("Dag"));
     QCOMPARE(column(db.exec(QStringLiteral("SELECT %1 FROM Dato ORDER BY Id").arg(uttrykk))),
              QStringList({"170503", "011299", ""}));
+}
+
+void TestDatabase::bulkUpdateKeepsEachRowsOrder_data() {
+    TestDb::addEngineRows();
+}
+
+// Rows updated through multi-row statements: values of every kind reach their columns (PostgreSQL
+// types none of them by itself), a row updated twice keeps the later values, also across
+// statements and sets of columns, a row not named keeps its own, and an over-long text is
+// refused as by a plain update.
+void TestDatabase::bulkUpdateKeepsEachRowsOrder() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(TableDef{QStringLiteral("Avtale"),
+                            TableKind::User,
+                            {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+                             {QStringLiteral("Navn"), FieldType::Character, 10, {}},
+                             {QStringLiteral("Født"), FieldType::Date, 0, {}},
+                             {QStringLiteral("Ferdig"), FieldType::Logical, 0, {}},
+                             {QStringLiteral("Timer"), FieldType::Double, 0, {}},
+                             {QStringLiteral("Merknad"), FieldType::Memo, 0, {}}},
+                            {}});
+    const int rader = 250; // more than two statements' worth
+    QVector<QVariantList> nye;
+    for (int i = 1; i <= rader; ++i)
+        nye << QVariantList{QStringLiteral("Før%1").arg(i)};
+    db.execMany(QStringLiteral("INSERT INTO Avtale (Navn) VALUES (?)"), nye);
+    const QStringList navnOgDato{QStringLiteral("Navn"), QStringLiteral("Født")};
+    const QStringList resten{QStringLiteral("Ferdig"), QStringLiteral("Timer"),
+                             QStringLiteral("Merknad")};
+    QStringList venter;
+    {
+        Transaction t(db);
+        BulkUpdate oppdatering(db, QStringLiteral("Avtale"));
+        for (int id = 1; id < rader; ++id) {
+            oppdatering.add(id, navnOgDato, {QStringLiteral("Først%1").arg(id), QDate(2001, 2, 3)});
+            if (id % 3 == 0)
+                oppdatering.add(id, resten, {id % 2 == 0, id / 4.0, QStringLiteral("Å\nø")});
+            if (id % 2 == 0)
+                oppdatering.add(id, navnOgDato, {QStringLiteral("Ås%1").arg(id), QVariant()});
+        }
+        oppdatering.flush();
+        t.commit();
+    }
+    for (int id = 1; id <= rader; ++id) {
+        const QString navn = id == rader   ? QStringLiteral("Før%1").arg(id)
+                             : id % 2 == 0 ? QStringLiteral("Ås%1").arg(id)
+                                           : QStringLiteral("Først%1").arg(id);
+        const QString dato = id == rader || id % 2 == 0 ? QString() : QStringLiteral("2001-02-03");
+        const QString resten =
+            id % 3 == 0 ? QStringLiteral("%1|%2|Å\nø")
+                              .arg(id % 2 == 0 ? QStringLiteral("J") : QStringLiteral("N"))
+                              .arg(id / 4.0)
+                        : QStringLiteral("|-1|");
+        venter << navn + u'|' + dato + u'|' + resten;
+    }
+    QCOMPARE(TestDb::rowTexts(
+                 db, QStringLiteral("SELECT Navn, Født, CASE WHEN Ferdig THEN 'J' "
+                                    "WHEN NOT Ferdig THEN 'N' END, COALESCE(Timer, -1), Merknad "
+                                    "FROM Avtale ORDER BY Id")),
+             venter);
+    BulkUpdate forLang(db, QStringLiteral("Avtale"));
+    forLang.add(1, {QStringLiteral("Navn")}, {QStringLiteral("Elleve tegn")});
+    try {
+        forLang.flush();
+        QFAIL("an over-long value was stored");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::TooLong);
+    }
 }

@@ -2,7 +2,7 @@
 #include <QObject>
 
 // The database layer on each engine: Norwegian text order and case-insensitive search, width
-// enforcement, transactions, scripts, ids and the column tools.
+// enforcement, transactions, scripts, ids, the column tools and multi-row updates.
 class TestDatabase : public QObject {
     Q_OBJECT
 private slots:
@@ -39,4 +39,6 @@ private slots:
     void packKeepsRows();
     void birthDigitsOfADate_data();
     void birthDigitsOfADate();
+    void bulkUpdateKeepsEachRowsOrder_data();
+    void bulkUpdateKeepsEachRowsOrder();
 };

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -69,6 +70,15 @@ void roundFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, roundHalfEven(sqlite3_value_double(argv[0])));
 }
 
+// gyldig_utf8(x): 1 when the stored bytes of text x are valid UTF-8. A file written elsewhere
+// may hold others; read through the driver they come out replaced.
+void validUtf8Function(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(QByteArrayView(bytes, sqlite3_value_bytes(argv[0])));
+    sqlite3_result_int(ctx, !decoder.hasError());
+}
+
 sqlite3* handleOf(Database& db) {
     const QVariant v = db.connection().driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -87,6 +97,8 @@ void registerFunctions(Database& db) {
     rc |= sqlite3_create_function(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "rund_av", 1, flags, nullptr, roundFunction, nullptr, nullptr);
+    rc |= sqlite3_create_function(h, "gyldig_utf8", 1, flags, nullptr, validUtf8Function, nullptr,
+                                  nullptr);
     if (rc != SQLITE_OK)
         throw DbError(QStringLiteral("Kan ikke sette opp norsk sortering i databasen."),
                       DbError::Kind::NotOpen);

@@ -417,13 +417,16 @@ void TestSkolefusjon::verdierSomOmregnes_data() {
 }
 
 // Pupils whose stored values the copy converts (a name with trailing spaces, a yes/no kept as
-// text) are merged as converted, their guardians turned through the map as any others.
+// text) are merged as converted, their guardians turned through the map as any others; a
+// guardian's name whose stored bytes are no valid UTF-8 is written with the bad byte replaced.
 void TestSkolefusjon::verdierSomOmregnes() {
     QFETCH(ServerKind, engine);
     Backup b([](Database& kilde) {
         settGjeldendeVersjon(kilde);
         kilde.exec(QStringLiteral("UPDATE Elev SET Etternavn = Etternavn || '   ', FriJaNei1 = "
                                   "'true' WHERE Etternavn = 'Ærø'"));
+        kilde.exec(QStringLiteral("UPDATE Foresatt SET Etternavn = CAST(X'4D6F72FF' AS TEXT) "
+                                  "WHERE Etternavn = 'Mor'"));
     });
     QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
     TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
@@ -437,7 +440,14 @@ void TestSkolefusjon::verdierSomOmregnes() {
                                              "Foresatt f ON f.Id = e.Foresatt1Id AND f.SkoleId = "
                                              "e.SkoleId WHERE e.SkoleId = ? ORDER BY e.Id"),
                               {r.nySkoleId}),
-             (QStringList{"Øvreås|J|Mor", "Ærø|J|Far"}));
+             (QStringList{QStringLiteral("Øvreås|J|Mor\uFFFD"), "Ærø|J|Far"}));
+    if (engine == ServerKind::Local)
+        QCOMPARE(maal.db()
+                     .scalar(QStringLiteral("SELECT hex(Etternavn) FROM Foresatt WHERE SkoleId = "
+                                            "? AND Etternavn LIKE 'Mor%'"),
+                             {r.nySkoleId})
+                     .toString(),
+                 QStringLiteral("4D6F72EFBFBD"));
 }
 
 void TestSkolefusjon::veiviser_data() {

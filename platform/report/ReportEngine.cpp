@@ -1403,19 +1403,17 @@ ReportDocument ReportEngine::generate(Report& report) {
     const QDateTime printTime = report.printTime();
     const int total = int(pages.size());
     for (int i = 0; i < total; ++i) {
-        ReportPage page;
+        ReportPage page = std::move(pages[i].page);
         const int id = numbering[i];
         page.m_count = int(std::count(numbering.begin(), numbering.end(), id));
         page.m_number = int(std::count(numbering.begin(), numbering.begin() + i + 1, id));
-        page.m_items = std::move(pages[i].page.m_items);
-        page.m_lines = std::move(pages[i].page.m_lines);
         page.m_items.squeeze();
         page.m_lines.squeeze();
         page.m_looks = looks;
-        for (const SystemSlot& slot : pages[i].system)
+        for (const SystemSlot& slot : std::as_const(pages[i].system))
             page.m_items[slot.index].text =
                 systemText(slot, page.m_number, page.m_count, i + 1, total, printTime);
-        pages[i] = PageBuild();
+        pages[i].system.clear();
         doc.m_pages.append(std::move(page));
     }
     return doc;

@@ -155,17 +155,51 @@ QString foresattNavn(const Rad& r, int n) {
     return etternavn + QStringLiteral(", ") + fornavn;
 }
 
+char16_t siffer(int n) {
+    return char16_t(u'0' + n);
+}
+
+// A date's day, month and year, when its year has four digits: such a date is written digit by
+// digit, without reading a format for every value (a file has a few dates a pupil). Another goes
+// through QDate::toString.
+bool fireSifretAr(const QDate& dato, int& dag, int& maned, int& ar) {
+    dato.getDate(&ar, &maned, &dag);
+    return dato.isValid() && ar >= 1000 && ar <= 9999;
+}
+
+// "dd.MM.yyyy", as QDate::toString writes it.
+QString datoTekst(const QDate& dato) {
+    int dag = 0, maned = 0, ar = 0;
+    if (!fireSifretAr(dato, dag, maned, ar))
+        return dato.toString(QStringLiteral("dd.MM.yyyy"));
+    const char16_t tegn[10] = {siffer(dag / 10),   siffer(dag % 10),      u'.',
+                               siffer(maned / 10), siffer(maned % 10),    u'.',
+                               siffer(ar / 1000),  siffer(ar / 100 % 10), siffer(ar / 10 % 10),
+                               siffer(ar % 10)};
+    return QString(reinterpret_cast<const QChar*>(tegn), 10);
+}
+
+// "ddMMyy", as QDate::toString writes it.
+QString kortDato(const QDate& dato) {
+    int dag = 0, maned = 0, ar = 0;
+    if (!fireSifretAr(dato, dag, maned, ar))
+        return dato.toString(QStringLiteral("ddMMyy"));
+    const char16_t tegn[6] = {siffer(dag / 10),   siffer(dag % 10),     siffer(maned / 10),
+                              siffer(maned % 10), siffer(ar / 10 % 10), siffer(ar % 10)};
+    return QString(reinterpret_cast<const QChar*>(tegn), 6);
+}
+
 // A field of a memory table that a fill sets on every row: its place is looked up once.
 class Felt {
 public:
     explicit Felt(QString navn = {}) : m_navn(std::move(navn)) {}
-    void sett(Dataset& ds, const QVariant& verdi) {
+    void sett(Minnerad& rad, const QVariant& verdi) {
         if (m_plass < 0)
-            m_plass = ds.fieldIndex(m_navn);
+            m_plass = rad.indexOf(m_navn);
         if (m_plass < 0)
-            ds.setValue(m_navn, verdi); // refused: no such field
+            rad.sett(m_navn, verdi); // refused: no such field
         else
-            ds.setValue(m_plass, verdi);
+            rad.sett(m_plass, verdi);
     }
 
 private:
@@ -180,7 +214,7 @@ QDate Dato(const QVariant& v) {
         return {};
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return parseIsoDate(v.toString());
 }
 
 QString StatusVilkar(Status status) {
@@ -308,9 +342,21 @@ int Rad::indexOf(const QString& navn) const {
     return i != m_plass.constEnd() ? *i : m_plass.value(navn.toLower(), -1);
 }
 
+void Minnerad::sett(const QString& felt, const QVariant& verdi) {
+    const int i = indexOf(felt);
+    if (i < 0)
+        throw DbError(QStringLiteral("Tabellen har ikke feltet %1").arg(felt),
+                      DbError::Kind::NoSuchColumn);
+    sett(i, verdi);
+}
+
+int Minnerad::indexOf(const QString& felt) const {
+    return m_mem.fieldIndex(felt);
+}
+
 void FyllMinnetabell(Dataset& mem, const QVector<FieldDef>& felter, Database& db,
                      const QString& sql, const QVariantList& verdier,
-                     const std::function<void(Dataset&, const Rad&)>& beregn) {
+                     const std::function<void(Minnerad&, const Rad&)>& beregn) {
     mem.close();
     mem.defineFields(felter);
     mem.open();
@@ -321,17 +367,18 @@ void FyllMinnetabell(Dataset& mem, const QVector<FieldDef>& felter, Database& db
     for (const FieldDef& f : felter)
         if (const int i = rad.indexOf(f.name); i >= 0)
             plass.append({i, mem.fieldIndex(f.name)});
+    const qsizetype antall = mem.fields().size();
     mem.disableControls();
-    mem.setLoading(true);
     while (q.next()) {
-        mem.insert();
+        QVector<QVariant> ny(antall);
         for (const auto& [kolonne, felt] : std::as_const(plass))
-            mem.setValue(felt, q.value(kolonne));
-        if (beregn)
-            beregn(mem, rad);
-        mem.post();
+            ny[felt] = q.value(kolonne);
+        if (beregn) {
+            Minnerad minnerad(mem, ny);
+            beregn(minnerad, rad);
+        }
+        mem.appendRead(std::move(ny));
     }
-    mem.setLoading(false);
     mem.first();
     mem.enableControls();
 }
@@ -353,7 +400,7 @@ void LesElevdata(Database& db, const Elevutvalg& utvalg, const QHash<qint64, QSt
         foresatt[n - 1] = {Felt(f + QStringLiteral("Navn")), Felt(f + QStringLiteral("FødselsNr")),
                            f + QStringLiteral("Født"), f + QStringLiteral("Personnr")};
     }
-    FyllMinnetabell(mem, Felter(Elevkolonner()), db, sql, verdier, [&](Dataset& ds, const Rad& r) {
+    FyllMinnetabell(mem, Felter(Elevkolonner()), db, sql, verdier, [&](Minnerad& ds, const Rad& r) {
         const QString fornavn = r.value(QStringLiteral("Fornavn")).toString();
         const QString etternavn = r.value(QStringLiteral("Etternavn")).toString();
         navn.sett(ds, fornavn.trimmed() + u' ' + etternavn.trimmed());
@@ -373,7 +420,7 @@ void LesElevdata(Database& db, const Elevutvalg& utvalg, const QHash<qint64, QSt
 QString Fodselsnummer(const QDate& fodt, const QString& personNr) {
     if (!fodt.isValid())
         return {};
-    return fodt.toString(QStringLiteral("ddMMyy")) + personNr;
+    return kortDato(fodt) + personNr;
 }
 
 QString FodselsnummerMedPersonNr(const QDate& fodt, const QString& personNr) {
@@ -381,25 +428,6 @@ QString FodselsnummerMedPersonNr(const QDate& fodt, const QString& personNr) {
 }
 
 // ---- The exchange file ---------------------------------------------------------------------
-
-namespace {
-
-// "dd.MM.yyyy", as QDate::toString writes it, without reading the format for every value (a
-// file has a few dates a pupil); a year of other than four digits goes through toString.
-QString datoTekst(const QDate& dato) {
-    int ar = 0, maned = 0, dag = 0;
-    dato.getDate(&ar, &maned, &dag);
-    if (!dato.isValid() || ar < 1000 || ar > 9999)
-        return dato.toString(QStringLiteral("dd.MM.yyyy"));
-    const auto siffer = [](int n) { return char16_t(u'0' + n); };
-    const char16_t tegn[10] = {siffer(dag / 10),   siffer(dag % 10),      u'.',
-                               siffer(maned / 10), siffer(maned % 10),    u'.',
-                               siffer(ar / 1000),  siffer(ar / 100 % 10), siffer(ar / 10 % 10),
-                               siffer(ar % 10)};
-    return QString(reinterpret_cast<const QChar*>(tegn), 10);
-}
-
-} // namespace
 
 QString Filverdi(const QVariant& verdi, FieldType type) {
     if (verdi.isNull())
@@ -431,6 +459,26 @@ QString Filverdi(const QVariant& verdi, FieldType type) {
 
 namespace {
 
+// Appends a value to a line of the file as Filverdi writes it. A text without line breaks, most
+// of a file, is copied straight into the line, its ";" turned there.
+void leggTilFilverdi(QString& linje, const QVariant& verdi, FieldType type) {
+    const bool tekst = type != FieldType::Date && type != FieldType::Logical &&
+                       type != FieldType::Double && verdi.metaType().id() == QMetaType::QString;
+    if (!tekst) {
+        linje += Filverdi(verdi, type);
+        return;
+    }
+    const QString& t = *static_cast<const QString*>(verdi.constData());
+    if (t.contains(u'\r') || t.contains(u'\n')) {
+        linje += Filverdi(verdi, type);
+        return;
+    }
+    const qsizetype fra = linje.size();
+    linje += t;
+    if (t.contains(u';'))
+        std::replace(linje.begin() + fra, linje.end(), QChar(u';'), QChar(u','));
+}
+
 // The exchange header of a grid column: the pupil table's header for its field, else the
 // caption, else the field.
 QString overskrift(const GridColumn& c) {
@@ -452,23 +500,41 @@ QString FinnHeaderTekst(const GridView& grid) {
 QStringList LagOrvSkoleStreng(const GridView& grid, const QString& skoleAr) {
     QStringList linjer{FinnHeaderTekst(grid)};
     const Dataset* ds = grid.dataset();
-    // The dataset's field of each shown column (-1: none) and its type, found once.
-    QVector<QPair<int, FieldType>> felter;
+    // The dataset's field of each shown column (-1: none), its type and whether the row holds
+    // its value (a calculated one is asked for), found once.
+    struct Skrevet {
+        int i;
+        FieldType type;
+        bool holdt;
+    };
+    QVector<Skrevet> felter;
     for (int c : grid.shownColumns()) {
         const int i = ds ? ds->fieldIndex(grid.columns().at(c).field) : -1;
-        felter.append({i, i < 0 ? FieldType::Character : ds->fields().at(i).type});
+        if (i < 0)
+            felter.append({i, FieldType::Character, false});
+        else
+            felter.append({i, ds->fields().at(i).type, !ds->fields().at(i).calculated});
     }
-    for (int rad : grid.rowsInViewOrder()) {
+    const QVector<int> rader = grid.rowsInViewOrder();
+    linjer.reserve(rader.size() + 1);
+    qsizetype lengde = 0; // the last line's: the next is room for as much
+    for (int rad : rader) {
         if (felter.isEmpty()) {
             linjer << QString();
             continue;
         }
-        QString linje = skoleAr;
-        for (const auto& [i, type] : std::as_const(felter)) {
+        QString linje;
+        linje.reserve(lengde);
+        linje += skoleAr;
+        const QVector<QVariant>& holdt = ds->heldValues(rad);
+        for (const Skrevet& f : std::as_const(felter)) {
             linje += u';';
-            if (i >= 0)
-                linje += Filverdi(ds->valueAt(rad, i), type);
+            if (f.holdt && f.i < holdt.size())
+                leggTilFilverdi(linje, holdt[f.i], f.type);
+            else if (f.i >= 0)
+                leggTilFilverdi(linje, ds->valueAt(rad, f.i), f.type);
         }
+        lengde = linje.size();
         linjer << linje;
     }
     return linjer;
@@ -566,17 +632,17 @@ void LesFotodata(Database& db, int skoleId, const QString& skoleAr, int klasseId
         verdier << trinn;
     }
     sql += QStringLiteral(" ORDER BY k.KlasseTrinn, k.KlasseNavn, ea.Nr, e.Etternavn, e.Fornavn");
-    FyllMinnetabell(mem, Felter(Fotokolonner()), db, sql, verdier, [&](Dataset& ds, const Rad& r) {
+    FyllMinnetabell(mem, Felter(Fotokolonner()), db, sql, verdier, [&](Minnerad& ds, const Rad& r) {
         auto tekst = [&](const char* felt) { return r.value(QString::fromUtf8(felt)).toString(); };
-        ds.setValue(QStringLiteral("Bildenavn"),
-                    Bildenavn(bildekode, bildetype, r.value(0).toLongLong(), tekst("Fornavn"),
-                              tekst("Etternavn"), Dato(r.value(QStringLiteral("Født"))),
-                              tekst("PersonNr")));
+        ds.sett(QStringLiteral("Bildenavn"),
+                Bildenavn(bildekode, bildetype, r.value(0).toLongLong(), tekst("Fornavn"),
+                          tekst("Etternavn"), Dato(r.value(QStringLiteral("Født"))),
+                          tekst("PersonNr")));
         for (int n = 1; n <= 2; ++n) {
             const QString fn = r.value(QStringLiteral("F%1Fornavn").arg(n)).toString().trimmed();
             const QString en = r.value(QStringLiteral("F%1Etternavn").arg(n)).toString().trimmed();
-            ds.setValue(QStringLiteral("F%1Navn").arg(n),
-                        fn.isEmpty() && en.isEmpty() ? QString() : fn + u' ' + en);
+            ds.sett(QStringLiteral("F%1Navn").arg(n),
+                    fn.isEmpty() && en.isEmpty() ? QString() : fn + u' ' + en);
         }
     });
 }
@@ -640,16 +706,16 @@ void LesPersonal(Database& db, int skoleId, const QString& skoleAr, bool medSlut
         sql += QStringLiteral(" AND COALESCE(l.Sluttet, FALSE) = FALSE");
     sql += QStringLiteral(" ORDER BY l.Etternavn, l.Fornavn");
     FyllMinnetabell(
-        mem, Felter(Personalkolonner()), db, sql, {skoleId}, [&](Dataset& ds, const Rad& r) {
+        mem, Felter(Personalkolonner()), db, sql, {skoleId}, [&](Minnerad& ds, const Rad& r) {
             const QDate fodt = Dato(r.value(QStringLiteral("Født")));
             if (fodt.isValid()) {
-                ds.setValue(QStringLiteral("Fodt"), formatNorwegianDate(fodt));
-                ds.setValue(
+                ds.sett(QStringLiteral("Fodt"), formatNorwegianDate(fodt));
+                ds.sett(
                     QStringLiteral("Fodselsnr"),
                     Fodselsnummer(fodt, r.value(QStringLiteral("PersonNr")).toString().left(5)));
             }
-            ds.setValue(QStringLiteral("Klasser"),
-                        klasser.value(r.value(0).toLongLong()).join(QStringLiteral(", ")));
+            ds.sett(QStringLiteral("Klasser"),
+                    klasser.value(r.value(0).toLongLong()).join(QStringLiteral(", ")));
         });
 }
 

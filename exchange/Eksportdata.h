@@ -93,10 +93,24 @@ private:
     QHash<QString, int> m_plass; // name in lower case and as spelled → column
 };
 
+// A row of a memory table being filled, before it is added: its values set by field.
+class Minnerad {
+public:
+    Minnerad(const Dataset& mem, QVector<QVariant>& verdier) : m_mem(mem), m_verdier(verdier) {}
+    // Throws DbError when the table has no such field.
+    void sett(const QString& felt, const QVariant& verdi);
+    void sett(int felt, const QVariant& verdi) { m_verdier[felt] = verdi; }
+    int indexOf(const QString& felt) const; // -1 when none
+
+private:
+    const Dataset& m_mem;
+    QVector<QVariant>& m_verdier;
+};
+
 // Fills a memory table with the rows of a query: each field by its name, the rest computed.
 void FyllMinnetabell(Dataset& mem, const QVector<FieldDef>& felter, Database& db,
                      const QString& sql, const QVariantList& verdier,
-                     const std::function<void(Dataset&, const Rad&)>& beregn = {});
+                     const std::function<void(Minnerad&, const Rad&)>& beregn = {});
 
 // "ddmmyy" of the birth date followed by the personal number; empty without a birth date.
 QString Fodselsnummer(const QDate& fodt, const QString& personNr);

@@ -158,21 +158,21 @@ void LesStatistikk(Database& db, const Utvalg& utvalg, Dataset& mem, const QDate
     QVariantList verdier;
     const QString sql = StatistikkSql(utvalg, verdier);
     Eksport::FyllMinnetabell(
-        mem, Eksport::Felter(Kolonner()), db, sql, verdier, [&](Dataset& ds, const Eksport::Rad& r) {
+        mem, Eksport::Felter(Kolonner()), db, sql, verdier,
+        [&](Eksport::Minnerad& ds, const Eksport::Rad& r) {
             const QDate fodt = Eksport::Dato(r.value(QStringLiteral("Født")));
             if (fodt.isValid()) {
-                ds.setValue(QStringLiteral("Alder"), Alder(fodt, idag));
-                ds.setValue(QStringLiteral("FødtÅr"), fodt.year());
+                ds.sett(QStringLiteral("Alder"), Alder(fodt, idag));
+                ds.sett(QStringLiteral("FødtÅr"), fodt.year());
             }
-            ds.setValue(
-                QStringLiteral("Fodselsnr"),
-                Eksport::Fodselsnummer(fodt, r.value(QStringLiteral("PersonNr")).toString()));
+            ds.sett(QStringLiteral("Fodselsnr"),
+                    Eksport::Fodselsnummer(fodt, r.value(QStringLiteral("PersonNr")).toString()));
             for (int n = 1; n <= 2; ++n) {
                 const QString etternavn = r.value(QStringLiteral("F%1Etternavn").arg(n)).toString();
                 const QString fornavn = r.value(QStringLiteral("F%1Fornavn").arg(n)).toString();
                 if (!etternavn.isEmpty() || !fornavn.isEmpty())
-                    ds.setValue(QStringLiteral("Foresatt%1Navn").arg(n),
-                                etternavn + QStringLiteral(", ") + fornavn);
+                    ds.sett(QStringLiteral("Foresatt%1Navn").arg(n),
+                            etternavn + QStringLiteral(", ") + fornavn);
             }
         });
 }

@@ -19,7 +19,7 @@ QVariant normalised(FieldType type, const QVariant& v) {
     case FieldType::Date:
         return v.metaType().id() == QMetaType::QDate
                    ? v
-                   : QVariant(QDate::fromString(v.toString().left(10), Qt::ISODate));
+                   : QVariant(parseIsoDate(v.toString()));
     case FieldType::Time:
         return v.metaType().id() == QMetaType::QTime
                    ? v
@@ -33,7 +33,7 @@ QVariant normalised(FieldType type, const QVariant& v) {
     case FieldType::Character:
     case FieldType::CiString:
     case FieldType::Memo:
-        return v.toString();
+        return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
     case FieldType::Binary:
         return v.toByteArray();
     }
@@ -324,6 +324,11 @@ QVariant Dataset::valueAt(int row, int column) const {
     return rawValue(m_visible[row], column);
 }
 
+const QVector<QVariant>& Dataset::heldValues(int row) const {
+    static const QVector<QVariant> none;
+    return row >= 0 && row < m_visible.size() ? m_rows[m_visible[row]] : none;
+}
+
 QVariant Dataset::oldValue(const QString& name) const {
     const int column = fieldIndex(name);
     if (!isEditing() || column < 0)
@@ -523,6 +528,25 @@ void Dataset::insert() {
     if (m_afterInsert && !m_loading)
         m_afterInsert(*this);
     notifyCurrent();
+}
+
+void Dataset::appendRead(QVector<QVariant> values) {
+    requireOpen();
+    if (!m_memory)
+        throw DbError(QStringLiteral("Datasettet %1 kan ikke få rader lagt til slik.").arg(m_name),
+                      DbError::Kind::General);
+    if (isEditing())
+        throw validationError(QStringLiteral("En rad er under endring."));
+    values.resize(m_fields.size());
+    for (int c = 0; c < values.size(); ++c)
+        if (!values[c].isNull())
+            values[c] = normalised(m_fields[c].type, values[c]);
+    const int raw = int(m_rows.size());
+    m_rows << std::move(values);
+    m_stored << QVector<QVariant>();
+    if (!m_filter || m_filter(*this, raw))
+        m_visible << raw;
+    notifyRows();
 }
 
 void Dataset::post() {

@@ -111,6 +111,9 @@ public:
     QVariant valueAt(int row, const QString& name) const;
     // By the field's place in fields(), for loops over many rows that look the place up once.
     QVariant valueAt(int row, int column) const;
+    // A visible row's values as held, by field, without copying them; calculated and lookup
+    // fields are null here (read them by valueAt). Empty for a row that is not there.
+    const QVector<QVariant>& heldValues(int row) const;
     // By the row's place among all rows, filtered or not (what filter predicates get).
     QVariant rawRowValue(int rawRow, const QString& name) const {
         return rawValue(rawRow, fieldIndex(name));
@@ -148,6 +151,11 @@ public:
     void insert(); // appends a new row and makes it current; runs the after-insert hook
     void post();   // no-op when not editing
     void cancel();
+    // Appends a row to an open memory table as a fill reads it: `values` by field (short ones
+    // padded with nulls), each made the field's type; no hook or width check runs and the
+    // current row stays where it was (none in a table just opened: `first()` moves to the first
+    // row read). Throws while a row is being edited.
+    void appendRead(QVector<QVariant> values);
     // Deletes the current row (from the base table too). A live set deletes only while the row
     // still holds every value read; otherwise the delete is refused (DbError of kind RowChanged),
     // nothing is deleted and the rows are read again.

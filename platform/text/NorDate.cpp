@@ -25,6 +25,17 @@ QDate parseNorwegianDate(const QString& text, const QDate& today) {
     return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
 }
 
+QDate parseIsoDate(QStringView text) {
+    const QStringView date = text.left(10);
+    const auto digit = [&date](qsizetype i) { return date[i].unicode() - u'0'; };
+    const auto isDigit = [&date](qsizetype i) { return date[i] >= u'0' && date[i] <= u'9'; };
+    if (date.size() == 10 && date[4] == u'-' && date[7] == u'-' && isDigit(0) && isDigit(1) &&
+        isDigit(2) && isDigit(3) && isDigit(5) && isDigit(6) && isDigit(8) && isDigit(9))
+        return QDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3),
+                     digit(5) * 10 + digit(6), digit(8) * 10 + digit(9));
+    return QDate::fromString(date, Qt::ISODate);
+}
+
 QString formatNorwegianDate(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }

@@ -14,6 +14,11 @@ int expandTwoDigitYear(int twoDigitYear, int currentYear, int window = kTwoDigit
 // separator. Invalid → null date.
 QDate parseNorwegianDate(const QString& text, const QDate& today = QDate::currentDate());
 
+// A date as the database gives it: "yyyy-MM-dd" at the start of the text (a time after it is
+// passed over), as QDate::fromString reads ISO dates; invalid → null date. The common form is
+// read digit by digit, which a fill of many rows needs.
+QDate parseIsoDate(QStringView text);
+
 // "dd.MM.yyyy"; a null date gives the empty text.
 QString formatNorwegianDate(const QDate& date);
 

@@ -139,6 +139,9 @@ void TestEksport::bildenavn() {
     // The birth numbers: a pupil without a birth date has none; a guardian's needs the number.
     QCOMPARE(Fodselsnummer(QDate(2000, 5, 7), QStringLiteral("12345")),
              QStringLiteral("07050012345"));
+    QCOMPARE(Fodselsnummer(QDate(1905, 1, 2), QStringLiteral("12345")),
+             QStringLiteral("02010512345"));
+    QCOMPARE(Fodselsnummer(QDate(999, 12, 31), QStringLiteral("1")), QStringLiteral("3112991"));
     QCOMPARE(Fodselsnummer(QDate(), QStringLiteral("12345")), QString());
     QCOMPARE(FodselsnummerMedPersonNr(QDate(2000, 5, 7), QString()), QString());
 }

@@ -267,6 +267,37 @@ void TestDataset::memoryTableBeforePostFailure() {
     QCOMPARE(mem.valueAt(0, QStringLiteral("Tekst")).toString(), QStringLiteral("en"));
 }
 
+// Rows added as a fill reads them: typed as their fields, filtered, no hook run, and edited
+// afterwards like any other row.
+void TestDataset::memoryTableAppendRead() {
+    Dataset mem(QStringLiteral("memListe"));
+    mem.defineFields({{QStringLiteral("Kode"), FieldType::Integer, 0, {}},
+                      {QStringLiteral("Fodt"), FieldType::Date, 0, {}},
+                      {QStringLiteral("Tekst"), FieldType::Character, 3, {}}});
+    QStringList posted;
+    mem.setBeforePost([&](Dataset& d) { posted << d.text(QStringLiteral("Tekst")); });
+    mem.setFilter([](const Dataset& d, int raw) {
+        return d.rawRowValue(raw, QStringLiteral("Kode")).toInt() != 2;
+    });
+    mem.open();
+    mem.appendRead({QStringLiteral("1"), QStringLiteral("2010-05-07"), QStringLiteral("lang")});
+    mem.appendRead({2});
+    mem.appendRead({3});
+    QVERIFY(posted.isEmpty());
+    QCOMPARE(mem.totalRowCount(), 3);
+    QCOMPARE(mem.rowCount(), 2); // the filter hides code 2
+    QVERIFY(mem.first());
+    QCOMPARE(mem.value(QStringLiteral("Kode")).metaType().id(), QMetaType::Int);
+    QCOMPARE(mem.value(QStringLiteral("Fodt")).toDate(), QDate(2010, 5, 7));
+    QCOMPARE(mem.valueAt(1, QStringLiteral("Kode")).toInt(), 3);
+    QVERIFY(mem.valueAt(1, QStringLiteral("Tekst")).isNull());
+    mem.setValue(QStringLiteral("Tekst"), QStringLiteral("ny"));
+    QVERIFY_THROWS_EXCEPTION(DbError, mem.appendRead({4}));
+    mem.post();
+    QCOMPARE(posted, QStringList{"ny"});
+    QCOMPARE(mem.totalRowCount(), 3);
+}
+
 void TestDataset::calculatedLookupAndMaster_data() {
     TestDb::addEngineRows();
 }

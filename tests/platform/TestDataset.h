@@ -14,6 +14,7 @@ private slots:
     void filterLocateAndRefresh_data();
     void filterLocateAndRefresh();
     void memoryTableBeforePostFailure();
+    void memoryTableAppendRead();
     void calculatedLookupAndMaster_data();
     void calculatedLookupAndMaster();
     void boundControls();

@@ -61,3 +61,26 @@ void TestNorDate::parse() {
     QFETCH(QDate, expected);
     QCOMPARE(parseNorwegianDate(text, today), expected);
 }
+
+void TestNorDate::parseIso_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("date") << "2005-01-02";
+    QTest::newRow("with a time") << "2005-12-31T10:11:12";
+    QTest::newRow("with a space and time") << "2005-12-31 10:11:12.000";
+    QTest::newRow("29 February, leap year") << "2024-02-29";
+    QTest::newRow("29 February") << "2025-02-29";
+    QTest::newRow("month 13") << "2000-13-07";
+    QTest::newRow("day 0") << "2000-01-00";
+    QTest::newRow("year 0") << "0000-01-01";
+    QTest::newRow("short parts") << "2005-1-2";
+    QTest::newRow("letter") << "2005-0a-02";
+    QTest::newRow("too short") << "2005-01-0";
+    QTest::newRow("empty") << "";
+    QTest::newRow("Norwegian form") << "02.01.2005";
+}
+
+// Read as Qt reads an ISO date, the fast digits and the fallback alike.
+void TestNorDate::parseIso() {
+    QFETCH(QString, text);
+    QCOMPARE(parseIsoDate(text), QDate::fromString(text.left(10), Qt::ISODate));
+}

@@ -8,4 +8,6 @@ private slots:
     void twoDigitYearWindow();
     void parse_data();
     void parse();
+    void parseIso_data();
+    void parseIso();
 };

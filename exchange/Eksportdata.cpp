@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace Eksport {
 
 namespace {
@@ -187,6 +189,15 @@ QString kortDato(const QDate& dato) {
     const char16_t tegn[6] = {siffer(dag / 10),   siffer(dag % 10),     siffer(maned / 10),
                               siffer(maned % 10), siffer(ar / 10 % 10), siffer(ar % 10)};
     return QString(reinterpret_cast<const QChar*>(tegn), 6);
+}
+
+// A number with up to 15 significant digits and a decimal comma. A whole one (most: a pupil's
+// number) is written as the integer it is, which is what the 15 digits give, without the
+// floating-point formatting.
+QString talltekst(double tall) {
+    if (tall == std::trunc(tall) && std::abs(tall) < 1e15)
+        return QString::number(qint64(tall));
+    return QString::number(tall, 'g', 15).replace(u'.', u',');
 }
 
 // A field of a memory table that a fill sets on every row: its place is looked up once.
@@ -441,7 +452,7 @@ QString Filverdi(const QVariant& verdi, FieldType type) {
         ut = verdi.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         break;
     case FieldType::Double:
-        ut = QString::number(verdi.toDouble(), 'g', 15).replace(u'.', u',');
+        ut = talltekst(verdi.toDouble());
         break;
     default:
         ut = verdi.toString();
@@ -469,13 +480,17 @@ void leggTilFilverdi(QString& linje, const QVariant& verdi, FieldType type) {
         return;
     }
     const QString& t = *static_cast<const QString*>(verdi.constData());
-    if (t.contains(u'\r') || t.contains(u'\n')) {
-        linje += Filverdi(verdi, type);
-        return;
+    bool semikolon = false;
+    for (const QChar c : t) {
+        if (c == u'\r' || c == u'\n') {
+            linje += Filverdi(verdi, type);
+            return;
+        }
+        semikolon = semikolon || c == u';';
     }
     const qsizetype fra = linje.size();
     linje += t;
-    if (t.contains(u';'))
+    if (semikolon)
         std::replace(linje.begin() + fra, linje.end(), QChar(u';'), QChar(u','));
 }
 

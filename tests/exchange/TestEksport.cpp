@@ -14,6 +14,7 @@
 #include "exchange/Elevimport.h"
 #include "exchange/FRMEksport.h"
 #include "exchange/Registrering.h"
+#include "platform/data/Dataset.h"
 #include "platform/grid/GridView.h"
 
 #include <QCheckBox>
@@ -107,6 +108,12 @@ void TestEksport::verdier_data() {
     QTest::newRow("no") << QVariant(false) << int(FieldType::Logical) << "False";
     QTest::newRow("whole number") << QVariant(3.0) << int(FieldType::Double) << "3";
     QTest::newRow("fraction") << QVariant(1234.5) << int(FieldType::Double) << "1234,5";
+    QTest::newRow("whole, negative") << QVariant(-12.0) << int(FieldType::Double) << "-12";
+    QTest::newRow("whole, 15 digits")
+        << QVariant(999999999999999.0) << int(FieldType::Double) << "999999999999999";
+    QTest::newRow("whole, 16 digits") << QVariant(1e15) << int(FieldType::Double) << "1e+15";
+    QTest::newRow("negative zero") << QVariant(-0.0) << int(FieldType::Double) << "0";
+    QTest::newRow("small fraction") << QVariant(0.1) << int(FieldType::Double) << "0,1";
     QTest::newRow("CR LF becomes /n") << QVariant("a\r\nb\r\nc") << tekst << "a/nb/nc";
     // A lone break too: written as it is, it would end the pupil's line in the file.
     QTest::newRow("lone LF and CR") << QVariant("a\nb\rc") << tekst << "a/nb/nc";
@@ -119,6 +126,18 @@ void TestEksport::verdier() {
     QFETCH(int, type);
     QFETCH(QString, fil);
     QCOMPARE(Filverdi(verdi, FieldType(type)), fil);
+    // The same value as a line of the file takes it from a grid's row.
+    Dataset mem;
+    mem.defineFields(
+        {{QStringLiteral("Id"), FieldType::Integer}, {QStringLiteral("Merknad"), FieldType(type)}});
+    mem.open();
+    mem.appendRead({1, verdi});
+    GridView grid;
+    grid.setDataset(&mem);
+    grid.setColumns({GridColumn(QStringLiteral("Merknad"), QStringLiteral("Merknad"))});
+    const QStringList linjer = LagOrvSkoleStreng(grid, kAr);
+    QCOMPARE(linjer.size(), 2);
+    QCOMPARE(linjer.at(1), kAr + u';' + fil);
 }
 
 void TestEksport::bildenavn_data() {

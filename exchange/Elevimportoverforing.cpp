@@ -77,19 +77,19 @@ QString ugyldigDato(const QString& tekst, const char* hvem, const QString& navn)
 }
 
 // The date of a birth-date text; an invalid one is told and gives the null date.
-QDate lesFodt(const QString& tekst, const char* hvem, const QString& navn,
+QDate lesFodt(const QString& tekst, const char* hvem, const QString& navn, const QDate& idag,
               const std::function<void(const QString&)>& melding) {
     if (tekst.isEmpty())
         return {};
     const QString dato = LagDato(tekst);
-    const QDate ut = parseNorwegianDate(dato);
+    const QDate ut = parseNorwegianDate(dato, idag);
     if (!ut.isValid())
         melding(ugyldigDato(dato, hvem, navn));
     return ut;
 }
 
 Foresattrad planForesatt(const QStringList& rad, const Valg& valg, const Foresattfelt& f,
-                         const std::function<void(const QString&)>& melding) {
+                         const QDate& idag, const std::function<void(const QString&)>& melding) {
     Foresattrad ut;
     // A row without the guardian's name has no guardian: taking it would make a nameless
     // guardian that every such pupil then shares.
@@ -124,7 +124,7 @@ Foresattrad planForesatt(const QStringList& rad, const Valg& valg, const Foresat
     if (Tatt(valg, f.fodt)) {
         // An invalid date leaves the guardian's stored date as it was.
         const QDate fodt =
-            lesFodt(rad[f.fodt], " på foresatt ", ut.fornavn + u' ' + ut.etternavn, melding);
+            lesFodt(rad[f.fodt], " på foresatt ", ut.fornavn + u' ' + ut.etternavn, idag, melding);
         if (fodt.isValid())
             ut.felt.append({QStringLiteral("Født"), fodt});
     }
@@ -133,7 +133,8 @@ Foresattrad planForesatt(const QStringList& rad, const Valg& valg, const Foresat
 }
 
 Elevrad planElev(const QStringList& rad, const Valg& valg, const QSet<QString>& skoleAr,
-                 const QString& aktivtSkoleAr, const std::function<void(const QString&)>& melding) {
+                 const QString& aktivtSkoleAr, const QDate& idag,
+                 const std::function<void(const QString&)>& melding) {
     Elevrad ut;
     ut.skoleAr = Tatt(valg, 1) ? rad[1] : aktivtSkoleAr;
     if (!skoleAr.contains(ut.skoleAr))
@@ -155,7 +156,7 @@ Elevrad planElev(const QStringList& rad, const Valg& valg, const QSet<QString>& 
     }
     ut.felt = {{QStringLiteral("Etternavn"), etternavn}, {QStringLiteral("Fornavn"), fornavn}};
     if (Tatt(valg, 7))
-        ut.fodt = lesFodt(rad[7], " på eleven ", visningsnavn, melding);
+        ut.fodt = lesFodt(rad[7], " på eleven ", visningsnavn, idag, melding);
     if (ut.fodt.isValid())
         ut.felt.append({QStringLiteral("Født"), ut.fodt});
     QString kjonn = Tatt(valg, 27) ? rad[27] : QString();
@@ -179,7 +180,7 @@ Elevrad planElev(const QStringList& rad, const Valg& valg, const QSet<QString>& 
         ut.felt.append({QStringLiteral("Kjonn"), kjonn});
     ut.felt.append({QStringLiteral("TilVIGO"), true});
     for (int g = 0; g < 2; ++g)
-        ut.foresatt[g] = planForesatt(rad, valg, kForesatt[g], melding);
+        ut.foresatt[g] = planForesatt(rad, valg, kForesatt[g], idag, melding);
     ut.malform = Tatt(valg, 39) ? rad[39] : QString();
     return ut;
 }
@@ -225,13 +226,20 @@ QVariantList verdier(QVariantList liste) {
     return liste;
 }
 
-QString oppdateringSql(const char* tabell, const Kolonner& felt) {
+QString oppdateringSql(const char* tabell, const QStringList& kolonner) {
     QStringList sett;
-    for (const auto& kolonne : felt)
-        sett << kolonne.first + QStringLiteral(" = ?");
+    for (const QString& kolonne : kolonner)
+        sett << kolonne + QStringLiteral(" = ?");
     // unchecked: the import's own transaction, which just read the rows it updates
     return QStringLiteral("UPDATE %1 SET %2 WHERE Id = ?")
         .arg(QString::fromUtf8(tabell), sett.join(QStringLiteral(", ")));
+}
+
+QString oppdateringSql(const char* tabell, const Kolonner& felt) {
+    QStringList kolonner;
+    for (const auto& kolonne : felt)
+        kolonner << kolonne.first;
+    return oppdateringSql(tabell, kolonner);
 }
 
 QVariantList oppdateringVerdier(const Kolonner& felt, int id) {
@@ -320,10 +328,11 @@ QVector<Elevrad> planRader(Database& db, Forhandsvisning& kilde, const Valg& val
     QVector<Elevrad> rader;
     rader.reserve(kilde.rader.size());
     HoppetOver hoppetOver;
+    const QDate idag = QDate::currentDate(); // a short year and a date without one read by it
     for (const QStringList& rad : std::as_const(kilde.rader)) {
         if (UtenNavn(rad))
             continue;
-        Elevrad elev = planElev(rad, valg, skoleAr, skole.aktivtSkoleAr, melding);
+        Elevrad elev = planElev(rad, valg, skoleAr, skole.aktivtSkoleAr, idag, melding);
         if (navnlos(elev))
             ++hoppetOver.utenNavn;
         else
@@ -462,9 +471,11 @@ struct Setning {
     const char* navn;
     QStringList kolonner;
     qint64 id;
-    // The row's own statement and its values, for the pass that finds a failing row.
-    QString sql;
-    QVariantList verdier;
+    const QString* innsetting; // an insert's own statement
+    QVariantList verdier;      // the values of the row's own statement, the id last in an update
+
+    // The row's own statement, for the pass that finds a failing row.
+    QString sql() const { return id ? oppdateringSql(navn, kolonner) : *innsetting; }
 };
 
 QStringList kolonnenavn(const Kolonner& felt) {
@@ -475,13 +486,7 @@ QStringList kolonnenavn(const Kolonner& felt) {
 }
 
 Setning oppdatering(int rad, int tabell, const char* navn, const Kolonner& felt, int id) {
-    return {rad,
-            tabell,
-            navn,
-            kolonnenavn(felt),
-            id,
-            oppdateringSql(navn, felt),
-            oppdateringVerdier(felt, id)};
+    return {rad, tabell, navn, kolonnenavn(felt), id, nullptr, oppdateringVerdier(felt, id)};
 }
 
 // The statements of one table in multi-row statements: the updates (unchecked: the import's
@@ -634,7 +639,7 @@ private:
                 "ElevAr",
                 kElevArKolonner,
                 0,
-                kElevArSql,
+                &kElevArSql,
                 verdier({elev, rad.skoleAr, klasse, m_skoleId, rad.nr, rad.malform, 0, 0, 0, 0})};
     }
     static constexpr int kRaderPerInnsetting = 500;
@@ -688,7 +693,7 @@ void skriv(Database& db, const QVector<Setning>& setninger, int tabeller) {
             throw;
         Transaction radvis(db); // never committed
         for (const Setning& s : setninger)
-            medRadnummer(s.rad, [&] { db.exec(s.sql, s.verdier); });
+            medRadnummer(s.rad, [&] { db.exec(s.sql(), s.verdier); });
         throw;
     }
 }

@@ -36,9 +36,11 @@ struct Elevrad {
     QString malform;
 };
 
-// A row's values; a birth date that is no date is told through `melding`.
+// A row's values; a birth date that is no date is told through `melding`. A date with a
+// two-digit year or none is read as on `idag`.
 Elevrad planElev(const QStringList& rad, const Valg& valg, const QSet<QString>& skoleAr,
-                 const QString& aktivtSkoleAr, const std::function<void(const QString&)>& melding);
+                 const QString& aktivtSkoleAr, const QDate& idag,
+                 const std::function<void(const QString&)>& melding);
 QSet<QString> skolensAr(Database& db, int skoleId);
 // Chooses each class's year (told when the file's year is one the school lacks).
 void velgKlasseAr(QVector<TKlasser>& klasser, const Valg& valg, const QSet<QString>& skoleAr,

@@ -116,19 +116,30 @@ void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
             .bygg();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("vitnemal.pdf"));
-    ReportDocument dokument;
-    int sider = 0;
+    const auto lag = [&u] {
+        const std::unique_ptr<QObject> skjema(
+            OpprettRapportskjema(QStringLiteral("TRapp_074"), nullptr, u));
+        return ReportEngine::generate(*RapportAv(skjema.get()));
+    };
+    ReportDocument dokument, tegnes;
+    int sider = 0, neste = 0;
     Benchtall::toppFraNa();
     const Benchtall::Par p = Benchtall::alternerende(
         runder,
         [&] {
-            const std::unique_ptr<QObject> skjema(
-                OpprettRapportskjema(QStringLiteral("TRapp_074"), nullptr, u));
-            dokument = ReportEngine::generate(*RapportAv(skjema.get()));
+            dokument = lag();
             ReportOutput::writePdf(dokument, pdf, QStringLiteral("Orv Skole"), QString());
             sider = dokument.pageCount();
         },
-        [&] { ReportOutput::writePdf(dokument, pdf, QStringLiteral("Orv Skole"), QString()); });
+        [&] { ReportOutput::writePdf(tegnes, pdf, QStringLiteral("Orv Skole"), QString()); },
+        // Untimed before each baseline run: the same pages made anew, so that the baseline
+        // draws them as the program does, with no text laid out by an earlier drawing.
+        [&] {
+            if (neste++ % 2 == 1) {
+                dokument = ReportDocument();
+                tegnes = lag();
+            }
+        });
     QSqlQuery n =
         inn.db().exec(QStringLiteral("SELECT COUNT(*) FROM ElevAr WHERE KlasseId = ?"), {klasse});
     n.next();

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace TestRegistry {
@@ -43,7 +45,19 @@ static int runTestObject(QObject* test, const QString& name, const QStringList& 
     return QTest::qExec(test, own) != 0 ? 1 : 0;
 }
 
+// "--klasser" prints the registered classes, one a line, and runs nothing: CTest makes a test of
+// each.
+static bool listClasses(int argc, char** argv) {
+    if (argc != 2 || std::strcmp(argv[1], "--klasser") != 0)
+        return false;
+    for (const auto& entry : TestRegistry::registry())
+        std::printf("%s\n", entry.first.toUtf8().constData());
+    return true;
+}
+
 int main(int argc, char** argv) {
+    if (listClasses(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     BrukProgramskrift(); // the program's font: the tests count on its metrics
     const QStringList args = QCoreApplication::arguments();

@@ -1,6 +1,9 @@
 #include "pupils/Karaktervalidering.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/CodeCompletion.h"
+
+#include <QComboBox>
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -82,4 +85,14 @@ std::optional<QString> GradeValidator::godta(int feltId, int listeId, const QStr
     if (!harRader)
         return v;
     return std::nullopt;
+}
+
+void FyllKarakterliste(QComboBox* combo, const GradeValidator& validator, int feltId, int listeId,
+                       const QStringList& valg) {
+    combo->clear();
+    combo->addItems(valg);
+    combo->setMaxVisibleItems(std::max(1, int(valg.size())));
+    CodeCompletion::install(combo, [validator, feltId, listeId](const QString& tekst) {
+        return validator.godta(feltId, listeId, tekst).has_value();
+    });
 }

@@ -16,15 +16,6 @@ bool gyldig(const QString& fra, const QString& til, const QString& ar) {
     return (fra == u"-" || fra <= ar) && (til == u"-" || til >= ar);
 }
 
-QString kutt(const QString& verdi) {
-    QString v = verdi;
-    if (const qsizetype kolon = v.indexOf(u':'); kolon >= 0)
-        v.truncate(kolon);
-    if (const qsizetype punktum = v.indexOf(u'.'); punktum >= 0)
-        v.truncate(punktum);
-    return v;
-}
-
 } // namespace
 
 QVector<ValglisteRad> LesValglister(Database& db) {
@@ -66,7 +57,8 @@ QStringList GradeValidator::valg(int listeId, Malform malform) const {
 std::optional<QString> GradeValidator::godta(int feltId, int listeId, const QString& verdi) const {
     if (friTekst(feltId))
         return verdi;
-    const QString v = kutt(verdi);
+    // The same cut as a combo's own codes: "FU: Fulgt underv." and "fu: x" both give FU.
+    const QString v = CodeCompletion::codeOf(verdi);
     const QString stor = v.toUpper();
     bool harRader = false;
     for (const ValglisteRad& r : m_rader) {

@@ -41,10 +41,11 @@ void GridTable::commitData(QWidget* editor) {
 }
 
 void GridTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    // One key can ask twice to end the same edit (Enter reaches both an editable combo and the
-    // line inside it, each asking the grid to move on): only the open editor's end counts,
-    // so that Enter moves one cell.
-    if (!editor || editor != m_delegate->openEditor() || editor == m_closed)
+    // Only the part that holds the open editor ends its edit, and only once: both parts hear
+    // the shared delegate, and one key can ask twice (Enter reaches both an editable combo and
+    // the line inside it). Each asking moved the grid on, so Enter skipped a cell.
+    if (!editor || editor != m_delegate->openEditor() || editor == m_closed ||
+        !viewport()->isAncestorOf(editor))
         return;
     if (m_reporting || keepRefusedEditor(editor, hint))
         return;

@@ -437,14 +437,21 @@ void TestGridView::enterAndTabMoveToNextCell() {
 // lookup, a typed list, a fixed list), over filled and empty cells; the cell is framed.
 void TestGridView::valueAndEnterMoveOneCell_data() {
     QTest::addColumn<int>("row");
-    QTest::newRow("filled cells") << 0;
-    QTest::newRow("empty cells") << 1;
+    QTest::addColumn<bool>("fixed"); // the first columns fixed at the left: two table parts
+    QTest::newRow("filled cells") << 0 << false;
+    QTest::newRow("empty cells") << 1 << false;
+    QTest::newRow("filled cells, fixed columns") << 0 << true;
+    QTest::newRow("empty cells, fixed columns") << 1 << true;
 }
 
 void TestGridView::valueAndEnterMoveOneCell() {
     QFETCH(int, row);
+    QFETCH(bool, fixed);
     Form f;
-    f.grid->setColumns(f.columnsWithChoices());
+    QVector<GridColumn> columns = f.columnsWithChoices();
+    for (int c = 0; c < columns.size(); ++c)
+        columns[c].band = fixed && c < 2 ? 0 : 1; // Id and Nr
+    f.grid->setColumns(columns, {GridBand{{}, fixed}, GridBand{}});
     f.grid->setEnterMovesToNextCell(true);
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     struct Steg {

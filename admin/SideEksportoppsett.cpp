@@ -9,6 +9,7 @@
 #include "platform/sys/IniFile.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
+#include "platform/ui/CodeCompletion.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 
@@ -96,8 +97,10 @@ void settTekst(QComboBox* c, const QString& tekst) {
         c->setCurrentIndex(i);
         return;
     }
-    if (!c->isEditable())
+    if (!c->isEditable()) {
         c->setEditable(true);
+        CodeCompletion::install(c);
+    }
     c->setEditText(tekst);
 }
 

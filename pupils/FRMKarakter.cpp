@@ -1081,9 +1081,7 @@ void TFRM_Karakter::KarakterGridViewInitEdit(QWidget* editor, int, const QString
                 valg << navn;
         }
     }
-    combo->clear();
-    combo->addItems(valg);
-    combo->setMaxVisibleItems(std::max(1, int(valg.size())));
+    FyllKarakterliste(combo, m_validator, k.feltId, k.valgListeId, valg);
 }
 
 void TFRM_Karakter::KarakterGridViewEditChanged(const QString& felt, const QString& tekst) {

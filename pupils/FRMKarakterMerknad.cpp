@@ -5,6 +5,7 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/UDataDef.h"
 #include "platform/ui/CaptionTable.h"
+#include "platform/ui/CodeCompletion.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "pupils/FRMKarakter.h"
@@ -99,6 +100,7 @@ void TFRM_KarakterMerknad::lagKontroller() {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->lineEdit()->setMaxLength(kKodeLengde);
+        CodeCompletion::install(c);
         return c;
     };
     cbMerknad = kodeliste("cbMerknad");

@@ -1,6 +1,9 @@
 #include "pupils/Karaktervalidering.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/CodeCompletion.h"
+
+#include <QComboBox>
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -11,15 +14,6 @@ namespace {
 
 bool gyldig(const QString& fra, const QString& til, const QString& ar) {
     return (fra == u"-" || fra <= ar) && (til == u"-" || til >= ar);
-}
-
-QString kutt(const QString& verdi) {
-    QString v = verdi;
-    if (const qsizetype kolon = v.indexOf(u':'); kolon >= 0)
-        v.truncate(kolon);
-    if (const qsizetype punktum = v.indexOf(u'.'); punktum >= 0)
-        v.truncate(punktum);
-    return v;
 }
 
 } // namespace
@@ -63,7 +57,8 @@ QStringList GradeValidator::valg(int listeId, Malform malform) const {
 std::optional<QString> GradeValidator::godta(int feltId, int listeId, const QString& verdi) const {
     if (friTekst(feltId))
         return verdi;
-    const QString v = kutt(verdi);
+    // The same cut as a combo's own codes: "FU: Fulgt underv." and "fu: x" both give FU.
+    const QString v = CodeCompletion::codeOf(verdi);
     const QString stor = v.toUpper();
     bool harRader = false;
     for (const ValglisteRad& r : m_rader) {
@@ -82,4 +77,14 @@ std::optional<QString> GradeValidator::godta(int feltId, int listeId, const QStr
     if (!harRader)
         return v;
     return std::nullopt;
+}
+
+void FyllKarakterliste(QComboBox* combo, const GradeValidator& validator, int feltId, int listeId,
+                       const QStringList& valg) {
+    combo->clear();
+    combo->addItems(valg);
+    combo->setMaxVisibleItems(std::max(1, int(valg.size())));
+    CodeCompletion::install(combo, [validator, feltId, listeId](const QString& tekst) {
+        return validator.godta(feltId, listeId, tekst).has_value();
+    });
 }

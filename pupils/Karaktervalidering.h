@@ -2,8 +2,8 @@
 
 // What a typed grade becomes: the rows of the choice lists (Valgliste) valid in a school year
 // and school type, the items a grade field's editor offers, and the check that turns a typed
-// value into the form that is stored, or rejects it. No window and no database: the grade
-// book hands in the rows it read.
+// value into the form that is stored, or rejects it; and the filling of a field's combo editor
+// by the same rules. No form and no database: the grade book hands in the rows it read.
 
 #include "platform/ui/Malform.h"
 
@@ -14,6 +14,7 @@
 #include <optional>
 
 class Database;
+class QComboBox;
 
 struct ValglisteRad {
     int listeId = 0;
@@ -54,3 +55,10 @@ public:
 private:
     QVector<ValglisteRad> m_rader;
 };
+
+// Fills the combo editor of grade field `feltId` (list `listeId`) with `valg` and lets typing
+// complete to them. A typed text that `validator` takes as it is typed ("F", "f", "4.5", a
+// free-text name) is kept as typed; only other text is completed to the first item that starts
+// with it, so that an exact code is never stored as a longer one ("F" as "FU").
+void FyllKarakterliste(QComboBox* combo, const GradeValidator& validator, int feltId, int listeId,
+                       const QStringList& valg);

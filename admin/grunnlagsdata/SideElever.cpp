@@ -471,11 +471,10 @@ void TSideElever::memEleverPersonNrSetText(Dataset& ds, const QString& tekst) {
     ds.setValue(kPersonNr, tekst);
 }
 
-// The date typed in the grid: a blank one is told and taken; one that is no date is refused;
-// a pupil whose identity number was valid is asked first.
+// The date typed in the grid: a blank one means no date; one that is no date is refused; a
+// pupil whose identity number was valid is asked first.
 void TSideElever::memEleverFodtSetText(Dataset& ds, const QString& tekst) {
     if (tekst.trimmed().isEmpty()) {
-        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbOk);
         const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
         ds.setValue(kFodt, QVariant());
         return;

@@ -16,6 +16,7 @@
 #include "platform/sys/Heartbeat.h"
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/CodeCompletion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,6 +238,7 @@ QWidget* TskjLogon::byggBruker() {
     cbSkole->setObjectName(QStringLiteral("cbSkole"));
     cbSkole->setEditable(true);
     cbSkole->setInsertPolicy(QComboBox::NoInsert);
+    CodeCompletion::install(cbSkole);
     lblBrukernavn = navngitt(new QLabel(side), "lblBrukernavn");
     txtBrukernavn = new QLineEdit(side);
     txtBrukernavn->setObjectName(QStringLiteral("txtBrukernavn"));

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <utility>
 
@@ -123,7 +124,7 @@ void DataLink::refresh() {
     applyReadOnly();
 }
 
-// A refused date stays as typed while its row still holds what it held when it was refused
+// A refused text stays as typed while its row still holds what it held when it was refused
 // (another field of the row being stored must not wipe what the user is about to correct).
 bool DataLink::keepsRefusedText(const QVariant& value) const {
     return m_refusedRow >= 0 && m_dataset && m_dataset->isOpen() &&
@@ -165,17 +166,37 @@ bool DataLink::write(bool quietWhenTold) {
         return true;
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
-        // A date that could not be read stays as typed, for the user to correct; any other
-        // refused value gives way to the stored one.
-        if (isDate()) {
+        // A refused text stays as typed, for the user to correct, and the user stays in the
+        // control; a refused tick or choice gives way to the stored one.
+        if (m_asText) {
             m_refusedText = now.toString();
             m_refusedStored = stored;
             m_refusedRow = m_dataset->currentRow();
+            holdFocus();
         } else {
             refresh();
         }
         return false;
     }
+}
+
+// After the refusal's message (or the leaving that caused it) has passed, the focus comes back
+// to the refused text, selected, so that the next key mends or replaces it, and does not land
+// in the field the user was leaving for.
+void DataLink::holdFocus() {
+    QTimer::singleShot(0, this, [this] {
+        if (m_refusedRow < 0 || !m_dataset || m_dataset->currentRow() != m_refusedRow ||
+            m_read().toString() != m_refusedText || !m_control->isVisible() ||
+            !m_control->isEnabled())
+            return;
+        m_control->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(m_control))
+            line->selectAll();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(m_control))
+            memo->selectAll();
+        else if (auto* rich = qobject_cast<QTextEdit*>(m_control))
+            rich->selectAll();
+    });
 }
 
 bool DataLink::isDate() const {

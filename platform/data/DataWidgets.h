@@ -38,9 +38,10 @@ public:
     Dataset* dataset() const { return m_dataset; }
     const QString& fieldName() const { return m_field; }
     // Writes the control's value into the dataset when it differs; false when refused. A
-    // refused date keeps the typed text in the control, while the row holds what it held, for
-    // the user to correct (every commit refuses it again; leaving the control again without a
-    // change does so silently); any other refused value shows the stored one again.
+    // refused text (a date, an address, ...) stays typed in the control, selected, and the
+    // focus comes back to it, while the row holds what it held, for the user to correct (every
+    // commit refuses it again; leaving the control again without a change does so silently);
+    // a refused tick or choice shows the stored one again.
     bool commit();
     // Commit, then post the dataset's pending edit.
     bool commitAndPost();
@@ -67,6 +68,7 @@ private:
     bool post();
     bool leaveAs(bool quietWhenTold);
     bool keepsRefusedText(const QVariant& value) const;
+    void holdFocus();
     QWidget* m_control;
     Show m_show;
     Read m_read;
@@ -78,7 +80,7 @@ private:
     bool m_committing = false;
     bool m_postOnLeave = true;
     bool m_passOver = false;
-    // The date text last refused, the value its row held then, and the row (-1: none).
+    // The text last refused, the value its row held then, and the row (-1: none).
     QString m_refusedText;
     QVariant m_refusedStored;
     int m_refusedRow = -1;

@@ -1,6 +1,7 @@
 #include "platform/grid/GridDelegate.h"
 
 #include "platform/grid/GridModel.h"
+#include "platform/ui/CodeCompletion.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -112,6 +113,8 @@ QWidget* GridDelegate::comboEditor(QWidget* parent, const QModelIndex& index) co
             combo->lineEdit()->setMaxLength(maxLength);
         // Keys typed go to the line inside; the key hook must see them first.
         combo->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
+        // Typing offers the first item that starts with the text, never over an exact code.
+        CodeCompletion::install(combo);
     }
     return combo;
 }

@@ -41,8 +41,15 @@ void GridTable::commitData(QWidget* editor) {
 }
 
 void GridTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Only the part that holds the open editor ends its edit, and only once: both parts hear
+    // the shared delegate, and one key can ask twice (Enter reaches both an editable combo and
+    // the line inside it). Each asking moved the grid on, so Enter skipped a cell.
+    if (!editor || editor != m_delegate->openEditor() || editor == m_closed ||
+        !viewport()->isAncestorOf(editor))
+        return;
     if (m_reporting || keepRefusedEditor(editor, hint))
         return;
+    m_closed = editor;
     const bool tabbing = hint == QAbstractItemDelegate::EditNextItem ||
                          hint == QAbstractItemDelegate::EditPreviousItem;
     if (tabbing && !m_grid->tabMovesToNextCell()) {
@@ -218,8 +225,28 @@ void GridTable::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     QPainter painter(viewport());
     paintGroupRows(painter);
+    paintCurrentCell(painter);
     if (!m_fixedPart)
         paintEmptyText(painter);
+}
+
+// The cell the keys act on is framed, whatever the selection shows (rows selected by the
+// mouse, or none): a teacher typing down a row sees where the next grade goes.
+void GridTable::paintCurrentCell(QPainter& painter) const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || m_model->isGroupRow(current.row()) ||
+        (m_partner && (current.column() < m_grid->fixedColumnCount()) != m_fixedPart))
+        return;
+    const QRect cell = visualRect(current);
+    if (cell.isEmpty())
+        return;
+    // Over a selected row in the selection's text colour, elsewhere in the selection colour.
+    const bool selected = selectionModel() && selectionModel()->isSelected(current);
+    QPen pen(palette().color(selected ? QPalette::HighlightedText : QPalette::Highlight));
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(1, 1, -1, -1));
 }
 
 // Group rows are drawn across the whole width, over the empty cells the model gives them.

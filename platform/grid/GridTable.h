@@ -4,6 +4,7 @@
 // with columns fixed at the left has two: the main table and, laid over its left edge, a
 // second one showing only the fixed columns; both share the model and the selection.
 
+#include <QPointer>
 #include <QTableView>
 
 class GridDelegate;
@@ -43,6 +44,7 @@ protected:
 
 private:
     void paintGroupRows(QPainter& painter) const;
+    void paintCurrentCell(QPainter& painter) const;
     void paintEmptyText(QPainter& painter) const;
     bool onExpander(const QModelIndex& index, const QPoint& pos) const;
     void toggleGroup(int viewRow);
@@ -54,4 +56,5 @@ private:
     bool m_fixedPart;
     GridTable* m_partner = nullptr;
     bool m_reporting = false;
+    QPointer<QWidget> m_closed; // the editor whose edit has ended
 };

@@ -44,7 +44,6 @@ void skriv(QLineEdit* felt, const QString& tekst) {
     QTest::keyClick(felt, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(felt, tekst);
     QTest::keyClick(felt, Qt::Key_Tab);
-    QVERIFY(!felt->hasFocus());
 }
 
 QLineEdit* finnFelt(QWidget* vindu, const char* navn) {
@@ -185,8 +184,8 @@ void TestDatofelt::ugyldigDatoBeholdesIkke_data() {
 }
 
 // A date typed over a stored one that is no date ("31.02.2011") says "Ugyldig dato!" once; the
-// stored date stays, and the field keeps what was typed so that the user can mend it, which
-// then is stored as any date.
+// stored date stays, and the user stays in the field with what was typed, selected, to mend it
+// (then stored as any date) or empty it (no date, nothing told).
 void TestDatofelt::ugyldigDatoBeholdesIkke() {
     QFETCH(ServerKind, engine);
     QFETCH(int, felt);
@@ -200,11 +199,23 @@ void TestDatofelt::ugyldigDatoBeholdesIkke() {
         QCOMPARE(lagret().toDate(), QDate(2011, 12, 14));
         QCOMPARE(e->text(), QStringLiteral("14.12.2011"));
         QCOMPARE(svar.meldinger(), QStringList());
+        QVERIFY(!e->hasFocus()); // Tab went on
 
         skriv(e, QStringLiteral("31.02.2011"));
         QCOMPARE(svar.meldinger(), QStringList{"Ugyldig dato!"});
         QCOMPARE(lagret().toDate(), QDate(2011, 12, 14));
+        // The user stays in the field with the typed text selected: the next keys mend it
+        // instead of landing in the next field.
+        QTRY_VERIFY(e->hasFocus());
         QCOMPARE(e->text(), QStringLiteral("31.02.2011"));
+        QCOMPARE(e->selectedText(), e->text());
+
+        // Emptied, the field means no date, without a word.
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QVERIFY(lagret().isNull());
+        QCOMPARE(svar.meldinger().size(), 1);
+        QVERIFY(!e->hasFocus());
 
         skriv(e, QStringLiteral("15.12.2011"));
         QCOMPARE(lagret().toDate(), QDate(2011, 12, 15));

@@ -797,20 +797,33 @@ void TestElevKartotek::lukkEtterAvvistLagring() {
              QStringLiteral("Storgata 1"));
 }
 
-// A refused e-mail address shows the two-line message and keeps the stored one.
+// A refused e-mail address shows the two-line message and keeps the stored one; the user stays
+// in the field with the typed address selected, and the next keys mend it there.
 void TestElevKartotek::epost() {
     Kort k(ServerKind::Local);
     Meldingssvar svar;
     k.vis(k.nordmann);
     auto* epost = k.kort->findChild<QLineEdit*>(QStringLiteral("dtxtEpost"));
     k.skriv(epost, QStringLiteral("ola@skole.no"));
-    k.skriv(epost, QStringLiteral("ola@@skole"));
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    epost->setFocus();
+    QTest::keyClick(epost, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(epost, QStringLiteral("ola@@skole"));
+    QTest::keyClick(epost, Qt::Key_Tab);
     QCOMPARE(svar.meldinger(),
              QStringList{"ola@@skole: Ugyldig epostadresse!\nDet kan være skjulte tegn i "
                          "epostadressen. Prøv å slett den og skriv den inn på nytt."});
     QCOMPARE(felt(k.db(), "Elev", "Epost", k.elevId(k.nordmann)).toString().trimmed(),
              QStringLiteral("ola@skole.no"));
-    QCOMPARE(epost->text(), QStringLiteral("ola@skole.no"));
+    QTRY_VERIFY(epost->hasFocus());
+    QCOMPARE(epost->text(), QStringLiteral("ola@@skole"));
+    QCOMPARE(epost->selectedText(), epost->text());
+    QTest::keyClicks(epost, QStringLiteral("kari@skole.no"));
+    QTest::keyClick(epost, Qt::Key_Tab);
+    QCOMPARE(felt(k.db(), "Elev", "Epost", k.elevId(k.nordmann)).toString().trimmed(),
+             QStringLiteral("kari@skole.no"));
+    QCOMPARE(svar.meldinger().size(), 1);
     k.kort->hide();
 }
 

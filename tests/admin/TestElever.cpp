@@ -382,10 +382,10 @@ void TestElever::ugyldigDato() {
     }
     l.post();
     QCOMPARE(felt(k.db(), "Elev", "Født", elevId).toDate(), kFodt);
-    // Blank: told, and taken.
+    // Blank: no date, taken without a word.
     l.setText(QStringLiteral("Født"), QStringLiteral(" "));
     l.post();
-    QCOMPARE(svar.meldinger(), QStringList({"Ugyldig dato!"}));
+    QCOMPARE(svar.meldinger(), QStringList());
     QVERIFY(felt(k.db(), "Elev", "Født", elevId).isNull());
 }
 

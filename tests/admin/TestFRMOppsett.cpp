@@ -5,6 +5,7 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "TestTaster.h"
 #include "admin/FRMOppsett.h"
 #include "admin/Registrering.h"
 #include "admin/oppsett/EndreSeksjon.h"
@@ -533,6 +534,28 @@ void TestFRMOppsett::tilgang() {
     BrukerTilgang.SkoleId = 2;
     d.skjema->FormShow();
     QCOMPARE(viste(ds), QStringList{QStringLiteral("Eik")});
+}
+
+// Tab in both grids of the page goes on to the next cell, as in the other lists one types
+// into (over the ticks too), and does not leave the grid for the toolbar.
+void TestFRMOppsett::tabIGitrene() {
+    Dokket d(ServerKind::Local, [](Database& db) { leggInnLerer(db, "Aasen", 1, false, 0); });
+    TSideTilgang& t = *d.skjema->tilgang;
+    d.hoved->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.hoved));
+    QVERIFY(t.sqlTilgang.locate(QStringLiteral("Etternavn"), QStringLiteral("Aasen")));
+    const int rad = t.sqlTilgang.currentRow();
+    t.SiderTilgang->setCurrentIndex(0);
+    QCOMPARE(TestTaster::tabGjennom(*t.DBG_TilgangSkjemaView, rad, QStringLiteral("Brukernavn"), 3),
+             QStringList({"Passord", "Utskrifter", "Karakter"}));
+    QCOMPARE(TestTaster::tabGjennom(*t.DBG_TilgangSkjemaView, rad, QStringLiteral("Brukernavn"), 1,
+                                    QStringLiteral("aasen")),
+             QStringList{"Passord"});
+    QCOMPARE(t.sqlTilgang.text(QStringLiteral("Brukernavn")), QStringLiteral("aasen"));
+    t.SiderTilgang->setCurrentIndex(1);
+    QCOMPARE(TestTaster::tabGjennom(*t.DBG_TilgangDataView, rad,
+                                    QStringLiteral("GrunnlagsdataRediger"), 2),
+             QStringList({"FagEgenRediger", "FagAlleVis"}));
 }
 
 // The "Passord" column is write-only: it shows whether a password is set, never what it is; a

@@ -20,6 +20,7 @@ private slots:
     void standardgruppe();
     void tilgang_data();
     void tilgang();
+    void tabIGitrene();
     void passord_data();
     void passord();
     void systemkolonne_data();

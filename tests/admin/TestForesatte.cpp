@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "TestTaster.h"
 #include "admin/Registrering.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Oppslag.h"
@@ -339,6 +340,23 @@ void TestForesatte::epost() {
         QStringLiteral("ola@skole.no"));
     s.d.hoved->close();
     QCOMPARE(s.d.inn.avsluttet(), 1);
+}
+
+// Tab in the list goes on to the next cell, as in the other lists one types into, also from a
+// cell typed into; it does not leave the list for the fields beside it.
+void TestForesatte::tabIListen() {
+    Side s(ServerKind::Local);
+    s.sok(QStringLiteral("*"));
+    s.d.hoved->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.d.hoved));
+    QVERIFY(s.finn("Dahl"));
+    const int rad = s.f->sqlVelgForesatte.currentRow();
+    GridView& g = *s.f->DBG_ForesatteView;
+    QCOMPARE(TestTaster::tabGjennom(g, rad, QStringLiteral("Etternavn"), 3),
+             QStringList({"Fornavn", "Dag", "Kveld"}));
+    QCOMPARE(TestTaster::tabGjennom(g, rad, QStringLiteral("Dag"), 2, QStringLiteral("1")),
+             QStringList({"Kveld", "Mobil"}));
+    QCOMPARE(s.f->sqlVelgForesatte.text(QStringLiteral("Dag")), QStringLiteral("1"));
 }
 
 // ---- Internal ids and deleting ------------------------------------------------------------------

@@ -15,6 +15,7 @@ private slots:
     void felt();
     void epost_data();
     void epost();
+    void tabIListen();
     void internIdOgSletting_data();
     void internIdOgSletting();
     void lesemodus();

@@ -115,7 +115,7 @@ struct Form {
         karakter.editor = GridEditor::Combo;
         karakter.freeText = true;
         karakter.maxLength = 5;
-        for (const char* c : {"4", "5", "6", "Ng", "Nb"})
+        for (const char* c : {"4", "5", "6", "Ng", "Nb", "FU: Fulgt", "F: Fri"})
             karakter.choices << GridChoice{QString::fromUtf8(c), QString::fromUtf8(c)};
         GridColumn kjonn(QStringLiteral("Kjonn"), QStringLiteral("Kjønn"));
         kjonn.editor = GridEditor::Combo;
@@ -338,6 +338,11 @@ void TestGridView::typingOnCells_data() {
     QTest::newRow("grade by its first letter") << "Karakter" << 0 << "N" << QVariant("Ng") << "Ng";
     QTest::newRow("grade by its first letters")
         << "Karakter" << 1 << "Nb" << QVariant("Nb") << "Nb";
+    // A code of the list is kept as typed, also where a longer item starts with it.
+    QTest::newRow("exact code before which a longer one stands")
+        << "Karakter" << 0 << "F" << QVariant("F") << "F";
+    QTest::newRow("exact code in lower case") << "Karakter" << 1 << "f" << QVariant("f") << "f";
+    QTest::newRow("the longer code") << "Karakter" << 1 << "FU" << QVariant("FU") << "FU";
     QTest::newRow("fixed list over a value") << "Kjonn" << 0 << "G" << QVariant("G") << "Gutt";
     QTest::newRow("fixed list in an empty cell") << "Kjonn" << 1 << "j" << QVariant("J") << "Jente";
     QTest::newRow("lookup over a value") << "KlasseId" << 0 << "1B" << QVariant(2) << "1B";
@@ -425,6 +430,67 @@ void TestGridView::enterAndTabMoveToNextCell() {
     QTest::keyClick(f.editor(), Qt::Key(key));
     QTRY_VERIFY(!f.editor());
     QCOMPARE(f.grid->currentField(), QStringLiteral("Aktiv"));
+}
+
+// A value and Enter, cell after cell along a row: each value lands in its own column and the
+// current cell moves exactly one further each time, in every kind of editor (line, date,
+// lookup, a typed list, a fixed list), over filled and empty cells; the cell is framed.
+void TestGridView::valueAndEnterMoveOneCell_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("fixed"); // the first columns fixed at the left: two table parts
+    QTest::newRow("filled cells") << 0 << false;
+    QTest::newRow("empty cells") << 1 << false;
+    QTest::newRow("filled cells, fixed columns") << 0 << true;
+    QTest::newRow("empty cells, fixed columns") << 1 << true;
+}
+
+void TestGridView::valueAndEnterMoveOneCell() {
+    QFETCH(int, row);
+    QFETCH(bool, fixed);
+    Form f;
+    QVector<GridColumn> columns = f.columnsWithChoices();
+    for (int c = 0; c < columns.size(); ++c)
+        columns[c].band = fixed && c < 2 ? 0 : 1; // Id and Nr
+    f.grid->setColumns(columns, {GridBand{{}, fixed}, GridBand{}});
+    f.grid->setEnterMovesToNextCell(true);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    struct Steg {
+        const char* column;
+        const char* keys;
+        QVariant stored; // invalid: not typed into (a check box)
+    };
+    const Steg steps[] = {
+        {"Nr", "7", 7},
+        {"Navn", "Per", QStringLiteral("Per")},
+        {"Født", "1.2.15", QDate(2015, 2, 1)},
+        {"Aktiv", "", {}},
+        {"KlasseId", "1B", 2},
+        {"Passord", "abc", QStringLiteral("abc")},
+        {"Karakter", "5", QStringLiteral("5")},
+        {"Kjonn", "G", QStringLiteral("G")},
+    };
+    f.setCurrent(row, QStringLiteral("Nr"));
+    for (const Steg& step : steps) {
+        const QString column = QString::fromUtf8(step.column);
+        QTRY_VERIFY(!f.editor());
+        QCOMPARE(f.grid->currentField(), column);
+        TestTaster::tast(QString::fromUtf8(step.keys), Qt::Key_Return);
+        QTRY_VERIFY(f.grid->currentField() != column);
+        if (step.stored.isValid())
+            QCOMPARE(f.pupils.valueAt(row, column).toString(), step.stored.toString());
+    }
+    QTest::qWait(20); // a second move would come now
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Merknad"));
+    QCOMPARE(f.pupils.currentRow(), row);
+    QVERIFY(f.errors.isEmpty());
+    // The current cell stands out from the other cells of its (selected) row by its frame.
+    const QImage shown = f.table().viewport()->grab().toImage();
+    const auto edge = [&](const char* column) {
+        const QRect cell = f.table().visualRect(f.cell(row, QString::fromUtf8(column)));
+        return shown.pixelColor(cell.left() + 1, cell.center().y());
+    };
+    QVERIFY(edge("Merknad") != edge("Kjonn"));
+    QCOMPARE(edge("Kjonn"), edge("Karakter"));
 }
 
 void TestGridView::newRowStartsAtFirstCell() {

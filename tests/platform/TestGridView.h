@@ -14,6 +14,8 @@ private slots:
     void refusedTypedChoiceIsTold();
     void enterAndTabMoveToNextCell_data();
     void enterAndTabMoveToNextCell();
+    void valueAndEnterMoveOneCell_data();
+    void valueAndEnterMoveOneCell();
     void newRowStartsAtFirstCell();
     void columnsAtRunTime();
     void bandsRebuiltAtRunTime();

@@ -605,8 +605,9 @@ void TestFRMKarakter::tasterPaCelle_data() {
     });
 }
 
-// Keys pressed on a grade cell of the grid: the first replaces what the cell held, the list's
-// first item that starts with them is picked, and a value the list refuses is told.
+// Keys pressed on a grade cell of the grid: the first replaces what the cell held, a start that
+// is no code is completed to the list's first item that starts with it, and a value the list
+// refuses is told.
 void TestFRMKarakter::tasterPaCelle() {
     QFETCH(ServerKind, engine);
     QFETCH(QString, lagret);
@@ -633,6 +634,133 @@ void TestFRMKarakter::tasterPaCelle() {
     QCOMPARE(p.grid().isEditing(), !melding.isEmpty());
     if (!melding.isEmpty())
         QVERIFY(combo && combo->currentText() == taster);
+}
+
+void TestFRMKarakter::karakterOgEnter_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<bool>("fylt");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("empty cells") << false;
+        row("filled cells") << true;
+    });
+}
+
+// Grade, Enter, grade, Enter along a pupil's row: each grade lands in its own field, and the
+// current cell is one further after each Enter.
+void TestFRMKarakter::karakterOgEnter() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, fylt);
+    const QVector<int> felter{9020, 9010, 9013, 9014, 9015};
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) {
+        felt(db, 9013, 9001, 4, "Munt.");
+        felt(db, 9014, 9001, 5, "Skr.");
+        felt(db, 9015, 9001, 6, "Side.");
+        a = elev(db, klasse(db, "9A", 9), 1, "Aas");
+        if (fylt)
+            for (int f : felter)
+                karakter(db, a, f, "1");
+    });
+    const Meldingssvar svar;
+    QVERIFY(p.visAktiv());
+    const auto kolonne = [&](int f) {
+        return p.grid().columnIndex(QStringLiteral("KarakterGridF%1").arg(f));
+    };
+    const QVector<int> vist = p.grid().shownColumns();
+    for (int i = 1; i < felter.size(); ++i) // side by side on the screen
+        QCOMPARE(vist.indexOf(kolonne(felter[i])), vist.indexOf(kolonne(felter[i - 1])) + 1);
+    TestTaster::skrivICelle(p.grid(), 0, QStringLiteral("KarakterGridF9020"), QStringLiteral("2"),
+                            Qt::Key_Return);
+    for (int i = 1; i < felter.size(); ++i) {
+        QTRY_VERIFY(!p.grid().isEditing());
+        QTRY_COMPARE(p.grid().table()->currentIndex().column(), kolonne(felter[i]));
+        if (i < 4)
+            TestTaster::tast(QString::number(i + 2), Qt::Key_Return);
+    }
+    QTest::qWait(20); // a second move would come now
+    QCOMPARE(p.grid().table()->currentIndex().column(), kolonne(9015));
+    const QString etter = fylt ? QStringLiteral("1") : QString();
+    QStringList forventet;
+    for (int i = 0; i < felter.size(); ++i)
+        forventet << (i < 4 ? QString::number(i + 2) : etter);
+    QStringList lagret, vises;
+    for (int f : felter) {
+        lagret << p.db()
+                      .scalar(QStringLiteral("SELECT Karakter FROM ElevKarakter WHERE KarakterId "
+                                             "= ?"),
+                              {f})
+                      .toString()
+                      .trimmed();
+        vises << p.minne(0, QStringLiteral("F%1").arg(f).toUtf8().constData());
+    }
+    QCOMPARE(lagret, forventet);
+    QCOMPARE(vises, forventet);
+    QVERIFY(svar.meldinger().isEmpty());
+}
+
+void TestFRMKarakter::eksaktKode_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("malform");
+    QTest::addColumn<QString>("kolonne");
+    QTest::addColumn<QString>("lagret"); // before; empty: none
+    QTest::addColumn<QString>("taster");
+    QTest::addColumn<QString>("etter");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        for (const char* m : {"BM", "NN"}) {
+            const auto navn = [m](const char* tilfelle) {
+                return (QString::fromUtf8(m) + u' ' + QString::fromUtf8(tilfelle)).toUtf8();
+            };
+            // F9010 takes the standpunkt list of adult education: 1-6, FU, F.
+            row(navn("F on an empty cell").constData()) << m << "KarakterGridF9010"
+                                                        << ""
+                                                        << "F"
+                                                        << "F";
+            row(navn("F over a grade").constData()) << m << "KarakterGridF9010"
+                                                    << "4"
+                                                    << "F"
+                                                    << "F";
+            row(navn("f").constData()) << m << "KarakterGridF9010"
+                                       << "FU"
+                                       << "f"
+                                       << "F";
+            row(navn("FU").constData()) << m << "KarakterGridF9010"
+                                        << "F"
+                                        << "FU"
+                                        << "FU";
+            // A start that is no code still takes the first item that starts with it.
+            row(navn("no code: completed").constData()) << m << "KarakterGridF9020"
+                                                        << "4"
+                                                        << "i"
+                                                        << "IV";
+        }
+    });
+}
+
+// A code typed exactly is stored as that code, never as a longer item of the list that starts
+// with it, in both written forms; typing that is no code is completed.
+void TestFRMKarakter::eksaktKode() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, malform);
+    QFETCH(QString, kolonne);
+    QFETCH(QString, lagret);
+    QFETCH(QString, taster);
+    QFETCH(QString, etter);
+    int a = 0;
+    const int felt = kolonne.mid(QStringLiteral("KarakterGridF").size()).toInt();
+    Protokoll p(engine, [&](Database& db) {
+        sql(db, QStringLiteral("UPDATE FagKarakter SET ValgListeId = 3 WHERE Id = 9010"));
+        a = elev(db, klasse(db, "9A", 9), 1, "Aas");
+        if (!lagret.isEmpty())
+            karakter(db, a, felt, lagret.toUtf8().constData());
+    });
+    AktivMalform = malform;
+    const Meldingssvar svar;
+    QVERIFY(p.visAktiv());
+    TestTaster::skrivICelle(p.grid(), 0, kolonne, taster, Qt::Key_Return);
+    QTRY_COMPARE(karakterer(p.db()),
+                 QStringList{QStringLiteral("%1|H|%2|%3|1").arg(a).arg(felt).arg(etter)});
+    QCOMPARE(p.minne(0, QStringLiteral("F%1").arg(felt).toUtf8().constData()), etter);
+    QVERIFY(svar.meldinger().isEmpty());
 }
 
 void TestFRMKarakter::konflikt_data() {

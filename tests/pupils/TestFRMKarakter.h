@@ -25,6 +25,10 @@ private slots:
     void inntasting();
     void tasterPaCelle_data();
     void tasterPaCelle();
+    void karakterOgEnter_data();
+    void karakterOgEnter();
+    void eksaktKode_data();
+    void eksaktKode();
     void konflikt_data();
     void konflikt();
     void annenArbeidsstasjon_data();

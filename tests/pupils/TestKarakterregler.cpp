@@ -1,9 +1,13 @@
 #include "TestKarakterregler.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "pupils/Karaktertilgang.h"
 #include "pupils/Karaktervalidering.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSet>
 #include <QTest>
 
 SKOLE_TEST(TestKarakterregler);
@@ -99,6 +103,107 @@ void TestKarakterregler::valgForAret() {
     QCOMPARE(GradeValidator(lister(), QStringLiteral("2024-2025"), QStringLiteral("VO"))
                  .valg(15, Malform::Nynorsk),
              QStringList({"Godkjent", "Låg måloppnåing"}));
+}
+
+namespace {
+
+QString nesteAr(const QString& ar) {
+    const int start = ar.left(4).toInt() + 1;
+    return QStringLiteral("%1-%2").arg(start).arg(start + 1);
+}
+
+// The first item that starts with `tekst`, as a person sees it offered; `tekst` when none does.
+QString forsteSomStarter(const QStringList& valg, const QString& tekst) {
+    for (const QString& v : valg)
+        if (v.startsWith(tekst, Qt::CaseInsensitive))
+            return v;
+    return tekst;
+}
+
+} // namespace
+
+// Every code of every list of the installed reference data, typed key by key on a grade
+// field's editor, in every school year where the lists change, for both school types and
+// written forms: the code stays as typed (in either case) and is stored as itself, also where
+// a longer item starts with it ("F" before "FU"); typing the start of a code that is no code
+// itself is completed to the first item that starts with it.
+void TestKarakterregler::koderFraMalen() {
+    TestDb::Scratch mal(ServerKind::Local, TestDb::Scratch::Content::Template);
+    const QVector<ValglisteRad> rader = LesValglister(mal.db());
+    QSet<QString> arene{QStringLiteral("2000-2001")};
+    QSet<int> lister;
+    for (const ValglisteRad& r : rader) {
+        lister.insert(r.listeId);
+        if (r.skoleAr != u"-")
+            arene.insert(r.skoleAr);
+        if (r.tilSkoleAr != u"-")
+            arene.insert(nesteAr(r.tilSkoleAr));
+    }
+    QVERIFY(lister.size() >= 15);
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.setInsertPolicy(QComboBox::NoInsert);
+    const auto skriv = [&combo](const QString& tekst) {
+        combo.setEditText(QString());
+        QTest::keyClicks(&combo, tekst);
+        return combo.currentText();
+    };
+    const auto gyldig = [](const ValglisteRad& r, const QString& ar, const QString& type) {
+        return (r.skoleAr == u"-" || r.skoleAr <= ar) &&
+               (r.tilSkoleAr == u"-" || r.tilSkoleAr >= ar) &&
+               (r.skoleType == u"-" || r.skoleType.isEmpty() || r.skoleType == type);
+    };
+    int koder = 0;
+    QSet<QString> sett; // years and types whose lists are the same are tried once
+    for (const QString& ar : arene)
+        for (const QString type : {QStringLiteral("GR"), QStringLiteral("VO")}) {
+            QString merke;
+            for (int i = 0; i < rader.size(); ++i)
+                if (gyldig(rader[i], ar, type))
+                    merke += QString::number(i) + u',';
+            if (merke.isEmpty() || sett.contains(merke))
+                continue;
+            sett.insert(merke);
+            const GradeValidator v(rader, ar, type);
+            for (const ValglisteRad& r : rader) {
+                if (!gyldig(r, ar, type))
+                    continue;
+                const bool navn = GradeValidator::navneliste(r.listeId);
+                QStringList egne{r.verdi};
+                if (navn)
+                    egne << r.tekstBM << r.tekstNN;
+                egne.removeDuplicates();
+                for (Malform m : {Malform::Bokmal, Malform::Nynorsk}) {
+                    const QStringList valg = v.valg(r.listeId, m);
+                    FyllKarakterliste(&combo, v, 22, r.listeId, valg);
+                    for (const QString& kode : egne) {
+                        const QString sted = QStringLiteral("%1 %2 list %3 %4 «%5»")
+                                                 .arg(ar, type)
+                                                 .arg(r.listeId)
+                                                 .arg(m == Malform::Bokmal ? QStringLiteral("BM")
+                                                                           : QStringLiteral("NN"),
+                                                      kode);
+                        const std::optional<QString> lagres = v.godta(22, r.listeId, kode);
+                        QVERIFY2(lagres, qPrintable(sted));
+                        // Names are long: as written; codes in either case, and every start.
+                        const QStringList tastet =
+                            navn ? QStringList{kode} : QStringList{kode, kode.toLower()};
+                        for (const QString& t : tastet) {
+                            QVERIFY2(skriv(t) == t, qPrintable(sted));
+                            QVERIFY2(v.godta(22, r.listeId, t) == lagres, qPrintable(sted));
+                        }
+                        for (qsizetype n = 1; n < (navn ? 2 : kode.size()); ++n) {
+                            const QString start = kode.left(n);
+                            if (!v.godta(22, r.listeId, start))
+                                QVERIFY2(skriv(start) == forsteSomStarter(valg, start),
+                                         qPrintable(sted + QStringLiteral(" start ") + start));
+                        }
+                        ++koder;
+                    }
+                }
+            }
+        }
+    QVERIFY(koder > 1000);
 }
 
 // ---- Locks ------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@ private slots:
     void validator_data();
     void validator();
     void valgForAret();
+    void koderFraMalen();
     void las_data();
     void las();
     void meny_data();

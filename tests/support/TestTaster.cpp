@@ -33,4 +33,18 @@ void skrivICelle(GridView& grid, int row, const QString& field, const QString& k
     tast(keys, end);
 }
 
+QStringList tabGjennom(GridView& grid, int row, const QString& field, int times,
+                       const QString& keys) {
+    skrivICelle(grid, row, field, {}, 0);
+    QStringList ut;
+    for (int i = 0; i < times; ++i) {
+        tast(keys, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget* fokus = QApplication::focusWidget();
+        const bool iGriden = fokus && (fokus == &grid || grid.isAncestorOf(fokus));
+        ut << (iGriden ? grid.currentField() : QString());
+    }
+    return ut;
+}
+
 } // namespace TestTaster

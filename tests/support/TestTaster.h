@@ -5,6 +5,7 @@
 // cell's editor, the editor for the rest).
 
 #include <QString>
+#include <QStringList>
 
 class GridView;
 
@@ -16,5 +17,11 @@ void skrivICelle(GridView& grid, int row, const QString& field, const QString& k
 
 // Presses `keys` (then `end`, unless 0) on the widget that has the focus.
 void tast(const QString& keys, int end = 0);
+
+// Presses Tab `times` times on the cell of dataset row `row` in column `field` of `grid` (shown
+// and active), with `keys` typed into each cell first when not empty; the fields of the cells
+// it lands on, "" for a Tab that left the grid.
+QStringList tabGjennom(GridView& grid, int row, const QString& field, int times,
+                       const QString& keys = {});
 
 } // namespace TestTaster

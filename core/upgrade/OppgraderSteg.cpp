@@ -318,7 +318,7 @@ void enProsjektradPerTermin(Form& form) {
                            "p.SkoleId, p.ElevArId, p.Termin, p.Id"));
     struct Beholdt {
         QVariant id;
-        QString tema[2];
+        QVariant tema[2]; // as stored: a theme left empty stays as it was
         bool endret = false;
     };
     QVector<Beholdt> beholdt;
@@ -327,15 +327,15 @@ void enProsjektradPerTermin(Form& form) {
     for (qsizetype i = 0; i < rader.size(); ++i) {
         const QVariantList& r = rader[i];
         if (i == 0 || r.mid(1, 3) != rader[i - 1].mid(1, 3)) {
-            beholdt << Beholdt{r[0], {r[4].toString(), r[5].toString()}};
+            beholdt << Beholdt{r[0], {r[4], r[5]}};
             continue;
         }
         Beholdt& b = beholdt.last();
         for (int k = 0; k < 2; ++k) {
             const QString tema = r[4 + k].toString();
-            if (tema.trimmed().isEmpty() || tema == b.tema[k])
+            if (tema.trimmed().isEmpty() || tema == b.tema[k].toString())
                 continue;
-            if (b.tema[k].trimmed().isEmpty()) {
+            if (b.tema[k].toString().trimmed().isEmpty()) {
                 b.tema[k] = tema;
                 b.endret = true;
             } else {

@@ -703,7 +703,7 @@ void TestElevMerknad::dialogAnnenArbeidsstasjon_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<QString>("lagret");  // the term remark stored when the dialog opens
     QTest::addColumn<QString>("annen");   // the other workstation's statement (%1: pupil year)
-    QTest::addColumn<QString>("merknad"); // the term remark the user leaves (null: as shown)
+    QTest::addColumn<QString>("merknad"); // the term remark the user leaves ("=": as shown)
     QTest::addColumn<QString>("vedlegg"); // the attachment the user leaves
     QTest::addColumn<QString>("etter");   // stored term remark|attachment afterwards
     QTest::addColumn<bool>("avvist");
@@ -728,10 +728,11 @@ void TestElevMerknad::dialogAnnenArbeidsstasjon_data() {
             const QString lagret = QStringLiteral("Linje 1%1Linje 2").arg(QString::fromUtf8(brudd));
             const QByteArray navn = brudd[1] ? "CR LF" : "CR";
             row(("remark with " + navn + " left, user the attachment").constData())
-                << lagret << QString() << QString() << "Nytt" << lagret + QStringLiteral("|Nytt")
-                << false;
+                << lagret << QString() << "="
+                << "Nytt" << lagret + QStringLiteral("|Nytt") << false;
             row(("remark with " + navn + " left, the other changed it").constData())
-                << lagret << sett("Term2Merknad = 'Deres'") << QString() << "Vedlegg"
+                << lagret << sett("Term2Merknad = 'Deres'") << "="
+                << "Vedlegg"
                 << "Deres|Vedlegg" << false;
             row(("remark with " + navn + " changed, the other changed it too").constData())
                 << lagret << sett("Term2Merknad = 'Deres'") << "Min"
@@ -766,7 +767,7 @@ void TestElevMerknad::dialogAnnenArbeidsstasjon() {
         TFRM_ElevMerknad& d = dialogen(dialog);
         if (!annen.isEmpty()) // while the dialog is open
             p.db().exec(QString(annen).replace(QStringLiteral("%1"), QString::number(a)));
-        if (!merknad.isNull())
+        if (merknad != u"=")
             d.memLererMerknad->setPlainText(merknad);
         d.memMerknadVedlegg->setPlainText(vedlegg);
         d.btnOK->click();

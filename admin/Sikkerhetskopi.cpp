@@ -113,12 +113,13 @@ bool lagBackup(const QString& dataMappe, const QString& arkiv, QString* feil,
 
 // ---- Checks of a restored copy -----------------------------------------------------------
 
-// Tables the program makes itself beside the catalogue's: the upgrade's dated copy of the
-// grades.
+// Tables the program makes itself beside the catalogue's: the upgrade's dated copies of the
+// grades and of the project rows.
 bool egenTabell(const QString& navn) {
-    static const QRegularExpression karakterkopi(QStringLiteral("^ElevKarakter_\\d{8}_\\d{4}$"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    return karakterkopi.match(navn).hasMatch();
+    static const QRegularExpression kopi(
+        QStringLiteral("^(ElevKarakter|ElevProsjekt)_\\d{8}_\\d{4}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return kopi.match(navn).hasMatch();
 }
 
 Innhentingsfeil sammenlignMedKatalog(Database& db) {

@@ -24,6 +24,10 @@ public:
     // card takes it into its copy of that row, so that its next save expects it.
     virtual void ElevlisteLagret(const QString& /*tabell*/, const QVariant& /*id*/,
                                  const QString& /*felt*/, const QVariant& /*verdi*/) {}
+    // The list the card follows is about to be read again: a shown card stores what it is
+    // editing (the field being typed in, the pupil's rows, the guardians), each save checked
+    // as every save of the card. An edit that is refused has been told and goes.
+    virtual void LagreVentende() {}
 };
 
 // What the pupil card asks of the school base data.

@@ -3,6 +3,7 @@
 #include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
+#include "platform/text/LineBreaks.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -49,22 +50,15 @@ QString termMerknad(const QString& termin) {
     return termin == u"H" ? QStringLiteral("Term1Merknad") : QStringLiteral("Term2Merknad");
 }
 
-// A stored text as a memo shows it (a memo keeps its lines apart with "\n" alone).
-QString memotekst(const QVariant& lagret) {
-    return lagret.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-// Whether a stored value is what a cell showing `vist` was read from: a cell shows NULL and ""
-// alike as empty, a number as a whole number, a text as its memo text without outer blanks.
-bool viserLagret(const QVariant& lagret, bool tall, const QString& vist) {
-    const QString v = vist.trimmed();
-    if (lagret.isNull())
-        return v.isEmpty();
+// Whether a stored value is what a cell showing `vist` was read from: a text exactly, its line
+// breaks read alike and NULL as the empty text; a number exactly as read (the cell shows it as a
+// whole number, so 2.4 and 2 both show "2"), NULL only as NULL.
+bool viserLagret(const QVariant& lagret, bool tall, const QVariant& vist) {
     if (!tall)
-        return memotekst(lagret).trimmed() == v;
-    bool ok = false;
-    const int tallVist = v.toInt(&ok);
-    return ok && tallVist == int(lagret.toDouble());
+        return LineBreaks::same(lagret.toString(), vist.toString());
+    if (lagret.isNull() || vist.isNull())
+        return lagret.isNull() == vist.isNull();
+    return lagret.toDouble() == vist.toDouble();
 }
 
 } // namespace
@@ -164,7 +158,7 @@ void LagreElevArMerknader(Database& db, int elevArId, const QString& termin,
                           const std::optional<QString>& vedlegg) {
     QVector<ColumnChange> endringer;
     const auto endre = [&](const QString& kolonne, const QVariant& fra, const QString& til) {
-        if (til != memotekst(fra))
+        if (!LineBreaks::same(til, fra.toString()))
             endringer << ColumnChange{kolonne, fra, til};
     };
     endre(termMerknad(termin), lest.lererMerknad, lererMerknad);
@@ -174,7 +168,7 @@ void LagreElevArMerknader(Database& db, int elevArId, const QString& termin,
 }
 
 void LagreElevArCelle(Database& db, int elevArId, const QString& skoleAr,
-                      const ElevArKolonne& kolonne, const QString& vist, const QVariant& verdi) {
+                      const ElevArKolonne& kolonne, const QVariant& vist, const QVariant& verdi) {
     SqlDialect::requireValidName(kolonne.kolonne);
     Transaction t(db);
     QSqlQuery q = db.exec(
@@ -188,7 +182,8 @@ void LagreElevArCelle(Database& db, int elevArId, const QString& skoleAr,
 }
 
 void LagreProsjektTema(Database& db, int skoleId, int elevArId, const QString& termin,
-                       const QString& kolonne, const QString& verdi, const QString& vist) {
+                       const QString& kolonne, const QString& verdi, const QString& vist,
+                       const std::function<void()>& mellom) {
     const bool hoved = kolonne.compare(QStringLiteral("OverordnetTema"), Qt::CaseInsensitive) == 0;
     const QString k = hoved ? QStringLiteral("OverordnetTema") : QStringLiteral("DelTema");
     const QString annenKolonne =
@@ -203,11 +198,16 @@ void LagreProsjektTema(Database& db, int skoleId, int elevArId, const QString& t
     const QVariant lest = funnet ? q.value(hoved ? 1 : 2) : QVariant();
     if (!viserLagret(lest, false, vist))
         throw rowChangedError();
+    if (mellom)
+        mellom();
     if (!funnet) {
-        if (!v.trimmed().isEmpty())
-            db.exec(QStringLiteral("INSERT INTO ElevProsjekt (ElevArId, Termin, SkoleId, ") + k +
-                        QStringLiteral(") VALUES (?, ?, ?, ?)"),
-                    {elevArId, termin, skoleId, v});
+        // One row per pupil year and term: a row another workstation made meanwhile refuses.
+        if (!v.trimmed().isEmpty() &&
+            !insertIfAbsent(db, QStringLiteral("ElevProsjekt"),
+                            {QStringLiteral("ElevArId"), QStringLiteral("Termin"),
+                             QStringLiteral("SkoleId"), k},
+                            {elevArId, termin, skoleId, v}))
+            throw rowChangedError();
         t.commit();
         return;
     }

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class Database;
@@ -30,10 +31,12 @@ std::optional<ElevArKolonne> ElevArKolonneFor(const QString& felt, const QString
 std::optional<QVariant> ElevArVerdi(const ElevArKolonne& kolonne, const QString& tekst);
 
 // Writes `verdi` (from ElevArVerdi) into the column of the pupil year `elevArId` of the school
-// year, only while the stored value is still what the cell showed (`vist`, the cell's text: an
-// empty cell stands for NULL and "" alike); else rowChangedError() with nothing written.
+// year, only while the stored value is still what the cell showed: for a text `vist` is the
+// cell's text (compared exactly, line breaks read alike; an empty cell stands for NULL and ""
+// alike), for a number the value the cell was read from (null when it was). Else
+// rowChangedError() with nothing written.
 void LagreElevArCelle(Database& db, int elevArId, const QString& skoleAr,
-                      const ElevArKolonne& kolonne, const QString& vist, const QVariant& verdi);
+                      const ElevArKolonne& kolonne, const QVariant& vist, const QVariant& verdi);
 
 // The pupil's marker of diploma remarks: in the spring of grade 10 the diploma remarks or the
 // printout remark count, otherwise only the printout remark.
@@ -94,8 +97,11 @@ constexpr int kDelTemaLengde = 200;        // ElevProsjekt.DelTema
 
 // Sets the main theme ("OverordnetTema") or the sub-theme ("DelTema") of the pupil year's
 // project row of the term: the row is made when missing (not for an empty value) and deleted
-// when both themes are left empty. Only while the stored theme is still what the cell showed
-// (`vist`; a missing row, NULL and "" alike are empty); else rowChangedError() with nothing
-// written. One transaction.
+// when both themes are left empty. Only while the stored theme is still exactly what the cell
+// showed (`vist`, line breaks read alike; a missing row, NULL and "" alike are empty) and no
+// other workstation made the row meanwhile; else rowChangedError() with nothing written. One
+// transaction; `mellom` runs between the read and the write (tests play another workstation
+// there).
 void LagreProsjektTema(Database& db, int skoleId, int elevArId, const QString& termin,
-                       const QString& kolonne, const QString& verdi, const QString& vist);
+                       const QString& kolonne, const QString& verdi, const QString& vist,
+                       const std::function<void()>& mellom = {});

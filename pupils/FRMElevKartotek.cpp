@@ -616,6 +616,11 @@ void TFRM_ElevKartotek::ElevlisteLagret(const QString& tabell, const QVariant& i
         ds.acceptStored(QStringLiteral("Id"), id, felt, verdi);
 }
 
+void TFRM_ElevKartotek::LagreVentende() {
+    if (isVisible() && !lagreVentende())
+        forkastVentende();
+}
+
 // Gender, written form and "Sluttet" are stored through the card's own rows on any page (a
 // direct update would leave the card's rows behind).
 void TFRM_ElevKartotek::lagreFelt(Dataset& ds, const QString& felt, const QVariant& verdi) {

@@ -53,6 +53,7 @@ public:
     void SettSkoletype() override;
     void ElevlisteLagret(const QString& tabell, const QVariant& id, const QString& felt,
                          const QVariant& verdi) override;
+    void LagreVentende() override;
 
     // Posts the card's pending edits after `sender` was left and derives gender, municipality
     // and the list row's copy.

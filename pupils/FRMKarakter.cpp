@@ -694,11 +694,18 @@ void TFRM_Karakter::fyllMinnetabell(const KlasseSnapshot& snapshot) {
     dxMemGrid.close();
     dxMemGrid.open();
     dxMemGrid.setLoading(true);
+    m_lesteTall.clear();
     try {
         for (const ElevRad& e : snapshot.elever) {
             dxMemGrid.insert();
             const auto sett = [this](const char* felt, const QVariant& v) {
                 dxMemGrid.setValue(QString::fromUtf8(felt), v);
+            };
+            // Shown as a whole number; its save expects the number as read.
+            const auto settTall = [this, &e](const char* felt, const QVariant& v) {
+                const QString navn = QString::fromUtf8(felt);
+                m_lesteTall.insert(lestTallNokkel(e.elevArId, navn), v);
+                dxMemGrid.setValue(navn, v.isNull() ? QVariant() : QVariant(int(v.toDouble())));
             };
             sett("ElevArID", e.elevArId);
             sett("ElevNr", e.nr);
@@ -711,15 +718,15 @@ void TFRM_Karakter::fyllMinnetabell(const KlasseSnapshot& snapshot) {
             sett("ProsjektOverordnet", e.prosjektOverordnet);
             sett("ProsjektDeltema", e.prosjektDeltema);
             sett("KarakterIdMerknad", e.karakterIdMerknad.left(200));
-            sett("FravTimer", e.fravTimer);
-            sett("FravDager", e.fravDager);
-            sett("FravDagerTrinn8", e.fravDagerTrinn8);
-            sett("FravTimerTrinn8", e.fravTimerTrinn8);
-            sett("FravDagerTrinn9", e.fravDagerTrinn9);
-            sett("FravTimerTrinn9", e.fravTimerTrinn9);
-            sett("Permisjon", e.permisjon);
-            sett("PermisjonTrinn8", e.permisjonTrinn8);
-            sett("PermisjonTrinn9", e.permisjonTrinn9);
+            settTall("FravTimer", e.fravTimer);
+            settTall("FravDager", e.fravDager);
+            settTall("FravDagerTrinn8", e.fravDagerTrinn8);
+            settTall("FravTimerTrinn8", e.fravTimerTrinn8);
+            settTall("FravDagerTrinn9", e.fravDagerTrinn9);
+            settTall("FravTimerTrinn9", e.fravTimerTrinn9);
+            settTall("Permisjon", e.permisjon);
+            settTall("PermisjonTrinn8", e.permisjonTrinn8);
+            settTall("PermisjonTrinn9", e.permisjonTrinn9);
             for (auto it = e.karakterer.cbegin(); it != e.karakterer.cend(); ++it)
                 dxMemGrid.setValue(QStringLiteral("F%1").arg(it.key()), it.value());
             dxMemGrid.post();

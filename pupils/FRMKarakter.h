@@ -267,6 +267,10 @@ private:
     Kolonnesynlighet m_synlighet;
     QSet<int> m_visteFag;
     QHash<QString, int> m_karakterfelt; // "F22" -> 22
+    // The absence and deduction cells as read ("<ElevArID>:<field>", fractions kept): what a
+    // cell's save expects stored, where the cell shows only the whole number.
+    QHash<QString, QVariant> m_lesteTall;
+    static QString lestTallNokkel(int elevArId, const QString& felt);
     QVector<ValglisteRad> m_valglister; // every list's rows, read with the year's lists
     GradeValidator m_validator;
     QVector<MenyPunkt> m_meny;

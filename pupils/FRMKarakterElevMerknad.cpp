@@ -126,6 +126,10 @@ bool TFRM_Karakter::elevKolonnerRedigerbar() const {
 
 // ---- The remark grid ----------------------------------------------------------------------------
 
+QString TFRM_Karakter::lestTallNokkel(int elevArId, const QString& felt) {
+    return QString::number(elevArId) + u':' + felt.toLower();
+}
+
 void TFRM_Karakter::LagreElevmerknad(const QString& felt, const QString& tekst) {
     if (!DM_Skjema || !elevKolonnerRedigerbar())
         return;
@@ -136,9 +140,13 @@ void TFRM_Karakter::LagreElevmerknad(const QString& felt, const QString& tekst) 
         return; // no number: the cell keeps what is stored
     const int elevArId = int(dxMemGrid.value(QStringLiteral("ElevArID")).toDouble());
     const QString vist = dxMemGrid.text(felt);
+    const QString lest = lestTallNokkel(elevArId, felt);
     skriv(
         [&] {
-            LagreElevArCelle(DM_Skjema->dbData, elevArId, AktivtSkoleAr, *kolonne, vist, *verdi);
+            LagreElevArCelle(DM_Skjema->dbData, elevArId, AktivtSkoleAr, *kolonne,
+                             kolonne->tall ? m_lesteTall.value(lest) : QVariant(vist), *verdi);
+            if (kolonne->tall)
+                m_lesteTall.insert(lest, *verdi);
             dxMemGrid.setValue(felt, *verdi);
             if (felt.contains(QStringLiteral("Merknad"), Qt::CaseInsensitive))
                 dxMemGrid.setValue(QStringLiteral("ElevMerknad"),

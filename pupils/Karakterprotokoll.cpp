@@ -1,6 +1,7 @@
 #include "pupils/Karakterprotokoll.h"
 
 #include "platform/db/Database.h"
+#include "platform/text/LineBreaks.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,10 +23,16 @@ int heltall(const QSqlQuery& q, const char* felt) {
     return int(q.value(QString::fromUtf8(felt)).toDouble());
 }
 
-// A whole number, or null when the field is.
-QVariant tallEllerTom(const QSqlQuery& q, const char* felt) {
+// A number as stored (null when the field is).
+QVariant tallSomLagret(const QSqlQuery& q, const char* felt) {
     const QVariant v = q.value(QString::fromUtf8(felt));
-    return v.isNull() ? QVariant() : QVariant(int(v.toDouble()));
+    return v.isNull() ? QVariant() : QVariant(v.toDouble());
+}
+
+// A text a cell shows and its save compares with what is stored: exactly as stored, blanks
+// included, with its line breaks as a memo gives them back.
+QString somLagret(const QSqlQuery& q, const char* felt) {
+    return LineBreaks::normalised(q.value(QString::fromUtf8(felt)).toString());
 }
 
 bool logisk(const QSqlQuery& q, const char* felt) {
@@ -243,21 +250,21 @@ ElevRad elevrad(const QSqlQuery& q, const KlasseUtvalg& u) {
     e.nr = heltall(q, "Nr");
     e.navn = tekst(q, "Etternavn") + QStringLiteral(", ") + tekst(q, "Fornavn");
     e.fritatt = logisk(q, "Fritatt");
-    e.lererMerknad = tekst(q, host ? "Term1Merknad" : "Term2Merknad");
-    e.merknadVedlegg = q.value(QStringLiteral("MerknadVedlegg")).toString();
-    e.fravTimer = tallEllerTom(q, host ? "Term1FravTimer" : "Term2FravTimer");
-    e.fravDager = tallEllerTom(q, host ? "Term1FravDager" : "Term2FravDager");
-    e.fravDagerTrinn8 = tallEllerTom(q, "FravDagerTrinn8");
-    e.fravTimerTrinn8 = tallEllerTom(q, "FravTimerTrinn8");
-    e.fravDagerTrinn9 = tallEllerTom(q, "FravDagerTrinn9");
-    e.fravTimerTrinn9 = tallEllerTom(q, "FravTimerTrinn9");
-    e.permisjon = tallEllerTom(q, "Permisjon");
-    e.permisjonTrinn8 = tallEllerTom(q, "PermisjonTrinn8");
-    e.permisjonTrinn9 = tallEllerTom(q, "PermisjonTrinn9");
+    e.lererMerknad = somLagret(q, host ? "Term1Merknad" : "Term2Merknad");
+    e.merknadVedlegg = somLagret(q, "MerknadVedlegg");
+    e.fravTimer = tallSomLagret(q, host ? "Term1FravTimer" : "Term2FravTimer");
+    e.fravDager = tallSomLagret(q, host ? "Term1FravDager" : "Term2FravDager");
+    e.fravDagerTrinn8 = tallSomLagret(q, "FravDagerTrinn8");
+    e.fravTimerTrinn8 = tallSomLagret(q, "FravTimerTrinn8");
+    e.fravDagerTrinn9 = tallSomLagret(q, "FravDagerTrinn9");
+    e.fravTimerTrinn9 = tallSomLagret(q, "FravTimerTrinn9");
+    e.permisjon = tallSomLagret(q, "Permisjon");
+    e.permisjonTrinn8 = tallSomLagret(q, "PermisjonTrinn8");
+    e.permisjonTrinn9 = tallSomLagret(q, "PermisjonTrinn9");
     if (u.trinn10Var && u.elevMerknader)
         e.merknad = u.elevMerknader(e.elevArId);
     e.harMerknad =
-        !e.lererMerknad.isEmpty() ||
+        !e.lererMerknad.trimmed().isEmpty() ||
         (u.trinn10Var && (!e.merknad.trimmed().isEmpty() || !e.merknadVedlegg.trimmed().isEmpty()));
     return e;
 }
@@ -286,8 +293,8 @@ KlasseSnapshot KlasseSnapshot::les(Database& db, const GradeLayout& layout,
         const int rad = indeks.value(heltall(prosjekt, "ElevArId"), -1);
         if (rad < 0 || !s.elever[rad].prosjektOverordnet.isNull())
             continue; // the first row of the term counts
-        s.elever[rad].prosjektOverordnet = tekst(prosjekt, "OverordnetTema");
-        s.elever[rad].prosjektDeltema = tekst(prosjekt, "DelTema");
+        s.elever[rad].prosjektOverordnet = somLagret(prosjekt, "OverordnetTema");
+        s.elever[rad].prosjektDeltema = somLagret(prosjekt, "DelTema");
     }
 
     QSqlQuery karakter =

@@ -103,12 +103,14 @@ struct ElevRad {
     bool fritatt = false;
     bool harMerknad = false; // ElevMerknad
     QString merknad;         // diploma remarks (only read in the spring of grade 10)
-    QString lererMerknad;    // the term's remark
+    // The texts exactly as stored (blanks kept), line breaks as LF.
+    QString lererMerknad; // the term's remark
     QString merknadVedlegg;
     QString prosjektOverordnet;
     QString prosjektDeltema;
     QString karakterIdMerknad = QStringLiteral(";"); // ";22;47;"
-    // Absence as stored; null when nothing is registered (shown blank).
+    // Absence as stored, fractions included (the grid shows whole numbers); null when nothing
+    // is registered (shown blank).
     QVariant fravTimer;
     QVariant fravDager;
     QVariant fravDagerTrinn8;

@@ -13,7 +13,7 @@ namespace Schema {
 
 // The version the template database is written at, and the current schema version.
 inline constexpr const char* kTemplateVersion = "2022.4";
-inline constexpr const char* kCurrentVersion = "2025.1";
+inline constexpr const char* kCurrentVersion = "2025.2";
 
 class Catalogue {
 public:

@@ -54,6 +54,11 @@ void elevkortFolgerLagring(const QString& tabell, const QVariant& id, const QStr
         k->ElevlisteLagret(tabell, id, felt, verdi);
 }
 
+void elevkortLagrerVentende() {
+    if (TElevkortKobling* k = kobling())
+        k->LagreVentende();
+}
+
 void lukkElevkort() {
     QWidget* kort = elevkort();
     if (kort && kort->isVisible())

@@ -42,6 +42,8 @@ void byttElevkortKilde(Dataset* kilde);
 // Lets a shown card follow the chosen class.
 void elevkortFolgerKlasse();
 void lukkElevkort();
+// A shown card stores what it is editing before the list it follows is read again.
+void elevkortLagrerVentende();
 // Tells the card what the base data stored in a row of Elev or ElevAr.
 void elevkortFolgerLagring(const QString& tabell, const QVariant& id, const QString& felt,
                            const QVariant& verdi);

@@ -307,6 +307,8 @@ void TSideElever::SettSkoletype(bool barn, bool) {
 void TSideElever::SettFilterElever() {
     const QScopedValueRollback<bool> fodt(m_fodtBryter, true);
     ramme().klasser->FriskOppKontaktLererVelger(CB_EleverKontaktLerer, true);
+    // What the card and the list hold unsaved is stored before the rows are read anew.
+    elevkortLagrerVentende();
     memElever.post();
     memElever.disableControls();
     try {

@@ -303,6 +303,70 @@ void koronaMerknad(Form& form) {
                     QStringLiteral("NN")});
 }
 
+// Two workstations could once each make a project row for the same pupil year and term; the
+// grade book showed the first. Each theme that row lacks is taken from the first later row that
+// has one, the later rows go, and a unique tag keeps one row per pupil year and term from then
+// on. When a later row held a text the kept row does not, the table is first kept as a copy
+// "ElevProsjekt_<ddmmyyyy_hhmm>"; without the copy nothing is merged and no tag is made.
+void enProsjektradPerTermin(Form& form) {
+    Database& db = form.dbSystem;
+    const QVector<QVariantList> rader = OppgraderTabeller::Rader(
+        db, QStringLiteral("SELECT p.Id, p.SkoleId, p.ElevArId, p.Termin, p.OverordnetTema, "
+                           "p.DelTema FROM ElevProsjekt p WHERE EXISTS (SELECT 1 FROM "
+                           "ElevProsjekt x WHERE x.SkoleId = p.SkoleId AND x.ElevArId = "
+                           "p.ElevArId AND x.Termin = p.Termin AND x.Id <> p.Id) ORDER BY "
+                           "p.SkoleId, p.ElevArId, p.Termin, p.Id"));
+    struct Beholdt {
+        QVariant id;
+        QVariant tema[2]; // as stored: a theme left empty stays as it was
+        bool endret = false;
+    };
+    QVector<Beholdt> beholdt;
+    QVector<QVariantList> slettes;
+    bool tekstUtenPlass = false;
+    for (qsizetype i = 0; i < rader.size(); ++i) {
+        const QVariantList& r = rader[i];
+        if (i == 0 || r.mid(1, 3) != rader[i - 1].mid(1, 3)) {
+            beholdt << Beholdt{r[0], {r[4], r[5]}};
+            continue;
+        }
+        Beholdt& b = beholdt.last();
+        for (int k = 0; k < 2; ++k) {
+            const QString tema = r[4 + k].toString();
+            if (tema.trimmed().isEmpty() || tema == b.tema[k].toString())
+                continue;
+            if (b.tema[k].toString().trimmed().isEmpty()) {
+                b.tema[k] = tema;
+                b.endret = true;
+            } else {
+                tekstUtenPlass = true;
+            }
+        }
+        slettes << QVariantList{r[0]};
+    }
+    if (tekstUtenPlass) {
+        const QString kopi = QStringLiteral("ElevProsjekt_") +
+                             QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyy_hhmm"));
+        if (!form.Stille(kopi, [&] {
+                OppgraderTabeller::KopierTabell(db, QStringLiteral("ElevProsjekt"), kopi);
+            }))
+            return;
+    }
+    for (const Beholdt& b : beholdt)
+        if (b.endret)
+            db.exec(QStringLiteral(
+                        "UPDATE ElevProsjekt SET OverordnetTema = ?, DelTema = ? WHERE Id = ?"),
+                    {b.tema[0], b.tema[1], b.id});
+    if (!slettes.isEmpty())
+        db.execMany(QStringLiteral("DELETE FROM ElevProsjekt WHERE Id = ?"), slettes);
+    lagTaggHvisMangler(
+        form, QStringLiteral("ElevProsjekt"),
+        {QStringLiteral("UNIK"),
+         {QStringLiteral("SkoleId"), QStringLiteral("ElevArId"), QStringLiteral("Termin")},
+         true,
+         {}});
+}
+
 // ---- The chain -----------------------------------------------------------------------------
 
 QVector<Steg> gamleTil24c() {
@@ -554,6 +618,7 @@ QVector<Steg> nye() {
         Bygg("2025.1")
             .leggTilMedTagg("Klasse", {"fvo Logical"})
             .kjor("UPDATE Klasse SET fvo = FALSE"),
+        Bygg("2025.2").direkte(enProsjektradPerTermin),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "platform/data/DataWidgets.h"
 
 #include "platform/data/Dataset.h"
+#include "platform/text/LineBreaks.h"
 #include "platform/text/NorDate.h"
 
 #include <QApplication>
@@ -288,7 +289,19 @@ DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     m_link = new DataLink(
         this, [this](const QVariant& v) { setPlainText(v.toString()); },
-        [this] { return QVariant(toPlainText()); }, true);
+        [this] {
+            // The memo gives every line break back as LF: a text stored with CR LF that the
+            // user left as it was is the stored value, not an edit of his.
+            const QString text = toPlainText();
+            const Dataset* ds = m_link->dataset();
+            if (ds && ds->isOpen() && ds->currentRow() >= 0 && ds->hasField(m_link->fieldName())) {
+                const QVariant stored = ds->value(m_link->fieldName());
+                if (LineBreaks::same(text, stored.toString()))
+                    return stored;
+            }
+            return QVariant(text);
+        },
+        true);
 }
 
 DbRichEdit::DbRichEdit(QWidget* parent) : QTextEdit(parent) {

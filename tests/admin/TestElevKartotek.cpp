@@ -1197,3 +1197,122 @@ void TestElevKartotek::tastatur() {
     QTest::keyClick(fiktiv, Qt::Key_Up);
     QCOMPARE(fokus(), QStringLiteral("dtxtDnr"));
 }
+
+void TestElevKartotek::listeLesesEtterKortet_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("kontroll"); // the card's field typed into and not left
+    QTest::addColumn<QString>("kolonne");
+    QTest::addColumn<bool>("filter");   // read again by the contact-teacher filter, else directly
+    QTest::addColumn<QString>("annen"); // another workstation's value meanwhile (empty: none)
+    QTest::addColumn<QString>("etter");
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("first name, read again") << "dtxtFornavn"
+                                      << "Fornavn" << false << QString() << "Åse";
+        rad("first name, the contact-teacher filter") << "dtxtFornavn"
+                                                      << "Fornavn" << true << QString() << "Åse";
+        rad("address memo, read again") << "dmemAdresse"
+                                        << "Adresse" << false << QString() << "Åse";
+        rad("first name the other changed stays") << "dtxtFornavn"
+                                                  << "Fornavn" << false << "Per"
+                                                  << "Per";
+    });
+}
+
+// What is typed on the open card and not yet stored is stored, checked, before the class list is
+// read again in the same window; the list then shows what is stored.
+void TestElevKartotek::listeLesesEtterKortet() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, kontroll);
+    QFETCH(QString, kolonne);
+    QFETCH(bool, filter);
+    QFETCH(QString, annen);
+    QFETCH(QString, etter);
+    Kort k(engine);
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    auto* w = k.kort->findChild<QWidget*>(kontroll);
+    QVERIFY(w);
+    w->setFocus(Qt::MouseFocusReason);
+    QVERIFY(w->hasFocus());
+    if (auto* linje = qobject_cast<QLineEdit*>(w))
+        linje->selectAll();
+    QTest::keyClicks(w, QStringLiteral("Åse"));
+    const QVariant elev = k.elevId(k.nordmann);
+    if (!annen.isEmpty())
+        TestDb::execElsewhere(k.db(),
+                              QStringLiteral("UPDATE Elev SET %1 = ? WHERE Id = ?").arg(kolonne),
+                              {annen, elev});
+    TSideElever& elever = *k.d.skjema->klasser->elever;
+    if (filter)
+        emit elever.CB_EleverKontaktLerer->activated(0);
+    else
+        elever.SettFilterElever();
+    QCOMPARE(felt(k.db(), "Elev", qPrintable(kolonne), elev).toString().trimmed(), etter);
+    QCOMPARE(svar.meldinger(),
+             annen.isEmpty() ? QStringList()
+                             : QStringList{"Raden er endret eller slettet av en annen bruker. "
+                                           "Data leses inn på nytt."});
+    QVERIFY(k.liste().locate(QStringLiteral("Id"), k.nordmann));
+    if (kolonne == u"Fornavn")
+        QCOMPARE(k.liste().text(kolonne).trimmed(), etter);
+    k.kort->hide();
+}
+
+void TestElevKartotek::memoMedLinjeskift_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("lagret"); // the address as stored when the card shows it
+    QTest::addColumn<QString>("annen");  // another workstation's address meanwhile (empty: none)
+    QTest::addColumn<QString>("taster"); // typed at the end of the memo before it is left
+    QTest::addColumn<QString>("etter");
+    QTest::addColumn<bool>("avvist");
+    const QString crlf = QStringLiteral("Gate 1\r\n0150 Oslo");
+    const QString cr = QStringLiteral("Gate 1\r0150 Oslo");
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("CR LF left as it was") << crlf << QString() << QString() << crlf << false;
+        rad("lone CR left as it was") << cr << QString() << QString() << cr << false;
+        rad("CR LF left, the other's change stays")
+            << crlf << "Veien 2" << QString() << "Veien 2" << false;
+        rad("CR LF typed at") << crlf << QString() << " B"
+                              << "Gate 1\n0150 Oslo B" << false;
+        rad("CR LF typed at, the other's change stays") << crlf << "Veien 2"
+                                                        << " B"
+                                                        << "Veien 2" << true;
+    });
+}
+
+// A memo whose stored lines break with CR LF or CR shows them as lines; left as it was, nothing
+// is written (the memo's own LF is no change of the user's); typed at, the text is stored unless
+// another workstation changed it meanwhile.
+void TestElevKartotek::memoMedLinjeskift() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, lagret);
+    QFETCH(QString, annen);
+    QFETCH(QString, taster);
+    QFETCH(QString, etter);
+    QFETCH(bool, avvist);
+    Kort k(engine);
+    const QVariant elev = k.elevId(k.nordmann);
+    k.db().exec(QStringLiteral("UPDATE Elev SET Adresse = ? WHERE Id = ?"), {lagret, elev});
+    Meldingssvar svar;
+    k.vis(k.nordmann);
+    k.kort->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.kort));
+    auto* m = k.kort->findChild<QPlainTextEdit*>(QStringLiteral("dmemAdresse"));
+    QVERIFY(m);
+    QCOMPARE(m->toPlainText(), QStringLiteral("Gate 1\n0150 Oslo"));
+    if (!annen.isEmpty())
+        TestDb::execElsewhere(k.db(), QStringLiteral("UPDATE Elev SET Adresse = ? WHERE Id = ?"),
+                              {annen, elev});
+    m->setFocus(Qt::MouseFocusReason);
+    m->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m, taster);
+    QTest::keyClick(m, Qt::Key_Tab);
+    QCOMPARE(felt(k.db(), "Elev", "Adresse", elev).toString(), etter);
+    QCOMPARE(svar.meldinger(),
+             avvist ? QStringList{"Raden er endret eller slettet av en annen bruker. Data leses "
+                                  "inn på nytt."}
+                    : QStringList());
+    k.kort->hide();
+}

@@ -51,4 +51,8 @@ private slots:
     void frifelt_data();
     void frifelt();
     void tastatur();
+    void listeLesesEtterKortet_data();
+    void listeLesesEtterKortet();
+    void memoMedLinjeskift_data();
+    void memoMedLinjeskift();
 };

@@ -560,7 +560,7 @@ void TestSikkerhetskopi::databaseAvvises_data() {
         << "Databasen i backupen består ikke kontrollen: Ingen tilgang til sjekktabell.";
     QTest::newRow("nyere versjon")
         << "UPDATE System SET ProgramVersjon = '2099.9'"
-        << "Databasen i backupen er fra en nyere programversjon (2099.9) enn denne (2025.1).";
+        << "Databasen i backupen er fra en nyere programversjon (2099.9) enn denne (2025.2).";
     QTest::newRow("feil systembase") << "UPDATE Verifiser SET Kode = 'Annet'"
                                      << "Databasen i backupen består ikke kontrollen: Feil "
                                         "systembase.";

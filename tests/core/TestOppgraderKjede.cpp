@@ -188,13 +188,13 @@ void TestOppgraderKjede::malOppgraderes() {
     Meldingssvar meldinger;
     OppgraderTest::oppgraderHelt(form);
 
-    QCOMPARE(form.KjorteSteg(), (QStringList{"2024.2", "2025.1"}));
+    QCOMPARE(form.KjorteSteg(), (QStringList{"2024.2", "2025.1", "2025.2"}));
     QVERIFY2(form.VerktoyFeil().isEmpty(), qPrintable(form.VerktoyFeil().join(u'\n')));
     QVERIFY(meldinger.tekster().isEmpty());
     const TableDef klasse = db.describeTable("Klasse");
     QCOMPARE(klasse.field("fvo")->type, FieldType::Logical);
     QVERIFY(klasse.index("FVO"));
-    QCOMPARE(form.LagretVersjon(), QString("2025.1"));
+    QCOMPARE(form.LagretVersjon(), QString("2025.2"));
     QCOMPARE(linjer(db, "SELECT DISTINCT ProgramVersjon FROM Skole"), QStringList{"2025.1"});
     for (const QString& skole : linjer(db, "SELECT Id FROM Skole")) {
         QCOMPARE(linjer(db,
@@ -232,7 +232,7 @@ void TestOppgraderKjede::gammelDatabaseOppgraderes() {
     QCOMPARE(form.KjorteSteg(), OppgraderSteg::Ventende(kGammelVersjon));
     QVERIFY2(form.VerktoyFeil().isEmpty(), qPrintable(form.VerktoyFeil().join(u'\n')));
     QVERIFY(meldinger.tekster().isEmpty());
-    QCOMPARE(form.LagretVersjon(), QString("2025.1"));
+    QCOMPARE(form.LagretVersjon(), QString("2025.2"));
     QCOMPARE(linjer(db, "SELECT DISTINCT ProgramVersjon FROM Skole"), QStringList{"2025.1"});
     sjekkKatalogoppsett(db);
 
@@ -353,7 +353,7 @@ void TestOppgraderKjede::feilendeStegTasIgjen() {
     db.exec("DROP INDEX RapportGruppeRad_FEIL");
     OppgraderTest::oppgraderHelt(form);
     QCOMPARE(form.KjorteSteg().first(), QString("40d"));
-    QCOMPARE(form.LagretVersjon(), QString("2025.1"));
+    QCOMPARE(form.LagretVersjon(), QString("2025.2"));
     QCOMPARE(linjer(db, "SELECT SkoleId, COUNT(*) FROM RapportGruppe WHERE Navn = 'Alle' GROUP BY "
                         "SkoleId ORDER BY SkoleId"),
              (QStringList{"1|1", "2|1"}));
@@ -390,7 +390,7 @@ void TestOppgraderKjede::kolonneSomIkkeKanLeggesTil() {
     db.exec("DROP VIEW Klasse");
     db.exec("ALTER TABLE KlasseFlyttet RENAME TO Klasse");
     OppgraderTest::oppgraderHelt(form);
-    QCOMPARE(form.KjorteSteg(), QStringList{"2025.1"});
+    QCOMPARE(form.KjorteSteg(), (QStringList{"2025.1", "2025.2"}));
     QVERIFY(db.hasColumn("Klasse", "fvo"));
 }
 
@@ -461,10 +461,66 @@ void TestOppgraderKjede::enKlientOmGangen() {
     QVERIFY(b->wait(120000));
     QCOMPARE(bFeil, QString());
     QVERIFY(bStartet < aFerdig && bFerdig >= aFerdig);
-    QCOMPARE(a.KjorteSteg(), (QStringList{"2024.2", "2025.1"}));
+    QCOMPARE(a.KjorteSteg(), (QStringList{"2024.2", "2025.1", "2025.2"}));
     QVERIFY(bSteg.isEmpty());
     QCOMPARE(tell(s.db(), "SELECT COUNT(*) FROM SkoleAr"), 20);
     QCOMPARE(tell(s.db(), "SELECT COUNT(*) FROM (SELECT FagId FROM FagVis GROUP BY FagId, SkoleId "
                           "HAVING COUNT(*) > 1) d"),
              0);
+}
+
+void TestOppgraderKjede::enProsjektradPerTermin_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QStringList>("rader"); // ElevArId|Termin|SkoleId|main|sub, in Id order
+    QTest::addColumn<QStringList>("etter");
+    QTest::addColumn<bool>("kopi"); // the table is kept as a copy first
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("the first row takes the later row's themes it lacks")
+            << QStringList{"7|H|1||Del", "7|H|1|Tema|Del", "7|V|1|Vår|"}
+            << QStringList{"7|H|1|Tema|Del", "7|V|1|Vår|"} << false;
+        row("a later text the first row has no room for is kept in the copy")
+            << QStringList{"7|H|1|Tema|", "7|H|1|Annet|Del", "8|H|1|Eget|"}
+            << QStringList{"7|H|1|Tema|Del", "8|H|1|Eget|"} << true;
+        row("another school's row of the same pupil year stays")
+            << QStringList{"7|H|1|Tema|", "7|H|2|Annet|"}
+            << QStringList{"7|H|1|Tema|", "7|H|2|Annet|"} << false;
+    });
+}
+
+// Rows the project page could once make twice for one pupil year and term become one, without
+// losing a theme; from then on the tag refuses a second row.
+void TestOppgraderKjede::enProsjektradPerTermin() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QStringList, rader);
+    QFETCH(QStringList, etter);
+    QFETCH(bool, kopi);
+    Scratch s(engine, Scratch::Content::Template);
+    Database& db = s.db();
+    for (const QString& rad : rader) {
+        const QStringList v = rad.split(u'|');
+        db.exec("INSERT INTO ElevProsjekt (ElevArId, Termin, SkoleId, OverordnetTema, DelTema) "
+                "VALUES (?, ?, ?, ?, ?)",
+                {v[0].toInt(), v[1], v[2].toInt(), v[3].isEmpty() ? QVariant() : QVariant(v[3]),
+                 v[4].isEmpty() ? QVariant() : QVariant(v[4])});
+    }
+    const QStringList for_ = linjer(db, "SELECT Id, OverordnetTema, DelTema FROM ElevProsjekt "
+                                        "ORDER BY Id");
+    TFRM_OppgraderDb form;
+    form.KobleTil(s.params());
+    OppgraderTest::oppgraderHelt(form);
+
+    QCOMPARE(linjer(db, "SELECT ElevArId, Termin, SkoleId, OverordnetTema, DelTema FROM "
+                        "ElevProsjekt ORDER BY ElevArId, Termin, SkoleId"),
+             etter);
+    const QStringList kopier = db.tables().filter(QRegularExpression(
+        "^elevprosjekt_\\d{8}_\\d{4}$", QRegularExpression::CaseInsensitiveOption));
+    QCOMPARE(kopier.size(), kopi ? 1 : 0);
+    if (kopi)
+        QCOMPARE(
+            linjer(db, "SELECT Id, OverordnetTema, DelTema FROM " + kopier[0] + " ORDER BY Id"),
+            for_);
+    const TableDef tabell = db.describeTable("ElevProsjekt");
+    QVERIFY(tabell.index("UNIK") && tabell.index("UNIK")->unique);
+    QVERIFY_THROWS_EXCEPTION(DbError, db.exec("INSERT INTO ElevProsjekt (ElevArId, Termin, "
+                                              "SkoleId) VALUES (7, 'H', 1)"));
 }

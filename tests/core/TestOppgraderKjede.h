@@ -20,4 +20,6 @@ private slots:
     void katalogsjekk();
     void enKlientOmGangen_data();
     void enKlientOmGangen();
+    void enProsjektradPerTermin_data();
+    void enProsjektradPerTermin();
 };

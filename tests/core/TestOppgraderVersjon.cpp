@@ -36,8 +36,8 @@ void TestOppgraderVersjon::ventendeSteg_data() {
     QTest::newRow("42b") << "42b" << OppgraderSteg::NyeSteg();
     QTest::newRow("2019.4") << "2019.4" << OppgraderSteg::NyeSteg();
     QTest::newRow("2019.5") << "2019.5" << fraNy("2019.6");
-    QTest::newRow("mal") << "2022.4" << QStringList{"2024.2", "2025.1"};
-    QTest::newRow("gjeldende") << "2025.1" << QStringList();
+    QTest::newRow("mal") << "2022.4" << QStringList{"2024.2", "2025.1", "2025.2"};
+    QTest::newRow("gjeldende") << "2025.2" << QStringList();
     QTest::newRow("nyere") << "2026" << QStringList();
 }
 

@@ -10,6 +10,7 @@
 #include "pupils/Elevmerknader.h"
 #include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMOppslagMerknad.h"
+#include "schema/Catalogue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +274,56 @@ void TestElevMerknad::annenArbeidsstasjon_data() {
                               "= %a")
             << "Min" << lesTema << "Deres|Deres deltema|1"
             << "Deres" << true;
+
+        // What the cell shows is what is stored, compared exactly, the line breaks read alike
+        // (CR LF and a lone CR show as LF); an empty text presses Delete.
+        for (const char* lagret : {"Linje 1\r\nLinje 2", "Linje 1\rLinje 2", "Linje 1\nLinje 2",
+                                   "Linje 1  ", " Linje 1\r\n"}) {
+            const QString sql = QStringLiteral("'%1'").arg(QString::fromUtf8(lagret));
+            const QByteArray navn =
+                QByteArray(lagret).replace("\r", "<CR>").replace("\n", "<LF>").replace(' ', '_');
+            row(("remark stored as " + navn + ": typed over").constData())
+                << merknad << "LererMerknad" << elevAr(qPrintable("Term1Merknad = " + sql))
+                << QString() << "Min" << lesMerknad << "Min|-1|-1"
+                << "Min" << false;
+            row(("remark stored as " + navn + ": deleted").constData())
+                << merknad << "LererMerknad" << elevAr(qPrintable("Term1Merknad = " + sql))
+                << QString() << QString() << lesMerknad << "|-1|-1" << QString() << false;
+            row(("theme stored as " + navn + ": typed over").constData())
+                << prosjekt << "ProsjektOverordnet" << tema.arg(sql) << QString() << "Min"
+                << lesTema << "Min|Deres deltema|1"
+                << "Min" << false;
+        }
+        row("remark stored with CR LF: the other's change stays")
+            << merknad << "LererMerknad" << elevAr("Term1Merknad = 'Linje 1\r\nLinje 2'")
+            << elevAr("Term1Merknad = 'Linje 1\r\nLinje 3'") << "Min" << lesMerknad
+            << "Linje 1\r\nLinje 3|-1|-1"
+            << "Linje 1\nLinje 3" << true;
+        row("remark: the other's added blank stays")
+            << merknad << "LererMerknad" << elevAr("Term1Merknad = 'Deres'")
+            << elevAr("Term1Merknad = 'Deres '") << "Min" << lesMerknad << "Deres |-1|-1"
+            << "Deres " << true;
+        row("remark: the blanks the other removed stay removed")
+            << merknad << "LererMerknad" << elevAr("Term1Merknad = ' Deres '")
+            << elevAr("Term1Merknad = 'Deres'") << "Min" << lesMerknad << "Deres|-1|-1"
+            << "Deres" << true;
+        row("theme: the other's added blank stays")
+            << prosjekt << "ProsjektOverordnet" << tema.arg("'Gammelt'")
+            << QStringLiteral("UPDATE ElevProsjekt SET OverordnetTema = 'Gammelt ' WHERE "
+                              "ElevArId = %a")
+            << "Min" << lesTema << "Gammelt |Deres deltema|1"
+            << "Gammelt " << true;
+        // A fraction shows as its whole number; the save expects the fraction.
+        const QString lesTidels =
+            QStringLiteral("SELECT CAST(Term1FravDager * 10 AS INTEGER) FROM ElevAr WHERE Id = %a");
+        row("absence: a fraction typed over")
+            << merknad << "FravDager" << elevAr("Term1FravDager = 2.4") << QString() << "3"
+            << lesTidels << "30"
+            << "3" << false;
+        row("absence: the other's whole number over a fraction stays")
+            << merknad << "FravDager" << elevAr("Term1FravDager = 2.4")
+            << elevAr("Term1FravDager = 2") << "3" << lesTidels << "20"
+            << "2" << true;
     });
 }
 
@@ -310,7 +361,10 @@ void TestElevMerknad::annenArbeidsstasjon() {
     GridView& grid =
         side == TFRM_Karakter::SideMerknad ? *p.f().MerknadGridView : *p.f().ProsjektGridView;
     const bool memo = felt == u"LererMerknad";
-    TestTaster::skrivICelle(grid, 0, felt, taster, memo ? Qt::Key_Tab : Qt::Key_Return);
+    TestTaster::skrivICelle(grid, 0, felt, taster,
+                            taster.isEmpty() ? Qt::Key_Delete
+                            : memo           ? Qt::Key_Tab
+                                             : Qt::Key_Return);
     QTRY_COMPARE(svar.meldinger(),
                  avvist ? QStringList{"Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer "
                                       "ofte!"}
@@ -318,6 +372,34 @@ void TestElevMerknad::annenArbeidsstasjon() {
     QCOMPARE(p.db().scalar(sql(les)).toString(), etter);
     // Refused, the class is read again: the cell shows what the other stored.
     QTRY_COMPARE(p.minne(0, felt.toUtf8().constData()), vises);
+}
+
+// Two workstations find no project row of the term and both make one: the second is refused
+// with nothing written, and the first one's theme stays the only row.
+void TestElevMerknad::temaKapplop() {
+    if (!TestDb::postgresConfigured())
+        QSKIP("PostgreSQL is not configured");
+    TestDb::Scratch s(ServerKind::Remote, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    const QString ar = QStringLiteral("2008-2009");
+    const int a = elev(db, klasse(db, "9A", 9, ar), 1, "Aas", false, ar);
+    const QString tabell = QStringLiteral("ElevProsjekt");
+    db.createIndex(tabell,
+                   *Schema::Catalogue::instance().table(tabell)->index(QStringLiteral("UNIK")));
+    const auto annen = [&] {
+        TestDb::execElsewhere(db,
+                              QStringLiteral("INSERT INTO ElevProsjekt (ElevArId, Termin, SkoleId, "
+                                             "OverordnetTema) VALUES (?, 'H', 1, 'Deres')"),
+                              {a});
+    };
+    try {
+        LagreProsjektTema(db, 1, a, QStringLiteral("H"), QStringLiteral("OverordnetTema"),
+                          QStringLiteral("Min"), QString(), annen);
+        QFAIL("a second row of the term was made");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::RowChanged);
+    }
+    QCOMPARE(prosjektRad(db, a), QStringLiteral("Deres|"));
 }
 
 void TestElevMerknad::taster() {
@@ -619,8 +701,9 @@ void TestElevMerknad::dialog() {
 
 void TestElevMerknad::dialogAnnenArbeidsstasjon_data() {
     TestDb::addEngineColumn();
+    QTest::addColumn<QString>("lagret");  // the term remark stored when the dialog opens
     QTest::addColumn<QString>("annen");   // the other workstation's statement (%1: pupil year)
-    QTest::addColumn<QString>("merknad"); // the term remark the user leaves
+    QTest::addColumn<QString>("merknad"); // the term remark the user leaves ("=": as shown)
     QTest::addColumn<QString>("vedlegg"); // the attachment the user leaves
     QTest::addColumn<QString>("etter");   // stored term remark|attachment afterwards
     QTest::addColumn<bool>("avvist");
@@ -629,16 +712,33 @@ void TestElevMerknad::dialogAnnenArbeidsstasjon_data() {
                QStringLiteral(" WHERE Id = %1");
     };
     TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
-        row("other the attachment, user the remark") << sett("MerknadVedlegg = 'Deres'") << "Min"
-                                                     << "Vedlegg"
-                                                     << "Min|Deres" << false;
-        row("both the remark") << sett("Term2Merknad = 'Deres'") << "Min"
+        row("other the attachment, user the remark")
+            << "Vår" << sett("MerknadVedlegg = 'Deres'") << "Min"
+            << "Vedlegg"
+            << "Min|Deres" << false;
+        row("both the remark") << "Vår" << sett("Term2Merknad = 'Deres'") << "Min"
                                << "Mitt"
                                << "Deres|Vedlegg" << true;
         row("both changed, user changed nothing")
-            << sett("Term2Merknad = 'Deres', MerknadVedlegg = 'Deres'") << "Vår"
+            << "Vår" << sett("Term2Merknad = 'Deres', MerknadVedlegg = 'Deres'") << "Vår"
             << "Vedlegg"
             << "Deres|Deres" << false;
+        // A remark whose lines break with CR or CR LF, left as the memo shows it, is no change.
+        for (const char* brudd : {"\r", "\r\n"}) {
+            const QString lagret = QStringLiteral("Linje 1%1Linje 2").arg(QString::fromUtf8(brudd));
+            const QByteArray navn = brudd[1] ? "CR LF" : "CR";
+            row(("remark with " + navn + " left, user the attachment").constData())
+                << lagret << QString() << "="
+                << "Nytt" << lagret + QStringLiteral("|Nytt") << false;
+            row(("remark with " + navn + " left, the other changed it").constData())
+                << lagret << sett("Term2Merknad = 'Deres'") << "="
+                << "Vedlegg"
+                << "Deres|Vedlegg" << false;
+            row(("remark with " + navn + " changed, the other changed it too").constData())
+                << lagret << sett("Term2Merknad = 'Deres'") << "Min"
+                << "Vedlegg"
+                << "Deres|Vedlegg" << true;
+        }
     });
 }
 
@@ -647,6 +747,7 @@ void TestElevMerknad::dialogAnnenArbeidsstasjon_data() {
 // of what was typed is written and the dialog shows the texts as now stored.
 void TestElevMerknad::dialogAnnenArbeidsstasjon() {
     QFETCH(ServerKind, engine);
+    QFETCH(QString, lagret);
     QFETCH(QString, annen);
     QFETCH(QString, merknad);
     QFETCH(QString, vedlegg);
@@ -655,18 +756,19 @@ void TestElevMerknad::dialogAnnenArbeidsstasjon() {
     int a = 0;
     Protokoll p(engine, [&](Database& db) {
         a = elev(db, klasse(db, "10A", 10), 1, "Aas");
-        db.exec(QStringLiteral("UPDATE ElevAr SET Term2Merknad = 'Vår', MerknadVedlegg = "
+        db.exec(QStringLiteral("UPDATE ElevAr SET Term2Merknad = ?, MerknadVedlegg = "
                                "'Vedlegg' WHERE Id = ?"),
-                {a});
+                {lagret, a});
     });
     AktivTermin = QStringLiteral("V");
     p.f().FormShow();
     QStringList vist;
     Velger velger([&](QDialog& dialog) {
         TFRM_ElevMerknad& d = dialogen(dialog);
-        p.db().exec(QString(annen).replace(QStringLiteral("%1"),
-                                           QString::number(a))); // while the dialog is open
-        d.memLererMerknad->setPlainText(merknad);
+        if (!annen.isEmpty()) // while the dialog is open
+            p.db().exec(QString(annen).replace(QStringLiteral("%1"), QString::number(a)));
+        if (merknad != u"=")
+            d.memLererMerknad->setPlainText(merknad);
         d.memMerknadVedlegg->setPlainText(vedlegg);
         d.btnOK->click();
         vist = {d.memLererMerknad->toPlainText(), d.memMerknadVedlegg->toPlainText()};

@@ -9,6 +9,7 @@ private slots:
     void skrivefeil();
     void annenArbeidsstasjon_data();
     void annenArbeidsstasjon();
+    void temaKapplop();
     void taster();
     void fravar_data();
     void fravar();

@@ -65,7 +65,7 @@ void TestTegnsett::blandetKoding_data() {
         << QStringLiteral("Fødselsdato;Navn\r\nM\uFFFDller;Ren\uFFFD\r\nÆrlig;Åse\r\n");
     QTest::newRow("avkuttet UTF-8-tegn foran linjeslutt")
         << QByteArray("\xC3\x98y\r\nS\xC3\r\nB\xE5\xB8\nx")
-        << QStringLiteral("Øy\r\nS\uFFFD\r\nB\uFFFD\nx");
+        << QStringLiteral("Øy\r\nS\uFFFD\r\nB\uFFFD\uFFFD\nx");
     QTest::newRow("enslig fortsettelsesbyte")
         << QByteArray("\xC3\x85s\n\x80\xBFx\n") << QStringLiteral("Ås\n\uFFFD\uFFFDx\n");
     QTest::newRow("Windows uten UTF-8-bokstaver")

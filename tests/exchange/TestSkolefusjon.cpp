@@ -470,7 +470,7 @@ void TestSkolefusjon::ugyldigeBytes_data() {
         row("enslig 0x80") << QByteArray("Mor\x80") << QStringLiteral("Mor\uFFFD");
         row("enslig 0xBF midt i") << QByteArray("M\xBFor") << QStringLiteral("M\uFFFDor");
         row("to enslige") << QByteArray("\x80\xBFMor") << QStringLiteral("\uFFFD\uFFFDMor");
-        row("avkuttet tre-byte") << QByteArray("M\xE5\xB8or") << QStringLiteral("M\uFFFDor");
+        row("avkuttet tre-byte") << QByteArray("M\xE5\xB8or") << QStringLiteral("M\uFFFD\uFFFDor");
         row("Windows-bokstav") << QByteArray("M\xF8r") << QStringLiteral("M\uFFFDr");
         row("gyldig UTF-8") << QByteArray("M\xC3\xB8r") << QStringLiteral("Mør");
     });

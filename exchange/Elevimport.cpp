@@ -217,23 +217,53 @@ bool kjenteKolonner(const Felttabell& felt) {
     return std::any_of(felt.cbegin() + 1, felt.cend(), [](const TData& d) { return d.Nr != 0; });
 }
 
-// A header without a known column; a text header split by tabs is told what the file must use.
-QString ukjenteKolonner(const QString& overskrift, Malform malform) {
-    QString feil = iMalform(malform, "Fant ingen kjente kolonner i filen.",
-                            "Fann ingen kjende kolonnar i fila.");
-    if (overskrift.contains(u'\t') && !holdsNonTextCharacters(overskrift))
-        feil += u'\n' + iMalform(malform,
-                                 "Kolonnene i filen er skilt med tabulator. Filen må bruke «;» "
-                                 "mellom kolonnene.",
-                                 "Kolonnane i fila er skilde med tabulator. Fila må bruke «;» "
-                                 "mellom kolonnane.");
-    return feil;
+// What the header shows the file to be instead of a ";" file; empty when nothing.
+QString annetFormat(const QString& overskrift, Malform malform) {
+    if (overskrift.startsWith(QStringLiteral("PK\u0003\u0004")))
+        return iMalform(malform, "Filen er et regneark i formatet .xlsx.",
+                        "Fila er eit rekneark i formatet .xlsx.");
+    if (holdsNonTextCharacters(overskrift))
+        return {};
+    if (overskrift.contains(u'\t'))
+        return iMalform(malform,
+                        "Kolonnene i filen er skilt med tabulator. Filen må bruke «;» mellom "
+                        "kolonnene.",
+                        "Kolonnane i fila er skilde med tabulator. Fila må bruke «;» mellom "
+                        "kolonnane.");
+    if (overskrift.contains(u',') && !overskrift.contains(u';'))
+        return iMalform(malform,
+                        "Kolonnene i filen er skilt med komma. Filen må bruke «;» mellom "
+                        "kolonnene.",
+                        "Kolonnane i fila er skilde med komma. Fila må bruke «;» mellom "
+                        "kolonnane.");
+    return {};
 }
 
 } // namespace
 
+QString UkjenteKolonnerTekst(const QString& overskrift, Malform malform, bool medKlasseliste) {
+    QStringList linjer{iMalform(malform, "Fant ingen kjente kolonner i filen.",
+                                "Fann ingen kjende kolonnar i fila.")};
+    if (const QString format = annetFormat(overskrift, malform); !format.isEmpty())
+        linjer << format;
+    if (medKlasseliste)
+        linjer << iMalform(malform,
+                           "Importen leser tekstfiler med «;» mellom kolonnene og "
+                           "kolonnenavnene i første linje, og klasselister i regnearkformatet "
+                           ".xls.",
+                           "Importen les tekstfiler med «;» mellom kolonnane og kolonnenamna i "
+                           "første linja, og klasselister i reknearkformatet .xls.");
+    else
+        linjer << iMalform(malform,
+                           "Importen leser tekstfiler med «;» mellom kolonnene og "
+                           "kolonnenavnene i første linje.",
+                           "Importen les tekstfiler med «;» mellom kolonnane og kolonnenamna i "
+                           "første linja.");
+    return linjer.join(u'\n');
+}
+
 Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QString& aktivtSkoleAr,
-                         Malform malform) {
+                         Malform malform, bool medKlasseliste) {
     Forhandsvisning ut;
     ut.felt = felt;
     QStringList linjer = tekst.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
@@ -243,7 +273,7 @@ Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QSt
         MatchOverskrift(ut.felt, overskrift);
     if (!kjenteKolonner(ut.felt)) {
         ut.felt = felt;
-        ut.feil = ukjenteKolonner(overskrift.left(kMaksLinje), malform);
+        ut.feil = UkjenteKolonnerTekst(overskrift.left(kMaksLinje), malform, medKlasseliste);
         return ut;
     }
     const int kolonner = AntallFelt(overskrift);
@@ -254,6 +284,10 @@ Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QSt
             continue;
         if (linje.size() > kMaksLinje) {
             ++ut.hoppetOver.forLang;
+            continue;
+        }
+        if (holdsUndecodedBytes(linje)) {
+            ut.hoppetOver.annenKoding << int(i) + 2;
             continue;
         }
         if (holdsNonTextCharacters(linje)) {
@@ -287,24 +321,44 @@ Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QSt
     return ut;
 }
 
+namespace {
+
+// "4, 7, 9" of the first ten line numbers, "…" after them when there are more.
+QString linjeliste(const QList<int>& linjer) {
+    QStringList ut;
+    for (int i = 0; i < linjer.size() && i < 10; ++i)
+        ut << QString::number(linjer[i]);
+    if (linjer.size() > 10)
+        ut << QStringLiteral("…");
+    return ut.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 QString HoppetOverTekst(const HoppetOver& h, Malform malform) {
     if (h.sum() == 0)
         return {};
     QStringList grunner;
-    const auto grunn = [&](int antall, const char* bokmal, const char* nynorsk) {
+    const auto grunn = [&](int antall, const QString& tekst) {
         if (antall)
-            grunner << QStringLiteral("%1 %2").arg(antall).arg(iMalform(malform, bokmal, nynorsk));
+            grunner << QStringLiteral("%1 %2").arg(antall).arg(tekst);
     };
-    grunn(h.utenNavn, "uten navn", "utan namn");
-    grunn(h.fremmedTegn, "med tegn som ikke hører hjemme i en tekstfil",
-          "med teikn som ikkje høyrer heime i ei tekstfil");
-    grunn(h.forLang, "med for lange linjer", "med for lange linjer");
-    grunn(h.avkuttet, "avkuttet på slutten av filen (filen er ikke hel)",
-          "avkutta på slutten av fila (fila er ikkje heil)");
-    return iMalform(malform, "%1 rader i filen er hoppet over: %2.",
-                    "%1 rader i fila er hoppa over: %2.")
-        .arg(h.sum())
-        .arg(grunner.join(QStringLiteral(", ")));
+    grunn(h.utenNavn, iMalform(malform, "uten navn", "utan namn"));
+    grunn(h.fremmedTegn, iMalform(malform, "med tegn som ikke hører hjemme i en tekstfil",
+                                  "med teikn som ikkje høyrer heime i ei tekstfil"));
+    grunn(int(h.annenKoding.size()),
+          iMalform(malform, "med bokstaver i en annen tegnkoding enn resten av filen (linje %1)",
+                   "med bokstavar i ei anna teiknkoding enn resten av fila (linje %1)")
+              .arg(linjeliste(h.annenKoding)));
+    grunn(h.forLang, h.forLang == 1 ? QStringLiteral("med for lang linje")
+                                    : QStringLiteral("med for lange linjer"));
+    grunn(h.avkuttet, iMalform(malform, "avkuttet på slutten av filen (filen er ikke hel)",
+                               "avkutta på slutten av fila (fila er ikkje heil)"));
+    const QString rader = h.sum() == 1 ? iMalform(malform, "%1 rad i filen er hoppet over: %2.",
+                                                  "%1 rad i fila er hoppa over: %2.")
+                                       : iMalform(malform, "%1 rader i filen er hoppet over: %2.",
+                                                  "%1 rader i fila er hoppa over: %2.");
+    return rader.arg(h.sum()).arg(grunner.join(QStringLiteral(", ")));
 }
 
 bool LesTekstfil(const QString& fil, QString& tekst, QString* feil) {
@@ -397,7 +451,9 @@ Forhandsvisning LesKlasseliste(const QVector<QStringList>& celler, const Felttab
         ut.felt[n].Nr = KlasselisteBredde(n) ? 1 : 0;
     const QString klassetekst = celle(celler, 1, 11);
     const qsizetype komma = klassetekst.indexOf(u',');
-    const QString klasse = komma < 0 ? QString() : klassetekst.mid(komma + 1).trimmed();
+    QString klasse = klassetekst.mid(komma + 1).trimmed(); // the whole cell without a ","
+    if (klasse.isEmpty())
+        klasse = felt[3].FastVerdi;
     bool ok = false;
     int trinn = NavnTilTrinn(klasse).toInt(&ok);
     if (!ok)

@@ -75,10 +75,15 @@ void MatchOverskrift(Felttabell& felt, const QString& overskrift);
 // Rows of the source that the preview left out, by reason.
 struct HoppetOver {
     int utenNavn = 0;    // neither last nor first name
-    int fremmedTegn = 0; // control characters or bytes no decoder could read
+    int fremmedTegn = 0; // control characters
     int forLang = 0;     // longer than kMaksLinje
     int avkuttet = 0;    // the last line, cut short: fewer fields and no line end
-    int sum() const { return utenNavn + fremmedTegn + forLang + avkuttet; }
+    // The file's lines (from 1, the header being line 1) whose bytes are in another encoding
+    // than the rest of the file: a Windows row in a UTF-8 file.
+    QList<int> annenKoding;
+    int sum() const {
+        return utenNavn + fremmedTegn + forLang + avkuttet + int(annenKoding.size());
+    }
 };
 
 // What a source gave: the field table with its column numbers, the preview rows (53 texts
@@ -97,10 +102,14 @@ inline constexpr int kMaksLinje = 10000;
 bool UtenNavn(const QStringList& rad);
 // Reads the text of a ";" file (header line first) into a preview that starts from `felt`.
 // Empty lines are skipped; rows HoppetOver names are left out and counted. A header naming no
-// entry gives no rows and the message "Fant ingen kjente kolonner i filen." in `feil`, with a
-// line saying that the columns must be separated by ";" when the header holds tabs.
+// entry gives no rows and UkjenteKolonnerTekst's message in `feil` (`medKlasseliste`: the
+// dialog reads spreadsheet class lists too).
 Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QString& aktivtSkoleAr,
-                         Malform malform = Malform::Bokmal);
+                         Malform malform = Malform::Bokmal, bool medKlasseliste = true);
+// "Fant ingen kjente kolonner i filen.", with what the header shows instead (a spreadsheet
+// file, columns split by tabs or commas) and which files are read: ";"-separated text with the
+// column names in its first line, and with `medKlasseliste` the spreadsheet class list (.xls).
+QString UkjenteKolonnerTekst(const QString& overskrift, Malform malform, bool medKlasseliste);
 // The user's message about the rows the preview left out; empty when none were.
 QString HoppetOverTekst(const HoppetOver& h, Malform malform);
 // Reads the file as UTF-16 when it starts with a byte-order mark, else UTF-8 (with or without
@@ -110,7 +119,8 @@ bool LesTekstfil(const QString& fil, QString& tekst, QString* feil);
 
 // The cells of a spreadsheet class list (rows of cell texts, the first row being the sheet's
 // first used row) laid into a preview as the class-list layout places them; rows without a
-// name are left out and counted.
+// name are left out and counted. The class is the text after the first "," of the class cell,
+// the whole cell when it has none, the fixed value "<Ny>" when it is empty.
 Forhandsvisning LesKlasseliste(const QVector<QStringList>& celler, const Felttabell& felt,
                                const QString& aktivtSkoleAr);
 // The preview's column widths in pixels for a spreadsheet class list (0: hidden).

@@ -3,6 +3,7 @@
 #include "exchange/FregImport.h"
 
 #include "core/shared/Navn.h"
+#include "exchange/Elevimport.h"
 #include "platform/text/Encoding.h"
 #include "platform/text/NorDate.h"
 
@@ -203,13 +204,17 @@ void SjekkFregOppsett(const QStringList& linjer) {
     if (linjer.isEmpty())
         throw FregFeil(QStringLiteral("Filen er tom: den har ikke engang en overskriftslinje."));
     if (!kjenteKolonner(linjer.front()))
-        throw FregFeil(QStringLiteral("Fant ingen kjente kolonner i filen.\nIngen data er "
-                                      "importert."));
+        throw FregFeil(Elevimport::UkjenteKolonnerTekst(linjer.front().left(kFregMaksLinje),
+                                                        Malform::Bokmal, false) +
+                       QStringLiteral("\nIngen data er importert."));
     const int kolonner = AntallFelt(linjer.front(), kSkille);
     for (int i = 0; i < linjer.size(); ++i) {
         const QString& linje = linjer.at(i);
         if (linje.size() > kFregMaksLinje)
             avvisLinje(i + 1, QStringLiteral("er for lang (%1 tegn).").arg(linje.size()));
+        if (holdsUndecodedBytes(linje))
+            avvisLinje(i + 1, QStringLiteral("har bokstaver i en annen tegnkoding enn resten av "
+                                             "filen."));
         if (holdsNonTextCharacters(linje))
             avvisLinje(i + 1, QStringLiteral("har tegn som ikke hører hjemme i en tekstfil."));
         // A line may end early (its last fields are then empty), but never run past the header.

@@ -92,8 +92,9 @@ Felttabell InitDataArray(Malform malform, const QString& aktivtSkoleAr) {
 }
 
 Forhandsvisning LesTekst(const QString& tekst, const QString& aktivtSkoleAr, Malform malform) {
-    Forhandsvisning ut =
-        Elevimport::LesTekst(tekst, InitDataArray(malform, aktivtSkoleAr), aktivtSkoleAr, malform);
+    // This import reads every file as text, a spreadsheet too.
+    Forhandsvisning ut = Elevimport::LesTekst(tekst, InitDataArray(malform, aktivtSkoleAr),
+                                              aktivtSkoleAr, malform, false);
     for (int n = kAntallFelt + 1; n <= Elevimport::kAntallFelt; ++n) {
         ut.felt[n].Nr = 0;
         for (QStringList& rad : ut.rader)

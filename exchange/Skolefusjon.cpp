@@ -124,7 +124,7 @@ public:
     void lagSkole(const Tabell& t) {
         const QVector<Kolonne> k = kolonner(t);
         QSqlQuery q = m_kilde.exec(QStringLiteral("SELECT Id, %1 FROM %2 WHERE Id = ?")
-                                       .arg(navn(k), QString::fromUtf8(t.navn)),
+                                       .arg(utvalg(k), QString::fromUtf8(t.navn)),
                                    {m_skoleId});
         if (!q.next())
             throw DbError(QStringLiteral("Skolen finnes ikke i backupen."));
@@ -208,7 +208,7 @@ private:
         QSqlQuery q = m_kilde.exec(
             QStringLiteral("SELECT %1, %2 FROM %3 WHERE SkoleId = ? "
                            "ORDER BY %1")
-                .arg(medId ? QStringLiteral("Id") : QStringLiteral("NULL"), navn(k), tabell),
+                .arg(medId ? QStringLiteral("Id") : QStringLiteral("NULL"), utvalg(k), tabell),
             {m_skoleId});
         // The rows go in batches through one prepared statement; the new ids are read back
         // afterwards, in the order the rows were written.
@@ -370,6 +370,24 @@ private:
         QStringList ut;
         for (const Kolonne& c : k)
             ut << c.felt.name;
+        return ut.join(QStringLiteral(", "));
+    }
+
+    // The columns as the source is read: a stored text that is no valid UTF-8 as its bytes,
+    // which the conversion decodes with U+FFFD for every byte that is none. (The engine's own
+    // decoding would let a lone byte 0x80–0xBF through as the control character of that
+    // number, and a sequence cut short as some other letter.)
+    static QString utvalg(const QVector<Kolonne>& k) {
+        QStringList ut;
+        for (const Kolonne& c : k) {
+            const FieldType t = c.felt.type;
+            const bool tekst =
+                t == FieldType::Character || t == FieldType::CiString || t == FieldType::Memo;
+            ut << (tekst ? QStringLiteral("CASE WHEN typeof(%1) = 'text' AND NOT gyldig_utf8(%1) "
+                                          "THEN CAST(%1 AS BLOB) ELSE %1 END")
+                               .arg(c.felt.name)
+                         : c.felt.name);
+        }
         return ut.join(QStringLiteral(", "));
     }
 

@@ -87,6 +87,8 @@ bool isNumber(const GridModel& model, int column) {
 
 // ---- Spreadsheet --------------------------------------------------------------------------
 
+const QDate kFirstSpreadsheetDate(1900, 1, 1);
+
 class XlsxWriter {
 public:
     XlsxWriter(const Sheet& sheet, const QString& path) : m_sheet(sheet) {
@@ -163,7 +165,10 @@ private:
         if (v.isNull())
             return;
         const GridEditor editor = model.editorOf(column);
-        if (v.metaType().id() == QMetaType::QDate && editor == GridEditor::Date) {
+        // The spreadsheet's calendar starts on 1 January 1900: an earlier date has no serial
+        // day there and goes as the text the grid shows.
+        if (v.metaType().id() == QMetaType::QDate && editor == GridEditor::Date &&
+            v.toDate() >= kFirstSpreadsheetDate) {
             const QDate d = v.toDate();
             lxw_datetime when{d.year(), d.month(), d.day(), 0, 0, 0};
             worksheet_write_datetime(m_ws, row, col, &when, m_date);

@@ -359,14 +359,26 @@ double rkValue(quint32 rk) {
     return (rk & 0x01) ? v / 100 : v;
 }
 
+// The date of a serial day as the spreadsheet shows it. The 1900 calendar counts 1 January
+// 1900 as day 1 and has a 29 February 1900 (day 60) that never was; day 0 shows as 0 January.
+// Those two come out as the spreadsheet shows them, so a reader takes them for no date.
+QString dateText(const Workbook& wb, qint64 day) {
+    const QString format = QStringLiteral("MM/dd/yyyy");
+    if (wb.date1904)
+        return QDate(1904, 1, 1).addDays(day).toString(format);
+    if (day == 0)
+        return QStringLiteral("01/00/1900");
+    if (day == 60)
+        return QStringLiteral("02/29/1900");
+    return QDate(1899, 12, day < 60 ? 31 : 30).addDays(day).toString(format);
+}
+
 QString numberText(const Workbook& wb, int xf, double v) {
     if (!std::isfinite(v))
         return {};
     // Dates go up to the year 9999, serial 2958465.
-    if (xf >= 0 && xf < wb.dateXf.size() && wb.dateXf[xf] && v >= 0 && v < 2958466) {
-        const QDate base = wb.date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-        return base.addDays(qint64(std::floor(v))).toString(QStringLiteral("MM/dd/yyyy"));
-    }
+    if (xf >= 0 && xf < wb.dateXf.size() && wb.dateXf[xf] && v >= 0 && v < 2958466)
+        return dateText(wb, qint64(std::floor(v)));
     if (v == std::floor(v) && std::fabs(v) < 1e15)
         return QString::number(qint64(v));
     return QString::number(v, 'g', 15);

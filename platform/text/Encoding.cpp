@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -61,7 +62,13 @@ QString decodeUtf8OrWindows1252(const QByteArray& bytes) {
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return decodeWindows1252(bytes);
+    // A letter written in UTF-8 makes the file UTF-8, though some of its lines are not: those
+    // lines keep the replacement character for each byte the decoder could not read, for the
+    // reader to refuse, instead of every other letter of the file being read wrong.
+    const bool utf8Letter = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= 0x80 && c != QChar::ReplacementCharacter;
+    });
+    return utf8Letter ? text : decodeWindows1252(bytes);
 }
 
 QString decodeTextFile(const QByteArray& bytes) {
@@ -138,4 +145,8 @@ bool holdsNonTextCharacters(const QString& text) {
             return true;
     }
     return false;
+}
+
+bool holdsUndecodedBytes(const QString& text) {
+    return text.contains(QChar::ReplacementCharacter);
 }

@@ -9,7 +9,10 @@
 // The converters come from Qt; when Qt lacks the code page they throw std::runtime_error
 // rather than guess with another one.
 
-// Decodes UTF-8 (with or without BOM) when the bytes are valid UTF-8, else Windows-1252.
+// Decodes UTF-8 (with or without BOM) when the bytes are valid UTF-8, else Windows-1252. Bytes
+// that are UTF-8 but for some lines (a row pasted in from another program) are UTF-8: each byte
+// of those lines that is no UTF-8 becomes the replacement character, which
+// holdsUndecodedBytes finds.
 QString decodeUtf8OrWindows1252(const QByteArray& bytes);
 
 // A text file written by any program: UTF-16 when it starts with a UTF-16 byte-order mark
@@ -31,3 +34,6 @@ QStringList windows1252Changes(const QStringList& values);
 // True when the text holds what no text file of ours holds: control characters other than the
 // tab and the line ends, or the replacement character a decoder put for bytes it could not read.
 bool holdsNonTextCharacters(const QString& text);
+// True when the text holds the replacement character: bytes of another encoding than the rest
+// of its file (or a character already lost before the file was written).
+bool holdsUndecodedBytes(const QString& text);

@@ -296,6 +296,41 @@ QByteArray sammensattFil(QByteArray strom) {
     return hode + fat + katalog + strom;
 }
 
+// A workbook of one column of date cells (built-in format 14) in the 1900 or the 1904
+// calendar, the serial days as a spreadsheet program stores them.
+QByteArray datobok(const QVector<double>& dager, bool kalender1904) {
+    QByteArray bof;
+    leggTil16(bof, 0x0600);
+    leggTil16(bof, 0x0005);
+    bof.append(12, '\0');
+    QByteArray xf;
+    leggTil16(xf, 0);
+    leggTil16(xf, 14);
+    xf.append(16, '\0');
+    QByteArray kalender;
+    leggTil16(kalender, kalender1904 ? 1 : 0);
+    QByteArray ark = post(0x0809, bof);
+    QByteArray dim;
+    leggTil32(dim, 0);
+    leggTil32(dim, quint32(dager.size()));
+    leggTil16(dim, 0);
+    leggTil16(dim, 1);
+    leggTil16(dim, 0);
+    ark += post(0x0200, dim);
+    for (int i = 0; i < dager.size(); ++i) {
+        QByteArray c = celle(quint16(i), 0, 0);
+        c.append(reinterpret_cast<const char*>(&dager[i]), 8);
+        ark += post(0x0203, c);
+    }
+    ark += post(0x000A, {});
+    QByteArray globale = post(0x0809, bof) + post(0x00E0, xf) + post(0x0022, kalender);
+    QByteArray arkPost;
+    leggTil32(arkPost, quint32(globale.size() + 13 + 4));
+    arkPost.append('\0').append('\0').append('\x01').append('\0').append("A", 1);
+    globale += post(0x0085, arkPost) + post(0x000A, {});
+    return sammensattFil(globale + ark);
+}
+
 } // namespace
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -468,6 +503,37 @@ void TestElevimport::klasseliste() {
     QCOMPARE(liten.klasser[0].KlasseTrinn, 1);
 }
 
+// The class cell (row 1, column 11) is "Klasse, <name>" in the list's layout; a cell without
+// "," is the class itself, an empty one the class "<Ny>" as an empty class field of a text file.
+void TestElevimport::klassecelle_data() {
+    QTest::addColumn<QString>("celle");
+    QTest::addColumn<QString>("klasse");
+    QTest::addColumn<int>("trinn");
+    QTest::newRow("med komma") << "Klasse, 5B Solsiden"
+                               << "5B Solsiden" << 5;
+    QTest::newRow("uten komma") << " 7B "
+                                << "7B" << 7;
+    QTest::newRow("tom") << ""
+                         << "<Ny>" << 1;
+    QTest::newRow("tomt etter komma") << "Klasse,"
+                                      << "<Ny>" << 1;
+}
+
+void TestElevimport::klassecelle() {
+    QFETCH(QString, celle);
+    QFETCH(QString, klasse);
+    QFETCH(int, trinn);
+    QVector<QStringList> celler(11, QStringList(17));
+    celler[0][10] = celle;
+    celler[5][0] = QStringLiteral("Ærlig");
+    const Forhandsvisning f = LesKlasseliste(celler, felt(), kAr);
+    QCOMPARE(f.klasser.size(), 1);
+    QCOMPARE(f.klasser[0].Navn, klasse);
+    QCOMPARE(f.klasser[0].KlasseTrinn, trinn);
+    QCOMPARE(f.rader.size(), 1);
+    QCOMPARE(f.rader[0][3], klasse);
+}
+
 void TestElevimport::regneark() {
     QVector<QStringList> celler;
     QString feil;
@@ -518,6 +584,36 @@ void TestElevimport::regneark() {
     QVERIFY(!readXlsFirstSheet(QByteArray("Etternavn;Fornavn\n"), celler, &feil));
 }
 
+// Date cells as another spreadsheet program writes them: the 1900 calendar counts 1 January
+// 1900 as day 1 and has a 29 February 1900 (day 60) that never was; the 1904 calendar has no
+// such day. Day 0 and day 60 come out as the spreadsheet shows them, which no reader takes for
+// a date.
+void TestElevimport::regnearkDatoer_data() {
+    QTest::addColumn<bool>("kalender1904");
+    QTest::addColumn<double>("dag");
+    QTest::addColumn<QString>("tekst");
+    QTest::newRow("1900: dag 0") << false << 0.0 << "01/00/1900";
+    QTest::newRow("1900: 1. januar") << false << 1.0 << "01/01/1900";
+    QTest::newRow("1900: 15. januar, med klokkeslett") << false << 15.75 << "01/15/1900";
+    QTest::newRow("1900: 28. februar") << false << 59.0 << "02/28/1900";
+    QTest::newRow("1900: 29. februar") << false << 60.0 << "02/29/1900";
+    QTest::newRow("1900: 1. mars") << false << 61.0 << "03/01/1900";
+    QTest::newRow("1900: 17. mai 2000") << false << 36663.0 << "05/17/2000";
+    QTest::newRow("1904: dag 0") << true << 0.0 << "01/01/1904";
+    QTest::newRow("1904: dag 59") << true << 59.0 << "02/29/1904";
+    QTest::newRow("1904: dag 60") << true << 60.0 << "03/01/1904";
+}
+
+void TestElevimport::regnearkDatoer() {
+    QFETCH(bool, kalender1904);
+    QFETCH(double, dag);
+    QFETCH(QString, tekst);
+    QVector<QStringList> celler;
+    QString feil;
+    QVERIFY2(readXlsFirstSheet(datobok({dag}, kalender1904), celler, &feil), qPrintable(feil));
+    QCOMPARE(celler, QVector<QStringList>{{tekst}});
+}
+
 // Rows that are no pupil are left out of the preview and counted by reason; a file in which
 // no column is known gives nothing at all.
 void TestElevimport::hoppetOver() {
@@ -538,21 +634,83 @@ void TestElevimport::hoppetOver() {
                             "hører hjemme i en tekstfil, 1 avkuttet på slutten av filen (filen er "
                             "ikke hel)."));
     QCOMPARE(HoppetOverTekst({}, Malform::Bokmal), QString());
+    // One row is "1 rad"; lines in another encoding than the file are named.
+    HoppetOver h;
+    h.annenKoding = {3, 7};
+    h.forLang = 1;
+    QCOMPARE(HoppetOverTekst(h, Malform::Bokmal),
+             QStringLiteral("3 rader i filen er hoppet over: 2 med bokstaver i en annen "
+                            "tegnkoding enn resten av filen (linje 3, 7), 1 med for lang linje."));
+    h.forLang = 0;
+    h.annenKoding = {12};
+    QCOMPARE(HoppetOverTekst(h, Malform::Nynorsk),
+             QStringLiteral("1 rad i fila er hoppa over: 1 med bokstavar i ei anna teiknkoding "
+                            "enn resten av fila (linje 12)."));
+}
 
-    const Forhandsvisning ukjent =
-        LesTekst(linjer({"Navn;Klasse;Alder", "Ola;8A;13"}), felt(), kAr);
-    QCOMPARE(ukjent.feil, QStringLiteral("Fant ingen kjente kolonner i filen."));
-    QVERIFY(ukjent.rader.isEmpty());
-    QVERIFY(ukjent.klasser.isEmpty());
+// A header naming no known column: what the file looks like instead, and which files the
+// import reads, in both written forms.
+void TestElevimport::ukjenteKolonner_data() {
+    QTest::addColumn<QByteArray>("fil");
+    QTest::addColumn<int>("malform");
+    QTest::addColumn<QString>("melding");
+    const QString leser = QStringLiteral(
+        "Importen leser tekstfiler med «;» mellom kolonnene og kolonnenavnene i første linje, og "
+        "klasselister i regnearkformatet .xls.");
+    const QString les = QStringLiteral(
+        "Importen les tekstfiler med «;» mellom kolonnane og kolonnenamna i første linja, og "
+        "klasselister i reknearkformatet .xls.");
+    const QString fant = QStringLiteral("Fant ingen kjente kolonner i filen.\n");
+    const QString fann = QStringLiteral("Fann ingen kjende kolonnar i fila.\n");
+    const int bm = int(Malform::Bokmal);
+    const int nn = int(Malform::Nynorsk);
+    QTest::newRow("ukjente navn") << QByteArray("Navn;Klasse;Alder\r\nOla;8A;13\r\n") << bm
+                                  << fant + leser;
+    QTest::newRow("tabulator") << QByteArray("Klassenavn\tEtternavn\tFornavn\r\n8A\tÅs\tOla\r\n")
+                               << bm
+                               << fant +
+                                      "Kolonnene i filen er skilt med tabulator. Filen må bruke "
+                                      "«;» mellom kolonnene.\n" +
+                                      leser;
+    QTest::newRow("tabulator, nynorsk")
+        << QByteArray("Klassenavn\tEtternavn\r\n8A\tÅs\r\n") << nn
+        << fann +
+               "Kolonnane i fila er skilde med tabulator. Fila må bruke «;» mellom kolonnane.\n" +
+               les;
+    // As Python's csv module writes it by default.
+    QTest::newRow("komma") << QByteArray("Klassenavn,Etternavn,Fornavn\r\n8A,Ås,Ola\r\n") << bm
+                           << fant +
+                                  "Kolonnene i filen er skilt med komma. Filen må bruke «;» "
+                                  "mellom kolonnene.\n" +
+                                  leser;
+    QTest::newRow("komma, nynorsk")
+        << QByteArray("Klassenavn,Etternavn\r\n8A,Ås\r\n") << nn
+        << fann + "Kolonnane i fila er skilde med komma. Fila må bruke «;» mellom kolonnane.\n" +
+               les;
+    // The start of an .xlsx file: a ZIP archive.
+    const QByteArray xlsx =
+        QByteArray::fromHex("504b0304140006000800000021006288e1b36e0100005405000013000802") +
+        "[Content_Types].xml \xA2\x04\x02(\xA0\x00\x02";
+    QTest::newRow("xlsx") << xlsx << bm
+                          << fant + "Filen er et regneark i formatet .xlsx.\n" + leser;
+    QTest::newRow("xlsx, nynorsk")
+        << xlsx << nn << fann + "Fila er eit rekneark i formatet .xlsx.\n" + les;
+}
 
-    // A file whose columns are split by tabs is told what it must use instead.
-    const QString tabulator = linjer({"Klassenavn\tEtternavn\tFornavn", "8A\tÅs\tOla"});
-    QCOMPARE(LesTekst(tabulator, felt(), kAr).feil,
-             QStringLiteral("Fant ingen kjente kolonner i filen.\nKolonnene i filen er skilt med "
-                            "tabulator. Filen må bruke «;» mellom kolonnene."));
-    QCOMPARE(LesTekst(tabulator, felt(), kAr, Malform::Nynorsk).feil,
-             QStringLiteral("Fann ingen kjende kolonnar i fila.\nKolonnane i fila er skilde med "
-                            "tabulator. Fila må bruke «;» mellom kolonnane."));
+void TestElevimport::ukjenteKolonner() {
+    QFETCH(QByteArray, fil);
+    QFETCH(int, malform);
+    QFETCH(QString, melding);
+    QTemporaryDir mappe;
+    QString tekst;
+    QVERIFY(LesTekstfil(skrivFil(mappe, "elever.txt", fil), tekst, nullptr));
+    const Forhandsvisning f = LesTekst(tekst, felt(), kAr, Malform(malform));
+    QCOMPARE(f.feil, melding);
+    QVERIFY(f.rader.isEmpty());
+    QVERIFY(f.klasser.isEmpty());
+    // The update import reads every file as text: no class lists.
+    const QString tekstfiler = melding.section(QStringLiteral(", og klasselister"), 0, 0) + u'.';
+    QCOMPARE(Oppdateringsimport::LesTekst(tekst, kAr, Malform(malform)).feil, tekstfiler);
 }
 
 // Every hostile file gets a message naming the problem, and the transfer of what was read
@@ -564,14 +722,16 @@ void TestElevimport::fiendtligeFiler_data() {
     QTest::addColumn<QString>("melding");
     const QString gyldig = linjer(
         {"Etternavn;Fornavn;Adresse;Personnr", "Ærlig;Åse Marie;Storgata 1, 0150 Oslo;12345"});
-    const QString ingenKolonner = QStringLiteral("Fant ingen kjente kolonner i filen.");
+    const QString ingenKolonner = QStringLiteral(
+        "Fant ingen kjente kolonner i filen.\nImporten leser tekstfiler med «;» mellom kolonnene "
+        "og kolonnenavnene i første linje");
     const QMap<QString, QString> melding{
         {"tom fil", ingenKolonner},
         {"tilfeldige bytes", ingenKolonner},
-        {"avkuttet", "1 rader i filen er hoppet over: 1 avkuttet på slutten av filen (filen er "
+        {"avkuttet", "1 rad i filen er hoppet over: 1 avkuttet på slutten av filen (filen er "
                      "ikke hel)."},
         {"feil koding", ingenKolonner},
-        {"linje på 5 MB", "1 rader i filen er hoppet over: 1 med for lange linjer."},
+        {"linje på 5 MB", "1 rad i filen er hoppet over: 1 med for lang linje."},
         {"annen filtype", ingenKolonner}};
     const QVector<Fiendtlig::Fil> filer = Fiendtlig::filer(
         gyldig.toUtf8(), QStringEncoder(QStringEncoder::Utf16LE)(gyldig)); // UTF-16 without mark
@@ -580,7 +740,13 @@ void TestElevimport::fiendtligeFiler_data() {
             for (const Fiendtlig::Fil& f : filer)
                 row(qPrintable(f.navn +
                                (oppdatering ? QStringLiteral(", oppdatering") : QString())))
-                    << oppdatering << f.innhold << melding.value(f.navn);
+                    << oppdatering << f.innhold
+                    << (melding.value(f.navn) == ingenKolonner
+                            ? ingenKolonner + (oppdatering
+                                                   ? QStringLiteral(".")
+                                                   : QStringLiteral(", og klasselister i "
+                                                                    "regnearkformatet .xls."))
+                            : melding.value(f.navn));
     });
 }
 
@@ -994,7 +1160,7 @@ void TestElevimport::veiviserUtenNavn_data() {
             << bareFornavn << false << QStringList{importert} << QStringList({"|Ola", "|Kari"});
         row("tomt etternavn, fornavn fjernet")
             << tomtEtternavn << true
-            << QStringList{"1 rader i filen er hoppet over: 1 uten navn.", importert}
+            << QStringList{"1 rad i filen er hoppet over: 1 uten navn.", importert}
             << QStringList{"Ås|Ola"};
     });
 }
@@ -1029,6 +1195,39 @@ void TestElevimport::veiviserUtenNavn() {
         QCOMPARE(f.Notebook1->currentIndex(), 2);
         QCOMPARE(f.result(), 0);
     }
+}
+
+void TestElevimport::veiviserBlandetKoding_data() {
+    TestDb::addEngineRows();
+}
+
+// A UTF-8 file with one row pasted in from a Windows program: the file is read as UTF-8, the
+// foreign row is named and left out before anything is written, and the other pupils keep
+// their letters and birth dates.
+void TestElevimport::veiviserBlandetKoding() {
+    QFETCH(ServerKind, engine);
+    Veiviser v(engine);
+    auto& [inn, mappe, svar, f] = v;
+    const QByteArray fil =
+        linjer({"Klassenavn;Etternavn;Fornavn;Fødselsdato;Personnr", "8A;Ærlig;Åse;17052000;12345"})
+            .toUtf8() +
+        encodeWindows1252(QStringLiteral("8A;Müller;René;01022002;22344\r\n")) +
+        linjer({"8A;Øst;Bjørn;03042001;33345"}).toUtf8();
+    const QString foer = antaller(inn.db());
+    f.B_Neste->click();
+    f.F_ImportFil->setText(skrivFil(mappe, "elever.txt", fil));
+    f.B_Neste->click();
+    QCOMPARE(svar.meldinger(),
+             QStringList{"1 rad i filen er hoppet over: 1 med bokstaver i en annen tegnkoding enn "
+                         "resten av filen (linje 3)."});
+    QCOMPARE(antaller(inn.db()), foer);
+    QCOMPARE(f.Notebook1->currentIndex(), 2);
+    QCOMPARE(f.ImportGrid->rowCount(), 2);
+    f.B_Neste->click();
+    QCOMPARE(svar.meldinger().last(), QStringLiteral("Data er importert"));
+    QCOMPARE(rader(inn.db(), QStringLiteral("SELECT Etternavn, Fornavn, Født, PersonNr FROM Elev "
+                                            "WHERE SkoleId = 1 ORDER BY Id")),
+             QStringList({"Ærlig|Åse|2000-05-17|12345", "Øst|Bjørn|2001-04-03|33345"}));
 }
 
 void TestElevimport::veiviserFeil_data() {

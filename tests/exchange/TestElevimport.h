@@ -11,8 +11,14 @@ private slots:
     void tegnsett_data();
     void tegnsett();
     void klasseliste();
+    void klassecelle_data();
+    void klassecelle();
     void regneark();
+    void regnearkDatoer_data();
+    void regnearkDatoer();
     void hoppetOver();
+    void ukjenteKolonner_data();
+    void ukjenteKolonner();
     void fiendtligeFiler_data();
     void fiendtligeFiler();
     void fiendtligeRegneark();
@@ -36,6 +42,8 @@ private slots:
     void veiviser();
     void veiviserUtenNavn_data();
     void veiviserUtenNavn();
+    void veiviserBlandetKoding_data();
+    void veiviserBlandetKoding();
     void veiviserFeil_data();
     void veiviserFeil();
     void nynorsk();

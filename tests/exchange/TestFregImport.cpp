@@ -207,6 +207,15 @@ void TestFregImport::feilRorIngenting_data() {
             << QByteArray("Krets;Status\nNord;Bosatt;x\n") << "Linje 2 i filen har 3 felt";
         row("kontrolltegn") << QByteArray("Krets;Status\nNord;Bo\x01satt\n")
                             << "Linje 2 i filen har tegn som ikke hører hjemme";
+        // A UTF-8 file with one line from a Windows program.
+        row("annen tegnkoding på en linje")
+            << QByteArray("Krets;Status\nN\xC3\xB8rd;Bosatt\nS\xF8r;Bosatt\n")
+            << "Linje 3 i filen har bokstaver i en annen tegnkoding enn resten av filen.";
+        row("kommaseparert") << QByteArray("Krets,Status\nNord,Bosatt\n")
+                             << "Fant ingen kjente kolonner i filen.\nKolonnene i filen er skilt "
+                                "med komma. Filen må bruke «;» mellom kolonnene.\nImporten "
+                                "leser tekstfiler med «;» mellom kolonnene og kolonnenavnene i "
+                                "første linje.\nIngen data er importert.";
     });
 }
 

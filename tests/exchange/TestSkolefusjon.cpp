@@ -262,6 +262,17 @@ struct Backup {
     }
 };
 
+// The backup's school merged into `maal` in Bokmål, unpacked as the wizard unpacks it.
+Skolefusjon::Resultat fusjonerBackup(const Backup& b, TestDb::Scratch& maal) {
+    const QString arbeid = b.pakkUt(maal.folder());
+    if (arbeid.isEmpty()) {
+        Skolefusjon::Resultat r;
+        r.feil = QStringLiteral("the backup could not be unpacked");
+        return r;
+    }
+    return Skolefusjon::ImporterSkole(arbeid, b.skoleId, maal.db(), Malform::Bokmal);
+}
+
 void settGjeldendeVersjon(Database& db) {
     db.exec(QStringLiteral("UPDATE System SET ProgramVersjon = ?"),
             {QString::fromUtf8(Schema::kCurrentVersion)});
@@ -430,9 +441,7 @@ void TestSkolefusjon::verdierSomOmregnes() {
     });
     QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
     TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
-    const QString arbeid = b.pakkUt(maal.folder());
-    QVERIFY(!arbeid.isEmpty());
-    const auto r = Skolefusjon::ImporterSkole(arbeid, b.skoleId, maal.db(), Malform::Bokmal);
+    const auto r = fusjonerBackup(b, maal);
     QVERIFY2(r.ok, qPrintable(r.feil));
     QCOMPARE(TestDb::rowTexts(maal.db(),
                               QStringLiteral("SELECT e.Etternavn, CASE WHEN e.FriJaNei1 THEN 'J' "
@@ -448,6 +457,45 @@ void TestSkolefusjon::verdierSomOmregnes() {
                              {r.nySkoleId})
                      .toString(),
                  QStringLiteral("4D6F72EFBFBD"));
+}
+
+// Texts of another installation whose stored bytes are no UTF-8 (a lone continuation byte, a
+// sequence cut short, an overlong or surrogate form): every byte that is no UTF-8 is merged as
+// U+FFFD, never as a control character or another letter; the rest of the text is kept.
+void TestSkolefusjon::ugyldigeBytes_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("navn");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("enslig 0x80") << QByteArray("Mor\x80") << QStringLiteral("Mor\uFFFD");
+        row("enslig 0xBF midt i") << QByteArray("M\xBFor") << QStringLiteral("M\uFFFDor");
+        row("to enslige") << QByteArray("\x80\xBFMor") << QStringLiteral("\uFFFD\uFFFDMor");
+        row("avkuttet tre-byte") << QByteArray("M\xE5\xB8or") << QStringLiteral("M\uFFFD\uFFFDor");
+        row("Windows-bokstav") << QByteArray("M\xF8r") << QStringLiteral("M\uFFFDr");
+        row("gyldig UTF-8") << QByteArray("M\xC3\xB8r") << QStringLiteral("Mør");
+    });
+}
+
+void TestSkolefusjon::ugyldigeBytes() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, navn);
+    Backup b([&bytes](Database& kilde) {
+        settGjeldendeVersjon(kilde);
+        kilde.exec(QStringLiteral("UPDATE Foresatt SET Fornavn = 'Merket', Etternavn = CAST(X'%1' "
+                                  "AS TEXT), Notat = CAST(X'%1' AS TEXT) WHERE Etternavn = 'Mor'")
+                       .arg(QString::fromLatin1(bytes.toHex())));
+    });
+    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
+    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
+    const auto r = fusjonerBackup(b, maal);
+    QVERIFY2(r.ok, qPrintable(r.feil));
+    // A name field and a memo field alike.
+    QCOMPARE(TestDb::rowTexts(maal.db(),
+                              QStringLiteral("SELECT Etternavn, Notat FROM Foresatt WHERE SkoleId "
+                                             "= ? AND Fornavn = 'Merket'"),
+                              {r.nySkoleId}),
+             QStringList{navn + u'|' + navn});
 }
 
 void TestSkolefusjon::veiviser_data() {

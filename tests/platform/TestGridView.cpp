@@ -943,6 +943,35 @@ void TestGridView::exports() {
     }
 }
 
+// The spreadsheet counts days from 1 January 1900 (day 1) and has a 29 February 1900 (day 60):
+// the days before it and after it are where a date is easily put a day off. A date before 1900
+// has no day there and is written as the grid shows it, never as day 0 or below.
+void TestGridView::xlsxDatesOnSpreadsheetCalendar_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("1 January 1900") << QDate(1900, 1, 1) << "1";
+    QTest::newRow("28 February 1900") << QDate(1900, 2, 28) << "59";
+    QTest::newRow("1 March 1900") << QDate(1900, 3, 1) << "61";
+    QTest::newRow("31 December 1899") << QDate(1899, 12, 31) << "31.12.1899";
+    QTest::newRow("1850") << QDate(1850, 5, 17) << "17.05.1850";
+}
+
+void TestGridView::xlsxDatesOnSpreadsheetCalendar() {
+    QFETCH(QDate, date);
+    QFETCH(QString, cell);
+    Form f;
+    f.pupils.setCurrentRow(0);
+    f.pupils.setValue(QStringLiteral("Født"), date);
+    f.pupils.post();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    QString error;
+    QVERIFY2(GridExport::toXlsx(*f.grid, path, &error), qPrintable(error));
+    const QHash<QString, QString> cells = xlsxCells(path);
+    QCOMPARE(cells.value(QStringLiteral("B2")), QStringLiteral("Kari"));
+    QCOMPARE(cells.value(QStringLiteral("C2")), cell);
+}
+
 void TestGridView::failedExportLeavesNoFile() {
     Form f;
     QTemporaryDir dir;

@@ -30,5 +30,7 @@ private slots:
     void copyAllText();
     void exports_data();
     void exports();
+    void xlsxDatesOnSpreadsheetCalendar_data();
+    void xlsxDatesOnSpreadsheetCalendar();
     void failedExportLeavesNoFile();
 };

@@ -53,6 +53,33 @@ void TestTegnsett::tekstfiler() {
     QCOMPARE(decodeTextFile(bytes), QStringLiteral("Ærlig;Åse\r\n"));
 }
 
+// A file that is UTF-8 but for some lines is UTF-8: the bytes of those lines that are no UTF-8
+// become the replacement character, each line and line end kept, so that the reader can refuse
+// those lines by number. Only a file with no letter in UTF-8 is read as the code page.
+void TestTegnsett::blandetKoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("tekst");
+    QTest::newRow("en Windows-linje i UTF-8")
+        << QByteArray("F\xC3\xB8"
+                      "dselsdato;Navn\r\nM\xFCller;Ren\xE9\r\n\xC3\x86rlig;\xC3\x85se\r\n")
+        << QStringLiteral("Fødselsdato;Navn\r\nM\uFFFDller;Ren\uFFFD\r\nÆrlig;Åse\r\n");
+    QTest::newRow("avkuttet UTF-8-tegn foran linjeslutt")
+        << QByteArray("\xC3\x98y\r\nS\xC3\r\nB\xE5\xB8\nx")
+        << QStringLiteral("Øy\r\nS\uFFFD\r\nB\uFFFD\uFFFD\nx");
+    QTest::newRow("enslig fortsettelsesbyte")
+        << QByteArray("\xC3\x85s\n\x80\xBFx\n") << QStringLiteral("Ås\n\uFFFD\uFFFDx\n");
+    QTest::newRow("Windows uten UTF-8-bokstaver")
+        << QByteArray("Navn\r\nM\xFCller;Ren\xE9\r\n") << QStringLiteral("Navn\r\nMüller;René\r\n");
+}
+
+void TestTegnsett::blandetKoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, tekst);
+    const QString lest = decodeTextFile(bytes);
+    QCOMPARE(lest, tekst);
+    QCOMPARE(holdsUndecodedBytes(lest), tekst.contains(QChar::ReplacementCharacter));
+}
+
 void TestTegnsett::fremmedeTegn() {
     for (const char* ren : {"Ærlig;Åse\tØ\r\n", ""})
         QVERIFY2(!holdsNonTextCharacters(QString::fromUtf8(ren)), ren);

@@ -8,6 +8,8 @@ private slots:
     void naermesteBokstav();
     void tekstfiler_data();
     void tekstfiler();
+    void blandetKoding_data();
+    void blandetKoding();
     void fremmedeTegn();
     void xmlUtenForbudteTegn();
 };

@@ -3,11 +3,14 @@
 // of level 9, two contact teachers and three subject teachers per class. Beside it the same
 // rows written by a few set-based statements (INSERT … SELECT through a map of each class to
 // its successor) in one transaction; the to-year is removed between runs. Measured with planner
-// statistics and, on SQLite, without them (the statistics are removed before every run). Run with
-// the template database (and SKOLE_TEST_PG for PostgreSQL as well):
+// statistics and, on SQLite, without them (the statistics are removed before every run of the
+// program; the baseline always has them). Rows are counted after each run, untimed. Run with
+// the template database (and SKOLE_TEST_PG for PostgreSQL as well; there also on a copy of the
+// generated municipality when start_bench has made it on the server):
 //   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/arskifte_bench [--quick]
 
 #include "Benchtall.h"
+#include "Kommunedb.h"
 #include "TestDb.h"
 #include "pupils/Klasseoverforing.h"
 
@@ -15,11 +18,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-const QString kFra = QStringLiteral("2015-2016");
-const QString kTil = QStringLiteral("2016-2017");
+// Years after those of the generated municipality, whose copy gets the same school.
+const QString kFra = QStringLiteral("2027-2028");
+const QString kTil = QStringLiteral("2028-2029");
 constexpr int kLerer = 9001; // the first of three teachers the bench makes
 
 void fyllKlasse(Database& db, int trinn, const QString& navn) {
@@ -182,9 +187,14 @@ void tilbake(Database& db, bool statistikk) {
     }
 }
 
-void kjor(const QString& motor, ServerKind kind, int klasserPrTrinn, int runder) {
-    TestDb::Scratch scratch(kind, TestDb::Scratch::Content::Template);
-    Database& db = scratch.db();
+// On the template, or (`kommune` named) on a copy of the server's generated municipality.
+void kjor(const QString& motor, ServerKind kind, int klasserPrTrinn, int runder,
+          const QString& kommune = QString()) {
+    const auto scratch =
+        kommune.isEmpty()
+            ? std::make_unique<TestDb::Scratch>(kind, TestDb::Scratch::Content::Template)
+            : std::make_unique<TestDb::Scratch>(TestDb::Scratch::ServerCopy{kommune});
+    Database& db = scratch->db();
     fyll(db, klasserPrTrinn);
     TKlassevalg valg;
     valg.fraSkoleAr = kFra;
@@ -198,17 +208,13 @@ void kjor(const QString& motor, ServerKind kind, int klasserPrTrinn, int runder)
         statistikk << false;
     for (bool medStatistikk : statistikk) {
         QString program, sql;
+        int kjort = 0;
         const Benchtall::Par p = Benchtall::alternerende(
-            runder,
-            [&] {
-                TKlasseoverforing(db, valg).OverforKlasser();
-                program = telling(db);
-            },
-            [&] {
-                grunnlinje(db, valg);
-                sql = telling(db);
-            },
-            [&] { tilbake(db, medStatistikk); });
+            runder, [&] { TKlasseoverforing(db, valg).OverforKlasser(); },
+            [&] { grunnlinje(db, valg); },
+            // The floor is the set-based SQL at its best, with statistics, for both rows.
+            [&] { tilbake(db, medStatistikk || kjort % 2 == 1); },
+            [&] { (kjort++ % 2 == 0 ? program : sql) = telling(db); });
         if (program != sql) {
             std::fprintf(stderr, "arskifte_bench: the rollover wrote %s, the baseline %s\n",
                          qPrintable(program), qPrintable(sql));
@@ -218,8 +224,9 @@ void kjor(const QString& motor, ServerKind kind, int klasserPrTrinn, int runder)
                              .arg(elever)
                              .arg(medStatistikk ? QStringLiteral("statistics")
                                                 : QStringLiteral("no statistics")),
-                         motor, QStringLiteral("template"), p,
-                         QStringLiteral("goal <= 3x plain SQL"));
+                         motor,
+                         kommune.isEmpty() ? QStringLiteral("template") : QStringLiteral("large"),
+                         p, QStringLiteral("goal <= 3x plain SQL"));
     }
 }
 
@@ -235,6 +242,8 @@ int main(int argc, char** argv) {
         kjor(QStringLiteral("sqlite"), ServerKind::Local, klasser, runder);
         if (TestDb::postgresConfigured())
             kjor(QStringLiteral("postgresql"), ServerKind::Remote, klasser, runder);
+        if (const QString kommune = Benchtall::pgKommune(v.rask); !kommune.isEmpty())
+            kjor(QStringLiteral("postgresql"), ServerKind::Remote, klasser, runder, kommune);
     } catch (const DbError& e) {
         std::fprintf(stderr, "arskifte_bench: %s\n%s\n", qPrintable(e.message()),
                      qPrintable(e.detail()));

@@ -39,18 +39,21 @@ struct Par {
 };
 
 // Runs the program's path and the plain-SQL baseline `ganger` times each, alternating, and
-// gives the medians. `forberedelse` runs untimed before every single run (to reset the data).
+// gives the medians. `forberedelse` runs untimed before every single run (to reset the data),
+// `etterpaa` untimed after it (to count what the run wrote).
 inline Par alternerende(int ganger, const std::function<void()>& program,
                         const std::function<void()>& grunnlinje,
-                        const std::function<void()>& forberedelse = {}) {
+                        const std::function<void()>& forberedelse = {},
+                        const std::function<void()>& etterpaa = {}) {
     std::vector<double> a, b;
     for (int i = 0; i < ganger; ++i) {
-        if (forberedelse)
-            forberedelse();
-        a.push_back(maal(program));
-        if (forberedelse)
-            forberedelse();
-        b.push_back(maal(grunnlinje));
+        for (const auto* arbeid : {&program, &grunnlinje}) {
+            if (forberedelse)
+                forberedelse();
+            (arbeid == &program ? a : b).push_back(maal(*arbeid));
+            if (etterpaa)
+                etterpaa();
+        }
     }
     return {median(a), median(b)};
 }

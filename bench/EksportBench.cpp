@@ -3,14 +3,18 @@
 // written, beside the plain SELECT of the same rows (every column of every row read). On a copy
 // of a large generated database (SQLite, --stor <Skole.db>, never written; its first four
 // schools with --quick) and on a template database with 1,000 pupils in 40 classes (SQLite, and
-// PostgreSQL when SKOLE_TEST_PG names a server). Medians of alternating runs. Run headless with
+// PostgreSQL when SKOLE_TEST_PG names a server). And the export dialog as the user meets it
+// (opened, its pupil grid painted, the exchange file written) on the template with no pupils
+// and with the 1,000, beside the same SELECT. Medians of alternating runs. Run headless with
 // the template database:
 //   QT_QPA_PLATFORM=offscreen SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/eksport_bench
 //       [--stor build/bench-data/stor/Skole.db] [--quick]
 
 #include "Benchtall.h"
 #include "TestDb.h"
+#include "TestInnlogging.h"
 #include "exchange/Eksportdata.h"
+#include "exchange/FRMEksport.h"
 #include "platform/data/Dataset.h"
 #include "platform/grid/GridView.h"
 
@@ -142,10 +146,46 @@ void mal(Database& db, const QString& motor, const QString& database, int hoyst,
         database, p, QStringLiteral("goal <= 3x the SELECTs"));
 }
 
+// The dialog as the user meets it: opened, the pupil grid painted, the pupil page written as
+// the exchange file ("Kopi til Orv Skole" once the file is chosen).
+void dialog(Database& db, const QString& motor, int runder) {
+    const QVector<Skole> liste = skoler(db, 1);
+    QTemporaryDir mappe;
+    const QString fil = mappe.filePath(QStringLiteral("ElevData.orv"));
+    qint64 program = -1, grunnlinje = -2;
+    const Benchtall::Par p = Benchtall::alternerende(
+        runder,
+        [&] {
+            TFRM_Eksport f;
+            f.FormShow();
+            f.show();
+            f.DBGEksportElevDataView->viewport()->repaint();
+            QString feil;
+            if (!f.LagOrvSkoleFil(fil, &feil))
+                qFatal("eksport_bench: %s", qPrintable(feil));
+            program = f.sqlEksportElevData.rowCount();
+        },
+        [&] { grunnlinje = sporringer(db, liste); });
+    if (program != grunnlinje) {
+        std::fprintf(stderr, "eksport_bench: the dialog shows %lld rows, the SELECT %lld\n",
+                     static_cast<long long>(program), static_cast<long long>(grunnlinje));
+        std::exit(1);
+    }
+    Benchtall::skriv(QStringLiteral("export dialog, open + paint + file, %1 pupils").arg(program),
+                     motor, QStringLiteral("template"), p,
+                     program > 0 ? QStringLiteral("goal <= 3x the SELECT")
+                                 : QStringLiteral("goal <= 150 ms"));
+}
+
 void mal(ServerKind kind, const QString& motor, int runder) {
-    TestDb::Scratch scratch(kind, TestDb::Scratch::Content::Template);
-    fyll(scratch.db());
-    mal(scratch.db(), motor, QStringLiteral("template"), 1, runder);
+    TestInnlogging::Innlogget inn(kind);
+    inn.db().exec(QStringLiteral("UPDATE Skole SET SkoleAr = ? WHERE Id = 1"), {kAr});
+    inn.loggPaa();
+    dialog(inn.db(), motor, runder);
+    fyll(inn.db());
+    inn.loggPaa();
+    mal(inn.db(), motor, QStringLiteral("template"), 1, runder);
+    dialog(inn.db(), motor, runder);
 }
 
 // A copy of the large database, so that nothing the bench does reaches it.

@@ -2,21 +2,31 @@
 // each with a birth date, a personal number and two guardians that siblings share) into the
 // template database, on SQLite and, when a server is configured, on PostgreSQL (10,000 there
 // only without --quick); and 1,000 and 10,000 pupils into school 1 of a large generated
-// database (SQLite, --stor <Skole.db>, never written: every run works on a copy). Each figure
+// database (SQLite, --stor <Skole.db>, never written: every run works on a copy; PostgreSQL's
+// generated municipality too when start_bench has made it on the server). Each figure
 // stands beside the same rows written set-based (the file loaded into a work table, then one
 // INSERT … SELECT a table through maps of file row to id, in one transaction) in the same run
-// on a fresh copy of the same database. Run:
+// on a fresh copy of the same database. And the wizard as the user goes through it (the file
+// read into the preview, the preview painted, "Fullfør") with 10,000 rows (1,000 with --quick)
+// on the template, beside the same baseline, with the peak memory of the wizard's run. Run:
 //   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/elevimport_bench
 //       [--stor build/bench-data/stor/Skole.db] [--quick]
 
 #include "Benchtall.h"
+#include "Kommunedb.h"
 #include "TestDb.h"
+#include "TestPaalogget.h"
+#include "core/shared/UDataDef.h"
 #include "exchange/Elevimport.h"
+#include "exchange/FRMImport.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -50,7 +60,7 @@ QString fil(int antall, const QString& ar) {
 }
 
 // A fresh database for each run: a copy of a SQLite file, or a new PostgreSQL database made
-// from the template.
+// from the template or (a name given) as a copy of a database on the server.
 class Fersk {
 public:
     Fersk(ServerKind kind, const QString& kilde) : m_kind(kind), m_kilde(kilde) {}
@@ -60,7 +70,9 @@ public:
         m_scratch.reset();
         if (m_kind == ServerKind::Remote) {
             m_scratch =
-                std::make_unique<TestDb::Scratch>(m_kind, TestDb::Scratch::Content::Template);
+                m_kilde.isEmpty()
+                    ? std::make_unique<TestDb::Scratch>(m_kind, TestDb::Scratch::Content::Template)
+                    : std::make_unique<TestDb::Scratch>(TestDb::Scratch::ServerCopy{m_kilde});
             return;
         }
         m_mappe = std::make_unique<QTemporaryDir>();
@@ -263,6 +275,70 @@ Benchtall::Par maal(const QString& motor, ServerKind kind, const QString& databa
     return p;
 }
 
+// The wizard's whole path for `antall` rows: start page, file page, the preview read and
+// painted, "Fullfør"; each run on a fresh logged-on template database.
+void veiviser(int antall, int runder) {
+    QTemporaryDir mappe;
+    const QString filnavn = mappe.filePath(QStringLiteral("elever.txt"));
+    std::unique_ptr<TestInnlogging::Paalogget> inn;
+    Fersk fersk(ServerKind::Local, TestDb::templateFile());
+    fersk.lag();
+    const QString ar =
+        fersk.db().scalar(QStringLiteral("SELECT SkoleAr FROM Skole WHERE Id = 1")).toString();
+    {
+        QFile f(filnavn);
+        if (!f.open(QIODevice::WriteOnly) || f.write(fil(antall, ar).toUtf8()) < 0)
+            qFatal("elevimport_bench: can't write %s", qPrintable(filnavn));
+    }
+    const Skolekontekst skole{1, ar, Malform::Bokmal};
+    const Forhandsvisning kilde = LesTekst(fil(antall, ar), InitDataArray(Malform::Bokmal, ar), ar);
+    Resultat grunn;
+    QString program;
+    double topp = 0;
+    int kjort = 0;
+    const Benchtall::Par p = Benchtall::alternerende(
+        runder,
+        [&] {
+            TFRM_Import f;
+            f.FormShow();
+            f.B_Neste->click();
+            f.F_ImportFil->setText(filnavn);
+            f.B_Neste->click();
+            f.show();
+            f.ImportGrid->viewport()->repaint();
+            f.B_Neste->click();
+        },
+        [&] { grunn = grunnlinje(fersk.db(), kilde, skole); },
+        [&] {
+            if (kjort % 2 == 0) {
+                inn.reset();
+                inn = std::make_unique<TestInnlogging::Paalogget>(ServerKind::Local);
+                AktivtSkoleAr = ar;
+                Benchtall::toppFraNa();
+            } else {
+                fersk.lag();
+            }
+        },
+        [&] {
+            if (kjort++ % 2 == 0) {
+                topp = std::max(topp, Benchtall::toppMiB());
+                program =
+                    inn->db().scalar(QStringLiteral("SELECT COUNT(*) FROM ElevAr")).toString();
+            }
+        });
+    if (program != QString::number(grunn.nyeElevAr)) {
+        std::fprintf(stderr, "elevimport_bench: the wizard made %s pupil years, the baseline %d\n",
+                     qPrintable(program), grunn.nyeElevAr);
+        std::exit(1);
+    }
+    Benchtall::skriv(QStringLiteral("import wizard, %1 rows: read, preview, transfer").arg(antall),
+                     QStringLiteral("sqlite"), QStringLiteral("template"), p,
+                     QStringLiteral("goal <= 3x plain SQL"));
+    std::printf(
+        "%-44s %-10s %-9s %10.0f MiB peak                                  goal <= 200 MB\n",
+        "  memory of the wizard's run", "sqlite", "template", topp);
+}
+
 // The import of 1,000 and (unless `bare1000`) of 10,000 rows into `kildefil`.
 void toStorrelser(const QString& motor, ServerKind kind, const QString& database,
                   const QString& kildefil, bool rask, bool bare1000) {
@@ -274,7 +350,7 @@ void toStorrelser(const QString& motor, ServerKind kind, const QString& database
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     Benchtall::sporSakte();
     const Benchtall::Valg v = Benchtall::lesValg(argc, argv);
     const QString mal = TestDb::templateFile();
@@ -282,11 +358,14 @@ int main(int argc, char** argv) {
     const QString tmpl = QStringLiteral("template");
     try {
         toStorrelser(sqlite, ServerKind::Local, tmpl, mal, v.rask, false);
+        veiviser(v.rask ? 1000 : 10000, v.rask ? 1 : 3);
         if (!v.stor.isEmpty())
             toStorrelser(sqlite, ServerKind::Local, QStringLiteral("large"), v.stor, v.rask,
                          v.rask);
         if (TestDb::postgresConfigured())
-            toStorrelser(pg, ServerKind::Remote, tmpl, mal, v.rask, v.rask);
+            toStorrelser(pg, ServerKind::Remote, tmpl, QString(), v.rask, v.rask);
+        if (const QString kommune = Benchtall::pgKommune(v.rask); !kommune.isEmpty())
+            toStorrelser(pg, ServerKind::Remote, QStringLiteral("large"), kommune, v.rask, v.rask);
     } catch (const DbError& feil) {
         std::fprintf(stderr, "elevimport_bench: %s\n%s\n", qPrintable(feil.message()),
                      qPrintable(feil.detail()));

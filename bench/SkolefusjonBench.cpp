@@ -9,6 +9,7 @@
 //   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/skolefusjon_bench [--quick]
 
 #include "Benchtall.h"
+#include "Kommunedb.h"
 #include "TestDb.h"
 #include "exchange/Skolefusjon.h"
 #include "schema/Catalogue.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -282,9 +284,14 @@ void rydd(Database& db, const QStringList& tabeller, qint64 forste) {
     t.commit();
 }
 
-void mal(const char* motor, ServerKind kind, const QString& kildefil, int skole,
-         const Storrelse& s) {
-    TestDb::Scratch maal(kind, TestDb::Scratch::Content::Template);
+// Into the template, or (`kommune` named) into a copy of the server's generated municipality.
+void mal(const char* motor, ServerKind kind, const QString& kildefil, int skole, const Storrelse& s,
+         const QString& kommune = QString()) {
+    const auto scratch =
+        kommune.isEmpty()
+            ? std::make_unique<TestDb::Scratch>(kind, TestDb::Scratch::Content::Template)
+            : std::make_unique<TestDb::Scratch>(TestDb::Scratch::ServerCopy{kommune});
+    TestDb::Scratch& maal = *scratch;
     Database& db = maal.db();
     const QString arbeid = Skolefusjon::Arbeidsmappe(maal.folder());
     QDir().mkpath(arbeid);
@@ -299,14 +306,17 @@ void mal(const char* motor, ServerKind kind, const QString& kildefil, int skole,
             const auto r = Skolefusjon::ImporterSkole(arbeid, skole, db, Malform::Bokmal);
             if (!r.ok)
                 feil = r.feil;
-            programRader = rader(db, tabeller, forste);
         },
-        [&] {
-            grunnRader = grunnlinje(arbeid, skole, db);
-            if (grunnRader != rader(db, tabeller, forste))
+        [&] { grunnRader = grunnlinje(arbeid, skole, db); }, [&] { rydd(db, tabeller, forste); },
+        // Counted after each run, untimed: the program's rows, then that the baseline's are
+        // all in the database.
+        [&, kjort = 0]() mutable {
+            const qint64 n = rader(db, tabeller, forste);
+            if (kjort++ % 2 == 0)
+                programRader = n;
+            else if (n != grunnRader)
                 feil = QStringLiteral("the baseline's rows are not all in the database");
-        },
-        [&] { rydd(db, tabeller, forste); });
+        });
     if (!feil.isEmpty() || programRader != grunnRader) {
         std::fprintf(stderr, "skolefusjon_bench %s: %s (rows %lld, baseline %lld)\n", motor,
                      qPrintable(feil), static_cast<long long>(programRader),
@@ -315,7 +325,8 @@ void mal(const char* motor, ServerKind kind, const QString& kildefil, int skole,
     }
     Benchtall::skriv(
         QStringLiteral("school merge, %1 pupils (%2 rows)").arg(s.elever).arg(programRader),
-        QString::fromUtf8(motor), QStringLiteral("template"), p,
+        QString::fromUtf8(motor),
+        kommune.isEmpty() ? QStringLiteral("template") : QStringLiteral("large"), p,
         QStringLiteral("goal <= 3x plain SQL"));
 }
 
@@ -335,5 +346,7 @@ int main(int argc, char** argv) {
     mal("sqlite", ServerKind::Local, fil, skole, s);
     if (TestDb::postgresConfigured())
         mal("postgresql", ServerKind::Remote, fil, skole, s);
+    if (const QString kommune = Benchtall::pgKommune(quick); !kommune.isEmpty())
+        mal("postgresql", ServerKind::Remote, fil, skole, s, kommune);
     return 0;
 }

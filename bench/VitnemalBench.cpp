@@ -1,5 +1,6 @@
 // How fast the diploma from 2007-2008 (report 74) goes to PDF: made, laid out and written, beside
-// drawing the same pages alone. Two data sets: a copy of the large generated municipality
+// drawing the same pages alone; every run is the first print, which hands out the diploma
+// numbers. Two data sets: a copy of the large generated municipality
 // (--stor <Skole.db>), with 120 year-10 pupils of school 1 gathered in one class; and the
 // template with a class of 120 and of 1,200 made-up pupils (the cost must grow linearly). The
 // rows are made with the database's own ids, so nothing clashes with generated rows. The peak
@@ -133,20 +134,27 @@ void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
         },
         [&] { ReportOutput::writePdf(tegnes, pdf, QStringLiteral("Orv Skole"), QString()); },
         // Untimed before each baseline run: the same pages made anew, so that the baseline
-        // draws them as the program does, with no text laid out by an earlier drawing.
+        // draws them as the program does, with no text laid out by an earlier drawing. Before
+        // each program run the class's diploma numbers are taken away: every run is the first
+        // print, which hands them out.
         [&] {
             if (neste++ % 2 == 1) {
                 dokument = ReportDocument();
                 tegnes = lag();
+            } else {
+                inn.db().exec(QStringLiteral("UPDATE Elev SET VitnemalNr = NULL WHERE Id IN "
+                                             "(SELECT ElevId FROM ElevAr WHERE KlasseId = ?)"),
+                              {klasse});
             }
         });
     QSqlQuery n =
         inn.db().exec(QStringLiteral("SELECT COUNT(*) FROM ElevAr WHERE KlasseId = ?"), {klasse});
     n.next();
-    Benchtall::skriv(
-        QStringLiteral("diplomas to PDF, %1 pupils (%2 pages)").arg(n.value(0).toInt()).arg(sider),
-        QStringLiteral("sqlite"), database, p,
-        QStringLiteral("baseline: drawing the pages; goal <= 3x, 120 in <= 3 s"));
+    Benchtall::skriv(QStringLiteral("diplomas to PDF, first print, %1 pupils (%2 pages)")
+                         .arg(n.value(0).toInt())
+                         .arg(sider),
+                     QStringLiteral("sqlite"), database, p,
+                     QStringLiteral("baseline: drawing the pages; goal <= 3x, 120 in <= 3 s"));
     std::printf(
         "%-44s %-10s %-9s %10.0f MiB peak                                  goal <= 200 MB\n",
         "  memory while making and drawing them", "sqlite", qPrintable(database),

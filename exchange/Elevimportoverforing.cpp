@@ -9,6 +9,7 @@
 #include "platform/db/BulkInsert.h"
 #include "platform/db/BulkUpdate.h"
 #include "platform/db/Database.h"
+#include "platform/db/WrittenRows.h"
 #include "platform/text/NorDate.h"
 
 #include <QDate>
@@ -740,8 +741,9 @@ Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
         inn.planlegg(rad, resultat);
     inn.lagNye();
     skriv(db, inn.setninger(rader), Innskriving::kTabeller);
+    const WrittenRows skrevet = rowsWritten(db);
     t.commit();
-    db.updateStatistics();
+    updateStatistics(db, skrevet);
     return resultat;
 }
 

@@ -103,34 +103,58 @@ TFRM_Eksport::TFRM_Eksport(QWidget* parent) : QDialog(parent) {
     Sider = navngi(new QTabWidget(this), "Sider");
     lay->addWidget(Sider);
     Sider->addTab(byggElevside(), QString());
-    Sider->addTab(byggPersonalside(), QString());
-    Sider->addTab(byggFotoside(), QString());
-    Sider->addTab(byggKorreksjonsside(), QString());
+    // The other pages are named at once (their tabs' captions), filled when first shown.
+    for (const char* navn : {"sidePersonale", "TabSheet3", "TabSheet2"}) {
+        auto* side = navngi(new QWidget, navn);
+        new QVBoxLayout(side);
+        Sider->addTab(side, QString());
+    }
     connect(Sider, &QTabWidget::currentChanged, this, &TFRM_Eksport::SiderChange);
     connect(m_verktoy->tbtnKopiTilOrvSkole, &QToolButton::clicked, this,
             &TFRM_Eksport::tbtnKopiTilOrvSkoleClick);
     m_verktoy->SettGrid(DBGEksportElevDataView);
 
-    // The pickers and rows of each page as the dialog opens.
+    // The pickers and rows of the pupil page as the dialog opens.
     m_laster = true;
     fyllTrinn(cboTrinn);
     FyllKlasseVelger();
     FyllGruppeVelger();
     m_grupper = ElevGrupper(db(), BrukerTilgang.SkoleId, AktivtSkoleAr);
     cboStatus->addItems({QStringLiteral("<Aktive>"), kAlle, QStringLiteral("<Sluttet>")});
-    fyllTrinn(cboTrinn2);
-    FyllKlasseVelger2();
-    for (int kode = 1; kode <= 4; ++kode)
-        cboBildenavn->addItem(QString(), kode);
-    cboBildeType->addItems({QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("bmp")});
-    fyllKlasser(cbVelgKlasse, -1);
     m_laster = false;
     SettFilterElevData();
-    SettFilterPersonalData();
-    SettFilterFotoFirmaData();
-    FyllGridKorreksjonsordninga();
     SettSprak(malformFraKode(AktivMalform));
     Sider->setCurrentIndex(0);
+}
+
+// A page's widgets, pickers and rows, the first time it is shown; the correction page's rows are
+// read at every showing (SiderChange).
+void TFRM_Eksport::byggSide(int side) {
+    if (side < 1 || side > 3 || m_bygget[side])
+        return;
+    m_bygget[side] = true;
+    QWidget* sideWidget = Sider->widget(side);
+    m_laster = true;
+    if (side == 1) {
+        byggPersonalside(sideWidget);
+    } else if (side == 2) {
+        byggFotoside(sideWidget);
+        fyllTrinn(cboTrinn2);
+        FyllKlasseVelger2();
+        for (int kode = 1; kode <= 4; ++kode)
+            cboBildenavn->addItem(QString(), kode);
+        cboBildeType->addItems(
+            {QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("bmp")});
+    } else {
+        byggKorreksjonsside(sideWidget);
+        fyllKlasser(cbVelgKlasse, -1);
+    }
+    m_laster = false;
+    SettSprak(m_malform);
+    if (side == 1)
+        SettFilterPersonalData();
+    else if (side == 2)
+        SettFilterFotoFirmaData();
 }
 
 // ---- Building ------------------------------------------------------------------------------
@@ -185,9 +209,8 @@ QWidget* TFRM_Eksport::byggElevside() {
     return side;
 }
 
-QWidget* TFRM_Eksport::byggPersonalside() {
-    auto* side = navngi(new QWidget, "sidePersonale");
-    auto* lay = new QVBoxLayout(side);
+void TFRM_Eksport::byggPersonalside(QWidget* side) {
+    auto* lay = static_cast<QVBoxLayout*>(side->layout());
     chkVisPersonaleSluttet = navngi(new QCheckBox(side), "chkVisPersonaleSluttet");
     lay->addWidget(chkVisPersonaleSluttet);
     DBGEksportPersonalDataView =
@@ -197,12 +220,10 @@ QWidget* TFRM_Eksport::byggPersonalside() {
     lay->addWidget(DBGEksportPersonalDataView);
     connect(chkVisPersonaleSluttet, &QCheckBox::clicked, this,
             &TFRM_Eksport::SettFilterPersonalData);
-    return side;
 }
 
-QWidget* TFRM_Eksport::byggFotoside() {
-    auto* side = navngi(new QWidget, "TabSheet3");
-    auto* lay = new QVBoxLayout(side);
+void TFRM_Eksport::byggFotoside(QWidget* side) {
+    auto* lay = static_cast<QVBoxLayout*>(side->layout());
     auto* valg = new QHBoxLayout;
     cboTrinn2 = combo(side, "cboTrinn2");
     cboKlasse2 = combo(side, "cboKlasse2");
@@ -229,12 +250,10 @@ QWidget* TFRM_Eksport::byggFotoside() {
             }));
     for (QComboBox* c : {cboKlasse2, cboBildenavn, cboBildeType})
         connect(c, &QComboBox::activated, this, &TFRM_Eksport::SettFilterFotoFirmaData);
-    return side;
 }
 
-QWidget* TFRM_Eksport::byggKorreksjonsside() {
-    auto* side = navngi(new QWidget, "TabSheet2");
-    auto* lay = new QVBoxLayout(side);
+void TFRM_Eksport::byggKorreksjonsside(QWidget* side) {
+    auto* lay = static_cast<QVBoxLayout*>(side->layout());
     auto* panel = new QHBoxLayout;
     cbVelgKlasse = combo(side, "cbVelgKlasse");
     Button1 = lagKnapp(side, "Button1");
@@ -272,7 +291,6 @@ QWidget* TFRM_Eksport::byggKorreksjonsside() {
     connect(cbVelgKlasse, &QComboBox::activated, this, &TFRM_Eksport::FyllGridKorreksjonsordninga);
     connect(Button1, &QPushButton::clicked, this, &TFRM_Eksport::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFRM_Eksport::Button2Click);
-    return side;
 }
 
 // ---- Showing and written form -----------------------------------------------------------
@@ -284,6 +302,8 @@ void TFRM_Eksport::FormShow() {
 }
 
 void TFRM_Eksport::settKolonnetekster(GridView* grid, const QVector<Kolonne>& kolonner) {
+    if (!grid) // a page not shown yet
+        return;
     for (const Kolonne& k : kolonner)
         grid->setColumnCaption(k.felt, k.tekst(m_malform));
 }
@@ -295,8 +315,9 @@ void TFRM_Eksport::SettSprak(Malform malform) {
     settKolonnetekster(DBGEksportElevDataView, Elevkolonner());
     settKolonnetekster(DBGEksportPersonalDataView, Personalkolonner());
     settKolonnetekster(DBGEksportFotofirmaDataView, Fotokolonner());
-    StringGrid1->horizontalHeaderItem(1)->setText(iMalform(malform, "Navn", "Namn"));
-    for (int i = 0; i < cboBildenavn->count(); ++i) {
+    if (StringGrid1)
+        StringGrid1->horizontalHeaderItem(1)->setText(iMalform(malform, "Navn", "Namn"));
+    for (int i = 0; cboBildenavn && i < cboBildenavn->count(); ++i) {
         const int kode = cboBildenavn->itemData(i).toInt();
         cboBildenavn->setItemText(
             i, kode == 1   ? iMalform(malform, "Fornavn Etternavn", "Fornamn Etternamn")
@@ -326,8 +347,9 @@ void TFRM_Eksport::SettTittelFrifelt() {
         const QString elev = funnet ? q.value(i).toString().trimmed() : QString();
         const QString lerer = funnet ? q.value(i + 6).toString().trimmed() : QString();
         DBGEksportElevDataView->setColumnCaption(felt[i], elev.isEmpty() ? standard[i] : elev);
-        DBGEksportPersonalDataView->setColumnCaption(felt[i],
-                                                     lerer.isEmpty() ? standard[i] : lerer);
+        if (DBGEksportPersonalDataView)
+            DBGEksportPersonalDataView->setColumnCaption(felt[i],
+                                                         lerer.isEmpty() ? standard[i] : lerer);
     }
 }
 
@@ -343,6 +365,7 @@ void TFRM_Eksport::fokus(GridView* grid, int side) {
 void TFRM_Eksport::SiderChange() {
     m_verktoy->Skjul(m_verktoy->tbtnXML);
     const int side = Sider->currentIndex();
+    byggSide(side);
     GridView* grider[] = {DBGEksportElevDataView, DBGEksportPersonalDataView,
                           DBGEksportFotofirmaDataView};
     if (side >= 0 && side < 3) {
@@ -469,7 +492,7 @@ void TFRM_Eksport::chkFodselsnrClick() {
 // ---- Staff, photo and correction pages ------------------------------------------------------
 
 void TFRM_Eksport::SettFilterPersonalData() {
-    if (m_laster)
+    if (m_laster || !m_bygget[1])
         return;
     BusyCursor opptatt;
     try {
@@ -486,7 +509,7 @@ void TFRM_Eksport::SettFilterPersonalData() {
 }
 
 void TFRM_Eksport::SettFilterFotoFirmaData() {
-    if (m_laster)
+    if (m_laster || !m_bygget[2])
         return;
     BusyCursor opptatt;
     LesFotodata(db(), BrukerTilgang.SkoleId, AktivtSkoleAr, std::max(valgt(cboKlasse2), 0),
@@ -496,6 +519,8 @@ void TFRM_Eksport::SettFilterFotoFirmaData() {
 }
 
 void TFRM_Eksport::FyllGridKorreksjonsordninga() {
+    if (!m_bygget[3])
+        return;
     const QVector<QStringList> rader = Korreksjonsrader(db(), BrukerTilgang.SkoleId, AktivtSkoleAr,
                                                         std::max(valgt(cbVelgKlasse), 0));
     StringGrid1->setRowCount(int(rader.size()));

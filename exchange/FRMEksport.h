@@ -4,7 +4,9 @@
 // and correction-scheme rows of the current year in four pages, narrowed by the pickers, copied
 // or written as files by the toolbar; the pupil page also as the exchange file that the
 // pupil-file import reads at another school. Created for one use by the main window's menu,
-// shown modally and freed. It only reads the database.
+// shown modally and freed. It only reads the database. The pupil page is built with the dialog,
+// each other page (its grid, pickers and rows) when it is first shown; until then its widgets
+// are null.
 
 #include "exchange/Eksportdata.h"
 #include "platform/data/Dataset.h"
@@ -91,9 +93,10 @@ protected:
 
 private:
     QWidget* byggElevside();
-    QWidget* byggPersonalside();
-    QWidget* byggFotoside();
-    QWidget* byggKorreksjonsside();
+    void byggSide(int side);
+    void byggPersonalside(QWidget* side);
+    void byggFotoside(QWidget* side);
+    void byggKorreksjonsside(QWidget* side);
     GridView* lagGrid(QWidget* eier, const char* navn, Dataset& ds,
                       const QVector<Eksport::Kolonne>& kolonner);
     void fyllTrinn(QComboBox* cbo);
@@ -107,6 +110,7 @@ private:
     Eksport::Elevutvalg m_elevutvalg;
     bool m_elevdataLest = false;
     bool m_laster = false;
+    bool m_bygget[4] = {true, false, false, false}; // the pages filled; the pupil page at once
 };
 
 // Registers the export dialog and the municipal statistics with the main window's menu.

@@ -9,6 +9,7 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "platform/grid/TextTableModel.h"
 #include "platform/sheet/XlsReader.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
@@ -29,7 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Elevimport;
@@ -105,7 +106,11 @@ QWidget* TFRM_Import::byggSideVisFil() {
     side->setObjectName(QStringLiteral("VisFil"));
     memSideVisFil = Veiviserdel::Memo("memSideVisFil");
     memSideVisFil->setMaximumHeight(60);
-    ImportGrid = new QTableWidget(1, antallFelt() + 1);
+    // The rows read are shown where they are held, through a model: no item per cell.
+    ImportGrid = new QTableView;
+    m_forhandsvisning = new TextTableModel(ImportGrid);
+    m_forhandsvisning->setRows(nullptr, QStringList(antallFelt() + 1, QString()), 1);
+    ImportGrid->setModel(m_forhandsvisning);
     ImportGrid->setObjectName(QStringLiteral("ImportGrid"));
     ImportGrid->setProperty(kTipsEgenskap, kTipsGrid);
     ImportGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -153,6 +158,7 @@ QWidget* TFRM_Import::byggBokser() {
 
 void TFRM_Import::FormShow() {
     m_kilde = {};
+    m_forhandsvisning->setRows(nullptr, QStringList(antallFelt() + 1, QString()), 1);
     m_malform = malformFraKode(AktivMalform);
     m_kilde.felt = felttabell();
     SettSprak(malformFraKode(AktivMalform));
@@ -253,13 +259,8 @@ void TFRM_Import::visKilde(bool klasseliste) {
     QStringList titler{QString()};
     for (int n = 1; n <= antallFelt(); ++n)
         titler << m_kilde.felt[n].SkjermTittel;
-    ImportGrid->clearContents();
-    ImportGrid->setHorizontalHeaderLabels(titler);
     // The grid keeps one row below its header when the source has none.
-    ImportGrid->setRowCount(std::max<int>(1, int(m_kilde.rader.size())));
-    for (int r = 0; r < m_kilde.rader.size(); ++r)
-        for (int k = 0; k <= antallFelt(); ++k)
-            ImportGrid->setItem(r, k, new QTableWidgetItem(m_kilde.rader[r][k]));
+    m_forhandsvisning->setRows(&m_kilde.rader, titler, 1);
     ImportGrid->setColumnWidth(0, 25);
     for (int n = 1; n <= antallFelt(); ++n) {
         const TData& d = m_kilde.felt[n];

@@ -21,7 +21,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
+class TextTableModel;
 
 class TFRM_Import : public TVeiviser {
     Q_OBJECT
@@ -43,7 +44,7 @@ public:
     const Elevimport::Forhandsvisning& Kilde() const { return m_kilde; }
 
     QPlainTextEdit* memSideVisFil = nullptr;
-    QTableWidget* ImportGrid = nullptr;
+    QTableView* ImportGrid = nullptr;
     // The box of entry n, nullptr for the entries that go with another's box.
     std::array<QCheckBox*, Elevimport::kAntallFelt + 1> CB{};
     QPushButton* Button1 = nullptr; // the update variant only
@@ -67,6 +68,7 @@ private:
     const bool m_utvidet;
     Malform m_malform = Malform::Bokmal;
     Elevimport::Forhandsvisning m_kilde;
+    TextTableModel* m_forhandsvisning = nullptr; // the preview of m_kilde's rows
 };
 
 // Registers the dialog with the main window's "Importer .." entry and its update variant with

@@ -5,6 +5,7 @@
 #include "core/upgrade/OppgraderSteg.h"
 #include "platform/db/BulkInsert.h"
 #include "platform/db/Database.h"
+#include "platform/db/WrittenRows.h"
 #include "schema/TemplateWriter.h"
 
 #include <QDir>
@@ -740,6 +741,7 @@ Resultat ImporterSkole(const QString& arbeidsmappe, int skoleId, Database& maal,
         Database kilde;
         kilde.open(kildeParametre(arbeidsmappe));
         Fusjon f(kilde, maal, skoleId, skriv);
+        WrittenRows skrevet;
         {
             // Detached before the statistics, which would take in every attached file.
             const Vedlegg vedlegg(maal, kildeParametre(arbeidsmappe).sqliteFile());
@@ -750,10 +752,11 @@ Resultat ImporterSkole(const QString& arbeidsmappe, int skoleId, Database& maal,
             Transaction t(maal);
             fusjoner(f, steg);
             f.ryddKart();
+            skrevet = rowsWritten(maal);
             t.commit();
         }
-        // A school's rows more: the planner should know them.
-        maal.updateStatistics();
+        // A school's rows more: the planner should know them where they change a plan.
+        updateStatistics(maal, skrevet);
         r.ok = true;
         r.nySkoleId = f.nySkoleId();
     } catch (const DbError& e) {

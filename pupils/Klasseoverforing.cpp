@@ -3,6 +3,7 @@
 #include "platform/db/BulkInsert.h"
 #include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
+#include "platform/db/WrittenRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -132,8 +133,9 @@ TKlasseresultat TKlasseoverforing::OverforKlasser() {
     SkrivHeimkunnskap();
     KopierLerere(flyttinger);
     m_db.exec(QStringLiteral("DROP TABLE Klassekart"));
+    const WrittenRows skrevet = rowsWritten(m_db);
     t.commit();
-    m_db.updateStatistics(); // a new year's rows: the planner should know them
+    updateStatistics(m_db, skrevet); // a new year's rows: the planner should know them
     return m_resultat;
 }
 

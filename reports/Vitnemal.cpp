@@ -712,12 +712,19 @@ void TRapp_074::lagVedlegg(ReportItem* vedlegg) {
     });
 }
 
-// The diploma number of the pupil being printed; assigned the first time a pupil's page is
-// laid out (also in preview and when the number is hidden), and the same on every later print.
+// The diploma number of the pupil being printed; assigned when the first page is laid out
+// (also in preview and when the number is hidden), to every pupil of the run at once in the
+// order the pages come, and the same on every later print.
 QString TRapp_074::vitnemalNr() {
     const int elevId = felt("ElevId").toInt();
     if (elevId < 1)
         return {};
+    if (m_nummer.isEmpty()) {
+        QVector<int> ider;
+        for (int r = 0; r < m_elever->rowCount(); ++r)
+            ider << m_elever->valueAt(r, QStringLiteral("ElevId")).toInt();
+        m_nummer = TildelVitnemalNumre(DM_Skjema->dbData, ider, BrukerTilgang.SkoleId);
+    }
     auto nr = m_nummer.constFind(elevId);
     if (nr == m_nummer.constEnd())
         nr = m_nummer.insert(elevId,

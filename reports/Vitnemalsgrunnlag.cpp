@@ -1,9 +1,11 @@
 #include "reports/Vitnemalsgrunnlag.h"
 
 #include "core/shared/Logg.h"
+#include "platform/db/BulkUpdate.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Malform.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -133,6 +135,68 @@ qint64 TildelVitnemalNr(Database& db, int elevId, int skoleId) {
     const qint64 nummer =
         db.scalar(QStringLiteral("SELECT VitnemalNr FROM Elev WHERE Id = ?"), {elevId})
             .toLongLong();
+    t.commit();
+    return nummer;
+}
+
+namespace {
+
+// The stored numbers of the pupils (0 for none); a pupil the database does not have is left out.
+QHash<int, qint64> lesVitnemalNumre(Database& db, const QVector<int>& elevIder) {
+    constexpr int kPerSetning = 500;
+    QHash<int, qint64> nummer;
+    for (qsizetype fra = 0; fra < elevIder.size(); fra += kPerSetning) {
+        const QVector<int> del = elevIder.mid(fra, kPerSetning);
+        QVariantList verdier;
+        for (int id : del)
+            verdier << id;
+        QStringList merker(del.size(), QStringLiteral("?"));
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Id, VitnemalNr FROM Elev WHERE Id IN (%1)")
+                                  .arg(merker.join(u',')),
+                              verdier);
+        while (q.next())
+            nummer.insert(q.value(0).toInt(), q.value(1).toLongLong());
+    }
+    return nummer;
+}
+
+// The pupils of `elevIder` the database has without a number, each once, in print order.
+QVector<int> utenNummer(const QVector<int>& elevIder, const QHash<int, qint64>& nummer) {
+    QVector<int> mangler;
+    QSet<int> sett;
+    for (int id : elevIder) {
+        const auto nr = nummer.constFind(id);
+        if (nr != nummer.constEnd() && *nr < 1 && !sett.contains(id)) {
+            sett.insert(id);
+            mangler << id;
+        }
+    }
+    return mangler;
+}
+
+} // namespace
+
+QHash<int, qint64> TildelVitnemalNumre(Database& db, const QVector<int>& elevIder, int skoleId) {
+    QHash<int, qint64> nummer = lesVitnemalNumre(db, elevIder);
+    if (utenNummer(elevIder, nummer).isEmpty())
+        return nummer;
+    Transaction t(db);
+    // The school's row written as in TildelVitnemalNr: a second workstation waits, and what it
+    // numbered before is read again below.
+    // unchecked: writes the row unchanged: serialises numbering, no value changes
+    db.exec(QStringLiteral("UPDATE Skole SET SkoleAr = SkoleAr WHERE Id = ?"), {skoleId});
+    nummer = lesVitnemalNumre(db, elevIder);
+    qint64 hoyeste =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(VitnemalNr), 0) FROM Elev WHERE SkoleId = ?"),
+                  {skoleId})
+            .toLongLong();
+    BulkUpdate nye(db, QStringLiteral("Elev"));
+    for (int id : utenNummer(elevIder, nummer)) {
+        nummer[id] = ++hoyeste;
+        // unchecked: hands out free numbers inside the transaction that read the highest
+        nye.add(id, {QStringLiteral("VitnemalNr")}, {hoyeste});
+    }
+    nye.flush();
     t.commit();
     return nummer;
 }

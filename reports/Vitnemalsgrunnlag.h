@@ -37,6 +37,11 @@ QString Vitnemalnummertekst(const QString& orgNr, const QString& skoleAr, qint64
 // plus one (1 when the school has none), stored at once in its own transaction; a stored number
 // is never changed. Two workstations numbering at the same moment wait for each other.
 qint64 TildelVitnemalNr(Database& db, int elevId, int skoleId);
+// The same for the pupils of a whole print run at once, `elevIder` in print order: the numbers
+// given are those TildelVitnemalNr would give pupil by pupil in that order, written in one
+// transaction and (for a class) one statement. Pupil id -> number; a pupil the database does not
+// have gets none (0). A run whose pupils all have numbers writes nothing.
+QHash<int, qint64> TildelVitnemalNumre(Database& db, const QVector<int>& elevIder, int skoleId);
 
 // What the grade table is made for.
 struct Karakterkontekst {

@@ -64,6 +64,10 @@ QStringList SqlDialect::tables(Database& db) const {
     return names;
 }
 
+QStringList SqlDialect::statisticsAfterWrite(Database& db, const QHash<QString, qint64>&) const {
+    return statisticsStatements(tables(db));
+}
+
 QString SqlDialect::columnDefinition(const FieldDef& field) const {
     return field.name + u' ' + columnType(field);
 }

@@ -8,6 +8,7 @@
 #include "platform/db/ServerKind.h"
 #include "platform/db/TableDef.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,13 @@ public:
     // upgrade or packing), so a query does not walk a big index by luck. `tables`: the
     // database's own tables (`tables()`), for an engine that names them.
     virtual QStringList statisticsStatements(const QStringList& tables) const = 0;
+    // The rows the transaction under way has inserted, updated or deleted, per table, where the
+    // engine counts them; empty elsewhere.
+    virtual QHash<QString, qint64> rowsWrittenInTransaction(Database&) const { return {}; }
+    // The same after a commit that wrote `written` (from rowsWrittenInTransaction): by default
+    // those of the whole database.
+    virtual QStringList statisticsAfterWrite(Database& db,
+                                             const QHash<QString, qint64>& written) const;
     virtual QString beginStatement() const { return QStringLiteral("BEGIN"); }
     // True when a failed statement spoils the whole transaction (until a rollback to a savepoint
     // taken before it): a COMMIT then stores nothing.

@@ -2,9 +2,12 @@
 #include "platform/db/Dialect.h"
 
 #include <QAtomicInt>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -157,6 +160,42 @@ public:
         if (own.isEmpty())
             return {};
         return {QStringLiteral("ANALYZE ") + own.join(QStringLiteral(", "))};
+    }
+    QHash<QString, qint64> rowsWrittenInTransaction(Database& db) const override {
+        QHash<QString, qint64> written;
+        QSqlQuery q = db.exec(QStringLiteral(
+            "SELECT relname, n_tup_ins + n_tup_upd + n_tup_del FROM pg_stat_xact_user_tables "
+            "WHERE schemaname = current_schema() AND n_tup_ins + n_tup_upd + n_tup_del > 0"));
+        while (q.next())
+            written.insert(q.value(0).toString(), q.value(1).toLongLong());
+        return written;
+    }
+    // A table whose statistics the write left stale by the server's own measure: the
+    // autovacuum daemon analyses a table once the rows changed since the last analysis pass
+    // 50 + 10 % of the rows it knew of, but up to a minute later, while the user's next screen
+    // asks at once. Below that the figures it has are good enough, and a table of millions of
+    // rows is not sampled again for a few thousand. (The tables written before are left to it.)
+    QStringList statisticsAfterWrite(Database& db,
+                                     const QHash<QString, qint64>& written) const override {
+        constexpr qint64 kBaseRows = 50;
+        constexpr double kShare = 0.1;
+        const QStringList own = tables(db);
+        QStringList stale;
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            if (!own.contains(it.key()) || !isValidName(it.key()))
+                continue;
+            const double known =
+                db.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = "
+                                         "to_regclass(quote_ident(?))"),
+                          {it.key()})
+                    .toDouble();
+            if (it.value() >= kBaseRows + kShare * std::max(known, 0.0))
+                stale << it.key();
+        }
+        if (stale.isEmpty())
+            return {};
+        stale.sort();
+        return {QStringLiteral("ANALYZE ") + stale.join(QStringLiteral(", "))};
     }
     QStringList packStatements(const QString& table) const override {
         return {QStringLiteral("VACUUM FULL %1").arg(table),

@@ -393,6 +393,12 @@ void TestEksport::personalOgFoto() {
                                "(?, ?, ?, 1)"),
                 {kAr, klasse, lerer});
     TFRM_Eksport f;
+    // The dialog opens with the pupil page only; another page is built and read when shown.
+    QVERIFY(!f.chkVisPersonaleSluttet && !f.cboBildenavn && !f.StringGrid1);
+    QCOMPARE(f.dxMemGrid.rowCount(), 0);
+    QCOMPARE(f.sqlEksportFotofirmaData.rowCount(), 0);
+    f.Sider->setCurrentIndex(1);
+    QCOMPARE(f.AktivtGrid(), f.DBGEksportPersonalDataView);
     Dataset& p = f.dxMemGrid;
     QVERIFY(p.locate(QStringLiteral("Etternavn"), QStringLiteral("Berg")));
     QCOMPARE(p.text(QStringLiteral("Fodselsnr")), QStringLiteral("03028054321"));
@@ -405,6 +411,7 @@ void TestEksport::personalOgFoto() {
     QVERIFY(f.dxMemGrid.locate(QStringLiteral("Etternavn"), QStringLiteral("Borte")));
 
     // Photo names follow the scheme and type; the pupil who left is not there.
+    f.Sider->setCurrentIndex(2);
     Dataset& foto = f.sqlEksportFotofirmaData;
     QCOMPARE(foto.rowCount(), 2);
     QCOMPARE(foto.valueAt(0, QStringLiteral("Bildenavn")).toString(),
@@ -465,6 +472,12 @@ void TestEksport::nynorsk() {
     QVERIFY(FinnHeaderTekst(*g).startsWith(QStringLiteral("Skoleår;Klassenavn;Nummer;Etternavn;")));
     QVERIFY(FinnHeaderTekst(*g).contains(QStringLiteral(";FriTekst1;")));
     QCOMPARE(f.chkNavn->text(), QStringLiteral("Slå saman namn"));
+    // A page built later takes the written form in use.
+    f.Sider->setCurrentIndex(2);
+    QCOMPARE(f.cboBildenavn->itemText(0), QStringLiteral("Fornamn Etternamn"));
+    QCOMPARE(f.Sider->tabText(2), QStringLiteral("Fotofirma"));
+    f.Sider->setCurrentIndex(3);
+    QCOMPARE(f.StringGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Namn"));
 }
 
 void TestEksport::meny() {

@@ -1106,7 +1106,7 @@ void TestElevimport::veiviser() {
     f.F_ImportFil->setText(ReferenceFile::path(kKlasseliste));
     f.B_Neste->click();
     QCOMPARE(f.Kilde().rader.size(), 4);
-    QCOMPARE(f.ImportGrid->item(3, 5)->text(), QStringLiteral("Sæther"));
+    QCOMPARE(f.ImportGrid->model()->index(3, 5).data().toString(), QStringLiteral("Sæther"));
     QVERIFY(f.CB[18]->isChecked() && !f.CB[16]->isEnabled() && f.ImportGrid->isColumnHidden(16));
     // With the upper-case extension it is taken for a text file.
     f.B_Forrige->click();
@@ -1120,8 +1120,8 @@ void TestElevimport::veiviser() {
     f.B_Neste->click();
     QCOMPARE(f.Notebook1->currentIndex(), 2);
     QCOMPARE(f.B_Neste->text(), QStringLiteral("Fullfør"));
-    QCOMPARE(f.ImportGrid->rowCount(), 5);
-    QCOMPARE(f.ImportGrid->item(0, 6)->text(), QStringLiteral("Åse"));
+    QCOMPARE(f.ImportGrid->model()->rowCount(), 5);
+    QCOMPARE(f.ImportGrid->model()->index(0, 6).data().toString(), QStringLiteral("Åse"));
     QVERIFY(f.CB[9]->isChecked() && f.CB[9]->isEnabled() && !f.ImportGrid->isColumnHidden(9));
     QVERIFY(!f.CB[16]->isChecked() && !f.CB[16]->isEnabled() && f.ImportGrid->isColumnHidden(16));
 

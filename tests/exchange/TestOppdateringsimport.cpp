@@ -187,7 +187,7 @@ void TestOppdateringsimport::veiviser() {
     QCOMPARE(f.objectName(), QStringLiteral("FRM_ImportUtvidet"));
     QCOMPARE(f.lblSideStartTittel->text(), QStringLiteral("Hente inn elevdata fra diskett"));
     QVERIFY(!f.CB[51]);
-    QCOMPARE(f.ImportGrid->columnCount(), 44);
+    QCOMPARE(f.ImportGrid->model()->columnCount(), 44);
 
     f.Button1->click();
     QCOMPARE(svar.meldinger(), QStringList{"Tabellen ImportFreg finnes allerede."});

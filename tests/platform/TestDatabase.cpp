@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "platform/db/BulkUpdate.h"
 #include "platform/db/ColumnTools.h"
+#include "platform/db/WrittenRows.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -436,6 +437,79 @@ void TestDatabase::statisticsOfOwnTablesOnly() {
              QStringList{"ANALYZE person"});
     QTRY_VERIFY(analysert("pg_stat_user_tables", "person").isValid());
     QCOMPARE(analysert("pg_stat_sys_tables", "pg_class"), katalogFor);
+}
+
+void TestDatabase::statisticsOfWrittenTables_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("tabell");
+    QTest::addColumn<QString>("skriving");
+    QTest::addColumn<int>("rader");
+    QTest::addColumn<bool>("analyseres");
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("få nye rader i en kjent tabell") << "Person"
+                                              << "INSERT" << 20 << false;
+        rad("mange nye rader") << "Person"
+                               << "INSERT" << 200 << true;
+        rad("mange endrede rader") << "Person"
+                                   << "UPDATE" << 200 << true;
+        rad("mange slettede rader") << "Person"
+                                    << "DELETE" << 200 << true;
+        rad("tabell uten statistikk") << "Gruppe"
+                                      << "INSERT" << 60 << true;
+        rad("ingenting skrevet") << "Person"
+                                 << "INSERT" << 0 << false;
+    });
+}
+
+// After a long write the planner's statistics are refreshed on PostgreSQL only for the tables
+// the write changed by enough rows to alter a plan (a few rows more in a table of millions do
+// not pay for sampling it again); SQLite's bounded analysis of the whole file runs as before.
+void TestDatabase::statisticsOfWrittenTables() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, tabell);
+    QFETCH(QString, skriving);
+    QFETCH(int, rader);
+    QFETCH(bool, analyseres);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    const auto fyll = [&](const QString& navn, int antall) {
+        QVector<QVariantList> nye;
+        for (int i = 0; i < antall; ++i)
+            nye << QVariantList{QStringLiteral("N%1").arg(i)};
+        db.execMany(QStringLiteral("INSERT INTO %1 (Navn) VALUES (?)").arg(navn), nye);
+    };
+    TableDef gruppe = personTable();
+    gruppe.name = QStringLiteral("Gruppe");
+    db.createTable(personTable());
+    db.createTable(gruppe);
+    fyll(QStringLiteral("Person"), 1000);
+    db.exec(engine == ServerKind::Remote ? QStringLiteral("ANALYZE Person")
+                                         : QStringLiteral("ANALYZE"));
+
+    Transaction t(db);
+    if (skriving == u"INSERT")
+        fyll(tabell, rader);
+    else if (skriving == u"UPDATE")
+        db.exec(QStringLiteral("UPDATE %1 SET Merknad = 'x' WHERE Id <= ?").arg(tabell), {rader});
+    else
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE Id <= ?").arg(tabell), {rader});
+    const WrittenRows skrevet = rowsWritten(db);
+    t.commit();
+
+    QStringList kjort;
+    Database::setTraceHook([&](const QString& sql, qint64) { kjort << sql; });
+    const bool ok = updateStatistics(db, skrevet);
+    Database::setTraceHook({});
+    QVERIFY(ok);
+    const QStringList analyse = kjort.filter(QStringLiteral("ANALYZE"), Qt::CaseInsensitive);
+    if (engine == ServerKind::Local) {
+        QVERIFY(kjort.contains(QStringLiteral("PRAGMA analysis_limit = 1000")));
+        QCOMPARE(analyse, QStringList{"ANALYZE"});
+        return;
+    }
+    QCOMPARE(skrevet.value(tabell.toLower()), qint64(rader));
+    QCOMPARE(analyse, analyseres ? QStringList{QStringLiteral("ANALYZE ") + tabell.toLower()}
+                                 : QStringList{});
 }
 
 void TestDatabase::missingTableAndBadNames_data() {

@@ -30,6 +30,8 @@ private slots:
     void dropColumn();
     void statisticsOfOwnTablesOnly_data();
     void statisticsOfOwnTablesOnly();
+    void statisticsOfWrittenTables_data();
+    void statisticsOfWrittenTables();
     void missingTableAndBadNames_data();
     void missingTableAndBadNames();
     void missingDataFolder();

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -236,6 +237,62 @@ void TestVitnemal::diplomaNumbersAreAssignedOnceInSchoolOrder() {
     s.inn.db().exec(QStringLiteral("UPDATE Elev SET VitnemalNr = NULL"));
     QCOMPARE(TildelVitnemalNr(s.inn.db(), 9102, 1), 1);
     QCOMPARE(TildelVitnemalNr(s.inn.db(), 9102, 1), 1);
+}
+
+void TestVitnemal::diplomaNumbersOfARunAsPupilByPupil_data() {
+    QTest::addColumn<QString>("forut");
+    QTest::addColumn<QVector<int>>("ider");
+    QTest::newRow("after the school's highest, in print order")
+        << "" << QVector<int>{9102, 9104, 9101};
+    QTest::newRow("numbered kept, twice once, unknown none")
+        << "" << QVector<int>{9103, 9101, 8888, 9101, 9102};
+    QTest::newRow("a school without numbers starts at 1")
+        << "UPDATE Elev SET VitnemalNr = NULL" << QVector<int>{9101, 9103, 9102};
+    QTest::newRow("zero and below get a new one")
+        << "UPDATE Elev SET VitnemalNr = 0 - Id + 9102" << QVector<int>{9104, 9101, 9102, 9103};
+    QTest::newRow("all numbered") << "UPDATE Elev SET VitnemalNr = Id - 9000"
+                                  << QVector<int>{9101, 9102, 9103, 9104};
+}
+
+// The numbers a print run hands out at once are those the pupils got one by one, each in its
+// own transaction, in the order the pages came: the same returned and the same stored.
+void TestVitnemal::diplomaNumbersOfARunAsPupilByPupil() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH(QString, forut);
+    QFETCH(QVector<int>, ider);
+    Skole s(engine);
+    Database& db = s.inn.db();
+    if (!forut.isEmpty())
+        db.exec(forut);
+    const auto lagret = [&] {
+        QStringList rader;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Id, VitnemalNr FROM Elev ORDER BY Id"));
+        while (q.next())
+            rader << q.value(0).toString() + u'=' + q.value(1).toString();
+        return rader;
+    };
+    QHash<int, qint64> enOgEn;
+    QStringList enOgEnLagret;
+    {
+        Transaction t(db); // rolled back: the run at once starts from the same rows
+        for (int id : ider)
+            if (!enOgEn.contains(id))
+                enOgEn.insert(id, TildelVitnemalNr(db, id, 1));
+        enOgEnLagret = lagret();
+    }
+    QStringList skrevet;
+    Database::setTraceHook([&](const QString& sql, qint64) {
+        if (sql.startsWith(QStringLiteral("UPDATE Elev"), Qt::CaseInsensitive))
+            skrevet << sql;
+    });
+    QHash<int, qint64> samlet = TildelVitnemalNumre(db, ider, 1);
+    Database::setTraceHook({});
+    for (int id : ider) {
+        QCOMPARE(samlet.value(id), enOgEn.value(id));
+        QVERIFY(enOgEn.value(id) >= 1 || id == 8888);
+    }
+    QCOMPARE(lagret(), enOgEnLagret);
+    QCOMPARE(skrevet.size(), QTest::currentDataTag() == QByteArray("all numbered") ? 0 : 1);
 }
 
 void TestVitnemal::writtenFormFilterCountsEmptyAsSchools_data() {

@@ -10,6 +10,8 @@ private slots:
     void printedGrades_data();
     void printedGrades();
     void diplomaNumbersAreAssignedOnceInSchoolOrder();
+    void diplomaNumbersOfARunAsPupilByPupil_data();
+    void diplomaNumbersOfARunAsPupilByPupil();
     void writtenFormFilterCountsEmptyAsSchools_data();
     void writtenFormFilterCountsEmptyAsSchools();
     void remarkLinesMoveFooterAndAttachment();

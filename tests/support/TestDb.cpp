@@ -1,5 +1,6 @@
 #include "TestDb.h"
 
+#include "platform/db/Dialect.h"
 #include "schema/TemplateData.h"
 
 #include <QAtomicInt>
@@ -38,8 +39,8 @@ ConnectionParams pgParams(const QString& database) {
     return p;
 }
 
-// Runs one statement on the server's maintenance database.
-void adminExec(const QString& sql) {
+// Runs one statement on the server's maintenance database; true when it gave a row.
+bool adminExec(const QString& sql) {
     const QString name = QStringLiteral("skole-test-admin");
     {
         QSqlDatabase admin = QSqlDatabase::contains(name)
@@ -56,6 +57,7 @@ void adminExec(const QString& sql) {
         QSqlQuery q(admin);
         if (!q.exec(sql))
             qFatal("PostgreSQL: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return q.next();
     }
 }
 
@@ -163,6 +165,20 @@ Scratch::Scratch(const QString& sqliteFile) : m_db(std::make_unique<Database>())
         qFatal("Finner ikke databasen %s", qPrintable(sqliteFile));
     QFile::setPermissions(m_params.sqliteFile(), QFile::ReadOwner | QFile::WriteOwner);
     m_db->open(m_params);
+}
+
+Scratch::Scratch(const ServerCopy& source) : m_db(std::make_unique<Database>()) {
+    m_pgName = newPgName();
+    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgName, source.database));
+    m_params = pgParams(m_pgName);
+    m_db->open(m_params);
+}
+
+bool serverHasDatabase(const QString& name) {
+    if (!postgresConfigured())
+        return false;
+    SqlDialect::requireValidName(name);
+    return adminExec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name));
 }
 
 Scratch::~Scratch() {

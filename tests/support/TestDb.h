@@ -34,6 +34,11 @@ public:
     explicit Scratch(ServerKind kind, Content content = Content::Empty);
     // A copy of the SQLite database `sqliteFile` (the benches' generated municipality).
     explicit Scratch(const QString& sqliteFile);
+    // A copy of the server's database `database` (PostgreSQL's generated municipality).
+    struct ServerCopy {
+        QString database;
+    };
+    explicit Scratch(const ServerCopy& source);
     ~Scratch();
 
     Database& db() { return *m_db; }
@@ -50,6 +55,8 @@ private:
 
 // The template database written by the build.
 QString templateFile();
+// Whether the PostgreSQL server of the tests has a database of that name.
+bool serverHasDatabase(const QString& name);
 
 // One text per row of `sql`: the columns joined by "|", dates as yyyy-mm-dd, null as "".
 QStringList rowTexts(Database& db, const QString& sql, const QVariantList& values = {});

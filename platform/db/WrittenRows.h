@@ -1,0 +1,26 @@
+#pragma once
+
+// The planner's statistics after a long write (an import, a rollover, a merge): refreshed only
+// for the tables the write changed enough to alter a plan, where the engine counts what a
+// transaction wrote (PostgreSQL); SQLite's bounded analysis of the whole file is cheap and
+// runs as before.
+//
+//     Transaction t(db);
+//     ...
+//     const WrittenRows skrevet = rowsWritten(db);
+//     t.commit();
+//     updateStatistics(db, skrevet);
+
+#include <QHash>
+#include <QString>
+
+class Database;
+
+// Rows inserted, updated or deleted per table (named as the engine stores the name).
+using WrittenRows = QHash<QString, qint64>;
+
+// What the transaction under way has written so far; empty where the engine does not count it.
+WrittenRows rowsWritten(Database& db);
+// After the commit: refreshes the statistics the write made stale. A failure here is not the
+// write's: false, and the planner keeps the figures it had.
+bool updateStatistics(Database& db, const WrittenRows& written) noexcept;

@@ -685,6 +685,9 @@ void TFRM_System::settOppBrukere() {
     Passordkolonne::settOpp(sqlBrukere);
     // Only a user with the System right changes what a System account logs on with.
     sqlBrukere.setBeforePost(Brukervern::sjekkLagring);
+    sqlBrukere.setBeforeDelete([](Dataset& ds) {
+        Brukervern::sjekkSletting(*ds.database(), ds.value(QStringLiteral("Id")));
+    });
 }
 
 void TFRM_System::K_Ny_BrukerClick() {
@@ -715,6 +718,13 @@ void TFRM_System::K_Slett_BrukerClick() {
 
 void TFRM_System::SlettBrukere() {
     const Malform m = GjeldendeMalform();
+    // Oneself, or a System account one may not remove, is refused before the question.
+    const QString hindring =
+        Brukervern::slettehindring(DM_Skjema->dbData, sqlBrukere.value(QStringLiteral("Id")));
+    if (!hindring.isEmpty()) {
+        vis(hindring);
+        return;
+    }
     const QString navn = (sqlBrukere.text(QStringLiteral("Fornavn")) + u' ' +
                           sqlBrukere.text(QStringLiteral("Etternavn")))
                              .trimmed();

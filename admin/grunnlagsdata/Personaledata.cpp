@@ -1,5 +1,6 @@
 #include "admin/grunnlagsdata/Personaledata.h"
 
+#include "core/shared/Brukervern.h"
 #include "platform/db/Database.h"
 
 namespace Personaledata {
@@ -13,6 +14,8 @@ void leggTil(Database& db, int skoleId) {
 void slett(Database& db, const QVariant& id, const QVector<ColumnValue>& lest, int skoleId) {
     // The teacher rows and the staff row go together or not at all.
     Transaction t(db);
+    // Read again inside the transaction: the last System account stays.
+    Brukervern::sjekkSletting(db, id);
     deleteOrRefuse(db, QStringLiteral("Lerer"), QStringLiteral("Id"), id, lest);
     // unchecked: the teacher rows of the staff member just deleted, in the same transaction
     for (const char* tabell : {"LererAr", "KontaktLerer"})

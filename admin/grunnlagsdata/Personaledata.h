@@ -18,6 +18,7 @@ void leggTil(Database& db, int skoleId);
 // Deletes the staff member `id` with his or her subject-teacher (LererAr) and contact-teacher
 // (KontaktLerer) rows of the school `skoleId`, all or nothing; only while the staff row still
 // holds `lest`, what the user saw when he confirmed, else rowChangedError() with nothing deleted.
+// A row the user may not delete (Brukervern) is refused with nothing deleted.
 void slett(Database& db, const QVariant& id, const QVector<ColumnValue>& lest, int skoleId);
 
 } // namespace Personaledata

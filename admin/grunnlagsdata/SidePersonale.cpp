@@ -7,6 +7,7 @@
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedvalg.h"
+#include "core/shared/Brukervern.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Skjema.h"
@@ -421,11 +422,11 @@ void TSidePersonale::K_Slett_LererClick() {
 
 void TSidePersonale::SlettPersonale() {
     Dataset& ds = *lerer();
-    // Deleting one's own row would lock the user out of the program.
-    if (ds.value(QStringLiteral("Id")).toInt() == BrukerTilgang.BrukerId) {
-        VisMeldingBoks(iMalform(GjeldendeMalform(), "Du kan ikke slette deg selv!",
-                                "Du kan ikkje slette deg sjølv!"),
-                       ProgNavn, mbAdvarsel);
+    // One's own row, or a System account one may not remove, is refused before the question.
+    const QString hindring =
+        Brukervern::slettehindring(DM_Skjema->dbData, ds.value(QStringLiteral("Id")));
+    if (!hindring.isEmpty()) {
+        VisMeldingBoks(hindring, ProgNavn, mbAdvarsel);
         return;
     }
     const QString navn =

@@ -6,28 +6,101 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace {
 
+const QString kId = QStringLiteral("Id");
 const QString kSystem = QStringLiteral("System");
 const QString kSluttet = QStringLiteral("Sluttet");
+const QString kSkrivebeskytt = QStringLiteral("Skrivebeskytt");
+const QString kSkoleId = QStringLiteral("SkoleId");
+const QString kBrukernavn = QStringLiteral("Brukernavn");
+
+// The rights a holder of the System right may only lose to another holder of it.
+const char* const kRettigheter[] = {
+    "Utskrifter",     "Karakter",          "Eksamen",        "FronterVis",
+    "Grunnlagsdata",  "Oppsett",           "Personale",      "GrunnlagsdataRediger",
+    "FagEgenRediger", "FagAlleVis",        "FagAlleRediger", "KlasseEgenRediger",
+    "KlasseAlleVis",  "KlasseAlleRediger",
+};
+
+// A row (alias `%1`) of a holder of the System right who can log on: not left, a user name and
+// a password.
+const char* const kAktivSystembruker =
+    "%1System = TRUE AND COALESCE(%1Sluttet, FALSE) = FALSE AND COALESCE(TRIM(%1Brukernavn), "
+    "'') <> '' AND (COALESCE(%1PassordHash, '') <> '' OR COALESCE(%1Passord, '') <> '')";
+
+QString aktivSystembruker(const char* alias) {
+    return QString::fromUtf8(kAktivSystembruker).arg(QString::fromUtf8(alias));
+}
+
+// The stored staff row the rules look at.
+struct Konto {
+    bool finnes = false;
+    int skoleId = 0;
+    bool system = false;
+    bool aktivSystembruker = false;
+};
+
+Konto lesKonto(Database& db, const QVariant& id) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT SkoleId, COALESCE(System, FALSE), CASE WHEN %1 "
+                                         "THEN 1 ELSE 0 END FROM Lerer WHERE Id = ?")
+                              .arg(aktivSystembruker("")),
+                          {id});
+    if (!q.next())
+        return {};
+    return {true, q.value(0).toInt(), q.value(1).toBool(), q.value(2).toInt() == 1};
+}
+
+// Whether every school the row `id` of school `skoleId` logs on to (all of them for a user of
+// all schools) keeps another holder of the System right who can log on.
+bool annenSystembruker(Database& db, const QVariant& id, int skoleId) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Skole s WHERE (? = 0 OR s.Id = ?) AND "
+                                    "NOT EXISTS (SELECT 1 FROM Lerer l WHERE l.Id <> ? AND %1 "
+                                    "AND l.SkoleId IN (s.Id, 0))")
+                         .arg(aktivSystembruker("l.")),
+                     {skoleId, skoleId, id})
+               .toInt() == 0;
+}
+
+QString tekst(const char* bokmal, const char* nynorsk) {
+    return iMalform(GjeldendeMalform(), bokmal, nynorsk);
+}
 
 bool endret(const Dataset& ds, const QString& felt) {
     return ds.hasField(felt) && ds.value(felt).toString() != ds.oldValue(felt).toString();
+}
+
+bool krysset(const Dataset& ds, const QString& felt) {
+    return ds.hasField(felt) && ds.asBool(felt) && !ds.oldValue(felt).toBool();
+}
+
+bool fjernet(const Dataset& ds, const QString& felt) {
+    return ds.hasField(felt) && !ds.asBool(felt) && ds.oldValue(felt).toBool();
 }
 
 bool harSystem(const Dataset& ds) {
     return ds.hasField(kSystem) && (ds.oldValue(kSystem).toBool() || ds.asBool(kSystem));
 }
 
+bool nyRad(const Dataset& ds) {
+    return ds.state() == Dataset::State::Insert;
+}
+
 // Puts `felt` back to what the row held before the edit and refuses the post.
-[[noreturn]] void avvis(Dataset& ds, const QStringList& felt, const char* bokmal,
-                        const char* nynorsk) {
+[[noreturn]] void avvis(Dataset& ds, const QStringList& felt, const QString& hvorfor) {
     for (const QString& f : felt)
         if (ds.hasField(f))
             ds.setValue(f, ds.oldValue(f));
-    throw DbError(iMalform(GjeldendeMalform(), bokmal, nynorsk), DbError::Kind::Validation);
+    throw DbError(hvorfor, DbError::Kind::Validation);
+}
+
+[[noreturn]] void avvis(Dataset& ds, const QStringList& felt, const char* bokmal,
+                        const char* nynorsk) {
+    avvis(ds, felt, tekst(bokmal, nynorsk));
 }
 
 void sjekkSystemrett(Dataset& ds) {
@@ -39,8 +112,8 @@ void sjekkSystemrett(Dataset& ds) {
 
 void sjekkPalogging(Dataset& ds) {
     // The shown password column follows the hash: it is put back with it.
-    const QStringList felt{QStringLiteral("Brukernavn"), QStringLiteral("Passord"),
-                           QStringLiteral("PassordHash"), QStringLiteral("PassordVist")};
+    const QStringList felt{kBrukernavn, QStringLiteral("Passord"), QStringLiteral("PassordHash"),
+                           QStringLiteral("PassordVist")};
     if (Brukervern::kanEndrePalogging(ds) ||
         std::none_of(felt.cbegin(), felt.cend(), [&](const QString& f) { return endret(ds, f); }))
         return;
@@ -51,31 +124,82 @@ void sjekkPalogging(Dataset& ds) {
           "System-tilgang.");
 }
 
-// Whether another holder of the System right who has not left can log on to the school of
-// the current row.
-bool annenSystembruker(const Dataset& ds) {
-    if (!ds.database())
-        return true;
-    return ds.database()
-               ->scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE System = TRUE AND "
-                                       "COALESCE(Sluttet, FALSE) = FALSE AND Id <> ? AND "
-                                       "SkoleId IN (?, 0)"),
-                        {ds.value(QStringLiteral("Id")), ds.value(QStringLiteral("SkoleId"))})
-               .toInt() > 0;
+// A System account is disabled, restricted or moved only by a holder of the right.
+void sjekkSystemkonto(Dataset& ds, const Konto& konto) {
+    if (BrukerTilgang.System || !konto.system)
+        return;
+    QStringList rettigheter;
+    for (const char* rett : kRettigheter)
+        rettigheter << QString::fromUtf8(rett);
+    const bool begrenset = krysset(ds, kSluttet) || krysset(ds, kSkrivebeskytt) ||
+                           endret(ds, kSkoleId) ||
+                           std::any_of(rettigheter.cbegin(), rettigheter.cend(),
+                                       [&](const QString& f) { return fjernet(ds, f); });
+    if (!begrenset)
+        return;
+    avvis(ds, rettigheter + QStringList{kSluttet, kSkrivebeskytt, kSkoleId},
+          "Bare brukere med System-tilgang kan begrense, sperre eller flytte en bruker med "
+          "System-tilgang.",
+          "Berre brukarar med System-tilgang kan avgrense, sperre eller flytte ein brukar med "
+          "System-tilgang.");
 }
 
-void sjekkSluttet(Dataset& ds) {
-    if (!ds.hasField(kSluttet) || !ds.asBool(kSluttet) || ds.oldValue(kSluttet).toBool())
+void sjekkMisterSystem(Dataset& ds, const Konto& konto) {
+    if (!fjernet(ds, kSystem))
         return;
-    if (ds.value(QStringLiteral("Id")).toInt() == BrukerTilgang.BrukerId)
+    if (ds.value(kId).toInt() == BrukerTilgang.BrukerId)
+        avvis(ds, {kSystem}, "Du kan ikke ta fra deg selv System-tilgangen!",
+              "Du kan ikkje ta frå deg sjølv System-tilgangen!");
+    if (konto.aktivSystembruker && !annenSystembruker(*ds.database(), ds.value(kId), konto.skoleId))
+        avvis(ds, {kSystem},
+              "Brukeren er den siste med System-tilgang ved skolen og kan ikke miste den.",
+              "Brukaren er den siste med System-tilgang ved skulen og kan ikkje miste han.");
+}
+
+void sjekkSluttet(Dataset& ds, const Konto& konto) {
+    if (!krysset(ds, kSluttet))
+        return;
+    if (ds.value(kId).toInt() == BrukerTilgang.BrukerId)
         avvis(ds, {kSluttet}, "Du kan ikke markere deg selv som sluttet!",
               "Du kan ikkje markere deg sjølv som slutta!");
-    if (harSystem(ds) && !annenSystembruker(ds))
+    if (konto.aktivSystembruker && !annenSystembruker(*ds.database(), ds.value(kId), konto.skoleId))
         avvis(ds, {kSluttet},
               "Brukeren er den siste med System-tilgang ved skolen og kan ikke markeres som "
               "sluttet.",
               "Brukaren er den siste med System-tilgang ved skulen og kan ikkje markerast som "
               "slutta.");
+}
+
+// The logon takes the first row of a name at the school, then among the users of all schools:
+// a second row of the same name would be out of reach, or take the first one's place.
+void sjekkBrukernavn(Dataset& ds, const Konto& konto) {
+    const bool flyttet = endret(ds, kSkoleId);
+    if (!ds.hasField(kBrukernavn) || (!nyRad(ds) && !endret(ds, kBrukernavn) && !flyttet))
+        return;
+    QString lagret = ds.text(kBrukernavn);
+    while (lagret.endsWith(u' '))
+        lagret.chop(1);
+    const QString navn = lagret.trimmed();
+    if (navn.isEmpty())
+        return;
+    const int skole = ds.hasField(kSkoleId) ? ds.value(kSkoleId).toInt()
+                      : konto.finnes        ? konto.skoleId
+                                            : BrukerTilgang.SkoleId;
+    const QVariant id = nyRad(ds) || ds.value(kId).isNull() ? QVariant(-1) : ds.value(kId);
+    // A user of all schools meets the rows of every school.
+    QVariantList verdier{id, lagret, navn};
+    QString sql = QStringLiteral(
+        "SELECT COUNT(*) FROM Lerer WHERE Id <> ? AND (Brukernavn = ? OR Brukernavn = ?)");
+    if (skole != 0) {
+        sql += QStringLiteral(" AND SkoleId IN (?, 0)");
+        verdier << skole;
+    }
+    if (ds.database()->scalar(sql, verdier).toInt() == 0)
+        return;
+    avvis(ds, {kBrukernavn, kSkoleId},
+          tekst("Brukernavnet \"%1\" er allerede i bruk. Velg et annet brukernavn.",
+                "Brukarnamnet \"%1\" er allereie i bruk. Vel eit anna brukarnamn.")
+              .arg(navn));
 }
 
 } // namespace
@@ -85,11 +209,37 @@ namespace Brukervern {
 void sjekkLagring(Dataset& personale) {
     sjekkSystemrett(personale);
     sjekkPalogging(personale);
-    sjekkSluttet(personale);
+    if (!personale.database())
+        return;
+    const Konto konto =
+        nyRad(personale) ? Konto{} : lesKonto(*personale.database(), personale.value(kId));
+    sjekkSystemkonto(personale, konto);
+    sjekkMisterSystem(personale, konto);
+    sjekkSluttet(personale, konto);
+    sjekkBrukernavn(personale, konto);
 }
 
 bool kanEndrePalogging(const Dataset& personale) {
     return BrukerTilgang.System || !harSystem(personale);
+}
+
+QString slettehindring(Database& db, const QVariant& id) {
+    if (id.toInt() == BrukerTilgang.BrukerId)
+        return tekst("Du kan ikke slette deg selv!", "Du kan ikkje slette deg sjølv!");
+    const Konto konto = lesKonto(db, id);
+    if (konto.system && !BrukerTilgang.System)
+        return tekst("Bare brukere med System-tilgang kan slette en bruker med System-tilgang.",
+                     "Berre brukarar med System-tilgang kan slette ein brukar med System-tilgang.");
+    if (konto.aktivSystembruker && !annenSystembruker(db, id, konto.skoleId))
+        return tekst("Brukeren er den siste med System-tilgang ved skolen og kan ikke slettes.",
+                     "Brukaren er den siste med System-tilgang ved skulen og kan ikkje slettast.");
+    return {};
+}
+
+void sjekkSletting(Database& db, const QVariant& id) {
+    const QString hindring = slettehindring(db, id);
+    if (!hindring.isEmpty())
+        throw DbError(hindring, DbError::Kind::Validation);
 }
 
 } // namespace Brukervern

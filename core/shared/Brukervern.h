@@ -2,16 +2,28 @@
 
 // The rules that keep the user accounts (rows of Lerer) in the hands of those who may hold
 // them, checked before any list of staff rows writes one (the access page of the settings
-// dialog, the users page of the system dialog, the staff page):
+// dialog, the users page of the system dialog, the staff page) and before a staff row is
+// deleted:
 //  - only a user with the System right may give or take away the System right;
 //  - only a user with the System right may change the user name or the password of a row that
 //    holds the System right: anyone else could take that account over;
-//  - nobody may mark himself as left, nor the last active holder of the System right of a
-//    school (users of all schools count for every school): the logon refuses staff who have
-//    left, and nobody could reach the settings or the system dialog again.
+//  - only a user with the System right may delete, disable (Sluttet, Skrivebeskytt), restrict
+//    (untick a right) or move to another school a row that holds the System right;
+//  - nobody may take away his own System right, mark himself as left or delete himself;
+//  - the last holder of the System right who can log on (a user name and a password, not
+//    left) may not lose the right, be marked as left or be deleted: users of all schools count
+//    for every school, and a user of all schools is the last one for a school with no System
+//    user of its own. Nobody could reach the system dialog again;
+//  - a user name is held by one row only among a school's rows and the users of all schools,
+//    compared as the logon compares (the column's comparison, without regard to case or
+//    blanks around it): the logon takes the first row of a name and would shut the other out.
 // A refused write is put back to what is stored, fields not named by the rule stay as typed,
 // and DbError of kind Validation says why in the user's written form.
 
+#include <QString>
+#include <QVariant>
+
+class Database;
 class Dataset;
 
 namespace Brukervern {
@@ -20,5 +32,11 @@ namespace Brukervern {
 void sjekkLagring(Dataset& personale);
 // Whether the current user may set the user name or password of the current row.
 bool kanEndrePalogging(const Dataset& personale);
+
+// Why the current user may not delete the staff row `id`, in his written form; empty when he
+// may.
+QString slettehindring(Database& db, const QVariant& id);
+// The same as a refusal: DbError of kind Validation.
+void sjekkSletting(Database& db, const QVariant& id);
 
 } // namespace Brukervern

@@ -448,6 +448,20 @@ void TskjLogon::forhandsvelgSkole() {
 
 // ---- Logon --------------------------------------------------------------------------------
 
+QSqlQuery LesPaaloggingsrad(Database& db, int skoleId, const QString& brukernavn) {
+    // The school's own user decides when there is one; a user of all schools only otherwise.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Lerer WHERE SkoleId = ? AND Brukernavn = "
+                                         "? ORDER BY Id"),
+                          {skoleId, brukernavn});
+    if (q.next())
+        return q;
+    q = db.exec(
+        QStringLiteral("SELECT * FROM Lerer WHERE SkoleId = 0 AND Brukernavn = ? ORDER BY Id"),
+        {brukernavn});
+    q.next();
+    return q;
+}
+
 void TskjLogon::Logg_Inn() {
     const int indeks = cbSkole->currentIndex();
     if (indeks < 0 || cbSkole->currentText() != cbSkole->itemText(indeks)) {
@@ -492,17 +506,8 @@ void TskjLogon::Logg_Inn() {
 
 TskjLogon::Paalogging TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     Database& db = m_oppgrader->dbSystem;
-    // The school's own user decides when there is one; a user of all schools only otherwise.
-    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM Lerer WHERE SkoleId = ? AND Brukernavn = "
-                                         "? ORDER BY Id"),
-                          {skoleId, txtBrukernavn->text()});
-    *funnet = q.next();
-    if (!*funnet) {
-        q = db.exec(QStringLiteral("SELECT * FROM Lerer WHERE SkoleId = 0 AND Brukernavn = ? "
-                                   "ORDER BY Id"),
-                    {txtBrukernavn->text()});
-        *funnet = q.next();
-    }
+    QSqlQuery q = LesPaaloggingsrad(db, skoleId, txtBrukernavn->text());
+    *funnet = q.isValid();
     if (!*funnet)
         return Paalogging::Feil;
     const QSqlRecord r = q.record();

@@ -9,10 +9,12 @@
 #include "platform/ui/Malform.h"
 
 #include <QDialog>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <memory>
 
+class Database;
 class Heartbeat;
 class QCheckBox;
 class QComboBox;
@@ -27,6 +29,11 @@ class TFRM_OppgraderDb;
 
 // The heartbeat file of this client (started once the data folder is known).
 Heartbeat& KlientHjerteslag();
+
+// The staff row the logon reads for the user name `brukernavn` at school `skoleId`: the
+// school's own row of that name when there is one, else a user of all schools; positioned on
+// the row, or not valid when there is none.
+QSqlQuery LesPaaloggingsrad(Database& db, int skoleId, const QString& brukernavn);
 
 class TskjLogon : public QDialog {
     Q_OBJECT

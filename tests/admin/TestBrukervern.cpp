@@ -12,6 +12,8 @@
 #include "admin/oppsett/SideTilgang.h"
 #include "core/help/FRMPassord.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
+#include "core/startup/Logon.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/PasswordHash.h"
@@ -21,8 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 SKOLE_TEST(TestBrukervern);
 
@@ -35,6 +41,8 @@ const QString kNyttPassord = QStringLiteral("Ny-passord-7");
 const QString kNyttBrukernavn = QStringLiteral("overtatt");
 const char* const kAvvistPalogging = "Bare brukere med System-tilgang kan endre brukernavn og "
                                      "passord for brukere med System-tilgang.";
+const char* const kAvvistBegrensning = "Bare brukere med System-tilgang kan begrense, sperre "
+                                       "eller flytte en bruker med System-tilgang.";
 
 // The logged-on user (staff row 1, the template's administrator) with the rights of `rett`,
 // another teacher and another administrator of the school; `utenPassord` loses his password.
@@ -55,10 +63,12 @@ void forbered(Database& db, const QString& rett, const char* utenPassord) {
                 {QString::fromUtf8(utenPassord)});
 }
 
-// What a refusal must leave as it was: every account's log-on and state.
+// What a refusal must leave as it was: every account's log-on, state, school and main rights.
 QStringList kontoer(Database& db) {
-    return TestDb::rowTexts(db, QStringLiteral("SELECT Id, Brukernavn, Passord, PassordHash, "
-                                               "Sluttet, System FROM Lerer ORDER BY Id"));
+    return TestDb::rowTexts(
+        db, QStringLiteral("SELECT Id, SkoleId, Brukernavn, Passord, PassordHash, Sluttet, "
+                           "Skrivebeskytt, System, Oppsett, Personale, Grunnlagsdata FROM Lerer "
+                           "ORDER BY Id"));
 }
 
 QString felt(Database& db, const char* navn, const QString& etternavn) {
@@ -90,6 +100,14 @@ void skrivCelle(GridView* v, const char* felt, const QString& tekst) {
     else
         QTest::keyClicks(editor, tekst);
     QTest::keyClick(editor, Qt::Key_Return);
+    tilAnnenRad(v);
+}
+
+// Ticks or unticks the check cell `felt` of the current row with the space bar and leaves the
+// row.
+void kryss(GridView* v, const char* felt) {
+    v->setCurrentColumn(v->columnIndex(QString::fromUtf8(felt)));
+    QTest::keyClick(v->table(), Qt::Key_Space);
     tilAnnenRad(v);
 }
 
@@ -184,9 +202,7 @@ void TestBrukervern::skriving() {
             QCOMPARE(svar.meldinger(),
                      QStringList{rad == u"egen"
                                      ? QStringLiteral("Du kan ikke markere deg selv som sluttet!")
-                                     : QStringLiteral("Brukeren er den siste med System-tilgang "
-                                                      "ved skolen og kan ikke markeres som "
-                                                      "sluttet.")});
+                                     : QString::fromUtf8(kAvvistBegrensning)});
             QCOMPARE(kontoer(db), for_);
             QVERIFY(ds.locate(QStringLiteral("Etternavn"), etternavn));
             QVERIFY(!ds.asBool(QStringLiteral("Sluttet")));
@@ -283,4 +299,230 @@ void TestBrukervern::brukereAvAlleSkoler() {
         QCOMPARE(svar.meldinger(), QStringList{QString::fromUtf8(kAvvistPalogging)});
         QCOMPARE(kontoer(s.db()), for_);
     }
+}
+
+namespace {
+
+// The accounts of the table below. School 1: the logged-on administrator (staff row 1) with the
+// rights of `rett`, the teacher Berg and the administrator Sys; users of all schools: Sentral,
+// who holds System, and Felles. School 2 has no staff of its own: Sentral is its only System
+// user.
+void forbered(Database& db, const QString& rett) {
+    const bool system = rett == u"System";
+    const bool skolen = rett != u"Oppsett";
+    db.exec(QStringLiteral("UPDATE Lerer SET System = ?, Oppsett = TRUE, Grunnlagsdata = ?, "
+                           "Personale = ?, Sluttet = FALSE, Skrivebeskytt = FALSE WHERE Id = 1"),
+            {system, skolen, skolen});
+    const QString sql = QStringLiteral(
+        "INSERT INTO Lerer (Etternavn, Fornavn, SkoleId, Brukernavn, PassordHash, System, "
+        "Oppsett, Personale, Grunnlagsdata, Sluttet, Skrivebeskytt) VALUES (?, ?, ?, ?, ?, ?, ?, "
+        "?, TRUE, FALSE, FALSE)");
+    const auto konto = [&](const char* etternavn, int skole, bool sys, bool oppsett) {
+        const QString navn = QString::fromUtf8(etternavn);
+        db.exec(sql, {navn, QStringLiteral("Kari"), skole, navn.toLower(),
+                      PasswordHash::hash(navn + QStringLiteral("-123")), sys, oppsett, true});
+    };
+    konto("Berg", 1, false, true);
+    konto("Sys", 1, true, true);
+    konto("Sentral", 0, true, true);
+    konto("Felles", 0, false, false);
+    db.exec(QStringLiteral("INSERT INTO Skole (SkoleNavn, SkoleNavnNytt, SkoleAr, Malform) VALUES "
+                           "('Nordskogen', 'Nordskogen', '2010-2011', 'BM')"));
+}
+
+int lererId(Database& db, const QString& etternavn) {
+    return db.scalar(QStringLiteral("SELECT Id FROM Lerer WHERE Etternavn = ?"), {etternavn})
+        .toInt();
+}
+
+// Every System user is still found by the logon under his own name at every school he logs on
+// to, and nobody else is.
+void logonFinnerSystembrukerne(Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT l.Id, l.Brukernavn, s.Id FROM Lerer l JOIN Skole "
+                                         "s ON l.SkoleId IN (s.Id, 0) WHERE l.System = TRUE AND "
+                                         "COALESCE(l.Brukernavn, '') <> ''"));
+    int funnet = 0;
+    while (q.next()) {
+        const QString navn = q.value(1).toString();
+        for (const QString& skrevet : {navn, navn.toUpper()}) {
+            QSqlQuery rad = LesPaaloggingsrad(db, q.value(2).toInt(), skrevet);
+            QVERIFY2(rad.isValid(), qPrintable(skrevet));
+            QCOMPARE(rad.value(QStringLiteral("Id")).toInt(), q.value(0).toInt());
+        }
+        ++funnet;
+    }
+    QVERIFY(funnet >= 3);
+}
+
+const char* const kSisteSlettes =
+    "Brukeren er den siste med System-tilgang ved skolen og kan ikke slettes.";
+const char* const kSisteMister =
+    "Brukeren er den siste med System-tilgang ved skolen og kan ikke miste den.";
+
+} // namespace
+
+void TestBrukervern::systemkonto_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("rett");
+    QTest::addColumn<QString>("maate");
+    QTest::addColumn<QString>("avvist"); // the refusal; empty: written
+    // Ways a System account was shut out, each through the page a person uses, and the same
+    // ways on an ordinary account, which stay open.
+    struct Tilfelle {
+        const char* maate;
+        const char* medSystem;  // refusal for a System user
+        const char* utenSystem; // refusal for a user without System
+    };
+    const char* const brukt = "Brukernavnet \"%1\" er allerede i bruk. Velg et annet brukernavn.";
+    const Tilfelle tilfeller[] = {
+        {"personale: slett Sys", "",
+         "Bare brukere med System-tilgang kan slette en bruker med "
+         "System-tilgang."},
+        {"brukere: slett Sentral", kSisteSlettes,
+         "Bare brukere med System-tilgang kan slette en bruker med System-tilgang."},
+        {"personale: sluttet Sys", "", kAvvistBegrensning},
+        {"personale: flytt Sys", "", kAvvistBegrensning},
+        {"tilgang: skrivebeskytt Sys", "", kAvvistBegrensning},
+        {"tilgang: uten Oppsett Sys", "", kAvvistBegrensning},
+        {"tilgang: uten Personale Sys", "", kAvvistBegrensning},
+        {"tilgang: uten System egen", "Du kan ikke ta fra deg selv System-tilgangen!", nullptr},
+        {"brukere: uten System Sentral", kSisteMister,
+         "Bare brukere med System-tilgang kan endre System-tilgangen."},
+        {"tilgang: brukernavn Berg=SYS ", brukt, brukt},
+        {"tilgang: brukernavn egen=Sentral", brukt, brukt},
+        {"brukere: brukernavn Felles=sys", brukt, brukt},
+        {"personale: slett Berg", "", ""},
+        {"tilgang: uten Oppsett Berg", "", ""},
+        {"tilgang: brukernavn Berg=kari", "", ""},
+        {"brukere: brukernavn Felles=ny", "", ""},
+    };
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        for (const char* rett : {"System", "Oppsett", "Personale"})
+            for (const Tilfelle& t : tilfeller) {
+                const bool system = QString::fromUtf8(rett) == u"System";
+                const char* avvist = system ? t.medSystem : t.utenSystem;
+                if (!avvist) // the column is neither shown nor editable without the right
+                    continue;
+                rad(qPrintable(QStringLiteral("%1 / %2").arg(QString::fromUtf8(rett),
+                                                             QString::fromUtf8(t.maate))))
+                    << QString::fromUtf8(rett) << QString::fromUtf8(t.maate)
+                    << QString::fromUtf8(avvist);
+            }
+    });
+}
+
+// A System account is guarded as a whole, whatever rights the user holds and whichever page he
+// uses: a refusal is told before anything is written or asked, leaves every account as it was,
+// and the logon still finds every System user by his name.
+void TestBrukervern::systemkonto() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, rett);
+    QFETCH(QString, maate);
+    QFETCH(QString, avvist);
+    const QString side = maate.section(QStringLiteral(": "), 0, 0);
+    const QString handling = maate.section(QStringLiteral(": "), 1);
+    const QString hvem =
+        handling.section(u' ', -1, -1, QString::SectionSkipEmpty).section(u'=', 0, 0);
+    const QString etternavn = hvem == u"egen" ? QStringLiteral("Administrator") : hvem;
+    const QString nyttNavn = handling.section(u'=', 1);
+    const auto lag = [&](Database& db) { forbered(db, rett); };
+    Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
+
+    std::unique_ptr<Grunnlagsdata> g;
+    std::unique_ptr<Oppsett> o;
+    std::unique_ptr<Systemdialog> s;
+    Database* db = nullptr;
+    GridView* v = nullptr;
+    Dataset* ds = nullptr;
+    if (side == u"personale") {
+        g = std::make_unique<Grunnlagsdata>(engine, lag);
+        db = &g->inn.db();
+        g->skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Personale);
+        v = g->skjema->personale->DBG_PersonaleView;
+        ds = &DM_Skjema->TLerer;
+    } else if (side == u"tilgang") {
+        o = std::make_unique<Oppsett>(engine, lag);
+        db = &o->inn.db();
+        TSideTilgang& t = *o->skjema->tilgang;
+        const bool data = handling.contains(QStringLiteral("skrivebeskytt"));
+        t.SiderTilgang->setCurrentIndex(data ? 1 : 0);
+        t.SiderTilgangChange();
+        v = data ? t.DBG_TilgangDataView : t.DBG_TilgangSkjemaView;
+        ds = &t.sqlTilgang;
+    } else {
+        s = std::make_unique<Systemdialog>(engine, lag);
+        s->inn.hovedvindu(); // it tells a refused save
+        db = &s->db();
+        v = s->finn<GridView>("DBG_Brukere");
+        ds = &s->skjema->sqlBrukere;
+    }
+    const QStringList for_ = kontoer(*db);
+    const int id = lererId(*db, etternavn);
+    const int skole2 = db->scalar(QStringLiteral("SELECT MAX(Id) FROM Skole")).toInt();
+    QVERIFY(ds->locate(QStringLiteral("Id"), id));
+
+    if (handling.startsWith(QStringLiteral("slett"))) {
+        if (side == u"personale")
+            g->skjema->personale->K_Slett_Lerer->click();
+        else
+            s->finn<QToolButton>("K_Slett_Bruker")->click();
+    } else if (handling.startsWith(QStringLiteral("sluttet"))) {
+        kryss(v, "Sluttet");
+    } else if (handling.startsWith(QStringLiteral("skrivebeskytt"))) {
+        kryss(v, "Skrivebeskytt");
+    } else if (handling.startsWith(QStringLiteral("uten"))) {
+        kryss(v, qPrintable(handling.section(u' ', 1, 1)));
+    } else if (handling.startsWith(QStringLiteral("flytt"))) {
+        // No field shows the school: the row is moved as any program code would move it.
+        ds->edit();
+        ds->setValue(QStringLiteral("SkoleId"), skole2);
+        tilAnnenRad(v);
+    } else {
+        skrivCelle(v, "Brukernavn", nyttNavn);
+    }
+
+    const QStringList etter = kontoer(*db);
+    if (!avvist.isEmpty()) {
+        QCOMPARE(svar.meldinger(),
+                 QStringList{avvist.contains(QStringLiteral("%1")) ? avvist.arg(nyttNavn.trimmed())
+                                                                   : avvist});
+        QCOMPARE(etter, for_);
+        // The list shows what is stored again.
+        QVERIFY(ds->locate(QStringLiteral("Id"), id));
+        for (const char* felt : {"Brukernavn", "SkoleId", "System", "Oppsett", "Personale",
+                                 "Sluttet", "Skrivebeskytt"}) {
+            const QString f = QString::fromUtf8(felt);
+            if (!ds->hasField(f))
+                continue;
+            const QVariant lagret =
+                db->scalar(QStringLiteral("SELECT %1 FROM Lerer WHERE Id = ?").arg(f), {id});
+            if (f == u"Brukernavn" || f == u"SkoleId")
+                QCOMPARE(ds->text(f).trimmed(), lagret.toString().trimmed());
+            else
+                QCOMPARE(ds->asBool(f), lagret.toBool());
+        }
+        logonFinnerSystembrukerne(*db);
+        return;
+    }
+    // Written: the question of a delete was the only message.
+    QCOMPARE(svar.meldinger().size(), handling.startsWith(QStringLiteral("slett")) ? 1 : 0);
+    QVERIFY(etter != for_);
+    const auto lagret = [&](const char* felt) {
+        return db->scalar(
+            QStringLiteral("SELECT %1 FROM Lerer WHERE Id = ?").arg(QString::fromUtf8(felt)), {id});
+    };
+    if (handling.startsWith(QStringLiteral("slett")))
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE Id = ?"), {id}).toInt(), 0);
+    else if (handling.startsWith(QStringLiteral("sluttet")))
+        QVERIFY(lagret("Sluttet").toBool());
+    else if (handling.startsWith(QStringLiteral("skrivebeskytt")))
+        QVERIFY(lagret("Skrivebeskytt").toBool());
+    else if (handling.startsWith(QStringLiteral("uten")))
+        QVERIFY(!lagret(qPrintable(handling.section(u' ', 1, 1))).toBool());
+    else if (handling.startsWith(QStringLiteral("flytt")))
+        QCOMPARE(lagret("SkoleId").toInt(), skole2);
+    else
+        QCOMPARE(lagret("Brukernavn").toString().trimmed(), nyttNavn);
+    logonFinnerSystembrukerne(*db);
 }

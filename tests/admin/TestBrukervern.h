@@ -9,4 +9,6 @@ private slots:
     void skriving();
     void brukereAvAlleSkoler_data();
     void brukereAvAlleSkoler();
+    void systemkonto_data();
+    void systemkonto();
 };

@@ -690,18 +690,18 @@ void TestFRMOppsett::systemkolonne() {
         };
         const bool for_ = ds.asBool(QStringLiteral("System"));
         const bool karakter = lagret("Karakter");
+        // Nobody gives up his own System right.
+        const bool godtatt = system && navn;
         ds.edit();
         ds.setValue(QStringLiteral("System"), !for_);
         ds.setValue(QStringLiteral("Karakter"), true);
-        if (system) {
+        if (godtatt) {
             ds.post();
         } else {
             QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
             ds.cancel();
         }
-        QCOMPARE(lagret("System"), system ? !for_ : for_);
-        QCOMPARE(lagret("Karakter"), system || karakter);
-        if (system)
-            break; // giving up the own right is the last step
+        QCOMPARE(lagret("System"), godtatt ? !for_ : for_);
+        QCOMPARE(lagret("Karakter"), godtatt || karakter);
     }
 }

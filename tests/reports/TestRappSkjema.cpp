@@ -308,6 +308,7 @@ void TestRappSkjema::nameOrderAgreesEverywhere() {
             .avkrysning(QStringLiteral("chkKontaktlerer"), false)
             .avkrysning(QStringLiteral("chkAntallKjonn"), false)
             .bygg();
+    RegistrerRapporter();
     const auto skjema = Protokolltest::lag(QStringLiteral("TRapp_001"), valg);
     QCOMPARE(Protokolltest::tekster(Protokolltest::dump(skjema.get()), QStringLiteral("Navn")),
              forventet);

@@ -343,7 +343,7 @@ void TRapp_063::lesElever() {
                                     "%1AbbNr, %1.KundeNr AS %1Kundenr, %1.Født AS %1Fodt, "
                                     "%1.PersonNr AS %1PersonNr")
                          .arg(QString::fromUtf8(f));
-    // The order is the name as one lower-case text with "aa" read as "å", always.
+    // The order is the name read as "Sorter aa som å" asks, always.
     m_elever = lagSporring(QStringLiteral("sqlSFO"));
     m_elever->setSql(
         QStringLiteral(
@@ -355,9 +355,9 @@ void TRapp_063::lesElever() {
             "ElevAr.SFOKost AS SFOKost, ElevAr.SFOFirma AS SFOFirma%1 FROM ElevAr JOIN Elev ON "
             "Elev.Id = ElevAr.ElevId JOIN Klasse ON Klasse.Id = ElevAr.KlasseId LEFT JOIN "
             "Foresatt F1 ON F1.Id = Elev.Foresatt1Id LEFT JOIN Foresatt F2 ON F2.Id = "
-            "Elev.Foresatt2Id WHERE %2 ORDER BY replace(lower(rtrim(COALESCE(Elev.Etternavn, "
-            "'')) || COALESCE(Elev.Fornavn, '')), 'aa', 'å') COLLATE norsk, ElevAr.Id")
-            .arg(foresatte, vilkar.join(QStringLiteral(" AND "))),
+            "Elev.Foresatt2Id WHERE %2 ORDER BY %3, ElevAr.Id")
+            .arg(foresatte, vilkar.join(QStringLiteral(" AND ")),
+                 NorskNavnenokkel(QStringLiteral("Elev"))),
         verdier);
     LeggTilNavnefelt(*m_elever, Personnavn);
     m_elever->addCalculatedField(QStringLiteral("Fodselsnr"), [](const Dataset& ds, int rad) {

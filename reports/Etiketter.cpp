@@ -38,14 +38,6 @@ QString Etikettnavn(const QVariant& etternavn, const QVariant& fornavn, bool kun
     return forst + skille + sist;
 }
 
-// The lower-cased "etternavn,fornavn" with "aa" read as "å", whatever SorterNorsk says: the
-// number and post-number orders break their ties with it.
-QString NorskNavnenokkel(const QString& tabell) {
-    return QStringLiteral("replace(lower(rtrim(COALESCE(%1.Etternavn, '')) || ',' || "
-                          "COALESCE(%1.Fornavn, '')), 'aa', 'å') COLLATE norsk")
-        .arg(tabell);
-}
-
 // NULLs first on both engines (PostgreSQL would put them last).
 QString NullForst(const QString& uttrykk) {
     return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, %1").arg(uttrykk);
@@ -201,8 +193,8 @@ public:
             return;
         }
         // A column of a UNION carries no collation: Norwegian order is asked for by name.
-        QString orden = SorterNorsk ? QStringLiteral("u.NokkelNorsk COLLATE norsk")
-                                    : QStringLiteral("u.Nokkel COLLATE norsk");
+        QString orden =
+            Navnenokkel(QStringLiteral("u.NEtternavn"), QStringLiteral("u.NFornavn"), SorterNorsk);
         if (u.avkrysset(QStringLiteral("chkPostNr2")))
             orden = QStringLiteral("COALESCE(u.PostNr, ''), COALESCE(u.Sted, ''), ") + orden;
         Dataset* data = lagSporring(QStringLiteral("sql"));
@@ -256,14 +248,14 @@ private:
             vilkar << QStringLiteral("COALESCE(rtrim(F.Status), '') IN (?, ?)");
             verdier << QStringLiteral("") << QStringLiteral("aktiv"); // "" must not bind as NULL
         }
-        const QString nokkel =
-            QStringLiteral("COALESCE(rtrim(%1.Etternavn), '') || COALESCE(rtrim(%1.Fornavn), '')")
-                .arg(person);
+        const QString nokkel = QStringLiteral("COALESCE(rtrim(%1.Etternavn), '') AS NEtternavn, "
+                                              "COALESCE(rtrim(%1.Fornavn), '') AS NFornavn")
+                                   .arg(person);
         return QStringLiteral(
                    "SELECT DISTINCT rtrim(COALESCE(rtrim(%1.Fornavn), '') || ' ' || "
                    "COALESCE(rtrim(%1.Etternavn), '')) AS Navn, %2 AS Til, "
                    "rtrim(%3.Adresse) AS Adresse, rtrim(%3.PostNr) AS PostNr, P.Poststed AS Sted, "
-                   "%4 AS Nokkel, replace(lower(%4), 'aa', 'å') AS NokkelNorsk "
+                   "%4 "
                    "FROM %5 LEFT JOIN Poststed P ON P.Postnr = %3.PostNr WHERE %6")
             .arg(person,
                  adresse == Foresattadresse::ForesatteTil ? QStringLiteral("1")

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kNavn = EtternavnFornavnSql(QStringLiteral("Foresatt"));
-
 class TRapp_072 : public TRappSkjema {
 public:
     TRapp_072(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
@@ -109,17 +107,14 @@ QString TRapp_072::delsporring(int plass, QVariantList& verdier) const {
             "E.Foresatt2Id = Foresatt.Id)))");
         verdier << gruppeId << gruppeId;
     }
-    const QString sorter =
-        SorterNorsk ? QStringLiteral("replace(lower(%1), 'aa', 'å')").arg(kNavn) : kNavn;
     return QStringLiteral("SELECT DISTINCT Foresatt.Id AS ForesattId, Foresatt.Etternavn AS "
-                          "FEtternavn, Foresatt.Fornavn AS FFornavn, %1 AS Sorter, "
+                          "FEtternavn, Foresatt.Fornavn AS FFornavn, "
                           "Elev.Etternavn AS EEtternavn, Elev.Fornavn AS EFornavn, "
                           "Foresatt.PostNr AS PostNr, Foresatt.Adresse AS Adresse, "
                           "Foresatt.Dag AS Arbeid, Foresatt.Kveld AS Privat, "
                           "Foresatt.Mobil AS Mobil, Foresatt.Status AS Status "
-                          "FROM Foresatt JOIN Elev ON Elev.Foresatt%2Id = Foresatt.Id "
-                          "JOIN ElevAr ON ElevAr.ElevId = Elev.Id WHERE %3")
-        .arg(sorter)
+                          "FROM Foresatt JOIN Elev ON Elev.Foresatt%1Id = Foresatt.Id "
+                          "JOIN ElevAr ON ElevAr.ElevId = Elev.Id WHERE %2")
         .arg(plass)
         .arg(vilkar.join(QStringLiteral(" AND ")));
 }
@@ -136,9 +131,11 @@ void TRapp_072::lesForesatte() {
         return;
     Dataset* foresatte = lagSporring(QStringLiteral("sqlForesatte"));
     // A column of a UNION carries no collation: Norwegian order is asked for by name.
-    foresatte->setSql(QStringLiteral("SELECT * FROM (%1) u ORDER BY u.Sorter COLLATE norsk, "
-                                     "u.ForesattId, u.EEtternavn, u.EFornavn")
-                          .arg(deler.join(QStringLiteral(" UNION "))),
+    foresatte->setSql(QStringLiteral("SELECT * FROM (%1) u ORDER BY %2, u.ForesattId, "
+                                     "u.EEtternavn, u.EFornavn")
+                          .arg(deler.join(QStringLiteral(" UNION ")),
+                               Navnenokkel(QStringLiteral("u.FEtternavn"),
+                                           QStringLiteral("u.FFornavn"), SorterNorsk)),
                       verdier);
     foresatte->open();
     int forrige = 0;

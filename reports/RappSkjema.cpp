@@ -140,11 +140,24 @@ QString Navnenokkel(const QString& tabell) {
     SqlDialect::requireValidName(tabell);
     if (!SorterNorsk)
         return QStringLiteral("%1.Etternavn, %1.Fornavn").arg(tabell);
-    // One text, "etternavn,fornavn" in lower case, with "aa" read as "å" so that such names
-    // sort at the end of the alphabet.
-    return QStringLiteral("replace(lower(rtrim(COALESCE(%1.Etternavn, '')) || ',' || "
-                          "COALESCE(%1.Fornavn, '')), 'aa', 'å') COLLATE norsk")
-        .arg(tabell);
+    return NorskNavnenokkel(tabell);
+}
+
+QString NorskNavnenokkel(const QString& tabell) {
+    SqlDialect::requireValidName(tabell);
+    return Navnenokkel(tabell + QStringLiteral(".Etternavn"), tabell + QStringLiteral(".Fornavn"),
+                       true);
+}
+
+QString Navnenokkel(const QString& etternavn, const QString& fornavn, bool norsk) {
+    if (!norsk)
+        return QStringLiteral("%1 COLLATE norsk, %2 COLLATE norsk").arg(etternavn, fornavn);
+    return AaSomAaNokkel(QStringLiteral("rtrim(COALESCE(%1, ''))").arg(etternavn)) +
+           QStringLiteral(", ") + AaSomAaNokkel(QStringLiteral("COALESCE(%1, '')").arg(fornavn));
+}
+
+QString AaSomAaNokkel(const QString& uttrykk) {
+    return QStringLiteral("replace(lower(%1), 'aa', 'å') COLLATE norsk").arg(uttrykk);
 }
 
 QString ElevMalform(const QVariant& elevArMalform) {

@@ -96,6 +96,15 @@ SqlUtvalg StandardElevutvalg(const Elevfilter& filter);
 
 // ORDER BY text of the name key of a table with Etternavn and Fornavn (SorterNorsk decides).
 QString Navnenokkel(const QString& tabell = QStringLiteral("Elev"));
+// The same always read as "Sorter aa som å" asks: last name, then first name, each lower-cased
+// with "aa" read as "å". Two keys, not one text: a blank or a hyphen in a double last name must
+// not sort before the text between the names.
+QString NorskNavnenokkel(const QString& tabell);
+// The name key of two expressions (a last name and a first name), e.g. columns of a UNION,
+// which carry no collation of their own: read as "Sorter aa som å" asks when `norsk` is set.
+QString Navnenokkel(const QString& etternavn, const QString& fornavn, bool norsk);
+// ORDER BY text of one text expression lower-cased with "aa" read as "å".
+QString AaSomAaNokkel(const QString& uttrykk);
 
 // A pupil's written form: the pupil year's own, or AktivMalform when that is empty.
 QString ElevMalform(const QVariant& elevArMalform);

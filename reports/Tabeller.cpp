@@ -347,7 +347,8 @@ void TRapp_025::lesMedlemmer() {
     const QString felles = QStringLiteral(
         "SELECT Gruppe.Id AS GruppeId, Gruppe.Navn AS GruppeNavn, Gruppe.Merknad AS "
         "GruppeMerknad, %1 AS Klassetrinn, %2 AS KlasseId, %3 AS KlasseNavn, %4 AS Navn, "
-        "%5.Født AS Fodt, M.Nr AS Nr, %6 AS Sluttet FROM Gruppe JOIN %7 M ON M.GruppeId = "
+        "%5.Født AS Fodt, %5.Etternavn AS NEtternavn, %5.Fornavn AS NFornavn, M.Nr AS Nr, "
+        "%6 AS Sluttet FROM Gruppe JOIN %7 M ON M.GruppeId = "
         "Gruppe.Id ");
     const QString foresatte =
         felles.arg(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("''"), navn("F"),
@@ -381,11 +382,10 @@ void TRapp_025::lesMedlemmer() {
         vilkar << QStringLiteral("u.Klassetrinn = ?");
         verdier << *trinn;
     }
-    const QString orden =
-        utvalg().sortering(QStringLiteral("cbVelgSortering10")) == 1
-            ? QStringLiteral("u.Nr")
-            : (SorterNorsk ? QStringLiteral("replace(lower(u.Navn), 'aa', 'å') COLLATE norsk")
-                           : QStringLiteral("u.Navn"));
+    const QString orden = utvalg().sortering(QStringLiteral("cbVelgSortering10")) == 1
+                              ? QStringLiteral("u.Nr")
+                              : Navnenokkel(QStringLiteral("u.NEtternavn"),
+                                            QStringLiteral("u.NFornavn"), SorterNorsk);
     Dataset* medlemmer = lagSporring(QStringLiteral("sqlGruppe"));
     medlemmer->setSql(
         QStringLiteral("SELECT * FROM (%1 UNION ALL %2 UNION ALL %3) u WHERE %4 ORDER BY "

@@ -8,7 +8,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     qt6-translations-l10n qt6-l10n-tools
-    libsqlite3-dev libzip-dev libxlsxwriter-dev libssl-dev
+    libsqlite3-dev libzip-dev libxlsxwriter-dev libssl-dev libicu-dev
     postgresql postgresql-contrib poppler-utils
     # Reports ask for Arial; Liberation Sans has its metrics, so a page lays out the same on
     # every machine whatever other fonts it has (the reference dumps rely on it).

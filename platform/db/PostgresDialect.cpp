@@ -118,7 +118,9 @@ public:
 
     // Text columns are citext (case-insensitive equality and LIKE) in the ICU collation of
     // Greenlandic, which orders æ, ø, å after z like Norwegian but, unlike the Norwegian and
-    // Danish ones, does not read "aa" as "å". One domain per width enforces the width.
+    // Danish ones, does not read "aa" as "å". SQLite's NORSK and the grids open the same ICU
+    // locale (NorwegianText), so both engines give one order. One domain per width enforces
+    // the width.
     void prepareDatabase(Database& db) const override {
         if (!typeExists(db, QStringLiteral("citext")))
             createShared(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),

@@ -104,6 +104,23 @@ void registerFunctions(Database& db) {
                       DbError::Kind::NotOpen);
 }
 
+// An index over a NORSK column holds its keys in the order of the collation that built it. The
+// file keeps the order's version in its user_version (0 in a file made before it was kept); on
+// another version every such index is built again, once, in one statement.
+void reindexOnNewOrder(Database& db) {
+    const qint64 version = qint32(NorwegianText::orderVersion());
+    if (db.scalar(QStringLiteral("PRAGMA user_version")).toLongLong() == version)
+        return;
+    try {
+        db.exec(QStringLiteral("REINDEX NORSK"));
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    } catch (const DbError& e) {
+        // A file opened read-only can't be rebuilt; it is still read.
+        if (e.kind() != DbError::Kind::ReadOnly)
+            throw;
+    }
+}
+
 // ---- Types ------------------------------------------------------------------------------
 
 FieldDef fieldFromDeclaration(const QString& name, const QString& declared, bool primaryKey) {
@@ -188,6 +205,7 @@ public:
 
     void configureConnection(Database& db) const override {
         registerFunctions(db);
+        reindexOnNewOrder(db);
         db.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
         // WAL lets one client read while another writes; the busy timeout is set at open.
         QSqlQuery q = db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));

@@ -18,28 +18,6 @@ bool isNumeric(FieldType t) {
            t == FieldType::Double;
 }
 
-// "aa", "Aa" and "AA" read as the one letter å, the way Norwegian name lists order them.
-QString aaAsAring(const QString& s) {
-    if (!s.contains(u"aa", Qt::CaseInsensitive))
-        return s;
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        const QChar n = i + 1 < s.size() ? s[i + 1] : QChar();
-        if (c == u'a' && n == u'a') {
-            out += u'å';
-            ++i;
-        } else if (c == u'A' && (n == u'a' || n == u'A')) {
-            out += u'Å';
-            ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 QString lookupKeyText(const QVariant& v) {
     return v.toString().toLower();
 }
@@ -47,12 +25,12 @@ QString lookupKeyText(const QVariant& v) {
 } // namespace
 
 // A cell reduced to what ordering needs: nothing, a number (also dates, times and logicals) or
-// a text. Nulls sort first, then numbers, then texts.
+// a text, as its Norwegian sort key made once. Nulls sort first, then numbers, then texts.
 struct GridModel::SortKey {
     enum Kind { Null, Number, Text };
     Kind kind = Null;
     double number = 0;
-    QString text;
+    QByteArray text;
 
     static int compare(const SortKey& a, const SortKey& b) {
         if (a.kind != b.kind)
@@ -60,7 +38,7 @@ struct GridModel::SortKey {
         if (a.kind == Number)
             return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
         if (a.kind == Text)
-            return NorwegianText::compare(a.text, b.text);
+            return a.text.compare(b.text);
         return 0;
     }
 };
@@ -343,12 +321,11 @@ QVector<GridModel::SortKey> GridModel::keysOf(int column, const QVector<int>& ro
             continue;
         if (byText) {
             k.kind = SortKey::Text;
-            k.text = editor == GridEditor::Text || editor == GridEditor::Memo ||
-                             editor == GridEditor::Button
-                         ? v.toString()
-                         : displayText(rows[i], column);
-            if (m_aaAsAa)
-                k.text = aaAsAring(k.text);
+            const QString text = editor == GridEditor::Text || editor == GridEditor::Memo ||
+                                         editor == GridEditor::Button
+                                     ? v.toString()
+                                     : displayText(rows[i], column);
+            k.text = NorwegianText::sortKey(m_aaAsAa ? NorwegianText::aaAsAring(text) : text);
             continue;
         }
         k.kind = SortKey::Number;

@@ -1,196 +1,178 @@
 #include "platform/text/NorwegianText.h"
 
-#include <array>
+#include <unicode/ucol.h>
+#include <unicode/ustring.h>
+
+#include <vector>
 
 namespace NorwegianText {
 
 namespace {
 
-constexpr int kLatinTableSize = 0x250;
-constexpr int kPunctuationBase = 0;
-constexpr int kDigitBase = 1000;
-constexpr int kLetterBase = 2000;
-constexpr int kOtherBase = 10000;
+// ICU's Greenlandic tailoring is the Norwegian one (æ, ø, å after z; đ with d; þ as "th"; ü
+// with y) without the Norwegian reading of "aa" as "å", which here is the school's choice. It is
+// also the locale of PostgreSQL's collation "norsk", so both engines order alike.
+constexpr const char* kLocale = "kl";
 
-int letterWeight(char32_t base) {
-    return kLetterBase + int(base - U'a');
+// One collator per thread and strength, opened at its first use: the full one (case and the
+// other tertiary differences count) and one that stops at accents (case counts not at all).
+UCollator* openCollator(UColAttributeValue strength) {
+    UErrorCode e = U_ZERO_ERROR;
+    UCollator* c = ucol_open(kLocale, &e);
+    if (U_FAILURE(e))
+        qFatal("ICU: no collation for %s (%s)", kLocale, u_errorName(e));
+    ucol_setStrength(c, strength);
+    return c;
 }
 
-// The letter a Latin character sorts as, lower case; 0 when it is not a letter.
-char32_t baseLetter(char32_t cp) {
-    switch (cp) {
-    case U'æ':
-    case U'Æ':
-    case U'ä':
-    case U'Ä':
-    case U'ę':
-    case U'Ę':
-        return U'z' + 1;
-    case U'ø':
-    case U'Ø':
-    case U'ö':
-    case U'Ö':
-    case U'ő':
-    case U'Ő':
-    case U'œ':
-    case U'Œ':
-        return U'z' + 2;
-    case U'å':
-    case U'Å':
-        return U'z' + 3;
-    case U'ü':
-    case U'Ü':
-    case U'ű':
-    case U'Ű':
-        return U'y';
-    case U'ß':
-        return U's';
-    case U'đ':
-    case U'Đ':
-    case U'ð':
-    case U'Ð':
-        return U'd';
-    case U'þ':
-    case U'Þ':
-        return U't';
-    case U'ł':
-    case U'Ł':
-        return U'l';
-    default:
-        break;
+struct Collators {
+    UCollator* full = openCollator(UCOL_TERTIARY);
+    UCollator* accents = openCollator(UCOL_SECONDARY);
+    ~Collators() {
+        ucol_close(full);
+        ucol_close(accents);
     }
-    const QChar ch{char16_t(cp)};
-    if (!ch.isLetter())
-        return 0;
-    QChar first = ch;
-    const QString decomposed = ch.decomposition();
-    if (!decomposed.isEmpty())
-        first = decomposed.front();
-    const char16_t lower = first.toLower().unicode();
-    return (lower >= u'a' && lower <= u'z') ? char32_t(lower) : 0;
-}
-
-std::array<int, kLatinTableSize> buildLatinTable() {
-    std::array<int, kLatinTableSize> table{};
-    for (int cp = 0; cp < kLatinTableSize; ++cp) {
-        if (cp >= '0' && cp <= '9')
-            table[cp] = kDigitBase + (cp - '0');
-        else if (const char32_t base = baseLetter(char32_t(cp)))
-            table[cp] = letterWeight(base);
-        else if (QChar(char16_t(cp)).isLetter())
-            table[cp] = kOtherBase + QChar(char16_t(cp)).toLower().unicode();
-        else
-            table[cp] = kPunctuationBase + cp;
-    }
-    return table;
-}
-
-int primaryWeight(char32_t cp) {
-    static const std::array<int, kLatinTableSize> latin = buildLatinTable();
-    if (cp < char32_t(kLatinTableSize))
-        return latin[cp];
-    return kOtherBase + int(QChar::toLower(cp));
-}
-
-// Walks a string by code points.
-class CodePoints {
-public:
-    explicit CodePoints(QStringView s) : m_s(s) {}
-    bool atEnd() const { return m_pos >= m_s.size(); }
-    char32_t next() {
-        const QChar c = m_s[m_pos++];
-        if (c.isHighSurrogate() && m_pos < m_s.size() && m_s[m_pos].isLowSurrogate())
-            return QChar::surrogateToUcs4(c, m_s[m_pos++]);
-        return c.unicode();
-    }
-
-private:
-    QStringView m_s;
-    qsizetype m_pos = 0;
 };
 
-// Walks UTF-8 bytes by code points without decoding them into a string first; a byte that
-// does not start a valid sequence counts as U+FFFD, as in QString::fromUtf8.
-class Utf8CodePoints {
+const Collators& collators() {
+    thread_local Collators c;
+    return c;
+}
+
+UCollator* collator() {
+    return collators().full;
+}
+
+// UTF-16 text on the stack when short, as names are.
+class Buffer {
 public:
-    Utf8CodePoints(const char* s, qsizetype n)
-        : m_s(reinterpret_cast<const unsigned char*>(s)), m_n(n) {}
-    bool atEnd() const { return m_pos >= m_n; }
-    char32_t next() {
-        const unsigned char lead = m_s[m_pos++];
-        if (lead < 0x80)
-            return lead;
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t least = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1, cp = lead & 0x1F, least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, cp = lead & 0x0F, least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, cp = lead & 0x07, least = 0x10000;
-        } else {
-            return kReplacement;
-        }
-        if (m_pos + extra > m_n)
-            return kReplacement;
-        for (int i = 0; i < extra; ++i) {
-            const unsigned char c = m_s[m_pos + i];
-            if ((c & 0xC0) != 0x80)
-                return kReplacement;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return kReplacement;
-        m_pos += extra;
-        return cp;
+    UChar* data() { return m_heap.empty() ? m_stack : m_heap.data(); }
+    const UChar* data() const { return m_heap.empty() ? m_stack : m_heap.data(); }
+    int32_t capacity() const { return m_heap.empty() ? kStack : int32_t(m_heap.size()); }
+    void reserve(int32_t n) {
+        if (n > capacity())
+            m_heap.resize(size_t(n));
     }
+    int32_t size = 0;
 
 private:
-    static constexpr char32_t kReplacement = 0xFFFD;
-    const unsigned char* m_s;
-    qsizetype m_n;
-    qsizetype m_pos = 0;
+    static constexpr int32_t kStack = 128;
+    UChar m_stack[kStack];
+    std::vector<UChar> m_heap;
 };
 
-template <typename Walker> int comparePrimary(Walker ia, Walker ib) {
-    while (!ia.atEnd() && !ib.atEnd()) {
-        const int wa = primaryWeight(ia.next());
-        const int wb = primaryWeight(ib.next());
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
+// Fills `out` by `fill(dest, capacity, &error)`, growing it once when it is too small.
+template <typename Fill> void fillBuffer(Buffer& out, Fill fill) {
+    UErrorCode e = U_ZERO_ERROR;
+    int32_t n = fill(out.data(), out.capacity(), &e);
+    if (e == U_BUFFER_OVERFLOW_ERROR) {
+        out.reserve(n);
+        e = U_ZERO_ERROR;
+        n = fill(out.data(), out.capacity(), &e);
     }
-    if (ia.atEnd() && ib.atEnd())
-        return 0;
-    return ia.atEnd() ? -1 : 1;
+    out.size = U_SUCCESS(e) ? n : 0;
 }
 
-template <typename Walker> int compareLowered(Walker ia, Walker ib) {
-    while (!ia.atEnd() && !ib.atEnd()) {
-        const char32_t ca = QChar::toLower(ia.next());
-        const char32_t cb = QChar::toLower(ib.next());
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (ia.atEnd() && ib.atEnd())
-        return 0;
-    return ia.atEnd() ? -1 : 1;
+// The lower-case form: both engines fold case before they compare.
+void lowered(const UChar* s, int32_t n, Buffer& out) {
+    fillBuffer(out, [&](UChar* d, int32_t cap, UErrorCode* e) {
+        return u_strToLower(d, cap, s, n, "", e);
+    });
 }
 
-template <typename Walker> int compareWith(const Walker& a, const Walker& b) {
-    if (const int c = comparePrimary(a, b))
-        return c;
-    return compareLowered(a, b);
+const UChar* utf16(QStringView s) {
+    return reinterpret_cast<const UChar*>(s.utf16());
+}
+
+// UTF-8 bytes as UTF-16; a byte that does not start a valid sequence counts as U+FFFD.
+void fromUtf8(const char* s, qsizetype n, Buffer& out) {
+    fillBuffer(out, [&](UChar* d, int32_t cap, UErrorCode* e) {
+        int32_t len = 0;
+        u_strFromUTF8WithSub(d, cap, &len, s, int32_t(n), 0xFFFD, nullptr, e);
+        return len;
+    });
+}
+
+// The collation's order of the lower-case forms; equal ones by code point, as PostgreSQL
+// breaks the ties of a deterministic collation by their bytes.
+int compareLowered(const Buffer& a, const Buffer& b) {
+    const UCollationResult r = ucol_strcoll(collator(), a.data(), a.size, b.data(), b.size);
+    if (r != UCOL_EQUAL)
+        return r == UCOL_LESS ? -1 : 1;
+    const int32_t c = u_strCompare(a.data(), a.size, b.data(), b.size, true);
+    return (c > 0) - (c < 0);
 }
 
 } // namespace
 
+// Case is a tertiary difference only: where letters or accents differ, the text as it is
+// orders as its lower-case form does, without folding it. Only texts equal up to case and the
+// other tertiary differences (ß and ss, þ and th) are folded and compared in full.
 int compare(QStringView a, QStringView b) {
-    return compareWith(CodePoints(a), CodePoints(b));
+    const UCollationResult r =
+        ucol_strcoll(collators().accents, utf16(a), int32_t(a.size()), utf16(b), int32_t(b.size()));
+    if (r != UCOL_EQUAL)
+        return r == UCOL_LESS ? -1 : 1;
+    Buffer la, lb;
+    lowered(utf16(a), int32_t(a.size()), la);
+    lowered(utf16(b), int32_t(b.size()), lb);
+    return compareLowered(la, lb);
 }
 
 int compareUtf8(const char* a, qsizetype na, const char* b, qsizetype nb) {
-    return compareWith(Utf8CodePoints(a, na), Utf8CodePoints(b, nb));
+    UErrorCode e = U_ZERO_ERROR;
+    const UCollationResult r =
+        ucol_strcollUTF8(collators().accents, a, int32_t(na), b, int32_t(nb), &e);
+    if (U_SUCCESS(e) && r != UCOL_EQUAL)
+        return r == UCOL_LESS ? -1 : 1;
+    Buffer ua, ub, la, lb;
+    fromUtf8(a, na, ua);
+    fromUtf8(b, nb, ub);
+    lowered(ua.data(), ua.size, la);
+    lowered(ub.data(), ub.size, lb);
+    return compareLowered(la, lb);
+}
+
+// The collation's key of the lower-case form (it ends in a 0 byte, which it holds nowhere
+// else), then the lower-case form in UTF-8: its bytes are in code point order.
+QByteArray sortKey(QStringView s) {
+    Buffer l;
+    lowered(utf16(s), int32_t(s.size()), l);
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t n = ucol_getSortKey(collator(), l.data(), l.size,
+                                reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    if (n > key.size()) {
+        key.resize(n);
+        n = ucol_getSortKey(collator(), l.data(), l.size, reinterpret_cast<uint8_t*>(key.data()),
+                            n);
+    }
+    key.resize(n);
+    key += QStringView(reinterpret_cast<const char16_t*>(l.data()), l.size).toUtf8();
+    return key;
+}
+
+quint32 orderVersion() {
+    UVersionInfo v;
+    ucol_getVersion(collator(), v);
+    return quint32(v[0]) << 24 | quint32(v[1]) << 16 | quint32(v[2]) << 8 | quint32(v[3]);
+}
+
+QString aaAsAring(const QString& s) {
+    if (!s.contains(u"aa", Qt::CaseInsensitive))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        const QChar n = i + 1 < s.size() ? s[i + 1] : QChar();
+        if ((c == u'a' || c == u'A') && (n == u'a' || n == u'A')) {
+            out += c == u'a' ? u'å' : u'Å';
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool like(QStringView pattern, QStringView text, QChar escape) {

@@ -1,10 +1,13 @@
 #pragma once
 
 // Text comparison as the school database does it: case-insensitive, in Norwegian alphabetical
-// order (æ, ø, å after z; ä and ö with æ and ø, ü with y). "aa" is two letters a, not å: that
-// reading is a per-school choice applied where names are ordered, not a property of the text.
-// Accents other than those count only to break ties (é sorts with e but is not equal to it).
+// order as ICU gives it, the same order PostgreSQL's collation "norsk" gives: æ, ø, å after z
+// (ä and ö with æ and ø, ü with y), every other letter beside its base letter (đ with d, ŋ
+// after n, ŧ after t, ı with i), þ as "th", ß as "ss". Accents count only to break ties (é sorts
+// with e but is not equal to it). "aa" is two letters a, not å: that reading is a per-school
+// choice applied where names are ordered (aaAsAring), not a property of the text.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -14,6 +17,15 @@ namespace NorwegianText {
 int compare(QStringView a, QStringView b);
 // The same for UTF-8 bytes (the database's collation), without building strings.
 int compareUtf8(const char* a, qsizetype na, const char* b, qsizetype nb);
+// A key whose byte order (memcmp) is compare()'s order: for sorting many texts, each made once.
+QByteArray sortKey(QStringView s);
+
+// The version of the order: it changes when the collation library's order changes, and an
+// index kept in the old order must then be built again.
+quint32 orderVersion();
+
+// "aa" in any case read as the one letter å, as SQL's replace(lower(…), 'aa', 'å') reads it.
+QString aaAsAring(const QString& s);
 
 // SQL LIKE with '%' and '_', case-insensitive for every letter (not only A-Z). `escape`, when
 // not null, makes the next pattern character literal.

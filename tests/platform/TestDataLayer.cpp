@@ -6,8 +6,15 @@
 #include "platform/text/NorwegianText.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QPasswordDigestor>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
 
 SKOLE_TEST(TestDataLayer);
 
@@ -53,8 +60,8 @@ void TestDataLayer::storedHashes() {
     QVERIFY(PasswordHash::isTooLong(QString(65, u'x')));
 }
 
-// The order of the database's collation, on the text as strings and as the UTF-8 bytes the
-// engine hands over, and through SQLite itself.
+// The order of the database's collation, on the text as strings, as sort keys and as the UTF-8
+// bytes the engine hands over, and through SQLite itself.
 void TestDataLayer::collationOrder_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
@@ -75,12 +82,14 @@ void TestDataLayer::collationOrder_data() {
                                            << "e" << 1;
     QTest::newRow("é before f") << "é"
                                 << "f" << -1;
-    QTest::newRow("ä with æ") << "ä"
-                              << "æ" << -1;
+    QTest::newRow("ä with æ, after it") << "ä"
+                                        << "æ" << 1;
     QTest::newRow("ä after z") << "ä"
                                << "z" << 1;
-    QTest::newRow("ö with ø") << "Öberg"
-                              << "Øberg" << -1;
+    QTest::newRow("ö with ø, after it") << "Öberg"
+                                        << "Øberg" << 1;
+    QTest::newRow("ö before ø of a later word") << "Öberg"
+                                                << "Øbis" << -1;
     QTest::newRow("ü with y") << "ü"
                               << "z" << -1;
     QTest::newRow("prefix first") << "Ås"
@@ -95,6 +104,38 @@ void TestDataLayer::collationOrder_data() {
                                             << "a😁" << -1;
     QTest::newRow("other alphabet after latin") << "Ω"
                                                 << "å" << 1;
+    QTest::newRow("Sami ŋ after n") << "Nyland"
+                                    << "Ŋuorra" << -1;
+    QTest::newRow("Sami ŋ before o") << "Ŋuorra"
+                                     << "Oma" << -1;
+    QTest::newRow("Sami ŧ before u") << "Ŧuolja"
+                                     << "Udal" << -1;
+    QTest::newRow("Sami á with a") << "Árdna"
+                                   << "Aune" << -1;
+    QTest::newRow("Vietnamese đ with d") << "Đặng"
+                                         << "Duun" << -1;
+    QTest::newRow("Vietnamese ễ with e") << "Nguyễn"
+                                         << "Nguyet" << -1;
+    QTest::newRow("Turkish ı with i") << "Yıldız"
+                                      << "Young" << -1;
+    QTest::newRow("decomposed å after ø") << "A\u030Asen"
+                                          << "Øvre" << 1;
+    QTest::newRow("decomposed å not read as a") << "A\u030Asen"
+                                                << "Azur" << 1;
+    QTest::newRow("þ as th") << "Þórsdóttir"
+                             << "Thorsen" << -1;
+    QTest::newRow("þ after tho") << "Thomassen"
+                                 << "Þórsdóttir" << -1;
+    QTest::newRow("ß as ss") << "Strauß"
+                             << "Strausz" << -1;
+    QTest::newRow("ß after s") << "Straus"
+                               << "Strauß" << -1;
+    QTest::newRow("apostrophe before letters") << "O'Brien"
+                                               << "Obe" << -1;
+    QTest::newRow("hyphen beside apostrophe") << "O-Brien"
+                                              << "O'Brien" << -1;
+    QTest::newRow("case of ø equal") << "ØSTBY"
+                                     << "østby" << 0;
 }
 
 void TestDataLayer::collationOrder() {
@@ -104,6 +145,7 @@ void TestDataLayer::collationOrder() {
     auto signOf = [](int c) { return (c > 0) - (c < 0); };
     QCOMPARE(signOf(NorwegianText::compare(a, b)), sign);
     QCOMPARE(signOf(NorwegianText::compare(b, a)), -sign);
+    QCOMPARE(signOf(NorwegianText::sortKey(a).compare(NorwegianText::sortKey(b))), sign);
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
     QCOMPARE(
         signOf(NorwegianText::compareUtf8(ua.constData(), ua.size(), ub.constData(), ub.size())),
@@ -115,6 +157,42 @@ void TestDataLayer::collationOrder() {
                          {a, b, a, b})
                  .toInt(),
              sign);
+}
+
+// A file whose index was built by another order of NORSK (an older program's) has it built
+// again when opened: a lookup through the index finds its row and the file checks clean.
+void TestDataLayer::indexesOfAnOlderOrderRebuiltAtOpen() {
+    QTemporaryDir dir;
+    ConnectionParams p;
+    p.dataFolder = dir.path();
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(p.sqliteFile()).constData(), &h), SQLITE_OK);
+    const auto baklengs = [](void*, int na, const void* a, int nb, const void* b) {
+        const int c = memcmp(a, b, size_t(std::min(na, nb)));
+        return c != 0 ? -c : nb - na;
+    };
+    sqlite3_create_collation(h, "NORSK", SQLITE_UTF8, nullptr, baklengs);
+    QCOMPARE(sqlite3_exec(h,
+                          "CREATE TABLE Elev (Id INTEGER PRIMARY KEY, Etternavn VARCHAR(30) "
+                          "COLLATE NORSK); CREATE INDEX Elev_Etternavn ON Elev (Etternavn); "
+                          "INSERT INTO Elev (Etternavn) VALUES ('Berg'), ('Zahl'), ('Åsen'), "
+                          "('Abel'), ('Øvrebø'), ('Dahl')",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(h);
+
+    Database db;
+    db.open(p);
+    QCOMPARE(db.dialect().integrityProblem(db), QString());
+    for (const QString& navn : {"Abel", "dahl", "ÅSEN", "Zahl"})
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Elev INDEXED BY Elev_Etternavn "
+                                          "WHERE Etternavn = ?"),
+                           {navn})
+                     .toInt(),
+                 1);
+    QCOMPARE(TestDb::rowTexts(db, QStringLiteral("SELECT Etternavn FROM Elev INDEXED BY "
+                                                 "Elev_Etternavn ORDER BY Etternavn")),
+             QStringList({"Abel", "Berg", "Dahl", "Zahl", "Øvrebø", "Åsen"}));
 }
 
 void TestDataLayer::roundHalfEvenInSql_data() {

@@ -11,6 +11,7 @@ private slots:
     void storedHashes();
     void collationOrder_data();
     void collationOrder();
+    void indexesOfAnOlderOrderRebuiltAtOpen();
     void roundHalfEvenInSql_data();
     void roundHalfEvenInSql();
     void newRowWithoutIdRefused_data();

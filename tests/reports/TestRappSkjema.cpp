@@ -2,16 +2,20 @@
 
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestProtokollhjelp.h"
 #include "core/mainwindow/FRMHoved.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Lister.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/Dataset.h"
+#include "platform/grid/GridView.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/RappSkjema.h"
 #include "reports/Registrering.h"
 
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -65,6 +69,71 @@ QStringList navnFra(Database& db, const Elevfilter& filter) {
     while (q.next())
         navn << q.value(0).toString();
     return navn;
+}
+
+// Names whose order a Norwegian reader knows, in no order: Sami, Vietnamese and Turkish letters
+// beside their base letters, a decomposed Å (A and a combining ring), double and hyphenated last
+// names, "aa", case, þ, ß and an apostrophe.
+const QList<std::pair<QString, QString>> kNavneliste{
+    {"Zahl", "Tor"},        {"Ŋuorra", "Máret"}, {"Berg Hansen", "Anne"}, {"Đặng", "Linh"},
+    {"Aasen", "Ada"},       {"Trần", "Hoa"},     {"Berg", "Ola"},         {"Yıldız", "Ayşe"},
+    {"A\u030Amot", "Kari"}, {"Aŋŋel", "Inga"},   {"Berg-Olsen", "Kari"},  {"DAHL", "Per"},
+    {"Haaland", "Erling"},  {"Nguyễn", "An"},    {"Ŧuolja", "Ánte"},      {"Þórsdóttir", "Eva"},
+    {"Hansen", "Åse"},      {"Strauß", "Jonas"}, {"O'Brien", "Sean"},     {"Phạm", "Minh"},
+    {"Ǥuttorm", "Elle"},    {"Åsen", "Liv"},     {"Young", "Emma"},       {"Bergan", "Per"},
+    {"Dahl", "Ola"},        {"Árdna", "Biret"},  {"Hansen", "Aasmund"},   {"Nguyet", "Mai"},
+    {"Aune", "Eva"},        {"Strauss", "Ina"},  {"O-Brien", "Liam"},     {"Phan", "Lan"},
+    {"Trandum", "Jon"},     {"Ærø", "Nils"},     {"Thorsen", "Ida"},      {"Abel", "Bo"},
+    {"Duun", "Olav"},       {"Straus", "Ole"},   {"Øvrebø", "Siri"},      {"Thomassen", "Rolf"},
+    {"Obe", "Kim"}};
+
+// Their order by last name and then first name, "aa" two letters.
+const QStringList kAaToBokstaver{
+    "Aasen, Ada",      "Abel, Bo",        "Aŋŋel, Inga",       "Árdna, Biret",
+    "Aune, Eva",       "Berg, Ola",       "Berg Hansen, Anne", "Berg-Olsen, Kari",
+    "Bergan, Per",     "Dahl, Ola",       "DAHL, Per",         "Đặng, Linh",
+    "Duun, Olav",      "Ǥuttorm, Elle",   "Haaland, Erling",   "Hansen, Aasmund",
+    "Hansen, Åse",     "Nguyễn, An",      "Nguyet, Mai",       "Ŋuorra, Máret",
+    "O-Brien, Liam",   "O'Brien, Sean",   "Obe, Kim",          "Phạm, Minh",
+    "Phan, Lan",       "Straus, Ole",     "Strauss, Ina",      "Strauß, Jonas",
+    "Thomassen, Rolf", "Þórsdóttir, Eva", "Thorsen, Ida",      "Trần, Hoa",
+    "Trandum, Jon",    "Ŧuolja, Ánte",    "Yıldız, Ayşe",      "Young, Emma",
+    "Zahl, Tor",       "Ærø, Nils",       "Øvrebø, Siri",      "A\u030Amot, Kari",
+    "Åsen, Liv"};
+
+// The same with "aa" read as "å".
+const QStringList kAaSomAa{
+    "Abel, Bo",        "Aŋŋel, Inga",       "Árdna, Biret",     "Aune, Eva",
+    "Berg, Ola",       "Berg Hansen, Anne", "Berg-Olsen, Kari", "Bergan, Per",
+    "Dahl, Ola",       "DAHL, Per",         "Đặng, Linh",       "Duun, Olav",
+    "Ǥuttorm, Elle",   "Hansen, Åse",       "Hansen, Aasmund",  "Haaland, Erling",
+    "Nguyễn, An",      "Nguyet, Mai",       "Ŋuorra, Máret",    "O-Brien, Liam",
+    "O'Brien, Sean",   "Obe, Kim",          "Phạm, Minh",       "Phan, Lan",
+    "Straus, Ole",     "Strauss, Ina",      "Strauß, Jonas",    "Thomassen, Rolf",
+    "Þórsdóttir, Eva", "Thorsen, Ida",      "Trần, Hoa",        "Trandum, Jon",
+    "Ŧuolja, Ánte",    "Yıldız, Ayşe",      "Young, Emma",      "Zahl, Tor",
+    "Ærø, Nils",       "Øvrebø, Siri",      "A\u030Amot, Kari", "Aasen, Ada",
+    "Åsen, Liv"};
+
+// The list in the order of the platform's Norwegian Bokmål collation, by last name and then first
+// name, each lower-cased. Bokmål reads "aa" as "å" by itself; a zero-width space, which the
+// collation ignores, keeps the two a's apart when they are two letters.
+QStringList bokmalsorden(bool aaSomAa) {
+    QCollator bokmal(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    const auto nokkel = [aaSomAa](const QString& s) {
+        return s.toLower().replace(QStringLiteral("aa"),
+                                   aaSomAa ? QStringLiteral("å") : QStringLiteral("a\u200Ba"));
+    };
+    QList<std::pair<QString, QString>> navn = kNavneliste;
+    std::stable_sort(navn.begin(), navn.end(), [&](const auto& a, const auto& b) {
+        if (const int c = bokmal.compare(nokkel(a.first), nokkel(b.first)))
+            return c < 0;
+        return bokmal.compare(nokkel(a.second), nokkel(b.second)) < 0;
+    });
+    QStringList ut;
+    for (const auto& [etternavn, fornavn] : navn)
+        ut << etternavn + QStringLiteral(", ") + fornavn;
+    return ut;
 }
 
 // A report form that only has the labels the shared texts work on.
@@ -169,6 +238,80 @@ void TestRappSkjema::nameKey() {
     // Aa is read as Å: after Z, among the names beginning with Å.
     SorterNorsk = true;
     QCOMPARE(navnFra(inn.db(), {}), (QStringList{"Abel", "Zahl", "Åberg", "Aasen"}));
+}
+
+void TestRappSkjema::nameOrderAgreesEverywhere_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<bool>("aaSomAa");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("aa two letters") << false;
+        row("aa as å") << true;
+    });
+}
+
+// One order in the statements' name key, the grid and the printed class list: the one ICU's
+// Norwegian Bokmål collation gives.
+void TestRappSkjema::nameOrderAgreesEverywhere() {
+    QFETCH(ServerKind, engine);
+    QFETCH(bool, aaSomAa);
+    const QStringList& forventet = aaSomAa ? kAaSomAa : kAaToBokstaver;
+    QCOMPARE(bokmalsorden(aaSomAa), forventet);
+
+    Innlogget inn(engine);
+    Elevdata d{inn.db()};
+    const int klasse = d.klasse(QStringLiteral("10A"));
+    for (const auto& [etternavn, fornavn] : kNavneliste)
+        d.elev(klasse, etternavn, {}, {}, {}, {}, fornavn);
+    inn.loggPaa();
+    AktivtSkoleAr = kAr;
+    SorterNorsk = aaSomAa;
+
+    const SqlUtvalg u = StandardElevutvalg({});
+    QStringList sql;
+    QSqlQuery q = inn.db().exec(
+        QStringLiteral("SELECT Elev.Etternavn, Elev.Fornavn FROM %1 WHERE %2 ORDER BY %3")
+            .arg(u.fra, u.hvor, Navnenokkel()),
+        u.parametre);
+    while (q.next())
+        sql << q.value(0).toString() + QStringLiteral(", ") + q.value(1).toString();
+    QCOMPARE(sql, forventet);
+
+    // The grid grouped by last name and sorted by first name: the same two keys.
+    Dataset ds;
+    ds.setDatabase(&inn.db());
+    ds.setSql(QStringLiteral("SELECT Elev.Etternavn, Elev.Fornavn FROM %1 WHERE %2 ORDER BY "
+                             "Elev.Id")
+                  .arg(u.fra, u.hvor),
+              u.parametre);
+    ds.open();
+    GridView grid;
+    grid.setDataset(&ds);
+    grid.setColumnsFromFields();
+    SettNorskSortering(&grid);
+    grid.groupBy({QStringLiteral("Etternavn")});
+    grid.sortBy(QStringLiteral("Fornavn"));
+    QStringList rutenett;
+    for (int rad : grid.rowsInViewOrder())
+        rutenett << ds.valueAt(rad, QStringLiteral("Etternavn")).toString() + QStringLiteral(", ") +
+                        ds.valueAt(rad, QStringLiteral("Fornavn")).toString();
+    QCOMPARE(rutenett, forventet);
+
+    // The printed class list (report 1) by name.
+    const Utvalg valg =
+        Utvalg::Bygger(QStringLiteral("Klasseliste"), kAr, QStringLiteral("H"), Malform::Bokmal)
+            .valg(QStringLiteral("cbVelgKlasse8"), 1, QStringLiteral("10A"), klasse)
+            .valg(QStringLiteral("cbVelgSortering"), 0, QStringLiteral("Navn"), QVariant())
+            .avkrysning(QStringLiteral("chkKl1OffListe"), false)
+            .avkrysning(QStringLiteral("chkFodselsdato"), false)
+            .avkrysning(QStringLiteral("chkPersonNr"), false)
+            .avkrysning(QStringLiteral("chkMalform2"), false)
+            .avkrysning(QStringLiteral("chkKontaktlerer"), false)
+            .avkrysning(QStringLiteral("chkAntallKjonn"), false)
+            .bygg();
+    RegistrerRapporter();
+    const auto skjema = Protokolltest::lag(QStringLiteral("TRapp_001"), valg);
+    QCOMPARE(Protokolltest::tekster(Protokolltest::dump(skjema.get()), QStringLiteral("Navn")),
+             forventet);
 }
 
 void TestRappSkjema::classHeadCountAndWrittenForm_data() {

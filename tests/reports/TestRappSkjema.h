@@ -9,6 +9,8 @@ private slots:
     void pupilFilter();
     void nameKey_data();
     void nameKey();
+    void nameOrderAgreesEverywhere_data();
+    void nameOrderAgreesEverywhere();
     void classHeadCountAndWrittenForm_data();
     void classHeadCountAndWrittenForm();
     void contactTeacherLine_data();

@@ -315,7 +315,7 @@ void Database::reopenLostConnection() {
         reconnect();
     } catch (const DbError&) {
         m_lastReconnect.start();
-        failedReconnectTurn() = userTurn();
+        failedReconnectTurn() = userTurn().load();
         countUserTurns();
         throw;
     }

@@ -357,7 +357,7 @@ void TFRM_System::K_LagBackupClick() {
     SkrivLogg(QStringLiteral("Backup feilet: ") + feil, 1);
     vis(linjer({iMalform(GjeldendeMalform(), "Det oppsto problemer under backup!",
                          "Det oppsto problem under backup!"),
-                QStringLiteral("Bytt eventuell diskett og prøv igjen.")}));
+                feil, QStringLiteral("Bytt eventuell diskett og prøv igjen.")}));
 }
 
 void TFRM_System::K_HentBackupClick() {

@@ -8,6 +8,7 @@
 #include "platform/archive/ZipWriter.h"
 #include "platform/db/Database.h"
 #include "platform/db/Snapshot.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/BackgroundWork.h"
 #include "schema/Catalogue.h"
 #include "schema/Maldatabase.h"
@@ -71,7 +72,8 @@ bool pakkOgTest(const QString& kopi, const QString& entry, const QString& arkiv,
     };
     const auto avbrutt = [framdrift] { return framdrift && framdrift->cancelled(); };
     if (!skriver.addFile(entry, kopi) || !skriver.close(fram, avbrutt)) {
-        settFeil(feil, avbrutt() ? QStringLiteral("Avbrutt") : skriver.errorString());
+        settFeil(feil, avbrutt() ? QStringLiteral("Avbrutt")
+                                 : fileWriteFailure(arkiv, skriver.errorString()));
         return false;
     }
     ZipReader leser;
@@ -101,7 +103,7 @@ bool lagBackup(const QString& dataMappe, const QString& arkiv, QString* feil,
         // One snapshot of the database, however many clients write meanwhile.
         kopier(kopi);
     } catch (const DbError& e) {
-        settFeil(feil, e.message() + u' ' + e.detail());
+        settFeil(feil, e.message());
         return false;
     }
     if (framdrift && framdrift->cancelled()) {

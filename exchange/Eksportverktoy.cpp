@@ -127,8 +127,7 @@ void Eksportverktoy::skriv(const QString& filter, const QString& endelse,
         return;
     QString feil;
     if (!skriver(*m_grid, fil, &feil))
-        VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
-                       QStringLiteral("Feil ved eksport"), mbStopp);
+        VisMeldingBoks(feil, QStringLiteral("Feil ved eksport"), mbStopp);
 }
 
 void Eksportverktoy::KopierTilClipboard() {

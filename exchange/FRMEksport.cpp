@@ -564,8 +564,7 @@ void TFRM_Eksport::tbtnKopiTilOrvSkoleClick() {
     QStringList endret;
     BusyCursor opptatt;
     if (!LagOrvSkoleFil(fil, &feil, &endret))
-        VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
-                       QStringLiteral("Feil ved eksport"), mbStopp);
+        VisMeldingBoks(feil, QStringLiteral("Feil ved eksport"), mbStopp);
     else if (!endret.isEmpty())
         VisMeldingBoks(EndredeNavnTekst(endret, m_malform), ProgNavn, mbInfo);
 }

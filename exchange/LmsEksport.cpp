@@ -464,6 +464,5 @@ void SkrivLmsFil(const QString& filnavn, const QByteArray& innhold) {
                       QStringLiteral(" er ikke lagret: XML-teksten er ugyldig (") + grunn +
                       QStringLiteral(")."));
     if (!writeWholeFile(filnavn, innhold, &grunn))
-        throw FilFeil(QStringLiteral("Kan ikke lagre filen ") + filnavn + QStringLiteral(": ") +
-                      grunn);
+        throw FilFeil(grunn);
 }

@@ -660,8 +660,7 @@ QStringList LumoFil(const QString& modus, const QString& filnavn) {
         const QString tekst = LumoUtListe.join(kCrLf) + kCrLf;
         QString grunn;
         if (!writeWholeFile(filnavn, LumoKod(encodeWindows1252(tekst)), &grunn))
-            throw FilFeil(QStringLiteral("Kan ikke skrive filen %1: %2")
-                              .arg(QDir::toNativeSeparators(filnavn), grunn));
+            throw FilFeil(grunn);
         return EndredeNavn(LumoUtListe);
     }
     QFile fil(filnavn);

@@ -1181,9 +1181,22 @@ void TFRM_Karakter::skrivefeil(const DbError& e, const QString& hva) {
         konflikt ? QStringLiteral("Data blir lest inn på nytt.\nKontakt ORV hvis dette skjer ofte!")
                  : e.message();
     // After the cell's edit has ended: a message box inside it would end it a second time.
-    QTimer::singleShot(0, this, [this, melding] {
+    // When the database itself failed (the server gone, the disk full) the user has been told
+    // once; a reading that meets the same fault is only logged.
+    const bool databasen = e.databaseItselfFailed();
+    QTimer::singleShot(0, this, [this, melding, databasen] {
         VisMeldingBoks(melding, ProgNavn, mbAdvarsel);
-        trygt([this] { LesKarakterer(); });
+        if (!databasen) {
+            trygt([this] { LesKarakterer(); });
+            return;
+        }
+        try {
+            LesKarakterer();
+        } catch (const DbError& f) {
+            SkrivLogg(QStringLiteral("Karakterene ble ikke lest inn på nytt: ") + f.message() +
+                          u' ' + f.detail(),
+                      1);
+        }
     });
 }
 

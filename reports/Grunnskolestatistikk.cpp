@@ -5,6 +5,7 @@
 
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Filer.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/StartOppsett.h"
 #include "platform/db/Database.h"
@@ -207,9 +208,11 @@ TRapp_080::TRapp_080(QWidget* eier, const Utvalg& utvalg) : QObject(eier) {
             LesGsiSkoler(skoleId, AktivtSkoleAr),
             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat), AktivtSkoleAr);
         QString grunn;
-        if (!XmlSkriver::velformet(innhold, &grunn) || !writeWholeFile(sti, innhold, &grunn))
+        if (!XmlSkriver::velformet(innhold, &grunn))
             throw std::runtime_error(
                 QStringLiteral("Filen %1 kunne ikke skrives: %2").arg(sti, grunn).toStdString());
+        if (!writeWholeFile(sti, innhold, &grunn))
+            throw FilFeil(grunn);
     }
     m_fil = sti;
     VisMeldingBoks(QStringLiteral("Filen er skrevet til ") + sti, ProgNavn, mbInfo);

@@ -13,6 +13,7 @@
 
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/Filer.h"
 #include "core/shared/Personnummer.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/Database.h"
@@ -99,8 +100,7 @@ QString mappeUtenSkille(const QString& mappe) {
 void skrivFil(const QString& sti, const QStringList& linjer) {
     QString grunn;
     if (!writeWholeFile(sti, Opptaksbytes(linjer), &grunn))
-        throw std::runtime_error(
-            QStringLiteral("Filen %1 kunne ikke skrives: %2").arg(sti, grunn).toStdString());
+        throw FilFeil(grunn);
 }
 
 QString personId(const QSqlQuery& q, int forste) {

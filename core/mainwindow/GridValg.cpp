@@ -215,8 +215,7 @@ void GridValg::EksporterTil(const Eksport& eksport) {
     const QString fil = GridExport::withExtension(valgt.first(), eksport.endelse);
     QString feil;
     if (!eksport.skriv(*grid, fil, &feil)) {
-        VisMeldingBoks(QStringLiteral("Filen %1 kunne ikke lagres.\n%2").arg(fil, feil),
-                       QStringLiteral("Feil ved eksport"), mbStopp);
+        VisMeldingBoks(feil, QStringLiteral("Feil ved eksport"), mbStopp);
         return;
     }
     VisMeldingBoks(QStringLiteral("Filen er lagret til ") + fil, eksport.tittel, mbInfo);

@@ -96,6 +96,11 @@ const QVector<SkjemaSteg>& skjemaSteg() {
 
 } // namespace
 
+namespace {
+// The variant of the database page's heading for a database that can't be written.
+constexpr auto kSkrivebeskyttet = "skrivebeskyttet";
+} // namespace
+
 const CaptionTable& TskjLogon::Bildetekster() {
     // Only the texts the form's written form changes differ; the rest stay in Bokmål.
     static const CaptionTable tabell{
@@ -103,6 +108,10 @@ const CaptionTable& TskjLogon::Bildetekster() {
         {"lblDatabaseTittel", "Problemer med databasen", "Problemer med databasen"},
         {"lblDatabaseTekst", "Finner ikke dataene til Orv Skole.\nProgrammet kan ikke starte.",
          "Finn ikkje dataene til Orv Skole.\nProgrammet kan ikkje starte."},
+        {"lblDatabaseTekst",
+         "Dataene til Orv Skole kan ikke skrives til.\nProgrammet kan ikke starte.",
+         "Dataene til Orv Skole kan ikkje skrivast til.\nProgrammet kan ikkje starte.",
+         kSkrivebeskyttet},
         {"btnDataBaseOk", "OK", "OK"},
         {"lblDataBase", " Data-base ", " Data-base "},
         {"lblMappe", "Mappe:", "Filnamn:"},
@@ -352,7 +361,7 @@ bool TskjLogon::sjekkTilkobling() {
         if (e.kind() == DbError::Kind::NoSuchDatabase)
             visDatabaseProblem(QStringLiteral("Finner ikke data i mappen"));
         else if (e.kind() == DbError::Kind::ReadOnly)
-            visDatabaseProblem(e.message());
+            visDatabaseProblem(e.message(), true);
         else
             visDatabaseProblem(QStringLiteral("Feil med databasemotor ") +
                                (type == ServerKind::Remote ? QStringLiteral("(remote)")
@@ -398,8 +407,10 @@ bool TskjLogon::sjekkOppgradering(const QString& versjon) {
     return true;
 }
 
-void TskjLogon::visDatabaseProblem(const QString& problem) {
+void TskjLogon::visDatabaseProblem(const QString& problem, bool skrivebeskyttet) {
     SettSprak(m_malform);
+    if (skrivebeskyttet)
+        Bildetekster().apply(this, m_malform, QString::fromUtf8(kSkrivebeskyttet));
     txtDataBaseFil->setText(DataMappeSti);
     lblDataBaseProblem->setText(problem);
     tab->setCurrentWidget(tabsDatabase);

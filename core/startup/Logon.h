@@ -78,7 +78,9 @@ private:
     bool sjekkTilkobling();
     bool sjekkTabeller(QString* versjon);
     bool sjekkOppgradering(const QString& versjon);
-    void visDatabaseProblem(const QString& problem);
+    // Shows the database page with `problem`; its heading says the data were not found, or,
+    // for a database that is there but can't be written, that they can't be written.
+    void visDatabaseProblem(const QString& problem, bool skrivebeskyttet = false);
     void fyllSkolevalg();
     void forhandsvelgSkole();
     bool finnBruker(int skoleId, bool* funnet);

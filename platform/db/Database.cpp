@@ -1,5 +1,9 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/EngineFailureText.h"
+#include "platform/sys/WholeFile.h"
+
+#include <QAbstractEventDispatcher>
 #include <QAtomicInt>
 #include <QCursor>
 #include <QDir>
@@ -7,15 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
+#include <atomic>
 
 namespace {
 
@@ -40,20 +42,82 @@ QString newConnectionName() {
     return QStringLiteral("skole-db-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+// Counts the times the program's main event loop waited for the user: a statement after the
+// count moved belongs to another of the user's actions than one before it.
+std::atomic<quint64>& userTurn() {
+    static std::atomic<quint64> turn{1};
+    return turn;
+}
+
+// The turn in which an automatic reconnect last failed: until the program has waited for the
+// user since, a connection that failed within kReconnectPauseMs does not try again.
+std::atomic<quint64>& failedReconnectTurn() {
+    static std::atomic<quint64> turn{0};
+    return turn;
+}
+
+// The values bound to the statement this thread runs, so that a failure can name their field.
+thread_local const QVariantList* boundValues = nullptr;
+
+class BoundValues {
+public:
+    explicit BoundValues(const QVariantList& values) : m_before(boundValues) {
+        boundValues = &values;
+    }
+    ~BoundValues() { boundValues = m_before; }
+    BoundValues(const BoundValues&) = delete;
+    BoundValues& operator=(const BoundValues&) = delete;
+
+private:
+    const QVariantList* m_before;
+};
+
+// What the user is told when a lost connection could not be opened again.
+DbError noContact(const DbError& e) {
+    return DbError(dbMessagesNynorsk()
+                       ? QStringLiteral("Får ikkje kontakt med databasetenaren, og endringa "
+                                        "vart ikkje lagra. Prøv igjen om litt.")
+                       : QStringLiteral("Får ikke kontakt med databasetjeneren, og endringen "
+                                        "ble ikke lagret. Prøv igjen om litt."),
+                   DbError::Kind::ConnectionLost, e.detail());
+}
+
+// A failure of the statement itself that found the connection gone (not of an attempt to open
+// it again, nor the pause after one): its detail ends with the statement.
+bool statementMetLoss(const DbError& e, const QString& sql) {
+    return e.kind() == DbError::Kind::ConnectionLost &&
+           e.detail().endsWith(QStringLiteral(" [") + sql + u']');
+}
+
+void countUserTurns() {
+    static std::atomic<bool> counting{false};
+    QCoreApplication* app = QCoreApplication::instance();
+    if (counting || !app || QThread::currentThread() != app->thread())
+        return;
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(app->thread());
+    if (!loop)
+        return;
+    QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, loop, [] { ++userTurn(); });
+    counting = true;
+}
+
+// A too-long text's message with the field named as the catalogue spells it (see below).
+DbError withFieldNamed(const DbError& error, const QString& sql, const QVariantList& values);
+
+// A statement that changes nothing, so that running it again after a lost connection can't
+// store anything twice.
+bool harmlessToRepeat(const QString& sql) {
+    static const char* const kVerbs[] = {"BEGIN", "SET", "SELECT", "SHOW"};
+    const QString head = sql.trimmed().section(u' ', 0, 0);
+    for (const char* verb : kVerbs)
+        if (head.compare(QLatin1String(verb), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 namespace {
-
-// Whether this process may write `path`, asked of the system (the mode bits, a read-only mount,
-// an immutable file) without opening it: closing any handle on the database file would drop the
-// locks SQLite holds on it for this process's other connections.
-bool mayWrite(const QString& path) {
-#ifdef Q_OS_UNIX
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
-#else
-    return QFileInfo(path).isWritable();
-#endif
-}
 
 // Read-only use is not offered: a database file or folder that can't be written would fail at
 // the first save, and opening it would leave log files beside it (owned by this user) that
@@ -105,6 +169,9 @@ bool Database::isOpen() const {
 
 void Database::open(const ConnectionParams& params) {
     close();
+    // A connection asked for is tried at once, whatever failed before; a new one is not lost.
+    m_lost = false;
+    m_lastReconnect.invalidate();
     forgetTableInfo();
     m_params = params;
     if (m_params.kind == ServerKind::Unsettled)
@@ -130,6 +197,10 @@ void Database::openSqlite() {
     const QString file = m_params.sqliteFile();
     if (!m_params.createIfMissing && !QFileInfo(file).isFile())
         throw DbError(QStringLiteral("Finner ikke databasen %1").arg(file),
+                      DbError::Kind::NoSuchDatabase);
+    // An empty file holds no data; SQLite would take it for a new database and write to it.
+    if (!m_params.createIfMissing && QFileInfo(file).size() == 0)
+        throw DbError(QStringLiteral("Databasefilen %1 er tom.").arg(file),
                       DbError::Kind::NoSuchDatabase);
     requireWritable(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
@@ -180,13 +251,24 @@ void Database::close() {
     QSqlDatabase::removeDatabase(m_name);
 }
 
+// Asked for ("Resett DB"): tried at once, whatever failed a moment ago. Failing, the next
+// statement tries again.
 void Database::reconnect() {
     const ConnectionParams p = m_params;
-    open(p);
+    try {
+        open(p);
+    } catch (const DbError& e) {
+        m_lost = true;
+        if (m_params.kind != ServerKind::Remote)
+            throw;
+        throw noContact(e);
+    }
 }
 
 void Database::fail(const QSqlError& error, const QString& sql) {
     DbError e = dialect().translateError(error, sql);
+    if (e.kind() == DbError::Kind::TooLong && boundValues)
+        e = withFieldNamed(e, sql, *boundValues);
     const bool lost = dialect().connectionLost(*this, error);
     if (lost) {
         m_lost = true;
@@ -220,23 +302,22 @@ void Database::requireUsable() {
         reopenLostConnection();
 }
 
+// After a failed automatic attempt, the statements of the same handler (until the program's
+// loop waits for the user again) fail at once for up to kReconnectPauseMs instead of each
+// waiting for an attempt of its own; the user's next action tries at once, and so do
+// reconnect() and open().
 void Database::reopenLostConnection() {
-    const QString detail = QStringLiteral("reconnect");
-    if (m_lastReconnect.isValid() && m_lastReconnect.elapsed() < kReconnectPauseMs)
-        throw SqlDialect::engineFailureError(DbError::Kind::ConnectionLost, detail);
-    m_lastReconnect.start();
-    m_lost = false;
-    const ConnectionParams p = m_params;
+    if (m_lastReconnect.isValid() && failedReconnectTurn() == userTurn() &&
+        m_lastReconnect.elapsed() < kReconnectPauseMs)
+        throw SqlDialect::engineFailureError(DbError::Kind::ConnectionLost,
+                                             QStringLiteral("reconnect"));
     try {
-        open(p);
-    } catch (const DbError& e) {
-        m_lost = true;
-        throw DbError(dbMessagesNynorsk()
-                          ? QStringLiteral("Får ikkje kontakt med databasetenaren, og endringa "
-                                           "vart ikkje lagra. Prøv igjen om litt.")
-                          : QStringLiteral("Får ikke kontakt med databasetjeneren, og endringen "
-                                           "ble ikke lagret. Prøv igjen om litt."),
-                      DbError::Kind::ConnectionLost, e.detail());
+        reconnect();
+    } catch (const DbError&) {
+        m_lastReconnect.start();
+        failedReconnectTurn() = userTurn().load();
+        countUserTurns();
+        throw;
     }
 }
 
@@ -258,29 +339,63 @@ QSqlQuery Database::prepare(const QString& sql) {
     return q;
 }
 
-QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
-    if (params.isEmpty()) {
-        // Run as it stands: PostgreSQL can't prepare every kind of statement (SET, VACUUM).
-        QSqlQuery q = newQuery();
-        if (!runTraced(q, sql, true))
-            fail(q.lastError(), sql);
-        return q;
+namespace {
+
+// Runs `run`. A statement that can change nothing and found the connection dropped while it
+// stood idle outside a transaction (a server restart) reached no one: `reopen` connects again
+// at once and it runs once more. Nothing else is ever run twice.
+template <typename Run, typename Reopen>
+QSqlQuery againIfDroppedWhileIdle(bool stoodIdle, const QString& sql, Run run, Reopen reopen) {
+    try {
+        return run();
+    } catch (const DbError& e) {
+        if (!stoodIdle || !statementMetLoss(e, sql) || !harmlessToRepeat(sql))
+            throw;
     }
-    QSqlQuery q = prepare(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!runTraced(q, sql, false))
-        fail(q.lastError(), sql);
-    return q;
+    reopen();
+    return run();
+}
+
+} // namespace
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+    const bool stoodIdle = m_depth == 0 && !m_lost && m_dialect;
+    const auto reopen = [this] { reopenLostConnection(); };
+    return againIfDroppedWhileIdle(
+        stoodIdle, sql,
+        [&] {
+            if (params.isEmpty()) {
+                // Run as it stands: PostgreSQL can't prepare every kind of statement (SET, VACUUM).
+                QSqlQuery q = newQuery();
+                if (!runTraced(q, sql, true))
+                    fail(q.lastError(), sql);
+                return q;
+            }
+            QSqlQuery q = prepare(sql);
+            for (int i = 0; i < params.size(); ++i)
+                q.bindValue(i, params[i]);
+            const BoundValues bound(params);
+            if (!runTraced(q, sql, false))
+                fail(q.lastError(), sql);
+            return q;
+        },
+        reopen);
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) {
-    QSqlQuery q = prepare(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
-    if (!runTraced(q, sql, false))
-        fail(q.lastError(), sql);
-    return q;
+    const bool stoodIdle = m_depth == 0 && !m_lost && m_dialect;
+    const auto reopen = [this] { reopenLostConnection(); };
+    return againIfDroppedWhileIdle(
+        stoodIdle, sql,
+        [&] {
+            QSqlQuery q = prepare(sql);
+            for (auto it = params.cbegin(); it != params.cend(); ++it)
+                q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+            if (!runTraced(q, sql, false))
+                fail(q.lastError(), sql);
+            return q;
+        },
+        reopen);
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
@@ -316,6 +431,7 @@ qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows)
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i)
             q.bindValue(i, row[i]);
+        const BoundValues bound(row);
         if (!runTraced(q, sql, false))
             fail(q.lastError(), sql);
         changed += std::max(0, q.numRowsAffected());
@@ -366,6 +482,50 @@ TableDef spelt(TableDef def) {
         if (const FieldDef* k = known->field(f.name))
             f.name = k->name;
     return def;
+}
+
+// The column each '?' of `sql` writes to, in order: by the column list of an INSERT (its rows
+// of VALUES repeat it), by "<column> = ?" elsewhere; "" where neither tells.
+QStringList placeholderColumns(const QString& sql, qsizetype count) {
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+\w+\s*\(([^)]*)\)\s*VALUES)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList columns;
+    if (const auto m = insert.match(sql); m.hasMatch()) {
+        const QStringList list = m.captured(1).split(u',');
+        for (qsizetype i = 0; i < count; ++i)
+            columns << list[i % list.size()].trimmed();
+        return columns;
+    }
+    static const QRegularExpression assigned(QStringLiteral(R"((\w+)\s*=\s*(?:CAST\(\s*)?$)"));
+    for (qsizetype at = sql.indexOf(u'?'); at >= 0 && columns.size() < count;
+         at = sql.indexOf(u'?', at + 1))
+        columns << assigned.match(sql.left(at)).captured(1);
+    return columns;
+}
+
+DbError withFieldNamed(const DbError& error, const QString& sql, const QVariantList& values) {
+    static const QRegularExpression table(QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE)\s+(\w+))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression constraint(QStringLiteral(R"(lengde_(\w+))"));
+    const TableDef* known = catalogue() ? catalogue()(table.match(sql).captured(1)) : nullptr;
+    const QString what = constraint.match(error.detail()).captured(1);
+    if (!known || what.isEmpty())
+        return error;
+    bool isWidth = false;
+    const int width = what.toInt(&isWidth);
+    if (!isWidth) {
+        const FieldDef* f = known->field(what);
+        return f ? tooLongError(f->name, 0, error.detail()) : error;
+    }
+    // The engine names only the width: the field is the one of that width whose value is longer.
+    const QStringList columns = placeholderColumns(sql, values.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const FieldDef* f = columns[i].isEmpty() ? nullptr : known->field(columns[i]);
+        if (f && f->width == width && values[i].toString().size() > width)
+            return tooLongError(f->name, width, error.detail());
+    }
+    return error;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EngineFailureText.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -120,11 +122,14 @@ std::function<bool()>& nynorskSource() {
     return source;
 }
 
-// The texts of the failures of the database itself, in Bokmål and Nynorsk.
+// The texts of the failures of the database itself, in Bokmål and Nynorsk, and the same
+// reasons told of a file the program writes (a missing folder as a missing database).
 struct EngineFailureText {
     DbError::Kind kind;
     const char* bokmal;
     const char* nynorsk;
+    const char* fileBokmal;
+    const char* fileNynorsk;
 };
 
 constexpr EngineFailureText kEngineFailures[] = {
@@ -132,19 +137,35 @@ constexpr EngineFailureText kEngineFailures[] = {
      "Det er ikke mer plass på disken der databasen ligger, og endringen ble ikke lagret. "
      "Frigjør plass og prøv igjen.",
      "Det er ikkje meir plass på disken der databasen ligg, og endringa vart ikkje lagra. "
-     "Frigjer plass og prøv igjen."},
+     "Frigjer plass og prøv igjen.",
+     "Det er ikke mer plass på disken. Frigjør plass og prøv igjen.",
+     "Det er ikkje meir plass på disken. Frigjer plass og prøv igjen."},
     {DbError::Kind::ReadOnly,
      "Databasen kan ikke skrives til (filen eller mappen er skrivebeskyttet), og endringen ble "
      "ikke lagret.",
      "Databasen kan ikkje skrivast til (fila eller mappa er skrivebeskytta), og endringa vart "
-     "ikkje lagra."},
+     "ikkje lagra.",
+     "Filen eller mappen er skrivebeskyttet.", "Fila eller mappa er skrivebeskytta."},
     {DbError::Kind::ConnectionLost,
      "Forbindelsen til databasetjeneren ble brutt, og den siste endringen ble ikke lagret. "
      "Prøv igjen.",
      "Sambandet til databasetenaren vart brote, og den siste endringa vart ikkje lagra. Prøv "
-     "igjen."},
-    {DbError::Kind::General, "Feil fra databasen.", "Feil frå databasen."},
+     "igjen.",
+     "Forbindelsen til tjeneren filen ligger på ble brutt.",
+     "Sambandet til tenaren fila ligg på vart brote."},
+    {DbError::Kind::NoSuchDatabase, "Finner ikke databasen.", "Finn ikkje databasen.",
+     "Mappen finnes ikke.", "Mappa finst ikkje."},
+    {DbError::Kind::General, "Feil fra databasen.", "Feil frå databasen.",
+     "Feil fra filsystemet: %1", "Feil frå filsystemet: %1"},
 };
+
+const EngineFailureText& failureText(DbError::Kind kind) {
+    const EngineFailureText* t = std::end(kEngineFailures) - 1;
+    for (const EngineFailureText& m : kEngineFailures)
+        if (m.kind == kind)
+            t = &m;
+    return *t;
+}
 
 } // namespace
 
@@ -157,11 +178,27 @@ bool dbMessagesNynorsk() {
 }
 
 DbError SqlDialect::engineFailureError(DbError::Kind kind, const QString& detail) {
-    const EngineFailureText* t = std::end(kEngineFailures) - 1;
-    for (const EngineFailureText& m : kEngineFailures)
-        if (m.kind == kind)
-            t = &m;
-    return DbError(QString::fromUtf8(dbMessagesNynorsk() ? t->nynorsk : t->bokmal), kind, detail);
+    const EngineFailureText& t = failureText(kind);
+    return DbError(QString::fromUtf8(dbMessagesNynorsk() ? t.nynorsk : t.bokmal), kind, detail);
+}
+
+QString fileFailureText(const QString& path, DbError::Kind kind, const QString& systemText) {
+    const EngineFailureText& t = failureText(kind);
+    const bool nynorsk = dbMessagesNynorsk();
+    QString reason = QString::fromUtf8(nynorsk ? t.fileNynorsk : t.fileBokmal);
+    if (reason.contains(QStringLiteral("%1")))
+        reason = reason.arg(systemText);
+    return (nynorsk ? QStringLiteral("Fila %1 kunne ikkje lagrast.")
+                    : QStringLiteral("Filen %1 kunne ikke lagres."))
+               .arg(QDir::toNativeSeparators(path)) +
+           u' ' + reason;
+}
+
+DbError tooLongError(const QString& field, int width, const QString& detail) {
+    return DbError(field.isEmpty()
+                       ? QStringLiteral("Teksten er for lang: feltet tar høyst %1 tegn.").arg(width)
+                       : QStringLiteral("Teksten er for lang for feltet %1.").arg(field),
+                   DbError::Kind::TooLong, detail);
 }
 
 DbError SqlDialect::translateError(const QSqlError& error, const QString& statement) const {
@@ -182,14 +219,12 @@ DbError SqlDialect::translateError(const QSqlError& error, const QString& statem
         return DbError(QStringLiteral("Feltet finnes ikke."), DbError::Kind::NoSuchColumn, detail);
     static const QRegularExpression tooLong(QStringLiteral(R"(lengde_(\w+))"));
     if (const auto m = tooLong.match(text); m.hasMatch()) {
-        // SQLite names the field in the constraint, PostgreSQL only the width.
+        // SQLite names the field in the constraint, PostgreSQL only the width (the database
+        // layer names the field from the statement where it can).
         const QString what = m.captured(1);
         bool isWidth = false;
         const int width = what.toInt(&isWidth);
-        return DbError(
-            isWidth ? QStringLiteral("Teksten er for lang: feltet tar høyst %1 tegn.").arg(width)
-                    : QStringLiteral("Teksten er for lang for feltet %1.").arg(what),
-            DbError::Kind::TooLong, detail);
+        return tooLongError(isWidth ? QString() : what, isWidth ? width : 0, detail);
     }
     if (text.contains(QStringLiteral("database is locked"), Qt::CaseInsensitive) ||
         text.contains(QStringLiteral("lock timeout"), Qt::CaseInsensitive))

@@ -20,6 +20,20 @@ constexpr auto kUndefinedDatabase = "3D000";
 // SQLSTATE unique_violation.
 constexpr auto kUniqueViolation = "23505";
 
+// libpq's texts for a connection that broke under a statement.
+bool saysConnectionGone(const QString& text) {
+    static const char* const kTexts[] = {"server closed the connection unexpectedly",
+                                         "no connection to the server",
+                                         "could not receive data from server",
+                                         "could not send data to server",
+                                         "connection to server was lost",
+                                         "terminating connection"};
+    for (const char* t : kTexts)
+        if (text.contains(QLatin1String(t), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // PostgreSQL folds unquoted names to lower case, ASCII letters only.
 QString folded(const QString& name) {
     QString out = name;
@@ -79,9 +93,12 @@ public:
 
     // By SQLSTATE: class 53 is the server's lack of resources (53100 a full disk), 25006 a
     // read-only transaction (a standby or default_transaction_read_only), class 08 and 57P0x a
-    // connection broken or ended by the server.
+    // connection broken or ended by the server. A server that stops at once (or dies) says
+    // nothing: libpq's own words, without a SQLSTATE, tell the connection is gone.
     DbError::Kind engineFailure(const QSqlError& error) const override {
         const QString state = error.nativeErrorCode();
+        if (state.isEmpty() && saysConnectionGone(error.text()))
+            return DbError::Kind::ConnectionLost;
         if (state.startsWith(u"53"))
             return DbError::Kind::DiskFull;
         if (state == u"25006")

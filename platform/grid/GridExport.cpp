@@ -298,14 +298,19 @@ bool toXlsx(const GridView& grid, const QString& path, QString* error) {
     QTemporaryDir scratch;
     const QString temporary = scratch.filePath(QStringLiteral("eksport.xlsx"));
     const Sheet sheet = sheetOf(grid);
-    bool ok = scratch.isValid() && XlsxWriter(sheet, temporary).write(&reason);
-    if (ok) {
-        QFile written(temporary);
-        ok = written.open(QIODevice::ReadOnly) && writeWholeFile(path, written.readAll(), &reason);
+    if (!scratch.isValid() || !XlsxWriter(sheet, temporary).write(&reason)) {
+        // The scratch copy failed: told as a failure of the file asked for.
+        if (error)
+            *error = fileWriteFailure(path, reason);
+        return false;
     }
-    if (!ok && error)
-        *error = reason.isEmpty() ? QStringLiteral("Regnearket kunne ikke lages.") : reason;
-    return ok;
+    QFile written(temporary);
+    if (!written.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = fileWriteFailure(path, written.errorString());
+        return false;
+    }
+    return writeWholeFile(path, written.readAll(), error);
 }
 
 bool toHtml(const GridView& grid, const QString& path, QString* error) {

@@ -1,6 +1,7 @@
 #include "platform/report/ReportOutput.h"
 
 #include "platform/report/ReportEngine.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
@@ -115,8 +116,7 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
               const QString& title, QString* error) {
     auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("Kan ikke skrive PDF-filen %1: %2")
-                         .arg(QDir::toNativeSeparators(path), why);
+            *error = fileWriteFailure(path, why);
         return false;
     };
     QSaveFile file(path);
@@ -134,7 +134,10 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
     }
     if (!painted) {
         file.cancelWriting();
-        return fail(QStringLiteral("sidene kunne ikke tegnes"));
+        if (error)
+            *error = QStringLiteral("Kan ikke skrive PDF-filen %1: sidene kunne ikke tegnes")
+                         .arg(QDir::toNativeSeparators(path));
+        return false;
     }
     if (!file.commit())
         return fail(file.errorString());

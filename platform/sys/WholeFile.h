@@ -6,5 +6,16 @@
 // Writes `bytes` as the whole new content of `path`, or nothing: the bytes go to a temporary
 // file that replaces the old one only when everything is written, so a failure part-way never
 // leaves a cut-off file that another program could take for a whole one. On failure `error`
-// (when given) gets the system's reason.
+// (when given) gets fileWriteFailure's text.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Why `path` could not be written, for the user: "Filen … kunne ikke lagres." and the reason
+// (no room left on the disk, a read-only file or folder, a missing folder), in the written form
+// of the database layer's messages, with the same words as a failed database write. The
+// system's own text (often "Unknown error" when a full disk shows only at the end) is told
+// only when none of these is the cause.
+QString fileWriteFailure(const QString& path, const QString& systemText);
+
+// Whether this process may write `path`, asked of the system (the mode bits, a read-only mount,
+// an immutable file) without opening it.
+bool mayWrite(const QString& path);

@@ -15,6 +15,7 @@
 #include "exchange/Registrering.h"
 #include "platform/sheet/XlsReader.h"
 #include "platform/text/Encoding.h"
+#include "schema/Catalogue.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -879,15 +880,17 @@ void TestElevimport::feilRullerTilbake() {
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     importer(s.db(), linjer({"Klassenavn;Etternavn", "8A;Først"}));
     const QString for_ = antaller(s.db());
-    // The last row's post number is wider than the column: nothing of this file may stay.
+    // The last row's post number is wider than the column: nothing of this file may stay, and
+    // the field is named as the program's catalogue spells it, on both engines.
+    Database::setCatalogue(
+        [](const QString& tabell) { return Schema::Catalogue::instance().table(tabell); });
     bool feilet = false;
     try {
         importer(s.db(), linjer({"Klassenavn;Etternavn;Postnr;Foresatt1Navn", "9A;Ås;0150;Kari Ås",
                                  "9A;Bø;123456;Per Bø"}));
     } catch (const DbError& feil) {
         feilet = true;
-        QVERIFY2(feil.message().startsWith(QStringLiteral("Rad 2: Teksten er for lang")),
-                 qPrintable(feil.message()));
+        QCOMPARE(feil.message(), QStringLiteral("Rad 2: Teksten er for lang for feltet PostNr."));
     }
     QVERIFY(feilet);
     QCOMPARE(antaller(s.db()), for_);

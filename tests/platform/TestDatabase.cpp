@@ -94,19 +94,35 @@ void TestDatabase::overWidthIsRefused_data() {
     TestDb::addEngineRows();
 }
 
+// The message names the field as the catalogue spells it, on both engines (PostgreSQL's own
+// message names only the width), whether the value was inserted or updated.
 void TestDatabase::overWidthIsRefused() {
     QFETCH(ServerKind, engine);
     TestDb::Scratch s(engine);
-    s.db().createTable(personTable());
+    const TableDef person = personTable();
+    s.db().createTable(person);
+    Database::setCatalogue([&](const QString& t) {
+        return t.compare(person.name, Qt::CaseInsensitive) == 0 ? &person : nullptr;
+    });
     insertNames(s.db(), {"ØØØØØØØØØØ"}); // ten letters fit, whatever their bytes
-    try {
-        insertNames(s.db(), {"Elleve tegn"});
-        QFAIL("an over-long value was stored");
-    } catch (const DbError& e) {
-        QCOMPARE(e.kind(), DbError::Kind::TooLong);
-        QVERIFY(e.message().contains(QStringLiteral("for lang")));
+    const std::pair<const char*, QVariantList> writes[] = {
+        {"INSERT INTO Person (Merknad, Navn) VALUES (?, ?)", {"ellevetegn!", "Elleve tegn"}},
+        {"UPDATE Person SET Merknad = ?, Navn = ? WHERE Id = ?", {"kort", "Elleve tegn", 1}},
+        {"INSERT INTO PERSON (MERKNAD, NAVN) VALUES (?, ?)", {"x", "Elleve tegn"}},
+    };
+    for (const auto& [sql, values] : writes) {
+        try {
+            s.db().exec(QString::fromUtf8(sql), values);
+            QFAIL("an over-long value was stored");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::TooLong);
+            QCOMPARE(e.message(), QStringLiteral("Teksten er for lang for feltet Navn."));
+        }
     }
+    Database::setCatalogue({});
     QCOMPARE(count(s.db(), QStringLiteral("Person")), 1);
+    QCOMPARE(s.db().scalar(QStringLiteral("SELECT Navn FROM Person")).toString(),
+             QStringLiteral("ØØØØØØØØØØ"));
 }
 
 void TestDatabase::transactionRollsBackUnlessCommitted_data() {

@@ -121,9 +121,9 @@ void TestDataset::refusedValidationKeepsEdit() {
     QCOMPARE(stored(s.db(), 1), QStringLiteral("Kari"));
 }
 
-// The server restarts while a row is edited: the save says in Norwegian that the connection was
-// lost and nothing was saved, the typed value stays, and the next save works on a new
-// connection.
+// The server ends the connection in the middle of a save: the save says in Norwegian that the
+// connection was lost and nothing was saved, the typed value stays, and the next save works on
+// a new connection.
 void TestDataset::lostConnectionKeepsEdit() {
     if (!TestDb::postgresConfigured())
         QSKIP("needs PostgreSQL");
@@ -132,8 +132,10 @@ void TestDataset::lostConnectionKeepsEdit() {
     Dataset ds;
     openPupils(ds, s.db());
     ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Kaja"));
-    Motorfeil::kuttForbindelsen(s.db());
     try {
+        // Once the save's session setting has run, before it writes.
+        const Motorfeil::EtterSetning kutt(QStringLiteral("SET"),
+                                           [&] { Motorfeil::kuttForbindelsen(s.db()); });
         ds.post();
         QFAIL("saved over a lost connection");
     } catch (const DbError& e) {

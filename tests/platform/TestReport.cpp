@@ -584,7 +584,8 @@ void TestReport::pdfFailureLeavesNoFile() {
     const QString path = dir.filePath("mangler/rapport.pdf");
     QString error;
     QVERIFY(!ReportOutput::writePdf(doc, path, "Orv Skole", "T", &error));
-    QVERIFY(error.startsWith("Kan ikke skrive PDF-filen"));
+    QVERIFY2(error.endsWith(QStringLiteral("kunne ikke lagres. Mappen finnes ikke.")),
+             qPrintable(error));
     QVERIFY(!QFile::exists(path));
 }
 

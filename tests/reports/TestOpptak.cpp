@@ -260,7 +260,7 @@ void TestOpptak::unwritableFolderLeavesNoFile() {
             std::unique_ptr<QObject> skjema(
                 OpprettRapportskjema(Rapportklasse(id), nullptr, s.utvalg(borte)));
         } catch (const std::runtime_error& e) {
-            feilet = QString::fromUtf8(e.what()).contains(QStringLiteral("kunne ikke skrives"));
+            feilet = QString::fromUtf8(e.what()).endsWith(QStringLiteral("Mappen finnes ikke."));
         }
         QVERIFY(feilet);
     }

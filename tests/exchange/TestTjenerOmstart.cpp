@@ -1,0 +1,152 @@
+#include "TestTjenerOmstart.h"
+#include "EgenTjener.h"
+#include "TestMain.h"
+#include "exchange/Elevimport.h"
+#include "pupils/Karakterlagring.h"
+#include "pupils/Klasseoverforing.h"
+
+#include <QTest>
+
+#include <memory>
+
+SKOLE_TEST(TestTjenerOmstart);
+
+namespace {
+
+const QString kAr = QStringLiteral("2010-2011");
+
+std::unique_ptr<EgenTjener>& tjener() {
+    static std::unique_ptr<EgenTjener> t;
+    return t;
+}
+
+void importer(Database& db, const QString& klasse, const QString& etternavn) {
+    Elevimport::Forhandsvisning kilde = Elevimport::LesTekst(
+        QStringLiteral("Klassenavn;Etternavn\r\n%1;%2\r\n").arg(klasse, etternavn),
+        Elevimport::InitDataArray(Malform::Bokmal, kAr), kAr);
+    Elevimport::OverforData(db, kilde, Elevimport::StartValg(kilde.felt), {1, kAr, Malform::Bokmal},
+                            [](const QString&) {});
+}
+
+QString antaller(Database& db) {
+    QStringList ut;
+    for (const char* tabell : {"Klasse", "Elev", "ElevAr", "ElevKarakter"})
+        ut << QStringLiteral("%1 %2").arg(
+            QString::fromUtf8(tabell),
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(tabell)))
+                .toString());
+    return ut.join(QStringLiteral(", "));
+}
+
+// One of the program's writes; `gang` (1, 2) makes each run write something new.
+using Skriving = void (*)(Database& db, int gang);
+
+void karakter(Database& db, int gang) {
+    const int elevAr = db.scalar(QStringLiteral("SELECT MIN(Id) FROM ElevAr")).toInt();
+    LagreKarakter(db, {1, elevAr, QStringLiteral("H"), gang}, QString(), QStringLiteral("4"));
+}
+
+void import(Database& db, int gang) {
+    importer(db, QStringLiteral("8A"), QStringLiteral("Etternavn%1").arg(gang));
+}
+
+void overforing(Database& db, int gang) {
+    TKlassevalg valg;
+    valg.fraSkoleAr = QStringLiteral("%1-%2").arg(2009 + gang).arg(2010 + gang);
+    valg.tilSkoleAr = QStringLiteral("%1-%2").arg(2010 + gang).arg(2011 + gang);
+    valg.skoleId = 1;
+    TKlasseoverforing(db, valg).OverforKlasser();
+}
+
+// The user is told once, in Norwegian, that nothing was stored.
+void erNorskTapt(const DbError& e) {
+    QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
+    QVERIFY2(
+        e.message().startsWith(QStringLiteral("Forbindelsen til databasetjeneren ble brutt")) ||
+            e.message().startsWith(QStringLiteral("Får ikke kontakt med databasetjeneren")),
+        qPrintable(e.message()));
+    for (const char* engelsk : {"server", "FATAL", "terminating", "Feil fra databasen"})
+        QVERIFY2(!e.message().contains(QString::fromUtf8(engelsk)), qPrintable(e.message()));
+}
+
+} // namespace
+
+void TestTjenerOmstart::initTestCase() {
+    if (!EgenTjener::finnes())
+        QSKIP("needs PostgreSQL's initdb and pg_ctl");
+    tjener() = std::make_unique<EgenTjener>();
+    QVERIFY(tjener()->kjorer());
+}
+
+void TestTjenerOmstart::cleanupTestCase() {
+    tjener().reset();
+}
+
+void TestTjenerOmstart::skrivingOverOmstart_data() {
+    QTest::addColumn<quintptr>("skriving_");
+    QTest::addColumn<QString>("stopp");
+    const auto rad = [](const char* navn, Skriving s, const char* stopp) {
+        QTest::newRow(navn) << quintptr(s) << QString::fromLatin1(stopp);
+    };
+    rad("grade, fast stop", karakter, "fast");
+    rad("grade, immediate stop", karakter, "immediate");
+    rad("import, immediate stop", import, "immediate");
+    rad("rollover, fast stop", overforing, "fast");
+}
+
+void TestTjenerOmstart::skrivingOverOmstart() {
+    QFETCH(quintptr, skriving_);
+    QFETCH(QString, stopp);
+    const auto skriving = reinterpret_cast<Skriving>(skriving_);
+    EgenTjener& t = *tjener();
+    Database db;
+    db.open(t.nyDatabase(true));
+    importer(db, QStringLiteral("8A"), QStringLiteral("Først"));
+
+    // Restarted while the workstation sat idle: its first write goes through.
+    t.stopp(stopp.toLatin1().constData());
+    t.start();
+    skriving(db, 1);
+    const QString etterForste = antaller(db);
+
+    // Away during the write: one failure, in Norwegian.
+    t.stopp(stopp.toLatin1().constData());
+    int feil = 0;
+    try {
+        skriving(db, 2);
+    } catch (const DbError& e) {
+        ++feil;
+        erNorskTapt(e);
+    }
+    QCOMPARE(feil, 1);
+    QCOMPARE(db.transactionDepth(), 0);
+    t.start();
+    // The user has read the message (the program waited for him) and saves again: at once.
+    QTest::qWait(20);
+    QCOMPARE(antaller(db), etterForste);
+    skriving(db, 2);
+    QVERIFY(antaller(db) != etterForste);
+}
+
+// "Resett DB" while the server is away fails once; once it is back, it connects at once, even
+// right after an automatic attempt of the same moment failed.
+void TestTjenerOmstart::resettDb() {
+    EgenTjener& t = *tjener();
+    Database db;
+    db.open(t.nyDatabase(true));
+    importer(db, QStringLiteral("8A"), QStringLiteral("Først"));
+    const QString for_ = antaller(db);
+    t.stopp("immediate");
+    try {
+        db.reconnect();
+        QFAIL("connected to a stopped server");
+    } catch (const DbError& e) {
+        erNorskTapt(e);
+    }
+    QVERIFY_THROWS_EXCEPTION(DbError, antaller(db)); // an automatic attempt, failed
+    t.start();
+    db.reconnect();
+    QCOMPARE(antaller(db), for_);
+    import(db, 1);
+    QVERIFY(antaller(db) != for_);
+}

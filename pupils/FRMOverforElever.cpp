@@ -447,8 +447,7 @@ void TFRM_OverforElever::btnOverforClick() {
         visStopp(QStringLiteral("Kopiere klasser: "), feil);
         return;
     }
-    for (const auto& [sql, feil] : resultat.lererFeil)
-        VisSqlFeil(sql, feil);
+    visLererFeil(resultat.lererFeil);
     QString ferdig =
         iMalform(m_malform, "Overføring av klasser fra ", "Overføring av klasser frå ") + fra +
         QStringLiteral(" til ") + til + QStringLiteral(" er ferdig.");
@@ -462,6 +461,27 @@ void TFRM_OverforElever::btnOverforClick() {
     VisMeldingBoks(ferdig, ProgNavn, mbInfo);
     if (chkLukk->isChecked())
         reject();
+}
+
+// The classes that got no teachers, each by name with the data layer's text; the log gets the
+// details.
+void TFRM_OverforElever::visLererFeil(const QList<TLererfeil>& feil) const {
+    if (feil.isEmpty())
+        return;
+    QStringList linjer;
+    for (const TLererfeil& f : feil) {
+        SkrivLogg(QStringLiteral("Kopiere lærere: ") + f.klasse + u' ' + f.feil.message() + u' ' +
+                      f.feil.detail(),
+                  1);
+        const QString hvem = f.fagLerere ? iMalform(m_malform, "Faglærerne", "Faglærarane")
+                                         : iMalform(m_malform, "Kontaktlærerne", "Kontaktlærarane");
+        linjer << hvem +
+                      iMalform(m_malform, " i klasse %1 ble ikke kopiert til %2: ",
+                               " i klasse %1 vart ikkje kopierte til %2: ")
+                          .arg(f.klasse, f.nyKlasse) +
+                      f.feil.message();
+    }
+    VisMeldingBoks(linjer.join(QStringLiteral("\n\n")), ProgNavn, mbAdvarsel);
 }
 
 // A copy that failed stored nothing: the log gets the details, the user the data layer's text.

@@ -10,8 +10,10 @@
 #include "platform/ui/Malform.h"
 
 #include <QDialog>
+#include <QList>
 
 class DbError;
+struct TLererfeil;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -105,6 +107,7 @@ private:
     void visNyttNavn(bool vis);
     // The group copy with the dialog's choices; false when it was stopped.
     void visStopp(const QString& logg, const DbError& feil);
+    void visLererFeil(const QList<TLererfeil>& feil) const;
     bool kopierGrupper(const QString& fra, const QString& til, int kilde, int mal);
 
     Malform m_malform = Malform::Bokmal;

@@ -379,62 +379,74 @@ void TKlasseoverforing::SkrivHeimkunnskap() {
 namespace {
 
 // The teacher copies find a class's rows by the class alone: the year, teacher and subject are
-// compared as expressions, so that no planner walks an index many classes share. %1: a
+// compared as expressions, so that no planner walks an index many classes share. Classes that
+// lead to one successor give it each teacher (and subject) once, taken from the first of them in
+// the run's order, as one statement per class in that order would: the rows are numbered by
+// successor and teacher, since a statement does not see the rows it inserts itself. %1: a
 // condition on the class's place m.Plass, or nothing.
 const QString kKontaktLerer = QStringLiteral(
     "INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) SELECT CAST(? AS "
-    "VARCHAR(9)), m.Ny, k.LererId, k.SkoleId FROM Klassekart m JOIN KontaktLerer k ON k.KlasseId "
-    "= m.Gammel WHERE %1k.SkoleAr || '' = ? AND NOT EXISTS (SELECT 1 FROM KontaktLerer n WHERE "
-    "n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = k.LererId) ORDER BY m.Plass, "
-    "k.Id");
+    "VARCHAR(9)), Ny, LererId, SkoleId FROM (SELECT m.Plass, m.Ny, k.Id, k.LererId, k.SkoleId, "
+    "ROW_NUMBER() OVER (PARTITION BY m.Ny, k.LererId ORDER BY m.Plass, k.Id) AS Rad FROM "
+    "Klassekart m JOIN KontaktLerer k ON k.KlasseId = m.Gammel WHERE %1k.SkoleAr || '' = ? AND "
+    "NOT EXISTS (SELECT 1 FROM KontaktLerer n WHERE n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND "
+    "n.LererId + 0 = k.LererId)) v WHERE Rad = 1 ORDER BY Plass, Id");
 const QString kFagLerer = QStringLiteral(
     "INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) SELECT CAST(? AS "
-    "VARCHAR(9)), m.Ny, a.LererId, a.FagId, CAST(? AS DOUBLE PRECISION) FROM Klassekart m JOIN "
-    "LererAr a ON a.KlasseId = m.Gammel JOIN Lerer ON Lerer.Id = a.LererId WHERE %1a.SkoleAr || "
-    "'' = ? AND (Lerer.Sluttet IS NULL OR Lerer.Sluttet = FALSE) AND NOT EXISTS (SELECT 1 FROM "
-    "LererAr n WHERE n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND n.LererId + 0 = a.LererId AND "
-    "n.FagId + 0 = a.FagId) ORDER BY m.Plass, a.Id");
+    "VARCHAR(9)), Ny, LererId, FagId, CAST(? AS DOUBLE PRECISION) FROM (SELECT m.Plass, m.Ny, "
+    "a.Id, a.LererId, a.FagId, ROW_NUMBER() OVER (PARTITION BY m.Ny, a.LererId, a.FagId ORDER BY "
+    "m.Plass, a.Id) AS Rad FROM Klassekart m JOIN LererAr a ON a.KlasseId = m.Gammel JOIN Lerer "
+    "ON Lerer.Id = a.LererId WHERE %1a.SkoleAr || '' = ? AND (Lerer.Sluttet IS NULL OR "
+    "Lerer.Sluttet = FALSE) AND NOT EXISTS (SELECT 1 FROM LererAr n WHERE n.SkoleAr || '' = ? AND "
+    "n.KlasseId = m.Ny AND n.LererId + 0 = a.LererId AND n.FagId + 0 = a.FagId)) v WHERE Rad = 1 "
+    "ORDER BY Plass, Id");
 
 } // namespace
 
 void TKlasseoverforing::KopierLerere(const QList<Flytting>& flyttinger) {
     // All classes by one statement a table; should one fail, each class's own statement is run
     // so that only the class that fails is passed over and told.
-    if (!lerersetninger(-1))
-        for (int plass = 0; plass < flyttinger.size(); ++plass)
-            lerersetninger(plass);
+    const bool kontakt = !lerersetning(kKontaktLerer.arg(QString()), kontaktverdier({}));
+    const bool fag = !m_valg.fagLerere || !lerersetning(kFagLerer.arg(QString()), fagverdier({}));
+    if (kontakt && fag)
+        return;
+    const QString enKlasse = QStringLiteral("m.Plass = ? AND ");
+    for (int plass = 0; plass < flyttinger.size(); ++plass) {
+        const auto fortell = [&](bool fagLerere, const DbError& feil) {
+            const Flytting& f = flyttinger[plass];
+            m_resultat.lererFeil.append(TLererfeil{
+                f.gammel.navn, FinnKlasseNavn(f.gammel.navn, f.gammel.trinn, f.nyttTrinn),
+                fagLerere, feil});
+        };
+        if (const auto feil = lerersetning(kKontaktLerer.arg(enKlasse), kontaktverdier({plass})))
+            fortell(false, *feil);
+        if (m_valg.fagLerere)
+            if (const auto feil = lerersetning(kFagLerer.arg(enKlasse), fagverdier({plass})))
+                fortell(true, *feil);
+    }
 }
 
-bool TKlasseoverforing::lerersetninger(int plass) {
-    const bool enKlasse = plass >= 0;
-    const QString klasse = enKlasse ? QStringLiteral("m.Plass = ? AND ") : QString();
-    const QVariantList ved = enKlasse ? QVariantList{plass} : QVariantList{};
-    bool ok = lerersetning(kKontaktLerer.arg(klasse),
-                           QVariantList{m_valg.tilSkoleAr} + ved +
-                               QVariantList{m_valg.fraSkoleAr, m_valg.tilSkoleAr},
-                           enKlasse);
-    if (m_valg.fagLerere)
-        ok = lerersetning(kFagLerer.arg(klasse),
-                          QVariantList{m_valg.tilSkoleAr, m_valg.skoleId} + ved +
-                              QVariantList{m_valg.fraSkoleAr, m_valg.tilSkoleAr},
-                          enKlasse) &&
-             ok;
-    return ok;
+QVariantList TKlasseoverforing::kontaktverdier(const QVariantList& plass) const {
+    return QVariantList{m_valg.tilSkoleAr} + plass +
+           QVariantList{m_valg.fraSkoleAr, m_valg.tilSkoleAr};
 }
 
-bool TKlasseoverforing::lerersetning(const QString& sql, const QVariantList& verdier,
-                                     bool fortell) {
+QVariantList TKlasseoverforing::fagverdier(const QVariantList& plass) const {
+    return QVariantList{m_valg.tilSkoleAr, m_valg.skoleId} + plass +
+           QVariantList{m_valg.fraSkoleAr, m_valg.tilSkoleAr};
+}
+
+std::optional<DbError> TKlasseoverforing::lerersetning(const QString& sql,
+                                                       const QVariantList& verdier) {
     // The teachers are a convenience: a class without them is still worth having, so their
     // failure undoes only this statement and is told after the run.
     try {
         Transaction t(m_db);
         m_db.exec(sql, verdier);
         t.commit();
-        return true;
+        return std::nullopt;
     } catch (const DbError& feil) {
-        if (fortell)
-            m_resultat.lererFeil.append({sql, feil});
-        return false;
+        return feil;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
 #include <utility>
 
 class Database;
@@ -32,12 +33,20 @@ struct TKlassevalg {
     QString orgNr;
 };
 
+// A class whose contact or subject teachers could not be copied into its successor.
+struct TLererfeil {
+    QString klasse;
+    QString nyKlasse;
+    bool fagLerere = false; // the subject teachers; otherwise the contact teachers
+    DbError feil;
+};
+
 struct TKlasseresultat {
     int nyeKlasser = 0;
     int nyeElever = 0;
-    // Statements copying contact or subject teachers that failed (statement, error); the rest
-    // of the run was stored all the same.
-    QList<std::pair<QString, DbError>> lererFeil;
+    // The classes whose teachers could not be copied; the rest of the run was stored all the
+    // same.
+    QList<TLererfeil> lererFeil;
     // Home-economics grades of level 10 that were left as they were, because they differ from
     // level 9's and so were set there after an earlier run (or while this one ran).
     int beholdtHeimkunnskap = 0;
@@ -105,13 +114,14 @@ private:
     // was. `til` is kept as the row now is.
     bool kopierHeimkunnskap(const QSqlRecord& fra, QSqlRecord* til, int nyElevArId);
     void SkrivHeimkunnskap();
+    // The contact teachers and, when chosen, the subject teachers of the run's classes, each
+    // table by one statement in its own savepoint; should one fail, each class's own statements
+    // are run and the classes that fail are told.
     void KopierLerere(const QList<Flytting>& flyttinger);
-    // The contact teachers and, when chosen, the subject teachers of the run's classes (or of
-    // the class at place `plass` alone, when >= 0), each table by one statement in its own
-    // savepoint; false when one failed, which a single class's run adds to the run's teacher
-    // failures.
-    bool lerersetninger(int plass);
-    bool lerersetning(const QString& sql, const QVariantList& verdier, bool fortell);
+    // The bound values of the statements, `plass` the class's place when one class is copied.
+    QVariantList kontaktverdier(const QVariantList& plass) const;
+    QVariantList fagverdier(const QVariantList& plass) const;
+    std::optional<DbError> lerersetning(const QString& sql, const QVariantList& verdier);
 
     Database& m_db;
     TKlassevalg m_valg;

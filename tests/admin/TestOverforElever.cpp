@@ -672,7 +672,7 @@ void TestOverforElever::lererFeilStopperIkke_data() {
     TestDb::addEngineRows();
 }
 
-// A failing copy of the contact teachers is told, and the classes and pupils are kept.
+// A failing copy of the contact teachers is told by class, and the classes and pupils are kept.
 void TestOverforElever::lererFeilStopperIkke() {
     QFETCH(ServerKind, engine);
     Skoleaar s(engine);
@@ -686,11 +686,129 @@ void TestOverforElever::lererFeilStopperIkke() {
     const QStringList meldinger = svar.meldinger();
     QCOMPARE(meldinger.size(), 3);
     QVERIFY2(meldinger.at(1).startsWith(
-                 QStringLiteral("Det skjedde en feil under kjøring av spørringen:")),
+                 QStringLiteral("Kontaktlærerne i klasse 7A ble ikke kopiert til 8A: ")),
              qPrintable(meldinger.at(1)));
     QCOMPARE(meldinger.at(2),
              QStringLiteral("Overføring av klasser fra 2009-2010 til 2010-2011 er ferdig."));
     QCOMPARE(elever(db, kTil), QStringList({"Cato:8A", "Dina:8A", "Geir:8B"}));
+}
+
+namespace {
+
+// Two classes without the level in their name lead to one successor: both have contact teacher
+// 1 and teacher 1 in subject 1; the level-4 class has teacher 2 in subject 2 as well.
+void sammenslatteKlasser(Database& db) {
+    const int alfa3 = klasse(db, kFra, QStringLiteral("Alfa"), 3);
+    const int alfa4 = klasse(db, kFra, QStringLiteral("Alfa"), 4);
+    const int lerer2 =
+        db.scalar(QStringLiteral("SELECT Id FROM Lerer WHERE Etternavn = 'To'")).toInt();
+    for (int k : {alfa3, alfa4}) {
+        db.exec(QStringLiteral("INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) "
+                               "VALUES (?, ?, 1, 1)"),
+                {kFra, k});
+        db.exec(QStringLiteral("INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) "
+                               "VALUES (?, ?, 1, 1, 1)"),
+                {kFra, k});
+    }
+    db.exec(QStringLiteral("INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) "
+                           "VALUES (?, ?, ?, 2, 1)"),
+            {kFra, alfa4, lerer2});
+}
+
+// Contact teachers refused in the class 8A of the to-year, as a failing engine would.
+void nektKontaktLerer8A(Database& db, ServerKind engine) {
+    const QString hvem = QStringLiteral("NEW.KlasseId IN (SELECT Id FROM Klasse WHERE "
+                                        "KlasseNavn = '8A' AND SkoleAr = '%1')")
+                             .arg(kTil);
+    if (engine == ServerKind::Local) {
+        db.exec(QStringLiteral("CREATE TRIGGER feil BEFORE INSERT ON KontaktLerer WHEN %1 "
+                               "BEGIN SELECT RAISE(ABORT, 'nektet'); END")
+                    .arg(hvem));
+        return;
+    }
+    db.exec(QStringLiteral("CREATE FUNCTION feil() RETURNS trigger AS 'BEGIN IF %1 THEN RAISE "
+                           "EXCEPTION ''nektet''; END IF; RETURN NEW; END' LANGUAGE plpgsql")
+                .arg(QString(hvem).replace(u'\'', QStringLiteral("''"))));
+    db.exec(QStringLiteral("CREATE TRIGGER feil BEFORE INSERT ON KontaktLerer FOR EACH ROW "
+                           "EXECUTE FUNCTION feil()"));
+}
+
+// What a rollover leaves in the to-year, ids given as class names: the classes, pupil years,
+// contact and subject teachers, each row as often as it is stored.
+QStringList nyttAr(Database& db) {
+    QStringList ut;
+    const QString klassenavn =
+        QStringLiteral("(SELECT KlasseNavn FROM Klasse WHERE Id = t.KlasseId)");
+    for (const QString& sql :
+         {QStringLiteral("SELECT 'Klasse', KlasseNavn, KlasseTrinn, KlasseStyrerId1, SkoleId "
+                         "FROM Klasse t WHERE SkoleAr = ?"),
+          QStringLiteral("SELECT 'ElevAr', ElevId, %1, Nr, SkoleId FROM ElevAr t WHERE SkoleAr = ?")
+              .arg(klassenavn),
+          QStringLiteral("SELECT 'KontaktLerer', %1, LererId, SkoleId FROM KontaktLerer t "
+                         "WHERE SkoleAr = ?")
+              .arg(klassenavn),
+          QStringLiteral("SELECT 'LererAr', %1, LererId, FagId, SkoleId FROM LererAr t "
+                         "WHERE SkoleAr = ?")
+              .arg(klassenavn)})
+        ut << TestDb::rowTexts(db, sql, {kTil});
+    ut.sort();
+    return ut;
+}
+
+} // namespace
+
+void TestOverforElever::sammenslatteKlasser_data() {
+    QTest::addColumn<ServerKind>("engine");
+    QTest::addColumn<QString>("malform");
+    QTest::addColumn<QString>("melding");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("Bokmål") << "BM"
+                      << "Kontaktlærerne i klasse 7A ble ikke kopiert til 8A: ";
+        row("Nynorsk") << "NN"
+                       << "Kontaktlærarane i klasse 7A vart ikkje kopierte til 8A: ";
+    });
+}
+
+// Classes that lead to one successor give it each teacher once. When one class's teachers fail,
+// the class is told by name, and the classes copied one by one give the same rows as the run
+// of all classes at once, less the failing class's.
+void TestOverforElever::sammenslatteKlasser() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, malform);
+    QFETCH(QString, melding);
+    const auto kjor = [&](bool nekt, QStringList* meldinger) {
+        Skoleaar s(engine, [&](Database& db) {
+            sammenslatteKlasser(db);
+            if (nekt)
+                nektKontaktLerer8A(db, engine);
+        });
+        AktivMalform = malform;
+        Meldingssvar svar(jaTilAlt);
+        auto f = s.klassedialog();
+        f->chkFagLerer->setChecked(true);
+        f->btnOverfor->click();
+        *meldinger = svar.meldinger();
+        return nyttAr(s.db());
+    };
+    QStringList meldinger;
+    const QStringList samlet = kjor(false, &meldinger);
+    QCOMPARE(meldinger.size(), 2);
+    const auto alfa = [&](const char* tabell) {
+        return samlet.filter(
+            QRegularExpression(QStringLiteral("^%1\\|Alfa\\|").arg(QString::fromUtf8(tabell))));
+    };
+    QCOMPARE(alfa("KontaktLerer"), QStringList{"KontaktLerer|Alfa|1|1"});
+    QCOMPARE(alfa("LererAr").size(), 2);
+    QCOMPARE(alfa("LererAr").filter(QStringLiteral("LererAr|Alfa|1|1|")).size(), 1);
+    QCOMPARE(samlet.filter(QStringLiteral("KontaktLerer|8A|")).size(), 2);
+
+    const QStringList hverForSeg = kjor(true, &meldinger);
+    QCOMPARE(meldinger.size(), 3);
+    QVERIFY2(meldinger.at(1).startsWith(melding), qPrintable(meldinger.at(1)));
+    QVERIFY2(!meldinger.at(1).contains(QStringLiteral("Plass")), qPrintable(meldinger.at(1)));
+    QStringList forventet = samlet;
+    forventet.removeIf([](const QString& rad) { return rad.startsWith("KontaktLerer|8A|"); });
+    QCOMPARE(hverForSeg, forventet);
 }
 
 // ---- One pupil ----------------------------------------------------------------------------------

@@ -24,6 +24,8 @@ private slots:
     void avbruttLagrerIngenting();
     void lererFeilStopperIkke_data();
     void lererFeilStopperIkke();
+    void sammenslatteKlasser_data();
+    void sammenslatteKlasser();
     void enElev_data();
     void enElev();
     void menyApnerDialogen();

@@ -17,6 +17,7 @@
 #include "exchange/FRMEksport.h"
 #include "platform/data/Dataset.h"
 #include "platform/grid/GridView.h"
+#include "platform/grid/GridTable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,7 +160,7 @@ void dialog(Database& db, const QString& motor, int runder) {
             TFRM_Eksport f;
             f.FormShow();
             f.show();
-            f.DBGEksportElevDataView->viewport()->repaint();
+            f.DBGEksportElevDataView->table()->viewport()->repaint();
             QString feil;
             if (!f.LagOrvSkoleFil(fil, &feil))
                 qFatal("eksport_bench: %s", qPrintable(feil));

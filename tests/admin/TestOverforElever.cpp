@@ -697,7 +697,7 @@ namespace {
 
 // Two classes without the level in their name lead to one successor: both have contact teacher
 // 1 and teacher 1 in subject 1; the level-4 class has teacher 2 in subject 2 as well.
-void sammenslatteKlasser(Database& db) {
+void leggInnSammenslatteKlasser(Database& db) {
     const int alfa3 = klasse(db, kFra, QStringLiteral("Alfa"), 3);
     const int alfa4 = klasse(db, kFra, QStringLiteral("Alfa"), 4);
     const int lerer2 =
@@ -778,7 +778,7 @@ void TestOverforElever::sammenslatteKlasser() {
     QFETCH(QString, melding);
     const auto kjor = [&](bool nekt, QStringList* meldinger) {
         Skoleaar s(engine, [&](Database& db) {
-            sammenslatteKlasser(db);
+            leggInnSammenslatteKlasser(db);
             if (nekt)
                 nektKontaktLerer8A(db, engine);
         });

@@ -1225,7 +1225,7 @@ void TestElevimport::veiviserBlandetKoding() {
                          "resten av filen (linje 3)."});
     QCOMPARE(antaller(inn.db()), foer);
     QCOMPARE(f.Notebook1->currentIndex(), 2);
-    QCOMPARE(f.ImportGrid->rowCount(), 2);
+    QCOMPARE(f.ImportGrid->model()->rowCount(), 2);
     f.B_Neste->click();
     QCOMPARE(svar.meldinger().last(), QStringLiteral("Data er importert"));
     QCOMPARE(rader(inn.db(), QStringLiteral("SELECT Etternavn, Fornavn, Født, PersonNr FROM Elev "

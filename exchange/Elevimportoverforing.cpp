@@ -735,13 +735,14 @@ Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
     const QVector<Elevrad> rader = planRader(db, kilde, valg, skole, melding);
     Resultat resultat;
     Transaction t(db);
+    const WrittenRows vedStart = rowsWritten(db);
     lagKlasser(db, kilde.klasser, skole.skoleId, resultat);
     Innskriving inn(db, skole.skoleId, kilde.klasser);
     for (const Elevrad& rad : rader)
         inn.planlegg(rad, resultat);
     inn.lagNye();
     skriv(db, inn.setninger(rader), Innskriving::kTabeller);
-    const WrittenRows skrevet = rowsWritten(db);
+    const WrittenRows skrevet = rowsWritten(db, vedStart);
     t.commit();
     updateStatistics(db, skrevet);
     return resultat;

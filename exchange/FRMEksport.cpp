@@ -109,7 +109,7 @@ TFRM_Eksport::TFRM_Eksport(QWidget* parent) : QDialog(parent) {
         new QVBoxLayout(side);
         Sider->addTab(side, QString());
     }
-    connect(Sider, &QTabWidget::currentChanged, this, &TFRM_Eksport::SiderChange);
+    connect(Sider, &QTabWidget::currentChanged, this, vakt(this, &TFRM_Eksport::SiderChange));
     connect(m_verktoy->tbtnKopiTilOrvSkole, &QToolButton::clicked, this,
             &TFRM_Eksport::tbtnKopiTilOrvSkoleClick);
     m_verktoy->SettGrid(DBGEksportElevDataView);

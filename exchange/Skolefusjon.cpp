@@ -750,9 +750,10 @@ Resultat ImporterSkole(const QString& arbeidsmappe, int skoleId, Database& maal,
             // Another workstation saving a row is waited for, as an interactive save would.
             InteractiveWait vent(maal);
             Transaction t(maal);
+            const WrittenRows vedStart = rowsWritten(maal);
             fusjoner(f, steg);
             f.ryddKart();
-            skrevet = rowsWritten(maal);
+            skrevet = rowsWritten(maal, vedStart);
             t.commit();
         }
         // A school's rows more: the planner should know them where they change a plan.

@@ -114,6 +114,7 @@ TKlasseresultat TKlasseoverforing::OverforKlasser() {
     m_resultat = {};
     const int aar = m_valg.tilSkoleAr.left(4).toInt() - m_valg.fraSkoleAr.left(4).toInt();
     Transaction t(m_db);
+    const WrittenRows vedStart = rowsWritten(m_db);
     lesNyttAr();
     QList<Flytting> flyttinger;
     for (const Klasse& klasse : lesKlasser()) {
@@ -133,7 +134,7 @@ TKlasseresultat TKlasseoverforing::OverforKlasser() {
     SkrivHeimkunnskap();
     KopierLerere(flyttinger);
     m_db.exec(QStringLiteral("DROP TABLE Klassekart"));
-    const WrittenRows skrevet = rowsWritten(m_db);
+    const WrittenRows skrevet = rowsWritten(m_db, vedStart);
     t.commit();
     updateStatistics(m_db, skrevet); // a new year's rows: the planner should know them
     return m_resultat;

@@ -110,7 +110,7 @@ bool harmlessToRepeat(const QString& sql) {
     static const char* const kVerbs[] = {"BEGIN", "SET", "SELECT", "SHOW"};
     const QString head = sql.trimmed().section(u' ', 0, 0);
     for (const char* verb : kVerbs)
-        if (head.compare(QLatin1String(verb), Qt::CaseInsensitive) == 0)
+        if (head.compare(QString::fromUtf8(verb), Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }

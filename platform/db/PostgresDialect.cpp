@@ -29,7 +29,7 @@ bool saysConnectionGone(const QString& text) {
                                          "connection to server was lost",
                                          "terminating connection"};
     for (const char* t : kTexts)
-        if (text.contains(QLatin1String(t), Qt::CaseInsensitive))
+        if (text.contains(QString::fromUtf8(t), Qt::CaseInsensitive))
             return true;
     return false;
 }

@@ -3,8 +3,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 
-WrittenRows rowsWritten(Database& db) {
-    return db.dialect().rowsWrittenInTransaction(db);
+WrittenRows rowsWritten(Database& db, const WrittenRows& atStart) {
+    WrittenRows written = db.dialect().rowsWrittenInTransaction(db);
+    for (auto it = written.begin(); it != written.end();) {
+        it.value() -= atStart.value(it.key());
+        it = it.value() > 0 ? std::next(it) : written.erase(it);
+    }
+    return written;
 }
 
 bool updateStatistics(Database& db, const WrittenRows& written) noexcept {

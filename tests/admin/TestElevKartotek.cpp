@@ -878,8 +878,13 @@ void TestElevKartotek::forbindelsenBrutt() {
     epost->setFocus();
     QTest::keyClick(epost, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(epost, QStringLiteral("ny@skole.no"));
-    Motorfeil::kuttForbindelsen(DM_Skjema->dbData); // the program's own connection
-    QTest::keyClick(epost, Qt::Key_Tab);
+    {
+        // The program's own connection ends once the save has begun, before it writes (a
+        // connection lost while idle is taken up again at the save's first statement).
+        const Motorfeil::EtterSetning kutt(QStringLiteral("BEGIN"),
+                                           [] { Motorfeil::kuttForbindelsen(DM_Skjema->dbData); });
+        QTest::keyClick(epost, Qt::Key_Tab);
+    }
     QCOMPARE(meldinger.size(), 1);
     QVERIFY2(meldinger.constFirst().contains(QStringLiteral("ble ikke lagret")),
              qPrintable(meldinger.constFirst()));

@@ -458,8 +458,8 @@ void TestElevkortForesatte::landskoder() {
     k.kort->hide();
 }
 
-// A refused e-mail address or an unreadable birth date says so and keeps the stored value (a
-// refused date stays typed in its field); dates are read by the Norwegian rules, two-digit
+// A refused e-mail address or an unreadable birth date says so and keeps the stored value, the
+// refused text staying typed in its field; dates are read by the Norwegian rules, two-digit
 // years included.
 void TestElevkortForesatte::ugyldigInndata() {
     Kort k(ServerKind::Local);
@@ -475,7 +475,7 @@ void TestElevkortForesatte::ugyldigInndata() {
              QStringList{"anne@@berg: Ugyldig epostadresse!\nDet kan være skjulte tegn i "
                          "epostadressen. Prøv å slett den og skriv den inn på nytt."});
     QCOMPARE(foresattFelt(k, "Epost", berg), QStringLiteral("anne@berg.no"));
-    QCOMPARE(epost->text().trimmed(), QStringLiteral("anne@berg.no"));
+    QCOMPARE(epost->text().trimmed(), QStringLiteral("anne@@berg"));
 
     auto* fodt = finn<QLineEdit>(k, QStringLiteral("dtxtF1Fodt"));
     const auto dato = [&] { return felt(k.db(), "Foresatt", "Født", berg).toDate(); };

@@ -547,10 +547,10 @@ void TestFRMOppsett::tabIGitrene() {
     const int rad = t.sqlTilgang.currentRow();
     t.SiderTilgang->setCurrentIndex(0);
     QCOMPARE(TestTaster::tabGjennom(*t.DBG_TilgangSkjemaView, rad, QStringLiteral("Brukernavn"), 3),
-             QStringList({"Passord", "Utskrifter", "Karakter"}));
+             QStringList({"PassordVist", "Utskrifter", "Karakter"}));
     QCOMPARE(TestTaster::tabGjennom(*t.DBG_TilgangSkjemaView, rad, QStringLiteral("Brukernavn"), 1,
                                     QStringLiteral("aasen")),
-             QStringList{"Passord"});
+             QStringList{"PassordVist"});
     QCOMPARE(t.sqlTilgang.text(QStringLiteral("Brukernavn")), QStringLiteral("aasen"));
     t.SiderTilgang->setCurrentIndex(1);
     QCOMPARE(TestTaster::tabGjennom(*t.DBG_TilgangDataView, rad,

@@ -141,7 +141,8 @@ void TestOppsettEtikett::heltall() {
                                   .arg(QString::fromUtf8(kolonne)));
         QVERIFY2(!verdi.isNull(), kolonne);
         QCOMPARE(verdi.toInt(), lagret.toInt());
-        QCOMPARE(felt->text(), lagret.toString());
+        // a refused entry stays typed in its field; the stored value stays
+        QCOMPARE(felt->text(), lagret.toInt() == 2 ? tekst : lagret.toString());
     }
     QCOMPARE(meldinger.size(), lagret.toInt() == 2 ? 2 : 0);
 }

@@ -503,13 +503,14 @@ void TestDatabase::statisticsOfWrittenTables() {
                                          : QStringLiteral("ANALYZE"));
 
     Transaction t(db);
+    const WrittenRows vedStart = rowsWritten(db);
     if (skriving == u"INSERT")
         fyll(tabell, rader);
     else if (skriving == u"UPDATE")
         db.exec(QStringLiteral("UPDATE %1 SET Merknad = 'x' WHERE Id <= ?").arg(tabell), {rader});
     else
         db.exec(QStringLiteral("DELETE FROM %1 WHERE Id <= ?").arg(tabell), {rader});
-    const WrittenRows skrevet = rowsWritten(db);
+    const WrittenRows skrevet = rowsWritten(db, vedStart);
     t.commit();
 
     QStringList kjort;

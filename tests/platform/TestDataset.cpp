@@ -133,8 +133,8 @@ void TestDataset::lostConnectionKeepsEdit() {
     openPupils(ds, s.db());
     ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Kaja"));
     try {
-        // Once the save's session setting has run, before it writes.
-        const Motorfeil::EtterSetning kutt(QStringLiteral("SET"),
+        // Once the save has begun its transaction, before it writes.
+        const Motorfeil::EtterSetning kutt(QStringLiteral("BEGIN"),
                                            [&] { Motorfeil::kuttForbindelsen(s.db()); });
         ds.post();
         QFAIL("saved over a lost connection");

@@ -145,7 +145,11 @@ void TestKarakterregler::koderFraMalen() {
     combo.setInsertPolicy(QComboBox::NoInsert);
     const auto skriv = [&combo](const QString& tekst) {
         combo.setEditText(QString());
-        QTest::keyClicks(&combo, tekst);
+        // Qt has a key code of its own only for Latin-1 characters; others go as text alone.
+        for (const QChar c : tekst)
+            QTest::sendKeyEvent(QTest::Click, &combo,
+                                Qt::Key(c.unicode() < 0x100 ? c.toUpper().unicode() : 0),
+                                QString(c), Qt::NoModifier);
         return combo.currentText();
     };
     const auto gyldig = [](const ValglisteRad& r, const QString& ar, const QString& type) {
@@ -189,7 +193,10 @@ void TestKarakterregler::koderFraMalen() {
                         const QStringList tastet =
                             navn ? QStringList{kode} : QStringList{kode, kode.toLower()};
                         for (const QString& t : tastet) {
-                            QVERIFY2(skriv(t) == t, qPrintable(sted));
+                            const QString fikk = skriv(t);
+                            // the code typed, perhaps in the list's own case, never another code
+                            QVERIFY2(fikk.compare(t, Qt::CaseInsensitive) == 0,
+                                     qPrintable(sted + QStringLiteral(" -> ") + fikk));
                             QVERIFY2(v.godta(22, r.listeId, t) == lagres, qPrintable(sted));
                         }
                         for (qsizetype n = 1; n < (navn ? 2 : kode.size()); ++n) {

@@ -484,7 +484,7 @@ void TestSkolefusjon::ugyldigeBytes() {
         settGjeldendeVersjon(kilde);
         kilde.exec(QStringLiteral("UPDATE Foresatt SET Fornavn = 'Merket', Etternavn = CAST(X'%1' "
                                   "AS TEXT), Notat = CAST(X'%1' AS TEXT) WHERE Etternavn = 'Mor'")
-                       .arg(QString::fromLatin1(bytes.toHex())));
+                       .arg(QString::fromUtf8(bytes.toHex())));
     });
     QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
     TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);

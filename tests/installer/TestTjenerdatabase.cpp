@@ -132,7 +132,7 @@ void TestTjenerdatabase::adminLogsOnAfterInstall() {
     QVERIFY(BrukerTilgang.System);
     // The default password is still set: the program says it should be changed.
     QVERIFY(s.spurt(QStringLiteral("ADVARSEL: Vi anbefaler ikke å ha standard passord")));
-    // The logon brought the database up to the program's version.
+    // The logon brought the database up to the version of the program's tables.
     QCOMPARE(db.db().scalar(QStringLiteral("SELECT ProgramVersjon FROM System")).toString(),
-             QString::fromUtf8(kProgVersjon));
+             QString::fromUtf8(Schema::kCurrentVersion));
 }

@@ -343,11 +343,10 @@ double TRapp_Klasseliste::leggLinje(const QVector<ReportItem*>& items, double to
             continue;
         DataPipeline* rader = item->pipeline();
         const QString tekst = rader ? item->formatValue(rader->value(item->field())) : QString();
-        // Two lines take their line spacing between them, more than twice one line's height.
+        const double enLinje = measureWrappedText(QStringLiteral("Åg"), item->font(), 1e6).height();
         const bool bredere =
             measureWrappedText(tekst, item->font(), 1e6).width() > item->rect().width();
-        const QString linjer = bredere ? QStringLiteral("Åg\nÅg") : QStringLiteral("Åg");
-        hoyde = std::max(hoyde, measureWrappedText(linjer, item->font(), 1e6).height() + 0.8);
+        hoyde = std::max(hoyde, (bredere ? 2 : 1) * enLinje + 0.8);
     }
     for (ReportItem* item : items) {
         item->setTop(topp + 0.5);

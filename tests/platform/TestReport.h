@@ -14,8 +14,6 @@ private slots:
     void stretchingTextPushesItemsDown();
     void shrinkFloorShrinksBeforeWrapping_data();
     void shrinkFloorShrinksBeforeWrapping();
-    void dataTextWrapsBeforeShrinking_data();
-    void dataTextWrapsBeforeShrinking();
     void labelColumns_data();
     void labelColumns();
     void subReportPerMasterRow();

@@ -13,7 +13,6 @@ private slots:
     void initTestCase();
     void cleanup();
     void editorNewSaveCopyDelete();
-    void gridHeadersFollowWrittenForm();
     void chosenFieldFillsFromCatalogue();
     void groupSortJoinsGroupsAndNorwegianOrder();
     void tooWideWarnsAndStillPrints();

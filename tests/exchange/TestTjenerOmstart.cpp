@@ -86,7 +86,7 @@ void TestTjenerOmstart::skrivingOverOmstart_data() {
     QTest::addColumn<quintptr>("skriving_");
     QTest::addColumn<QString>("stopp");
     const auto rad = [](const char* navn, Skriving s, const char* stopp) {
-        QTest::newRow(navn) << quintptr(s) << QString::fromLatin1(stopp);
+        QTest::newRow(navn) << quintptr(s) << QString::fromUtf8(stopp);
     };
     rad("grade, fast stop", karakter, "fast");
     rad("grade, immediate stop", karakter, "immediate");
@@ -108,13 +108,13 @@ void TestTjenerOmstart::skrivingOverOmstart() {
     importer(db, QStringLiteral("8A"), QStringLiteral("Først"));
 
     // Restarted while the workstation sat idle: its first write goes through.
-    t.stopp(stopp.toLatin1().constData());
+    t.stopp(stopp.toUtf8().constData());
     t.start();
     skriving(db, 1);
     const QString etterForste = antaller(db);
 
     // Away during the write: one failure, in Norwegian.
-    t.stopp(stopp.toLatin1().constData());
+    t.stopp(stopp.toUtf8().constData());
     int feil = 0;
     try {
         skriving(db, 2);

@@ -77,7 +77,7 @@ bool EgenTjener::pgCtl(const QStringList& argumenter) {
 }
 
 void EgenTjener::stopp(const char* modus) {
-    pgCtl({QStringLiteral("-m"), QString::fromLatin1(modus), QStringLiteral("stop")});
+    pgCtl({QStringLiteral("-m"), QString::fromUtf8(modus), QStringLiteral("stop")});
     m_kjorer = false;
 }
 

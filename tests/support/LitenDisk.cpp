@@ -27,7 +27,7 @@ LitenDisk::LitenDisk(Slag slag) {
     if (!m_montert || slag != Slag::Full)
         return;
     // Filled to the last block: any write fails for want of room.
-    QFile fyll(QDir(m_mappe.path()).filePath(QString::fromLatin1(kFyll)));
+    QFile fyll(QDir(m_mappe.path()).filePath(QString::fromUtf8(kFyll)));
     if (fyll.open(QIODevice::WriteOnly)) {
         const QByteArray blokk(4096, 'x');
         while (fyll.write(blokk) == blokk.size() && fyll.flush()) {
@@ -43,6 +43,6 @@ LitenDisk::~LitenDisk() {
 QStringList LitenDisk::filer() const {
     QStringList navn =
         QDir(m_mappe.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    navn.removeAll(QString::fromLatin1(kFyll));
+    navn.removeAll(QString::fromUtf8(kFyll));
     return navn;
 }

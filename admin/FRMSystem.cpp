@@ -610,11 +610,11 @@ void TFRM_System::btnNySkoleClick() {
     if (!navn || *navn == forslag || !DM_Skjema)
         return;
     const QString passord = StandardPassord();
-    int id = 0;
+    LagetSkole ny;
     try {
         postHvisEndret(sqlSkoler);
         const BusyCursor opptatt;
-        id = LagNySkole(DM_Skjema->dbData, {*navn, AktivtSkoleAr, AktivTermin, ProgVersjon, passord,
+        ny = LagNySkole(DM_Skjema->dbData, {*navn, AktivtSkoleAr, AktivTermin, ProgVersjon, passord,
                                             BrukerTilgang.SkoleId});
     } catch (const DbError& e) {
         vis(iMalform(GjeldendeMalform(), "Skolen ble ikke lagt til, og ingenting er lagret:",
@@ -622,12 +622,11 @@ void TFRM_System::btnNySkoleClick() {
             u'\n' + e.message());
         return;
     }
-    lesSkolerPaNytt(id);
+    lesSkolerPaNytt(ny.id);
     // The administrator has to change the default password at the first logon.
     vis(QStringLiteral("Ny skole: ") + *navn +
-        QStringLiteral(" er lagt til i databasen. For å logge på med den nye skolen må du bruke "
-                       "Admin/") +
-        passord + QStringLiteral(" som brukernavn/passord."));
+        QStringLiteral(" er lagt til i databasen. For å logge på med den nye skolen må du bruke ") +
+        ny.admin + u'/' + passord + QStringLiteral(" som brukernavn/passord."));
 }
 
 void TFRM_System::Button1Click() {

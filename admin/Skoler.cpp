@@ -1,5 +1,6 @@
 #include "admin/Skoler.h"
 
+#include "core/shared/Brukervern.h"
 #include "core/startup/Arbeidsmapper.h"
 #include "platform/db/Database.h"
 #include "platform/sys/PasswordHash.h"
@@ -61,7 +62,7 @@ const char* const kSkoletabeller[] = {"Elev",
 
 } // namespace
 
-int LagNySkole(Database& db, const NySkole& s) {
+LagetSkole LagNySkole(Database& db, const NySkole& s) {
     Transaction t(db);
     const int id = int(db.insertReturningId(
         QStringLiteral("INSERT INTO Skole (SkoleNavn, SkoleNavnNytt, SkoleAr, Termin, SkoleType, "
@@ -73,13 +74,14 @@ int LagNySkole(Database& db, const NySkole& s) {
                            "VALUES (?, FALSE, FALSE, ?)"),
             {s.skolear, id});
     // The administrator's password is kept as its hash only, as for every staff row.
+    const QString admin = Brukervern::ledigBrukernavn(db, id, QStringLiteral("Admin"));
     db.exec(QStringLiteral(
                 "INSERT INTO Lerer (Etternavn, Fornavn, Sluttet, Brukernavn, PassordHash, "
                 "Utskrifter, Karakter, Grunnlagsdata, System, Oppsett, FagEgenRediger, FagAlleVis, "
                 "FagAlleRediger, KlasseEgenRediger, KlasseAlleVis, KlasseAlleRediger, "
-                "GrunnlagsdataRediger, SkoleId) VALUES ('Administrator', '', FALSE, 'Admin', ?, "
-                "TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, ?)"),
-            {PasswordHash::hash(s.adminPassord), id});
+                "GrunnlagsdataRediger, SkoleId) VALUES ('Administrator', '', FALSE, ?, ?, TRUE, "
+                "TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, ?)"),
+            {admin, PasswordHash::hash(s.adminPassord), id});
     // Every subject the model school lists is shown at the new school.
     db.exec(QStringLiteral("INSERT INTO FagVis (FagId, Vis, SkoleId) SELECT FagId, TRUE, ? FROM "
                            "FagVis WHERE SkoleId = ?"),
@@ -92,7 +94,7 @@ int LagNySkole(Database& db, const NySkole& s) {
                   "Id");
     kopierOppsett(db, "OppsettRapport", "Grunnlag_OppsettRapport", kRapportFelt, id);
     t.commit();
-    return id;
+    return {id, admin};
 }
 
 void SlettSkoleData(Database& db, int skoleId) {

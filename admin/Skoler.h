@@ -21,10 +21,16 @@ struct NySkole {
     int malSkoleId = 0;   // the school whose subject visibility rows are copied
 };
 
-// Writes the school row, its school year, its administrator "Admin", the subject visibility of
-// `malSkoleId` (all shown) and the label, moving-notice and report settings from the database's
-// reference tables. Returns the new school's id.
-int LagNySkole(Database& db, const NySkole& skole);
+struct LagetSkole {
+    int id = 0;
+    QString admin; // the administrator's user name
+};
+
+// Writes the school row, its school year, its administrator "Admin" (the next free name after
+// it when a user of all schools holds it, since the logon would take that user), the subject
+// visibility of `malSkoleId` (all shown) and the label, moving-notice and report settings from
+// the database's reference tables. Gives the new school's id and its administrator's name.
+LagetSkole LagNySkole(Database& db, const NySkole& skole);
 
 // Deletes school `skoleId` and every row that belongs to it (pupils, guardians, classes, staff,
 // groups and their members, grades, tests and exams with their members, settings, school

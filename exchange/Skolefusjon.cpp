@@ -1,5 +1,6 @@
 #include "exchange/Skolefusjon.h"
 
+#include "core/shared/Brukervern.h"
 #include "core/shared/UDataDef.h"
 #include "core/upgrade/FRMOppgraderDb.h"
 #include "core/upgrade/OppgraderSteg.h"
@@ -604,6 +605,9 @@ void fusjoner(Fusjon& f, const Framdrift& steg) {
     f.logg(tall(f.kopier(kElev), " elever er importert.."));
     steg(2);
     f.logg(tall(f.kopier(kLerer), " personale importert.."));
+    // The logon would take a user of all schools of the same name in their place.
+    for (const QString& l : Brukervern::gjorBrukernavnLedige(f.maal(), f.nySkoleId()))
+        f.logg(l);
     steg(3);
     f.logg(tall(f.kopier(kRom), " rom importert.."));
     steg(4);

@@ -255,9 +255,10 @@ void TFRM_Karakter::FyllEleverPrKarakterGridMerknad() {
         {AktivKlasseId, k, AktivTermin, BrukerTilgang.SkoleId});
     while (q.next()) {
         KarakterMerknader& m = lagret[int(q.value(0).toDouble())];
-        m.stpTermin = q.value(1).toString().trimmed();
-        m.merknad = q.value(2).toString().trimmed();
-        m.lererMerknad = q.value(3).toString().trimmed();
+        // As stored: a cell is written back only over exactly what it showed.
+        m.stpTermin = q.value(1).toString();
+        m.merknad = q.value(2).toString();
+        m.lererMerknad = q.value(3).toString();
     }
     const int forrige = dxMemGrid.currentRow();
     const bool lese = dxMemGrid.isReadOnly();
@@ -453,11 +454,11 @@ void TFRM_Karakter::LagKarakterMerknad(int feltId, const QString& fag, bool skri
     const KarakterNokkel n = nokkel(feltId);
     // What the dialog shows is what its changes are checked against when they are written.
     const LesteMerknader lest = LesKarakterMerknader(db, n);
-    KarMerknad.StpTermin = lest.merknader.stpTermin;
-    KarMerknad.Merknad = lest.merknader.merknad;
-    KarMerknad.MerknadKode = lest.merknader.merknadKode;
-    KarMerknad.LererMerknadKode = lest.merknader.lererMerknadKode;
-    KarMerknad.LererMerknad = lest.merknader.lererMerknad;
+    KarMerknad.StpTermin = lest.merknader.stpTermin.trimmed();
+    KarMerknad.Merknad = lest.merknader.merknad.trimmed();
+    KarMerknad.MerknadKode = lest.merknader.merknadKode.trimmed();
+    KarMerknad.LererMerknadKode = lest.merknader.lererMerknadKode.trimmed();
+    KarMerknad.LererMerknad = lest.merknader.lererMerknad.trimmed();
     // A read-only dialog reports no change; the frozen book is checked again all the same.
     if (VisKarakterMerknad() && !skrivebeskyttet && !Frosset()) {
         try {

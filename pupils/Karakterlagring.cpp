@@ -2,6 +2,7 @@
 
 #include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
+#include "platform/text/LineBreaks.h"
 
 #include <QStringList>
 
@@ -27,6 +28,15 @@ const QStringList kBeholderRadMedKoder = QStringList{kKarakter} + kMerknadKolonn
 
 QString tekst(const QSqlQuery& q, int i) {
     return q.value(i).toString().trimmed();
+}
+
+// A remark as stored, blanks and line breaks included: what a cell shows and is compared with.
+QString somLagret(const QSqlQuery& q, int i) {
+    return q.value(i).toString();
+}
+
+bool tomt(const QString& s) {
+    return s.trimmed().isEmpty();
 }
 
 QStringList nokkelKolonner() {
@@ -110,11 +120,11 @@ QStringList verdier(const KarakterMerknader& m) {
 } // namespace
 
 bool KarakterMerknader::merket() const {
-    return !merknad.isEmpty() || !lererMerknad.isEmpty() || !stpTermin.isEmpty();
+    return !tomt(merknad) || !tomt(lererMerknad) || !tomt(stpTermin);
 }
 
 bool KarakterMerknader::tom() const {
-    return !merket() && merknadKode.isEmpty() && lererMerknadKode.isEmpty();
+    return !merket() && tomt(merknadKode) && tomt(lererMerknadKode);
 }
 
 LesteMerknader LesKarakterMerknader(Database& db, const KarakterNokkel& n) {
@@ -129,7 +139,8 @@ LesteMerknader LesKarakterMerknader(Database& db, const KarakterNokkel& n) {
     r.id = qint64(q.value(0).toDouble());
     for (int i = 0; i < kMerknadKolonner.size(); ++i)
         r.lest << q.value(1 + i);
-    r.merknader = {tekst(q, 1), tekst(q, 2), tekst(q, 3), tekst(q, 4), tekst(q, 5)};
+    r.merknader = {somLagret(q, 1), somLagret(q, 2), somLagret(q, 3), somLagret(q, 4),
+                   somLagret(q, 5)};
     return r;
 }
 
@@ -142,8 +153,9 @@ void skrivMerknader(Database& db, const KarakterNokkel& n, const LesteMerknader&
     const QStringList vist = verdier(lest.merknader);
     const QStringList verdi = verdier(ny);
     QList<int> endret;
+    // A column the user left as shown is not written, whatever blanks it was stored with.
     for (int i = 0; i < kMerknadKolonner.size(); ++i)
-        if (vist[i] != verdi[i])
+        if (LineBreaks::normalised(vist[i]).trimmed() != LineBreaks::normalised(verdi[i]).trimmed())
             endret << i;
     if (endret.isEmpty())
         return;
@@ -161,7 +173,7 @@ void skrivMerknader(Database& db, const KarakterNokkel& n, const LesteMerknader&
         // while the columns they change still hold nothing.
         rad = LesKarakterMerknader(db, n);
         for (const int i : endret)
-            if (!rad.id || verdier(rad.merknader)[i] != vist[i])
+            if (!rad.id || !LineBreaks::same(verdier(rad.merknader)[i], vist[i]))
                 throw rowChangedError();
     }
     QVector<ColumnChange> endringer;
@@ -181,7 +193,7 @@ bool LagreMerknadKolonne(Database& db, const KarakterNokkel& n, const QString& k
     if (i < 0)
         return lest.merknader.merket();
     QStringList v = verdier(lest.merknader);
-    if (v[i] != vist.trimmed())
+    if (!LineBreaks::same(v[i], vist))
         throw rowChangedError();
     v[i] = verdi;
     const KarakterMerknader ny{v[0], v[1], v[2], v[3], v[4]};

@@ -71,7 +71,7 @@ struct KarakterMerknader {
 struct LesteMerknader {
     qint64 id = 0;               // the row; 0 when there was none
     QVariantList lest;           // the five remark columns as stored (null stays null)
-    KarakterMerknader merknader; // trimmed; all empty when there was no row
+    KarakterMerknader merknader; // as stored; all empty when there was no row
 };
 LesteMerknader LesKarakterMerknader(Database& db, const KarakterNokkel& nokkel);
 

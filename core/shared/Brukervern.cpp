@@ -170,6 +170,20 @@ void sjekkSluttet(Dataset& ds, const Konto& konto) {
               "slutta.");
 }
 
+// Whether a row other than `id` holds the user name `lagret` (without its trailing blanks) where
+// a row of school `skole` meets it at the logon: at the school and among the users of all
+// schools; a user of all schools meets the rows of every school.
+bool brukernavnBrukt(Database& db, const QVariant& id, const QString& lagret, int skole) {
+    QVariantList verdier{id, lagret, lagret.trimmed()};
+    QString sql = QStringLiteral(
+        "SELECT COUNT(*) FROM Lerer WHERE Id <> ? AND (Brukernavn = ? OR Brukernavn = ?)");
+    if (skole != 0) {
+        sql += QStringLiteral(" AND SkoleId IN (?, 0)");
+        verdier << skole;
+    }
+    return db.scalar(sql, verdier).toInt() > 0;
+}
+
 // The logon takes the first row of a name at the school, then among the users of all schools:
 // a second row of the same name would be out of reach, or take the first one's place.
 void sjekkBrukernavn(Dataset& ds, const Konto& konto) {
@@ -186,15 +200,7 @@ void sjekkBrukernavn(Dataset& ds, const Konto& konto) {
                       : konto.finnes        ? konto.skoleId
                                             : BrukerTilgang.SkoleId;
     const QVariant id = nyRad(ds) || ds.value(kId).isNull() ? QVariant(-1) : ds.value(kId);
-    // A user of all schools meets the rows of every school.
-    QVariantList verdier{id, lagret, navn};
-    QString sql = QStringLiteral(
-        "SELECT COUNT(*) FROM Lerer WHERE Id <> ? AND (Brukernavn = ? OR Brukernavn = ?)");
-    if (skole != 0) {
-        sql += QStringLiteral(" AND SkoleId IN (?, 0)");
-        verdier << skole;
-    }
-    if (ds.database()->scalar(sql, verdier).toInt() == 0)
+    if (!brukernavnBrukt(*ds.database(), id, lagret, skole))
         return;
     avvis(ds, {kBrukernavn, kSkoleId},
           tekst("Brukernavnet \"%1\" er allerede i bruk. Velg et annet brukernavn.",
@@ -240,6 +246,38 @@ void sjekkSletting(Database& db, const QVariant& id) {
     const QString hindring = slettehindring(db, id);
     if (!hindring.isEmpty())
         throw DbError(hindring, DbError::Kind::Validation);
+}
+
+QString ledigBrukernavn(Database& db, int skoleId, const QString& navn) {
+    QString ledig = navn;
+    for (int n = 2; brukernavnBrukt(db, -1, ledig, skoleId); ++n)
+        ledig = navn + QString::number(n);
+    return ledig;
+}
+
+QStringList gjorBrukernavnLedige(Database& db, int skoleId) {
+    QStringList endret;
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT l.Id, l.Brukernavn, l.Fornavn, l.Etternavn FROM Lerer l WHERE "
+                       "l.SkoleId = ? AND COALESCE(TRIM(l.Brukernavn), '') <> '' AND EXISTS "
+                       "(SELECT 1 FROM Lerer a WHERE a.SkoleId = 0 AND (a.Brukernavn = "
+                       "l.Brukernavn OR a.Brukernavn = TRIM(l.Brukernavn))) ORDER BY l.Id"),
+        {skoleId});
+    while (q.next()) {
+        const QString navn = q.value(1).toString().trimmed();
+        const QString ledig = ledigBrukernavn(db, skoleId, navn);
+        // unchecked: a row the caller wrote in its own transaction, not yet seen by anyone
+        db.exec(QStringLiteral("UPDATE Lerer SET Brukernavn = ? WHERE Id = ?"),
+                {ledig, q.value(0)});
+        const QString person =
+            (q.value(2).toString().trimmed() + u' ' + q.value(3).toString().trimmed()).trimmed();
+        endret << tekst("Brukernavnet \"%1\" er i bruk av en bruker for alle skoler: %2 fikk "
+                        "brukernavnet \"%3\".",
+                        "Brukarnamnet \"%1\" er i bruk av ein brukar for alle skular: %2 fekk "
+                        "brukarnamnet \"%3\".")
+                      .arg(navn, person, ledig);
+    }
+    return endret;
 }
 
 } // namespace Brukervern

@@ -21,6 +21,7 @@
 // and DbError of kind Validation says why in the user's written form.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class Database;
@@ -38,5 +39,14 @@ bool kanEndrePalogging(const Dataset& personale);
 QString slettehindring(Database& db, const QVariant& id);
 // The same as a refusal: DbError of kind Validation.
 void sjekkSletting(Database& db, const QVariant& id);
+
+// `navn`, or when a row that a row of school `skoleId` meets at the logon holds it already, the
+// first of `navn`2, `navn`3, ... that none holds: the user name for a row the program writes
+// itself (a new school's administrator).
+QString ledigBrukernavn(Database& db, int skoleId, const QString& navn);
+// Gives each row of school `skoleId` whose user name a user of all schools holds the first free
+// name after it (as ledigBrukernavn), for rows just copied in from elsewhere; one line per row
+// changed, in the user's written form, saying who got which name.
+QStringList gjorBrukernavnLedige(Database& db, int skoleId);
 
 } // namespace Brukervern

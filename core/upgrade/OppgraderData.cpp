@@ -1,5 +1,6 @@
 #include "core/upgrade/OppgraderData.h"
 
+#include "core/shared/Brukervern.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "core/startup/StartOppsett.h"
@@ -136,12 +137,15 @@ void leggTilSkolear(Form& f, const QVariant& skole) {
 void leggTilAdministrator(Form& f, const QVariant& skole) {
     if (!tom(f, QStringLiteral("Lerer"), QStringLiteral("SkoleId = ?"), {skole}))
         return;
+    // A user of all schools named Admin keeps his logon: this one gets the next free name.
+    const QString admin =
+        Brukervern::ledigBrukernavn(f.dbSystem, skole.toInt(), QStringLiteral("Admin"));
     f.dbSystem.exec(
         QStringLiteral("INSERT INTO Lerer (Etternavn, Brukernavn, PassordHash, Utskrifter, "
                        "Karakter, Grunnlagsdata, Oppsett, System, KlasseAlleRediger, "
-                       "GrunnlagsdataRediger, SkoleId) VALUES ('Administrator', 'Admin', ?, "
-                       "TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, ?)"),
-        {PasswordHash::hash(StandardPassord()), skole});
+                       "GrunnlagsdataRediger, SkoleId) VALUES ('Administrator', ?, ?, TRUE, "
+                       "TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, ?)"),
+        {admin, PasswordHash::hash(StandardPassord()), skole});
 }
 
 // A school that has no class yet is not in use: it opens on the current school year and term

@@ -10,6 +10,7 @@
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "core/startup/Logon.h"
 #include "core/startup/StartOppsett.h"
 #include "platform/grid/GridView.h"
 #include "platform/sys/PasswordHash.h"
@@ -99,7 +100,8 @@ void fyllSkole(Database& db, int skole) {
 
 int lagSkole(Database& db, const QString& navn) {
     return LagNySkole(db, {navn, QStringLiteral("2026-2027"), QStringLiteral("H"),
-                           QStringLiteral("1.0"), QStringLiteral("Qøv"), 1});
+                           QStringLiteral("1.0"), QStringLiteral("Qøv"), 1})
+        .id;
 }
 
 } // namespace
@@ -113,13 +115,27 @@ void TestSkoler::nySkole_data() {
     QTest::addColumn<QVariant>("svar"); // null = cancelled
     QTest::addColumn<bool>("lages");
     QTest::addColumn<bool>("utenFagVis");
-    motorRad("forslaget",
-             [](QTestData& r) { r << QVariant(QStringLiteral("<Ny skole>")) << false << false; });
-    motorRad("avbrutt", [](QTestData& r) { r << QVariant() << false << false; });
-    motorRad("navn",
-             [](QTestData& r) { r << QVariant(QStringLiteral("Bøen skole")) << true << false; });
-    motorRad("tomt navn", [](QTestData& r) { r << QVariant(QString()) << true << false; });
-    motorRad("uten fag", [](QTestData& r) { r << QVariant(QStringLiteral("Ny")) << true << true; });
+    QTest::addColumn<QStringList>("alleSkoler"); // user names of users of all schools
+    QTest::addColumn<QString>("admin");          // the new administrator's user name
+    motorRad("forslaget", [](QTestData& r) {
+        r << QVariant(QStringLiteral("<Ny skole>")) << false << false << QStringList() << "";
+    });
+    motorRad("avbrutt",
+             [](QTestData& r) { r << QVariant() << false << false << QStringList() << ""; });
+    motorRad("navn", [](QTestData& r) {
+        r << QVariant(QStringLiteral("Bøen skole")) << true << false << QStringList() << "Admin";
+    });
+    motorRad("tomt navn", [](QTestData& r) {
+        r << QVariant(QString()) << true << false << QStringList() << "Admin";
+    });
+    motorRad("uten fag", [](QTestData& r) {
+        r << QVariant(QStringLiteral("Ny")) << true << true << QStringList() << "Admin";
+    });
+    // The logon would take the user of all schools: the administrator gets a name of his own.
+    motorRad("Admin er tatt", [](QTestData& r) {
+        r << QVariant(QStringLiteral("Ny")) << true << false << QStringList{"ADMIN", "Admin2"}
+          << "Admin3";
+    });
 }
 
 void TestSkoler::nySkole() {
@@ -127,7 +143,13 @@ void TestSkoler::nySkole() {
     QFETCH(QVariant, svar);
     QFETCH(bool, lages);
     QFETCH(bool, utenFagVis);
+    QFETCH(QStringList, alleSkoler);
+    QFETCH(QString, admin);
     Systemdialog s(engine, [&](Database& db) {
+        for (const QString& navn : alleSkoler)
+            db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, Brukernavn, PassordHash, System, "
+                                   "SkoleId) VALUES ('Alle', ?, 'x', TRUE, 0)"),
+                    {navn});
         // One hidden subject at the current school: the new school shows it all the same.
         db.exec(QStringLiteral("UPDATE FagVis SET Vis = FALSE WHERE Id = (SELECT MIN(Id) FROM "
                                "FagVis WHERE SkoleId = 1)"));
@@ -148,10 +170,11 @@ void TestSkoler::nySkole() {
         return;
     }
     const QString navn = svar.toString();
-    QCOMPARE(melding.meldinger(),
-             QStringList{"Ny skole: " + navn +
-                         " er lagt til i databasen. For å logge på med den nye skolen må du bruke "
-                         "Admin/Qøv som brukernavn/passord."});
+    QCOMPARE(
+        melding.meldinger(),
+        QStringList{"Ny skole: " + navn +
+                    " er lagt til i databasen. For å logge på med den nye skolen må du bruke " +
+                    admin + "/Qøv som brukernavn/passord."});
     const int id = s.tall(QStringLiteral("SELECT MAX(Id) FROM Skole"));
     QSqlQuery skole = s.db().exec(
         QStringLiteral("SELECT SkoleNavn, SkoleNavnNytt, SkoleAr, Termin, SkoleType, Malform, "
@@ -176,19 +199,23 @@ void TestSkoler::nySkole() {
                     {id}),
              1);
 
-    // The administrator logs on with Admin and the default staff password, kept as a hash.
-    QSqlQuery admin = s.db().exec(
+    // The administrator logs on with his name and the default staff password, kept as a hash.
+    QSqlQuery rad = s.db().exec(
         QStringLiteral("SELECT Etternavn, Brukernavn, Passord, PassordHash, System, Karakter, "
                        "GrunnlagsdataRediger, Eksamen FROM Lerer WHERE SkoleId = ?"),
         {id});
-    QVERIFY(admin.next());
-    QCOMPARE(admin.value(0).toString().trimmed(), QStringLiteral("Administrator"));
-    QCOMPARE(admin.value(1).toString().trimmed(), QStringLiteral("Admin"));
-    QVERIFY(admin.value(2).toString().isEmpty());
-    QVERIFY(PasswordHash::verify(StandardPassord(), admin.value(3).toString()));
-    QVERIFY(admin.value(4).toBool() && admin.value(5).toBool() && admin.value(6).toBool());
-    QVERIFY(admin.value(7).isNull());
-    QVERIFY(!admin.next());
+    QVERIFY(rad.next());
+    QCOMPARE(rad.value(0).toString().trimmed(), QStringLiteral("Administrator"));
+    QCOMPARE(rad.value(1).toString().trimmed(), admin);
+    QVERIFY(rad.value(2).toString().isEmpty());
+    QVERIFY(PasswordHash::verify(StandardPassord(), rad.value(3).toString()));
+    QVERIFY(rad.value(4).toBool() && rad.value(5).toBool() && rad.value(6).toBool());
+    QVERIFY(rad.value(7).isNull());
+    QVERIFY(!rad.next());
+    // ... and the logon finds him by it.
+    QSqlQuery palogging = LesPaaloggingsrad(s.db(), id, admin);
+    QVERIFY(palogging.isValid());
+    QCOMPARE(palogging.value(QStringLiteral("SkoleId")).toInt(), id);
 
     QCOMPARE(s.tall(QStringLiteral("SELECT COUNT(*) FROM FagVis WHERE SkoleId = ?"), {id}),
              utenFagVis ? 0 : fagVis);

@@ -89,6 +89,8 @@ void TestOppgraderData::toSkoler() {
         insert(db, "Skole", {{"SkoleNavnNytt", "Montessoriskolen"}, {"Pedagogikk", "m"}});
     for (const char* tabell : {"Lerer", "FagVis", "LererAr"})
         db.exec(QStringLiteral("DELETE FROM %1").arg(tabell));
+    // A user of all schools holds "Admin": the schools' administrators get a name of their own.
+    insert(db, "Lerer", {{"Etternavn", "Alle"}, {"Brukernavn", "ADMIN"}, {"SkoleId", 0}});
     insert(db, "FagVis", {{"FagId", 65}, {"Vis", true}, {"SkoleId", ordinaer}});
     insert(db, "FagVis", {{"FagId", 87}, {"Vis", true}, {"SkoleId", ordinaer}});
     for (const QVariant& skole : {ordinaer, QVariant(montessori)}) {
@@ -99,8 +101,10 @@ void TestOppgraderData::toSkoler() {
     insert(db, "LererAr", {{"FagId", 87}, {"SkoleAr", "2015-2016"}, {"SkoleId", montessori}});
     QCOMPARE(o.form.OppgraderData(), QString());
 
-    QCOMPARE(linjer(db, "SELECT SkoleId FROM Lerer WHERE Brukernavn = 'Admin' ORDER BY SkoleId"),
-             (QStringList{ordinaer.toString(), QString::number(montessori)}));
+    QCOMPARE(
+        linjer(db, "SELECT SkoleId, Brukernavn FROM Lerer WHERE Etternavn = "
+                   "'Administrator' ORDER BY SkoleId"),
+        (QStringList{ordinaer.toString() + "|Admin2", QString::number(montessori) + "|Admin2"}));
     // The group of subject 65 is not given again, so subject 60 stays missing.
     QCOMPARE(tell(db, "SELECT COUNT(*) FROM FagVis WHERE FagId = 60"), 0);
     const QString vis = "SELECT FagId, Vis FROM FagVis WHERE FagId IN (94, 95, 96) AND SkoleId = ? "

@@ -81,7 +81,8 @@ int lagKildeskole(Database& db) {
                               {"PassordHash", "pbkdf2$abc"},
                               {"RapportGruppeId", rapp},
                               {"SkoleId", s}});
-    const qint64 kontakt = ny(db, "Lerer", {{"Etternavn", "Kontakt"}, {"SkoleId", s}});
+    const qint64 kontakt =
+        ny(db, "Lerer", {{"Etternavn", "Kontakt"}, {"Brukernavn", "kontakt"}, {"SkoleId", s}});
     ny(db, "Lerer", {{"Etternavn", "Alleskoler"}, {"SkoleId", 0}});
     db.exec(QStringLiteral("UPDATE Skole SET RektorId = ?, StdRapportGruppeId = ? WHERE Id = ?"),
             {rektor, rapp, s});
@@ -134,6 +135,8 @@ void fyllMaal(Database& db) {
         for (const char* t :
              {"Foresatt", "Elev", "Lerer", "Rom", "Klasse", "ElevAr", "Gruppe", "RapportGruppe"})
             ny(db, t, {{"SkoleId", 1}});
+    // A user of all schools holds a name a merged school's teacher has.
+    ny(db, "Lerer", {{"Etternavn", "Alle"}, {"Brukernavn", "KONTAKT"}, {"SkoleId", 0}});
 }
 
 const char* const kTabeller[] = {"Foresatt",
@@ -317,17 +320,26 @@ void TestSkolefusjon::fusjon() {
     QCOMPARE(logg.mid(0, 4), (QStringList{"Importen starter..", "Oppgraderer importdatabasen...",
                                           "- Oppgradert databasestruktur", "- Oppgradert data"}));
     QCOMPARE(logg.mid(4),
-             (QStringList{"2 foresatte er importert..", "2 elever er importert..",
-                          "2 personale importert..", "1 rom importert..", "3 klasser importert..",
-                          "Importerte elever knyttet til sine trinn..", "1 grupper importert..",
+             (QStringList{"2 foresatte er importert..",
+                          "2 elever er importert..",
+                          "2 personale importert..",
+                          "Brukernavnet \"kontakt\" er i bruk av en bruker for alle skoler: "
+                          "Kontakt fikk brukernavnet \"kontakt2\".",
+                          "1 rom importert..",
+                          "3 klasser importert..",
+                          "Importerte elever knyttet til sine trinn..",
+                          "1 grupper importert..",
                           "Har lagt gruppemedlemmene i riktige grupper..",
                           "Har lagt gruppemedlemmene i riktige grupper..",
                           "Har lagt gruppemedlemmene i riktige grupper..",
                           "Importert diverse systeminnstillinger..",
                           QStringLiteral("%1 skoleår importert..").arg(skoleAr),
-                          "Faglærere knyttet til sine fag..", "1 flyttemeldinger importert..",
-                          "1 karakterer importert..", "Importert elevenes merknader..",
-                          "Importert elevenes prosjekt..", "Importert kontaktlærere..",
+                          "Faglærere knyttet til sine fag..",
+                          "1 flyttemeldinger importert..",
+                          "1 karakterer importert..",
+                          "Importert elevenes merknader..",
+                          "Importert elevenes prosjekt..",
+                          "Importert kontaktlærere..",
                           "1 rapportgrupper er importert.."}));
     QCOMPARE(steg.constLast(), 15);
 
@@ -337,6 +349,9 @@ void TestSkolefusjon::fusjon() {
     kilde[QStringLiteral("Lerer")] = 2; // the user of all schools stays behind
     QCOMPARE(fatt, kilde);
     QCOMPARE(loseReferanser(db, s), QStringList());
+    QCOMPARE(
+        tekst(db, "SELECT Brukernavn FROM Lerer WHERE SkoleId = ? AND Etternavn = 'Kontakt'", {s}),
+        QStringLiteral("kontakt2"));
 
     // The references point at the right rows, not only at some row of the school.
     QCOMPARE(tekst(db,

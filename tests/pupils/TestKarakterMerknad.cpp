@@ -440,24 +440,47 @@ void TestKarakterMerknad::sidensFelt() {
 
 void TestKarakterMerknad::sidenAnnenArbeidsstasjon_data() {
     TestDb::addEngineColumn();
+    QTest::addColumn<QString>("merknad"); // the printout remark stored when the page opens
     QTest::addColumn<QString>("annen");   // the other workstation's statement
     QTest::addColumn<QString>("kolonne"); // the cell the user types into
     QTest::addColumn<QString>("etter");   // as stored afterwards (see lagret)
     QTest::addColumn<bool>("avvist");
     const QString termin = QStringLiteral("UPDATE ElevKarakter SET StpTermin = 'V10'");
+    const QString ingen = QStringLiteral("SELECT 1");
     TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
-        row("same cell") << termin << "colTermin"
+        row("same cell") << "Gammel" << termin << "colTermin"
                          << "4|V10||||Gammel" << true;
-        row("another cell") << termin << "ColLererMerknad"
+        row("another cell") << "Gammel" << termin << "ColLererMerknad"
                             << "4|V10||||H11" << false;
-        row("row deleted") << QStringLiteral("DELETE FROM ElevKarakter") << "ColLererMerknad"
+        row("row deleted") << "Gammel" << QStringLiteral("DELETE FROM ElevKarakter")
+                           << "ColLererMerknad"
                            << "-" << true;
+        // Line breaks as older versions and merged schools stored them are no change...
+        const std::pair<const char*, const char*> brudd[] = {
+            {"stored with CR LF", "Gammel\r\nlinje"},
+            {"stored with a lone CR", "Gammel\rlinje"},
+            {"stored with LF", "Gammel\nlinje"}};
+        for (const auto& [navn, lagret] : brudd)
+            row(navn) << QString::fromUtf8(lagret) << ingen << "ColLererMerknad"
+                      << "4|||||H11" << false;
+        row("stored with trailing blanks") << "Gammel  " << ingen << "ColLererMerknad"
+                                           << "4|||||H11" << false;
+        // ... but blanks another workstation added or took away are.
+        row("blank added by another")
+            << "Gammel" << QStringLiteral("UPDATE ElevKarakter SET LererMerknad = 'Gammel '")
+            << "ColLererMerknad"
+            << "4|||||Gammel" << true;
+        row("blanks taken away by another")
+            << "Gammel  " << QStringLiteral("UPDATE ElevKarakter SET LererMerknad = 'Gammel'")
+            << "ColLererMerknad"
+            << "4|||||Gammel" << true;
     });
 }
 
 // A cell of the page "Merknad på karakter" is written over the value it showed, like a grade.
 void TestKarakterMerknad::sidenAnnenArbeidsstasjon() {
     QFETCH(ServerKind, engine);
+    QFETCH(QString, merknad);
     QFETCH(QString, annen);
     QFETCH(QString, kolonne);
     QFETCH(QString, etter);
@@ -465,7 +488,8 @@ void TestKarakterMerknad::sidenAnnenArbeidsstasjon() {
     int a = 0;
     Protokoll p(engine, [&](Database& db) {
         a = klasse9A(db, 1)[0];
-        karakter(db, a, 9010, "4", "H", "Gammel");
+        karakter(db, a, 9010, "4", "H", "");
+        db.exec(QStringLiteral("UPDATE ElevKarakter SET LererMerknad = ?"), {merknad});
     });
     const Meldingssvar svar;
     Side s{p};

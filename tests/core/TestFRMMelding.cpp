@@ -325,3 +325,18 @@ void TestFRMMelding::messageBoxButtonsInNorwegian() {
     QCOMPARE(boks.button(QMessageBox::Cancel)->text(), QStringLiteral("Avbryt"));
     QCOMPARE(boks.defaultButton(), boks.button(QMessageBox::Yes));
 }
+
+// A one-word message still leaves the window manager room for the whole title.
+void TestFRMMelding::messageBoxKeepsTitleWhole() {
+    for (const char* tittel : {"Orv Skole", "Lagring av karakterer i klassen"}) {
+        QMessageBox boks;
+        boks.setWindowTitle(QString::fromUtf8(tittel));
+        boks.setText(QStringLiteral("Ugyldig dato!"));
+        SettOppMeldingsboks(boks, 16);
+        boks.show();
+        QFont fet = boks.font();
+        fet.setBold(true);
+        QVERIFY2(boks.width() > QFontMetrics(fet).horizontalAdvance(boks.windowTitle()) + 100,
+                 tittel);
+    }
+}

@@ -16,4 +16,5 @@ private slots:
     void messageBox_data();
     void messageBox();
     void messageBoxButtonsInNorwegian();
+    void messageBoxKeepsTitleWhole();
 };

@@ -294,11 +294,33 @@ void TFRM_System::SjekkLagring() {
     postHvisEndret(sqlBrukere);
 }
 
-void TFRM_System::closeEvent(QCloseEvent* event) {
+// A row the save refuses (a user name in use, a right the user may not take away) is told, and
+// the form stays open on it, so that what was typed can be put right rather than lost.
+bool TFRM_System::lagretVedLukking() {
     try {
         SjekkLagring();
+        return true;
     } catch (const DbError& e) {
         vis(e.message());
+        return false;
+    }
+}
+
+bool TFRM_System::FormCloseQuery() {
+    return lagretVedLukking();
+}
+
+void TFRM_System::closeEvent(QCloseEvent* event) {
+    if (!HovedKlar) {
+        // The program is ending and nobody is left to answer: what can't be stored is logged.
+        try {
+            SjekkLagring();
+        } catch (const DbError& e) {
+            SkrivLogg(QStringLiteral("Avslutning, ikke lagret: ") + e.message(), 1);
+        }
+    } else if (!lagretVedLukking()) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }

@@ -66,6 +66,8 @@ public:
     void lbSystemClick(int indeks);
     // Posts pending edits of the school list and the users.
     void SjekkLagring();
+    // Asked before the main window closes: false, with the reason told, when a row is refused.
+    bool FormCloseQuery() override;
     // Belongs to the population-register import; run each time its page is entered.
     void InitFregImport();
 
@@ -135,6 +137,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool lagretVedLukking();
     bool eventFilter(QObject* objekt, QEvent* hendelse) override;
 
 private:

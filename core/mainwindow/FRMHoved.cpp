@@ -594,18 +594,20 @@ void TFRM_Hoved::VisSkjemaTag(int tag) {
 void TFRM_Hoved::VisSkjema(QWidget* skjema) {
     if (!skjema)
         return;
-    if (skjema == this) {
-        lukkDokket();
+    // The form left stores what was typed in it first; when that is refused (told in the form's
+    // own words), the user stays in it with what he typed.
+    if (m_aktivtSkjema != skjema && m_aktivtSkjema && m_aktivtSkjema != this) {
+        if (!m_aktivtSkjema->close()) {
+            oppdaterHaker();
+            return;
+        }
         m_aktivtSkjema = this;
+    }
+    if (skjema == this)
         web->Last(StartsideAdresse());
-    } else {
+    else
         dokk(skjema);
-    }
-    if (m_aktivtSkjema != skjema) {
-        if (m_aktivtSkjema && m_aktivtSkjema != this)
-            m_aktivtSkjema->close();
-        m_aktivtSkjema = skjema;
-    }
+    m_aktivtSkjema = skjema;
     oppdaterHaker();
 }
 

@@ -4,6 +4,7 @@
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
+#include "TestSvar.h"
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMSystem.h"
 #include "admin/Registrering.h"
@@ -429,6 +430,49 @@ void TestFRMSystem::ulagretEndringSkrivesVedAvslutning() {
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Nytt navn"));
     QCOMPARE(q.value(1).toString(), QStringLiteral("12345678"));
+}
+
+void TestFRMSystem::avvistRadHolderSkjemaetApent_data() {
+    TestDb::addEngineRows();
+}
+
+// A user row the save refuses keeps the form open on it, when the user leaves the form and when
+// he closes the program: told once each time, nothing written, what he typed still there.
+void TestFRMSystem::avvistRadHolderSkjemaetApent() {
+    QFETCH(ServerKind, engine);
+    System s(engine);
+    TFRM_Hoved& hoved = s.inn.hovedvindu();
+    hoved.VisSkjemaTag(7);
+    s.skjema->lbSystemClick(TFRM_System::kSideBrukere);
+    Dataset& brukere = s.skjema->sqlBrukere;
+    const auto lerere = [&] {
+        return s.inn.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer")).toInt();
+    };
+    const int for_ = lerere();
+    brukere.insert();
+    brukere.setValue(QStringLiteral("Etternavn"), QStringLiteral("Felles"));
+    brukere.setValue(QStringLiteral("Brukernavn"), QStringLiteral("ADMIN"));
+    const Meldingssvar svar;
+    const QString iBruk =
+        QStringLiteral("Brukernavnet \"ADMIN\" er allerede i bruk. Velg et annet brukernavn.");
+
+    hoved.VisSkjema(&hoved);
+    QCOMPARE(svar.meldinger(), QStringList{iBruk});
+    QCOMPARE(hoved.AktivtSkjema(), s.skjema);
+    QVERIFY(brukere.isEditing());
+    QCOMPARE(brukere.text(QStringLiteral("Etternavn")), QStringLiteral("Felles"));
+
+    brukere.setValue(QStringLiteral("Brukernavn"), QStringLiteral("ADMIN"));
+    hoved.close();
+    QCOMPARE(s.inn.avsluttet(), 0);
+    QCOMPARE(svar.meldinger(), (QStringList{iBruk, iBruk}));
+    QCOMPARE(lerere(), for_);
+
+    // Put right, the row is stored on the way out.
+    brukere.setValue(QStringLiteral("Brukernavn"), QStringLiteral("Felles"));
+    hoved.VisSkjema(&hoved);
+    QCOMPARE(hoved.AktivtSkjema(), &hoved);
+    QCOMPARE(lerere(), for_ + 1);
 }
 
 void TestFRMSystem::omdoptSkoleVisesIHovedvinduet() {

@@ -19,6 +19,8 @@ private slots:
     void skolelisten();
     void ulagretEndringSkrivesVedAvslutning_data();
     void ulagretEndringSkrivesVedAvslutning();
+    void avvistRadHolderSkjemaetApent_data();
+    void avvistRadHolderSkjemaetApent();
     void omdoptSkoleVisesIHovedvinduet();
     void skolesidenViserLagretSkole_data();
     void skolesidenViserLagretSkole();

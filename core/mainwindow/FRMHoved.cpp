@@ -173,8 +173,19 @@ void redigerFokus(Redigering r) {
         rediger(ren, r);
 }
 
+// Leaves the bound control of `skjema` that has the focus as a click elsewhere would: false when
+// what was typed in it is refused (told, and kept typed in the control, which keeps the focus).
+bool forlatFokus(QWidget* skjema) {
+    for (QWidget* w = QApplication::focusWidget(); w && w != skjema; w = w->parentWidget())
+        if (auto* lenke = w->findChild<DataLink*>(QString(), Qt::FindDirectChildrenOnly))
+            return !skjema->isAncestorOf(w) || lenke->leave();
+    return true;
+}
+
 // The close hook of a docked form; a widget that is not a form may always close.
 bool formKanLukkes(QWidget* skjema) {
+    if (!forlatFokus(skjema))
+        return false;
     TSkjema* k = SomSkjema(skjema);
     return !k || k->FormCloseQuery();
 }
@@ -597,7 +608,7 @@ void TFRM_Hoved::VisSkjema(QWidget* skjema) {
     // The form left stores what was typed in it first; when that is refused (told in the form's
     // own words), the user stays in it with what he typed.
     if (m_aktivtSkjema != skjema && m_aktivtSkjema && m_aktivtSkjema != this) {
-        if (!m_aktivtSkjema->close()) {
+        if (!forlatFokus(m_aktivtSkjema) || !m_aktivtSkjema->close()) {
             oppdaterHaker();
             return;
         }

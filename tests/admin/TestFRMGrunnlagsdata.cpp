@@ -4,6 +4,7 @@
 #include "TestInnlogging.h"
 #include "TestKolonne.h"
 #include "TestMain.h"
+#include "TestSvar.h"
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/Registrering.h"
 #include "core/help/Hjelp.h"
@@ -581,6 +582,45 @@ void TestFRMGrunnlagsdata::lukking() {
     QCOMPARE(d.inn.avsluttet(), 1);
     QCOMPARE(d.inn.db().scalar(QStringLiteral("SELECT Epost FROM Foresatt")).toString(),
              QStringLiteral("ola@eksempel.no"));
+}
+
+// A text a field of the form refuses keeps the user in that form and field when he goes to
+// another form or closes the program: told once each time, kept typed, nothing stored.
+void TestFRMGrunnlagsdata::avvistFeltHolderSkjemaet() {
+    Dokket d(ServerKind::Local);
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    d.hoved->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.hoved));
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Personale);
+    Dataset& personale = DM_Skjema->TLerer;
+    const QVariant id = personale.value(QStringLiteral("Id"));
+    const auto lagret = [&] {
+        return d.inn.db().scalar(QStringLiteral("SELECT Født FROM Lerer WHERE Id = ?"), {id});
+    };
+    QLineEdit* fodt = f.personale->dtxtFodt;
+    const Meldingssvar svar;
+    const auto skriv = [&](const char* tekst) {
+        fodt->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(fodt->hasFocus());
+        QTest::keyClick(fodt, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(fodt, QString::fromUtf8(tekst));
+    };
+
+    skriv("31.02.1980");
+    d.hoved->VisSkjema(d.hoved);
+    QCOMPARE(svar.meldinger(), QStringList{"Ugyldig dato!"});
+    QCOMPARE(d.hoved->AktivtSkjema(), &f);
+    QCOMPARE(fodt->text(), QStringLiteral("31.02.1980"));
+    QTRY_VERIFY(fodt->hasFocus());
+    d.hoved->close();
+    QCOMPARE(d.inn.avsluttet(), 0);
+    QVERIFY(lagret().isNull());
+
+    // Mended, the form is left and the date stored.
+    skriv("28.02.1980");
+    d.hoved->VisSkjema(d.hoved);
+    QCOMPARE(d.hoved->AktivtSkjema(), d.hoved);
+    QCOMPARE(lagret().toDate(), QDate(1980, 2, 28));
 }
 
 // ---- The pupil card

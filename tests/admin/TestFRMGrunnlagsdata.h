@@ -40,6 +40,7 @@ private slots:
     void frifelt_data();
     void frifelt();
     void lukking();
+    void avvistFeltHolderSkjemaet();
     void litenHoyde();
     void elevkort();
     void oppslagslister_data();

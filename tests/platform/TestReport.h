@@ -14,6 +14,8 @@ private slots:
     void stretchingTextPushesItemsDown();
     void shrinkFloorShrinksBeforeWrapping_data();
     void shrinkFloorShrinksBeforeWrapping();
+    void dataTextWrapsBeforeShrinking_data();
+    void dataTextWrapsBeforeShrinking();
     void labelColumns_data();
     void labelColumns();
     void subReportPerMasterRow();

@@ -115,15 +115,16 @@ public:
         merknad->setWordWrap(true);
         d->addDataText(QStringLiteral("StedDato"), {0, 230, 90, 5}, QStringLiteral("StedDato"));
         // The names sign above their rules: one line where the rule's own line stands, a long
-        // name (two class teachers) wrapping upwards, each clear of the rule.
+        // name (two class teachers) wrapping upwards, up to three lines at its own size, each
+        // clear of the rule.
         d->addLine(QStringLiteral("linRektor"), {0, 250, 70, 0});
         Ledetekst(d, QStringLiteral("lblRektor"), {0, 251, 70, 5}, QStringLiteral("Rektor"));
-        d->addDataText(QStringLiteral("Rektor"), {0, 240, 70, 9.5}, QStringLiteral("Rektor"))
+        d->addDataText(QStringLiteral("Rektor"), {0, 236.5, 70, 13}, QStringLiteral("Rektor"))
             ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         d->addLine(QStringLiteral("linLerer"), {95, 250, 70, 0});
         d->addDataText(QStringLiteral("LererTekst"), {95, 251, 70, 5},
                        QStringLiteral("LererTekst"));
-        d->addDataText(QStringLiteral("Lerer"), {95, 240, 70, 9.5}, QStringLiteral("Lerer"))
+        d->addDataText(QStringLiteral("Lerer"), {95, 236.5, 70, 13}, QStringLiteral("Lerer"))
             ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         d->addDataText(QStringLiteral("SideAv"), {0, 258, 40, 4}, QStringLiteral("SideAvTekst"));
         auto* godkjent = d->addDataText(QStringLiteral("Godkjent"), {0, 262, 180, 4},

@@ -8,6 +8,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Dialogs.h"
 
+#include "Papirkontroll.h"
 #include "ReferenceFile.h"
 #include "TestMain.h"
 #include <QDialog>
@@ -349,6 +350,37 @@ void TestReport::dataTextWrapsBeforeShrinking() {
                 da.height() >
                     qMax(boks.height(), measureWrappedText(tekst, storre, 1e6).height()) + 0.005);
     }
+}
+
+// The paper check finds a line of rich text where its paragraph's alignment draws it: a centred
+// or right-aligned title overlaps a text beside it only where its ink is, not at the box's left.
+void TestReport::paperCheckPlacesAlignedRichText_data() {
+    QTest::addColumn<QString>("justering");
+    QTest::addColumn<QRectF>("annen");
+    QTest::addColumn<bool>("overlapper");
+    QTest::newRow("right-aligned into text at the right")
+        << QStringLiteral("right") << QRectF(170, 0, 20, 5) << true;
+    QTest::newRow("right-aligned clear of text at the left")
+        << QStringLiteral("right") << QRectF(0, 0, 20, 5) << false;
+    QTest::newRow("centred clear of text at the left")
+        << QStringLiteral("center") << QRectF(0, 0, 20, 5) << false;
+    QTest::newRow("centred into text in the middle")
+        << QStringLiteral("center") << QRectF(88, 0, 20, 5) << true;
+}
+
+void TestReport::paperCheckPlacesAlignedRichText() {
+    QFETCH(QString, justering);
+    QFETCH(QRectF, annen);
+    QFETCH(bool, overlapper);
+    Report report;
+    ReportBand* band = report.band(BandKind::Title, 20);
+    band->addRichText("rtTittel", {0, 0, 190, 6},
+                      QStringLiteral("<p align=\"%1\">Utfall av sensur</p>").arg(justering));
+    band->addText("Annen", annen, "Side 1 av 1");
+    const QStringList funn = Papirkontroll::funn(ReportEngine::generate(report));
+    QCOMPARE(funn.size(), overlapper ? 1 : 0);
+    if (overlapper)
+        QVERIFY2(funn[0].contains("overlapper"), qPrintable(funn[0]));
 }
 
 void TestReport::stretchingTextPushesItemsDown() {

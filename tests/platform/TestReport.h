@@ -16,6 +16,8 @@ private slots:
     void shrinkFloorShrinksBeforeWrapping();
     void dataTextWrapsBeforeShrinking_data();
     void dataTextWrapsBeforeShrinking();
+    void paperCheckPlacesAlignedRichText_data();
+    void paperCheckPlacesAlignedRichText();
     void labelColumns_data();
     void labelColumns();
     void subReportPerMasterRow();

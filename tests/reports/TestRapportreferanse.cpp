@@ -248,6 +248,16 @@ void kjorSak(const QString& mappe, ServerKind engine, const QString& verdier,
     bruk(ReportEngine::generate(*rapport), *rapport);
 }
 
+// The paper check alone over case `mappe` run with `verdier`; its PDF is named with `tillegg`.
+void kontrollerPapir(const QString& mappe, ServerKind engine, const QString& verdier,
+                     const QString& tillegg) {
+    kjorSak(mappe, engine, verdier, [&](const ReportDocument& dokument, const Report& rapport) {
+        sjekkPapir(dokument, rapport, kMappe + u'/' + mappe + QStringLiteral("/papirfunn.txt"),
+                   verdier);
+        skrivPdf(dokument, mappe + tillegg, engine);
+    });
+}
+
 } // namespace
 
 void TestRapportreferanse::initTestCase() {
@@ -284,11 +294,7 @@ void TestRapportreferanse::mediumValuesFitThePaper_data() {
 void TestRapportreferanse::mediumValuesFitThePaper() {
     QFETCH(QString, mappe);
     QFETCH(ServerKind, engine);
-    kjorSak(mappe, engine, kMiddels, [&](const ReportDocument& dokument, const Report& rapport) {
-        sjekkPapir(dokument, rapport, kMappe + u'/' + mappe + QStringLiteral("/papirfunn.txt"),
-                   kMiddels);
-        skrivPdf(dokument, mappe + QStringLiteral("-middels-verdier"), engine);
-    });
+    kontrollerPapir(mappe, engine, kMiddels, QStringLiteral("-middels-verdier"));
 }
 
 void TestRapportreferanse::longValuesFitThePaper_data() {
@@ -298,9 +304,5 @@ void TestRapportreferanse::longValuesFitThePaper_data() {
 void TestRapportreferanse::longValuesFitThePaper() {
     QFETCH(QString, mappe);
     QFETCH(ServerKind, engine);
-    kjorSak(mappe, engine, kLange, [&](const ReportDocument& dokument, const Report& rapport) {
-        sjekkPapir(dokument, rapport, kMappe + u'/' + mappe + QStringLiteral("/papirfunn.txt"),
-                   kLange);
-        skrivPdf(dokument, mappe + QStringLiteral("-lange-verdier"), engine);
-    });
+    kontrollerPapir(mappe, engine, kLange, QStringLiteral("-lange-verdier"));
 }

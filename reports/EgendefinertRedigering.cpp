@@ -79,7 +79,7 @@ QComboBox* liste(const QStringList& valg, const QString& verdi) {
     return c;
 }
 
-// The editor is shown in Bokmål.
+// The editor and its grids' headers follow the school's written form.
 const CaptionTable kTekster{
     {"lblEgendefMineOppsett", "Mine oppsett", "Mine oppsett"},
     {"btnOppsettNy", "Nytt oppsett", "Nytt oppsett"},
@@ -94,6 +94,20 @@ const CaptionTable kTekster{
     {"chkEgendefLiggende", "Liggende utskrift", "Liggjande utskrift"},
     {"lblEgendefSkrift", "Skrift type:", "Skrifttype:"},
     {"lblEgendefSkriftStorrelse", "Skriftstørrelse:", "Skriftstorleik:"},
+    {"dbgEgenDef.0", "Id", "Id"},
+    {"dbgEgenDef.1", "Felt", "Felt"},
+    {"dbgEgenDef.2", "Tittel", "Tittel"},
+    {"dbgEgenDef.3", "Avstand venstre", "Avstand venstre"},
+    {"dbgEgenDef.4", "Bredde", "Breidd"},
+    {"dbgEgenDef.5", "Justering", "Justering"},
+    {"dbgEgenDef.6", "Fet", "Feit"},
+    {"dbgEgenDef.7", "Uthev", "Uthev"},
+    {"dbgEgenDef.8", "Understrek", "Understrek"},
+    {"dbgEgenDef.9", "Skygge", "Skugge"},
+    {"dbgEgenDef.10", "Ramme", "Ramme"},
+    {"dbgVelgSortering.0", "Felt", "Felt"},
+    {"dbgVelgSortering.1", "Sorter", "Sorter"},
+    {"dbgVelgSortering.2", "Retning", "Retning"},
 };
 
 } // namespace
@@ -116,13 +130,7 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
     lay->addWidget(btnKopi, 4, 1);
 
     dbgEgenDef = navngi(new QTableWidget(0, kAntall, this), "dbgEgenDef");
-    dbgEgenDef->setHorizontalHeaderLabels(
-        {QStringLiteral("Id"), QStringLiteral("Felt"), QStringLiteral("Tittel"),
-         QStringLiteral("Avstand venstre"), QStringLiteral("Bredde"), QStringLiteral("Justering"),
-         QStringLiteral("Fet"), QStringLiteral("Uthev"), QStringLiteral("Understrek"),
-         QStringLiteral("Skygge"), QStringLiteral("Ramme")});
     dbgEgenDef->verticalHeader()->hide();
-    kolonnerEtterTitler(dbgEgenDef);
     // Ten column slots: the grid shows them all without scrolling where the page has room.
     dbgEgenDef->setMinimumHeight(240);
     lay->addWidget(lagEtikett(this, "lblEgendefTilpasning"), 5, 0);
@@ -131,8 +139,6 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
     lay->addWidget(lblMaks, 7, 0);
 
     dbgVelgSortering = navngi(new QTableWidget(0, 3, this), "dbgVelgSortering");
-    dbgVelgSortering->setHorizontalHeaderLabels(
-        {QStringLiteral("Felt"), QStringLiteral("Sorter"), QStringLiteral("Retning")});
     dbgVelgSortering->verticalHeader()->hide();
     dbgVelgSortering->setMinimumHeight(120);
     lay->addWidget(lagEtikett(this, "lblEgendefSortering"), 8, 0);
@@ -192,6 +198,7 @@ TEgendefRedigering::TEgendefRedigering(QWidget* parent) : QWidget(parent) {
 
 void TEgendefRedigering::SettSprak(Malform malform) {
     brukTekster(this, kTekster, malform);
+    kolonnerEtterTitler(dbgEgenDef);
 }
 
 void TEgendefRedigering::LastInn() {

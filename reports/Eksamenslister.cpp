@@ -271,7 +271,9 @@ void TSensurliste::lagHode() {
     const Utvalg& u = utvalg();
     const Art a = m_liste.art;
     ReportBand* hode = Rapport.pageHeader();
-    hode->addRichText(QStringLiteral("rtOverskrift"), {0, 0, 190, 20}, overskrift());
+    // The oral list prints its page and date at the top right: its title is centred left of them.
+    hode->addRichText(QStringLiteral("rtOverskrift"), {0, 0, a == Art::Muntlig ? 146.0 : 190.0, 20},
+                      overskrift());
     // The exam on the left.
     QList<QPair<QString, QString>> eksamen{
         {QStringLiteral("Eksamensdato:"), u.tekst(QStringLiteral("txtDato")).trimmed()},

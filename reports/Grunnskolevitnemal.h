@@ -83,9 +83,15 @@ inline const QStringList kFelt{
 
 // The base of the template diplomas: the page table and the items every page may show; each
 // page shows the items its row has values for.
+// The school year the selection was made for (the current one for a report run without it).
+inline QString valgtSkoleAr(const Utvalg& u) {
+    return u.skoleAr().isEmpty() ? AktivtSkoleAr : u.skoleAr();
+}
+
 class TMalvitnemal : public TRappSkjema {
 public:
-    TMalvitnemal(QWidget* eier, const Utvalg& u, double hoyreMarg) : TRappSkjema(eier, u) {
+    TMalvitnemal(QWidget* eier, const Utvalg& u, double hoyreMarg)
+        : TRappSkjema(eier, u), m_ar(valgtSkoleAr(u)) {
         m_sider = ReportTable(kFelt);
         Rapport.setMargins({20, 15, hoyreMarg, 0});
         // Every row is a page of its own.
@@ -108,13 +114,18 @@ public:
                            QStringLiteral("Merknad"));
         merknad->setWordWrap(true);
         d->addDataText(QStringLiteral("StedDato"), {0, 230, 90, 5}, QStringLiteral("StedDato"));
+        // The names sign above their rules: one line where the rule's own line stands, a long
+        // name (two class teachers) wrapping upwards, up to three lines at its own size, each
+        // clear of the rule.
         d->addLine(QStringLiteral("linRektor"), {0, 250, 70, 0});
         Ledetekst(d, QStringLiteral("lblRektor"), {0, 251, 70, 5}, QStringLiteral("Rektor"));
-        d->addDataText(QStringLiteral("Rektor"), {0, 245, 70, 5}, QStringLiteral("Rektor"));
+        d->addDataText(QStringLiteral("Rektor"), {0, 236.5, 70, 13}, QStringLiteral("Rektor"))
+            ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         d->addLine(QStringLiteral("linLerer"), {95, 250, 70, 0});
         d->addDataText(QStringLiteral("LererTekst"), {95, 251, 70, 5},
                        QStringLiteral("LererTekst"));
-        d->addDataText(QStringLiteral("Lerer"), {95, 245, 70, 5}, QStringLiteral("Lerer"));
+        d->addDataText(QStringLiteral("Lerer"), {95, 236.5, 70, 13}, QStringLiteral("Lerer"))
+            ->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         d->addDataText(QStringLiteral("SideAv"), {0, 258, 40, 4}, QStringLiteral("SideAvTekst"));
         auto* godkjent = d->addDataText(QStringLiteral("Godkjent"), {0, 262, 180, 4},
                                         QStringLiteral("Godkjent"));
@@ -153,6 +164,7 @@ protected:
     // The items a page kind shows besides the template.
     virtual QStringList elementer(const QString& side) const = 0;
 
+    const QString m_ar; // the school year printed
     QString m_stedDato;
     Skoledata m_skole;
 
@@ -178,10 +190,11 @@ private:
 
 // The fields every page-1 and page-2 merge fills the same way. The templates are rich text, so
 // what the register holds goes in escaped: a name with "&" or "<" prints as typed.
-inline void fellesFelt(QString& mal, const Elevrad& e, const Skoledata& s, bool liten) {
+inline void fellesFelt(QString& mal, const Elevrad& e, const Skoledata& s, bool liten,
+                       const QString& skoleAr) {
     ErstattRtf(mal, QStringLiteral("[Elevnavn]"),
                SnuNavn(e.etternavn + QStringLiteral(", ") + e.fornavn).toHtmlEscaped());
-    ErstattRtf(mal, QStringLiteral("[Ar]"), AktivtSkoleAr.mid(5, 4));
+    ErstattRtf(mal, QStringLiteral("[Ar]"), skoleAr.mid(5, 4));
     ErstattRtf(mal, QStringLiteral("[Skolenavn]"), AktivtSkolenavn.toHtmlEscaped());
     ErstattRtf(mal, QStringLiteral("[Kommune]"), s.kommune.toHtmlEscaped());
     ErstattRtf(mal, QStringLiteral("[Lov]"), Lovtekst(s.lov, liten));

@@ -343,10 +343,11 @@ double TRapp_Klasseliste::leggLinje(const QVector<ReportItem*>& items, double to
             continue;
         DataPipeline* rader = item->pipeline();
         const QString tekst = rader ? item->formatValue(rader->value(item->field())) : QString();
-        const double enLinje = measureWrappedText(QStringLiteral("Åg"), item->font(), 1e6).height();
+        // Two lines take their line spacing between them, more than twice one line's height.
         const bool bredere =
             measureWrappedText(tekst, item->font(), 1e6).width() > item->rect().width();
-        hoyde = std::max(hoyde, (bredere ? 2 : 1) * enLinje + 0.8);
+        const QString linjer = bredere ? QStringLiteral("Åg\nÅg") : QStringLiteral("Åg");
+        hoyde = std::max(hoyde, measureWrappedText(linjer, item->font(), 1e6).height() + 0.8);
     }
     for (ReportItem* item : items) {
         item->setTop(topp + 0.5);

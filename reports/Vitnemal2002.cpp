@@ -116,8 +116,8 @@ QString lovtekst(const QString& skoleLov) {
     return QStringLiteral("Opplæringslova av 17. juli 1998");
 }
 
-QString godkjentlinje() {
-    return AktivtSkoleAr >= QStringLiteral("2006-2007")
+QString godkjentlinje(const QString& skoleAr) {
+    return skoleAr >= QStringLiteral("2006-2007")
                ? QStringLiteral("Formularet er godkjent av Utdanningsdirektoratet")
                : QStringLiteral("Formularet er godkjent av Utdannings- og forskningsdepartementet");
 }
@@ -128,12 +128,12 @@ struct Fagtekst {
     QString bm;
     QString nn;
 };
-QVector<Fagtekst> fagtekster() {
+QVector<Fagtekst> fagtekster(const QString& skoleAr) {
     QSqlQuery q = DM_Skjema->dbData.exec(
         QStringLiteral("SELECT Id, TekstBM, TekstNN FROM Fag WHERE COALESCE(Læreplan, '-') IN "
                        "('L97', '-') AND SkoleType = 'GR' AND (SkoleAr = '-' OR SkoleAr <= ?) AND "
                        "(TilSkoleAr = '-' OR TilSkoleAr >= ?) ORDER BY Sortering, Id"),
-        {AktivtSkoleAr, AktivtSkoleAr});
+        {skoleAr, skoleAr});
     QVector<Fagtekst> ut;
     while (q.next())
         ut.append(
@@ -143,7 +143,7 @@ QVector<Fagtekst> fagtekster() {
 
 class TRapp_038 : public TRappSkjema {
 public:
-    TRapp_038(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
+    TRapp_038(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u), m_ar(valgtSkoleAr(u)) {
         BusyCursor opptatt;
         Rapport.setTwoSided(u.avkrysset(QStringLiteral("chkDuplex")));
         Rapport.setMargins({20, 10, 10, 0});
@@ -159,7 +159,7 @@ public:
         lagSide2(d, justering);
         m_stedDato = u.tekst(QStringLiteral("Dato")).trimmed();
         m_skole = lesSkole();
-        m_fag = fagtekster();
+        m_fag = fagtekster(m_ar);
         for (const Elevrad& e : lesElever(u, false)) {
             const QVector<Karakter> karakterer = varkarakterer(e.elevArId);
             side1(e, karakterer);
@@ -295,22 +295,21 @@ private:
         s.tekster[QStringLiteral("Navn") + n] =
             SnuNavn(e.etternavn + QStringLiteral(", ") + e.fornavn);
         s.tekster[QStringLiteral("Fodselsnr") + n] = e.fodselsnr;
-        s.tekster[QStringLiteral("Godkjent") + n] = godkjentlinje();
-        if (AktivtSkoleAr > QStringLiteral("2006-2007"))
+        s.tekster[QStringLiteral("Godkjent") + n] = godkjentlinje(m_ar);
+        if (m_ar > QStringLiteral("2006-2007"))
             s.tekster[QStringLiteral("lblIkkeGyldig") + n] =
-                QStringLiteral("Ikke gyldig som vitnemål for skoleåret ") + AktivtSkoleAr;
+                QStringLiteral("Ikke gyldig som vitnemål for skoleåret ") + m_ar;
         return s;
     }
 
     void side1(const Elevrad& e, const QVector<Karakter>& karakterer) {
         Side& s = nySide(1, e);
         const QString& w = e.malform;
-        s.tekster[QStringLiteral("rtInnledning")] =
-            medNote(QStringLiteral("har i %1 som elev ved %2, %3 kommune, gjennomgått grunnskolen "
-                                   "etter %4.")
-                        .arg(AktivtSkoleAr.mid(5, 4), AktivtSkolenavn, m_skole.kommune,
-                             lovtekst(m_skole.lov)),
-                    1);
+        s.tekster[QStringLiteral("rtInnledning")] = medNote(
+            QStringLiteral("har i %1 som elev ved %2, %3 kommune, gjennomgått grunnskolen "
+                           "etter %4.")
+                .arg(m_ar.mid(5, 4), AktivtSkolenavn, m_skole.kommune, lovtekst(m_skole.lov)),
+            1);
         s.tekster[QStringLiteral("rtKaraktertittel")] =
             medNote(nnEllerBm(w, "Standpunktkarakterar", "Standpunktkarakterer"), 2);
         s.tekster[QStringLiteral("lblAtferd")] = nnEllerBm(w, "Åtferd", "Atferd");
@@ -340,7 +339,7 @@ private:
         auto sett = [&s](const char* navn, const QString& t) {
             s.tekster[QString::fromUtf8(navn)] = t;
         };
-        sett("lblTittel2", QStringLiteral("VITNEMÅL ") + AktivtSkoleAr.mid(5, 4));
+        sett("lblTittel2", QStringLiteral("VITNEMÅL ") + m_ar.mid(5, 4));
         sett("rtEksamen", medNote(bmEllerAnnet(w, "Eleven har gått opp til avgangsprøve i:",
                                                "Eleven har teke del i avgangsprøve i:"),
                                   7));
@@ -367,7 +366,7 @@ private:
         sett("Merknad", e.merknad);
         sett("StedDato", m_stedDato);
         sett("Rektor", m_skole.rektor);
-        if (AktivtSkoleAr <= QStringLiteral("2002-2003")) {
+        if (m_ar <= QStringLiteral("2002-2003")) {
             sett("Lerer", klassestyrere(e.klasseId));
             sett("LererTekst", nnEllerBm(w, "Klassestyrar", "Klassestyrer"));
         } else {
@@ -439,6 +438,7 @@ private:
     QVector<Side> m_sider;
     QStringList m_elementer[3];
     ReportTable m_rader{QStringList{QStringLiteral("Sidenr")}};
+    const QString m_ar; // the school year printed
     QString m_stedDato;
     Skoledata m_skole;
     QVector<Fagtekst> m_fag;

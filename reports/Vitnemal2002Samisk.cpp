@@ -75,8 +75,8 @@ QString samiskFagnavn(int fagId) {
     }
 }
 
-QString godkjentlinje() {
-    return AktivtSkoleAr >= QStringLiteral("2006-2007")
+QString godkjentlinje(const QString& skoleAr) {
+    return skoleAr >= QStringLiteral("2006-2007")
                ? QStringLiteral("Oahpahusdirektoráhtta lea dohkkehan lávadaga/Formularet er "
                                 "godkjent av Utdanningsdirektoratet")
                : QStringLiteral("Formularet er godkjent av Utdannings- og forskningsdepartementet");
@@ -102,11 +102,10 @@ public:
         }
         Rapport.findItem(QStringLiteral("lblRektor"))->setText(QStringLiteral("Rektor/Rektor"));
         Rapport.findItem(QStringLiteral("SideAv"))->setWidth(70);
-        if (AktivtSkoleAr > QStringLiteral("2006-2007"))
+        if (m_ar > QStringLiteral("2006-2007"))
             Rapport.findItem(QStringLiteral("lblIkkeGyldig"))
-                ->setText(QStringLiteral("Ikke gyldig som vitnemål for skoleåret ") +
-                          AktivtSkoleAr);
-        const bool klassestyrer = AktivtSkoleAr <= QStringLiteral("2002-2003");
+                ->setText(QStringLiteral("Ikke gyldig som vitnemål for skoleåret ") + m_ar);
+        const bool klassestyrer = m_ar <= QStringLiteral("2002-2003");
         for (const Elevrad& e : lesElever(u, false)) {
             const QVector<Karakter> karakterer = varkarakterer(e.elevArId);
             side1(e, karakterer, midt ? 32 : 30);
@@ -127,7 +126,7 @@ protected:
                               QStringLiteral("Fodselsnr"), QStringLiteral("Godkjent"),
                               QStringLiteral("SideAv")}
                 : kSignaturside;
-        if (AktivtSkoleAr > QStringLiteral("2006-2007"))
+        if (m_ar > QStringLiteral("2006-2007"))
             vis << QStringLiteral("lblIkkeGyldig");
         return vis;
     }
@@ -139,13 +138,13 @@ private:
         sett(rad, QStringLiteral("Fodselsnr"), e.fodselsnr);
         sett(rad, QStringLiteral("SideAvTekst"),
              QStringLiteral("%1. siidu 2 siiddus/Side %1 av 2").arg(nr));
-        sett(rad, QStringLiteral("Godkjent"), godkjentlinje());
+        sett(rad, QStringLiteral("Godkjent"), godkjentlinje(m_ar));
         return rad;
     }
 
     void side1(const Elevrad& e, const QVector<Karakter>& karakterer, int malId) {
         QString mal = LesDokumentmal(malId, kBokmal);
-        fellesFelt(mal, e, m_skole, false);
+        fellesFelt(mal, e, m_skole, false, m_ar);
         for (const Karakter& k : karakterer) {
             const QString t = SamiskKarakterTekst(k.felt, k.verdi, k.merknad);
             ErstattRtf(mal, QStringLiteral("[Kar%1]").arg(k.felt),
@@ -157,7 +156,7 @@ private:
     void side2(const Elevrad& e, const QVector<Karakter>& karakterer, int malId,
                const QString& lerer, const QString& lererTekst) {
         QString mal = LesDokumentmal(malId, kBokmal);
-        fellesFelt(mal, e, m_skole, false);
+        fellesFelt(mal, e, m_skole, false, m_ar);
         settProsjekt(mal, e.elevArId);
         int prove = 0;
         for (const Karakter& k : karakterer) {
@@ -205,7 +204,7 @@ public:
     TRapp_051(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
         Rapport.setMargins({10, 15, 10, 10});
         QString mal = LesDokumentmal(34, kBokmal);
-        ErstattRtf(mal, QStringLiteral("[Ar]"), AktivtSkoleAr.mid(5, 4));
+        ErstattRtf(mal, QStringLiteral("[Ar]"), valgtSkoleAr(u).mid(5, 4));
         m_rad.appendRow({1});
         Rapport.setPipeline(lagPipeline(&m_rad, QStringLiteral("plForklaring")));
         ReportBand* d = Rapport.detail();

@@ -66,7 +66,7 @@ protected:
 private:
     void side1(const Elevrad& e, const QVector<Karakter>& karakterer, int malId) {
         QString mal = LesDokumentmal(malId, e.malform);
-        fellesFelt(mal, e, m_skole, false);
+        fellesFelt(mal, e, m_skole, false, m_ar);
         for (const Karakter& k : karakterer) {
             const QString t = KarakterTekst(k.felt, k.verdi, e.malform, k.merknad).toHtmlEscaped();
             ErstattRtf(mal, QStringLiteral("[Kar%1]").arg(k.felt),
@@ -82,7 +82,7 @@ private:
     void side2(const Elevrad& e, const QVector<Karakter>& karakterer, int malId,
                const QString& klasselerere) {
         QString mal = LesDokumentmal(malId, e.malform);
-        fellesFelt(mal, e, m_skole, false);
+        fellesFelt(mal, e, m_skole, false, m_ar);
         settProsjekt(mal, e.elevArId);
         int prove = 0;
         for (const Karakter& k : karakterer) {
@@ -142,7 +142,7 @@ public:
             Rapport.findItem(QString::fromUtf8(navn))->setAlignment(justering | Qt::AlignTop);
         Rapport.findItem(QStringLiteral("Godkjent"))->setFontSize(8);
         Rapport.findItem(QStringLiteral("lblIkkeGyldig"))
-            ->setText(QStringLiteral("Ikke gyldig som vitnemål for skoleåret ") + AktivtSkoleAr);
+            ->setText(QStringLiteral("Ikke gyldig som vitnemål for skoleåret ") + m_ar);
         for (const Elevrad& e : lesElever(u, true)) {
             side1(e);
             leggTilSide(QStringLiteral("2"), LesDokumentmal(7, e.malform));
@@ -159,7 +159,7 @@ protected:
         vis << QStringLiteral("lblOrden") << QStringLiteral("Orden") << QStringLiteral("lblAtferd")
             << QStringLiteral("Atferd");
         vis.removeAll(QStringLiteral("SideAv"));
-        if (AktivtSkoleAr > QStringLiteral("2006-2007"))
+        if (m_ar > QStringLiteral("2006-2007"))
             vis << QStringLiteral("lblIkkeGyldig");
         return vis;
     }
@@ -170,7 +170,7 @@ private:
         // The name as the register holds it, not turned.
         ErstattRtf(mal, QStringLiteral("[Elevnavn]"),
                    (e.fornavn + u' ' + e.etternavn).toHtmlEscaped());
-        fellesFelt(mal, e, m_skole, true);
+        fellesFelt(mal, e, m_skole, true, m_ar);
         const int rad = leggTilSide(QStringLiteral("1"), mal);
         QString orden = QStringLiteral("-----");
         QString atferd = QStringLiteral("-----");
@@ -181,7 +181,7 @@ private:
             else if (k.felt == 52 && !t.isEmpty())
                 atferd = t;
         }
-        const QString& ar = AktivtSkoleAr;
+        const QString& ar = m_ar;
         const bool kontakt = ar >= QStringLiteral("2003-2004");
         sett(rad, QStringLiteral("Fodselsnr"), e.fodselsnr);
         sett(rad, QStringLiteral("Merknad"), e.merknad);
@@ -204,9 +204,9 @@ class TRapp_006 : public TRappSkjema {
 public:
     TRapp_006(QWidget* eier, const Utvalg& u) : TRappSkjema(eier, u) {
         Rapport.setMargins({15, 15, 15, 10});
-        QString mal =
-            LesDokumentmal(AktivtSkoleAr > QStringLiteral("2001-2002") ? 27 : 5, AktivMalform);
-        ErstattRtf(mal, QStringLiteral("[Ar]"), AktivtSkoleAr.mid(5, 4));
+        const QString ar = valgtSkoleAr(u);
+        QString mal = LesDokumentmal(ar > QStringLiteral("2001-2002") ? 27 : 5, AktivMalform);
+        ErstattRtf(mal, QStringLiteral("[Ar]"), ar.mid(5, 4));
         m_rad.appendRow({1});
         Rapport.setPipeline(lagPipeline(&m_rad, QStringLiteral("plForklaring")));
         ReportBand* d = Rapport.detail();

@@ -224,41 +224,50 @@ double widestLine(const QString& text, const QFont& font) {
     return widest;
 }
 
+// Whether the text, wrapped within its box's width, fits the box in `font`. A box designed to
+// wrap holds what its height holds; one designed for its text's own lines holds them as long
+// as wrapping adds none (a box drawn lower than its lines printed them so as designed).
+bool fitsWrapped(const Element& e, const QFont& font) {
+    constexpr double slack = 0.5 / Unit;
+    const QSizeF needed = measureWrappedText(e.text, font, e.rect.width());
+    if (needed.width() > e.rect.width() + slack) // a word wider than the box
+        return false;
+    double room = e.rect.height();
+    if (!e.wordWrap)
+        room = std::max(room, measureWrappedText(e.text, font, 1e6).height());
+    return needed.height() <= room + slack;
+}
+
 // A value from the data never prints cut. Too wide for its box (the widest of its lines), or
-// wrapped taller than its box, it prints smaller, not below 6 points; one line that is still
-// too wide then wraps within the box, from its own size down to 5 points. A value that fits,
-// and a text the report makes grow, shrink or turn itself, print as designed.
+// wrapped taller than its box, it first wraps within the box at its own size; only when the
+// wrapped text is taller than the box does it print smaller, wrapped where it must, down to 5
+// points. A value that fits, and a text the report makes grow, shrink or turn itself, print as
+// designed. A value that does not fit even then prints as it did before wrapping was tried:
+// one line at 6 points, or wrapped at 5 in a box designed to wrap.
 void fitDataText(Element& e) {
-    constexpr double floor = 6;
+    constexpr double floor = 5;
+    constexpr double lineFloor = 6;
     constexpr double slack = 0.5 / Unit;
     if (e.text.isEmpty() || e.rotation != 0)
         return;
-    if (e.wordWrap) {
-        if (!fitsIn(e, e.font))
-            e.font = fittedFont(e, floor);
-        return;
-    }
     const auto fitsAcross = [&](const QFont& font) {
         return widestLine(e.text, font) <= e.rect.width() + slack;
     };
-    if (fitsAcross(e.font))
+    if (e.wordWrap ? fitsIn(e, e.font) : fitsAcross(e.font))
         return;
     QFont font = e.font;
     double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
-    while (points > floor && !fitsAcross(font)) {
+    while (points > floor && !fitsWrapped(e, font)) {
         points -= 0.25;
         font.setPointSizeF(points);
     }
-    if (!fitsAcross(font) && !e.text.contains(u'\n')) {
-        Element wrapped = e;
-        wrapped.wordWrap = true;
-        const QFont smaller = shrunkFont(wrapped, 5);
-        if (fitsIn(wrapped, smaller)) {
-            e.wordWrap = true;
-            e.font = smaller;
-            return;
-        }
+    if (fitsWrapped(e, font)) {
+        e.wordWrap = e.wordWrap || !fitsAcross(font);
+        e.font = font;
+        return;
     }
+    if (!e.wordWrap)
+        font.setPointSizeF(std::max(points, lineFloor));
     e.font = font;
 }
 

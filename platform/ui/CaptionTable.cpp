@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QWidget>
 
 namespace {
@@ -117,13 +118,28 @@ bool setCaption(QObject* o, const QString& text) {
 }
 
 // A named page of a tab widget takes its caption as the tab's title.
+// A row named "<table>.<n>" is the header of column n of a plain table widget below `root`.
+bool setTableHeader(QWidget* root, const QString& table, const QString& column,
+                    const QString& text) {
+    auto* t = root->findChild<QTableWidget*>(table);
+    bool isNumber = false;
+    const int n = column.toInt(&isNumber);
+    if (!t || !isNumber || n < 0 || n >= t->columnCount())
+        return false;
+    if (QTableWidgetItem* header = t->horizontalHeaderItem(n))
+        header->setText(text);
+    else
+        t->setHorizontalHeaderItem(n, new QTableWidgetItem(text));
+    return true;
+}
+
 // A row named "<grid>.<column>" is the caption of that column of the grid below `root`, and
-// "<grid>.<n>" the caption of its band number n.
+// "<grid>.<n>" the caption of its band number n (of a plain table widget: of its column n).
 bool setColumnCaption(QWidget* root, const QString& name, const QString& text) {
     const qsizetype dot = name.indexOf(u'.');
     auto* grid = dot > 0 ? root->findChild<GridView*>(name.left(dot)) : nullptr;
     if (!grid)
-        return false;
+        return dot > 0 && setTableHeader(root, name.left(dot), name.mid(dot + 1), text);
     const QString column = name.mid(dot + 1);
     if (grid->columnIndex(column) >= 0) {
         grid->setColumnCaption(column, text);

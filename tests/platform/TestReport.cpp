@@ -8,6 +8,7 @@
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/Dialogs.h"
 
+#include "Papirkontroll.h"
 #include "ReferenceFile.h"
 #include "TestMain.h"
 #include <QDialog>
@@ -289,6 +290,97 @@ void TestReport::shrinkFloorShrinksBeforeWrapping() {
         QVERIFY(p.font.pointSizeF() >= 9);
     const QSizeF rom = measureWrappedText(p.text, p.font, brutt ? 60 : 1e6);
     QVERIFY2(rom.width() <= 60.3 && rom.height() <= 9.8, qPrintable(navn));
+}
+
+// A value from the data in a box of its own (11 pt Arial): one that fits prints as designed; one
+// too wide wraps within the box at its own size, a label's long line as well; only what the box
+// cannot hold wrapped prints smaller, as large as the box allows; nothing is cut.
+void TestReport::dataTextWrapsBeforeShrinking_data() {
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QSizeF>("boks");
+    QTest::addColumn<bool>("mindre");
+    QTest::addColumn<bool>("brutt");
+    const QString adresse = QStringLiteral("Karl-Fredrik Bernhard Johannessen-Rødsten\n"
+                                           "Storgata 1\n9999 BYGDA");
+    QTest::newRow("fits") << QStringLiteral("Randi Rektorsen") << QSizeF(60, 5) << false << false;
+    QTest::newRow("label: long line wraps at its size")
+        << adresse << QSizeF(58, 25) << false << true;
+    QTest::newRow("label: wraps and shrinks in a low box")
+        << adresse << QSizeF(58, 14) << true << true;
+    QTest::newRow("one line in a two-line box wraps")
+        << QStringLiteral("Karl-Fredrik Bernhard Johannessen-Rødsten") << QSizeF(60, 9.5) << false
+        << true;
+    QTest::newRow("one line in a one-line box shrinks")
+        << QStringLiteral("Karl-Fredrik Bernhard Johannessen-Rødsten") << QSizeF(60, 5) << true
+        << false;
+    QTest::newRow("label lines that fit stay")
+        << QStringLiteral("Ola Nordmann\nStorgata 1") << QSizeF(58, 5) << false << false;
+}
+
+void TestReport::dataTextWrapsBeforeShrinking() {
+    QFETCH(QString, tekst);
+    QFETCH(QSizeF, boks);
+    QFETCH(bool, mindre);
+    QFETCH(bool, brutt);
+    ReportTable table({"Felt"});
+    table.appendRow({tekst});
+    TablePipeline pipe(&table);
+    Report report;
+    report.setPipeline(&pipe);
+    ReportItem* item =
+        report.band(BandKind::Detail, 30)->addDataText("Felt", QRectF(QPointF(0, 0), boks), "Felt");
+    item->setFont(QFont(QStringLiteral("Arial"), 11));
+    const PlacedItem p = ReportEngine::generate(report).page(0).itemsNamed("Felt").value(0);
+    QCOMPARE(p.text, tekst);
+    QCOMPARE(p.font.pointSizeF() < 11, mindre);
+    QCOMPARE(p.wordWrap, brutt);
+    const auto rom = [&](const QFont& font) {
+        return measureWrappedText(tekst, font, p.wordWrap ? boks.width() : 1e6);
+    };
+    const QSizeF trengs = rom(p.font);
+    QVERIFY2(trengs.width() <= boks.width() + 0.3, qPrintable(tekst));
+    if (p.wordWrap || mindre)
+        QVERIFY2(trengs.height() <= boks.height() + 0.3, qPrintable(tekst));
+    // As large as the box allows: a quarter point more would not fit wrapped.
+    if (mindre) {
+        QFont storre = p.font;
+        storre.setPointSizeF(p.font.pointSizeF() + 0.25);
+        const QSizeF da = measureWrappedText(tekst, storre, boks.width());
+        QVERIFY(da.width() > boks.width() + 0.005 ||
+                da.height() >
+                    qMax(boks.height(), measureWrappedText(tekst, storre, 1e6).height()) + 0.005);
+    }
+}
+
+// The paper check finds a line of rich text where its paragraph's alignment draws it: a centred
+// or right-aligned title overlaps a text beside it only where its ink is, not at the box's left.
+void TestReport::paperCheckPlacesAlignedRichText_data() {
+    QTest::addColumn<QString>("justering");
+    QTest::addColumn<QRectF>("annen");
+    QTest::addColumn<bool>("overlapper");
+    QTest::newRow("right-aligned into text at the right")
+        << QStringLiteral("right") << QRectF(170, 0, 20, 5) << true;
+    QTest::newRow("right-aligned clear of text at the left")
+        << QStringLiteral("right") << QRectF(0, 0, 20, 5) << false;
+    QTest::newRow("centred clear of text at the left")
+        << QStringLiteral("center") << QRectF(0, 0, 20, 5) << false;
+    QTest::newRow("centred into text in the middle")
+        << QStringLiteral("center") << QRectF(88, 0, 20, 5) << true;
+}
+
+void TestReport::paperCheckPlacesAlignedRichText() {
+    QFETCH(QString, justering);
+    QFETCH(QRectF, annen);
+    QFETCH(bool, overlapper);
+    Report report;
+    ReportBand* band = report.band(BandKind::Title, 20);
+    band->addRichText("rtTittel", {0, 0, 190, 6},
+                      QStringLiteral("<p align=\"%1\">Utfall av sensur</p>").arg(justering));
+    band->addText("Annen", annen, "Side 1 av 1");
+    const QStringList funn = Papirkontroll::funn(ReportEngine::generate(report));
+    QCOMPARE(funn.size(), overlapper ? 1 : 0);
+    if (overlapper)
+        QVERIFY2(funn[0].contains("overlapper"), qPrintable(funn[0]));
 }
 
 void TestReport::stretchingTextPushesItemsDown() {

@@ -14,6 +14,10 @@ private slots:
     void stretchingTextPushesItemsDown();
     void shrinkFloorShrinksBeforeWrapping_data();
     void shrinkFloorShrinksBeforeWrapping();
+    void dataTextWrapsBeforeShrinking_data();
+    void dataTextWrapsBeforeShrinking();
+    void paperCheckPlacesAlignedRichText_data();
+    void paperCheckPlacesAlignedRichText();
     void labelColumns_data();
     void labelColumns();
     void subReportPerMasterRow();

@@ -296,6 +296,38 @@ void TestDokumentmal::explanationSheetAndMissingTemplate() {
                  "Malen nr. 27 mangler i tabellen Tekst. Installer programmet på nytt.")}));
 }
 
+// The diplomas and the explanation sheet print the school year the selection was made for, not
+// the one the program has moved on to since (here 2011-2012).
+void TestDokumentmal::selectionsSchoolYearPrints_data() {
+    QTest::addColumn<QString>("klasse");
+    QTest::addColumn<QString>("navn");
+    QTest::addColumn<QString>("forventet");
+    QTest::newRow("3") << QStringLiteral("TRapp_003") << QStringLiteral("rtMal")
+                       << QStringLiteral("Kari Berg, 2011,");
+    QTest::newRow("5") << QStringLiteral("TRapp_005") << QStringLiteral("rtMal")
+                       << QStringLiteral("Frida Fri 2011");
+    QTest::newRow("5 not valid") << QStringLiteral("TRapp_005") << QStringLiteral("lblIkkeGyldig")
+                                 << QStringLiteral(
+                                        "Ikke gyldig som vitnemål for skoleåret 2010-2011");
+    QTest::newRow("6") << QStringLiteral("TRapp_006") << QStringLiteral("rtForklaring")
+                       << QStringLiteral("Forklaring 2011");
+}
+
+void TestDokumentmal::selectionsSchoolYearPrints() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH(QString, klasse);
+    QFETCH(QString, navn);
+    QFETCH(QString, forventet);
+    Protokolltest::Skole skole(engine, kMappe, kStandin);
+    const Utvalg u = vitnemalsvalg(false); // made in 2010-2011
+    AktivtSkoleAr = QStringLiteral("2011-2012");
+    const QString tekst =
+        Protokolltest::tekster(Protokolltest::dump(Protokolltest::lag(klasse, u).get()), navn)
+            .value(0);
+    QVERIFY2(tekst.startsWith(forventet) && !tekst.contains(QStringLiteral("2012")),
+             qPrintable(tekst));
+}
+
 // The templates are rich text: a name, remark or theme with "&" or "<" prints as typed, and
 // nothing in it is taken for markup.
 void TestDokumentmal::registerValuesPrintAsTyped() {

@@ -17,5 +17,7 @@ private slots:
     void onePupilTickedWithoutPupilPrintsTheClass();
     void exemptionDiplomaGivesEachPupilItsOwnConduct();
     void explanationSheetAndMissingTemplate();
+    void selectionsSchoolYearPrints_data();
+    void selectionsSchoolYearPrints();
     void registerValuesPrintAsTyped();
 };

@@ -324,3 +324,24 @@ void TestEgendefinert::shippedGroupListPrints() {
     ReportDocument dok = s.lag();
     SKOLE_COMPARE_REFERENCE(dok.dump(), QStringLiteral("tests/reports/referanse/Egendefinert.txt"));
 }
+
+// The grids' headers follow the school's written form, back and forth.
+void TestEgendefinert::gridHeadersFollowWrittenForm() {
+    TEgendefRedigering e;
+    const auto titler = [](const QTableWidget* t) {
+        QStringList ut;
+        for (int i = 0; i < t->columnCount(); ++i)
+            ut << t->horizontalHeaderItem(i)->text();
+        return ut;
+    };
+    const QStringList bokmal{"Id",  "Felt",  "Tittel",     "Avstand venstre", "Bredde", "Justering",
+                             "Fet", "Uthev", "Understrek", "Skygge",          "Ramme"};
+    QCOMPARE(titler(e.dbgEgenDef), bokmal);
+    e.SettSprak(Malform::Nynorsk);
+    QCOMPARE(titler(e.dbgEgenDef),
+             QStringList({"Id", "Felt", "Tittel", "Avstand venstre", "Breidd", "Justering", "Feit",
+                          "Uthev", "Understrek", "Skugge", "Ramme"}));
+    QCOMPARE(titler(e.dbgVelgSortering), QStringList({"Felt", "Sorter", "Retning"}));
+    e.SettSprak(Malform::Bokmal);
+    QCOMPARE(titler(e.dbgEgenDef), bokmal);
+}

@@ -13,6 +13,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void editorNewSaveCopyDelete();
+    void gridHeadersFollowWrittenForm();
     void chosenFieldFillsFromCatalogue();
     void groupSortJoinsGroupsAndNorwegianOrder();
     void tooWideWarnsAndStillPrints();

@@ -83,7 +83,16 @@ QString les(const QString& fil) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The findings of the runs with long and medium values start with these.
 const QString kLange = QStringLiteral("lange: ");
+const QString kMiddels = QStringLiteral("middels: ");
+
+QString runAv(const QString& funn) {
+    for (const QString& run : {kLange, kMiddels})
+        if (funn.startsWith(run))
+            return run;
+    return {};
+}
 
 // One listed finding of papirfunn.txt and the reason ("# …") it stands under.
 struct Kjent {
@@ -102,16 +111,16 @@ QVector<Kjent> lesPapirfunn(const QString& fil) {
     return ut;
 }
 
-// Writes the findings of one run (`prefiks` "" or kLange) and keeps those of the other run,
-// each run under its first reason.
+// Writes the findings of one run (`prefiks` "", kMiddels or kLange) and keeps those of the
+// other runs, each run under its first reason.
 void skrivPapirfunn(const QString& fil, const QVector<Kjent>& kjent, const QString& prefiks,
                     const QStringList& funn) {
     QString tekst;
-    for (const QString& run : {QString(), kLange}) {
+    for (const QString& run : {QString(), kMiddels, kLange}) {
         QString grunn;
         QStringList linjer;
         for (const Kjent& k : kjent)
-            if (k.funn.startsWith(kLange) == !run.isEmpty()) {
+            if (runAv(k.funn) == run) {
                 grunn = grunn.isEmpty() ? k.grunn : grunn;
                 linjer << k.funn;
             }
@@ -131,13 +140,14 @@ void skrivPapirfunn(const QString& fil, const QVector<Kjent>& kjent, const QStri
 }
 
 // The paper check over the case's pages. A case whose findings are known lists them in
-// papirfunn.txt, each under a line "# <why>" above it; the findings of the run with long values
-// start "lange: ". Any other finding, or a listed one that is gone, fails the case
-// (SKOLE_UPDATE_REFERENCE=1 rewrites the list and keeps its reasons).
-void sjekkPapir(const ReportDocument& dokument, const QString& fil, bool lange) {
-    const QString prefiks = lange ? kLange : QString();
+// papirfunn.txt, each under a line "# <why>" above it; the findings of the runs with long and
+// medium values start "lange: " and "middels: ". Any other finding, or a listed one that is
+// gone, fails the case (SKOLE_UPDATE_REFERENCE=1 rewrites the list and keeps its reasons).
+void sjekkPapir(const ReportDocument& dokument, const Report& rapport, const QString& fil,
+                const QString& prefiks) {
     QStringList funn;
-    for (QString f : Papirkontroll::funn(dokument)) // one line each, as the list holds them
+    // one line each, as the list holds them
+    for (QString f : Papirkontroll::funn(dokument, {}, &rapport))
         funn << prefiks + f.replace(QRegularExpression(QStringLiteral("\\r?\\n|\\r")),
                                     QStringLiteral(" / "));
     const QVector<Kjent> kjent = lesPapirfunn(fil);
@@ -146,7 +156,7 @@ void sjekkPapir(const ReportDocument& dokument, const QString& fil, bool lange) 
     QStringList liste;
     for (const Kjent& k : kjent) {
         QVERIFY2(!k.grunn.isEmpty(), "papirfunn.txt uten grunn");
-        if (k.funn.startsWith(kLange) == lange)
+        if (runAv(k.funn) == prefiks)
             liste << k.funn;
     }
     QVERIFY2(funn == liste, qPrintable(QStringLiteral("papirkontrollen:\n") + funn.join(u'\n')));
@@ -184,10 +194,10 @@ void leggTilMapper(bool bareKorte) {
     }
 }
 
-// Runs the case of folder `mappe` (with long values when `lange`, or when its choices ask
-// for them) and hands its pages to `bruk`.
-void kjorSak(const QString& mappe, ServerKind engine, bool lange,
-             const std::function<void(const ReportDocument&)>& bruk) {
+// Runs the case of folder `mappe` (with long values when `verdier` is kLange or its choices ask
+// for them, with medium values when it is kMiddels) and hands its pages and report to `bruk`.
+void kjorSak(const QString& mappe, ServerKind engine, const QString& verdier,
+             const std::function<void(const ReportDocument&, const Report&)>& bruk) {
     const QString sti = kMappe + u'/' + mappe + u'/';
     // A further case of a form may have no fixture.sql of its own: it takes the rows of the
     // form's first folder (or of the folder its utvalg.txt names with "fixture=") and then its
@@ -202,8 +212,10 @@ void kjorSak(const QString& mappe, ServerKind engine, bool lange,
         rader = les(kMappe + u'/' + fra + QStringLiteral("/fixture.sql")) + u'\n' +
                 les(sti + QStringLiteral("tillegg.sql"));
     }
-    if (lange || medLangeVerdier(valg))
+    if (verdier == kLange || medLangeVerdier(valg))
         rader += u'\n' + les(QStringLiteral("tests/reports/lange-verdier.sql"));
+    else if (verdier == kMiddels)
+        rader += u'\n' + les(QStringLiteral("tests/reports/middels-verdier.sql"));
     Paalogget inn(engine, TestInnlogging::Setninger(rader));
     RegistrerRapporter();
     inn.hovedvindu().VisSkjemaTag(0);
@@ -220,10 +232,10 @@ void kjorSak(const QString& mappe, ServerKind engine, bool lange,
         if (navn == QStringLiteral("side"))
             QVERIFY2(dialog->VisSide(verdi), qPrintable(QStringLiteral("ingen side ") + verdi));
         else if (!SettKontroll(dialog->TN_Utvalg->currentWidget(), navn, verdi)) {
-            // A case that picks one pupil by name finds no such pupil once the long values
-            // have replaced the names; its own run covers it.
-            if (lange && !medLangeVerdier(valg))
-                QSKIP("the choice names a pupil whose name the long values replace");
+            // A case that picks one pupil by name finds no such pupil once the long or medium
+            // values have replaced the names; its own run covers it.
+            if (!verdier.isEmpty() && !medLangeVerdier(valg))
+                QSKIP("the choice names a pupil whose name the longer values replace");
             QFAIL(qPrintable(QStringLiteral("kan ikke sette %1=%2").arg(navn, verdi)));
         }
     }
@@ -233,7 +245,17 @@ void kjorSak(const QString& mappe, ServerKind engine, bool lange,
     Report* rapport = RapportAv(skjema);
     QVERIFY(rapport);
     rapport->setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(8, 30)));
-    bruk(ReportEngine::generate(*rapport));
+    bruk(ReportEngine::generate(*rapport), *rapport);
+}
+
+// The paper check alone over case `mappe` run with `verdier`; its PDF is named with `tillegg`.
+void kontrollerPapir(const QString& mappe, ServerKind engine, const QString& verdier,
+                     const QString& tillegg) {
+    kjorSak(mappe, engine, verdier, [&](const ReportDocument& dokument, const Report& rapport) {
+        sjekkPapir(dokument, rapport, kMappe + u'/' + mappe + QStringLiteral("/papirfunn.txt"),
+                   verdier);
+        skrivPdf(dokument, mappe + tillegg, engine);
+    });
 }
 
 } // namespace
@@ -254,15 +276,27 @@ void TestRapportreferanse::pagesMatchReference() {
     QFETCH(QString, mappe);
     QFETCH(ServerKind, engine);
     const QString sti = kMappe + u'/' + mappe + u'/';
-    kjorSak(mappe, engine, false, [&](const ReportDocument& dokument) {
+    const QString verdier =
+        medLangeVerdier(les(sti + QStringLiteral("utvalg.txt"))) ? kLange : QString();
+    kjorSak(mappe, engine, verdier, [&](const ReportDocument& dokument, const Report& rapport) {
         SKOLE_COMPARE_REFERENCE(dokument.dump(), sti + QStringLiteral("forventet.txt"));
-        sjekkPapir(dokument, sti + QStringLiteral("papirfunn.txt"),
-                   medLangeVerdier(les(sti + QStringLiteral("utvalg.txt"))));
+        sjekkPapir(dokument, rapport, sti + QStringLiteral("papirfunn.txt"), verdier);
         skrivPdf(dokument, mappe, engine);
     });
 }
 
-// Every case again with long names, addresses and numbers: nothing may be cut or crossed.
+// Every case again with names, addresses and numbers of the length most real ones have, and
+// with long ones: nothing may be cut or crossed, nor printed smaller than it need be.
+void TestRapportreferanse::mediumValuesFitThePaper_data() {
+    leggTilMapper(true);
+}
+
+void TestRapportreferanse::mediumValuesFitThePaper() {
+    QFETCH(QString, mappe);
+    QFETCH(ServerKind, engine);
+    kontrollerPapir(mappe, engine, kMiddels, QStringLiteral("-middels-verdier"));
+}
+
 void TestRapportreferanse::longValuesFitThePaper_data() {
     leggTilMapper(true);
 }
@@ -270,8 +304,5 @@ void TestRapportreferanse::longValuesFitThePaper_data() {
 void TestRapportreferanse::longValuesFitThePaper() {
     QFETCH(QString, mappe);
     QFETCH(ServerKind, engine);
-    kjorSak(mappe, engine, true, [&](const ReportDocument& dokument) {
-        sjekkPapir(dokument, kMappe + u'/' + mappe + QStringLiteral("/papirfunn.txt"), true);
-        skrivPdf(dokument, mappe + QStringLiteral("-lange-verdier"), engine);
-    });
+    kontrollerPapir(mappe, engine, kLange, QStringLiteral("-lange-verdier"));
 }

@@ -8,6 +8,8 @@ private slots:
     void cleanup();
     void pagesMatchReference_data();
     void pagesMatchReference();
+    void mediumValuesFitThePaper_data();
+    void mediumValuesFitThePaper();
     void longValuesFitThePaper_data();
     void longValuesFitThePaper();
 };

@@ -265,6 +265,32 @@ void TestVitnemal2002::samiExplanationSheet() {
         QStringList({QStringLiteral("Čilgehus 2005")}));
 }
 
+// Both diplomas print the school year the selection was made for, not the one the program has
+// moved on to since: 2006-2007 needs no "Ikke gyldig …", 2010-2011 would.
+void TestVitnemal2002::selectionsSchoolYearPrints_data() {
+    QTest::addColumn<QString>("klasse");
+    QTest::addColumn<QString>("navn");
+    QTest::addColumn<QString>("forventet");
+    QTest::newRow("38") << QStringLiteral("TRapp_038") << QStringLiteral("lblTittel2")
+                        << QStringLiteral("VITNEMÅL 2007");
+    QTest::newRow("50") << QStringLiteral("TRapp_050") << QStringLiteral("rtMal")
+                        << QStringLiteral("Kari Berg 2007");
+}
+
+void TestVitnemal2002::selectionsSchoolYearPrints() {
+    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH(QString, klasse);
+    QFETCH(QString, navn);
+    QFETCH(QString, forventet);
+    Protokolltest::Skole skole(engine, kMappe, kSamiskeMaler);
+    AktivtSkoleAr = QStringLiteral("2006-2007");
+    const Utvalg u = vitnemalsvalg(false);
+    AktivtSkoleAr = QStringLiteral("2010-2011");
+    const QString dump = Protokolltest::dump(Protokolltest::lag(klasse, u).get());
+    QVERIFY2(!dump.contains(QStringLiteral("skoleåret 2010-2011")), qPrintable(dump));
+    QVERIFY2(Protokolltest::tekster(dump, navn).join(u'\n').contains(forventet), qPrintable(dump));
+}
+
 // "Tosidig utskrift" makes both diplomas two-sided; cleared, they print one-sided.
 void TestVitnemal2002::tosidig() {
     QFETCH_GLOBAL(ServerKind, engine);

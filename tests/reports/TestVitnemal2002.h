@@ -15,5 +15,7 @@ private slots:
     void samiGrades();
     void samiDiplomaMergesBilingualTemplates();
     void samiExplanationSheet();
+    void selectionsSchoolYearPrints_data();
+    void selectionsSchoolYearPrints();
     void tosidig();
 };

@@ -1,10 +1,18 @@
 #include "Papirkontroll.h"
 
+#include "platform/report/Report.h"
 #include "platform/report/ReportEngine.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLineF>
+#include <QPaintDevice>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace Papirkontroll {
 
@@ -39,10 +47,39 @@ Maal maal(const PlacedItem& p, double boksBredde) {
     return {p.document ? qMin(s.width(), boksBredde) : s.width(), s.height()};
 }
 
+// The ink of a line of a laid-out document, where the document puts it: its own alignment
+// (a centred or right-aligned paragraph of rich text) places the line's text within the line.
+// Found by the line's top and text; null when the document has no such line.
+std::optional<QRectF> dokumentblekk(const PlacedItem& p) {
+    const QTextDocument& dok = *p.document;
+    QAbstractTextDocumentLayout* layout = dok.documentLayout();
+    const QPaintDevice* enhet = layout->paintDevice();
+    if (!enhet)
+        return std::nullopt;
+    const double pxPerMm = enhet->logicalDpiY() / 25.4;
+    for (QTextBlock block = dok.begin(); block.isValid(); block = block.next()) {
+        const QRectF boks = layout->blockBoundingRect(block);
+        const QTextLayout* linjer = block.layout();
+        for (int i = 0; linjer && i < linjer->lineCount(); ++i) {
+            const QTextLine linje = linjer->lineAt(i);
+            if (std::abs((boks.top() + linje.y()) / pxPerMm - p.documentTop) > 1e-6 ||
+                block.text().mid(linje.textStart(), linje.textLength()).trimmed() != p.text)
+                continue;
+            const QRectF natur = linje.naturalTextRect();
+            return QRectF(p.rect.left() + (natur.x() - linje.x()) / pxPerMm, p.rect.top(),
+                          qMin(natur.width() / pxPerMm, p.rect.width()), p.rect.height());
+        }
+    }
+    return std::nullopt;
+}
+
 // Where the ink of a text lies on the paper, by its alignment in its box.
 QRectF blekk(const PlacedItem& p) {
     if (p.rotation != 0) // turned: the ink is within the box or found too wide already
         return p.rect;
+    if (p.document)
+        if (const std::optional<QRectF> ink = dokumentblekk(p))
+            return *ink;
     const Maal m = maal(p, p.rect.width());
     const double b = qMin(m.bredde, p.rect.width());
     const double h = qMin(m.hoyde, p.rect.height());
@@ -110,9 +147,40 @@ bool krysser(const QLineF& l, const QRectF& ink) {
            std::min(l.y2(), inne.bottom()) - std::max(l.y1(), inne.top()) > 0;
 }
 
+// A value from the data printed smaller than its item is designed, where its box would hold it
+// at the designed size wrapped within its width (a box designed for the value's own lines holds
+// them, as printed so), or wrapped a hair smaller only, which tells of a box a hair too low for
+// the lines it must hold at the designed size.
+void forSmaa(int side, const PlacedItem& p, const Report& rapport, QStringList& ut) {
+    if ((p.kind != ItemKind::DataText && p.kind != ItemKind::CalcText) || p.rotation != 0 ||
+        p.document || p.text.isEmpty())
+        return;
+    const ReportItem* item = rapport.findItem(p.item);
+    // A text made to shrink on one line, or on one line first, prints so on purpose.
+    if (!item || item->stretches() || item->kind() != p.kind ||
+        (item->shrinksToFit() && (!item->wordWrap() || item->shrinkFloor() > 0)))
+        return;
+    const QFont designet = item->font();
+    const double tegnet = p.font.pointSizeF();
+    const double storrelse = designet.pointSizeF();
+    if (tegnet <= 0 || storrelse <= 0 || tegnet >= storrelse - 0.01)
+        return;
+    const QSizeF brutt = measureWrappedText(p.text, designet, p.rect.width());
+    double rom = p.rect.height();
+    if (!item->wordWrap() && !item->shrinksToFit())
+        rom = qMax(rom, measureWrappedText(p.text, designet, 1e6).height());
+    const bool far = brutt.width() <= p.rect.width() + 0.005 && brutt.height() <= rom + 0.005;
+    if (far || (p.wordWrap && storrelse - tegnet <= 0.5))
+        ut << QStringLiteral("side %1: %2 er skrevet i %3 pkt, ikke %4 pkt som tegnet%5")
+                  .arg(side)
+                  .arg(beskriv(p), QString::number(tegnet), QString::number(storrelse),
+                       far ? QStringLiteral(", og får plass brutt") : QString());
+}
+
 } // namespace
 
-QStringList funn(const ReportDocument& dokument, const QStringList& overTvers) {
+QStringList funn(const ReportDocument& dokument, const QStringList& overTvers,
+                 const Report* rapport) {
     QStringList ut;
     const QRectF papir(QPointF(0, 0), dokument.pageSize());
     for (int i = 0; i < dokument.pageCount(); ++i) {
@@ -130,6 +198,8 @@ QStringList funn(const ReportDocument& dokument, const QStringList& overTvers) {
             if (!erTekst(p))
                 continue;
             forBred(side, p, ut);
+            if (rapport)
+                forSmaa(side, p, *rapport, ut);
             tekster.append({p, blekk(p)});
         }
         for (int a = 0; a < tekster.size(); ++a)

@@ -132,14 +132,15 @@ bool writePdf(const ReportDocument& document, const QString& path, const QString
         writer.setPageLayout(layoutOf(document));
         painted = paint(document, writer);
     }
-    if (!painted) {
+    // A write that failed while the pages were drawn (a full disk) is the file's failure.
+    if (!painted && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
         if (error)
             *error = QStringLiteral("Kan ikke skrive PDF-filen %1: sidene kunne ikke tegnes")
                          .arg(QDir::toNativeSeparators(path));
         return false;
     }
-    if (!file.commit())
+    if (!painted || !commitWhole(file))
         return fail(file.errorString());
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/sys/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ SKOLE_TEST(TestFilfeil);
 
 namespace {
 
-enum class Skriver { Eksport, Pdf, Backup };
+enum class Skriver { Eksport, Pdf, Backup, LitenFil };
 enum class Feil { Full, Skrivebeskyttet, MappeMangler };
 
 // Writes the file `fil` with the chosen writer: false and the user's text in `grunn` on failure.
@@ -44,6 +45,8 @@ bool skriv(Skriver skriver, const QString& fil, QString* grunn) {
             qFatal("Finner ikke maldatabasen");
         return LagBackup(data.path(), fil, grunn);
     }
+    case Skriver::LitenFil: // small enough to wait in the write buffer until the file is closed
+        return writeWholeFile(fil, QByteArrayLiteral("Elev;8A\r\n"), grunn);
     }
     return false;
 }
@@ -72,7 +75,8 @@ void TestFilfeil::skrivefeil_data() {
         {"missing folder", Feil::MappeMangler, "Mappen finnes ikke.", "Mappa finst ikkje."},
     };
     const std::pair<const char*, Skriver> skrivere[] = {
-        {"export", Skriver::Eksport}, {"pdf", Skriver::Pdf}, {"backup", Skriver::Backup}};
+        {"export", Skriver::Eksport}, {"pdf", Skriver::Pdf}, {"backup", Skriver::Backup},
+        {"small file", Skriver::LitenFil}};
     for (const auto& [skriverNavn, skriver] : skrivere)
         for (const auto& f : feil)
             for (const bool nynorsk : {false, true})
@@ -99,8 +103,6 @@ void TestFilfeil::skrivefeil() {
     setDbMessagesNynorsk([nynorsk] { return nynorsk; });
     const QString fil = QDir(mappe).filePath(QStringLiteral("ut.fil"));
     QString melding;
-    if (Skriver(skriver) == Skriver::Pdf && Feil(feil) == Feil::Full)
-        QSKIP("the PDF writer does not yet tell a full disk");
     QVERIFY(!skriv(Skriver(skriver), fil, &melding));
     const QString start = nynorsk ? QStringLiteral("Fila %1 kunne ikkje lagrast. ")
                                   : QStringLiteral("Filen %1 kunne ikke lagres. ");

@@ -74,9 +74,10 @@ void TestFilfeil::skrivefeil_data() {
          "Fila eller mappa er skrivebeskytta."},
         {"missing folder", Feil::MappeMangler, "Mappen finnes ikke.", "Mappa finst ikkje."},
     };
-    const std::pair<const char*, Skriver> skrivere[] = {
-        {"export", Skriver::Eksport}, {"pdf", Skriver::Pdf}, {"backup", Skriver::Backup},
-        {"small file", Skriver::LitenFil}};
+    const std::pair<const char*, Skriver> skrivere[] = {{"export", Skriver::Eksport},
+                                                        {"pdf", Skriver::Pdf},
+                                                        {"backup", Skriver::Backup},
+                                                        {"small file", Skriver::LitenFil}};
     for (const auto& [skriverNavn, skriver] : skrivere)
         for (const auto& f : feil)
             for (const bool nynorsk : {false, true})

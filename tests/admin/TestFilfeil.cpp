@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,8 +22,14 @@ SKOLE_TEST(TestFilfeil);
 
 namespace {
 
-enum class Skriver { Eksport, Pdf, Backup, LitenFil };
+enum class Skriver { Eksport, Pdf, Utskrift, Backup, LitenFil };
 enum class Feil { Full, Skrivebeskyttet, MappeMangler };
+
+std::unique_ptr<Report> rapport() {
+    auto r = std::make_unique<Report>();
+    r->band(BandKind::Title, 10)->addText("x", {0, 0, 50, 5}, "Karakterutskrift");
+    return r;
+}
 
 // Writes the file `fil` with the chosen writer: false and the user's text in `grunn` on failure.
 bool skriv(Skriver skriver, const QString& fil, QString* grunn) {
@@ -33,11 +40,14 @@ bool skriv(Skriver skriver, const QString& fil, QString* grunn) {
             linjer << QStringLiteral("Elev;%1;Ås;Ødegård;01.01.2012").arg(i);
         return Eksport::LagOrvSkoleFil(fil, linjer, grunn, nullptr);
     }
-    case Skriver::Pdf: {
-        Report rapport;
-        rapport.band(BandKind::Title, 10)->addText("x", {0, 0, 50, 5}, "Karakterutskrift");
-        return ReportOutput::writePdf(ReportEngine::generate(rapport), fil, "Orv Skole", "T",
+    case Skriver::Pdf:
+        return ReportOutput::writePdf(ReportEngine::generate(*rapport()), fil, "Orv Skole", "T",
                                       grunn);
+    case Skriver::Utskrift: { // a PDF file chosen in the print dialog
+        QPrinter utskrift(QPrinter::HighResolution);
+        utskrift.setOutputFormat(QPrinter::PdfFormat);
+        utskrift.setOutputFileName(fil);
+        return ReportOutput::print(ReportEngine::generate(*rapport()), utskrift, grunn);
     }
     case Skriver::Backup: {
         QTemporaryDir data;
@@ -76,6 +86,7 @@ void TestFilfeil::skrivefeil_data() {
     };
     const std::pair<const char*, Skriver> skrivere[] = {{"export", Skriver::Eksport},
                                                         {"pdf", Skriver::Pdf},
+                                                        {"printed to pdf", Skriver::Utskrift},
                                                         {"backup", Skriver::Backup},
                                                         {"small file", Skriver::LitenFil}};
     for (const auto& [skriverNavn, skriver] : skrivere)

@@ -1,6 +1,7 @@
 #include "core/startup/Stoppfil.h"
 
 #include "core/shared/UDataDef.h"
+#include "platform/sys/WholeFile.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ QString LagreStoppfil(const QString& dataMappe, const QStringList& linjer) {
     QByteArray innhold;
     for (const QString& linje : linjer)
         innhold += linje.toUtf8() + "\r\n";
-    if (fil.open(QIODevice::WriteOnly) && fil.write(innhold) == innhold.size() && fil.commit())
+    if (fil.open(QIODevice::WriteOnly) && fil.write(innhold) == innhold.size() && commitWhole(fil))
         return {};
     return fil.fileName() + QStringLiteral(": ") + fil.errorString();
 }

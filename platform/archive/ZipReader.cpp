@@ -1,6 +1,7 @@
 #include "platform/archive/ZipReader.h"
 
 #include "platform/archive/ZipWriter.h"
+#include "platform/sys/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,7 +162,7 @@ bool ZipReader::writeIndex(qint64 index, const QString& path,
         out.cancelWriting();
         return false;
     }
-    if (!out.commit()) {
+    if (!commitWhole(out)) {
         m_error = path + QStringLiteral(": ") + out.errorString();
         m_writeFailed = true;
         return false;

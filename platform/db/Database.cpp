@@ -42,15 +42,16 @@ QString newConnectionName() {
     return QStringLiteral("skole-db-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// Counts the times the program's main event loop waited for the user: a statement after the
-// count moved belongs to another of the user's actions than one before it.
+// Counts the passes of the program's main event loop (waiting for the user, or looking for his
+// input while a message or a progress bar is shown): a statement after the count moved belongs
+// to another of the user's actions than one before it.
 std::atomic<quint64>& userTurn() {
     static std::atomic<quint64> turn{1};
     return turn;
 }
 
-// The turn in which an automatic reconnect last failed: until the program has waited for the
-// user since, a connection that failed within kReconnectPauseMs does not try again.
+// The turn in which an automatic reconnect last failed: until the loop has passed since, a
+// connection that failed within kReconnectPauseMs does not try again.
 std::atomic<quint64>& failedReconnectTurn() {
     static std::atomic<quint64> turn{0};
     return turn;
@@ -97,7 +98,11 @@ void countUserTurns() {
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(app->thread());
     if (!loop)
         return;
-    QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, loop, [] { ++userTurn(); });
+    // Not only when it blocks: a loop that looks for input and finds none (processEvents()
+    // while a message is shown, a test's wait) has given the user his turn as well.
+    const auto nextTurn = [] { ++userTurn(); };
+    QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, loop, nextTurn);
+    QObject::connect(loop, &QAbstractEventDispatcher::awake, loop, nextTurn);
     counting = true;
 }
 
@@ -303,9 +308,9 @@ void Database::requireUsable() {
 }
 
 // After a failed automatic attempt, the statements of the same handler (until the program's
-// loop waits for the user again) fail at once for up to kReconnectPauseMs instead of each
-// waiting for an attempt of its own; the user's next action tries at once, and so do
-// reconnect() and open().
+// loop runs again) fail at once for up to kReconnectPauseMs instead of each waiting for an
+// attempt of its own: that is the only pause. The user's next action (the next save after the
+// message) tries at once, and so do reconnect() ("Resett DB") and open().
 void Database::reopenLostConnection() {
     if (m_lastReconnect.isValid() && failedReconnectTurn() == userTurn() &&
         m_lastReconnect.elapsed() < kReconnectPauseMs)

@@ -124,9 +124,14 @@ public:
     int transactionDepth() const { return m_depth; }
 
     // When the connection to the server is lost, the next statement outside a transaction opens
-    // it again (at most once every kReconnectPauseMs, so a handler's many statements wait for
-    // one attempt only). Nothing is replayed: the statement that met the loss has failed with
-    // DbError::Kind::ConnectionLost, and a write whose commit is unknown stays the user's to do.
+    // it again at once; reconnect() ("Resett DB") and open() always try at once. The one pause:
+    // after an automatic attempt failed, the rest of the same handler (until the program's main
+    // loop runs again) fails at once for up to kReconnectPauseMs, so that its many statements
+    // wait for one attempt only; the user's next action tries again. Nothing is replayed: the
+    // statement that met the loss has failed with DbError::Kind::ConnectionLost, and a write
+    // whose commit is unknown stays the user's to do. Only a statement that changes nothing
+    // (BEGIN, SET, SELECT, SHOW) and found a connection dropped while it stood idle runs once
+    // more at once on a new connection, so an idle workstation's first save goes through.
     static constexpr int kReconnectPauseMs = 5000;
 
 private:

@@ -73,7 +73,46 @@ void prepare(const ReportDocument& document, QPrinter& printer) {
     printer.setDuplex(duplexFor(document));
 }
 
+// Pages `from` to `to` (0 = all) as a PDF through a QSaveFile (see writePdf).
+bool writePdfPages(const ReportDocument& document, const QString& path, const QString& author,
+                   const QString& title, int from, int to, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = fileWriteFailure(path, why);
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(author);
+        writer.setDocumentXmpMetadata(xmpMetadata(author, title));
+        writer.setResolution(600);
+        writer.setPageLayout(layoutOf(document));
+        painted = paint(document, writer, from, to);
+    }
+    // A write that failed while the pages were drawn (a full disk) is the file's failure.
+    if (!painted && file.error() == QFileDevice::NoError) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("Kan ikke skrive PDF-filen %1: sidene kunne ikke tegnes")
+                         .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!painted || !commitWhole(file))
+        return fail(file.errorString());
+    return true;
+}
+
+// A PDF file chosen in the print dialog is written as writePdf writes one: whole or not at
+// all, a failure told with its reason.
 bool printPrepared(const ReportDocument& document, QPrinter& printer, QString* error) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writePdfPages(document, printer.outputFileName(), printer.creator(),
+                             printer.docName(), printer.fromPage(), printer.toPage(), error);
     if (paint(document, printer, printer.fromPage(), printer.toPage()))
         return true;
     if (error) {
@@ -114,34 +153,7 @@ bool printWithDialog(const ReportDocument& document, QPrinter& printer, QWidget*
 
 bool writePdf(const ReportDocument& document, const QString& path, const QString& author,
               const QString& title, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = fileWriteFailure(path, why);
-        return false;
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    bool painted = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(title);
-        writer.setCreator(author);
-        writer.setDocumentXmpMetadata(xmpMetadata(author, title));
-        writer.setResolution(600);
-        writer.setPageLayout(layoutOf(document));
-        painted = paint(document, writer);
-    }
-    if (!painted) {
-        file.cancelWriting();
-        if (error)
-            *error = QStringLiteral("Kan ikke skrive PDF-filen %1: sidene kunne ikke tegnes")
-                         .arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return writePdfPages(document, path, author, title, 0, 0, error);
 }
 
 } // namespace ReportOutput

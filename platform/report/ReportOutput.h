@@ -19,8 +19,9 @@ bool paint(const ReportDocument& document, QPagedPaintDevice& device, int from =
 // else one-sided (a job before it may have left two-sided on). A PDF ignores it.
 QPrinter::DuplexMode duplexFor(const ReportDocument& document);
 
-// Prints on `printer` as it is set up (page range from the printer, all pages when none);
-// on failure `error` gets a Norwegian message.
+// Prints on `printer` as it is set up (page range from the printer, all pages when none); a
+// PDF file set on the printer is written as writePdf writes one. On failure `error` gets a
+// Norwegian message.
 bool print(const ReportDocument& document, QPrinter& printer, QString* error = nullptr);
 
 // Shows the print dialog (through the dialog gate, so tests can answer it) and prints when it

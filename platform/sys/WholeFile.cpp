@@ -47,9 +47,19 @@ QString fileWriteFailure(const QString& path, const QString& systemText) {
     return fileFailureText(path, failureKind(path, systemText), systemText);
 }
 
+bool commitWhole(QSaveFile& file) {
+    // The flush writes what the buffer holds and tells whether it could; the error of a write
+    // before it stays set.
+    if (file.flush() && file.error() == QFileDevice::NoError)
+        return file.commit();
+    // Not committed, the temporary file goes when `file` does; cancelWriting() would put its
+    // own words in place of the system's reason.
+    return false;
+}
+
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file))
         return true;
     if (error)
         *error = fileWriteFailure(path, file.errorString());

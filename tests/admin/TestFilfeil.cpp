@@ -8,9 +8,11 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/sys/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,8 +22,14 @@ SKOLE_TEST(TestFilfeil);
 
 namespace {
 
-enum class Skriver { Eksport, Pdf, Backup };
+enum class Skriver { Eksport, Pdf, Utskrift, Backup, LitenFil };
 enum class Feil { Full, Skrivebeskyttet, MappeMangler };
+
+std::unique_ptr<Report> rapport() {
+    auto r = std::make_unique<Report>();
+    r->band(BandKind::Title, 10)->addText("x", {0, 0, 50, 5}, "Karakterutskrift");
+    return r;
+}
 
 // Writes the file `fil` with the chosen writer: false and the user's text in `grunn` on failure.
 bool skriv(Skriver skriver, const QString& fil, QString* grunn) {
@@ -32,11 +40,14 @@ bool skriv(Skriver skriver, const QString& fil, QString* grunn) {
             linjer << QStringLiteral("Elev;%1;Ås;Ødegård;01.01.2012").arg(i);
         return Eksport::LagOrvSkoleFil(fil, linjer, grunn, nullptr);
     }
-    case Skriver::Pdf: {
-        Report rapport;
-        rapport.band(BandKind::Title, 10)->addText("x", {0, 0, 50, 5}, "Karakterutskrift");
-        return ReportOutput::writePdf(ReportEngine::generate(rapport), fil, "Orv Skole", "T",
+    case Skriver::Pdf:
+        return ReportOutput::writePdf(ReportEngine::generate(*rapport()), fil, "Orv Skole", "T",
                                       grunn);
+    case Skriver::Utskrift: { // a PDF file chosen in the print dialog
+        QPrinter utskrift(QPrinter::HighResolution);
+        utskrift.setOutputFormat(QPrinter::PdfFormat);
+        utskrift.setOutputFileName(fil);
+        return ReportOutput::print(ReportEngine::generate(*rapport()), utskrift, grunn);
     }
     case Skriver::Backup: {
         QTemporaryDir data;
@@ -44,6 +55,8 @@ bool skriv(Skriver skriver, const QString& fil, QString* grunn) {
             qFatal("Finner ikke maldatabasen");
         return LagBackup(data.path(), fil, grunn);
     }
+    case Skriver::LitenFil: // small enough to wait in the write buffer until the file is closed
+        return writeWholeFile(fil, QByteArrayLiteral("Elev;8A\r\n"), grunn);
     }
     return false;
 }
@@ -71,8 +84,11 @@ void TestFilfeil::skrivefeil_data() {
          "Fila eller mappa er skrivebeskytta."},
         {"missing folder", Feil::MappeMangler, "Mappen finnes ikke.", "Mappa finst ikkje."},
     };
-    const std::pair<const char*, Skriver> skrivere[] = {
-        {"export", Skriver::Eksport}, {"pdf", Skriver::Pdf}, {"backup", Skriver::Backup}};
+    const std::pair<const char*, Skriver> skrivere[] = {{"export", Skriver::Eksport},
+                                                        {"pdf", Skriver::Pdf},
+                                                        {"printed to pdf", Skriver::Utskrift},
+                                                        {"backup", Skriver::Backup},
+                                                        {"small file", Skriver::LitenFil}};
     for (const auto& [skriverNavn, skriver] : skrivere)
         for (const auto& f : feil)
             for (const bool nynorsk : {false, true})
@@ -99,8 +115,6 @@ void TestFilfeil::skrivefeil() {
     setDbMessagesNynorsk([nynorsk] { return nynorsk; });
     const QString fil = QDir(mappe).filePath(QStringLiteral("ut.fil"));
     QString melding;
-    if (Skriver(skriver) == Skriver::Pdf && Feil(feil) == Feil::Full)
-        QSKIP("the PDF writer does not yet tell a full disk");
     QVERIFY(!skriv(Skriver(skriver), fil, &melding));
     const QString start = nynorsk ? QStringLiteral("Fila %1 kunne ikkje lagrast. ")
                                   : QStringLiteral("Filen %1 kunne ikke lagres. ");

@@ -5,6 +5,7 @@
 #include "pupils/Karakterlagring.h"
 #include "pupils/Klasseoverforing.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -98,10 +99,6 @@ void TestTjenerOmstart::skrivingOverOmstart() {
     QFETCH(quintptr, skriving_);
     QFETCH(QString, stopp);
     const auto skriving = reinterpret_cast<Skriving>(skriving_);
-    // Not yet so: a write after a failed one still meets the lost connection once the server is
-    // back; the reconnect of "Resett DB" and of an idle connection is checked below and in the
-    // dataset and pupil-card tests.
-    QSKIP("a write after a failed write is still refused once the server is back");
     EgenTjener& t = *tjener();
     Database db;
     db.open(t.nyDatabase(true));
@@ -153,4 +150,28 @@ void TestTjenerOmstart::resettDb() {
     QCOMPARE(antaller(db), for_);
     import(db, 1);
     QVERIFY(antaller(db) != for_);
+}
+
+// The one pause: after an automatic attempt failed, the rest of the same handler fails at once,
+// even when the server is back by then; once the program's loop has run (the user has read the
+// message), the next statement connects at once.
+void TestTjenerOmstart::pauseOnlyWithinHandler() {
+    EgenTjener& t = *tjener();
+    Database db;
+    db.open(t.nyDatabase(true));
+    const QString for_ = antaller(db);
+    t.stopp("immediate");
+    QVERIFY_THROWS_EXCEPTION(DbError, antaller(db));
+    QElapsedTimer siden;
+    siden.start();
+    t.start();
+    try {
+        antaller(db);
+        if (siden.elapsed() < Database::kReconnectPauseMs)
+            QFAIL("tried again in the handler whose attempt failed");
+    } catch (const DbError& e) {
+        erNorskTapt(e);
+    }
+    QTest::qWait(1);
+    QCOMPARE(antaller(db), for_);
 }

@@ -13,4 +13,5 @@ private slots:
     void skrivingOverOmstart_data();
     void skrivingOverOmstart();
     void resettDb();
+    void pauseOnlyWithinHandler();
 };

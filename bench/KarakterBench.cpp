@@ -103,7 +103,8 @@ int settbasert(Database& db, const GradeLayout& layout, qint64 klasseId) {
     int rader = 0;
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT ElevAr.Id, Elev.Etternavn, Elev.Fornavn, k.KarakterId, k.Karakter "
-                       "FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId LEFT JOIN ElevKarakter k "
+                       "FROM ElevAr JOIN Elev ON Elev.Id = CAST(ElevAr.ElevId AS INTEGER) LEFT "
+                       "JOIN ElevKarakter k "
                        "ON k.ElevArId = ElevAr.Id AND k.Termin || '' = ? WHERE ElevAr.KlasseId = "
                        "? AND (ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE) ORDER BY "
                        "ElevAr.Nr, Elev.Etternavn"),

@@ -190,9 +190,11 @@ public:
     void skrivKarakter() {
         int nr = 0, feil = 0, videre = 0;
         QString sist;
+        // By the pupil-year index, as the grade book finds its rows: without statistics a planner
+        // may walk the term's or the field's index instead, which no floor should.
         const QString sql = QStringLiteral(
-            "UPDATE ElevKarakter SET Karakter = ? WHERE ElevArId = ? AND Termin = ? AND "
-            "KarakterId = ?");
+            "UPDATE ElevKarakter SET Karakter = ? WHERE ElevArId = ? AND Termin || '' = ? AND "
+            "KarakterId + 0 = ?");
         const auto elevAr = [&] {
             return m_skjema->dxMemGrid.valueAt(0, QStringLiteral("ElevArID"));
         };

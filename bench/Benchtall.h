@@ -133,11 +133,13 @@ inline void sporSakte() {
     });
 }
 
-// One line: "what  engine  db  program ms  plain SQL ms  ratio  goal".
+// One line: "what  engine  db  program ms  floor ms  ratio  goal"; the floor is named by `gulv`
+// (the same rows in plain SQL unless told otherwise).
 inline void skriv(const QString& hva, const QString& motor, const QString& database, Par p,
-                  const QString& maal = QString()) {
-    std::printf("%-44s %-10s %-9s %10.1f ms   plain SQL %9.1f ms   x%5.1f   %s\n", qPrintable(hva),
-                qPrintable(motor), qPrintable(database), p.program, p.grunnlinje,
+                  const QString& maal = QString(),
+                  const QString& gulv = QStringLiteral("plain SQL")) {
+    std::printf("%-44s %-10s %-9s %10.1f ms   %9s %9.1f ms   x%5.1f   %s\n", qPrintable(hva),
+                qPrintable(motor), qPrintable(database), p.program, qPrintable(gulv), p.grunnlinje,
                 p.grunnlinje > 0 ? p.program / p.grunnlinje : 0.0, qPrintable(maal));
     std::fflush(stdout);
 }

@@ -151,10 +151,14 @@ Resultat grunnlinje(Database& db, const Forhandsvisning& kilde, const Skolekonte
     const QVariant s = skole.skoleId;
     Transaction t(db);
     lastInn(db, kilde);
+    // Each class of the file once: the school's classes are looked up once a class, not once a
+    // file row (on a municipality's database that alone took most of the floor).
+    db.exec(QStringLiteral("CREATE TEMP TABLE KInn AS SELECT DISTINCT SkoleAr, Trinn, Klasse "
+                           "FROM Inn"));
     r.nyeKlasser = endret(
         db,
         QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, KlasseNavn, SkoleId) SELECT "
-                       "DISTINCT SkoleAr, Trinn, Klasse, CAST(? AS DOUBLE PRECISION) FROM Inn i "
+                       "SkoleAr, Trinn, Klasse, CAST(? AS DOUBLE PRECISION) FROM KInn i "
                        "WHERE NOT EXISTS (SELECT 1 "
                        "FROM Klasse k WHERE k.SkoleId = ? AND k.SkoleAr = i.SkoleAr AND "
                        "k.KlasseTrinn = i.Trinn AND k.KlasseNavn = i.Klasse)"),
@@ -210,11 +214,11 @@ Resultat grunnlinje(Database& db, const Forhandsvisning& kilde, const Skolekonte
         {s});
     db.exec(elevKart.arg(QStringLiteral("EKart")).arg(skole.skoleId));
     db.exec(QStringLiteral("CREATE INDEX EKartRad ON EKart (Rad)"));
-    // Each class of the file once, with its id.
+    // Each class of the file with its id.
     db.exec(QStringLiteral("CREATE TEMP TABLE KKart AS SELECT i.SkoleAr, i.Trinn, i.Klasse, "
                            "(SELECT MIN(k.Id) FROM Klasse k WHERE k.SkoleId = %1 AND k.SkoleAr = "
                            "i.SkoleAr AND k.KlasseTrinn = i.Trinn AND k.KlasseNavn = i.Klasse) AS "
-                           "Id FROM (SELECT DISTINCT SkoleAr, Trinn, Klasse FROM Inn) i")
+                           "Id FROM KInn i")
                 .arg(skole.skoleId));
     db.exec(QStringLiteral("CREATE INDEX KKartKlasse ON KKart (SkoleAr, Trinn, Klasse)"));
     r.nyeElevAr = endret(
@@ -225,7 +229,7 @@ Resultat grunnlinje(Database& db, const Forhandsvisning& kilde, const Skolekonte
                        "FROM Inn i JOIN EKart n ON n.Rad = i.Rad JOIN KKart k ON k.SkoleAr = "
                        "i.SkoleAr AND k.Trinn = i.Trinn AND k.Klasse = i.Klasse ORDER BY i.Rad"),
         {s});
-    for (const char* tabell : {"Inn", "G", "GFunnet", "GKart", "EFunnet", "EKart", "KKart"})
+    for (const char* tabell : {"Inn", "KInn", "G", "GFunnet", "GKart", "EFunnet", "EKart", "KKart"})
         db.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(tabell)));
     t.commit();
     return r;

@@ -1,4 +1,7 @@
-// start_bench: start → painted main window through a scripted logon, phase by phase.
+// start_bench: start → painted main window through a scripted logon, phase by phase. Each
+// start runs the program's own start before the logon (every form registered, Qt's texts in
+// Norwegian, the program's font), then logs on as a person does and waits for the main window's
+// first paint.
 //
 //   start_bench [--quick] [--runs N] [--data <folder>] [--server "host=… port=… user=…"]
 //
@@ -8,21 +11,18 @@
 // start has a fresh process and its own peak memory. Every case runs twice: "kontroll" clears
 // the check stamp first, so the schema check and the data upgrade run as they did at every
 // logon before the stamp; "stempel" is an ordinary later start. The floor is an empty Qt
-// window shown offscreen. Medians of alternating runs are printed.
+// window shown offscreen. Medians of alternating runs are printed, then one row a case: the
+// start beside the floor, its goal (1 s), and a municipality's start against the template's.
 
 #include "Benchtall.h"
-#include "admin/FRMGrunnlagsdata.h"
-#include "admin/FRMSystem.h"
+#include "app/Oppstart.h"
 #include "core/mainwindow/Skjemaregister.h"
-#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
 #include "core/startup/Logon.h"
-#include "platform/sys/Heartbeat.h"
+#include "core/startup/Program.h"
 #include "platform/sys/PasswordHash.h"
-#include "platform/text/NorDate.h"
 #include "platform/ui/Dialogs.h"
-#include "pupils/RegistrerOppslag.h"
-#include "reports/FRMUtskrifter.h"
 #include "tools/gendb/MunicipalDb.h"
 
 #include <QApplication>
@@ -140,15 +140,10 @@ int gulv(int argc, char** argv) {
 
 int enStart(int argc, char** argv, const QString& mappe, const QString& server) {
     Faser faser;
-    QApplication app(argc, argv);
-    useNorwegianFormats();
-    RegistrerOppslag();
-    RegistrerGrunnlagsdata();
-    RegistrerSystem();
-    RegistrerUtskrifter();
-    ProgNavn = QString::fromUtf8(kProgNavn);
-    ProgVersjon = QString::fromUtf8(kProgVersjon);
-    ProgDato = QString::fromUtf8(kProgDato);
+    TSkoleProgram app(argc, argv);
+    faser.merk(QStringLiteral("qt"));
+    // As the program starts: every form registered, Qt's texts, the program's font.
+    ForberedOrvSkole(app);
     Database::setTraceHook([&](const QString&, qint64 ns) { faser.setning(ns); });
     TskjLogon::setFaseMelder([&](const char* navn) { faser.merk(QString::fromUtf8(navn)); });
     Dialogs::ScopedAnswerer svar([](const Dialogs::Question& q) {
@@ -168,7 +163,7 @@ int enStart(int argc, char** argv, const QString& mappe, const QString& server) 
     f.close();
     QSettings nokkel(prog.filePath(QStringLiteral("nokkel.ini")), QSettings::IniFormat);
     nokkel.setValue(QStringLiteral("SkoleId"), QStringLiteral("1"));
-    faser.merk(QStringLiteral("qt"));
+    faser.merk(QStringLiteral("oppsett"));
 
     int status = 1;
     {
@@ -207,9 +202,7 @@ int enStart(int argc, char** argv, const QString& mappe, const QString& server) 
     Database::setTraceHook({});
     if (status == 0)
         faser.skriv(minne);
-    FrigiSkjemaer();
-    delete DM_Skjema;
-    KlientHjerteslag().stop();
+    AvsluttProgram();
     return status;
 }
 
@@ -217,6 +210,7 @@ int enStart(int argc, char** argv, const QString& mappe, const QString& server) 
 
 struct Tilfelle {
     QString navn;
+    QString motor, storrelse;
     ConnectionParams db;
     QString serverIni; // the [Server] keys of a REMOTE case
 };
@@ -291,6 +285,8 @@ void fyll(Database& db, const QString& storrelse, bool quick) {
 Tilfelle sqliteTilfelle(const QString& data, const QString& storrelse, bool quick) {
     Tilfelle t;
     t.navn = QStringLiteral("sqlite ") + storrelse;
+    t.motor = QStringLiteral("sqlite");
+    t.storrelse = storrelse;
     t.db.dataFolder = QDir(data).filePath(QStringLiteral("sqlite-") + storrelse);
     if (!QFileInfo::exists(t.db.sqliteFile())) {
         const QString tmp = t.db.dataFolder + QStringLiteral(".tmp");
@@ -313,6 +309,8 @@ Tilfelle sqliteTilfelle(const QString& data, const QString& storrelse, bool quic
 Tilfelle pgTilfelle(const QString& spec, const QString& storrelse, bool quick) {
     Tilfelle t;
     t.navn = QStringLiteral("postgresql ") + storrelse;
+    t.motor = QStringLiteral("postgresql");
+    t.storrelse = storrelse;
     const QString navn = QStringLiteral("skole_bench_") + storrelse;
     t.db = pgParams(spec, navn);
     if (lagPgDatabase(spec, navn)) {
@@ -426,6 +424,30 @@ double skrivResultat(const QString& navn, const QVector<Maling>& malinger, doubl
     return median(prosess);
 }
 
+// The bench's rows: each case's start from process start to the painted main window beside
+// the floor (an empty window's), the goal, and a generated municipality's start against the
+// template's on the same engine.
+void skrivRader(const QVector<Tilfelle>& tilfeller, const QHash<QString, double>& tider,
+                double gulv) {
+    for (const char* modus : {"stempel", "kontroll"}) {
+        for (const Tilfelle& t : tilfeller) {
+            const double ms = tider.value(t.navn + u' ' + QString::fromUtf8(modus));
+            QString maal = QStringLiteral("goal <= 1000 ms");
+            const double mal =
+                tider.value(t.motor + QStringLiteral(" mal ") + QString::fromUtf8(modus));
+            if (t.storrelse != u"mal" && mal > 0)
+                maal +=
+                    QStringLiteral(", x%1 the template (goal <= 1.2x)").arg(ms / mal, 0, 'f', 2);
+            Benchtall::skriv(QByteArray(modus) == "stempel"
+                                 ? QStringLiteral("start to painted main window")
+                                 : QStringLiteral("start, schema check and upgrade run"),
+                             t.motor,
+                             t.storrelse == u"mal" ? QStringLiteral("template") : t.storrelse,
+                             {ms, gulv}, maal, QStringLiteral("empty win"));
+        }
+    }
+}
+
 int driver(const QCommandLineParser& a) {
     const bool quick = a.isSet(QStringLiteral("quick"));
     const int runder = a.value(QStringLiteral("runs")).toInt();
@@ -468,10 +490,13 @@ int driver(const QCommandLineParser& a) {
     ut() << "\nstart_bench (" << (quick ? "liten" : "stor") << " database, " << runder
          << " runder; kontroll = skjemasjekk og dataoppgradering kjøres, stempel = senere start)\n";
     const double gulv = skrivResultat(rekkefolge.first(), resultater.value(rekkefolge.first()), 0);
+    QHash<QString, double> tider;
     for (const QString& navn : rekkefolge.mid(1))
-        skrivResultat(navn, resultater.value(navn), gulv);
+        tider[navn] = skrivResultat(navn, resultater.value(navn), gulv);
     ut() << "(SQL: tiden i setninger gjennom databaselaget; datasettene spør utenom det og er "
-            "ikke med)\n";
+            "ikke med)\n\n";
+    ut().flush();
+    skrivRader(tilfeller, tider, gulv);
     return 0;
 }
 

@@ -227,9 +227,11 @@ QVector<FieldDef> GradeLayout::minnefelter() const {
 
 namespace {
 
+// The pupil found by its key: ElevAr.ElevId is stored as a floating-point number, and compared
+// as one PostgreSQL would read every pupil of the municipality instead of using Elev's key.
 const QString kElever = QStringLiteral(
     "SELECT ElevAr.*, Elev.Etternavn, Elev.Fornavn FROM ElevAr JOIN Elev ON Elev.Id = "
-    "ElevAr.ElevId WHERE ElevAr.SkoleAr = :ar AND ElevAr.KlasseId = :klasse AND "
+    "CAST(ElevAr.ElevId AS INTEGER) WHERE ElevAr.SkoleAr = :ar AND ElevAr.KlasseId = :klasse AND "
     "(ElevAr.Sluttet IS NULL OR ElevAr.Sluttet = FALSE) "
     "ORDER BY ElevAr.Nr, Elev.Etternavn, Elev.Fornavn, ElevAr.Id");
 

@@ -13,7 +13,7 @@
 #include <QApplication>
 #include <QSettings>
 
-int KjorProgram(QApplication& app) {
+void ForberedProgram(QApplication& app) {
     CrashHandler::allow(); // the start-up step installs it once the log file is known
     // Two-digit years follow the 92-year window of parseNorwegianDate; dates and numbers are
     // formatted with fixed Norwegian rules from here on, whatever the workstation uses.
@@ -25,7 +25,9 @@ int KjorProgram(QApplication& app) {
     ProgVersjon = QString::fromUtf8(kProgVersjon);
     ProgDato = QString::fromUtf8(kProgDato);
     QApplication::setApplicationDisplayName(ProgNavn);
+}
 
+int KjorProgram(QApplication& app) {
     {
         QSettings brukerNokkel(QStringLiteral("ORV"), QStringLiteral("Skole"));
         TskjLogon skjLogon(QApplication::applicationFilePath(), &brukerNokkel,
@@ -35,8 +37,12 @@ int KjorProgram(QApplication& app) {
     int resultat = 0;
     if (StartOK)
         resultat = app.exec();
+    AvsluttProgram();
+    return resultat;
+}
+
+void AvsluttProgram() {
     FrigiSkjemaer();
     delete DM_Skjema;
     KlientHjerteslag().stop();
-    return resultat;
 }

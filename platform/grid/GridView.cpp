@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,7 +27,18 @@ GridView::GridView(QWidget* parent)
     buildParts();
 }
 
-GridView::~GridView() = default;
+namespace {
+// The views whose column layout changed inside a batch (beginLayoutChange): only they lay out
+// again at its end.
+QSet<const GridView*>& heldBack() {
+    static QSet<const GridView*> views;
+    return views;
+}
+} // namespace
+
+GridView::~GridView() {
+    heldBack().remove(this);
+}
 
 void GridView::buildParts() {
     m_groupBox = new GroupByBox(m_model, this);
@@ -176,21 +188,35 @@ void GridView::changeColumn(const QString& column, const std::function<void(Grid
     m_model->updateColumn(columnIndex(column), change);
 }
 
+// Setting what a column has already changes nothing: no repaint of its cells, no new layout
+// (a grid of many columns is set up again at every change of class).
 void GridView::setColumnVisible(const QString& column, bool visible) {
+    const int c = columnIndex(column);
+    if (c >= 0 && m_model->column(c).visible == visible)
+        return;
     changeColumn(column, [visible](GridColumn& c) { c.visible = visible; });
     applyColumnLayout();
 }
 
 void GridView::setColumnCaption(const QString& column, const QString& caption) {
+    const int c = columnIndex(column);
+    if (c >= 0 && m_model->column(c).caption == caption)
+        return;
     changeColumn(column, [&caption](GridColumn& c) { c.caption = caption; });
     applyColumnLayout();
 }
 
 void GridView::setColumnToolTip(const QString& column, const QString& text) {
+    const int c = columnIndex(column);
+    if (c >= 0 && m_model->column(c).toolTip == text)
+        return;
     changeColumn(column, [&text](GridColumn& c) { c.toolTip = text; });
 }
 
 void GridView::setColumnReadOnly(const QString& column, bool readOnly) {
+    const int c = columnIndex(column);
+    if (c >= 0 && m_model->column(c).readOnly == readOnly)
+        return;
     changeColumn(column, [readOnly](GridColumn& c) { c.readOnly = readOnly; });
 }
 
@@ -200,7 +226,7 @@ void GridView::setColumnFooter(const QString& column, const QString& text) {
 }
 
 void GridView::setBandVisible(int band, bool visible) {
-    if (band < 0 || band >= m_bands.size())
+    if (band < 0 || band >= m_bands.size() || m_bands[band].visible == visible)
         return;
     m_bands[band].visible = visible;
     applyColumnLayout();
@@ -305,13 +331,15 @@ QVector<int> GridView::shownColumns() const {
 }
 
 void GridView::endLayoutChange() {
-    if (m_layoutChanges > 0 && --m_layoutChanges == 0)
+    if (m_layoutChanges > 0 && --m_layoutChanges == 0 && heldBack().remove(this))
         applyColumnLayout();
 }
 
 void GridView::applyColumnLayout() {
-    if (m_layoutChanges > 0)
+    if (m_layoutChanges > 0) {
+        heldBack().insert(this);
         return;
+    }
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_table->setColumnHidden(c, !isColumnShown(c));
     applyBandWidths();

@@ -67,6 +67,10 @@ Innlogget::Innlogget(const QString& sqliteFile) : m_db(sqliteFile) {
     pekPaa();
 }
 
+Innlogget::Innlogget(const TestDb::Scratch::ServerCopy& kilde) : m_db(kilde) {
+    pekPaa();
+}
+
 void Innlogget::pekPaa() {
     NullstillGlobaleData();
     ExeMappe = m_db.folder() + u'/';

@@ -18,6 +18,8 @@ public:
     explicit Innlogget(ServerKind kind);
     // The same on a copy of the SQLite database `sqliteFile`.
     explicit Innlogget(const QString& sqliteFile);
+    // The same on a copy of a database on the tests' PostgreSQL server.
+    explicit Innlogget(const TestDb::Scratch::ServerCopy& kilde);
     ~Innlogget();
     Innlogget(const Innlogget&) = delete;
     Innlogget& operator=(const Innlogget&) = delete;

@@ -13,11 +13,12 @@
 #include "Benchtall.h"
 #include "TestDb.h"
 #include "TestInnlogging.h"
+#include "core/shared/UDataDef.h"
 #include "exchange/Eksportdata.h"
 #include "exchange/FRMEksport.h"
 #include "platform/data/Dataset.h"
-#include "platform/grid/GridView.h"
 #include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -151,6 +152,9 @@ void mal(Database& db, const QString& motor, const QString& database, int hoyst,
 // the exchange file ("Kopi til Orv Skole" once the file is chosen).
 void dialog(Database& db, const QString& motor, int runder) {
     const QVector<Skole> liste = skoler(db, 1);
+    // The school year the school opens on, as the main window chooses it at the logon.
+    if (!liste.isEmpty())
+        AktivtSkoleAr = liste.first().ar;
     QTemporaryDir mappe;
     const QString fil = mappe.filePath(QStringLiteral("ElevData.orv"));
     qint64 program = -1, grunnlinje = -2;

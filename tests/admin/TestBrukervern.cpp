@@ -54,9 +54,9 @@ void forbered(Database& db, const QString& rett, const char* utenPassord) {
         "INSERT INTO Lerer (Etternavn, Fornavn, SkoleId, Brukernavn, PassordHash, System, "
         "Oppsett, Sluttet) VALUES (?, ?, ?, ?, ?, ?, ?, FALSE)");
     db.exec(sql, {QStringLiteral("Berg"), QStringLiteral("Kari"), 1, QStringLiteral("berg"),
-                  PasswordHash::hash(QStringLiteral("Berg-123")), false, false});
+                  TestDb::passwordHash(QStringLiteral("Berg-123")), false, false});
     db.exec(sql, {QStringLiteral("Sys"), QStringLiteral("Ola"), 1, QStringLiteral("sys"),
-                  PasswordHash::hash(QStringLiteral("Sys-1234")), true, true});
+                  TestDb::passwordHash(QStringLiteral("Sys-1234")), true, true});
     if (utenPassord)
         db.exec(QStringLiteral("UPDATE Lerer SET PassordHash = NULL, Passord = NULL WHERE "
                                "Etternavn = ?"),
@@ -281,9 +281,9 @@ void TestBrukervern::brukereAvAlleSkoler() {
             QStringLiteral("INSERT INTO Lerer (Etternavn, SkoleId, Brukernavn, PassordHash, "
                            "System) VALUES (?, 0, ?, ?, ?)");
         db.exec(sql, {QStringLiteral("Sentral"), QStringLiteral("sentral"),
-                      PasswordHash::hash(QStringLiteral("Sentral-1")), true});
+                      TestDb::passwordHash(QStringLiteral("Sentral-1")), true});
         db.exec(sql, {QStringLiteral("Felles"), QStringLiteral("felles"),
-                      PasswordHash::hash(QStringLiteral("Felles-1")), false});
+                      TestDb::passwordHash(QStringLiteral("Felles-1")), false});
     });
     s.inn.hovedvindu(); // it tells a refused save
     Meldingssvar svar;
@@ -320,7 +320,7 @@ void forbered(Database& db, const QString& rett) {
     const auto konto = [&](const char* etternavn, int skole, bool sys, bool oppsett) {
         const QString navn = QString::fromUtf8(etternavn);
         db.exec(sql, {navn, QStringLiteral("Kari"), skole, navn.toLower(),
-                      PasswordHash::hash(navn + QStringLiteral("-123")), sys, oppsett, true});
+                      TestDb::passwordHash(navn + QStringLiteral("-123")), sys, oppsett, true});
     };
     konto("Berg", 1, false, true);
     konto("Sys", 1, true, true);

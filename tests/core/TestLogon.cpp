@@ -93,7 +93,7 @@ void leggTilBruker(Database& db, const QString& etternavn, int skole, const QStr
                    const QString& passord, bool sluttet = false) {
     db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, Fornavn, SkoleId, Brukernavn, "
                            "PassordHash, Sluttet, Karakter) VALUES (?, 'Test', ?, ?, ?, ?, TRUE)"),
-            {etternavn, skole, bruker, PasswordHash::hash(passord), sluttet});
+            {etternavn, skole, bruker, TestDb::passwordHash(passord), sluttet});
 }
 
 } // namespace

@@ -51,7 +51,7 @@ QString lagretHash(Database& db, int id) {
 // Staff of school 1 besides the administrator: two without a password, one with a hash and
 // one with a password from before hashing. Returns their ids in that order.
 QList<int> leggTilPersonale(Database& db) {
-    const QString hash = PasswordHash::hash(QStringLiteral("hemmelig"));
+    const QString& hash = TestDb::passwordHash(QStringLiteral("hemmelig"));
     const QList<QVariantList> rader{{"Aas", "Eva", QVariant(), QVariant()},
                                     {"Berg", "Ola", hash, QVariant()},
                                     {"Dahl", "Kari", QVariant(), QStringLiteral("gml")},

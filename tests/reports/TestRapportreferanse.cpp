@@ -52,7 +52,7 @@
 #include <functional>
 #include <memory>
 
-SKOLE_TEST(TestRapportreferanse);
+SKOLE_TEST_EACH_FUNCTION(TestRapportreferanse);
 
 using TestInnlogging::Paalogget;
 

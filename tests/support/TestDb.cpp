@@ -1,11 +1,13 @@
 #include "TestDb.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/sys/PasswordHash.h"
 #include "schema/TemplateData.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -179,6 +181,14 @@ bool serverHasDatabase(const QString& name) {
         return false;
     SqlDialect::requireValidName(name);
     return adminExec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name));
+}
+
+const QString& passwordHash(const QString& password) {
+    static QHash<QString, QString> made;
+    auto it = made.find(password);
+    if (it == made.end())
+        it = made.insert(password, PasswordHash::hash(password));
+    return *it;
 }
 
 Scratch::~Scratch() {

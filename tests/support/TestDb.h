@@ -58,6 +58,10 @@ QString templateFile();
 // Whether the PostgreSQL server of the tests has a database of that name.
 bool serverHasDatabase(const QString& name);
 
+// A stored password hash for `password`, made once per program run: a fixture's accounts need
+// a real hash, and making one costs as much as a log-on does.
+const QString& passwordHash(const QString& password);
+
 // One text per row of `sql`: the columns joined by "|", dates as yyyy-mm-dd, null as "".
 QStringList rowTexts(Database& db, const QString& sql, const QVariantList& values = {});
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Programskrift.h"
 
 #include <QApplication>
+#include <QMetaMethod>
 #include <QTest>
 
 #include <cstdio>
@@ -11,13 +12,18 @@
 
 namespace TestRegistry {
 
-static std::map<QString, Factory>& registry() {
-    static std::map<QString, Factory> r;
+struct Entry {
+    Factory factory;
+    const QMetaObject* eachFunction = nullptr;
+};
+
+static std::map<QString, Entry>& registry() {
+    static std::map<QString, Entry> r;
     return r;
 }
 
-bool add(const char* name, Factory factory) {
-    registry()[QString::fromUtf8(name)] = std::move(factory);
+bool add(const char* name, Factory factory, const QMetaObject* eachFunction) {
+    registry()[QString::fromUtf8(name)] = {std::move(factory), eachFunction};
     return true;
 }
 
@@ -45,13 +51,36 @@ static int runTestObject(QObject* test, const QString& name, const QStringList& 
     return QTest::qExec(test, own) != 0 ? 1 : 0;
 }
 
+// The test functions of a class as QtTest finds them: its private slots without arguments, but
+// for the set-up and clean-up slots and the data functions.
+static QStringList testFunctions(const QMetaObject& meta) {
+    static const QStringList setUp{"initTestCase", "initTestCase_data", "cleanupTestCase", "init",
+                                   "cleanup"};
+    QStringList functions;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod m = meta.method(i);
+        const QString name = QString::fromLatin1(m.name());
+        if (m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Private &&
+            m.parameterCount() == 0 && !name.endsWith(QStringLiteral("_data")) &&
+            !setUp.contains(name))
+            functions << name;
+    }
+    return functions;
+}
+
 // "--klasser" prints the registered classes, one a line, and runs nothing: CTest makes a test of
-// each.
+// each, and of each function ("Class::function") of a class registered to run them apart.
 static bool listClasses(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "--klasser") != 0)
         return false;
-    for (const auto& entry : TestRegistry::registry())
-        std::printf("%s\n", entry.first.toUtf8().constData());
+    for (const auto& [name, entry] : TestRegistry::registry()) {
+        if (!entry.eachFunction) {
+            std::printf("%s\n", name.toUtf8().constData());
+            continue;
+        }
+        for (const QString& function : testFunctions(*entry.eachFunction))
+            std::printf("%s::%s\n", name.toUtf8().constData(), function.toUtf8().constData());
+    }
     return true;
 }
 
@@ -62,8 +91,8 @@ int main(int argc, char** argv) {
     BrukProgramskrift(); // the program's font: the tests count on its metrics
     const QStringList args = QCoreApplication::arguments();
     int failed = 0;
-    for (const auto& [name, factory] : TestRegistry::registry()) {
-        std::unique_ptr<QObject> test = factory();
+    for (const auto& [name, entry] : TestRegistry::registry()) {
+        std::unique_ptr<QObject> test = entry.factory();
         failed += runTestObject(test.get(), name, args);
     }
     return failed;

@@ -285,7 +285,6 @@ public:
         : m_spec(spec),
           m_navn(QStringLiteral("%1_start_%2").arg(kilde).arg(QCoreApplication::applicationPid())) {
         medAdmin(m_spec, [&](QSqlQuery& q) {
-            adminSql(q, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_navn));
             adminSql(q, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_navn, kilde));
         });
     }

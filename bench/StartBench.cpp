@@ -7,7 +7,9 @@
 //
 // The driver prepares the databases (the built template, and a municipality made by gendb:
 // the large default, or the small preset with --quick) on SQLite and, when a server is named
-// (or SKOLE_TEST_PG is set), on PostgreSQL, then starts itself once per measurement, so each
+// (or SKOLE_TEST_PG is set), on PostgreSQL (made only when missing, never dropped), copies each
+// for the run (the starts write the check stamp and the upgrade's work; the copies are removed
+// at the end), then starts itself once per measurement, so each
 // start has a fresh process and its own peak memory. Every case runs twice: "kontroll" clears
 // the check stamp first, so the schema check and the data upgrade run as they did at every
 // logon before the stamp; "stempel" is an ordinary later start. The floor is an empty Qt
@@ -234,10 +236,9 @@ ConnectionParams pgParams(const QString& spec, const QString& database) {
     return p;
 }
 
-// Makes the bench's own database on the server unless it is there. True when it was made.
-bool lagPgDatabase(const QString& spec, const QString& navn) {
+// Runs `arbeid` on a connection of its own to the server's maintenance database.
+template <typename Arbeid> void medAdmin(const QString& spec, Arbeid arbeid) {
     const QString forbindelse = QStringLiteral("start-bench-admin");
-    bool laget = false;
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), forbindelse);
         const ConnectionParams p = pgParams(spec, QStringLiteral("postgres"));
@@ -250,19 +251,60 @@ bool lagPgDatabase(const QString& spec, const QString& navn) {
             throw DbError(QStringLiteral("Får ikke kontakt med PostgreSQL"), DbError::Kind::NotOpen,
                           admin.lastError().text());
         QSqlQuery q(admin);
-        q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(navn));
-        if (!q.next()) {
-            if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
-                                       "LOCALE 'C.UTF-8'")
-                            .arg(navn)))
-                throw DbError(QStringLiteral("Kan ikke lage %1").arg(navn), DbError::Kind::General,
-                              q.lastError().text());
-            laget = true;
-        }
+        arbeid(q);
     }
     QSqlDatabase::removeDatabase(forbindelse);
+}
+
+void adminSql(QSqlQuery& q, const QString& sql) {
+    if (!q.exec(sql))
+        throw DbError(sql, DbError::Kind::General, q.lastError().text());
+}
+
+// Makes the bench's own database on the server unless it is there. True when it was made.
+bool lagPgDatabase(const QString& spec, const QString& navn) {
+    bool laget = false;
+    medAdmin(spec, [&](QSqlQuery& q) {
+        q.exec(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(navn));
+        if (!q.next()) {
+            adminSql(q, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                       "LOCALE 'C.UTF-8'")
+                            .arg(navn));
+            laget = true;
+        }
+    });
     return laget;
 }
+
+// The measured starts check and stamp their database, so they run on a copy of the bench's
+// database, made for this run and dropped after it: other benches reading the original see it
+// as it was made.
+class PgKopi {
+public:
+    PgKopi(const QString& spec, const QString& kilde)
+        : m_spec(spec),
+          m_navn(QStringLiteral("%1_start_%2").arg(kilde).arg(QCoreApplication::applicationPid())) {
+        medAdmin(m_spec, [&](QSqlQuery& q) {
+            adminSql(q, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_navn, kilde));
+        });
+    }
+    ~PgKopi() {
+        try {
+            medAdmin(m_spec, [&](QSqlQuery& q) {
+                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_navn));
+            });
+        } catch (const DbError&) {
+            // The server is gone; so is the copy's use.
+        }
+    }
+    PgKopi(const PgKopi&) = delete;
+    PgKopi& operator=(const PgKopi&) = delete;
+    const QString& navn() const { return m_navn; }
+
+private:
+    QString m_spec;
+    QString m_navn;
+};
 
 // The bench's administrator password and no help window at start, in every case alike.
 void gjorKlar(Database& db) {
@@ -282,14 +324,21 @@ void fyll(Database& db, const QString& storrelse, bool quick) {
     ut().flush();
 }
 
-Tilfelle sqliteTilfelle(const QString& data, const QString& storrelse, bool quick) {
+// The copies the measured starts run on, removed when the run is over.
+struct Kopier {
+    std::vector<std::unique_ptr<QTemporaryDir>> mapper;
+    std::vector<std::unique_ptr<PgKopi>> pg;
+};
+
+Tilfelle sqliteTilfelle(const QString& data, const QString& storrelse, bool quick, Kopier* kopier) {
     Tilfelle t;
     t.navn = QStringLiteral("sqlite ") + storrelse;
     t.motor = QStringLiteral("sqlite");
     t.storrelse = storrelse;
-    t.db.dataFolder = QDir(data).filePath(QStringLiteral("sqlite-") + storrelse);
-    if (!QFileInfo::exists(t.db.sqliteFile())) {
-        const QString tmp = t.db.dataFolder + QStringLiteral(".tmp");
+    ConnectionParams kilde;
+    kilde.dataFolder = QDir(data).filePath(QStringLiteral("sqlite-") + storrelse);
+    if (!QFileInfo::exists(kilde.sqliteFile())) {
+        const QString tmp = kilde.dataFolder + QStringLiteral(".tmp");
         QDir(tmp).removeRecursively();
         Gendb::copyTemplate(Gendb::builtTemplate(), tmp);
         {
@@ -300,26 +349,32 @@ Tilfelle sqliteTilfelle(const QString& data, const QString& storrelse, bool quic
             fyll(db, storrelse, quick);
             gjorKlar(db);
         }
-        QDir(t.db.dataFolder).removeRecursively();
-        QDir().rename(tmp, t.db.dataFolder);
+        QDir(kilde.dataFolder).removeRecursively();
+        QDir().rename(tmp, kilde.dataFolder);
     }
+    // The measured starts check and stamp their database: they run on a copy.
+    kopier->mapper.push_back(std::make_unique<QTemporaryDir>());
+    t.db.dataFolder = kopier->mapper.back()->path();
+    if (!QFile::copy(kilde.sqliteFile(), t.db.sqliteFile()))
+        throw DbError(QStringLiteral("Kan ikke kopiere %1").arg(kilde.sqliteFile()));
     return t;
 }
 
-Tilfelle pgTilfelle(const QString& spec, const QString& storrelse, bool quick) {
+Tilfelle pgTilfelle(const QString& spec, const QString& storrelse, bool quick, Kopier* kopier) {
     Tilfelle t;
     t.navn = QStringLiteral("postgresql ") + storrelse;
     t.motor = QStringLiteral("postgresql");
     t.storrelse = storrelse;
     const QString navn = QStringLiteral("skole_bench_") + storrelse;
-    t.db = pgParams(spec, navn);
     if (lagPgDatabase(spec, navn)) {
         Database db;
-        db.open(t.db);
+        db.open(pgParams(spec, navn));
         Gendb::writeTemplateIfEmpty(db, Gendb::referenceCsvFolder(), Gendb::registerFolder());
         fyll(db, storrelse, quick);
         gjorKlar(db);
     }
+    kopier->pg.push_back(std::make_unique<PgKopi>(spec, navn));
+    t.db = pgParams(spec, kopier->pg.back()->navn());
     t.serverIni = QStringLiteral("Host=%1\nPort=%2\nDatabase=%3\nUser=%4\n")
                       .arg(t.db.host)
                       .arg(t.db.port)
@@ -457,11 +512,12 @@ int driver(const QCommandLineParser& a) {
         server = qEnvironmentVariable("SKOLE_TEST_PG");
     QDir().mkpath(data);
     const QString stor = quick ? QStringLiteral("liten") : QStringLiteral("stor");
-    QVector<Tilfelle> tilfeller{sqliteTilfelle(data, QStringLiteral("mal"), quick),
-                                sqliteTilfelle(data, stor, quick)};
+    Kopier kopier;
+    QVector<Tilfelle> tilfeller{sqliteTilfelle(data, QStringLiteral("mal"), quick, &kopier),
+                                sqliteTilfelle(data, stor, quick, &kopier)};
     if (!server.isEmpty())
-        tilfeller << pgTilfelle(server, QStringLiteral("mal"), quick)
-                  << pgTilfelle(server, stor, quick);
+        tilfeller << pgTilfelle(server, QStringLiteral("mal"), quick, &kopier)
+                  << pgTilfelle(server, stor, quick, &kopier);
 
     QMap<QString, QVector<Maling>> resultater;
     QStringList rekkefolge{QStringLiteral("gulv: tomt vindu")};

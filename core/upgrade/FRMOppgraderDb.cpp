@@ -197,15 +197,18 @@ void TFRM_OppgraderDb::SkrivVersjon(const QString& versjon) {
 }
 
 bool TFRM_OppgraderDb::forbered(const QString& versjon) {
-    OppgraderingsTransaksjon t(dbSystem);
-    OppgraderTabeller::OpprettHvisMangler(dbSystem, QStringLiteral("System"));
+    OppgraderingsTransaksjon t(dbSystem, &m_skrevet);
+    bool laget = OppgraderTabeller::OpprettHvisMangler(dbSystem, QStringLiteral("System"));
     if (dbSystem.scalar(QStringLiteral("SELECT 1 FROM System LIMIT 1")).isNull())
         dbSystem.exec(QStringLiteral("INSERT INTO System (ProgramVersjon) VALUES (?)"),
                       {versjon.trimmed()});
     // A table the database lacks is made at its full current layout before any step needs it.
-    for (const QString& tabell : OppgraderTabeller::OpprettManglende(dbSystem))
+    for (const QString& tabell : OppgraderTabeller::OpprettManglende(dbSystem)) {
         SkrivLogg(QStringLiteral("Oppgradering: opprettet tabellen ") + tabell, 1);
+        laget = true;
+    }
     t.commit();
+    m_skjemaEndret = m_skjemaEndret || laget;
     return true;
 }
 
@@ -219,7 +222,7 @@ void TFRM_OppgraderDb::Oppgrader(const QString& versjon) {
 // Runs the next step the stored version calls for, with its label, in one transaction; at the
 // end of the chain the catalogue check. False when the chain is done.
 bool TFRM_OppgraderDb::kjorNesteSteg() {
-    OppgraderingsTransaksjon t(dbSystem);
+    OppgraderingsTransaksjon t(dbSystem, &m_skrevet);
     // Read inside the lock: another client may have run the steps while this one waited.
     const QStringList ventende = OppgraderSteg::Ventende(LagretVersjon());
     if (ventende.isEmpty()) {
@@ -234,6 +237,7 @@ bool TFRM_OppgraderDb::kjorNesteSteg() {
     SkrivVersjon(steg);
     t.commit();
     m_kjorteSteg << steg;
+    m_skjemaEndret = true;
     SkrivLogg(QStringLiteral("Oppgradering: databasen er nå på versjon ") + steg, 1);
     return true;
 }
@@ -241,14 +245,21 @@ bool TFRM_OppgraderDb::kjorNesteSteg() {
 // Whatever an old database still lacks after the chain: missing tables, and columns that no
 // step added, with the catalogue's index tags on them.
 void TFRM_OppgraderDb::katalogsjekk() {
-    for (const TableDef& katalog : Schema::Catalogue::instance().tables()) {
-        if (!OppgraderTabeller::OpprettHvisMangler(dbSystem, katalog.name))
-            leggTilManglendeKolonner(katalog);
+    // Each table is made or completed on its own, so what the schema held before the first is
+    // what it holds of each when its turn comes.
+    const QVector<TableDef>& katalog = Schema::Catalogue::instance().tables();
+    const QVector<TableDef> naa = OppgraderTabeller::Beskriv(dbSystem, katalog);
+    for (qsizetype i = 0; i < katalog.size(); ++i) {
+        if (naa[i].fields.isEmpty()) {
+            dbSystem.createTable(katalog[i]);
+            m_skjemaEndret = true;
+        } else {
+            leggTilManglendeKolonner(katalog[i], naa[i]);
+        }
     }
 }
 
-void TFRM_OppgraderDb::leggTilManglendeKolonner(const TableDef& katalog) {
-    const TableDef naa = dbSystem.describeTable(katalog.name);
+void TFRM_OppgraderDb::leggTilManglendeKolonner(const TableDef& katalog, const TableDef& naa) {
     QStringList lagtTil;
     for (const FieldDef& f : katalog.fields) {
         if (!naa.field(f.name) && LeggTilKolonneISteg(katalog.name, f, Tagg::Ingen, false))
@@ -261,6 +272,8 @@ void TFRM_OppgraderDb::leggTilManglendeKolonner(const TableDef& katalog) {
         if (gjelder && !naa.index(i.tag))
             Stille(katalog.name + u'_' + i.tag, [&] { dbSystem.createIndex(katalog.name, i); });
     }
+    if (!lagtTil.isEmpty())
+        m_skjemaEndret = true;
 }
 
 QString TFRM_OppgraderDb::OppgraderData() {
@@ -289,8 +302,10 @@ bool TFRM_OppgraderDb::ErKontrollert() {
 }
 
 void TFRM_OppgraderDb::MerkKontrollert() {
-    // An upgrade may have added indexes and moved many rows: fresh planner statistics.
-    dbSystem.updateStatistics();
+    if (m_skjemaEndret)
+        dbSystem.updateStatistics();
+    else
+        updateStatistics(dbSystem, m_skrevet);
     try {
         dbSystem.exec(QStringLiteral("UPDATE System SET Kontrollstempel = ?"),
                       {Kontrollstempel(LagretVersjon())});

@@ -11,6 +11,7 @@
 // was before it and is tried again at the next logon.
 
 #include "platform/db/Database.h"
+#include "platform/db/WrittenRows.h"
 
 #include <QObject>
 #include <QStringList>
@@ -70,13 +71,19 @@ public:
     // System.Kontrollstempel; ErKontrollert reads it with one statement.
     static QString Kontrollstempel(const QString& lagretVersjon);
     bool ErKontrollert();
-    // Writes the mark after a check that succeeded; a failure is only noted.
+    // Writes the mark after a check that succeeded; a failure is only noted. The planner's
+    // statistics are refreshed first: of every table when the check changed the schema (a
+    // changed column has none until then), else of the tables it wrote enough rows to change a
+    // plan (SQLite's bounded analysis of the whole file runs either way).
     void MerkKontrollert();
 
     // The stored schema version (System.ProgramVersjon), trimmed; empty without a row.
     QString LagretVersjon();
     // The steps the last Oppgrader ran, in order.
     const QStringList& KjorteSteg() const { return m_kjorteSteg; }
+    // The rows the upgrade's transactions have written since the form was made, per table:
+    // each unit of upgrade work counts into it (OppgraderingsTransaksjon).
+    WrittenRows& Skrevet() { return m_skrevet; }
     // Failures the tools passed over since the form was made, for the log.
     const QStringList& VerktoyFeil() const { return m_verktoyFeil; }
 
@@ -111,11 +118,15 @@ private:
     bool forbered(const QString& versjon);
     bool kjorNesteSteg();
     void katalogsjekk();
-    void leggTilManglendeKolonner(const TableDef& katalog);
+    void leggTilManglendeKolonner(const TableDef& katalog, const TableDef& naa);
 
     ServerKind m_serverType = ServerKind::Unsettled;
     QStringList m_kjorteSteg;
     QStringList m_verktoyFeil;
+    // Since the form was made: whether the upgrade changed the schema, and the rows its
+    // transactions wrote.
+    bool m_skjemaEndret = false;
+    WrittenRows m_skrevet;
 };
 
 // Shows a message of the upgrade in a plain message box.

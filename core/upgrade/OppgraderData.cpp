@@ -490,7 +490,7 @@ const Seksjon kSeksjoner[] = {
 
 QString kjorSeksjon(Form& f, const Seksjon& s) {
     try {
-        OppgraderingsTransaksjon t(f.dbSystem);
+        OppgraderingsTransaksjon t(f.dbSystem, &f.Skrevet());
         const QString feil = s.kjor(f);
         if (feil.isEmpty())
             t.commit();

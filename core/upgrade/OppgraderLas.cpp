@@ -14,7 +14,8 @@ constexpr int kPauseMs = 100;
 
 } // namespace
 
-OppgraderingsTransaksjon::OppgraderingsTransaksjon(Database& db) : m_db(db) {
+OppgraderingsTransaksjon::OppgraderingsTransaksjon(Database& db, WrittenRows* skrevet)
+    : m_db(db), m_skrevet(skrevet) {
     const QDeadlineTimer frist(kVentetidMs);
     for (;;) {
         try {
@@ -32,6 +33,8 @@ void OppgraderingsTransaksjon::begynnMedLas() {
     m_db.begin();
     try {
         m_db.dialect().lockForUpgrade(m_db);
+        if (m_skrevet)
+            m_vedStart = rowsWritten(m_db);
     } catch (const DbError&) {
         m_db.rollback();
         throw;
@@ -49,6 +52,9 @@ OppgraderingsTransaksjon::~OppgraderingsTransaksjon() {
 }
 
 void OppgraderingsTransaksjon::commit() {
+    const WrittenRows skrevet = m_skrevet ? rowsWritten(m_db, m_vedStart) : WrittenRows();
     m_ferdig = true;
     m_db.commit();
+    for (auto it = skrevet.cbegin(); it != skrevet.cend(); ++it)
+        (*m_skrevet)[it.key()] += it.value();
 }

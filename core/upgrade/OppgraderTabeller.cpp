@@ -1,6 +1,7 @@
 #include "core/upgrade/OppgraderTabeller.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DescribeTables.h"
 #include "schema/Catalogue.h"
 
 #include <QSqlRecord>
@@ -25,13 +26,25 @@ bool OpprettHvisMangler(Database& db, const QString& tabell) {
     return true;
 }
 
+QVector<TableDef> Beskriv(Database& db, const QVector<TableDef>& tabeller) {
+    QStringList navn;
+    for (const TableDef& t : tabeller)
+        navn << t.name;
+    return describeTables(db, navn);
+}
+
 QStringList OpprettManglende(Database& db) {
+    QVector<TableDef> tabeller;
+    for (const TableDef& t : Schema::Catalogue::instance().tables())
+        if (t.kind != TableKind::Work)
+            tabeller << t;
+    const QVector<TableDef> naa = Beskriv(db, tabeller);
     QStringList opprettet;
-    for (const TableDef& t : Schema::Catalogue::instance().tables()) {
-        if (t.kind == TableKind::Work || Finnes(db, t.name))
+    for (qsizetype i = 0; i < tabeller.size(); ++i) {
+        if (!naa[i].fields.isEmpty())
             continue;
-        db.createTable(t);
-        opprettet << t.name;
+        db.createTable(tabeller[i]);
+        opprettet << tabeller[i].name;
     }
     return opprettet;
 }

@@ -23,6 +23,11 @@ const TableDef& Katalogtabell(const QString& tabell);
 // Creates the table at its full current layout when the database lacks it; true when it did.
 bool OpprettHvisMangler(Database& db, const QString& tabell);
 
+// What the database holds of each of `tabeller` (by name, in the same order), as
+// Database::describeTable gives it: no fields where the database lacks the table. One read of
+// the whole schema on a server.
+QVector<TableDef> Beskriv(Database& db, const QVector<TableDef>& tabeller);
+
 // Creates every catalogue table the database lacks, except the work tables (which the program
 // makes when it needs them). Returns the names of the tables it created.
 QStringList OpprettManglende(Database& db);

@@ -275,19 +275,45 @@ public:
 
     TableDef describeTable(Database& db, const QString& table) const override {
         TableDef t;
-        QSqlQuery cols =
-            db.exec(QStringLiteral("SELECT column_name, data_type, domain_name, is_identity, "
-                                   "character_maximum_length FROM information_schema.columns WHERE "
-                                   "table_schema = current_schema() AND table_name = ? ORDER BY "
-                                   "ordinal_position"),
-                    {folded(table)});
+        QSqlQuery cols = db.exec(QStringLiteral("%1 AND table_name = ? ORDER BY ordinal_position")
+                                     .arg(QString::fromUtf8(kColumnsSql)),
+                                 {folded(table)});
         while (cols.next())
             t.fields << fieldFrom(cols);
         if (t.fields.isEmpty())
             return t;
         t.name = folded(table);
-        readIndexes(db, t);
+        QSqlQuery q = db.exec(QStringLiteral("%1 AND c.relname = ? ORDER BY i.relname, k.ord")
+                                  .arg(QString::fromUtf8(kIndexesSql)),
+                              {t.name});
+        while (q.next())
+            addIndexKey(t, q);
         return t;
+    }
+
+    // describeTable of every table asked for, from one read of the schema's columns and one of
+    // its indexes.
+    static QVector<TableDef> describeAll(Database& db, const QStringList& tables) {
+        QHash<QString, TableDef> schema;
+        QSqlQuery cols = db.exec(QStringLiteral("%1 ORDER BY table_name, ordinal_position")
+                                     .arg(QString::fromUtf8(kColumnsSql)));
+        while (cols.next()) {
+            TableDef& t = schema[cols.value(5).toString()];
+            t.name = cols.value(5).toString();
+            t.fields << fieldFrom(cols);
+        }
+        QSqlQuery q = db.exec(QStringLiteral("%1 ORDER BY c.relname, i.relname, k.ord")
+                                  .arg(QString::fromUtf8(kIndexesSql)));
+        while (q.next()) {
+            const auto t = schema.find(q.value(3).toString());
+            if (t != schema.end())
+                addIndexKey(*t, q);
+        }
+        QVector<TableDef> out;
+        out.reserve(tables.size());
+        for (const QString& table : tables)
+            out << schema.value(folded(table));
+        return out;
     }
 
     void alterColumn(Database& db, const QString& table, const FieldDef& column) const override {
@@ -366,27 +392,29 @@ private:
         return f;
     }
 
-    static void readIndexes(Database& db, TableDef& t) {
-        QSqlQuery q = db.exec(
-            QStringLiteral(
-                "SELECT i.relname, ix.indisunique, a.attname FROM pg_index ix "
-                "JOIN pg_class c ON c.oid = ix.indrelid "
-                "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                "JOIN pg_class i ON i.oid = ix.indexrelid "
-                "CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
-                "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = k.attnum "
-                "WHERE c.relname = ? AND n.nspname = current_schema() AND NOT ix.indisprimary "
-                "ORDER BY i.relname, k.ord"),
-            {t.name});
+    // A table's columns (the table's name last); the caller adds the condition on the name.
+    static constexpr auto kColumnsSql =
+        "SELECT column_name, data_type, domain_name, is_identity, character_maximum_length, "
+        "table_name FROM information_schema.columns WHERE table_schema = current_schema()";
+    // The keys of a table's indexes but its primary key, one row a key: index, unique, column,
+    // table; the caller adds the condition on the table and orders by index and key position.
+    static constexpr auto kIndexesSql =
+        "SELECT i.relname, ix.indisunique, a.attname, c.relname FROM pg_index ix "
+        "JOIN pg_class c ON c.oid = ix.indrelid "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "JOIN pg_class i ON i.oid = ix.indexrelid "
+        "CROSS JOIN LATERAL unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
+        "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = k.attnum "
+        "WHERE n.nspname = current_schema() AND NOT ix.indisprimary";
+
+    static void addIndexKey(TableDef& t, const QSqlQuery& q) {
         const QString prefix = t.name + u'_';
-        while (q.next()) {
-            const QString name = q.value(0).toString();
-            const QString tag =
-                name.startsWith(prefix, Qt::CaseInsensitive) ? name.mid(prefix.size()) : name;
-            if (t.indexes.isEmpty() || t.indexes.back().tag != tag)
-                t.indexes << IndexDef{tag, {}, q.value(1).toBool(), {}};
-            t.indexes.back().keys << q.value(2).toString();
-        }
+        const QString name = q.value(0).toString();
+        const QString tag =
+            name.startsWith(prefix, Qt::CaseInsensitive) ? name.mid(prefix.size()) : name;
+        if (t.indexes.isEmpty() || t.indexes.back().tag != tag)
+            t.indexes << IndexDef{tag, {}, q.value(1).toBool(), {}};
+        t.indexes.back().keys << q.value(2).toString();
     }
 };
 
@@ -394,4 +422,8 @@ private:
 
 std::unique_ptr<SqlDialect> createPostgresDialect() {
     return std::make_unique<PostgresDialect>();
+}
+
+QVector<TableDef> describePostgresTables(Database& db, const QStringList& tables) {
+    return PostgresDialect::describeAll(db, tables);
 }

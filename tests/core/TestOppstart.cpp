@@ -194,3 +194,49 @@ void TestOppstart::skoleMedKlasserBeholderAret() {
     QCOMPARE(db.db().scalar("SELECT SkoleAr FROM Skole WHERE Id = 1").toString(), "2010-2011");
     QCOMPARE(db.db().scalar("SELECT MAX(SkoleAr) FROM SkoleAr").toString(), "2027-2028");
 }
+
+void TestOppstart::statistikkEtterKontroll_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("tilfelle");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        for (const char* tilfelle :
+             {"ingenting skrevet", "mange elever uten skole", "kolonne mangler"})
+            row(tilfelle) << QString::fromUtf8(tilfelle);
+    });
+}
+
+// The planner's statistics after a check: of every table when the check changed the schema, of
+// the tables it wrote enough rows to change a plan when it only completed rows, and of none
+// when it found everything done (on PostgreSQL; SQLite's bounded analysis of its file runs
+// after every check).
+void TestOppstart::statistikkEtterKontroll() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, tilfelle);
+    TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
+    Program program(db);
+    idag(QDate(2026, 12, 14));
+    QCOMPARE(side(*program.start()), "tabsBruker");
+    if (tilfelle == u"mange elever uten skole") {
+        QVector<QVariantList> elever;
+        for (int i = 0; i < 200; ++i)
+            elever << QVariantList{QStringLiteral("Elev %1").arg(i)};
+        db.db().execMany("INSERT INTO Elev (Etternavn) VALUES (?)", elever);
+    } else if (tilfelle == u"kolonne mangler") {
+        db.db().exec("ALTER TABLE Rom DROP COLUMN Merknad");
+    }
+    db.db().exec("UPDATE System SET Kontrollstempel = NULL");
+
+    const QStringList kjort = setninger([&] { QCOMPARE(side(*program.start()), "tabsBruker"); });
+    const QStringList analyse = kjort.filter(QRegularExpression(QStringLiteral("^ANALYZE")));
+    QCOMPARE(db.db().scalar("SELECT COUNT(*) FROM Elev WHERE SkoleId IS NULL").toInt(), 0);
+    QVERIFY(db.db().hasColumn("Rom", "Merknad"));
+    if (engine == ServerKind::Local) {
+        QCOMPARE(analyse, QStringList{"ANALYZE"});
+        return;
+    }
+    const QStringList forventet =
+        tilfelle == u"kolonne mangler" ? db.db().dialect().statisticsStatements(db.db().tables())
+        : tilfelle == u"mange elever uten skole" ? QStringList{"ANALYZE elev"}
+                                                 : QStringList{};
+    QCOMPARE(analyse, forventet);
+}

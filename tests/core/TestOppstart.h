@@ -12,4 +12,6 @@ private slots:
     void databaseUtenStempel_data();
     void databaseUtenStempel();
     void skoleMedKlasserBeholderAret();
+    void statistikkEtterKontroll_data();
+    void statistikkEtterKontroll();
 };

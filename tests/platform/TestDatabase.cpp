@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "platform/db/BulkUpdate.h"
 #include "platform/db/ColumnTools.h"
+#include "platform/db/DescribeTables.h"
 #include "platform/db/WrittenRows.h"
 
 #include <QSqlQuery>
@@ -553,6 +554,58 @@ void TestDatabase::missingTableAndBadNames() {
     QVERIFY(!ColumnTools::runUpdate(db, QStringLiteral("UPDATE Person SET Ukjent = 1")));
     QVERIFY(db.hasTable(QStringLiteral("PERSON")));
     QCOMPARE(db.describeTable(QStringLiteral("Person")).fields.size(), 4);
+}
+
+void TestDatabase::describingManyTablesAtOnce_data() {
+    TestDb::addEngineRows();
+}
+
+// All at once, each table reads as it does alone: its name, fields, widths and indexes with
+// their keys in order; a view as a view does, a table the database lacks as missing, and a
+// name in other letters finds its table.
+void TestDatabase::describingManyTablesAtOnce() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    TableDef gruppe{
+        QStringLiteral("Gruppe"),
+        TableKind::User,
+        {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+         {QStringLiteral("SkoleAr"), FieldType::Character, 9, {}},
+         {QStringLiteral("Navn"), FieldType::Character, 30, {}},
+         {QStringLiteral("SkoleId"), FieldType::Double, 0, {}},
+         {QStringLiteral("Aktiv"), FieldType::Logical, 0, {}},
+         {QStringLiteral("Fra"), FieldType::Date, 0, {}}},
+        {{QStringLiteral("ARNAVN"),
+          {QStringLiteral("SkoleId"), QStringLiteral("SkoleAr"), QStringLiteral("Navn")},
+          true,
+          {}},
+         {QStringLiteral("SKOLEID"), {QStringLiteral("SkoleId")}, false, {}}}};
+    db.createTable(gruppe);
+    db.exec(QStringLiteral("CREATE VIEW Personvisning AS SELECT Id, Navn FROM Person"));
+
+    const auto tekst = [](const TableDef& t) {
+        QStringList ut{t.name};
+        for (const FieldDef& f : t.fields)
+            ut << QStringLiteral("%1 %2 %3").arg(f.name).arg(int(f.type)).arg(f.width);
+        for (const IndexDef& i : t.indexes)
+            ut << QStringLiteral("index %1 %2 %3")
+                      .arg(i.tag, i.unique ? QStringLiteral("unik") : QString(), i.keys.join(u','));
+        return ut.join(u'\n');
+    };
+    const QStringList navn{QStringLiteral("Gruppe"), QStringLiteral("Finnesikke"),
+                           QStringLiteral("PERSON"), QStringLiteral("Personvisning"),
+                           QStringLiteral("Gruppe")};
+    const QVector<TableDef> alle = describeTables(db, navn);
+    QCOMPARE(alle.size(), navn.size());
+    for (qsizetype i = 0; i < navn.size(); ++i)
+        QCOMPARE(tekst(alle[i]), tekst(db.describeTable(navn[i])));
+    QVERIFY(alle[1].fields.isEmpty());
+    QCOMPARE(alle[0].indexes.size(), 2);
+    QCOMPARE(alle[0].index(QStringLiteral("ARNAVN"))->keys.size(), 3);
+    QCOMPARE(alle[2].fields.size(), 4);
+    QVERIFY_THROWS_EXCEPTION(DbError, describeTables(db, {QStringLiteral("Person x")}));
 }
 
 void TestDatabase::missingDataFolder() {

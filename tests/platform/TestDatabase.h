@@ -32,6 +32,8 @@ private slots:
     void statisticsOfOwnTablesOnly();
     void statisticsOfWrittenTables_data();
     void statisticsOfWrittenTables();
+    void describingManyTablesAtOnce_data();
+    void describingManyTablesAtOnce();
     void missingTableAndBadNames_data();
     void missingTableAndBadNames();
     void missingDataFolder();

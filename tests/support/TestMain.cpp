@@ -59,7 +59,7 @@ static QStringList testFunctions(const QMetaObject& meta) {
     QStringList functions;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         const QMetaMethod m = meta.method(i);
-        const QString name = QString::fromLatin1(m.name());
+        const QString name = QString::fromUtf8(m.name());
         if (m.methodType() == QMetaMethod::Slot && m.access() == QMetaMethod::Private &&
             m.parameterCount() == 0 && !name.endsWith(QStringLiteral("_data")) &&
             !setUp.contains(name))

@@ -18,6 +18,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class GridView;
 class Database;
 class DbError;
@@ -213,6 +215,10 @@ private:
     void LagProsjektKolonner();
     void LagMerknadKolonner();
     void LagEleverPrKarakterKolonner();
+    // Reads the chosen class into the memory table, the page "Merknad på karakter" left unfilled.
+    void lesKlassen();
+    // SettKolonneSynlighet, giving the rights it applied (none before the grids are drawn up).
+    std::optional<Rettighetsgrunnlag> brukKolonneSynlighet();
     void fyllMinnetabell(const KlasseSnapshot& snapshot);
     void brukSynlighet();
     void malCeller();

@@ -444,9 +444,14 @@ void TFRM_Karakter::TegnOppProtokoll() {
     framdrift.repaint();
     m_layout = std::move(ny);
     m_karakterfelt.clear();
-    for (const KarakterKolonne& k : m_layout.kolonner)
-        if (k.type == KolonneType::Karakter)
-            m_karakterfelt.insert(k.felt, k.feltId);
+    m_karakterkolonne.clear();
+    for (int i = 0; i < m_layout.kolonner.size(); ++i) {
+        const KarakterKolonne& k = m_layout.kolonner[i];
+        if (k.type != KolonneType::Karakter)
+            continue;
+        m_karakterfelt.insert(k.felt, k.feltId);
+        m_karakterkolonne.insert(k.felt, i);
+    }
     dxMemGrid.disableControls();
     dxMemGrid.close();
     dxMemGrid.defineFields(m_layout.minnefelter());
@@ -582,7 +587,7 @@ void TFRM_Karakter::malCeller() {
     KarakterGridView->addStyleRule(
         QString(),
         [this](const Dataset&, int, const QString& felt) {
-            const int i = m_layout.kolonneForFelt(m_karakterfelt.value(felt, 0));
+            const int i = m_karakterkolonne.value(felt, -1);
             return i >= 0 && i < m_synlighet.kolonner.size() && !m_synlighet.kolonner[i].redigerbar;
         },
         GridCellStyle{FargeSkrivebeskyttet, {}, false, false, {}});

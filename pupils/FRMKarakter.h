@@ -273,6 +273,8 @@ private:
     Kolonnesynlighet m_synlighet;
     QSet<int> m_visteFag;
     QHash<QString, int> m_karakterfelt; // "F22" -> 22
+    // "F22" -> the layout's column of field 22 (asked for every grade cell painted).
+    QHash<QString, int> m_karakterkolonne;
     // The absence and deduction cells as read ("<ElevArID>:<field>", fractions kept): what a
     // cell's save expects stored, where the cell shows only the whole number.
     QHash<QString, QVariant> m_lesteTall;

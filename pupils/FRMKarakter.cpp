@@ -424,7 +424,6 @@ void TFRM_Karakter::FormShow() {
             2, AktivTermin == u"H"
                    ? (nn ? QStringLiteral("Fråver, haust") : QStringLiteral("Fravær, høst"))
                    : (nn ? QStringLiteral("Fråver, vår") : QStringLiteral("Fravær, vår")));
-        HentTerminGodkjent();
     });
 }
 
@@ -445,9 +444,14 @@ void TFRM_Karakter::TegnOppProtokoll() {
     framdrift.repaint();
     m_layout = std::move(ny);
     m_karakterfelt.clear();
-    for (const KarakterKolonne& k : m_layout.kolonner)
-        if (k.type == KolonneType::Karakter)
-            m_karakterfelt.insert(k.felt, k.feltId);
+    m_karakterkolonne.clear();
+    for (int i = 0; i < m_layout.kolonner.size(); ++i) {
+        const KarakterKolonne& k = m_layout.kolonner[i];
+        if (k.type != KolonneType::Karakter)
+            continue;
+        m_karakterfelt.insert(k.felt, k.feltId);
+        m_karakterkolonne.insert(k.felt, i);
+    }
     dxMemGrid.disableControls();
     dxMemGrid.close();
     dxMemGrid.defineFields(m_layout.minnefelter());
@@ -583,7 +587,7 @@ void TFRM_Karakter::malCeller() {
     KarakterGridView->addStyleRule(
         QString(),
         [this](const Dataset&, int, const QString& felt) {
-            const int i = m_layout.kolonneForFelt(m_karakterfelt.value(felt, 0));
+            const int i = m_karakterkolonne.value(felt, -1);
             return i >= 0 && i < m_synlighet.kolonner.size() && !m_synlighet.kolonner[i].redigerbar;
         },
         GridCellStyle{FargeSkrivebeskyttet, {}, false, false, {}});
@@ -641,11 +645,13 @@ void TFRM_Karakter::CB_KlasseChange() {
     MerknadGridView->setBandVisible(4, trinn10);
     MerknadGridView->endLayoutChange();
     MerknadGridView->setPopupMenu(trinn10 ? popMerknad : nullptr);
-    LesKarakterer();
-    SettKolonneSynlighet();
+    // The page "Merknad på karakter" is filled once, for the field the picker keeps or gets, and
+    // the user's rights are read once for the columns and the pages.
+    lesKlassen();
+    const std::optional<Rettighetsgrunnlag> r = brukKolonneSynlighet();
     VisMerknadKolonner();
     FyllFagKarakterVelger();
-    SettTilgangSider();
+    brukSider(r ? *r : rettighetsgrunnlag());
     const QString hint = QStringLiteral("Skoleår: ") + AktivtSkoleAr +
                          QStringLiteral(", Klasse: ") + CB_Klasse->currentText();
     for (GridView* g : {KarakterGridView, ProsjektGridView, MerknadGridView})
@@ -674,15 +680,23 @@ void TFRM_Karakter::ByttFlipp(int tast) {
 void TFRM_Karakter::LesKarakterer() {
     if (!DM_Skjema || !ProtokollTegnet)
         return;
+    lesKlassen();
+    // The page's working fields went with the records.
+    FyllEleverPrKarakterGridMerknad();
+}
+
+void TFRM_Karakter::lesKlassen() {
+    if (!DM_Skjema || !ProtokollTegnet)
+        return;
     KlasseUtvalg u;
     u.klasseId = AktivKlasseId;
     u.skoleAr = AktivtSkoleAr;
     u.termin = AktivTermin;
     u.trinn10Var = ErTrinn10Var();
-    u.elevMerknader = [](int elevArId) { return HentElevMerknader(DM_Skjema->sqlRun, elevArId); };
+    u.elevMerknader = [klasse = u.klasseId, ar = u.skoleAr] {
+        return HentKlassensElevMerknader(DM_Skjema->dbData, klasse, ar);
+    };
     fyllMinnetabell(KlasseSnapshot::les(DM_Skjema->dbData, m_layout, u));
-    // The page's working fields went with the records.
-    FyllEleverPrKarakterGridMerknad();
 }
 
 void TFRM_Karakter::fyllMinnetabell(const KlasseSnapshot& snapshot) {
@@ -774,13 +788,19 @@ Rettighetsgrunnlag TFRM_Karakter::rettighetsgrunnlag() const {
 }
 
 void TFRM_Karakter::SettKolonneSynlighet() {
+    (void)brukKolonneSynlighet();
+}
+
+std::optional<Rettighetsgrunnlag> TFRM_Karakter::brukKolonneSynlighet() {
     if (!DM_Skjema || !ProtokollTegnet)
-        return;
+        return std::nullopt;
     PostFagVisForKarakter();
     m_visteFag = VisteFag(DM_Skjema->dbData, BrukerTilgang.SkoleId, AktivtSkoleAr, AktivLereplan,
                           AktivtTrinn, AktivSkoleType);
-    m_synlighet = BeregnKolonneSynlighet(m_layout, rettighetsgrunnlag());
+    const Rettighetsgrunnlag r = rettighetsgrunnlag();
+    m_synlighet = BeregnKolonneSynlighet(m_layout, r);
     brukSynlighet();
+    return r;
 }
 
 void TFRM_Karakter::brukSynlighet() {

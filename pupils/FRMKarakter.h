@@ -18,6 +18,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class GridView;
 class Database;
 class DbError;
@@ -213,6 +215,10 @@ private:
     void LagProsjektKolonner();
     void LagMerknadKolonner();
     void LagEleverPrKarakterKolonner();
+    // Reads the chosen class into the memory table, the page "Merknad på karakter" left unfilled.
+    void lesKlassen();
+    // SettKolonneSynlighet, giving the rights it applied (none before the grids are drawn up).
+    std::optional<Rettighetsgrunnlag> brukKolonneSynlighet();
     void fyllMinnetabell(const KlasseSnapshot& snapshot);
     void brukSynlighet();
     void malCeller();
@@ -267,6 +273,8 @@ private:
     Kolonnesynlighet m_synlighet;
     QSet<int> m_visteFag;
     QHash<QString, int> m_karakterfelt; // "F22" -> 22
+    // "F22" -> the layout's column of field 22 (asked for every grade cell painted).
+    QHash<QString, int> m_karakterkolonne;
     // The absence and deduction cells as read ("<ElevArID>:<field>", fractions kept): what a
     // cell's save expects stored, where the cell shows only the whole number.
     QHash<QString, QVariant> m_lesteTall;

@@ -1,5 +1,6 @@
 #include "pupils/Karakterprotokoll.h"
 
+#include "platform/db/ColumnReader.h"
 #include "platform/db/Database.h"
 #include "platform/text/LineBreaks.h"
 
@@ -15,28 +16,28 @@ QString gyldig(const char* fra, const char* til) {
     return kGyldigIAret.arg(QString::fromUtf8(fra), QString::fromUtf8(til));
 }
 
-QString tekst(const QSqlQuery& q, const char* felt) {
-    return q.value(QString::fromUtf8(felt)).toString().trimmed();
+QString tekst(const ColumnReader& q, const char* felt) {
+    return q.value(felt).toString().trimmed();
 }
 
-int heltall(const QSqlQuery& q, const char* felt) {
-    return int(q.value(QString::fromUtf8(felt)).toDouble());
+int heltall(const ColumnReader& q, const char* felt) {
+    return int(q.value(felt).toDouble());
 }
 
 // A number as stored (null when the field is).
-QVariant tallSomLagret(const QSqlQuery& q, const char* felt) {
-    const QVariant v = q.value(QString::fromUtf8(felt));
+QVariant tallSomLagret(const ColumnReader& q, const char* felt) {
+    const QVariant v = q.value(felt);
     return v.isNull() ? QVariant() : QVariant(v.toDouble());
 }
 
 // A text a cell shows and its save compares with what is stored: exactly as stored, blanks
 // included, with its line breaks as a memo gives them back.
-QString somLagret(const QSqlQuery& q, const char* felt) {
-    return LineBreaks::normalised(q.value(QString::fromUtf8(felt)).toString());
+QString somLagret(const ColumnReader& q, const char* felt) {
+    return LineBreaks::normalised(q.value(felt).toString());
 }
 
-bool logisk(const QSqlQuery& q, const char* felt) {
-    return q.value(QString::fromUtf8(felt)).toBool();
+bool logisk(const ColumnReader& q, const char* felt) {
+    return q.value(felt).toBool();
 }
 
 KarakterKolonne elevkolonne(const char* navn, const char* felt, KolonneType type,
@@ -95,9 +96,10 @@ QHash<int, QVector<QSqlRecord>> karakterfelter(Database& db, const QString& skol
                               gyldig("Skoleår", "TilSkoleår") +
                               QStringLiteral(" ORDER BY FagId, Sortering, Id"),
                           QVariantMap{{QStringLiteral(":ar"), skoleAr}});
+    const ColumnReader kolonner(q);
     QHash<int, QVector<QSqlRecord>> felt;
     while (q.next())
-        felt[heltall(q, "FagId")] << q.record();
+        felt[heltall(kolonner, "FagId")] << q.record();
     return felt;
 }
 
@@ -126,9 +128,10 @@ GradeLayout GradeLayout::les(Database& db, const ProtokollNokkel& nokkel,
         param.insert(QStringLiteral(":type"), nokkel.skoleType);
     }
     QSqlQuery fag = db.exec(sql + QStringLiteral(" ORDER BY Fag.Sortering, Fag.Id"), param);
+    const ColumnReader fagkolonner(fag);
     QVector<QSqlRecord> fagrader;
     while (fag.next())
-        if (felt.contains(heltall(fag, "Id")))
+        if (felt.contains(heltall(fagkolonner, "Id")))
             fagrader << fag.record();
 
     for (const QSqlRecord& f : fagrader) {
@@ -245,7 +248,8 @@ QString klassensRader(const char* tabell, const char* felt) {
         .arg(QString::fromUtf8(felt), QString::fromUtf8(tabell));
 }
 
-ElevRad elevrad(const QSqlQuery& q, const KlasseUtvalg& u) {
+ElevRad elevrad(const ColumnReader& q, const KlasseUtvalg& u,
+                const QHash<int, QString>& merknader) {
     ElevRad e;
     const bool host = u.termin == u"H";
     e.elevArId = heltall(q, "Id");
@@ -263,8 +267,8 @@ ElevRad elevrad(const QSqlQuery& q, const KlasseUtvalg& u) {
     e.permisjon = tallSomLagret(q, "Permisjon");
     e.permisjonTrinn8 = tallSomLagret(q, "PermisjonTrinn8");
     e.permisjonTrinn9 = tallSomLagret(q, "PermisjonTrinn9");
-    if (u.trinn10Var && u.elevMerknader)
-        e.merknad = u.elevMerknader(e.elevArId);
+    if (u.trinn10Var)
+        e.merknad = merknader.value(e.elevArId);
     e.harMerknad =
         !e.lererMerknad.trimmed().isEmpty() ||
         (u.trinn10Var && (!e.merknad.trimmed().isEmpty() || !e.merknadVedlegg.trimmed().isEmpty()));
@@ -279,9 +283,12 @@ KlasseSnapshot KlasseSnapshot::les(Database& db, const GradeLayout& layout,
                             {QStringLiteral(":klasse"), utvalg.klasseId}};
     KlasseSnapshot s;
     QHash<int, int> indeks; // ElevAr.Id -> row
+    const QHash<int, QString> merknader =
+        utvalg.trinn10Var && utvalg.elevMerknader ? utvalg.elevMerknader() : QHash<int, QString>();
     QSqlQuery elever = db.exec(kElever, param);
+    const ColumnReader elevkolonner(elever);
     while (elever.next()) {
-        s.elever << elevrad(elever, utvalg);
+        s.elever << elevrad(elevkolonner, utvalg, merknader);
         indeks.insert(s.elever.last().elevArId, int(s.elever.size()) - 1);
     }
     if (s.elever.isEmpty())
@@ -291,27 +298,33 @@ KlasseSnapshot KlasseSnapshot::les(Database& db, const GradeLayout& layout,
     iTerm.insert(QStringLiteral(":termin"), utvalg.termin);
     QSqlQuery prosjekt =
         db.exec(klassensRader("ElevProsjekt", "t.ElevArId, t.OverordnetTema, t.DelTema"), iTerm);
+    const ColumnReader p(prosjekt);
     while (prosjekt.next()) {
-        const int rad = indeks.value(heltall(prosjekt, "ElevArId"), -1);
+        const int rad = indeks.value(heltall(p, "ElevArId"), -1);
         if (rad < 0 || !s.elever[rad].prosjektOverordnet.isNull())
             continue; // the first row of the term counts
-        s.elever[rad].prosjektOverordnet = somLagret(prosjekt, "OverordnetTema");
-        s.elever[rad].prosjektDeltema = somLagret(prosjekt, "DelTema");
+        s.elever[rad].prosjektOverordnet = somLagret(p, "OverordnetTema");
+        s.elever[rad].prosjektDeltema = somLagret(p, "DelTema");
     }
 
+    QSet<int> vist; // the grade fields the grid has
+    for (const KarakterKolonne& k : layout.kolonner)
+        if (k.type == KolonneType::Karakter)
+            vist.insert(k.feltId);
     QSqlQuery karakter =
         db.exec(klassensRader("ElevKarakter", "t.ElevArId, t.KarakterId, t.Karakter, t.Merknad, "
                                               "t.LererMerknad, t.StpTermin"),
                 iTerm);
+    const ColumnReader k(karakter);
     while (karakter.next()) {
-        const int rad = indeks.value(heltall(karakter, "ElevArId"), -1);
-        const int feltId = heltall(karakter, "KarakterId");
-        if (rad < 0 || layout.kolonneForFelt(feltId) < 0)
+        const int rad = indeks.value(heltall(k, "ElevArId"), -1);
+        const int feltId = heltall(k, "KarakterId");
+        if (rad < 0 || !vist.contains(feltId))
             continue; // a field the grid lacks is not shown
         ElevRad& e = s.elever[rad];
-        e.karakterer.insert(feltId, tekst(karakter, "Karakter"));
-        if (!tekst(karakter, "Merknad").isEmpty() || !tekst(karakter, "LererMerknad").isEmpty() ||
-            !tekst(karakter, "StpTermin").isEmpty())
+        e.karakterer.insert(feltId, tekst(k, "Karakter"));
+        if (!tekst(k, "Merknad").isEmpty() || !tekst(k, "LererMerknad").isEmpty() ||
+            !tekst(k, "StpTermin").isEmpty())
             e.karakterIdMerknad += QString::number(feltId) + QLatin1Char(';');
     }
     return s;

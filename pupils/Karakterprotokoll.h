@@ -128,9 +128,9 @@ struct KlasseUtvalg {
     QString skoleAr;
     QString termin; // "H" or "V"
     bool trinn10Var = false;
-    // The diploma remarks of a pupil year (HentElevMerknader); asked only in the spring of
-    // grade 10. Unset: none.
-    std::function<QString(int elevArId)> elevMerknader;
+    // The diploma remarks of the class's pupil years, by pupil year (HentKlassensElevMerknader);
+    // asked once, only in the spring of grade 10. Unset: none.
+    std::function<QHash<int, QString>()> elevMerknader;
 };
 
 struct KlasseSnapshot {
@@ -138,7 +138,7 @@ struct KlasseSnapshot {
 
     // The pupils of the class who have not left, by number and name, with the term's grades
     // of the fields `layout` has (others are not shown), remarks, projects and absence.
-    // Three reads for the class, whatever its size.
+    // Three reads for the class, whatever its size (four in the spring of grade 10).
     static KlasseSnapshot les(Database& db, const GradeLayout& layout, const KlasseUtvalg& utvalg);
 };
 

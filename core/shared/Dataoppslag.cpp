@@ -212,14 +212,37 @@ QString ForesattEposter(const QString& elevIder, int hvilke, bool tilUtklippstav
     return tekst;
 }
 
+namespace {
+
+// One diploma remark as the grade book and the diploma list show it.
+QString merknadLinje(const QVariant& kode, const QVariant& merknad) {
+    return kode.toString() + QStringLiteral(": ") + merknad.toString() + u'.';
+}
+
+} // namespace
+
 QString HentElevMerknader(Dataset& sporring, int elevArId) {
     nyttUtsagn(sporring, QStringLiteral("SELECT * FROM ElevMerknad WHERE ElevArId = ? ORDER BY Id"),
                {elevArId});
     sporring.open();
     QStringList merknader;
     for (int rad = 0; rad < sporring.rowCount(); ++rad)
-        merknader << sporring.valueAt(rad, QStringLiteral("Kode")).toString() +
-                         QStringLiteral(": ") +
-                         sporring.valueAt(rad, QStringLiteral("Merknad")).toString() + u'.';
+        merknader << merknadLinje(sporring.valueAt(rad, QStringLiteral("Kode")),
+                                  sporring.valueAt(rad, QStringLiteral("Merknad")));
     return merknader.join(u'\n');
+}
+
+QHash<int, QString> HentKlassensElevMerknader(Database& db, int klasseId, const QString& skoleAr) {
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT ElevMerknad.ElevArId, ElevMerknad.Kode, ElevMerknad.Merknad FROM "
+                       "ElevMerknad JOIN ElevAr ON ElevAr.Id = ElevMerknad.ElevArId WHERE "
+                       "ElevAr.SkoleAr = ? AND ElevAr.KlasseId = ? ORDER BY ElevMerknad.Id"),
+        {skoleAr, klasseId});
+    QHash<int, QStringList> linjer;
+    while (q.next())
+        linjer[int(q.value(0).toDouble())] << merknadLinje(q.value(1), q.value(2));
+    QHash<int, QString> merknader;
+    for (auto it = linjer.cbegin(); it != linjer.cend(); ++it)
+        merknader.insert(it.key(), it.value().join(u'\n'));
+    return merknader;
 }

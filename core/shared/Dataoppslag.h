@@ -2,9 +2,11 @@
 
 // Data access and single values on the data module's connection.
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
+class Database;
 class Dataset;
 class DbError;
 
@@ -38,3 +40,6 @@ QString HentKontaktlerere(int elevArId, int klasseId, bool initialer, bool medSl
 QString ForesattEposter(const QString& elevIder, int hvilke, bool tilUtklippstavle);
 // The diploma remarks of a pupil year, read through `sporring`, one "Kode: Merknad." per line.
 QString HentElevMerknader(Dataset& sporring, int elevArId);
+// The same for every pupil year of a class in a school year, by pupil year, in one read (a
+// pupil year without remarks is left out).
+QHash<int, QString> HentKlassensElevMerknader(Database& db, int klasseId, const QString& skoleAr);

@@ -6,6 +6,7 @@
 #include "TestSvar.h"
 #include "TestTaster.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Dataoppslag.h"
 #include "core/shared/FRMMelding.h"
 #include "pupils/Elevmerknader.h"
 #include "pupils/FRMElevMerknad.h"
@@ -523,6 +524,55 @@ void TestElevMerknad::eksamenAvlyst() {
              QStringList({QStringLiteral("VMM02: Annen"), QStringLiteral("VMM41: ") + tekst}));
     QCOMPARE(vitnemal(p.db(), b), QStringList{QStringLiteral("VMM41: Fra før")});
     QCOMPARE(vitnemal(p.db(), annen), QStringList());
+}
+
+// The diploma remarks of a grade-10 class in the spring, read for the whole class: each pupil's
+// own in order, none of another class's, and the class read by as many statements whatever its
+// size.
+void TestElevMerknad::vitnemalForKlassen_data() {
+    TestDb::addEngineRows();
+}
+
+void TestElevMerknad::vitnemalForKlassen() {
+    QFETCH(ServerKind, engine);
+    QVector<int> e;
+    Protokoll p(engine, [&](Database& db) {
+        const int k = klasse(db, "10A", 10);
+        for (const char* navn : {"Aas", "Berg", "Dahl"})
+            e << elev(db, k, int(e.size()) + 1, navn);
+        const int annen = elev(db, klasse(db, "10B", 10), 1, "Eide");
+        // Interleaved, so that the order within a pupil is the rows' and not the statement's.
+        db.exec(QStringLiteral("INSERT INTO ElevMerknad (ElevArId, SkoleId, Kode, Merknad) "
+                               "VALUES (?, 1, 'VMM05', 'Andre'), (?, 1, 'VMM02', 'Berg sin'), "
+                               "(?, 1, 'VMM41', 'Eide sin'), (?, 1, 'VMM01', NULL)"),
+                {e[0], e[1], annen, e[0]});
+    });
+    AktivTermin = QStringLiteral("V");
+    p.f().FormShow();
+    p.velg("10A");
+    QCOMPARE(p.f().dxMemGrid.rowCount(), 3);
+    const QStringList vist{p.minne(0, "Merknad"), p.minne(1, "Merknad"), p.minne(2, "Merknad")};
+    QCOMPARE(vist, QStringList({QStringLiteral("VMM05: Andre.\nVMM01: ."),
+                                QStringLiteral("VMM02: Berg sin."), QString()}));
+    // As the pupil's own read gives them.
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(vist[r], HentElevMerknader(DM_Skjema->sqlRun2, e[r]));
+    QVERIFY(p.f().dxMemGrid.valueAt(1, QStringLiteral("ElevMerknad")).toBool());
+    QVERIFY(!p.f().dxMemGrid.valueAt(2, QStringLiteral("ElevMerknad")).toBool());
+
+    // Choosing the class of one pupil and then the class of three: as many statements each.
+    int utsagn = 0;
+    Database::setTraceHook([&](const QString&, qint64) { ++utsagn; });
+    const auto utsagnFor = [&](const char* klasse) {
+        utsagn = 0;
+        p.velg(klasse);
+        return utsagn;
+    };
+    const int en = utsagnFor("10B");
+    const int tre = utsagnFor("10A");
+    Database::setTraceHook({});
+    QVERIFY(en > 0);
+    QCOMPARE(tre, en);
 }
 
 // ---- Project themes -----------------------------------------------------------------------------

@@ -15,6 +15,8 @@ private slots:
     void fravar();
     void eksamenAvlyst_data();
     void eksamenAvlyst();
+    void vitnemalForKlassen_data();
+    void vitnemalForKlassen();
     void prosjekt_data();
     void prosjekt();
     void dialog_data();

@@ -36,7 +36,9 @@ GridTable::GridTable(GridView* grid, GridModel* model, GridDelegate* delegate, b
 // ---- Editing ------------------------------------------------------------------------------
 
 void GridTable::commitData(QWidget* editor) {
-    if (!m_reporting)
+    // Both parts hear the shared delegate; only the one whose cell the editor sits in takes
+    // its value (the other would only warn that the editor is not its own).
+    if (!m_reporting && editor && viewport()->isAncestorOf(editor))
         QTableView::commitData(editor);
 }
 

@@ -37,8 +37,10 @@ GridTable::GridTable(GridView* grid, GridModel* model, GridDelegate* delegate, b
 
 void GridTable::commitData(QWidget* editor) {
     // Both parts hear the shared delegate; only the one whose cell the editor sits in takes
-    // its value (the other would only warn that the editor is not its own).
-    if (!m_reporting && editor && viewport()->isAncestorOf(editor))
+    // its value, and only while the editor is open there: an editor this part has closed
+    // (its value taken) may still report losing the focus. The view would only warn that the
+    // editor is not its own.
+    if (!m_reporting && editor && editor != m_closed && viewport()->isAncestorOf(editor))
         QTableView::commitData(editor);
 }
 

@@ -1,6 +1,7 @@
 // How long the export dialog's exchange files take: for every school, the pupil rows of its
 // current year read into the pupil grid, the file's lines built from the grid and the file
-// written, beside the plain SELECT of the same rows (every column of every row read). On a copy
+// written, beside the plain SELECT of the same rows with every column of every row read and
+// written as a file of the same kind (lines in the Windows code page, replaced whole). On a copy
 // of a large generated database (SQLite, --stor <Skole.db>, never written; its first four
 // schools with --quick) and on a template database with 1,000 pupils in 40 classes (SQLite, and
 // PostgreSQL when SKOLE_TEST_PG names a server). And the export dialog as the user meets it
@@ -19,6 +20,8 @@
 #include "platform/data/Dataset.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
+#include "platform/sys/WholeFile.h"
+#include "platform/text/Encoding.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,22 +114,30 @@ qint64 eksportfiler(Database& db, const QVector<Skole>& liste, const QString& ma
     return rader;
 }
 
-// The baseline: the same SELECT of every school, every column of every row read.
-qint64 sporringer(Database& db, const QVector<Skole>& liste) {
+// The baseline: the same SELECT of every school, every column of every row read as text and
+// written as the program writes its file: a line of the values joined by ";" for each row,
+// ended by CR LF, in the Windows code page, the file replaced whole.
+qint64 sporringer(Database& db, const QVector<Skole>& liste, const QString& mappe) {
     qint64 rader = 0;
     for (const Skole& s : liste) {
         QVariantList verdier;
         const QString sql = ElevdataSql(utvalg(s), verdier);
         QSqlQuery q = db.exec(sql, verdier);
         const int kolonner = q.record().count();
-        qint64 lengde = 0;
+        QByteArray fil;
+        QString linje;
         while (q.next()) {
+            linje = s.ar;
             for (int c = 0; c < kolonner; ++c)
-                lengde += q.value(c).toString().size();
+                linje.append(u';').append(q.value(c).toString());
+            fil += encodeWindows1252(linje);
+            fil += "\r\n";
             ++rader;
         }
-        if (lengde < 0)
-            qFatal("unreachable");
+        QString feil;
+        if (!writeWholeFile(QDir(mappe).filePath(QStringLiteral("Grunnlinje%1.orv").arg(s.id)), fil,
+                            &feil))
+            qFatal("%s", qPrintable(feil));
     }
     return rader;
 }
@@ -137,7 +148,7 @@ void mal(Database& db, const QString& motor, const QString& database, int hoyst,
     qint64 program = -1, grunnlinje = -2;
     const Benchtall::Par p = Benchtall::alternerende(
         runder, [&] { program = eksportfiler(db, liste, mappe.path()); },
-        [&] { grunnlinje = sporringer(db, liste); });
+        [&] { grunnlinje = sporringer(db, liste, mappe.path()); });
     if (program != grunnlinje) {
         std::fprintf(stderr, "eksport_bench: %lld rows, the SELECTs %lld\n",
                      static_cast<long long>(program), static_cast<long long>(grunnlinje));
@@ -170,7 +181,7 @@ void dialog(Database& db, const QString& motor, int runder) {
                 qFatal("eksport_bench: %s", qPrintable(feil));
             program = f.sqlEksportElevData.rowCount();
         },
-        [&] { grunnlinje = sporringer(db, liste); });
+        [&] { grunnlinje = sporringer(db, liste, mappe.path()); });
     if (program != grunnlinje) {
         std::fprintf(stderr, "eksport_bench: the dialog shows %lld rows, the SELECT %lld\n",
                      static_cast<long long>(program), static_cast<long long>(grunnlinje));

@@ -557,11 +557,15 @@ QStringList LagOrvSkoleStreng(const GridView& grid, const QString& skoleAr) {
 
 bool LagOrvSkoleFil(const QString& fil, const QStringList& linjer, QString* feil,
                     QStringList* endret) {
-    // The lines encoded together: the code page is looked up once a file, not once a line.
-    QString tekst = linjer.join(QStringLiteral("\r\n"));
-    if (!linjer.isEmpty())
-        tekst += QStringLiteral("\r\n");
-    if (!writeWholeFile(fil, encodeWindows1252(tekst), feil))
+    // Each line encoded straight into the file's bytes: no copy of the whole file as text.
+    qsizetype lengde = 0;
+    for (const QString& linje : linjer)
+        lengde += linje.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(lengde);
+    for (const QString& linje : linjer)
+        bytes.append(encodeWindows1252(linje)).append("\r\n", 2);
+    if (!writeWholeFile(fil, bytes, feil))
         return false;
     if (endret)
         *endret = EndredeNavn(linjer);

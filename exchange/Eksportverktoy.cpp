@@ -60,12 +60,6 @@ Eksportverktoy::Eksportverktoy(QToolBar* bar, bool medOrvSkole,
     tbtnFiltrer->setCheckable(true);
     SettSprak(Malform::Bokmal);
 
-    dlgLagre = new QFileDialog(bar);
-    dlgLagre->setObjectName(QStringLiteral("dlgLagre"));
-    dlgLagre->setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting
-    dlgLagre->setFileMode(QFileDialog::AnyFile);
-    dlgLagre->setDirectory(Dokumentmappe());
-
     connect(tbtnKopiTilClipboard, &QToolButton::clicked, this, &Eksportverktoy::KopierTilClipboard);
     connect(tbtnKopiTilTekstfil, &QToolButton::clicked, this, &Eksportverktoy::KopierTilTekstfil);
     connect(tbtnKopiTilExcel, &QToolButton::clicked, this, &Eksportverktoy::KopierTilExcel);
@@ -108,6 +102,15 @@ QToolButton* Eksportverktoy::knapp(QToolBar* bar, const char* navn, const QStrin
 QString Eksportverktoy::VelgFil(const QString& filter, const QString& endelse) {
     if (!m_grid)
         return {};
+    // Made the first time a file is chosen: building a file dialog is a good part of opening
+    // the dialog that owns the bar. It keeps the folder the user went to until the bar goes.
+    if (!dlgLagre) {
+        dlgLagre = new QFileDialog(m_bar);
+        dlgLagre->setObjectName(QStringLiteral("dlgLagre"));
+        dlgLagre->setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting
+        dlgLagre->setFileMode(QFileDialog::AnyFile);
+        dlgLagre->setDirectory(Dokumentmappe());
+    }
     dlgLagre->setNameFilters({kFilter, filter});
     dlgLagre->selectNameFilter(filter);
     dlgLagre->setDefaultSuffix(endelse);

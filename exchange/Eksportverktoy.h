@@ -57,7 +57,7 @@ public:
     QToolButton* tbtnGruppering = nullptr;
     QToolButton* ToolButton1 = nullptr; // "Skriv ut": no action, as on the main window
     QToolButton* tbtnFiltrer = nullptr; // a check button
-    QFileDialog* dlgLagre = nullptr;
+    QFileDialog* dlgLagre = nullptr;    // made by the first VelgFil
 
 private:
     QToolButton* knapp(QToolBar* bar, const char* navn, const QString& hint);

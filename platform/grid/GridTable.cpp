@@ -36,7 +36,11 @@ GridTable::GridTable(GridView* grid, GridModel* model, GridDelegate* delegate, b
 // ---- Editing ------------------------------------------------------------------------------
 
 void GridTable::commitData(QWidget* editor) {
-    if (!m_reporting)
+    // Both parts hear the shared delegate; only the one whose cell the editor sits in takes
+    // its value, and only while the editor is open there: an editor this part has closed
+    // (its value taken) may still report losing the focus. The view would only warn that the
+    // editor is not its own.
+    if (!m_reporting && editor && editor != m_closed && viewport()->isAncestorOf(editor))
         QTableView::commitData(editor);
 }
 

@@ -434,7 +434,9 @@ void TestGridView::enterAndTabMoveToNextCell() {
 
 // A value and Enter, cell after cell along a row: each value lands in its own column and the
 // current cell moves exactly one further each time, in every kind of editor (line, date,
-// lookup, a typed list, a fixed list), over filled and empty cells; the cell is framed.
+// lookup, a typed list, a fixed list), over filled and empty cells; the cell is framed. With
+// fixed columns only the part that holds the editor takes its value: the other part is never
+// handed an editor that is not its own.
 void TestGridView::valueAndEnterMoveOneCell_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("fixed"); // the first columns fixed at the left: two table parts
@@ -447,6 +449,7 @@ void TestGridView::valueAndEnterMoveOneCell_data() {
 void TestGridView::valueAndEnterMoveOneCell() {
     QFETCH(int, row);
     QFETCH(bool, fixed);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
     Form f;
     QVector<GridColumn> columns = f.columnsWithChoices();
     for (int c = 0; c < columns.size(); ++c)

@@ -6,7 +6,10 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -70,32 +73,77 @@ QString newPgName() {
         .arg(counter.fetchAndAddRelaxed(1));
 }
 
-// The template is written once per test program into a database of its own, which then serves
-// as PostgreSQL's template for every scratch database that wants one.
+// Runs one statement on the maintenance database and reports whether it ran.
+bool adminTry(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("skole-test-admin")));
+    return q.exec(sql);
+}
+
+// The template is written once per build of a test program, into a database named after that
+// build, and serves as PostgreSQL's template for every scratch database that wants one. Every
+// test class of the program runs as a process of its own, so the first one writes it and the
+// others find it; templates of the program's earlier builds are dropped then.
 class PgTemplate {
 public:
     const QString& name() {
-        if (m_name.isEmpty()) {
-            const QString name = newPgName() + QStringLiteral("_mal");
-            adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
-                                     "LOCALE 'C.UTF-8'")
-                          .arg(name));
-            {
-                Database db;
-                db.open(pgParams(name));
-                Schema::writeTemplate(db, QStringLiteral(SKOLE_SOURCE_DIR "/schema/reference"),
-                                      QStringLiteral(SKOLE_REFERENCE_DIR));
-            }
-            m_name = name;
-        }
+        if (m_name.isEmpty())
+            m_name = findOrWrite();
         return m_name;
-    }
-    ~PgTemplate() {
-        if (!m_name.isEmpty())
-            adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
     }
 
 private:
+    static QString programKey() {
+        const QFileInfo program(QCoreApplication::applicationFilePath());
+        const auto hash = [](const QString& text) {
+            return QString::fromUtf8(
+                QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+        };
+        return QStringLiteral("skole_test_mal_%1_").arg(hash(program.canonicalFilePath())) +
+               hash(QStringLiteral("%1 %2 %3")
+                        .arg(program.size())
+                        .arg(program.lastModified().toMSecsSinceEpoch())
+                        .arg(QStringLiteral(SKOLE_REFERENCE_DIR)));
+    }
+
+    static QString findOrWrite() {
+        const QString name = programKey();
+        const QString program = name.left(name.lastIndexOf(u'_') + 1);
+        adminExec(QStringLiteral("SELECT pg_advisory_lock(hashtext('%1'))").arg(program));
+        if (!adminExec(
+                QStringLiteral("SELECT 1 FROM pg_database WHERE datname = '%1'").arg(name))) {
+            // Written under a name of its own and renamed when whole, so a run stopped halfway
+            // leaves nothing another run would take for a template.
+            const QString draft = newPgName() + QStringLiteral("_utkast");
+            adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                                     "LOCALE 'C.UTF-8'")
+                          .arg(draft));
+            {
+                Database db;
+                db.open(pgParams(draft));
+                Schema::writeTemplate(db, QStringLiteral(SKOLE_SOURCE_DIR "/schema/reference"),
+                                      QStringLiteral(SKOLE_REFERENCE_DIR));
+            }
+            adminExec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(draft, name));
+            dropEarlierBuilds(program, name);
+        }
+        adminExec(QStringLiteral("SELECT pg_advisory_unlock(hashtext('%1'))").arg(program));
+        return name;
+    }
+
+    // An earlier build's template may still be copied by a run of that build; such a drop
+    // fails and is left for the next build.
+    static void dropEarlierBuilds(const QString& program, const QString& current) {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("skole-test-admin")));
+        q.exec(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE '%1%%' "
+                              "AND datname <> '%2'")
+                   .arg(program, current));
+        QStringList earlier;
+        while (q.next())
+            earlier << q.value(0).toString();
+        for (const QString& old : std::as_const(earlier))
+            adminTry(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(old));
+    }
+
     QString m_name;
 };
 

@@ -19,8 +19,11 @@ start_test_postgres() {
     fi
     "${run[@]}" "$bindir/initdb" -D "$PG_TEST_DIR/data" -A trust -U postgres -E UTF8 \
         --locale=C.UTF-8 > "$PG_TEST_DIR/initdb.log" 2>&1
+    # The tests make and drop a database each; every create and drop walks the whole buffer
+    # pool, so a small pool serves them faster than the default.
     "${run[@]}" "$bindir/pg_ctl" -D "$PG_TEST_DIR/data" -l "$PG_TEST_DIR/server.log" -w \
-        -o "-k $PG_TEST_DIR -p $port -c listen_addresses='' -c fsync=off" start > /dev/null
+        -o "-k $PG_TEST_DIR -p $port -c listen_addresses='' -c fsync=off -c shared_buffers=16MB" \
+        start > /dev/null
     PG_TEST_RUN=("${run[@]}")
     PG_TEST_BIN="$bindir"
     trap stop_test_postgres EXIT

@@ -44,26 +44,31 @@ ConnectionParams pgParams(const QString& database) {
     return p;
 }
 
-// Runs one statement on the server's maintenance database; true when it gave a row.
-bool adminExec(const QString& sql) {
+// The connection to the server's maintenance database, opened on first use.
+QSqlDatabase adminDb() {
     const QString name = QStringLiteral("skole-test-admin");
-    {
-        QSqlDatabase admin = QSqlDatabase::contains(name)
-                                 ? QSqlDatabase::database(name)
-                                 : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    QSqlDatabase admin = QSqlDatabase::contains(name)
+                             ? QSqlDatabase::database(name)
+                             : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!admin.isOpen()) {
         const ConnectionParams p = pgParams(QStringLiteral("postgres"));
         admin.setHostName(p.host);
         admin.setPort(p.port);
         admin.setUserName(p.user);
         admin.setPassword(p.password);
         admin.setDatabaseName(p.database);
-        if (!admin.isOpen() && !admin.open())
+        if (!admin.open())
             qFatal("PostgreSQL: %s", qPrintable(admin.lastError().text()));
-        QSqlQuery q(admin);
-        if (!q.exec(sql))
-            qFatal("PostgreSQL: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return q.next();
     }
+    return admin;
+}
+
+// Runs one statement on the maintenance database; true when it gave a row.
+bool adminExec(const QString& sql) {
+    QSqlQuery q(adminDb());
+    if (!q.exec(sql))
+        qFatal("PostgreSQL: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q.next();
 }
 
 QString newPgName() {
@@ -75,7 +80,7 @@ QString newPgName() {
 
 // Runs one statement on the maintenance database and reports whether it ran.
 bool adminTry(const QString& sql) {
-    QSqlQuery q(QSqlDatabase::database(QStringLiteral("skole-test-admin")));
+    QSqlQuery q(adminDb());
     return q.exec(sql);
 }
 
@@ -133,7 +138,7 @@ private:
     // An earlier build's template may still be copied by a run of that build; such a drop
     // fails and is left for the next build.
     static void dropEarlierBuilds(const QString& program, const QString& current) {
-        QSqlQuery q(QSqlDatabase::database(QStringLiteral("skole-test-admin")));
+        QSqlQuery q(adminDb());
         q.exec(QStringLiteral("SELECT datname FROM pg_database WHERE datname LIKE '%1%%' "
                               "AND datname <> '%2'")
                    .arg(program, current));
@@ -146,6 +151,18 @@ private:
 
     QString m_name;
 };
+
+// A copy of the source's files (PostgreSQL 15 and later): far less work for the server than
+// writing every page of the copy to its log.
+QString copyStrategy() {
+    static const QString clause = [] {
+        QSqlQuery q(adminDb());
+        const bool fileCopy = q.exec(QStringLiteral("SHOW server_version_num")) && q.next() &&
+                              q.value(0).toInt() >= 150000;
+        return fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+    }();
+    return clause;
+}
 
 PgTemplate& pgTemplate() {
     static PgTemplate t;
@@ -195,8 +212,8 @@ Scratch::Scratch(ServerKind kind, Content content) : m_db(std::make_unique<Datab
         const QString source =
             content == Content::Template ? pgTemplate().name() : QStringLiteral("template0");
         adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 ENCODING 'UTF8' "
-                                 "LOCALE 'C.UTF-8'")
-                      .arg(m_pgName, source));
+                                 "LOCALE 'C.UTF-8'%3")
+                      .arg(m_pgName, source, copyStrategy()));
         m_params = pgParams(m_pgName);
     } else {
         m_params.kind = ServerKind::Local;
@@ -219,7 +236,8 @@ Scratch::Scratch(const QString& sqliteFile) : m_db(std::make_unique<Database>())
 
 Scratch::Scratch(const ServerCopy& source) : m_db(std::make_unique<Database>()) {
     m_pgName = newPgName();
-    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgName, source.database));
+    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3")
+                  .arg(m_pgName, source.database, copyStrategy()));
     m_params = pgParams(m_pgName);
     m_db->open(m_params);
 }

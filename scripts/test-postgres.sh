@@ -1,6 +1,7 @@
 # Starts a throwaway PostgreSQL cluster for the tests and exports SKOLE_TEST_PG; stops it when
 # the calling script exits. Sourced by scripts/test. Skipped when SKOLE_TEST_PG is already set
-# (a server of your own) or when SKOLE_NO_POSTGRES is set.
+# (a server of your own) or when SKOLE_NO_POSTGRES is set. Its arguments are further server
+# options ("-c name=value").
 
 start_test_postgres() {
     [[ -n "${SKOLE_TEST_PG:-}" || -n "${SKOLE_NO_POSTGRES:-}" ]] && return 0
@@ -19,11 +20,8 @@ start_test_postgres() {
     fi
     "${run[@]}" "$bindir/initdb" -D "$PG_TEST_DIR/data" -A trust -U postgres -E UTF8 \
         --locale=C.UTF-8 > "$PG_TEST_DIR/initdb.log" 2>&1
-    # The tests make and drop a database each; every create and drop walks the whole buffer
-    # pool, so a small pool serves them faster than the default.
     "${run[@]}" "$bindir/pg_ctl" -D "$PG_TEST_DIR/data" -l "$PG_TEST_DIR/server.log" -w \
-        -o "-k $PG_TEST_DIR -p $port -c listen_addresses='' -c fsync=off -c shared_buffers=16MB" \
-        start > /dev/null
+        -o "-k $PG_TEST_DIR -p $port -c listen_addresses='' -c fsync=off $*" start > /dev/null
     PG_TEST_RUN=("${run[@]}")
     PG_TEST_BIN="$bindir"
     trap stop_test_postgres EXIT

@@ -202,7 +202,9 @@ void sjekkBrukernavn(Dataset& ds, const Konto& konto) {
     const QVariant id = nyRad(ds) || ds.value(kId).isNull() ? QVariant(-1) : ds.value(kId);
     if (!brukernavnBrukt(*ds.database(), id, lagret, skole))
         return;
-    avvis(ds, {kBrukernavn, kSkoleId},
+    // A new row's school is the one the form gave it; put back to the empty row's, the user
+    // would be stored at no school at all once the name is put right.
+    avvis(ds, nyRad(ds) ? QStringList{kBrukernavn} : QStringList{kBrukernavn, kSkoleId},
           tekst("Brukernavnet \"%1\" er allerede i bruk. Velg et annet brukernavn.",
                 "Brukarnamnet \"%1\" er allereie i bruk. Vel eit anna brukarnamn.")
               .arg(navn));

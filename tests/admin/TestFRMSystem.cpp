@@ -449,7 +449,7 @@ void TestFRMSystem::avvistRadHolderSkjemaetApent() {
         return s.inn.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Lerer")).toInt();
     };
     const int for_ = lerere();
-    brukere.insert();
+    QTest::mouseClick(s.finn<QToolButton>("K_Ny_Bruker"), Qt::LeftButton);
     brukere.setValue(QStringLiteral("Etternavn"), QStringLiteral("Felles"));
     brukere.setValue(QStringLiteral("Brukernavn"), QStringLiteral("ADMIN"));
     const Meldingssvar svar;
@@ -468,11 +468,18 @@ void TestFRMSystem::avvistRadHolderSkjemaetApent() {
     QCOMPARE(svar.meldinger(), (QStringList{iBruk, iBruk}));
     QCOMPARE(lerere(), for_);
 
-    // Put right, the row is stored on the way out.
+    // Put right, the row is stored on the way out, still a user of all schools, and the list
+    // shows it when it is read again.
     brukere.setValue(QStringLiteral("Brukernavn"), QStringLiteral("Felles"));
     hoved.VisSkjema(&hoved);
     QCOMPARE(hoved.AktivtSkjema(), &hoved);
     QCOMPARE(lerere(), for_ + 1);
+    QCOMPARE(s.inn.db()
+                 .scalar(QStringLiteral("SELECT SkoleId FROM Lerer WHERE Brukernavn = 'Felles'"))
+                 .toString(),
+             QStringLiteral("0"));
+    s.skjema->InitSql();
+    QVERIFY(brukere.locate(QStringLiteral("Brukernavn"), QStringLiteral("Felles")));
 }
 
 void TestFRMSystem::omdoptSkoleVisesIHovedvinduet() {

@@ -624,6 +624,8 @@ void TSideKlasser::K_Ny_KlasseClick() {
         throw;
     }
     SettFilterKlasse(); // the new row stays current
+    // The page is shown without its change signal: its contact teachers are the new class's.
+    SettFilterKontaktLerer();
     if (SiderKlasser->isHidden())
         VisKlassesider(true);
     {

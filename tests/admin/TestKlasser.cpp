@@ -223,11 +223,19 @@ void TestKlasser::nyKlasse() {
     QTest::mouseClick(f.klasser->DBCheckBox2, Qt::LeftButton);
     QCOMPARE(klasseFelt(db, id, "fvo").toBool(), true);
 
-    // A second class: the new one is the chosen one.
+    // A second class, made while the first one's contact teacher is listed: the new one is the
+    // chosen one, and its contact-teacher list is its own (empty), so "Slett" there can't take
+    // the other class's teacher.
+    db.exec(QStringLiteral("INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) "
+                           "VALUES (?, ?, 1, 1)"),
+            {AktivtSkoleAr, id});
+    f.klasser->SettFilterKontaktLerer();
+    QCOMPARE(f.klasser->DBG_KontaktLererView->table()->model()->rowCount(), 1);
     f.klasser->K_Ny_Klasse->click();
     QCOMPARE(f.klasser->sqlKlasse.rowCount(), 2);
     QCOMPARE(AktivKlasseId, klasseId(db, "<Ny>").toInt());
     QCOMPARE(f.klasser->sqlKlasse.text(QStringLiteral("KlasseNavn")), QStringLiteral("<Ny>"));
+    QCOMPARE(f.klasser->DBG_KontaktLererView->table()->model()->rowCount(), 0);
 }
 
 // ---- Deleting a class ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "TestTaster.h"
 #include "admin/FRMGrunnlagsdata.h"
 #include "admin/FRMSystem.h"
 #include "admin/Registrering.h"
@@ -450,8 +451,14 @@ void TestFRMSystem::avvistRadHolderSkjemaetApent() {
     };
     const int for_ = lerere();
     QTest::mouseClick(s.finn<QToolButton>("K_Ny_Bruker"), Qt::LeftButton);
-    brukere.setValue(QStringLiteral("Etternavn"), QStringLiteral("Felles"));
-    brukere.setValue(QStringLiteral("Brukernavn"), QStringLiteral("ADMIN"));
+    GridView& grid = *s.finn<GridView>("DBG_Brukere");
+    QVERIFY(QTest::qWaitForWindowActive(grid.window()));
+    const auto skriv = [&](const char* felt, const char* tekst) {
+        TestTaster::skrivICelle(grid, brukere.currentRow(), QString::fromUtf8(felt),
+                                QString::fromUtf8(tekst), Qt::Key_Return);
+    };
+    skriv("Etternavn", "Felles");
+    skriv("Brukernavn", "ADMIN");
     const Meldingssvar svar;
     const QString iBruk =
         QStringLiteral("Brukernavnet \"ADMIN\" er allerede i bruk. Velg et annet brukernavn.");
@@ -470,7 +477,7 @@ void TestFRMSystem::avvistRadHolderSkjemaetApent() {
 
     // Put right, the row is stored on the way out, still a user of all schools, and the list
     // shows it when it is read again.
-    brukere.setValue(QStringLiteral("Brukernavn"), QStringLiteral("Felles"));
+    skriv("Brukernavn", "Felles");
     hoved.VisSkjema(&hoved);
     QCOMPARE(hoved.AktivtSkjema(), &hoved);
     QCOMPARE(lerere(), for_ + 1);

@@ -57,7 +57,6 @@ QList<QPixmap> SkjemaBilder;
 QWidget* AktivtGrid = nullptr;
 GridView* AktivtGridView = nullptr;
 bool ProtokollTegnet = false;
-bool UtskrifterKlar = false;
 
 namespace {
 
@@ -139,5 +138,4 @@ void NullstillGlobaleData() {
     AktivtGrid = nullptr;
     AktivtGridView = nullptr;
     ProtokollTegnet = false;
-    UtskrifterKlar = false;
 }

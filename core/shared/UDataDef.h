@@ -149,7 +149,6 @@ extern QList<QPixmap> SkjemaBilder;
 extern QWidget* AktivtGrid;
 extern GridView* AktivtGridView;
 extern bool ProtokollTegnet;
-extern bool UtskrifterKlar;
 
 // Fixed program values set by the main block.
 inline constexpr const char* kProgNavn = "Orv Skole";

@@ -76,7 +76,6 @@ public:
     bool isReadOnly() const;
     // An in-memory table with these fields (no SQL); opens empty.
     void defineFields(const QVector<FieldDef>& fields);
-    bool isMemoryTable() const { return m_memory; }
 
     // ---- Open and close -----------------------------------------------------------------
     void open();
@@ -95,7 +94,6 @@ public:
     bool first() { return setCurrentRow(0); }
     bool last() { return setCurrentRow(rowCount() - 1); }
     bool next() { return setCurrentRow(m_current + 1); }
-    bool prior() { return setCurrentRow(m_current - 1); }
     bool locate(const QString& field, const QVariant& value);
     bool locateId(qint64 id) { return locate(m_keyField, id); }
 
@@ -181,7 +179,6 @@ public:
     void setValidateHook(const QString& field, ValidateHook hook);
     // While loading, hooks are not run (a memory table being filled by code).
     void setLoading(bool loading) { m_loading = loading; }
-    bool isLoading() const { return m_loading; }
 
     // ---- Filter -------------------------------------------------------------------------
     void setFilter(RowPredicate predicate);

@@ -573,14 +573,6 @@ void Database::dropIndex(const QString& table, const QString& tag) {
     exec(QStringLiteral("DROP INDEX IF EXISTS %1_%2").arg(table, tag));
 }
 
-void Database::pack(const QString& table) {
-    SqlDialect::requireValidName(table);
-    if (m_depth > 0)
-        throw DbError(QStringLiteral("Tabeller kan ikke pakkes midt i en transaksjon."));
-    for (const QString& statement : dialect().packStatements(table))
-        exec(statement);
-}
-
 bool Database::updateStatistics() noexcept {
     try {
         for (const QString& statement : dialect().statisticsStatements(tables()))
@@ -710,18 +702,6 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     m_done = true;
     m_db.commit();
-}
-
-bool Transaction::letOthersIn(int maxHoldMs) {
-    if (m_done || m_db.transactionDepth() != 1 || m_held.elapsed() < maxHoldMs)
-        return false;
-    m_db.commit();
-    // A waiting SQLite client retries after sleeping up to 100 ms; PostgreSQL queues waiters.
-    if (m_db.kind() == ServerKind::Local)
-        QThread::msleep(120);
-    m_db.begin();
-    m_held.restart();
-    return true;
 }
 
 QStringList splitSqlScript(const QString& script) {

@@ -90,7 +90,6 @@ public:
     void createTable(const TableDef& table);
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& tag);
-    void pack(const QString& table);
     // Updates the planner's statistics of the database's own tables (see
     // SqlDialect::statisticsStatements).
     // Run after a long write has committed; a failure here is not the write's: false, and the
@@ -177,26 +176,15 @@ private:
 // Rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& db) : m_db(db) {
-        m_db.begin();
-        m_held.start();
-    }
+    explicit Transaction(Database& db) : m_db(db) { m_db.begin(); }
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
-    // For long maintenance work done in chunks: called between chunks of an outermost
-    // transaction, it commits what is done and begins again once the write lock has been held
-    // longer than `maxHoldMs`, pausing so that a client waiting to save gets its turn first.
-    // True when it committed. A failure after that rolls back only the chunks since.
-    static constexpr int kMaxHoldMs = 500;
-    bool letOthersIn(int maxHoldMs = kMaxHoldMs);
-
 private:
     Database& m_db;
     bool m_done = false;
-    QElapsedTimer m_held;
 };
 
 // Splits a script into statements at ';' outside quotes and comments; empty ones are dropped.

@@ -64,7 +64,6 @@ public:
     QStringList createTableStatements(const TableDef& table) const;
     QString createIndexStatement(const QString& table, const IndexDef& index) const;
 
-    virtual QStringList packStatements(const QString& table) const = 0;
     // Brings the planner's statistics up to date (after an import, a rollover, a merge, an
     // upgrade or packing), so a query does not walk a big index by luck. `tables`: the
     // database's own tables (`tables()`), for an engine that names them.
@@ -138,9 +137,7 @@ public:
     virtual void writeSnapshot(Database& db, const QString& file) const;
     // Packing: statements run once for the whole database, then per table.
     virtual QStringList databasePackStatements() const { return {}; }
-    virtual QStringList tablePackStatements(const QString& table) const {
-        return packStatements(table);
-    }
+    virtual QStringList tablePackStatements(const QString& table) const = 0;
     // The engine's own check of the stored data: empty when it finds nothing wrong.
     virtual QString integrityProblem(Database& db) const;
     // The names of the database's triggers and of its views.

@@ -216,7 +216,7 @@ public:
         stale.sort();
         return {QStringLiteral("ANALYZE ") + stale.join(QStringLiteral(", "))};
     }
-    QStringList packStatements(const QString& table) const override {
+    QStringList tablePackStatements(const QString& table) const override {
         return {QStringLiteral("VACUUM FULL %1").arg(table),
                 QStringLiteral("REINDEX TABLE %1").arg(table)};
     }

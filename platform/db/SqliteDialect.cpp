@@ -217,9 +217,6 @@ public:
     QStringList statisticsStatements(const QStringList&) const override {
         return {QStringLiteral("PRAGMA analysis_limit = 1000"), QStringLiteral("ANALYZE")};
     }
-    QStringList packStatements(const QString& table) const override {
-        return {QStringLiteral("VACUUM"), QStringLiteral("REINDEX %1").arg(table)};
-    }
 
     void setLockWait(Database& db, int milliseconds) const override {
         if (sqlite3* h = handleOf(db))

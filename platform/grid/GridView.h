@@ -90,7 +90,6 @@ public:
     // (or a band's last column) too narrow for its caption on that many lines, or for its
     // longest word, is widened. 0 (the default) keeps captions on one line, cut when too long.
     void setHeaderLines(int maxLines);
-    int headerLines() const { return m_headerLines; }
     void setEnterMovesToNextCell(bool on) { m_enterMoves = on; }
     bool enterMovesToNextCell() const { return m_enterMoves; }
     void setTabMovesToNextCell(bool on);

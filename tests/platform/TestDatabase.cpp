@@ -661,27 +661,6 @@ void TestDatabase::missingDatabaseIsItsOwnKind() {
     QCOMPARE(kind(), DbError::Kind::NotOpen);
 }
 
-void TestDatabase::packKeepsRows_data() {
-    TestDb::addEngineRows();
-}
-
-void TestDatabase::packKeepsRows() {
-    QFETCH(ServerKind, engine);
-    TestDb::Scratch s(engine);
-    Database& db = s.db();
-    db.createTable(personTable());
-    insertNames(db, {"Kari", "Ola", "Åse"});
-    db.exec(QStringLiteral("DELETE FROM Person WHERE Navn = 'Ola'"));
-    db.pack(QStringLiteral("Person"));
-    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person ORDER BY Navn"))),
-             (QStringList{"Kari", "Åse"}));
-    QVERIFY(db.describeTable(QStringLiteral("Person")).index(QStringLiteral("NAVN")));
-    {
-        Transaction t(db);
-        QVERIFY_THROWS_EXCEPTION(DbError, db.pack(QStringLiteral("Person")));
-    }
-}
-
 void TestDatabase::birthDigitsOfADate_data() {
     TestDb::addEngineRows();
 }

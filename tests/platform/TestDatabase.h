@@ -39,8 +39,6 @@ private slots:
     void missingDataFolder();
     void missingDatabaseIsItsOwnKind_data();
     void missingDatabaseIsItsOwnKind();
-    void packKeepsRows_data();
-    void packKeepsRows();
     void birthDigitsOfADate_data();
     void birthDigitsOfADate();
     void bulkUpdateKeepsEachRowsOrder_data();

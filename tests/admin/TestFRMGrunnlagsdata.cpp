@@ -371,15 +371,12 @@ void TestFRMGrunnlagsdata::godkjentTermin_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<QString>("termin");
     QTest::addColumn<QString>("annenTermin");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        QTest::newRow(QByteArray(motor).append(": autumn approved").constData()) << kind << "H"
-                                                                                 << "Vår";
-        QTest::newRow(QByteArray(motor).append(": spring approved").constData()) << kind << "V"
-                                                                                 << "Høst";
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("autumn approved") << "H"
+                               << "Vår";
+        rad("spring approved") << "V"
+                               << "Høst";
+    });
 }
 
 void TestFRMGrunnlagsdata::godkjentTermin() {

@@ -488,17 +488,12 @@ void TestElevMerknad::eksamenAvlyst_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<QString>("malform");
     QTest::addColumn<QString>("tekst");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        QTest::newRow(QByteArray(motor).append(": BM").constData())
-            << kind << "BM"
-            << "Eksamen avlyst for elever våren 2022 på grunn av koronavirus";
-        QTest::newRow(QByteArray(motor).append(": NN").constData())
-            << kind << "NN"
-            << "Eksamen avlyst for elevar våren 2022 som følgje av koronavirus";
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("BM") << "BM"
+                  << "Eksamen avlyst for elever våren 2022 på grunn av koronavirus";
+        rad("NN") << "NN"
+                  << "Eksamen avlyst for elevar våren 2022 som følgje av koronavirus";
+    });
 }
 
 void TestElevMerknad::eksamenAvlyst() {

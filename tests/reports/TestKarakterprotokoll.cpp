@@ -1,6 +1,7 @@
 #include "TestKarakterprotokoll.h"
 
 #include "Papirkontroll.h"
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -32,10 +33,7 @@ Utvalg utvalg(const QString& ar, bool tomtFravar = false, bool karakterMerknad =
 } // namespace
 
 void TestKarakterprotokoll::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestKarakterprotokoll::initTestCase() {

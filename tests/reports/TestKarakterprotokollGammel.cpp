@@ -1,5 +1,6 @@
 #include "TestKarakterprotokollGammel.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/DMSkjema.h"
@@ -31,10 +32,7 @@ Utvalg utvalg(bool karakterMerknad = true) {
 } // namespace
 
 void TestKarakterprotokollGammel::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestKarakterprotokollGammel::initTestCase() {

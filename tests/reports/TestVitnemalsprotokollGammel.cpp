@@ -1,5 +1,6 @@
 #include "TestVitnemalsprotokollGammel.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -27,10 +28,7 @@ Utvalg utvalg(const QString& ar) {
 } // namespace
 
 void TestVitnemalsprotokollGammel::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestVitnemalsprotokollGammel::initTestCase() {

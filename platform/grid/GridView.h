@@ -9,6 +9,7 @@
 // Columns are named by their GridColumn::name, else their field.
 
 #include "platform/grid/GridTypes.h"
+#include "platform/ui/Malform.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -150,6 +151,10 @@ public:
     void editCell(int row, const QString& column);
 
     // ---- Tools --------------------------------------------------------------------------------
+    // The written form of the grid's own menus, filter bar and hints (brukTekster gives every
+    // grid the form's).
+    void setMalform(Malform malform);
+    Malform malform() const { return m_malform; }
     void showColumnChooser(const QPoint& topLeft, const QSize& size);
     ColumnChooser* columnChooser() const { return m_chooser; }
     void showFilterMenu(int column, const QPoint& globalPos);
@@ -210,6 +215,7 @@ private:
     FilterBar* m_filterBar;
     GridFooter* m_footer;
     ColumnChooser* m_chooser = nullptr;
+    Malform m_malform = Malform::Bokmal;
     QVector<GridBand> m_bands;
     int m_fixedCount = 0;
 

@@ -797,7 +797,7 @@ void TestKildeRegler::captionsStandInTheFormsTable() {
     const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
     QStringList funn;
     for (const char* mappe :
-         {"core", "admin", "pupils", "reports", "exchange", "installer", "app"}) {
+         {"platform", "core", "admin", "pupils", "reports", "exchange", "installer", "app"}) {
         QDirIterator it(rot.filePath(QString::fromUtf8(mappe)),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

@@ -79,6 +79,8 @@ void TestKarakterprotokoll::cellsAbsenceAndLeavers() {
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_073"), utvalg(AktivtSkoleAr));
     const QString d = dump(skjema.get());
+    // Every page is numbered by its place in the protocol, the cover counted.
+    QCOMPARE(feilSidenumre(d), QStringList());
     QCOMPARE(tekster(d, QStringLiteral("dtxtNorskHoved_H")), QStringList({"4 -", ""}));
     QCOMPARE(tekster(d, QStringLiteral("dtxtNorskHoved_V")), QStringList({"4 *", ""}));
     QCOMPARE(tekster(d, QStringLiteral("dtxtMatematikk_V")), QStringList({"5 +", ""}));

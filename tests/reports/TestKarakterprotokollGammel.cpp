@@ -87,6 +87,7 @@ void TestKarakterprotokollGammel::membersDiffer() {
     Skole skole(engine, kMappe);
     auto skjema = lag(form, utvalg());
     const QString d = dump(skjema.get());
+    QCOMPARE(feilSidenumre(d), QStringList());
     const QStringList linjer = tekster(d, QStringLiteral("Navn"));
     QCOMPARE(linjer.mid(0, navn.size()), navn);
     QCOMPARE(tekster(d, QStringLiteral("Term1Frav")).value(0), QStringLiteral("3/0"));

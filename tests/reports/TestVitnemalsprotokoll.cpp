@@ -152,6 +152,7 @@ void TestVitnemalsprotokoll::absenceAndMarks() {
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_075"), utvalg(AktivtSkoleAr));
     const QString d = dump(skjema.get());
+    QCOMPARE(feilSidenumre(d), QStringList());
     QCOMPARE(tekster(d, QStringLiteral("Fravær10")), QStringList({"8/5", ""}));
     QCOMPARE(tekster(d, QStringLiteral("Fravær9")), QStringList({"3/0", ""}));
     QCOMPARE(tekster(d, QStringLiteral("Fravær8")), QStringList({"", ""}));

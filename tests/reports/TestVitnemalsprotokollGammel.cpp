@@ -46,6 +46,7 @@ void TestVitnemalsprotokollGammel::gradesAsterisksAndProjects() {
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_042"), utvalg(QStringLiteral("2005-2006")));
     const QString d = dump(skjema.get());
+    QCOMPARE(feilSidenumre(d), QStringList());
     QCOMPARE(tekster(d, QStringLiteral("dtxtMatematikk1")), QStringList({"5", ""}));
     QCOMPARE(tekster(d, QStringLiteral("astMatematikk1")), QStringList({"*", ""}));
     QCOMPARE(tekster(d, QStringLiteral("dtxtEngSkr1")), QStringList({"4", ""}));

@@ -563,6 +563,27 @@ void TestElevimport::regneark() {
         QCOMPARE(celler[i - 1].value(0), vent);
     }
 
+    // Date cells as two other writers store them: a book small enough for the compound file's
+    // mini stream in the 1900 calendar (days 0, 1, 15.75, 59, 60, 61, 36663), and one in the
+    // 1904 calendar (days 0, 59, 60, 35201).
+    QVERIFY2(
+        readXlsFirstSheet(ReferenceFile::path(QStringLiteral("tests/exchange/data/datoer1900.xls")),
+                          celler, &feil),
+        qPrintable(feil));
+    QCOMPARE(celler, (QVector<QStringList>{{"01/00/1900"},
+                                           {"01/01/1900"},
+                                           {"01/15/1900"},
+                                           {"02/28/1900"},
+                                           {"02/29/1900"},
+                                           {"03/01/1900"},
+                                           {"05/17/2000"}}));
+    QVERIFY2(
+        readXlsFirstSheet(ReferenceFile::path(QStringLiteral("tests/exchange/data/datoer1904.xls")),
+                          celler, &feil),
+        qPrintable(feil));
+    QCOMPARE(celler, (QVector<QStringList>{
+                         {"01/01/1904"}, {"02/29/1904"}, {"03/01/1904"}, {"05/17/2000"}}));
+
     QVERIFY2(readXlsFirstSheet(sammensattFil(arbeidsbok()), celler, &feil), qPrintable(feil));
     QCOMPARE(celler, (QVector<QStringList>{{"Klasse, 7B", "Sum"},
                                            {"Åse Øyvindsdatter", "Ærlig"},

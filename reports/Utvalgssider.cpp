@@ -19,9 +19,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -736,7 +736,8 @@ const QList<QPair<const char*, const char*>> kFraAndreSider{
 QString Utvalgsnavn(const QWidget* side) {
     if (!side)
         return {};
-    for (const char* slag : {R"(^VelgElev\d*$)", R"(^(cb)?VelgKlasse\d*$)", R"(^cbVelgGruppe\w*$)"}) {
+    for (const char* slag :
+         {R"(^VelgElev\d*$)", R"(^(cb)?VelgKlasse\d*$)", R"(^cbVelgGruppe\w*$)"}) {
         const QRegularExpression navn(QString::fromUtf8(slag));
         for (const QWidget* w : side->findChildren<QWidget*>(navn)) {
             const auto* c = qobject_cast<const QComboBox*>(w); // a lookup box is one too

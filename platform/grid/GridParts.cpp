@@ -34,8 +34,7 @@ int droppedColumn(const QMimeData* mime) {
 // ---- GroupByBox -----------------------------------------------------------------------------
 
 GroupByBox::GroupByBox(GridModel* model, QWidget* parent)
-    : QFrame(parent), m_model(model), m_layout(new QHBoxLayout(this)),
-      m_hint(new QLabel(this)) {
+    : QFrame(parent), m_model(model), m_layout(new QHBoxLayout(this)), m_hint(new QLabel(this)) {
     setObjectName(QStringLiteral("grupperingsboks"));
     m_hint->setObjectName(QStringLiteral("lblGrupperingshjelp"));
     setFrameShape(QFrame::StyledPanel);

@@ -48,9 +48,8 @@ void TestGridTekster::ownTextsFollowTheForm_data() {
     QTest::addColumn<QStringList>("filtermeny");
     QTest::addColumn<QStringList>("deler"); // filter bar, group-by hint, column chooser
     QTest::newRow("bokmål") << Malform::Bokmal
-                            << QStringList{"Sorter stigende", "Sorter synkende",
-                                           "Fjern sortering", "Grupper etter denne kolonnen",
-                                           "Kolonner …"}
+                            << QStringList{"Sorter stigende", "Sorter synkende", "Fjern sortering",
+                                           "Grupper etter denne kolonnen", "Kolonner …"}
                             << QStringList{"(Alle)", "(Tomme)", "(Ikke tomme)", "Kari", "Ola"}
                             << QStringList{"Navn er ikke tom",
                                            "Dra en kolonneoverskrift hit for å gruppere etter "
@@ -95,16 +94,15 @@ void TestGridTekster::ownTextsFollowTheForm() {
     grid->sortBy(QStringLiteral("Navn"));
     GridHeader* header = grid->header();
     const QPoint klasse(header->sectionViewportPosition(1) + 5, header->height() / 2);
-    QCOMPARE(menytekster([&] { emit header->customContextMenuRequested(klasse); }),
-             kolonnemeny);
+    QCOMPARE(menytekster([&] { emit header->customContextMenuRequested(klasse); }), kolonnemeny);
     QCOMPARE(menytekster([&] { grid->showFilterMenu(0, vindu.mapToGlobal(QPoint(10, 10))); }),
              filtermeny);
 
     grid->setColumnFilter(QStringLiteral("Navn"), GridFilter::nonBlanks());
     grid->showColumnChooser(vindu.mapToGlobal(QPoint(0, 0)), QSize(200, 300));
-    QCOMPARE((QStringList{grid->filterBar()->text(),
-                          grid->groupByBox()->findChild<QLabel*>()->text(),
-                          grid->columnChooser()->windowTitle()}),
-             deler);
+    QCOMPARE(
+        (QStringList{grid->filterBar()->text(), grid->groupByBox()->findChild<QLabel*>()->text(),
+                     grid->columnChooser()->windowTitle()}),
+        deler);
     grid->columnChooser()->close();
 }

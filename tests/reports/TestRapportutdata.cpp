@@ -17,8 +17,8 @@
 #include "reports/Utvalgssider.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -416,13 +416,24 @@ void TestRapportutdata::pdfFileName_data() {
     QTest::addColumn<QString>("tittel");
     QTest::addColumn<QString>("utvalg");
     QTest::addColumn<QString>("fil");
-    QTest::newRow("class") << "Karakterprotokoll" << "10A" << "Karakterprotokoll 10A.pdf";
-    QTest::newRow("for all") << "Klasseliste" << "" << "Klasseliste.pdf";
-    QTest::newRow("letters of no file system")
-        << "Elever pr. gruppe" << "8A/8B: \"Tysk\" <1|2>?*" << "Elever pr. gruppe 8A-8B- -Tysk- -1-2-.pdf";
-    QTest::newRow("line break and tab") << "Vitnemål" << "Åse\n\tØdegård" << "Vitnemål Åse-Ødegård.pdf";
-    QTest::newRow("no trailing dot or blank") << "Forklaring, vitnemål" << "10. " << "Forklaring, vitnemål 10.pdf";
-    QTest::newRow("nothing") << "" << "  " << "rapport.pdf";
+    QTest::newRow("class") << "Karakterprotokoll"
+                           << "10A"
+                           << "Karakterprotokoll 10A.pdf";
+    QTest::newRow("for all") << "Klasseliste"
+                             << ""
+                             << "Klasseliste.pdf";
+    QTest::newRow("letters of no file system") << "Elever pr. gruppe"
+                                               << "8A/8B: \"Tysk\" <1|2>?*"
+                                               << "Elever pr. gruppe 8A-8B- -Tysk- -1-2-.pdf";
+    QTest::newRow("line break and tab") << "Vitnemål"
+                                        << "Åse\n\tØdegård"
+                                        << "Vitnemål Åse-Ødegård.pdf";
+    QTest::newRow("no trailing dot or blank") << "Forklaring, vitnemål"
+                                              << "10. "
+                                              << "Forklaring, vitnemål 10.pdf";
+    QTest::newRow("nothing") << ""
+                             << "  "
+                             << "rapport.pdf";
     QTest::newRow("long") << QString(200, u'x') << "7B" << QString(120, u'x') + ".pdf";
 }
 

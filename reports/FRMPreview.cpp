@@ -88,10 +88,8 @@ QString PdfFilnavn(const QString& tittel, const QString& utvalg) {
     // together; a name ends in neither blank nor dot.
     static const QRegularExpression forbudt(QStringLiteral(R"([\\/:*?"<>|\x00-\x1F\x7F]+)"));
     static const QRegularExpression blanke(QStringLiteral(R"(\s+)"));
-    QString navn = (tittel.trimmed() + u' ' + utvalg.trimmed())
-                       .replace(forbudt, QStringLiteral("-"))
-                       .replace(blanke, QStringLiteral(" "))
-                       .left(120);
+    QString navn = tittel.trimmed() + u' ' + utvalg.trimmed();
+    navn = navn.replace(forbudt, QStringLiteral("-")).replace(blanke, QStringLiteral(" ")).left(120);
     while (!navn.isEmpty() && (navn.back() == u' ' || navn.back() == u'.'))
         navn.chop(1);
     while (navn.startsWith(u' ') || navn.startsWith(u'.'))

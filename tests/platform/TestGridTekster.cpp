@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(Malform)
 
 SKOLE_TEST(TestGridTekster);

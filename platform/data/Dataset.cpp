@@ -17,9 +17,7 @@ QVariant normalised(FieldType type, const QVariant& v) {
     case FieldType::Logical:
         return v.toBool();
     case FieldType::Date:
-        return v.metaType().id() == QMetaType::QDate
-                   ? v
-                   : QVariant(parseIsoDate(v.toString()));
+        return v.metaType().id() == QMetaType::QDate ? v : QVariant(parseIsoDate(v.toString()));
     case FieldType::Time:
         return v.metaType().id() == QMetaType::QTime
                    ? v
@@ -354,7 +352,11 @@ void Dataset::setValue(int column, const QVariant& v) {
         throw validationError(QStringLiteral("Feltet %1 kan ikke endres.").arg(f.name));
     if (rawCurrent() < 0)
         throw validationError(QStringLiteral("Det er ingen rad å endre."));
-    const QVariant value = normalised(f.type, v);
+    QVariant value = normalised(f.type, v);
+    // Text typed, pasted or read is kept composed (NFC), as the database stores it: a pasted "a"
+    // and ring above is the one letter "å".
+    if (value.metaType().id() == QMetaType::QString && !value.toString().isNull())
+        value = value.toString().normalized(QString::NormalizationForm_C);
     if (!m_loading) {
         const auto hook = m_validate.find(f.name.toLower());
         QString why;

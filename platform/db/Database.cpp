@@ -346,6 +346,16 @@ QSqlQuery Database::prepare(const QString& sql) {
 
 namespace {
 
+// Text reaches the database in composed form (NFC), however it was typed, pasted or read: "å"
+// is one character, never "a" and a ring above, so that = and LIKE find what the user typed and
+// a name orders beside its other spellings on both engines.
+QVariant composed(const QVariant& v) {
+    if (v.metaType().id() != QMetaType::QString)
+        return v;
+    const QString s = v.toString();
+    return s.isNull() ? v : QVariant(s.normalized(QString::NormalizationForm_C));
+}
+
 // Runs `run`. A statement that can change nothing and found the connection dropped while it
 // stood idle outside a transaction (a server restart) reached no one: `reopen` connects again
 // at once and it runs once more. Nothing else is ever run twice.
@@ -378,7 +388,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
             }
             QSqlQuery q = prepare(sql);
             for (int i = 0; i < params.size(); ++i)
-                q.bindValue(i, params[i]);
+                q.bindValue(i, composed(params[i]));
             const BoundValues bound(params);
             if (!runTraced(q, sql, false))
                 fail(q.lastError(), sql);
@@ -395,7 +405,8 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) {
         [&] {
             QSqlQuery q = prepare(sql);
             for (auto it = params.cbegin(); it != params.cend(); ++it)
-                q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+                q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(),
+                            composed(it.value()));
             if (!runTraced(q, sql, false))
                 fail(q.lastError(), sql);
             return q;
@@ -435,7 +446,7 @@ qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows)
     qint64 changed = 0;
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i)
-            q.bindValue(i, row[i]);
+            q.bindValue(i, composed(row[i]));
         const BoundValues bound(row);
         if (!runTraced(q, sql, false))
             fail(q.lastError(), sql);

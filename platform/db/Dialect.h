@@ -83,6 +83,10 @@ public:
     // point and not in the column's case-insensitive collation, so that a change of case by
     // another user counts as a change.
     virtual QString sameTextCondition(const QString& column) const = 0;
+    // A text column in composed form (NFC), and the condition "the column is not in it": for
+    // the upgrade that composes text stored decomposed by an earlier program.
+    virtual QString nfcExpression(const QString& column) const = 0;
+    virtual QString notNfcCondition(const QString& column) const = 0;
     // One column: the names of the tables, in order.
     virtual QString tableListSql() const = 0;
 

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 // ---- Functions registered on every connection -------------------------------------------
@@ -70,6 +72,17 @@ void roundFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, roundHalfEven(sqlite3_value_double(argv[0])));
 }
 
+// nfc(x): the text in composed form (NFC). Text of ASCII bytes only is given back as it is.
+void nfcFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, argv[0]);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (std::all_of(bytes, bytes + n, [](unsigned char b) { return b < 0x80; }))
+        return sqlite3_result_value(ctx, argv[0]);
+    resultText(ctx, argText(argv[0]).normalized(QString::NormalizationForm_C));
+}
+
 // gyldig_utf8(x): 1 when the stored bytes of text x are valid UTF-8. A file written elsewhere
 // may hold others; read through the driver they come out replaced.
 void validUtf8Function(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -97,6 +110,7 @@ void registerFunctions(Database& db) {
     rc |= sqlite3_create_function(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "rund_av", 1, flags, nullptr, roundFunction, nullptr, nullptr);
+    rc |= sqlite3_create_function(h, "nfc", 1, flags, nullptr, nfcFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "gyldig_utf8", 1, flags, nullptr, validUtf8Function, nullptr,
                                   nullptr);
     if (rc != SQLITE_OK)
@@ -170,6 +184,12 @@ public:
     // The explicit collation of the right operand wins over the column's NORSK.
     QString sameTextCondition(const QString& column) const override {
         return column + QStringLiteral(" IS NOT DISTINCT FROM ? COLLATE BINARY");
+    }
+    QString nfcExpression(const QString& column) const override {
+        return QStringLiteral("nfc(%1)").arg(column);
+    }
+    QString notNfcCondition(const QString& column) const override {
+        return QStringLiteral("%1 <> nfc(%1) COLLATE BINARY").arg(column);
     }
 
     // Qt hands on the primary or the extended code; the low byte is the primary one.

@@ -429,6 +429,17 @@ void TestElevimport::tegnsett_data() {
         QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(tekst));
     QTest::newRow("UTF-16 big-endian") << QByteArray(
         QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(tekst));
+    QTest::newRow("UTF-16 little-endian without BOM")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(tekst));
+    QTest::newRow("UTF-16 big-endian without BOM")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(tekst));
+    // "A" and a combining ring above, as some programs write "Å": read as the one letter.
+    QTest::newRow("UTF-8 decomposed")
+        << QStringLiteral("Etternavn;Fornavn\r\nÆrlig;A\u030Ase Øy\r\n").toUtf8();
+    QTest::newRow("Windows code page with a UTF-8 line")
+        << encodeWindows1252(QStringLiteral("Etternavn;Fornavn\r\n")) +
+               QStringLiteral("Ærlig;Åse Øy\r\n").toUtf8() +
+               encodeWindows1252(QStringLiteral("Bø;Kåre\r\n"));
 }
 
 void TestElevimport::tegnsett() {
@@ -440,8 +451,11 @@ void TestElevimport::tegnsett() {
     const Forhandsvisning f = LesTekst(tekst, felt(), kAr);
     // The BOM must not hide the first header from the field table.
     QCOMPARE(f.felt[5].Nr, 1);
-    QCOMPARE(f.rader.size(), 1);
+    QVERIFY(!f.rader.isEmpty());
     QCOMPARE(f.rader[0][5] + u'|' + f.rader[0][6], QStringLiteral("Ærlig|Åse Øy"));
+    if (f.rader.size() > 1)
+        QCOMPARE(f.rader[1][5] + u'|' + f.rader[1][6], QStringLiteral("Bø|Kåre"));
+    QCOMPARE(f.hoppetOver.sum(), 0);
 
     QVERIFY(!LesTekstfil(mappe.filePath(QStringLiteral("finnes.ikke")), tekst, &feil));
     QVERIFY2(feil.startsWith(QStringLiteral("Kan ikke lese filen")), qPrintable(feil));
@@ -502,6 +516,52 @@ void TestElevimport::klasseliste() {
     const Forhandsvisning liten = LesKlasseliste(celler, felt(), kAr);
     QCOMPARE(liten.rader.size(), 0);
     QCOMPARE(liten.klasser[0].KlasseTrinn, 1);
+}
+
+void TestElevimport::klasselisteFodselsdato_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("celle");
+    QTest::addColumn<QString>("forhandsvist");
+    QTest::addColumn<QString>("melding");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("dato") << "05/17/2000"
+                    << "17.05.2000"
+                    << "";
+        row("dag 0") << "01/00/1900"
+                     << "før 01.01.1900"
+                     << "Fødselsdatoen før 01.01.1900 på eleven Ærlig, Åse er ugyldig!";
+        row("dag under 0") << "-3"
+                           << "før 01.01.1900"
+                           << "Fødselsdatoen før 01.01.1900 på eleven Ærlig, Åse er ugyldig!";
+        row("tom") << ""
+                   << ""
+                   << "";
+    });
+}
+
+// The spreadsheet's calendar begins on 1 January 1900: a birth date on its day 0 or before it
+// is said to be before 1900, in the preview and in the message, and the pupil comes without it.
+void TestElevimport::klasselisteFodselsdato() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, celle);
+    QFETCH(QString, forhandsvist);
+    QFETCH(QString, melding);
+    QVector<QStringList> celler(10, QStringList(17));
+    celler[0][10] = QStringLiteral("Klasse, 5B");
+    celler[5][0] = QStringLiteral("Ærlig");
+    celler[5][1] = QStringLiteral("Åse");
+    celler[5][3] = celle;
+    const Forhandsvisning f = LesKlasseliste(celler, felt(), kAr);
+    QCOMPARE(f.rader.size(), 1);
+    QCOMPARE(f.rader[0][7], forhandsvist);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    QStringList sagt;
+    OverforData(s.db(), f, StartValg(f.felt), {1, kAr, Malform::Bokmal},
+                [&](const QString& m) { sagt << m; });
+    QCOMPARE(sagt, melding.isEmpty() ? QStringList() : QStringList{melding});
+    QCOMPARE(rader(s.db(), QStringLiteral("SELECT Etternavn, Født FROM Elev")),
+             QStringList{QStringLiteral("Ærlig|") +
+                         (melding.isEmpty() && !celle.isEmpty() ? "2000-05-17" : "-")});
 }
 
 // The class cell (row 1, column 11) is "Klasse, <name>" in the list's layout; a cell without
@@ -656,18 +716,18 @@ void TestElevimport::hoppetOver() {
                             "hører hjemme i en tekstfil, 1 avkuttet på slutten av filen (filen er "
                             "ikke hel)."));
     QCOMPARE(HoppetOverTekst({}, Malform::Bokmal), QString());
-    // One row is "1 rad"; lines in another encoding than the file are named.
+    // One row is "1 rad"; lines that no encoding explains are named.
     HoppetOver h;
     h.annenKoding = {3, 7};
     h.forLang = 1;
     QCOMPARE(HoppetOverTekst(h, Malform::Bokmal),
-             QStringLiteral("3 rader i filen er hoppet over: 2 med bokstaver i en annen "
-                            "tegnkoding enn resten av filen (linje 3, 7), 1 med for lang linje."));
+             QStringLiteral("3 rader i filen er hoppet over: 2 med tegn som verken kan leses som "
+                            "UTF-8 eller som Windows-1252 (linje 3, 7), 1 med for lang linje."));
     h.forLang = 0;
     h.annenKoding = {12};
     QCOMPARE(HoppetOverTekst(h, Malform::Nynorsk),
-             QStringLiteral("1 rad i fila er hoppa over: 1 med bokstavar i ei anna teiknkoding "
-                            "enn resten av fila (linje 12)."));
+             QStringLiteral("1 rad i fila er hoppa over: 1 med teikn som korkje kan lesast som "
+                            "UTF-8 eller som Windows-1252 (linje 12)."));
 }
 
 // A header naming no known column: what the file looks like instead, and which files the
@@ -756,7 +816,7 @@ void TestElevimport::fiendtligeFiler_data() {
         {"linje på 5 MB", "1 rad i filen er hoppet over: 1 med for lang linje."},
         {"annen filtype", ingenKolonner}};
     const QVector<Fiendtlig::Fil> filer = Fiendtlig::filer(
-        gyldig.toUtf8(), QStringEncoder(QStringEncoder::Utf16LE)(gyldig)); // UTF-16 without mark
+        gyldig.toUtf8(), QStringEncoder(QStringEncoder::Utf32LE)(gyldig)); // UTF-32 without mark
     TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
         for (bool oppdatering : {false, true})
             for (const Fiendtlig::Fil& f : filer)
@@ -1225,33 +1285,42 @@ void TestElevimport::veiviserBlandetKoding_data() {
     TestDb::addEngineRows();
 }
 
-// A UTF-8 file with one row pasted in from a Windows program: the file is read as UTF-8, the
-// foreign row is named and left out before anything is written, and the other pupils keep
-// their letters and birth dates.
+// A Windows file with rows pasted in from UTF-8 programs (one of them with "Å" written as "A"
+// and a ring above): each line is read in its own encoding, the header too, so every pupil
+// keeps his letters; only the line that neither encoding explains is named and left out, before
+// anything is written.
 void TestElevimport::veiviserBlandetKoding() {
     QFETCH(ServerKind, engine);
     Veiviser v(engine);
     auto& [inn, mappe, svar, f] = v;
     const QByteArray fil =
-        linjer({"Klassenavn;Etternavn;Fornavn;Fødselsdato;Personnr", "8A;Ærlig;Åse;17052000;12345"})
-            .toUtf8() +
-        encodeWindows1252(QStringLiteral("8A;Müller;René;01022002;22344\r\n")) +
-        linjer({"8A;Øst;Bjørn;03042001;33345"}).toUtf8();
+        encodeWindows1252(QStringLiteral("Klassenavn;Etternavn;Fornavn;Fødselsdato;Personnr\r\n"
+                                         "8A;Müller;René;01022002;22344\r\n")) +
+        linjer({"8A;Ærlig;Åse;17052000;12345"}).toUtf8() +
+        QByteArray("8A;Br\x81\xC3;Ole;01012001;44455\r\n") +
+        QStringLiteral("8A;A\u030Asen;Bjørn;03042001;33345\r\n").toUtf8();
     const QString foer = antaller(inn.db());
     f.B_Neste->click();
     f.F_ImportFil->setText(skrivFil(mappe, "elever.txt", fil));
     f.B_Neste->click();
     QCOMPARE(svar.meldinger(),
-             QStringList{"1 rad i filen er hoppet over: 1 med bokstaver i en annen tegnkoding enn "
-                         "resten av filen (linje 3)."});
+             QStringList{"1 rad i filen er hoppet over: 1 med tegn som verken kan leses som UTF-8 "
+                         "eller som Windows-1252 (linje 4)."});
     QCOMPARE(antaller(inn.db()), foer);
     QCOMPARE(f.Notebook1->currentIndex(), 2);
-    QCOMPARE(f.ImportGrid->model()->rowCount(), 2);
+    QCOMPARE(f.ImportGrid->model()->rowCount(), 3);
     f.B_Neste->click();
     QCOMPARE(svar.meldinger().last(), QStringLiteral("Data er importert"));
     QCOMPARE(rader(inn.db(), QStringLiteral("SELECT Etternavn, Fornavn, Født, PersonNr FROM Elev "
                                             "WHERE SkoleId = 1 ORDER BY Id")),
-             QStringList({"Ærlig|Åse|2000-05-17|12345", "Øst|Bjørn|2001-04-03|33345"}));
+             QStringList({"Müller|René|2002-02-01|22344", "Ærlig|Åse|2000-05-17|12345",
+                          "Åsen|Bjørn|2001-04-03|33345"}));
+    // Found by the name as it is typed, on both engines.
+    QCOMPARE(inn.db()
+                 .scalar(QStringLiteral("SELECT Fornavn FROM Elev WHERE Etternavn = ?"),
+                         {QStringLiteral("åsen")})
+                 .toString(),
+             QStringLiteral("Bjørn"));
 }
 
 void TestElevimport::veiviserFeil_data() {

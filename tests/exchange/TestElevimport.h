@@ -11,6 +11,8 @@ private slots:
     void tegnsett_data();
     void tegnsett();
     void klasseliste();
+    void klasselisteFodselsdato_data();
+    void klasselisteFodselsdato();
     void klassecelle_data();
     void klassecelle();
     void regneark();

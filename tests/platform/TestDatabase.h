@@ -8,6 +8,8 @@ class TestDatabase : public QObject {
 private slots:
     void norwegianOrderAndSearch_data();
     void norwegianOrderAndSearch();
+    void namesFoundHoweverWritten_data();
+    void namesFoundHoweverWritten();
     void overWidthIsRefused_data();
     void overWidthIsRefused();
     void transactionRollsBackUnlessCommitted_data();

@@ -17,9 +17,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,9 +198,22 @@ QHash<QString, QString> xlsxCells(const QString& path) {
     const QByteArray zip = TestFiles::read(path);
     QStringList shared;
     QXmlStreamReader strings(zipMember(zip, "xl/sharedStrings.xml"));
+    // The format writes a character as "_xHHHH_" (its code in hex) where XML can't hold it, and
+    // so an underscore that starts such a text as "_x005F_".
+    static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     while (!strings.atEnd())
-        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == u"t")
-            shared << strings.readElementText();
+        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == u"t") {
+            const QString text = strings.readElementText();
+            QString plain;
+            qsizetype at = 0;
+            for (auto m = escaped.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch e = m.next();
+                plain += text.mid(at, e.capturedStart() - at) +
+                         QChar(char16_t(e.captured(1).toUShort(nullptr, 16)));
+                at = e.capturedEnd();
+            }
+            shared << plain + text.mid(at);
+        }
     QHash<QString, QString> cells;
     QXmlStreamReader sheet(zipMember(zip, "xl/worksheets/sheet1.xml"));
     QString ref, type;
@@ -973,6 +990,84 @@ void TestGridView::xlsxDatesOnSpreadsheetCalendar() {
     const QHash<QString, QString> cells = xlsxCells(path);
     QCOMPARE(cells.value(QStringLiteral("B2")), QStringLiteral("Kari"));
     QCOMPARE(cells.value(QStringLiteral("C2")), cell);
+}
+
+void TestGridView::textsAsWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("escape of a letter") << "_x0041_";
+    QTest::newRow("escape of the underscore") << "a_x005F_b";
+    QTest::newRow("escape in capitals") << "_x00C5_X";
+    QTest::newRow("capital X is no escape") << "_X0041_";
+    QTest::newRow("control character") << "Ola\u0001";
+    QTest::newRow("beyond the basic plane") << "Ola 😀";
+    QTest::newRow("decomposed") << "A\u030Ase";
+}
+
+// A text comes back from the spreadsheet as it was written, whatever it looks like; in the
+// plain text the columns after it stay in line, counted in characters.
+void TestGridView::textsAsWritten() {
+    QFETCH(QString, name);
+    Form f;
+    f.pupils.setCurrentRow(0);
+    f.pupils.setValue(QStringLiteral("Navn"), name);
+    f.pupils.post();
+    const QString stored = name.normalized(QString::NormalizationForm_C);
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("liste.xlsx"));
+    QString error;
+    QVERIFY2(GridExport::toXlsx(*f.grid, xlsx, &error), qPrintable(error));
+    QCOMPARE(xlsxCells(xlsx).value(QStringLiteral("B2")), stored);
+
+    const QString txt = dir.filePath(QStringLiteral("liste.txt"));
+    QVERIFY2(GridExport::toText(*f.grid, txt, &error), qPrintable(error));
+    const QStringList lines = QString::fromUtf8(TestFiles::read(txt)).split(u'\n');
+    const auto klasse = [](const QString& line) {
+        return QStringView(line).left(line.indexOf(QStringLiteral("1A"))).toUcs4().size();
+    };
+    QVERIFY2(lines.at(1).contains(stored.simplified()), qPrintable(lines.at(1)));
+    QCOMPARE(klasse(lines.at(1)), klasse(lines.at(3)));
+}
+
+// The same spreadsheets read by another program (openpyxl, Debian's python3-openpyxl): each
+// name comes back as it was written.
+void TestGridView::xlsxReadByAnotherProgram() {
+    QString python;
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
+        if (QProcess::execute(candidate,
+                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
+            python = candidate;
+            break;
+        }
+    if (python.isEmpty())
+        QSKIP("openpyxl is not installed (python3-openpyxl)");
+    QTemporaryDir dir;
+    QStringList files, names;
+    for (const QString& name :
+         {QStringLiteral("_x0041_"), QStringLiteral("a_x005F_b"), QStringLiteral("_x00C5_X"),
+          QStringLiteral("_X0041_"), QStringLiteral("Ola 😀"), QStringLiteral("A\u030Ase")}) {
+        Form f;
+        f.pupils.setCurrentRow(0);
+        f.pupils.setValue(QStringLiteral("Navn"), name);
+        f.pupils.post();
+        files << dir.filePath(QStringLiteral("liste%1.xlsx").arg(files.size()));
+        QString error;
+        QVERIFY2(GridExport::toXlsx(*f.grid, files.back(), &error), qPrintable(error));
+        names << name.normalized(QString::NormalizationForm_C);
+    }
+    QProcess reader;
+    reader.start(python,
+                 QStringList{QStringLiteral("-c"),
+                             QStringLiteral("import sys, json, openpyxl\n"
+                                            "print(json.dumps([openpyxl.load_workbook(f)"
+                                            ".active['B2'].value for f in sys.argv[1:]]))")} +
+                     files);
+    QVERIFY(reader.waitForFinished(60000));
+    QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+    const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    QStringList back;
+    for (const QJsonValue& v : read)
+        back << v.toString();
+    QCOMPARE(back, names);
 }
 
 void TestGridView::failedExportLeavesNoFile() {

@@ -30,6 +30,9 @@ private slots:
     void copyAllText();
     void exports_data();
     void exports();
+    void textsAsWritten_data();
+    void textsAsWritten();
+    void xlsxReadByAnotherProgram();
     void xlsxDatesOnSpreadsheetCalendar_data();
     void xlsxDatesOnSpreadsheetCalendar();
     void failedExportLeavesNoFile();

@@ -141,7 +141,7 @@ private:
         if (cell.size() < text.size() && cell.back().isHighSurrogate())
             cell.chop(1);
         static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
-        cell.replace(escapeLike, QStringLiteral("_x005F"));
+        cell.replace(escapeLike, QStringLiteral("_x005F_"));
         m_buffer = cell.toUtf8();
         return m_buffer.constData();
     }

@@ -136,10 +136,8 @@ QString decodeAnyTextFile(const QByteArray& bytes) {
         return decodeUtf16(bytes.mid(2), QStringDecoder::Utf16BE);
     if (const auto utf16 = utf16WithoutMark(bytes))
         return decodeUtf16(bytes, *utf16);
-    QString text = decodeUtf8OrWindows1252(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    // The UTF-8 mark is dropped as bytes: the first line may be in the code page all the same.
+    return decodeUtf8OrWindows1252(bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes);
 }
 
 } // namespace

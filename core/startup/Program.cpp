@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QWidget>
 
 void ForberedProgram(QApplication& app) {
     CrashHandler::allow(); // the start-up step installs it once the log file is known

@@ -22,6 +22,7 @@
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "core/startup/Arbeidsmapper.h"
+#include "core/startup/Programslutt.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
 #include "exchange/FRMImportSkole.h"
@@ -444,9 +445,9 @@ void TFRM_System::K_HentBackupClick() {
     }
     melding << programmetStartesTekst();
     vis(linjer(melding));
-    // The connection is closed: the program starts again on the data now in place.
-    if (TFRM_Hoved* hoved = FRM_Hoved())
-        hoved->close();
+    // The connection is closed: the program starts again on the data now in place. What the
+    // forms still hold belongs to the data that was replaced and is not posted.
+    ProgramSlutt(QStringLiteral("backup hentet inn"), VedSlutt::LagreIkke);
 }
 
 void TFRM_System::visAvvisning(const Innhentingsfeil& feil) {
@@ -596,8 +597,7 @@ void TFRM_System::btnRyddeDBClick() {
     if (!stoppet)
         vis(QStringLiteral("Re-indeksering komplett!"));
     vis(QStringLiteral("Programmet avsluttes..."));
-    if (TFRM_Hoved* hoved = FRM_Hoved())
-        hoved->close();
+    ProgramSlutt(QStringLiteral("pakking"));
 }
 
 // ---- Schools ----------------------------------------------------------------------------------

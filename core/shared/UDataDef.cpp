@@ -15,6 +15,7 @@ ServerKind ServerType = ServerKind::Unsettled;
 int LoggNiva = 0;
 
 bool StartOK = false;
+bool ProgrammetSlutter = false;
 TBrukerTilgang BrukerTilgang;
 QVector<TTilgangKlasseFag> TilgangKlasseFag;
 bool SorterNorsk = false;
@@ -105,6 +106,7 @@ void NullstillGlobaleData() {
     ServerType = ServerKind::Unsettled;
     LoggNiva = 0;
     StartOK = false;
+    ProgrammetSlutter = false;
     BrukerTilgang = {};
     TilgangKlasseFag.clear();
     SorterNorsk = false;

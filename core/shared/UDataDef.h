@@ -107,6 +107,8 @@ extern ServerKind ServerType;
 extern int LoggNiva;
 
 extern bool StartOK;
+// The program has begun to end without asking (ProgramSlutt); set once per run.
+extern bool ProgrammetSlutter;
 extern TBrukerTilgang BrukerTilgang;
 extern QVector<TTilgangKlasseFag> TilgangKlasseFag;
 extern bool SorterNorsk;

@@ -9,6 +9,7 @@
 #include "core/shared/UProgKode1.h"
 #include "core/shared/Vakt.h"
 #include "core/startup/Databasesjekk.h"
+#include "core/startup/Programslutt.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
 #include "core/startup/Tilkobling.h"
@@ -317,7 +318,7 @@ void TskjLogon::StartSteg() {
     if (StoppfilFinnes()) {
         stoppProgramStarter()();
         StartOK = false;
-        reject();
+        ProgramSlutt(QStringLiteral("stoppfil ved start"), VedSlutt::LagreIkke);
         return;
     }
     m_oppgrader = std::make_unique<TFRM_OppgraderDb>();
@@ -730,6 +731,6 @@ void TskjLogon::sjekkStoppfil() {
     if (StoppfilFinnes()) {
         frigiOppgradering();
         StartOK = false;
-        reject();
+        ProgramSlutt(QStringLiteral("stoppfil ved pålogging"), VedSlutt::LagreIkke);
     }
 }

@@ -24,7 +24,6 @@ struct TBrukerTilgang {
     int BrukerId = 0;
     QString Navn;
     QString BrukerNavn;
-    QString Passord; // as typed at logon; never shown or logged
     int SkoleId = 0;
     QVector<TSkole> arSkole;
     bool Utskrifter = false;

@@ -380,7 +380,9 @@ void TFRM_System::K_LagBackupClick() {
     SkrivLogg(QStringLiteral("Backup feilet: ") + feil, 1);
     vis(linjer({iMalform(GjeldendeMalform(), "Det oppsto problemer under backup!",
                          "Det oppsto problem under backup!"),
-                feil, QStringLiteral("Bytt eventuell diskett og prøv igjen.")}));
+                feil,
+                iMalform(GjeldendeMalform(), "Bytt eventuell diskett og prøv igjen.",
+                         "Byt eventuell diskett og prøv igjen.")}));
 }
 
 void TFRM_System::K_HentBackupClick() {
@@ -680,7 +682,7 @@ void TFRM_System::Button1Click() {
         return;
     }
     {
-        TFRM_ImportSkole dialog(DM_Skjema->dbData, DataMappeSti, &::ExtractZipfile, this);
+        TFRM_ImportSkole dialog(DM_Skjema->dbData, DataMappeSti, &::PakkUtBackup, this);
         dialog.FormShow();
         Dialogs::execModal(dialog);
     }

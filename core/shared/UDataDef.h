@@ -24,7 +24,9 @@ struct TBrukerTilgang {
     int BrukerId = 0;
     QString Navn;
     QString BrukerNavn;
-    QString Passord; // as typed at logon; never shown or logged
+    // The stored hash of the row's password, filled only for the offline grade-entry file
+    // (HentBrukerTilgang); the logon keeps no password, typed or hashed.
+    QString PassordHash;
     int SkoleId = 0;
     QVector<TSkole> arSkole;
     bool Utskrifter = false;

@@ -551,7 +551,6 @@ TskjLogon::Paalogging TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     b.BrukerId = id;
     b.Navn = felt("Fornavn").toString().trimmed() + u' ' + felt("Etternavn").toString().trimmed();
     b.BrukerNavn = txtBrukernavn->text();
-    b.Passord = passord;
     b.Superbruker = false;
     b.arSkole.clear();
     if (qRound(felt("SkoleId").toDouble()) != 0) {
@@ -652,6 +651,9 @@ void TskjLogon::advarselVoKarakterer() {
 
 void TskjLogon::oppstart() {
     advarsler();
+    // The typed password is not kept once the logon is done: a later prompt checks the stored
+    // hash.
+    txtPassord->clear();
     try {
         InitGlobaleData(m_oppgrader->dbSystem);
         fase("globaledata");

@@ -373,7 +373,30 @@ QSqlQuery againIfDroppedWhileIdle(bool stoodIdle, const QString& sql, Run run, R
 
 } // namespace
 
+namespace {
+
+template <typename Run> QSqlQuery inOwnTransaction(Database& db, Run run) {
+    Transaction t(db);
+    QSqlQuery q = run();
+    t.commit();
+    return q;
+}
+
+} // namespace
+
+bool Database::writesAlone(const QString& sql) const {
+    if (m_depth > 0 || m_params.kind != ServerKind::Remote)
+        return false;
+    static const char* const kVerbs[] = {"INSERT", "UPDATE", "DELETE"};
+    const QString head = sql.trimmed().section(u' ', 0, 0);
+    return std::any_of(std::begin(kVerbs), std::end(kVerbs), [&](const char* verb) {
+        return head.compare(QString::fromUtf8(verb), Qt::CaseInsensitive) == 0;
+    });
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+    if (writesAlone(sql))
+        return inOwnTransaction(*this, [&] { return exec(sql, params); });
     const bool stoodIdle = m_depth == 0 && !m_lost && m_dialect;
     const auto reopen = [this] { reopenLostConnection(); };
     return againIfDroppedWhileIdle(
@@ -398,6 +421,8 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) {
+    if (writesAlone(sql))
+        return inOwnTransaction(*this, [&] { return exec(sql, params); });
     const bool stoodIdle = m_depth == 0 && !m_lost && m_dialect;
     const auto reopen = [this] { reopenLostConnection(); };
     return againIfDroppedWhileIdle(
@@ -442,6 +467,12 @@ qint64 Database::insertReturningId(const QString& insertSql, const QVariantList&
 }
 
 qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
+    if (writesAlone(sql)) {
+        Transaction t(*this);
+        const qint64 changed = execMany(sql, rows);
+        t.commit();
+        return changed;
+    }
     QSqlQuery q = prepare(sql);
     qint64 changed = 0;
     for (const QVariantList& row : rows) {
@@ -612,7 +643,7 @@ void Database::setLockWait(int milliseconds) {
 }
 
 void Database::setInteractiveWaitSeconds(int seconds) {
-    interactiveWait() = qMax(1, seconds);
+    interactiveWait() = qBound(1, seconds, kMaxInteractiveWaitSeconds);
 }
 
 int Database::interactiveWaitSeconds() {

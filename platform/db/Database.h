@@ -101,6 +101,9 @@ public:
     // the program's setting, interactiveWaitSeconds().
     static constexpr int kNormalLockWaitMs = 5000;
     void setLockWait(int milliseconds);
+    // The longest wait an interactive save is given (an hour); the setting is held to 1 ..
+    // this many seconds.
+    static constexpr int kMaxInteractiveWaitSeconds = 3600;
     static void setInteractiveWaitSeconds(int seconds);
     static int interactiveWaitSeconds();
     // Sees the text of every statement any connection runs, after it ran, with the time it took
@@ -130,10 +133,15 @@ public:
     // statement that met the loss has failed with DbError::Kind::ConnectionLost, and a write
     // whose commit is unknown stays the user's to do. Only a statement that changes nothing
     // (BEGIN, SET, SELECT, SHOW) and found a connection dropped while it stood idle runs once
-    // more at once on a new connection, so an idle workstation's first save goes through.
+    // more at once on a new connection, so an idle workstation's first save goes through. So
+    // that every save begins with such a statement, a write (INSERT, UPDATE, DELETE) run on its
+    // own on a server connection runs as a transaction of its own: its BEGIN meets the dropped
+    // connection and runs again, and the write is stored at the first try.
     static constexpr int kReconnectPauseMs = 5000;
 
 private:
+    // Whether `sql` is a write outside a transaction that gets a BEGIN of its own (above).
+    bool writesAlone(const QString& sql) const;
     QSqlQuery newQuery();
     QSqlQuery prepare(const QString& sql);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);

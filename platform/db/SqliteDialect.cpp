@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/EngineFailureText.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/NorwegianText.h"
 
 #include <QFile>
@@ -266,11 +268,29 @@ public:
         sqlite3_close(target);
         if (rc != SQLITE_DONE) {
             QFile::remove(file);
-            throw DbError(QStringLiteral("Kan ikke lage en kopi av databasen."),
-                          rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::Kind::Busy
-                                                                   : DbError::Kind::General,
-                          detail);
+            throw snapshotFailure(rc & 0xff, file, detail);
         }
+    }
+
+    // A copy the disk could not take says why, as a file the program writes does; anything
+    // else that stopped it is told as a copy that could not be made.
+    static DbError snapshotFailure(int primary, const QString& file, const QString& detail) {
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return DbError(kopiFeilet(), DbError::Kind::Busy, detail);
+        DbError::Kind kind = DbError::Kind::General;
+        if (primary == SQLITE_FULL)
+            kind = DbError::Kind::DiskFull;
+        else if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+                 primary == SQLITE_READONLY || primary == SQLITE_PERM)
+            kind = fileFailureKind(file, detail);
+        if (kind == DbError::Kind::General)
+            return DbError(kopiFeilet(), kind, detail);
+        return DbError(fileFailureText(file, kind, detail), kind, detail);
+    }
+
+    static QString kopiFeilet() {
+        return dbMessagesNynorsk() ? QStringLiteral("Kan ikkje lage ein kopi av databasen.")
+                                   : QStringLiteral("Kan ikke lage en kopi av databasen.");
     }
 
     // VACUUM rewrites the whole file: once per run, not once per table.

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -75,8 +74,9 @@ QWidget* GridDelegate::lineEditor(QWidget* parent, const QModelIndex& index) con
     const int maxLength = m_model->maxLengthOf(column);
     switch (m_model->editorOf(column)) {
     case GridEditor::Integer:
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("-?\\d{0,10}")), edit));
+        // Whatever is typed stays as typed: the field refuses what is no whole number ("2,5"),
+        // where a filter would have kept its digits ("25") without a word.
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         break;
     case GridEditor::Date:
         edit->setMaxLength(10);
@@ -97,7 +97,8 @@ QWidget* GridDelegate::lineEditor(QWidget* parent, const QModelIndex& index) con
     default:
         break;
     }
-    if (maxLength > 0 && m_model->editorOf(column) != GridEditor::Date)
+    if (maxLength > 0 && m_model->editorOf(column) != GridEditor::Date &&
+        m_model->editorOf(column) != GridEditor::Integer)
         edit->setMaxLength(maxLength);
     return edit;
 }

@@ -57,8 +57,6 @@ void settOppGrid(GridView* g, Dataset* kilde, int tag) {
     g->setTag(tag);
     g->setDataset(kilde);
     g->setEditable(true);
-    g->setTabMovesToNextCell(true);
-    g->setEnterMovesToNextCell(true);
     g->setFilteringAllowed(false);
     g->setGroupingAllowed(false);
     g->setColumnsMovable(false);

@@ -186,8 +186,6 @@ QWidget* TSideForesatte::byggListe() {
                    kolonne("Kveld"), kolonne("Mobil"), lesbarKolonne("Eksport")},
                   1052);
     SettNorskSortering(DBG_ForesatteView);
-    // Tab goes on to the next cell, as in the other lists one types into.
-    DBG_ForesatteView->setTabMovesToNextCell(true);
     const auto merket = [](const Dataset& ds, int rad, const QString&) {
         return !ds.valueAt(rad, QStringLiteral("Eksport")).toString().isEmpty();
     };

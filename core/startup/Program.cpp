@@ -8,6 +8,7 @@
 #include "platform/sys/CrashHandler.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/text/NorDate.h"
+#include "platform/ui/Helvisning.h"
 #include "platform/ui/Programskrift.h"
 #include "platform/ui/QtNorsk.h"
 
@@ -22,6 +23,7 @@ void ForberedProgram(QApplication& app) {
     useNorwegianFormats();
     LastQtNorsk(app); // the file dialog and the standard buttons in Norwegian
     BrukProgramskrift();
+    Helvisning::installer(app); // whole titles and whole drop-down entries
 
     ProgNavn = QString::fromUtf8(kProgNavn);
     ProgVersjon = QString::fromUtf8(kProgVersjon);

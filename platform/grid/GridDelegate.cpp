@@ -205,6 +205,20 @@ bool GridDelegate::takeRefusedAgain() {
     return again;
 }
 
+// Enter ends a remark as it ends every other cell, and the grid moves on; Shift+Enter or
+// Ctrl+Enter breaks the line inside it. Tab and the rest are the delegate's as elsewhere.
+bool GridDelegate::memoKey(QPlainTextEdit* memo, QKeyEvent* key) {
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QStyledItemDelegate::eventFilter(memo, key);
+    if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        memo->insertPlainText(QStringLiteral("\n"));
+        return true;
+    }
+    emit commitData(memo);
+    emit closeEditor(memo, QAbstractItemDelegate::SubmitModelCache);
+    return true;
+}
+
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress && m_keyHook) {
         if (m_keyHook(static_cast<QKeyEvent*>(event)))
@@ -223,6 +237,8 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(object))
+            return memoKey(memo, key);
         auto* combo = qobject_cast<QComboBox*>(object);
         // Delete on the closed list clears the value, as in the program's other lists.
         if (combo && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {

@@ -382,7 +382,6 @@ void GridView::setupFixedPart() {
         m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_fixed->setSelectionMode(m_table->selectionMode());
         m_fixed->setSelectionBehavior(m_table->selectionBehavior());
-        m_fixed->setTabKeyNavigation(m_tabMoves);
         m_fixed->setPartner(m_table);
         m_table->setPartner(m_fixed);
         m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -511,11 +510,11 @@ void GridView::setHeaderVisible(bool visible) {
     layoutFixedPart();
 }
 
-void GridView::setTabMovesToNextCell(bool on) {
-    m_tabMoves = on;
-    for (GridTable* part : {m_table, m_fixed})
-        if (part)
-            part->setTabKeyNavigation(on);
+bool GridView::keepsTabAndEnter() const {
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || !isEditable())
+        return false;
+    return inputCell(current.row()).isValid();
 }
 
 void GridView::setEmptyText(const QString& text, const QPoint& at) {
@@ -568,6 +567,33 @@ void GridView::setCurrentColumn(int column) {
     part->setFocus();
     part->selectionModel()->setCurrentIndex(m_model->index(current.row(), column),
                                             QItemSelectionModel::NoUpdate);
+}
+
+void GridView::focusFirstInputCell(int row) {
+    Dataset* ds = dataset();
+    if (!ds || !ds->isOpen() || row < 0)
+        return;
+    ds->setCurrentRow(row);
+    const int viewRow = m_model->viewRow(row);
+    const QModelIndex cell = viewRow < 0 ? QModelIndex() : inputCell(viewRow);
+    if (!cell.isValid())
+        return;
+    GridTable* part = tableFor(cell.column());
+    part->setFocus();
+    part->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    part->scrollTo(cell);
+}
+
+// The first shown cell of the row, in the order the user sees the columns, that takes input.
+QModelIndex GridView::inputCell(int viewRow) const {
+    if (m_model->isGroupRow(viewRow))
+        return {};
+    for (int c : shownColumns()) {
+        const QModelIndex cell = m_model->index(viewRow, c);
+        if (isFocusableColumn(c) && (cell.flags() & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+            return cell;
+    }
+    return {};
 }
 
 // ---- Order, groups, filters ---------------------------------------------------------------

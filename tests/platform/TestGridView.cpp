@@ -13,6 +13,7 @@
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -382,8 +384,7 @@ void TestGridView::typingOnCells() {
     }
     TestTaster::skrivICelle(*f.grid, row, column, keys, 0);
     QVERIFY(f.editor());
-    // A memo takes Return as a new line; Tab ends it.
-    TestTaster::tast({}, column == u"Merknad" ? Qt::Key_Tab : Qt::Key_Return);
+    TestTaster::tast({}, Qt::Key_Return);
     QTRY_VERIFY(!f.editor());
     QCOMPARE(f.pupils.valueAt(row, column).toString(), stored.toString());
     QCOMPARE(f.display(row, column), shown);
@@ -429,8 +430,6 @@ void TestGridView::enterAndTabMoveToNextCell() {
     QVector<GridColumn> columns = f.columns();
     columns[3].focusable = false; // Født
     f.grid->setColumns(columns);
-    f.grid->setEnterMovesToNextCell(true);
-    f.grid->setTabMovesToNextCell(true);
     f.setCurrent(0, QStringLiteral("Nr"));
     QTest::keyClick(&f.table(), Qt::Key(key));
     QCOMPARE(f.grid->currentField(), QStringLiteral("Navn"));
@@ -472,7 +471,6 @@ void TestGridView::valueAndEnterMoveOneCell() {
     for (int c = 0; c < columns.size(); ++c)
         columns[c].band = fixed && c < 2 ? 0 : 1; // Id and Nr
     f.grid->setColumns(columns, {GridBand{{}, fixed}, GridBand{}});
-    f.grid->setEnterMovesToNextCell(true);
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     struct Steg {
         const char* column;
@@ -511,6 +509,83 @@ void TestGridView::valueAndEnterMoveOneCell() {
     };
     QVERIFY(edge("Merknad") != edge("Kjonn"));
     QCOMPARE(edge("Kjonn"), edge("Karakter"));
+}
+
+// A remark cell ends with Enter as every other cell does, and the grid moves on; Shift+Enter
+// and Ctrl+Enter break the line inside it.
+void TestGridView::remarkEndsWithEnterAndBreaksWithShiftEnter() {
+    Form f;
+    f.grid->setColumns(f.columnsWithChoices());
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    for (const int row : {0, 1}) { // over a remark and into an empty cell
+        TestTaster::skrivICelle(*f.grid, row, QStringLiteral("Merknad"), QStringLiteral("En"), 0);
+        QVERIFY(qobject_cast<QPlainTextEdit*>(f.editor()));
+        QTest::keyClick(f.editor(), Qt::Key_Return, Qt::ShiftModifier);
+        TestTaster::tast(QStringLiteral("To"));
+        QTest::keyClick(f.editor(), Qt::Key_Return, Qt::ControlModifier);
+        TestTaster::tast(QStringLiteral("Tre"), Qt::Key_Return);
+        QTRY_VERIFY(!f.editor());
+        QCOMPARE(f.pupils.valueAt(row, QStringLiteral("Merknad")).toString(),
+                 QStringLiteral("En\nTo\nTre"));
+        // From the last cell of the row to the first of the next.
+        QCOMPARE(f.grid->currentField(), QStringLiteral("Nr"));
+        QCOMPARE(f.pupils.currentRow(), row + 1);
+    }
+    QVERIFY(f.errors.isEmpty());
+}
+
+// Tab stays in a grid that takes input, also at its very last cell; a grid that only shows
+// rows lets Tab go on to the next control and Enter to the window.
+void TestGridView::tabLeavesOnlyAGridWithoutInput() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QLineEdit* next = f.window.findChild<QLineEdit*>();
+    f.setCurrent(2, QStringLiteral("Passord"));
+    QTest::keyClick(&f.table(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &f.table());
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Passord"));
+    QCOMPARE(f.pupils.currentRow(), 2);
+    TestTaster::tast(QStringLiteral("xy"), Qt::Key_Tab); // with the editor open as well
+    QTRY_VERIFY(!f.editor());
+    QCOMPARE(QApplication::focusWidget(), &f.table());
+    QCOMPARE(f.pupils.valueAt(2, QStringLiteral("Passord")).toString(), QStringLiteral("xy"));
+
+    f.grid->setEditable(false);
+    f.setCurrent(0, QStringLiteral("Nr"));
+    QTest::keyClick(&f.table(), Qt::Key_Return);
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Nr"));
+    QTest::keyClick(&f.table(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+}
+
+// A list's drop-down shows its widest entry whole, however narrow its column.
+void TestGridView::cellListAsWideAsItsWidestEntry() {
+    Form f;
+    QVector<GridColumn> columns = f.columnsWithChoices();
+    for (GridColumn& c : columns)
+        if (c.field == u"Karakter" || c.field == u"Kjonn") {
+            c.width = 30;
+            c.choices << GridChoice{QStringLiteral("UF: Ugyldig fravær i faget"),
+                                    QStringLiteral("UF")};
+        }
+    f.grid->setColumns(columns);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    for (const char* column : {"Karakter", "Kjonn"}) {
+        f.grid->editCell(0, QString::fromUtf8(column));
+        auto* combo = qobject_cast<QComboBox*>(f.editor());
+        QVERIFY(combo);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY2(list->viewport()->width() >= list->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1: %2 < %3")
+                                .arg(column)
+                                .arg(list->viewport()->width())
+                                .arg(list->sizeHintForColumn(0))));
+        combo->hidePopup();
+        QTest::keyClick(f.editor(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.editor());
+    }
 }
 
 void TestGridView::newRowStartsAtFirstCell() {

@@ -16,6 +16,9 @@ private slots:
     void enterAndTabMoveToNextCell();
     void valueAndEnterMoveOneCell_data();
     void valueAndEnterMoveOneCell();
+    void remarkEndsWithEnterAndBreaksWithShiftEnter();
+    void tabLeavesOnlyAGridWithoutInput();
+    void cellListAsWideAsItsWidestEntry();
     void newRowStartsAtFirstCell();
     void columnsAtRunTime();
     void bandsRebuiltAtRunTime();

@@ -1109,6 +1109,119 @@ void TestElevimport::klasserMedSammeNavn() {
              QStringList({"En", "To", "Tre"}));
 }
 
+namespace {
+
+// Two files in turn, between them every way a row is written: new pupils and guardians with
+// and without a birth date, a gender given, taken from the personal number or absent, a pupil
+// and a guardian the school has already, siblings sharing guardians, a pupil twice in the file
+// (in two classes), a guardian a later row finds by name and gives a new phone, a nameless
+// guardian, a number that is no number; then the second file finds most of them again.
+const QString kForsteFil = linjer({
+    "Skoleår;Klassetrinn;Klassenavn;Nr;Etternavn;Fornavn;Født;Personnr;Kjønn;Adresse;Postnr;"
+    "Mobil;MobilKode;Epost;Fritekst1;FriJaNei1;FriJaNei2;Merknad;Målform;Foresatt1Navn;"
+    "Foresatt1Mobil;Foresatt1MobilKode;Foresatt1TlfDag;Foresatt1Epost;Foresatt1Født;"
+    "Foresatt1Personnr;Foresatt1Merknad;Foresatt2Navn;Foresatt2Mobil;Foresatt2Født",
+    "2010-2011;8;8A;1;Ærlig;Åse;17052000;12345;;Storgata 1;0150;911;47;a@b.no;fri;True;False;"
+    "Én/nTo;N;Øyvind Ærlig;99887766;47;22;o@b.no;01021970;11111;Merk/nher;Eva Ærlig;"
+    "44556677;31021970",
+    "2010-2011;8;8A;2;Ærlig;Per;01022002;22344;J;Storgata 1;0150;;;;;true;;;;Øyvind Ærlig;"
+    "99887766;;;;;;;Eva Ærlig;44556677;",
+    "2010-2011;7;7B;x;Uten;Dato;;;;Vei 3;;;;;;;;;;Kari Bø;;;;;;;;;;",
+    "2010-2011;8;8A;4;Gammel;Navn;04032001;55555;;Ny vei;;;;;;;;;;Gamle Far;12121212;;;;;;;;;",
+    "2010-2011;7;7B;5;Ærlig;Åse;17052000;12345;G;Storgata 2;0151;;;;;;;;;Øyvind Ærlig;"
+    "55555555;;;;;;;;;",
+    "2010-2011;9;9C;6;Bø;Liv;99999999;66666;;;;;;;;;;;;KARI BØ;;;;;;;;;;",
+    "2010-2011;9;9C;7;Li;Tor;12122003;;K;;;;;;;;;;;Kari Bø;33333333;;;;;;;;;",
+});
+const QString kAndreFil = linjer({
+    "Skoleår;Klassetrinn;Klassenavn;Nr;Etternavn;Fornavn;Født;Personnr;Adresse;Foresatt1Navn;"
+    "Foresatt1Mobil",
+    "2010-2011;8;8A;1;Ærlig;Åse Marie;17052000;12345;Nyveien 9;Øyvind Ærlig;99887766",
+    "2010-2011;9;9A;1;Ærlig;Per;01022002;22344;;Øyvind Ærlig;55555555",
+    "2010-2011;7;7B;3;Uten;Dato;;;;Kari Bø;",
+    "2010-2011;10;10A;1;Ny;Nils;05052005;77777;Her;Nils Far;10101010",
+});
+
+// Every column of the rows an import writes, ids by rank in their table, so that a dump is the
+// same on both engines.
+QString importertDump(Database& db) {
+    const QStringList tabeller{"Klasse", "Foresatt", "Elev", "ElevAr"};
+    QHash<QString, QHash<qint64, int>> rang;
+    for (const QString& t : tabeller) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Id FROM %1 ORDER BY Id").arg(t));
+        while (q.next())
+            rang[t].insert(q.value(0).toLongLong(), int(rang[t].size()) + 1);
+    }
+    const QHash<QString, QString> peker{{"id", ""},
+                                        {"klasseid", "Klasse"},
+                                        {"elevid", "Elev"},
+                                        {"foresatt1id", "Foresatt"},
+                                        {"foresatt2id", "Foresatt"}};
+    QStringList ut;
+    for (const QString& t : tabeller) {
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT * FROM %1 WHERE SkoleId = 1 ORDER BY Id").arg(t));
+        QStringList kolonner;
+        for (int i = 0; i < q.record().count(); ++i)
+            kolonner << q.record().fieldName(i).toLower();
+        ut << t + u':' << kolonner.join(u'|');
+        while (q.next()) {
+            QStringList rad;
+            for (int i = 0; i < kolonner.size(); ++i) {
+                const QVariant v = q.value(i);
+                const auto mal = peker.constFind(kolonner[i]);
+                if (v.isNull())
+                    rad << QStringLiteral("-");
+                else if (mal != peker.cend() && v.toLongLong() > 0)
+                    rad << u'#' + QString::number(
+                                      rang[mal->isEmpty() ? t : *mal].value(v.toLongLong(), -1));
+                else if (v.typeId() == QMetaType::Bool)
+                    rad << (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+                else if (v.typeId() == QMetaType::QDate)
+                    rad << v.toDate().toString(Qt::ISODate);
+                else
+                    rad << v.toString();
+            }
+            ut << rad.join(u'|').replace(u'\n', QStringLiteral("\\n"));
+        }
+    }
+    return ut.join(u'\n') + u'\n';
+}
+
+} // namespace
+
+void TestElevimport::sammeResultat_data() {
+    TestDb::addEngineRows();
+}
+
+// The rows two files leave are, column by column, the rows the import has always left.
+void TestElevimport::sammeResultat() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    db.exec(QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Født, PersonNr, Adresse, "
+                           "SkoleId) VALUES ('Gammel', 'Gustav', ?, '55555', 'Gammel vei', 1)"),
+            {QDate(2001, 3, 4)});
+    db.exec(QStringLiteral("INSERT INTO Foresatt (Fornavn, Etternavn, Mobil, Type, SkoleId) "
+                           "VALUES ('Gamle', 'Far', '12121212', 2, 1)"));
+    QStringList sagt;
+    const Resultat forste = importer(db, kForsteFil, &sagt);
+    const Resultat andre = importer(db, kAndreFil, &sagt);
+    const QString tall = QStringLiteral("%1 %2 %3 %4 %5; %6 %7 %8 %9 %10")
+                             .arg(forste.nyeKlasser)
+                             .arg(forste.nyeElever)
+                             .arg(forste.oppdaterteElever)
+                             .arg(forste.nyeForesatte)
+                             .arg(forste.nyeElevAr)
+                             .arg(andre.nyeKlasser)
+                             .arg(andre.nyeElever)
+                             .arg(andre.oppdaterteElever)
+                             .arg(andre.nyeForesatte)
+                             .arg(andre.nyeElevAr);
+    SKOLE_COMPARE_REFERENCE(sagt.join(u'\n') + u'\n' + tall + u'\n' + importertDump(db),
+                            QStringLiteral("tests/exchange/data/elevimport-resultat.txt"));
+}
+
 void TestElevimport::klasselisteOverfores_data() {
     TestDb::addEngineRows();
 }

@@ -38,6 +38,8 @@ private slots:
     void databasefeilUnderSkriving();
     void klasserMedSammeNavn_data();
     void klasserMedSammeNavn();
+    void sammeResultat_data();
+    void sammeResultat();
     void klasselisteOverfores_data();
     void klasselisteOverfores();
     void veiviser_data();

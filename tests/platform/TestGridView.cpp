@@ -278,7 +278,7 @@ void TestGridView::editorsWriteThroughDataset() {
     QVERIFY(editor);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(combo->findText(typed));
-        QTest::keyClick(combo, Qt::Key_Tab);
+        QTest::keyClick(combo, Qt::Key_Tab); // on to the next cell, whose editor opens
     } else {
         auto* line = qobject_cast<QLineEdit*>(editor);
         QVERIFY(line);
@@ -286,7 +286,7 @@ void TestGridView::editorsWriteThroughDataset() {
         line->setText(typed);
         QTest::keyClick(line, Qt::Key_Return);
     }
-    QTRY_VERIFY(!f.editor());
+    QTRY_VERIFY(f.grid->currentField() != column || !f.editor());
     QCOMPARE(f.pupils.valueAt(0, column), stored);
     QCOMPARE(f.display(0, column), shown);
     QVERIFY(f.errors.isEmpty());

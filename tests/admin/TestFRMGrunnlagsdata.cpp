@@ -685,7 +685,7 @@ void TestFRMGrunnlagsdata::epostfelt() {
             const qsizetype spurt = svar.meldinger().size();
             skriv(e, avvist);
             const QStringList nye = svar.meldinger().mid(spurt);
-            QVERIFY2(nye.size() <= 1, qPrintable(navn + u": " + nye.join(u" / ")));
+            QVERIFY2(nye.size() <= 1, qPrintable(navn + QStringLiteral(": ") + nye.join(QStringLiteral(" / "))));
             if (nye.isEmpty()) { // no check: stored as typed
                 QCOMPARE(lagret(), avvist);
                 continue;

@@ -17,7 +17,6 @@ SKOLE_TEST(TestStartOppsett);
 
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(ServerKind)
 
 namespace {
 

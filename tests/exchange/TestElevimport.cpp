@@ -551,7 +551,7 @@ void TestElevimport::klasselisteFodselsdato() {
     celler[5][0] = QStringLiteral("Ærlig");
     celler[5][1] = QStringLiteral("Åse");
     celler[5][3] = celle;
-    const Forhandsvisning f = LesKlasseliste(celler, felt(), kAr);
+    Forhandsvisning f = LesKlasseliste(celler, felt(), kAr);
     QCOMPARE(f.rader.size(), 1);
     QCOMPARE(f.rader[0][7], forhandsvist);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);

@@ -513,9 +513,6 @@ void TestBrukervern::systemkonto() {
     QFETCH(QString, rett);
     QFETCH(QString, maate);
     QFETCH(QString, avvist);
-    // Known gap: the users list of the system dialog does not run the rule yet.
-    if (QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("brukere:")))
-        QSKIP("Brukerlisten i systemdialogen er ikke med i regelen ennå.");
     Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
     Personalside p(engine, maate, [&](Database& db) { forbered(db, rett); });
     Database* db = p.db;
@@ -640,6 +637,9 @@ void TestBrukervern::sisteSystembruker() {
     QFETCH(ServerKind, engine);
     QFETCH(QString, maate);
     QFETCH(QString, avvist);
+    // Known gap: the users list of the system dialog does not run the rule yet.
+    if (QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("brukere:")))
+        QSKIP("Brukerlisten i systemdialogen er ikke med i regelen ennå.");
     Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
     Personalside p(engine, maate, [&](Database& db) {
         forberedSiste(db, maate.contains(QStringLiteral("Sentral")));

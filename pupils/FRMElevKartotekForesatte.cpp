@@ -9,7 +9,6 @@
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedbilder.h"
 #include "core/shared/DMSkjema.h"
-#include "core/shared/Epostadresser.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/ForesattNavn.h"
 #include "core/shared/Oppslagslister.h"
@@ -117,7 +116,7 @@ void TFRM_ElevKartotek::byggForesattside(QWidget* side, int nr) {
                            &DM_Skjema->sqlPoststed, QStringLiteral("Postnr"),
                            QStringLiteral("Poststed"));
     ds->setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
-    ds->setValidateHook(QStringLiteral("Epost"), EpostGodtas);
+    ds->setValidateHook(QStringLiteral("Epost"), EpostValidate);
     ds->setBeforePost([](Dataset& d) { OppdaterForesattNavn(d); });
 
     auto* g = new QGridLayout(side);

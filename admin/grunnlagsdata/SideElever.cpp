@@ -218,6 +218,8 @@ void TSideElever::byggListe() {
                                 kolonne("Etternavn"), kolonne("Fornavn"), fodt, kolonne("PersonNr"),
                                 fast(kolonne("Malform")), fast(kolonne("KontaktLerer")), plass},
                                2);
+    DBG_ElevArView->setEnterMovesToNextCell(true);
+    DBG_ElevArView->setTabMovesToNextCell(true);
     SettNorskSortering(DBG_ElevArView);
 
     QVBoxLayout* l = lodrett(this);

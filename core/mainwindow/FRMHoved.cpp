@@ -54,6 +54,11 @@ namespace {
 
 TFRM_Hoved* gHoved = nullptr;
 
+std::function<void()>& programSlutt() {
+    static std::function<void()> slutt;
+    return slutt;
+}
+
 const bool kRegistrert = [] {
     RegistrerSkjema(QStringLiteral("FRM_Hoved"), [] { return new TFRM_Hoved; });
     return true;
@@ -222,7 +227,7 @@ TFRM_Hoved* FRM_Hoved() {
 }
 
 void TFRM_Hoved::SettProgramSlutt(std::function<void()> slutt) {
-    SettSluttHandling(std::move(slutt));
+    programSlutt() = std::move(slutt);
 }
 
 TFRM_Hoved::TFRM_Hoved(QWidget* parent) : QMainWindow(parent) {
@@ -794,29 +799,21 @@ void TFRM_Hoved::LesSkoleArPaaNytt() {
 }
 
 void TFRM_Hoved::closeEvent(QCloseEvent* event) {
-    // Program → Avslutt and the window's close button: the docked form is asked first.
-    if (!ProgrammetSlutter && !spor_lukk()) {
+    if (!m_tvungenSlutt && !spor_lukk()) {
         event->ignore();
         return;
     }
-    lukkDokket();
-    event->accept();
-    ProgramSlutt(QStringLiteral("Avslutt"), VedSlutt::LagreIkke);
-}
-
-void TFRM_Hoved::ForberedSlutt(VedSlutt lagre) {
     HovedKlar = false;
     timerStoppfil->stop();
     timInaktiv->stop();
     Timer1->stop();
     gridValg->Stopp();
-    if (lagre != VedSlutt::Lagre)
-        return;
-    // An open cell editor hands its text to its grid when it loses the focus.
-    if (QWidget* fokus = QApplication::focusWidget())
-        fokus->clearFocus();
-    for (const QString& navn : OpprettedeSkjemaer())
-        postVentendeEndringer(Skjema(navn));
+    lukkDokket();
+    event->accept();
+    if (programSlutt())
+        programSlutt()();
+    else
+        QCoreApplication::quit();
 }
 
 bool TFRM_Hoved::spor_lukk() {
@@ -1021,7 +1018,13 @@ TFRM_Stoppfil* TFRM_Hoved::StoppfilVindu() const {
 }
 
 void TFRM_Hoved::stoppfilUtlopt() {
-    ProgramSlutt(QStringLiteral("stoppfil"));
+    // Nobody is asked any more; what the user typed is kept where it can be.
+    DataWidgets::setErrorHandler(
+        [](const QString& melding) { SkrivLogg(QStringLiteral("Avslutning: ") + melding, 1); });
+    for (const QString& navn : OpprettedeSkjemaer())
+        postVentendeEndringer(Skjema(navn));
+    m_tvungenSlutt = true;
+    close();
 }
 
 void TFRM_Hoved::SjekkInaktivitet() {
@@ -1039,7 +1042,6 @@ void TFRM_Hoved::SjekkInaktivitet() {
                        "lukke Orv Skole nå?"),
         mbJaNei, QStringLiteral("IDYes"));
     m_sporInaktiv = false;
-    // "Ja", or no answer within the time: nobody is there to answer the forms' questions.
     if (svar == mrYes)
-        ProgramSlutt(QStringLiteral("inaktivitet"));
+        close();
 }

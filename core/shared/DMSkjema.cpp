@@ -210,7 +210,10 @@ void TDM_Skjema::settFeltRegler() {
         if (ds.value(felt).toString() == ds.oldValue(felt).toString())
             return;
         if (!SjekkEpost(epost, true))
-            VisMeldingBoks(UgyldigEpostMelding(epost), ProgNavn, mbAdvarsel);
+            VisMeldingBoks(epost + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte "
+                                                  "tegn i epostadressen. Prøv å slett den og "
+                                                  "skriv den inn på nytt."),
+                           ProgNavn, mbAdvarsel);
     });
 }
 

@@ -15,7 +15,6 @@ ServerKind ServerType = ServerKind::Unsettled;
 int LoggNiva = 0;
 
 bool StartOK = false;
-bool ProgrammetSlutter = false;
 TBrukerTilgang BrukerTilgang;
 QVector<TTilgangKlasseFag> TilgangKlasseFag;
 bool SorterNorsk = false;
@@ -58,6 +57,7 @@ QList<QPixmap> SkjemaBilder;
 QWidget* AktivtGrid = nullptr;
 GridView* AktivtGridView = nullptr;
 bool ProtokollTegnet = false;
+bool UtskrifterKlar = false;
 
 namespace {
 
@@ -106,7 +106,6 @@ void NullstillGlobaleData() {
     ServerType = ServerKind::Unsettled;
     LoggNiva = 0;
     StartOK = false;
-    ProgrammetSlutter = false;
     BrukerTilgang = {};
     TilgangKlasseFag.clear();
     SorterNorsk = false;
@@ -140,4 +139,5 @@ void NullstillGlobaleData() {
     AktivtGrid = nullptr;
     AktivtGridView = nullptr;
     ProtokollTegnet = false;
+    UtskrifterKlar = false;
 }

@@ -91,10 +91,6 @@ QString Arbeidsmappe::path() const {
     return m_mappe->path();
 }
 
-QString Arbeidsmappe::errorString() const {
-    return m_mappe->errorString();
-}
-
 int RyddArbeidsmapper(const QString& dataMappe) {
     if (dataMappe.isEmpty())
         return 0;

@@ -9,7 +9,6 @@
 #include "core/shared/UProgKode1.h"
 #include "core/shared/Vakt.h"
 #include "core/startup/Databasesjekk.h"
-#include "core/startup/Programslutt.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
 #include "core/startup/Tilkobling.h"
@@ -318,7 +317,7 @@ void TskjLogon::StartSteg() {
     if (StoppfilFinnes()) {
         stoppProgramStarter()();
         StartOK = false;
-        ProgramSlutt(QStringLiteral("stoppfil ved start"), VedSlutt::LagreIkke);
+        reject();
         return;
     }
     m_oppgrader = std::make_unique<TFRM_OppgraderDb>();
@@ -551,6 +550,7 @@ TskjLogon::Paalogging TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     b.BrukerId = id;
     b.Navn = felt("Fornavn").toString().trimmed() + u' ' + felt("Etternavn").toString().trimmed();
     b.BrukerNavn = txtBrukernavn->text();
+    b.Passord = passord;
     b.Superbruker = false;
     b.arSkole.clear();
     if (qRound(felt("SkoleId").toDouble()) != 0) {
@@ -651,9 +651,6 @@ void TskjLogon::advarselVoKarakterer() {
 
 void TskjLogon::oppstart() {
     advarsler();
-    // The typed password is not kept once the logon is done: a later prompt checks the stored
-    // hash.
-    txtPassord->clear();
     try {
         InitGlobaleData(m_oppgrader->dbSystem);
         fase("globaledata");
@@ -733,6 +730,6 @@ void TskjLogon::sjekkStoppfil() {
     if (StoppfilFinnes()) {
         frigiOppgradering();
         StartOK = false;
-        ProgramSlutt(QStringLiteral("stoppfil ved pålogging"), VedSlutt::LagreIkke);
+        reject();
     }
 }

@@ -13,7 +13,6 @@
 class GridModel;
 class QKeyEvent;
 class QMenu;
-class QPlainTextEdit;
 
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -53,7 +52,6 @@ protected:
 private:
     QWidget* lineEditor(QWidget* parent, const QModelIndex& index) const;
     QWidget* comboEditor(QWidget* parent, const QModelIndex& index) const;
-    bool memoKey(QPlainTextEdit* memo, QKeyEvent* key);
     void commit(QAbstractItemModel* model, const QModelIndex& index, const QVariant& value) const;
 
     GridModel* m_model;

@@ -2,7 +2,6 @@
 
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
-#include "platform/grid/GridTekster.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -34,21 +33,14 @@ int droppedColumn(const QMimeData* mime) {
 // ---- GroupByBox -----------------------------------------------------------------------------
 
 GroupByBox::GroupByBox(GridModel* model, QWidget* parent)
-    : QFrame(parent), m_model(model), m_layout(new QHBoxLayout(this)), m_hint(new QLabel(this)) {
+    : QFrame(parent), m_model(model), m_layout(new QHBoxLayout(this)),
+      m_hint(new QLabel(tr("Dra en kolonneoverskrift hit for å gruppere etter den kolonnen"))) {
     setObjectName(QStringLiteral("grupperingsboks"));
-    m_hint->setObjectName(QStringLiteral("lblGrupperingshjelp"));
     setFrameShape(QFrame::StyledPanel);
     setAcceptDrops(true);
     m_layout->setContentsMargins(4, 4, 4, 4);
     m_layout->addWidget(m_hint);
     m_layout->addStretch();
-    setMalform(Malform::Bokmal);
-}
-
-void GroupByBox::setMalform(Malform malform) {
-    m_malform = malform;
-    m_hint->setText(gridTekst("lblGrupperingshjelp", malform));
-    refresh();
 }
 
 void GroupByBox::refresh() {
@@ -61,7 +53,7 @@ void GroupByBox::refresh() {
         auto* chip = new QToolButton(this);
         chip->setObjectName(QStringLiteral("gruppe_") + m_model->column(column).field);
         chip->setText(captionOf(*m_model, column) + QStringLiteral("  ×"));
-        chip->setToolTip(gridTekst("tipsFjernGrupperingen", m_malform));
+        chip->setToolTip(tr("Fjern grupperingen"));
         connect(chip, &QToolButton::clicked, this,
                 [this, column] { emit ungroupRequested(column); });
         m_layout->insertWidget(i + 1, chip);
@@ -84,23 +76,18 @@ void GroupByBox::dropEvent(QDropEvent* event) {
 // ---- FilterBar ------------------------------------------------------------------------------
 
 FilterBar::FilterBar(GridModel* model, QWidget* parent)
-    : QFrame(parent), m_model(model), m_text(new QLabel(this)), m_clear(new QToolButton(this)) {
+    : QFrame(parent), m_model(model), m_text(new QLabel(this)) {
     setObjectName(QStringLiteral("filterlinje"));
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    m_clear->setObjectName(QStringLiteral("btnFjernFilter"));
-    m_clear->setText(QStringLiteral("×"));
-    connect(m_clear, &QToolButton::clicked, this, &FilterBar::clearRequested);
-    layout->addWidget(m_clear);
+    auto* clear = new QToolButton(this);
+    clear->setObjectName(QStringLiteral("btnFjernFilter"));
+    clear->setText(QStringLiteral("×"));
+    clear->setToolTip(tr("Fjern filteret"));
+    connect(clear, &QToolButton::clicked, this, &FilterBar::clearRequested);
+    layout->addWidget(clear);
     layout->addWidget(m_text, 1);
-    setMalform(Malform::Bokmal);
-}
-
-void FilterBar::setMalform(Malform malform) {
-    m_malform = malform;
-    m_clear->setToolTip(gridTekst("tipsFjernFilteret", malform));
-    m_text->setText(text());
 }
 
 QString FilterBar::text() const {
@@ -113,17 +100,17 @@ QString FilterBar::text() const {
         const QString caption = captionOf(*m_model, column);
         switch (f.kind) {
         case GridFilter::Kind::Blanks:
-            parts << gridTekst("filterTom", m_malform).arg(caption);
+            parts << tr("%1 er tom").arg(caption);
             break;
         case GridFilter::Kind::NonBlanks:
-            parts << gridTekst("filterIkkeTom", m_malform).arg(caption);
+            parts << tr("%1 er ikke tom").arg(caption);
             break;
         case GridFilter::Kind::Value:
             parts << QStringLiteral("%1 = %2").arg(caption, f.text);
             break;
         }
     }
-    return parts.join(gridTekst("filterOg", m_malform));
+    return parts.join(tr(" og "));
 }
 
 void FilterBar::refresh() {
@@ -195,7 +182,7 @@ void GridFooter::paintEvent(QPaintEvent*) {
 ColumnChooser::ColumnChooser(GridModel* model, QWidget* parent)
     : QFrame(parent, Qt::Tool), m_model(model), m_list(new QListWidget(this)) {
     setObjectName(QStringLiteral("kolonnevelger"));
-    setMalform(Malform::Bokmal);
+    setWindowTitle(tr("Kolonner"));
     m_list->setObjectName(QStringLiteral("lstKolonner"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -203,10 +190,6 @@ ColumnChooser::ColumnChooser(GridModel* model, QWidget* parent)
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         emit columnToggled(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
     });
-}
-
-void ColumnChooser::setMalform(Malform malform) {
-    setWindowTitle(gridTekst("kolonnevelger", malform));
 }
 
 void ColumnChooser::refresh(const std::function<bool(int)>& isShown) {

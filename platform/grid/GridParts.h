@@ -3,8 +3,6 @@
 // The smaller parts of a GridView around its table: the group-by box above it, the bar that
 // names the active column filters, the footer under the columns, and the column chooser.
 
-#include "platform/ui/Malform.h"
-
 #include <QFrame>
 #include <QPointer>
 
@@ -15,7 +13,6 @@ class QHeaderView;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
-class QToolButton;
 
 // Shows the grouped columns as buttons (a click removes the grouping) and takes column
 // captions dropped from the header.
@@ -24,7 +21,6 @@ class GroupByBox : public QFrame {
 public:
     GroupByBox(GridModel* model, QWidget* parent);
     void refresh();
-    void setMalform(Malform malform);
 
 signals:
     void groupRequested(int column);
@@ -38,7 +34,6 @@ private:
     GridModel* m_model;
     QHBoxLayout* m_layout;
     QLabel* m_hint;
-    Malform m_malform = Malform::Bokmal;
 };
 
 class FilterBar : public QFrame {
@@ -46,7 +41,6 @@ class FilterBar : public QFrame {
 public:
     FilterBar(GridModel* model, QWidget* parent);
     void refresh();
-    void setMalform(Malform malform);
     QString text() const;
 
 signals:
@@ -55,8 +49,6 @@ signals:
 private:
     GridModel* m_model;
     QLabel* m_text;
-    QToolButton* m_clear;
-    Malform m_malform = Malform::Bokmal;
 };
 
 // Texts under the columns that have a footer, lined up with the columns as they scroll.
@@ -88,7 +80,6 @@ class ColumnChooser : public QFrame {
 public:
     ColumnChooser(GridModel* model, QWidget* parent);
     void refresh(const std::function<bool(int column)>& isShown);
-    void setMalform(Malform malform);
 
 signals:
     void columnToggled(int column, bool shown);

@@ -480,8 +480,7 @@ bool readXlsFirstSheet(const QByteArray& bytes, QVector<QStringList>& cells, QSt
         for (quint32 row = sheet.firstRow; row < sheet.lastRow; ++row) {
             QStringList line;
             for (quint32 col = sheet.firstCol; col < quint32(sheet.firstCol + width); ++col)
-                line << sheet.cells.value((quint64(row) << 16) | col)
-                            .normalized(QString::NormalizationForm_C);
+                line << sheet.cells.value((quint64(row) << 16) | col);
             cells << line;
         }
         return true;

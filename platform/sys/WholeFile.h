@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/db/DbError.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -25,9 +23,6 @@ bool commitWhole(QSaveFile& file);
 // system's own text (often "Unknown error" when a full disk shows only at the end) is told
 // only when none of these is the cause.
 QString fileWriteFailure(const QString& path, const QString& systemText);
-// The cause fileWriteFailure names: DbError::Kind::DiskFull, ReadOnly, NoSuchDatabase (a missing
-// folder), or General when none of these is it.
-DbError::Kind fileFailureKind(const QString& path, const QString& systemText);
 
 // Whether this process may write `path`, asked of the system (the mode bits, a read-only mount,
 // an immutable file) without opening it.

@@ -11,6 +11,4 @@ private slots:
     void brukereAvAlleSkoler();
     void systemkonto_data();
     void systemkonto();
-    void sisteSystembruker_data();
-    void sisteSystembruker();
 };

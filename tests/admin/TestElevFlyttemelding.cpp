@@ -93,12 +93,15 @@ void TestElevFlyttemelding::cleanup() {
 }
 
 void TestElevFlyttemelding::nyMelding_data() {
-    TestDb::addEngineColumn();
+    QTest::addColumn<ServerKind>("engine");
     QTest::addColumn<bool>("fraListe");
-    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
-        rad("pupil list") << true;
-        rad("card") << false;
-    });
+    for (const auto& [motor, kind] :
+         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
+        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
+            continue;
+        QTest::newRow(qPrintable(QStringLiteral("%1, pupil list").arg(motor))) << kind << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, card").arg(motor))) << kind << false;
+    }
 }
 
 // "Lag flyttemelding .." on the pupil list and "Ny" on the card open the form modally on a new

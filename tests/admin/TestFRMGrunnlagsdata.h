@@ -41,8 +41,6 @@ private slots:
     void frifelt();
     void lukking();
     void avvistFeltHolderSkjemaet();
-    void epostfelt_data();
-    void epostfelt();
     void litenHoyde();
     void elevkort();
     void oppslagslister_data();

@@ -171,6 +171,10 @@ struct Fagkodesvar {
     Meldingssvar svar;
 };
 
+void motorer() {
+    TestDb::addEngineRows();
+}
+
 } // namespace
 
 void TestGrupper::initTestCase() {
@@ -184,7 +188,7 @@ void TestGrupper::cleanup() {
 // ---- The group list -----------------------------------------------------------------------------
 
 void TestGrupper::filtre_data() {
-    TestDb::addEngineRows();
+    motorer();
 }
 
 void TestGrupper::filtre() {
@@ -262,7 +266,7 @@ void TestGrupper::filtre() {
 // ---- New group ----------------------------------------------------------------------------------
 
 void TestGrupper::nyGruppe_data() {
-    TestDb::addEngineRows();
+    motorer();
 }
 
 void TestGrupper::nyGruppe() {
@@ -321,7 +325,7 @@ void TestGrupper::nyGruppe() {
 // ---- Delete group -------------------------------------------------------------------------------
 
 void TestGrupper::slettGruppe_data() {
-    TestDb::addEngineRows();
+    motorer();
 }
 
 void TestGrupper::slettGruppe() {
@@ -444,7 +448,7 @@ void TestGrupper::lesemodus() {
 // ---- Member lists -------------------------------------------------------------------------------
 
 void TestGrupper::medlemslister_data() {
-    TestDb::addEngineRows();
+    motorer();
 }
 
 void TestGrupper::medlemslister() {
@@ -510,7 +514,7 @@ void TestGrupper::medlemslister() {
 // ---- Pupils through the selection list ----------------------------------------------------------
 
 void TestGrupper::elevvalg_data() {
-    TestDb::addEngineRows();
+    motorer();
 }
 
 void TestGrupper::elevvalg() {
@@ -569,7 +573,7 @@ void TestGrupper::elevvalg() {
 // ---- Move, copy, delete -------------------------------------------------------------------------
 
 void TestGrupper::flyttOgKopier_data() {
-    TestDb::addEngineRows();
+    motorer();
 }
 
 void TestGrupper::flyttOgKopier() {

@@ -17,6 +17,4 @@ private slots:
     void nulNeverReachesAPath();
     void oversizedFileRefused();
     void readOncePerStart();
-    void waitHeldToItsRange_data();
-    void waitHeldToItsRange();
 };

@@ -261,7 +261,6 @@ struct Backup {
     // fails.
     QString pakkUt(const QString& dataMappe) const {
         const QString arbeid = Skolefusjon::Arbeidsmappe(dataMappe);
-        QDir().mkpath(arbeid); // the system dialog's lock folder
         return ExtractZipfile(arbeid, arkiv) ? arbeid : QString();
     }
 };
@@ -530,7 +529,7 @@ void TestSkolefusjon::veiviser() {
     AktivMalform = QStringLiteral("BM");
     Meldingssvar svar;
     {
-        TFRM_ImportSkole d(maal.db(), maal.folder(), &PakkUtBackup);
+        TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
         d.FormShow();
         QVERIFY(!d.B_Forrige->isEnabled());
         d.B_Neste->click();
@@ -579,7 +578,7 @@ void TestSkolefusjon::skadetArkiv() {
     const QMap<QString, int> for1 = totalt(maal.db());
     AktivMalform = QStringLiteral("NN");
     Meldingssvar svar;
-    TFRM_ImportSkole d(maal.db(), maal.folder(), &PakkUtBackup);
+    TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
     d.FormShow();
     d.B_Neste->click();
     d.F_ImportFil->setText(b.arkiv);
@@ -630,7 +629,7 @@ void TestSkolefusjon::fiendtligeArkiv() {
     QVERIFY(TestFiles::write(fil, innhold));
     AktivMalform = QStringLiteral("BM");
     Meldingssvar svar;
-    TFRM_ImportSkole d(maal.db(), maal.folder(), &PakkUtBackup);
+    TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
     d.FormShow();
     d.B_Neste->click();
     d.F_ImportFil->setText(fil);

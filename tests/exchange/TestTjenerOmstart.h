@@ -12,8 +12,6 @@ private slots:
     void cleanupTestCase();
     void skrivingOverOmstart_data();
     void skrivingOverOmstart();
-    void brukerskrivingEtterOmstart_data();
-    void brukerskrivingEtterOmstart();
     void resettDb();
     void pauseOnlyWithinHandler();
 };

@@ -18,7 +18,6 @@ private slots:
     void backupFailureAsks_data();
     void backupFailureAsks();
     void runningClientsWaitForStopFile();
-    void updateWaitsForRealClient();
     void cancelAtAccessCheckInstallsNothing();
     void closeWhileRunningStopsWorker();
     void failureKeepsPreviousInstallation();

@@ -8,8 +8,6 @@ class TestDatabase : public QObject {
 private slots:
     void norwegianOrderAndSearch_data();
     void norwegianOrderAndSearch();
-    void namesFoundHoweverWritten_data();
-    void namesFoundHoweverWritten();
     void overWidthIsRefused_data();
     void overWidthIsRefused();
     void transactionRollsBackUnlessCommitted_data();
@@ -41,6 +39,8 @@ private slots:
     void missingDataFolder();
     void missingDatabaseIsItsOwnKind_data();
     void missingDatabaseIsItsOwnKind();
+    void packKeepsRows_data();
+    void packKeepsRows();
     void birthDigitsOfADate_data();
     void birthDigitsOfADate();
     void bulkUpdateKeepsEachRowsOrder_data();

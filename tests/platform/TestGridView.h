@@ -16,9 +16,6 @@ private slots:
     void enterAndTabMoveToNextCell();
     void valueAndEnterMoveOneCell_data();
     void valueAndEnterMoveOneCell();
-    void remarkEndsWithEnterAndBreaksWithShiftEnter();
-    void tabLeavesOnlyAGridWithoutInput();
-    void cellListAsWideAsItsWidestEntry();
     void newRowStartsAtFirstCell();
     void columnsAtRunTime();
     void bandsRebuiltAtRunTime();
@@ -33,9 +30,6 @@ private slots:
     void copyAllText();
     void exports_data();
     void exports();
-    void textsAsWritten_data();
-    void textsAsWritten();
-    void xlsxReadByAnotherProgram();
     void xlsxDatesOnSpreadsheetCalendar_data();
     void xlsxDatesOnSpreadsheetCalendar();
     void failedExportLeavesNoFile();

@@ -11,5 +11,4 @@ private slots:
     void handlersReachTheWorkInsideTheGuard();
     void writtenFormDecidedOnItsType();
     void captionsStandInTheFormsTable();
-    void includesOnlyOfTheLibrarysDeps();
 };

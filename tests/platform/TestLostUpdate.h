@@ -21,6 +21,8 @@ private slots:
     void memoryTableHookSameRule();
     void saveWaitsForWriter_data();
     void saveWaitsForWriter();
+    void longWorkLetsOthersIn_data();
+    void longWorkLetsOthersIn();
     void fourProcessCounter_data();
     void fourProcessCounter();
 };

@@ -112,7 +112,10 @@ QList<QSize> bilder(const ReportDocument& dok) {
 } // namespace
 
 void TestBildeliste::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestBildeliste::initTestCase() {

@@ -67,7 +67,10 @@ QStringList maler(const QString& klasse, const Utvalg& u) {
 } // namespace
 
 void TestDokumentmal::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestDokumentmal::initTestCase() {

@@ -185,7 +185,10 @@ void TestEgendefinert::widthWarning() {
 }
 
 void TestEgendefinert::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestEgendefinert::initTestCase() {

@@ -51,7 +51,10 @@ int sider(const QString& dump) {
 } // namespace
 
 void TestEksamenslister::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestEksamenslister::initTestCase() {

@@ -1,6 +1,5 @@
 #include "TestElevdatablad.h"
 
-#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -69,7 +68,10 @@ const QStringList kValgfag = {
 } // namespace
 
 void TestElevdatablad::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestElevdatablad::initTestCase() {

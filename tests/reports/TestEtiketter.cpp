@@ -77,7 +77,10 @@ QString mottakere(const QString& dump) {
 } // namespace
 
 void TestEtiketter::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestEtiketter::initTestCase() {

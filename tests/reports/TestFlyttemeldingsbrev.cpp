@@ -86,7 +86,10 @@ const PlacedItem* finn(const ReportPage& side, const QString& navn, const QStrin
 } // namespace
 
 void TestFlyttemeldingsbrev::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestFlyttemeldingsbrev::initTestCase() {

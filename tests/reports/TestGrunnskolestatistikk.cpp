@@ -1,7 +1,6 @@
 #include "TestGrunnskolestatistikk.h"
 
 #include "ReferenceFile.h"
-#include "TestDb.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "core/shared/UDataDef.h"
@@ -56,7 +55,10 @@ struct Skoler {
 } // namespace
 
 void TestGrunnskolestatistikk::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestGrunnskolestatistikk::initTestCase() {

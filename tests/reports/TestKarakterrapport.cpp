@@ -1,6 +1,5 @@
 #include "TestKarakterrapport.h"
 
-#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -39,7 +38,10 @@ Utvalg utvalg(const QString& ar, int enkeltElev = 0) {
 } // namespace
 
 void TestKarakterrapport::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestKarakterrapport::initTestCase() {

@@ -1,7 +1,6 @@
 #include "TestListerapporter.h"
 
 #include "ReferenceFile.h"
-#include "TestDb.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "TestProtokollhjelp.h"
@@ -120,7 +119,10 @@ const QStringList kAasen{
 
 // Every check runs on SQLite and, when configured, PostgreSQL.
 void TestListerapporter::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestListerapporter::initTestCase() {

@@ -86,7 +86,10 @@ void sammenlign(const QByteArray& faktisk, const QString& fil) {
 } // namespace
 
 void TestOpptak::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestOpptak::initTestCase() {

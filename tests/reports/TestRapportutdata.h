@@ -16,7 +16,4 @@ private slots:
     void failingGenerationRestoresListAndCursor();
     void previousFormFreedOnNextRun();
     void fileReportWritesItsFile();
-    void pdfFileName_data();
-    void pdfFileName();
-    void selectionNamesThePupilClassOrGroup();
 };

@@ -1,7 +1,6 @@
 #include "TestVitnemal.h"
 
 #include "ReferenceFile.h"
-#include "TestDb.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "TestUtvalgskontroll.h"
@@ -145,7 +144,10 @@ Karaktertabell fyllFor(const QString& ar) {
 } // namespace
 
 void TestVitnemal::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestVitnemal::initTestCase() {

@@ -54,7 +54,10 @@ QStringList rikeSider(const QString& dump, const QString& navn) {
 } // namespace
 
 void TestVitnemal2002::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestVitnemal2002::initTestCase() {

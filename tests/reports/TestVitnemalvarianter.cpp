@@ -84,7 +84,10 @@ QStringList tekster(const QString& dump, const QString& navn, int felt = 5) {
 } // namespace
 
 void TestVitnemalvarianter::initTestCase_data() {
-    TestDb::addEngineRows();
+    QTest::addColumn<ServerKind>("engine");
+    QTest::newRow("sqlite") << ServerKind::Local;
+    if (TestDb::postgresConfigured())
+        QTest::newRow("postgresql") << ServerKind::Remote;
 }
 
 void TestVitnemalvarianter::initTestCase() {

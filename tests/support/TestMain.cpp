@@ -1,6 +1,5 @@
 #include "TestMain.h"
 
-#include "platform/ui/Helvisning.h"
 #include "platform/ui/Programskrift.h"
 
 #include <QApplication>
@@ -89,8 +88,7 @@ int main(int argc, char** argv) {
     if (listClasses(argc, argv))
         return 0;
     QApplication app(argc, argv);
-    BrukProgramskrift();        // the program's font: the tests count on its metrics
-    Helvisning::installer(app); // as the program: whole titles and drop-down entries
+    BrukProgramskrift(); // the program's font: the tests count on its metrics
     const QStringList args = QCoreApplication::arguments();
     int failed = 0;
     for (const auto& [name, entry] : TestRegistry::registry()) {

@@ -22,6 +22,7 @@
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
 #include "core/startup/Arbeidsmapper.h"
+#include "core/startup/Programslutt.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
 #include "exchange/FRMImportSkole.h"
@@ -379,7 +380,9 @@ void TFRM_System::K_LagBackupClick() {
     SkrivLogg(QStringLiteral("Backup feilet: ") + feil, 1);
     vis(linjer({iMalform(GjeldendeMalform(), "Det oppsto problemer under backup!",
                          "Det oppsto problem under backup!"),
-                feil, QStringLiteral("Bytt eventuell diskett og prøv igjen.")}));
+                feil,
+                iMalform(GjeldendeMalform(), "Bytt eventuell diskett og prøv igjen.",
+                         "Byt eventuell diskett og prøv igjen.")}));
 }
 
 void TFRM_System::K_HentBackupClick() {
@@ -444,9 +447,9 @@ void TFRM_System::K_HentBackupClick() {
     }
     melding << programmetStartesTekst();
     vis(linjer(melding));
-    // The connection is closed: the program starts again on the data now in place.
-    if (TFRM_Hoved* hoved = FRM_Hoved())
-        hoved->close();
+    // The connection is closed: the program starts again on the data now in place. What the
+    // forms still hold belongs to the data that was replaced and is not posted.
+    ProgramSlutt(QStringLiteral("backup hentet inn"), VedSlutt::LagreIkke);
 }
 
 void TFRM_System::visAvvisning(const Innhentingsfeil& feil) {
@@ -596,8 +599,7 @@ void TFRM_System::btnRyddeDBClick() {
     if (!stoppet)
         vis(QStringLiteral("Re-indeksering komplett!"));
     vis(QStringLiteral("Programmet avsluttes..."));
-    if (TFRM_Hoved* hoved = FRM_Hoved())
-        hoved->close();
+    ProgramSlutt(QStringLiteral("pakking"));
 }
 
 // ---- Schools ----------------------------------------------------------------------------------
@@ -680,7 +682,7 @@ void TFRM_System::Button1Click() {
         return;
     }
     {
-        TFRM_ImportSkole dialog(DM_Skjema->dbData, DataMappeSti, &::ExtractZipfile, this);
+        TFRM_ImportSkole dialog(DM_Skjema->dbData, DataMappeSti, &::PakkUtBackup, this);
         dialog.FormShow();
         Dialogs::execModal(dialog);
     }

@@ -295,8 +295,6 @@ void TFRM_System::byggBrukere() {
          kolonne("KlasseAlleRediger", 3, avkrysning)},
         {GridBand{QString(), true}, GridBand{}, GridBand{}, GridBand{}});
     DBG_Brukere->setEditable(true);
-    DBG_Brukere->setEnterMovesToNextCell(true);
-    DBG_Brukere->setTabMovesToNextCell(true);
     sideLag(side)->addLayout(knapper);
     sideLag(side)->addWidget(DBG_Brukere, 1);
 }

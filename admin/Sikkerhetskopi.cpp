@@ -1,6 +1,7 @@
 #include "admin/Sikkerhetskopi.h"
 
 #include "admin/Tabellpakking.h"
+#include "core/shared/Skjema.h"
 #include "core/startup/Arbeidsmapper.h"
 #include "core/startup/Databasesjekk.h"
 #include "core/upgrade/OppgraderVersjon.h"
@@ -24,6 +25,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -95,7 +97,9 @@ bool lagBackup(const QString& dataMappe, const QString& arkiv, QString* feil,
                WorkProgress* framdrift, Kopier kopier) {
     const QTemporaryDir arbeid;
     if (!arbeid.isValid()) {
-        settFeil(feil, arbeid.errorString());
+        // The snapshot's folder could not be made in the temporary folder.
+        settFeil(feil, fileWriteFailure(QDir(QDir::tempPath()).filePath(databasefil()),
+                                        arbeid.errorString()));
         return false;
     }
     const QString kopi = arbeid.filePath(databasefil());
@@ -179,6 +183,32 @@ Avvisning avvisningFor(ZipRefusal r) {
     return Avvisning::Arkiv;
 }
 
+// The entries that hold the database (the file name alone, in any case).
+QVector<ZipEntryInfo> databaseEntries(const QVector<ZipEntryInfo>& info) {
+    QVector<ZipEntryInfo> ut;
+    for (const ZipEntryInfo& e : info)
+        if (filnavnAlene(e.name).compare(databasefil(), Qt::CaseInsensitive) == 0)
+            ut << e;
+    return ut;
+}
+
+// Why the unpacked file `fil` could not be written: a read-only or missing folder with the
+// file-failure text; anything else (a full disk, a file larger than the system lets it grow)
+// as the room it lacked, as the space check says it.
+Innhentingsfeil skrivefeil(const QString& fil, const QString& systemtekst) {
+    const DbError::Kind art = fileFailureKind(fil, systemtekst);
+    if (art == DbError::Kind::ReadOnly || art == DbError::Kind::NoSuchDatabase)
+        return {Avvisning::Fil, fileWriteFailure(fil, systemtekst)};
+    return {Avvisning::Plass, {}};
+}
+
+// A target folder that is missing or can't be written, told before its room is reckoned.
+std::optional<Innhentingsfeil> mappefeil(const QString& mappe) {
+    if (QFileInfo(mappe).isDir() && mayWrite(mappe))
+        return std::nullopt;
+    return skrivefeil(QDir(mappe).filePath(databasefil()), {});
+}
+
 } // namespace
 
 QString BackupForslag(const QDate& dato) {
@@ -207,25 +237,45 @@ bool LagBackup(const QString& dataMappe, const QString& arkiv, QString* feil,
                      [&dataMappe](const QString& kopi) { writeSnapshot(dataMappe, kopi); });
 }
 
-bool ExtractZipfile(const QString& mappe, const QString& filnavn) {
-    ZipReader leser;
-    if (!testArkiv(leser, filnavn) || !QDir().mkpath(mappe) ||
-        checkZipEntries(leser.entryInfos(), mappe) != ZipRefusal::Ok)
+bool ExtractZipfile(const QString& mappe, const QString& filnavn, Innhentingsfeil* feil) {
+    const auto avvis = [feil](const Innhentingsfeil& f) {
+        if (feil)
+            *feil = f;
         return false;
-    const QDir maal(mappe);
-    for (const QString& entry : leser.entries()) {
-        const QString navn = filnavnAlene(entry);
-        if (navn.isEmpty() || navn == u"." || navn == u"..")
-            continue; // a folder entry
-        const QString fil = maal.filePath(navn);
-        // A read-only file is replaced as well (a file written by rename refuses otherwise).
-        const QFileInfo gammel(fil);
-        if (gammel.exists() && !gammel.isWritable())
-            QFile::setPermissions(fil, gammel.permissions() | QFileDevice::WriteOwner);
-        if (!leser.extractEntry(entry, fil))
-            return false;
-    }
+    };
+    ZipReader leser;
+    if (!leser.open(filnavn, true))
+        return avvis({Avvisning::Arkiv, {}});
+    const QVector<ZipEntryInfo> info = leser.entryInfos();
+    const QVector<ZipEntryInfo> databaser = databaseEntries(info);
+    if (std::any_of(info.cbegin(), info.cend(),
+                    [](const ZipEntryInfo& e) { return !isSafeZipEntryName(e.name); }))
+        return avvis({Avvisning::Arkiv, {}});
+    if (databaser.size() != 1)
+        return avvis({Avvisning::AntallDatabaser, {}});
+    if (const auto f = mappefeil(mappe))
+        return avvis(*f);
+    const QString fil = QDir(mappe).filePath(databasefil());
+    if (const ZipRefusal r = checkZipEntries(databaser, mappe); r != ZipRefusal::Ok)
+        return avvis({avvisningFor(r), {}});
+    // A read-only file is replaced as well (a file written by rename refuses otherwise).
+    const QFileInfo gammel(fil);
+    if (gammel.exists() && !gammel.isWritable())
+        QFile::setPermissions(fil, gammel.permissions() | QFileDevice::WriteOwner);
+    // The entry's checksum is checked as it is read: a damaged one leaves nothing behind.
+    if (!leser.extractEntry(databaser.first().name, fil))
+        return avvis(leser.writeFailed() ? skrivefeil(fil, leser.errorString())
+                                         : Innhentingsfeil{Avvisning::Arkiv, {}});
     return true;
+}
+
+bool PakkUtBackup(const QString& mappe, const QString& filnavn, QString* hvorfor) {
+    Innhentingsfeil feil;
+    if (ExtractZipfile(mappe, filnavn, &feil))
+        return true;
+    if (hvorfor && feil.grunn != Avvisning::AntallDatabaser)
+        *hvorfor = AvvisningTekst(feil, GjeldendeMalform());
+    return false;
 }
 
 QString AvvisningTekst(const Innhentingsfeil& feil, Malform m) {
@@ -282,6 +332,8 @@ QString AvvisningTekst(const Innhentingsfeil& feil, Malform m) {
             .arg(x);
     case Avvisning::Avbrutt:
         return iMalform(m, "Innhentingen ble avbrutt.", "Innhentinga vart avbroten.");
+    case Avvisning::Fil:
+        return x;
     }
     return {};
 }
@@ -341,10 +393,9 @@ bool Innhenting::Forbered(const QString& arkiv, const QString& dataMappe, const 
     if (!leser.open(arkiv, true))
         return d->avvis(Avvisning::Arkiv);
     const QVector<ZipEntryInfo> info = leser.entryInfos();
-    QStringList databaser;
-    for (const ZipEntryInfo& e : info)
-        if (filnavnAlene(e.name).compare(databasefil(), Qt::CaseInsensitive) == 0)
-            databaser << e.name;
+    const QVector<ZipEntryInfo> databaser = databaseEntries(info);
+    if (const auto f = mappefeil(dataMappe))
+        return d->avvis(f->grunn, f->detalj);
     if (const ZipRefusal r = checkZipEntries(info, dataMappe); r != ZipRefusal::Ok)
         return d->avvis(avvisningFor(r));
     if (databaser.size() != 1)
@@ -352,13 +403,18 @@ bool Innhenting::Forbered(const QString& arkiv, const QString& dataMappe, const 
 
     // In the data folder, so that the checked file is put in place by a rename.
     d->arbeid = std::make_unique<Arbeidsmappe>(dataMappe);
-    if (!d->arbeid->isValid())
-        return d->avvis(Avvisning::Plass);
-    if (!d->pakkUt(leser, databaser.first(), framdrift)) {
+    const QString utpakket = QDir(dataMappe).filePath(databasefil());
+    if (!d->arbeid->isValid()) {
+        const Innhentingsfeil f = skrivefeil(utpakket, d->arbeid->errorString());
+        return d->avvis(f.grunn, f.detalj);
+    }
+    if (!d->pakkUt(leser, databaser.first().name, framdrift)) {
         if (framdrift && framdrift->cancelled())
             return d->avvis(Avvisning::Avbrutt);
         // Where the free space could not be read beforehand, a full disk shows here.
-        return d->avvis(leser.writeFailed() ? Avvisning::Plass : Avvisning::Arkiv);
+        const Innhentingsfeil f = leser.writeFailed() ? skrivefeil(utpakket, leser.errorString())
+                                                      : Innhentingsfeil{Avvisning::Arkiv, {}};
+        return d->avvis(f.grunn, f.detalj);
     }
     leser.close();
 

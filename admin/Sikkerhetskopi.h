@@ -45,11 +45,15 @@ bool LagBackup(Database& db, const QString& arkiv, QString* feil = nullptr);
 bool LagBackup(const QString& dataMappe, const QString& arkiv, QString* feil = nullptr,
                WorkProgress* framdrift = nullptr);
 
-// Tests the archive `filnavn` and, when it passes, writes every entry into the folder `mappe`
-// under its file name alone (stored folders are ignored), replacing files of the same name.
-// Nothing is written when the test fails, an entry's path would climb out of its folder, or
-// the entries' declared sizes don't fit the disk or are absurd.
-bool ExtractZipfile(const QString& mappe, const QString& filnavn);
+struct Innhentingsfeil;
+
+// Unpacks the one Skole.db of the backup archive `filnavn` into the existing folder `mappe`
+// under its file name alone (stored folders are ignored), replacing a file of that name; no
+// other entry is read or written. Nothing is written when the archive is damaged, an entry's
+// path would climb out of its folder, the archive holds no Skole.db or more than one, or the
+// database's declared size does not fit the disk or is absurd. Why it refused goes to `feil`
+// as for a restore (a full disk: Avvisning::Plass; another failure to write: Avvisning::Fil).
+bool ExtractZipfile(const QString& mappe, const QString& filnavn, Innhentingsfeil* feil = nullptr);
 
 // Why a restore was refused.
 enum class Avvisning {
@@ -68,6 +72,7 @@ enum class Avvisning {
     Referanse,       // the template's reference tables could not be applied (detalj: why)
     ManglerMal,      // the template is not in the program folder (detalj: its path)
     Avbrutt,         // the user cancelled
+    Fil,             // the unpacked file could not be written (detalj: fileWriteFailure's text)
 };
 
 struct Innhentingsfeil {
@@ -78,6 +83,11 @@ struct Innhentingsfeil {
 // The line that names the reason for the user (empty for a broken archive, which the general
 // message says).
 QString AvvisningTekst(const Innhentingsfeil& feil, Malform malform);
+
+// The school import's unpacker: ExtractZipfile, with the reason for the user in `hvorfor` in
+// the current written form when the archive could not be unpacked for want of room, a failed
+// write or an absurd size; left empty when the file is simply no backup of a school database.
+bool PakkUtBackup(const QString& mappe, const QString& filnavn, QString* hvorfor);
 
 // A restored database, checked and waiting in a work folder of the data folder. The work folder
 // goes with the object.

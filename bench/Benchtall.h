@@ -76,15 +76,25 @@ inline Valg lesValg(int argc, char** argv) {
     return v;
 }
 
-// The process's peak resident memory in MiB since it started or since toppFraNa().
-inline double toppMiB() {
+// A figure of /proc/self/status in MiB (Linux; 0 elsewhere).
+inline double statusMiB(const QByteArray& navn) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(navn))
+            return line.mid(navn.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+// The process's peak resident memory in MiB since it started or since toppFraNa().
+inline double toppMiB() {
+    return statusMiB("VmHWM:");
+}
+
+// The process's resident memory in MiB now.
+inline double iBrukMiB() {
+    return statusMiB("VmRSS:");
 }
 
 // Starts the peak of toppMiB() again from the memory in use now (Linux).

@@ -99,36 +99,44 @@ QString tekst(const QString& s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-// The rows of the file as a loader puts them into a work table: one row a line, the birth date
-// as a date and each guardian's name split into first and last name, as the import splits it.
+// The rows of the file as a loader puts them into a work table: read and split plainly, one row
+// a line, the birth date as a date and each guardian's name split into first and last name, as
+// the import splits it. The work table's columns take their types from the tables they go to,
+// so that a comparison with a stored column is one the column's index answers.
 const char* const kInnKolonner =
     "Rad, SkoleAr, Trinn, Klasse, Nr, Etternavn, Fornavn, Fodt, PersonNr, Adresse, PostNr, "
     "Merknad, F1Fornavn, F1Etternavn, F1Mobil, F2Fornavn, F2Etternavn, F2Mobil";
 
-void lastInn(Database& db, const Forhandsvisning& kilde) {
+void lastInn(Database& db, const QString& filnavn) {
+    QFile f(filnavn);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("elevimport_bench: can't read %s", qPrintable(filnavn));
+    const QStringList linjer = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
     db.exec(QStringLiteral(
-        "CREATE TEMP TABLE Inn (Rad INTEGER, SkoleAr VARCHAR(9), Trinn DOUBLE PRECISION, Klasse "
-        "VARCHAR(20), Nr DOUBLE PRECISION, Etternavn VARCHAR(50), Fornavn VARCHAR(50), Fodt DATE, "
-        "PersonNr VARCHAR(10), Adresse VARCHAR(100), PostNr VARCHAR(4), Merknad TEXT, F1Fornavn "
-        "VARCHAR(50), F1Etternavn VARCHAR(50), F1Mobil VARCHAR(20), F2Fornavn VARCHAR(50), "
-        "F2Etternavn VARCHAR(50), F2Mobil VARCHAR(20))"));
+        "CREATE TEMP TABLE Inn AS SELECT a.Nr AS Rad, k.SkoleAr, k.KlasseTrinn AS Trinn, "
+        "k.KlasseNavn AS Klasse, a.Nr, e.Etternavn, e.Fornavn, e.Født AS Fodt, e.PersonNr, "
+        "e.Adresse, e.PostNr, e.Merknad, f.Fornavn AS F1Fornavn, f.Etternavn AS F1Etternavn, "
+        "f.Mobil AS F1Mobil, f.Fornavn AS F2Fornavn, f.Etternavn AS F2Etternavn, f.Mobil AS "
+        "F2Mobil FROM Elev e, Klasse k, ElevAr a, Foresatt f WHERE 1 = 0"));
     QVector<QVariantList> rader;
-    for (const QStringList& rad : kilde.rader) {
+    rader.reserve(linjer.size());
+    for (qsizetype n = 1; n < linjer.size(); ++n) {
+        const QStringList rad = linjer[n].split(u';');
         QVariantList v{int(rader.size()),
-                       rad[1],
-                       rad[2].toDouble(),
-                       rad[3],
-                       rad[4].toDouble(),
+                       rad[0],
+                       rad[1].toDouble(),
+                       rad[2],
+                       rad[3].toDouble(),
+                       rad[4],
                        rad[5],
-                       rad[6],
-                       QDate::fromString(rad[7], QStringLiteral("ddMMyyyy")),
-                       rad[8],
+                       QDate::fromString(rad[6], QStringLiteral("ddMMyyyy")),
+                       rad[7],
+                       tekst(rad[8]),
                        tekst(rad[9]),
-                       tekst(rad[10]),
-                       QString(rad[36]).replace(QStringLiteral("/n"), QStringLiteral("\n"))};
-        for (int navn : {13, 18}) {
+                       QString(rad[14]).replace(QStringLiteral("/n"), QStringLiteral("\n"))};
+        for (int navn : {10, 12}) {
             const qsizetype mellom = rad[navn].indexOf(u' ');
-            v << rad[navn].left(mellom) << rad[navn].mid(mellom + 1) << rad[navn == 13 ? 25 : 26];
+            v << rad[navn].left(mellom) << rad[navn].mid(mellom + 1) << rad[navn + 1];
         }
         rader << v;
     }
@@ -136,101 +144,63 @@ void lastInn(Database& db, const Forhandsvisning& kilde) {
         QStringLiteral("INSERT INTO Inn (%1) VALUES (%2)")
             .arg(QString::fromUtf8(kInnKolonner), QStringList(18, QStringLiteral("?")).join(u',')),
         rader);
-    db.exec(QStringLiteral("CREATE INDEX InnElev ON Inn (Fodt, PersonNr)"));
 }
 
 int endret(Database& db, const QString& sql, const QVariantList& verdier) {
     return db.exec(sql, verdier).numRowsAffected();
 }
 
-// The import's row work in set-based SQL: the file loaded into a work table, then classes,
-// guardians, pupils found (updated) or new, and pupil years each written by one statement,
-// with maps from file row to pupil and guardian made by joins, all in one transaction.
-Resultat grunnlinje(Database& db, const Forhandsvisning& kilde, const Skolekontekst& skole) {
+// The floor of the import: the file's rows put in a work table, then one INSERT … SELECT per
+// table written (classes, guardians, pupils, pupil years), each finding the rows it refers to
+// through the stored tables' indexes, in one transaction; nothing else.
+Resultat grunnlinje(Database& db, const QString& filnavn, const Skolekontekst& skole) {
     Resultat r;
     const QVariant s = skole.skoleId;
     Transaction t(db);
-    lastInn(db, kilde);
-    // Each class of the file once: the school's classes are looked up once a class, not once a
-    // file row (on a municipality's database that alone took most of the floor).
-    db.exec(QStringLiteral("CREATE TEMP TABLE KInn AS SELECT DISTINCT SkoleAr, Trinn, Klasse "
-                           "FROM Inn"));
+    lastInn(db, filnavn);
     r.nyeKlasser = endret(
         db,
         QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, KlasseNavn, SkoleId) SELECT "
-                       "SkoleAr, Trinn, Klasse, CAST(? AS DOUBLE PRECISION) FROM KInn i "
-                       "WHERE NOT EXISTS (SELECT 1 "
-                       "FROM Klasse k WHERE k.SkoleId = ? AND k.SkoleAr = i.SkoleAr AND "
-                       "k.KlasseTrinn = i.Trinn AND k.KlasseNavn = i.Klasse)"),
+                       "DISTINCT SkoleAr, Trinn, Klasse, CAST(? AS DOUBLE PRECISION) FROM Inn i "
+                       "WHERE NOT EXISTS (SELECT 1 FROM Klasse k WHERE k.SkoleId = ? AND "
+                       "k.KlasseNavn = i.Klasse AND k.SkoleAr = i.SkoleAr AND k.KlasseTrinn = "
+                       "i.Trinn)"),
         {s, s});
-    // Each guardian of the file once, by first name, last name and mobile.
-    db.exec(QStringLiteral("CREATE TEMP TABLE G AS SELECT Fornavn, Etternavn, Mobil, MIN(Rad) AS "
-                           "Rad FROM (SELECT F1Fornavn AS Fornavn, F1Etternavn AS Etternavn, "
-                           "F1Mobil AS Mobil, 2 * Rad AS Rad FROM Inn UNION ALL SELECT F2Fornavn, "
-                           "F2Etternavn, F2Mobil, 2 * Rad + 1 FROM Inn) a GROUP BY Fornavn, "
-                           "Etternavn, Mobil"));
-    db.exec(QStringLiteral("CREATE INDEX GNavn ON G (Fornavn, Etternavn, Mobil)"));
-    const QString foresattKart = QStringLiteral(
-        "CREATE TEMP TABLE %1 AS SELECT g.Fornavn, g.Etternavn, g.Mobil, MIN(f.Id) AS Id FROM "
-        "Foresatt f JOIN G g ON g.Fornavn = f.Fornavn AND g.Etternavn = f.Etternavn AND g.Mobil = "
-        "f.Mobil WHERE f.SkoleId = %2 GROUP BY g.Fornavn, g.Etternavn, g.Mobil");
-    db.exec(foresattKart.arg(QStringLiteral("GFunnet")).arg(skole.skoleId));
     r.nyeForesatte = endret(
         db,
         QStringLiteral("INSERT INTO Foresatt (Fornavn, Etternavn, Mobil, Type, SkoleId) SELECT "
-                       "g.Fornavn, g.Etternavn, g.Mobil, 1, CAST(? AS DOUBLE PRECISION) FROM G g "
-                       "WHERE NOT EXISTS (SELECT 1 "
-                       "FROM GFunnet n WHERE n.Fornavn = g.Fornavn AND n.Etternavn = g.Etternavn "
-                       "AND n.Mobil = g.Mobil) ORDER BY g.Rad"),
+                       "Fornavn, Etternavn, Mobil, 1, CAST(? AS DOUBLE PRECISION) FROM (SELECT "
+                       "F1Fornavn AS Fornavn, F1Etternavn AS Etternavn, F1Mobil AS Mobil, 2 * Rad "
+                       "AS Rad FROM Inn UNION ALL SELECT F2Fornavn, F2Etternavn, F2Mobil, 2 * Rad "
+                       "+ 1 FROM Inn) g GROUP BY Fornavn, Etternavn, Mobil ORDER BY MIN(Rad)"),
         {s});
-    db.exec(foresattKart.arg(QStringLiteral("GKart")).arg(skole.skoleId));
-    db.exec(QStringLiteral("CREATE INDEX GKartNavn ON GKart (Fornavn, Etternavn, Mobil)"));
-    // The file row of each pupil the school has already.
-    const QString elevKart = QStringLiteral(
-        "CREATE TEMP TABLE %1 AS SELECT i.Rad, MIN(e.Id) AS Id FROM Elev e JOIN Inn i ON i.Fodt = "
-        "e.Født AND i.PersonNr = e.PersonNr WHERE e.SkoleId = %2 GROUP BY i.Rad");
-    db.exec(elevKart.arg(QStringLiteral("EFunnet")).arg(skole.skoleId));
-    const QString verdier = QStringLiteral(
-        "i.Etternavn, i.Fornavn, i.Fodt, i.PersonNr, i.Adresse, i.PostNr, i.Merknad, 'J', TRUE, "
-        "(SELECT Id FROM GKart g WHERE g.Fornavn = i.F1Fornavn AND g.Etternavn = i.F1Etternavn AND "
-        "g.Mobil = i.F1Mobil), (SELECT Id FROM GKart g WHERE g.Fornavn = i.F2Fornavn AND "
-        "g.Etternavn = i.F2Etternavn AND g.Mobil = i.F2Mobil)");
-    r.oppdaterteElever = endret(
-        db,
-        QStringLiteral("UPDATE Elev SET (Etternavn, Fornavn, Født, PersonNr, Adresse, PostNr, "
-                       "Merknad, Kjonn, TilVIGO, Foresatt1Id, Foresatt2Id) = (SELECT %1 FROM Inn i "
-                       "JOIN EFunnet n ON n.Rad = i.Rad WHERE n.Id = Elev.Id ORDER BY i.Rad DESC "
-                       "LIMIT 1) WHERE Id IN (SELECT Id FROM EFunnet)")
-            .arg(verdier),
-        {});
+    const QString foresatt = QStringLiteral(
+        "(SELECT MIN(f.Id) FROM Foresatt f WHERE f.Etternavn = i.F%1Etternavn AND f.Fornavn = "
+        "i.F%1Fornavn AND f.Mobil = i.F%1Mobil AND f.SkoleId = %2)");
     r.nyeElever = endret(
         db,
-        QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Født, PersonNr, Adresse, PostNr, "
-                       "Merknad, Kjonn, TilVIGO, Foresatt1Id, Foresatt2Id, SkoleId) SELECT %1, "
-                       "CAST(? AS DOUBLE PRECISION) "
-                       "FROM Inn i WHERE NOT EXISTS (SELECT 1 FROM EFunnet n WHERE n.Rad = i.Rad) "
-                       "ORDER BY i.Rad")
-            .arg(verdier),
+        QStringLiteral(
+            "INSERT INTO Elev (Etternavn, Fornavn, Født, PersonNr, Adresse, PostNr, "
+            "Merknad, Kjonn, TilVIGO, Foresatt1Id, Foresatt2Id, SkoleId) SELECT "
+            "i.Etternavn, i.Fornavn, i.Fodt, i.PersonNr, i.Adresse, i.PostNr, "
+            "i.Merknad, CASE WHEN SUBSTR(i.PersonNr, 3, 1) IN ('1', '3', '5', '7', "
+            "'9') THEN 'G' ELSE 'J' END, TRUE, %1, %2, CAST(? AS DOUBLE PRECISION) FROM Inn i "
+            "ORDER BY i.Rad")
+            .arg(foresatt.arg(1).arg(skole.skoleId), foresatt.arg(2).arg(skole.skoleId)),
         {s});
-    db.exec(elevKart.arg(QStringLiteral("EKart")).arg(skole.skoleId));
-    db.exec(QStringLiteral("CREATE INDEX EKartRad ON EKart (Rad)"));
-    // Each class of the file with its id.
-    db.exec(QStringLiteral("CREATE TEMP TABLE KKart AS SELECT i.SkoleAr, i.Trinn, i.Klasse, "
-                           "(SELECT MIN(k.Id) FROM Klasse k WHERE k.SkoleId = %1 AND k.SkoleAr = "
-                           "i.SkoleAr AND k.KlasseTrinn = i.Trinn AND k.KlasseNavn = i.Klasse) AS "
-                           "Id FROM KInn i")
-                .arg(skole.skoleId));
-    db.exec(QStringLiteral("CREATE INDEX KKartKlasse ON KKart (SkoleAr, Trinn, Klasse)"));
     r.nyeElevAr = endret(
         db,
         QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, Nr, Malform, "
                        "Term1FravTimer, Term2FravTimer, Term1FravDager, Term2FravDager) SELECT "
-                       "n.Id, i.SkoleAr, k.Id, CAST(? AS DOUBLE PRECISION), i.Nr, '', 0, 0, 0, 0 "
-                       "FROM Inn i JOIN EKart n ON n.Rad = i.Rad JOIN KKart k ON k.SkoleAr = "
-                       "i.SkoleAr AND k.Trinn = i.Trinn AND k.Klasse = i.Klasse ORDER BY i.Rad"),
+                       "(SELECT MAX(e.Id) FROM Elev e WHERE e.Etternavn = i.Etternavn AND "
+                       "e.Fornavn = i.Fornavn AND e.Født = i.Fodt AND e.PersonNr = i.PersonNr AND "
+                       "e.SkoleId = %1), i.SkoleAr, (SELECT MIN(k.Id) FROM Klasse k WHERE "
+                       "k.KlasseNavn = i.Klasse AND k.SkoleAr = i.SkoleAr AND k.KlasseTrinn = "
+                       "i.Trinn AND k.SkoleId = %1), CAST(? AS DOUBLE PRECISION), i.Nr, '', 0, 0, "
+                       "0, 0 FROM Inn i ORDER BY i.Rad")
+            .arg(skole.skoleId),
         {s});
-    for (const char* tabell : {"Inn", "KInn", "G", "GFunnet", "GKart", "EFunnet", "EKart", "KKart"})
-        db.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(tabell)));
+    db.exec(QStringLiteral("DROP TABLE Inn"));
     t.commit();
     return r;
 }
@@ -244,62 +214,93 @@ QString telling(const Resultat& r) {
         .arg(r.nyeElevAr);
 }
 
-// Measures one import; `tusen`, when given, is the same import of 1,000 rows, which the time
-// should grow from in proportion to the rows.
-Benchtall::Par maal(const QString& motor, ServerKind kind, const QString& database,
-                    const QString& kildefil, int antall, int runder,
-                    const Benchtall::Par* tusen = nullptr) {
-    Fersk fersk(kind, kildefil);
+// Where a row measures: the engine, the database's name in the table, and its source (a SQLite
+// file; on the server a database to copy, or empty for the template).
+struct Mal {
+    QString motor;
+    ServerKind kind;
+    QString database;
+    QString kilde;
+};
+
+// The file of `antall` pupils for the school year of school 1 of `mal`, written in `mappe`.
+QString skrivFil(const QTemporaryDir& mappe, const Mal& mal, int antall, QString* ar) {
+    Fersk fersk(mal.kind, mal.kilde);
     fersk.lag();
-    const QString ar =
-        fersk.db().scalar(QStringLiteral("SELECT SkoleAr FROM Skole WHERE Id = 1")).toString();
+    *ar = fersk.db().scalar(QStringLiteral("SELECT SkoleAr FROM Skole WHERE Id = 1")).toString();
+    const QString filnavn = mappe.filePath(QStringLiteral("elever%1.txt").arg(antall));
+    QFile f(filnavn);
+    if (!f.open(QIODevice::WriteOnly) || f.write(fil(antall, *ar).toUtf8()) < 0)
+        qFatal("elevimport_bench: can't write %s", qPrintable(filnavn));
+    return filnavn;
+}
+
+// Measures one import, the file read and previewed first as the user waits for both; `tusen`,
+// when given, is the same import of 1,000 rows, which the time should grow from in proportion
+// to the rows.
+Benchtall::Par maal(const Mal& mal, int antall, int runder, const Benchtall::Par* tusen = nullptr) {
+    QTemporaryDir mappe;
+    QString ar;
+    const QString filnavn = skrivFil(mappe, mal, antall, &ar);
+    Fersk fersk(mal.kind, mal.kilde);
+    fersk.lag();
     const Skolekontekst skole{1, ar, Malform::Bokmal};
-    const Forhandsvisning kilde = LesTekst(fil(antall, ar), InitDataArray(Malform::Bokmal, ar), ar);
-    const Valg valg = StartValg(kilde.felt);
     Resultat program, grunn;
     const Benchtall::Par p = Benchtall::alternerende(
         runder,
         [&] {
-            Forhandsvisning k = kilde;
-            program = OverforData(fersk.db(), k, valg, skole, {});
+            QString tekst;
+            if (!LesTekstfil(filnavn, tekst, nullptr))
+                qFatal("elevimport_bench: can't read %s", qPrintable(filnavn));
+            Forhandsvisning kilde = LesTekst(tekst, InitDataArray(Malform::Bokmal, ar), ar);
+            program = OverforData(fersk.db(), kilde, StartValg(kilde.felt), skole, {});
         },
-        [&] { grunn = grunnlinje(fersk.db(), kilde, skole); }, [&] { fersk.lag(); });
+        [&] { grunn = grunnlinje(fersk.db(), filnavn, skole); }, [&] { fersk.lag(); });
     if (telling(program) != telling(grunn)) {
         std::fprintf(stderr, "elevimport_bench %s %s: the import gave %s, the baseline %s\n",
-                     qPrintable(motor), qPrintable(database), qPrintable(telling(program)),
+                     qPrintable(mal.motor), qPrintable(mal.database), qPrintable(telling(program)),
                      qPrintable(telling(grunn)));
         std::exit(1);
     }
-    QString mal = QStringLiteral("goal <= 3x plain SQL");
+    QString maltekst = QStringLiteral("goal <= 2x plain SQL");
     if (tusen && tusen->program > 0)
-        mal += QStringLiteral(", x%1 the 1,000 rows (goal <= 12x)")
-                   .arg(p.program / tusen->program, 0, 'f', 1);
-    Benchtall::skriv(QStringLiteral("pupil-file import, %1 rows").arg(antall), motor, database, p,
-                     mal);
+        maltekst += QStringLiteral(", x%1 the 1,000 rows (goal <= 11x)")
+                        .arg(p.program / tusen->program, 0, 'f', 1);
+    Benchtall::skriv(QStringLiteral("pupil-file import, %1 rows: read, transfer").arg(antall),
+                     mal.motor, mal.database, p, maltekst);
     return p;
 }
 
-// The wizard's whole path for `antall` rows: start page, file page, the preview read and
-// painted, "Fullfør"; each run on a fresh logged-on template database.
-void veiviser(int antall, int runder) {
-    QTemporaryDir mappe;
-    const QString filnavn = mappe.filePath(QStringLiteral("elever.txt"));
-    std::unique_ptr<TestInnlogging::Paalogget> inn;
-    Fersk fersk(ServerKind::Local, TestDb::templateFile());
-    fersk.lag();
-    const QString ar =
-        fersk.db().scalar(QStringLiteral("SELECT SkoleAr FROM Skole WHERE Id = 1")).toString();
-    {
-        QFile f(filnavn);
-        if (!f.open(QIODevice::WriteOnly) || f.write(fil(antall, ar).toUtf8()) < 0)
-            qFatal("elevimport_bench: can't write %s", qPrintable(filnavn));
+// A logged-on user on a fresh copy of the database of `mal`, every question answered OK.
+struct Paalogget {
+    explicit Paalogget(const Mal& mal)
+        : inn(mal.kind == ServerKind::Local ? std::make_unique<TestInnlogging::Innlogget>(mal.kilde)
+              : mal.kilde.isEmpty()
+                  ? std::make_unique<TestInnlogging::Innlogget>(ServerKind::Remote)
+                  : std::make_unique<TestInnlogging::Innlogget>(
+                        TestDb::Scratch::ServerCopy{mal.kilde})) {
+        inn->loggPaa();
     }
+    std::unique_ptr<TestInnlogging::Innlogget> inn;
+    Meldingssvar svar;
+};
+
+// The wizard's whole path for `antall` rows: start page, file page, the preview read and
+// painted, "Fullfør" until "Data er importert" is told; each run on a fresh logged-on copy.
+void veiviser(const Mal& mal, int antall, int runder) {
+    QTemporaryDir mappe;
+    QString ar;
+    const QString filnavn = skrivFil(mappe, mal, antall, &ar);
+    std::unique_ptr<Paalogget> inn;
+    Fersk fersk(mal.kind, mal.kilde);
     const Skolekontekst skole{1, ar, Malform::Bokmal};
-    const Forhandsvisning kilde = LesTekst(fil(antall, ar), InitDataArray(Malform::Bokmal, ar), ar);
     Resultat grunn;
     QString program;
-    double topp = 0;
+    double topp = 0, for_ = 0;
     int kjort = 0;
+    const QString telleSql =
+        QStringLiteral("SELECT COUNT(*) FROM ElevAr WHERE SkoleId = 1 AND SkoleAr = '%1'").arg(ar);
+    int vedStart = 0;
     const Benchtall::Par p = Benchtall::alternerende(
         runder,
         [&] {
@@ -312,43 +313,43 @@ void veiviser(int antall, int runder) {
             f.ImportGrid->viewport()->repaint();
             f.B_Neste->click();
         },
-        [&] { grunn = grunnlinje(fersk.db(), kilde, skole); },
+        [&] { grunn = grunnlinje(fersk.db(), filnavn, skole); },
         [&] {
             if (kjort % 2 == 0) {
                 inn.reset();
-                inn = std::make_unique<TestInnlogging::Paalogget>(ServerKind::Local);
+                inn = std::make_unique<Paalogget>(mal);
                 AktivtSkoleAr = ar;
+                vedStart = inn->inn->db().scalar(telleSql).toInt();
                 Benchtall::toppFraNa();
+                for_ = Benchtall::iBrukMiB();
             } else {
                 fersk.lag();
             }
         },
         [&] {
             if (kjort++ % 2 == 0) {
-                topp = std::max(topp, Benchtall::toppMiB());
-                program =
-                    inn->db().scalar(QStringLiteral("SELECT COUNT(*) FROM ElevAr")).toString();
+                topp = std::max(topp, Benchtall::toppMiB() - for_);
+                program = QString::number(inn->inn->db().scalar(telleSql).toInt() - vedStart);
             }
         });
+    inn.reset();
     if (program != QString::number(grunn.nyeElevAr)) {
         std::fprintf(stderr, "elevimport_bench: the wizard made %s pupil years, the baseline %d\n",
                      qPrintable(program), grunn.nyeElevAr);
         std::exit(1);
     }
     Benchtall::skriv(QStringLiteral("import wizard, %1 rows: read, preview, transfer").arg(antall),
-                     QStringLiteral("sqlite"), QStringLiteral("template"), p,
-                     QStringLiteral("goal <= 3x plain SQL"));
-    std::printf(
-        "%-44s %-10s %-9s %10.0f MiB peak                                  goal <= 200 MB\n",
-        "  memory of the wizard's run", "sqlite", "template", topp);
+                     mal.motor, mal.database, p, QStringLiteral("goal <= 2x plain SQL"));
+    std::printf("%-44s %-10s %-9s %10.0f MiB peak, %.1f KiB a row %22s goal <= 3 KB a row\n",
+                "  memory the wizard's run adds", qPrintable(mal.motor), qPrintable(mal.database),
+                topp, topp * 1024 / antall, "");
 }
 
-// The import of 1,000 and (unless `bare1000`) of 10,000 rows into `kildefil`.
-void toStorrelser(const QString& motor, ServerKind kind, const QString& database,
-                  const QString& kildefil, bool rask, bool bare1000) {
-    const Benchtall::Par tusen = maal(motor, kind, database, kildefil, 1000, rask ? 3 : 5);
+// The import of 1,000 and (unless `bare1000`) of 10,000 rows into `mal`.
+void toStorrelser(const Mal& mal, bool rask, bool bare1000) {
+    const Benchtall::Par tusen = maal(mal, 1000, rask ? 3 : 5);
     if (!bare1000)
-        maal(motor, kind, database, kildefil, 10000, rask ? 1 : 3, &tusen);
+        maal(mal, 10000, rask ? 1 : 3, &tusen);
 }
 
 } // namespace
@@ -357,19 +358,21 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Benchtall::sporSakte();
     const Benchtall::Valg v = Benchtall::lesValg(argc, argv);
-    const QString mal = TestDb::templateFile();
     const QString sqlite = QStringLiteral("sqlite"), pg = QStringLiteral("postgresql");
-    const QString tmpl = QStringLiteral("template");
+    const QString tmpl = QStringLiteral("template"), stor = QStringLiteral("large");
+    QVector<Mal> maler{{sqlite, ServerKind::Local, tmpl, TestDb::templateFile()}};
+    if (!v.stor.isEmpty())
+        maler << Mal{sqlite, ServerKind::Local, stor, v.stor};
+    if (TestDb::postgresConfigured())
+        maler << Mal{pg, ServerKind::Remote, tmpl, QString()};
+    if (const QString kommune = Benchtall::pgKommune(v.rask); !kommune.isEmpty())
+        maler << Mal{pg, ServerKind::Remote, stor, kommune};
+    const int veiviserrader = v.rask ? 1000 : 10000;
     try {
-        toStorrelser(sqlite, ServerKind::Local, tmpl, mal, v.rask, false);
-        veiviser(v.rask ? 1000 : 10000, v.rask ? 1 : 3);
-        if (!v.stor.isEmpty())
-            toStorrelser(sqlite, ServerKind::Local, QStringLiteral("large"), v.stor, v.rask,
-                         v.rask);
-        if (TestDb::postgresConfigured())
-            toStorrelser(pg, ServerKind::Remote, tmpl, QString(), v.rask, v.rask);
-        if (const QString kommune = Benchtall::pgKommune(v.rask); !kommune.isEmpty())
-            toStorrelser(pg, ServerKind::Remote, QStringLiteral("large"), kommune, v.rask, v.rask);
+        for (const Mal& mal : maler)
+            toStorrelser(mal, v.rask, v.rask && mal.kind == ServerKind::Remote);
+        for (const Mal& mal : maler)
+            veiviser(mal, veiviserrader, v.rask ? 1 : 3);
     } catch (const DbError& feil) {
         std::fprintf(stderr, "elevimport_bench: %s\n%s\n", qPrintable(feil.message()),
                      qPrintable(feil.detail()));

@@ -347,8 +347,9 @@ QString HoppetOverTekst(const HoppetOver& h, Malform malform) {
     grunn(h.fremmedTegn, iMalform(malform, "med tegn som ikke hører hjemme i en tekstfil",
                                   "med teikn som ikkje høyrer heime i ei tekstfil"));
     grunn(int(h.annenKoding.size()),
-          iMalform(malform, "med bokstaver i en annen tegnkoding enn resten av filen (linje %1)",
-                   "med bokstavar i ei anna teiknkoding enn resten av fila (linje %1)")
+          iMalform(malform,
+                   "med tegn som verken kan leses som UTF-8 eller som Windows-1252 (linje %1)",
+                   "med teikn som korkje kan lesast som UTF-8 eller som Windows-1252 (linje %1)")
               .arg(linjeliste(h.annenKoding)));
     grunn(h.forLang, h.forLang == 1 ? QStringLiteral("med for lang linje")
                                     : QStringLiteral("med for lange linjer"));
@@ -403,6 +404,20 @@ void foresattFraCelle(const QString& tekst, QStringList& rad, int navn, int mobi
         rad[epost] = resten.mid(komma + 1).trimmed();
 }
 
+// A date cell "mm/dd/yyyy" as "dd.mm.yyyy"; an empty cell stays empty rather than becoming a
+// date text "..". The spreadsheet's calendar starts on 1 January 1900: its day 0 ("01/00/1900")
+// and the days before it (written as their serial number, 0 or below) are a date before 1900,
+// which the preview and the birth-date message name as such.
+QString klasselistedato(const QString& fodt) {
+    if (fodt.isEmpty())
+        return {};
+    bool tall = false;
+    const double serie = fodt.toDouble(&tall);
+    if (fodt == QStringLiteral("01/00/1900") || (tall && serie < 1))
+        return QStringLiteral("før 01.01.1900");
+    return fodt.mid(3, 2) + u'.' + fodt.mid(0, 2) + u'.' + fodt.mid(6, 4);
+}
+
 QStringList klasselisterad(const QVector<QStringList>& celler, int t, const QString& skoleAr,
                            const QString& klasse, int trinn) {
     QStringList rad(kAntallFelt + 1);
@@ -413,10 +428,7 @@ QStringList klasselisterad(const QVector<QStringList>& celler, int t, const QStr
     rad[4] = QStringLiteral("0");
     rad[5] = celle(celler, t, 1);
     rad[6] = celle(celler, t, 2);
-    // "mm/dd/yyyy"; an empty cell stays empty rather than becoming a date text "..".
-    const QString fodt = celle(celler, t, 4);
-    if (!fodt.isEmpty())
-        rad[7] = fodt.mid(3, 2) + u'.' + fodt.mid(0, 2) + u'.' + fodt.mid(6, 4);
+    rad[7] = klasselistedato(celle(celler, t, 4));
     rad[8] = celle(celler, t, 5).right(5);
     const QString adresse = celle(celler, t, 10);
     const qsizetype komma = adresse.indexOf(u',');

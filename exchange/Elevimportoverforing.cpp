@@ -25,27 +25,28 @@ namespace Elevimport {
 // Shared with the update import, which reads and matches rows the same way.
 namespace detalj {
 
-// Columns of a pupil taken when the box of their entry is ticked.
+// Columns of a pupil taken when the box of their entry is ticked. The names are shared by
+// every row's values, never copied.
 struct Kolonne {
     int felt;
-    const char* navn;
+    QString navn;
 };
-constexpr Kolonne kElevKolonner[] = {{9, "Adresse"},
-                                     {10, "PostNr"},
-                                     {11, "Telefon"},
-                                     {52, "TelefonKode"},
-                                     {51, "Mobil"},
-                                     {50, "MobilKode"},
-                                     {12, "Epost"},
-                                     {28, "FriTekst1"},
-                                     {29, "FriTekst2"},
-                                     {30, "FriTekst3"},
-                                     {31, "FriJaNei1"},
-                                     {32, "FriJaNei2"},
-                                     {33, "FriJaNei3"},
-                                     {34, "AvgiverskoleNavn"},
-                                     {35, "AvgiverskoleOrgnr"},
-                                     {36, "Merknad"}};
+const Kolonne kElevKolonner[] = {{9, QStringLiteral("Adresse")},
+                                 {10, QStringLiteral("PostNr")},
+                                 {11, QStringLiteral("Telefon")},
+                                 {52, QStringLiteral("TelefonKode")},
+                                 {51, QStringLiteral("Mobil")},
+                                 {50, QStringLiteral("MobilKode")},
+                                 {12, QStringLiteral("Epost")},
+                                 {28, QStringLiteral("FriTekst1")},
+                                 {29, QStringLiteral("FriTekst2")},
+                                 {30, QStringLiteral("FriTekst3")},
+                                 {31, QStringLiteral("FriJaNei1")},
+                                 {32, QStringLiteral("FriJaNei2")},
+                                 {33, QStringLiteral("FriJaNei3")},
+                                 {34, QStringLiteral("AvgiverskoleNavn")},
+                                 {35, QStringLiteral("AvgiverskoleOrgnr")},
+                                 {36, QStringLiteral("Merknad")}};
 
 // The entries of one guardian's columns (guardian 1 first, guardian 2 second).
 struct Foresattfelt {
@@ -101,27 +102,27 @@ Foresattrad planForesatt(const QStringList& rad, const Valg& valg, const Foresat
     ut.etternavn = HentEtternavn(rad[f.navn]);
     ut.felt = {{QStringLiteral("Fornavn"), ut.fornavn},
                {QStringLiteral("Etternavn"), ut.etternavn}};
-    const auto ta = [&](int felt, const char* kolonne, const QVariant& verdi) {
+    const auto ta = [&](int felt, const QString& kolonne, const QVariant& verdi) {
         if (Tatt(valg, felt))
-            ut.felt.append({QString::fromUtf8(kolonne), verdi});
+            ut.felt.append({kolonne, verdi});
     };
-    const struct {
-        int felt;
-        const char* kolonne;
-    } kontakt[] = {{f.mobil, "Mobil"}, {f.dag, "Dag"}, {f.kveld, "Kveld"}, {f.epost, "Epost"}};
-    for (const auto& k : kontakt)
+    const Kolonne kontakt[] = {{f.mobil, QStringLiteral("Mobil")},
+                               {f.dag, QStringLiteral("Dag")},
+                               {f.kveld, QStringLiteral("Kveld")},
+                               {f.epost, QStringLiteral("Epost")}};
+    for (const Kolonne& k : kontakt)
         if (Tatt(valg, k.felt) && !rad[k.felt].isEmpty())
-            ut.kontakt.append({QString::fromUtf8(k.kolonne), rad[k.felt]});
-    ta(f.dag, "Dag", rad[f.dag]);
-    ta(f.dagKode, "DagKode", rad[f.dagKode]);
-    ta(f.kveld, "Kveld", rad[f.kveld]);
-    ta(f.kveldKode, "KveldKode", rad[f.kveldKode]);
-    ta(f.adresse, "Adresse", rad[f.adresse]);
-    ta(f.postNr, "PostNr", rad[f.postNr]);
-    ta(f.epost, "Epost", rad[f.epost]);
-    ta(f.mobil, "Mobil", rad[f.mobil]);
-    ta(f.mobilKode, "MobilKode", rad[f.mobilKode]);
-    ta(f.notat, "Notat", linjeskift(rad[f.notat]));
+            ut.kontakt.append({k.navn, rad[k.felt]});
+    ta(f.dag, QStringLiteral("Dag"), rad[f.dag]);
+    ta(f.dagKode, QStringLiteral("DagKode"), rad[f.dagKode]);
+    ta(f.kveld, QStringLiteral("Kveld"), rad[f.kveld]);
+    ta(f.kveldKode, QStringLiteral("KveldKode"), rad[f.kveldKode]);
+    ta(f.adresse, QStringLiteral("Adresse"), rad[f.adresse]);
+    ta(f.postNr, QStringLiteral("PostNr"), rad[f.postNr]);
+    ta(f.epost, QStringLiteral("Epost"), rad[f.epost]);
+    ta(f.mobil, QStringLiteral("Mobil"), rad[f.mobil]);
+    ta(f.mobilKode, QStringLiteral("MobilKode"), rad[f.mobilKode]);
+    ta(f.notat, QStringLiteral("Notat"), linjeskift(rad[f.notat]));
     if (Tatt(valg, f.fodt)) {
         // An invalid date leaves the guardian's stored date as it was.
         const QDate fodt =
@@ -129,7 +130,7 @@ Foresattrad planForesatt(const QStringList& rad, const Valg& valg, const Foresat
         if (fodt.isValid())
             ut.felt.append({QStringLiteral("Født"), fodt});
     }
-    ta(f.personNr, "PersonNr", rad[f.personNr]);
+    ta(f.personNr, QStringLiteral("PersonNr"), rad[f.personNr]);
     return ut;
 }
 
@@ -175,7 +176,7 @@ Elevrad planElev(const QStringList& rad, const Valg& valg, const QSet<QString>& 
             verdi = rad[k.felt] == QStringLiteral("True");
         else if (k.felt == 36)
             verdi = linjeskift(rad[k.felt]);
-        ut.felt.append({QString::fromUtf8(k.navn), verdi});
+        ut.felt.append({k.navn, verdi});
     }
     if (!kjonn.isEmpty())
         ut.felt.append({QStringLiteral("Kjonn"), kjonn});
@@ -464,62 +465,122 @@ private:
     QHash<Parnokkel, QVector<int>> m_navn;
 };
 
-// One statement of a row's writes: the update of row `id` of table `navn`, or (`id` 0) an
-// insert into it.
-struct Setning {
-    int rad;
-    int tabell; // the order in which batches write the tables
-    const char* navn;
-    QStringList kolonner;
-    qint64 id;
-    const QString* innsetting; // an insert's own statement
-    QVariantList verdier;      // the values of the row's own statement, the id last in an update
+// The tables the rows write, in the order they are written: a pupil names its guardians and a
+// pupil year its pupil, so each table's new rows have their ids before the next table is written.
+enum Tabell { kForesatt, kElev, kElevAr, kTabeller };
+constexpr const char* kTabellnavn[kTabeller] = {"Foresatt", "Elev", "ElevAr"};
 
-    // The row's own statement, for the pass that finds a failing row.
-    QString sql() const { return id ? oppdateringSql(navn, kolonner) : *innsetting; }
+// The ids the new rows of each table got: the n-th new row of a table (-n in the plans) is
+// element n - 1.
+struct NyeIder {
+    QVector<qint64> ider[kTabeller];
+
+    qint64 ekte(int tabell, qint64 id) const { return id < 0 ? ider[tabell][-id - 1] : id; }
 };
 
-QStringList kolonnenavn(const Kolonner& felt) {
-    QStringList ut;
+// A value of a statement that is the id of a row of `tabell`, maybe one the import makes.
+struct Idverdi {
+    int indeks;
+    int tabell;
+};
+
+// One statement of a row's writes: the update of row `id` (below zero: a row this import makes)
+// or an insert with the row's values; an insert that makes a row others name has `ny`, its id
+// in the plans.
+struct Setning {
+    int rad;
+    int tabell;
+    QStringList kolonner;
+    QVariantList verdier;
+    bool innsetting = false;
+    qint64 id = 0;
+    qint64 ny = 0;
+    QVector<Idverdi> ider;
+
+    // The values with every id made real.
+    QVariantList ekteVerdier(const NyeIder& nye) const {
+        QVariantList ut = verdier;
+        for (const Idverdi& v : ider)
+            ut[v.indeks] = nye.ekte(v.tabell, ut[v.indeks].toLongLong());
+        return ut;
+    }
+    QString tabellnavn() const { return QString::fromUtf8(kTabellnavn[tabell]); }
+};
+
+// The column lists of many rows are few: each is kept once and shared by the rows.
+class Kolonnelister {
+public:
+    QStringList felles(const Kolonner& felt, std::initializer_list<QString> flere = {}) {
+        QStringList ut;
+        ut.reserve(felt.size() + qsizetype(flere.size()));
+        for (const auto& kolonne : felt)
+            ut << kolonne.first;
+        for (const QString& kolonne : flere)
+            ut << kolonne;
+        const auto funnet = m_lister.constFind(ut);
+        if (funnet != m_lister.cend())
+            return *funnet;
+        m_lister.insert(ut);
+        return ut;
+    }
+
+private:
+    QSet<QStringList> m_lister;
+};
+
+QVariantList kolonneverdier(const Kolonner& felt, std::initializer_list<QVariant> flere = {}) {
+    QVariantList ut;
+    ut.reserve(felt.size() + qsizetype(flere.size()));
     for (const auto& kolonne : felt)
-        ut << kolonne.first;
-    return ut;
+        ut << kolonne.second;
+    for (const QVariant& verdi : flere)
+        ut << verdi;
+    return verdier(std::move(ut));
 }
 
-Setning oppdatering(int rad, int tabell, const char* navn, const Kolonner& felt, int id) {
-    return {rad, tabell, navn, kolonnenavn(felt), id, nullptr, oppdateringVerdier(felt, id)};
-}
-
-// The statements of one table in multi-row statements: the updates (unchecked: the import's
-// own transaction, which just read the rows it updates) each row's in order, the inserts in the
-// rows' order, all of one set of columns.
-void skrivTabell(Database& db, const QString& navn, const QVector<const Setning*>& setninger) {
-    BulkUpdate oppdateringer(db, navn);
-    std::optional<BulkInsert> innsettinger;
-    for (const Setning* s : setninger) {
-        if (s->id) {
-            oppdateringer.add(s->id, s->kolonner, s->verdier.mid(0, s->verdier.size() - 1));
-            continue;
-        }
-        if (!innsettinger)
-            innsettinger.emplace(db, navn, s->kolonner);
-        innsettinger->add(s->verdier);
+// The new rows of one table, in the rows' order, each run of one set of columns as multi-row
+// inserts that give back the ids.
+void settInn(Database& db, const QVector<const Setning*>& setninger, NyeIder& nye) {
+    for (qsizetype fra = 0; fra < setninger.size();) {
+        const Setning& forste = *setninger[fra];
+        qsizetype til = fra;
+        QVector<QVariantList> rader;
+        while (til < setninger.size() && setninger[til]->kolonner == forste.kolonner)
+            rader << setninger[til++]->ekteVerdier(nye);
+        const QVector<qint64> ider =
+            insertReturningIds(db, forste.tabellnavn(), forste.kolonner, rader);
+        for (qsizetype i = fra; i < til; ++i)
+            if (const qint64 ny = setninger[i]->ny)
+                nye.ider[setninger[i]->tabell][-ny - 1] = ider[i - fra];
+        fra = til;
     }
+}
+
+// One table's statements: its new rows made, then the updates (unchecked: the import's own
+// transaction, which just read the rows it updates) each row's in order, as multi-row
+// statements.
+void skrivTabell(Database& db, int tabell, const QVector<Setning>& setninger, NyeIder& nye) {
+    QVector<const Setning*> innsettinger;
+    for (const Setning& s : setninger)
+        if (s.innsetting)
+            innsettinger << &s;
+    settInn(db, innsettinger, nye);
+    BulkUpdate oppdateringer(db, QString::fromUtf8(kTabellnavn[tabell]));
+    for (const Setning& s : setninger)
+        if (!s.innsetting)
+            oppdateringer.add(nye.ekte(s.tabell, s.id), s.kolonner, s.ekteVerdier(nye));
     oppdateringer.flush();
-    if (innsettinger)
-        innsettinger->flush();
 }
 
-// Runs the statements table by table.
-void skrivIBunker(Database& db, const QVector<Setning>& setninger, int tabeller) {
-    for (int tabell = 0; tabell < tabeller; ++tabell) {
-        QVector<const Setning*> tabellens;
-        for (const Setning& s : setninger)
-            if (s.tabell == tabell)
-                tabellens << &s;
-        if (!tabellens.isEmpty())
-            skrivTabell(db, QString::fromUtf8(tabellens.first()->navn), tabellens);
+// A statement alone, for the pass that finds a failing row.
+void skrivAlene(Database& db, const Setning& s, NyeIder& nye) {
+    if (s.innsetting) {
+        settInn(db, {&s}, nye);
+        return;
     }
+    QVariantList liste = s.ekteVerdier(nye);
+    liste << nye.ekte(s.tabell, s.id);
+    db.exec(oppdateringSql(kTabellnavn[s.tabell], s.kolonner), liste);
 }
 
 // What a row does: ids found, or below zero for rows to be made.
@@ -528,15 +589,18 @@ struct Radplan {
     int foresatt[2] = {0, 0};
     int klasse = 0;
     bool nyttElevAr = false;
+    // The row makes its pupil, or its guardian 1 or 2 (the first row to name a new one).
+    bool lagerElev = false;
+    bool lagerForesatt[2] = {false, false};
 };
 
 // The pupil file written with the look-ups in memory: the rows planned in order as the import
-// has always found and made them, the new pupils and guardians made all at once, then the
-// rows' values written in batches.
+// has always found and made them, then table by table each new row inserted once with its
+// values and each found row updated.
 class Innskriving {
 public:
     Innskriving(Database& db, int skoleId, const QVector<TKlasser>& klasser)
-        : m_db(db), m_skoleId(skoleId), m_elever(db, skoleId), m_foresatte(db, skoleId) {
+        : m_skoleId(skoleId), m_elever(db, skoleId), m_foresatte(db, skoleId) {
         // The last class of the list with the row's name, year and level. The level is
         // compared too: two classes that differ only in level are two classes.
         for (const TKlasser& k : klasser)
@@ -556,8 +620,8 @@ public:
             ++resultat.oppdaterteElever;
         } else {
             ++resultat.nyeElever;
-            m_nyeElever << int(m_planer.size());
-            p.elev = -int(m_nyeElever.size());
+            p.elev = -(++m_nye[kElev]);
+            p.lagerElev = true;
         }
         for (int g = 0; g < 2; ++g) {
             const Foresattrad& f = rad.foresatt[g];
@@ -566,8 +630,8 @@ public:
             p.foresatt[g] = m_foresatte.finn(f);
             if (!p.foresatt[g]) {
                 ++resultat.nyeForesatte;
-                m_nyeForesatte << int(m_planer.size());
-                p.foresatt[g] = -int(m_nyeForesatte.size());
+                p.foresatt[g] = -(++m_nye[kForesatt]);
+                p.lagerForesatt[g] = true;
             }
             m_foresatte.skrevet(p.foresatt[g], f);
         }
@@ -582,41 +646,86 @@ public:
         m_planer << p;
     }
 
-    // Makes the new rows, each empty as the import has always made them before writing them.
-    void lagNye() {
-        m_elevIder =
-            lagTomme(QStringLiteral("INSERT INTO Elev (Etternavn, SkoleId) VALUES %1 RETURNING Id"),
-                     QStringLiteral("('', ?)"), m_nyeElever);
-        m_foresattIder = lagTomme(QStringLiteral("INSERT INTO Foresatt (SkoleId, Type) VALUES %1 "
-                                                 "RETURNING Id"),
-                                  QStringLiteral("(?, 1)"), m_nyeForesatte);
+    // The rows' writes in batches, table by table. When a row's values fail, the statements
+    // are run again one by one in the rows' order only to find that row: the failure told is
+    // the first row's, with its row number, and that pass is always rolled back. A failure of
+    // the database itself is told as it is.
+    void skriv(Database& db, const QVector<Elevrad>& rader) {
+        try {
+            Transaction bunker(db);
+            NyeIder nye = tommeIder();
+            for (int tabell = 0; tabell < kTabeller; ++tabell)
+                skrivTabell(db, tabell, setninger(rader, 0, int(rader.size()), tabell), nye);
+            bunker.commit();
+        } catch (const DbError& feil) {
+            if (!feil.concernsTheRow())
+                throw;
+            Transaction radvis(db); // never committed
+            NyeIder nye = tommeIder();
+            for (int i = 0; i < rader.size(); ++i)
+                for (const Setning& s : setninger(rader, i, i + 1))
+                    medRadnummer(i, [&] { skrivAlene(db, s, nye); });
+            throw;
+        }
     }
 
-    // Every row's writes, in the order the rows are written.
-    QVector<Setning> setninger(const QVector<Elevrad>& rader) const {
+private:
+    // The statements of rows [fra, til) in the order the rows write them, those of `tabell`
+    // alone when one is given.
+    QVector<Setning> setninger(const QVector<Elevrad>& rader, int fra, int til, int tabell = -1) {
         QVector<Setning> ut;
-        for (int i = 0; i < rader.size(); ++i) {
+        for (int i = fra; i < til; ++i) {
             const Elevrad& rad = rader[i];
             const Radplan& p = m_planer[i];
-            const int elev = ekte(p.elev, m_elevIder);
-            Kolonner felt = rad.felt;
-            for (int g = 0; g < 2; ++g) {
-                const Foresattrad& f = rad.foresatt[g];
-                if (!f.med)
-                    continue;
-                const int id = ekte(p.foresatt[g], m_foresattIder);
-                ut.append(oppdatering(i, 0, "Foresatt", f.felt, id));
-                felt.append({QString::fromUtf8(g == 0 ? "Foresatt1Id" : "Foresatt2Id"), id});
-            }
-            ut.append(oppdatering(i, 1, "Elev", felt, elev));
-            if (p.nyttElevAr)
-                ut.append(nyttElevAr(i, elev, rad, p.klasse));
+            if (tabell < 0 || tabell == kForesatt)
+                for (int g = 0; g < 2; ++g)
+                    if (rad.foresatt[g].med)
+                        ut << foresatt(i, rad.foresatt[g].felt, p.foresatt[g], p.lagerForesatt[g]);
+            if (tabell < 0 || tabell == kElev)
+                ut << elev(i, rad, p);
+            if (p.nyttElevAr && (tabell < 0 || tabell == kElevAr))
+                ut << nyttElevAr(i, rad, p);
         }
         return ut;
     }
-    static constexpr int kTabeller = 3;
 
-private:
+    // A guardian made with the row's columns, of this school and type 1, or updated with them.
+    Setning foresatt(int i, const Kolonner& felt, int id, bool lager) {
+        if (!lager)
+            return {i, kForesatt, m_lister.felles(felt), kolonneverdier(felt), false, id, 0, {}};
+        return {i,
+                kForesatt,
+                m_lister.felles(felt, {QStringLiteral("SkoleId"), QStringLiteral("Type")}),
+                kolonneverdier(felt, {m_skoleId, 1}),
+                true,
+                0,
+                id,
+                {}};
+    }
+
+    // The pupil with the row's columns and guardians; a new one of this school.
+    Setning elev(int i, const Elevrad& rad, const Radplan& p) {
+        Kolonner felt = rad.felt;
+        QVector<Idverdi> ider;
+        for (int g = 0; g < 2; ++g) {
+            if (!rad.foresatt[g].med)
+                continue;
+            ider << Idverdi{int(felt.size()), kForesatt};
+            felt.append({g == 0 ? QStringLiteral("Foresatt1Id") : QStringLiteral("Foresatt2Id"),
+                         p.foresatt[g]});
+        }
+        if (!p.lagerElev)
+            return {i, kElev, m_lister.felles(felt), kolonneverdier(felt), false, p.elev, 0, ider};
+        return {i,
+                kElev,
+                m_lister.felles(felt, {QStringLiteral("SkoleId")}),
+                kolonneverdier(felt, {m_skoleId}),
+                true,
+                0,
+                p.elev,
+                ider};
+    }
+
     inline static const QStringList kElevArKolonner{QStringLiteral("ElevId"),
                                                     QStringLiteral("SkoleAr"),
                                                     QStringLiteral("KlasseId"),
@@ -627,78 +736,41 @@ private:
                                                     QStringLiteral("Term2FravTimer"),
                                                     QStringLiteral("Term1FravDager"),
                                                     QStringLiteral("Term2FravDager")};
-    inline static const QString kElevArSql =
-        QStringLiteral("INSERT INTO ElevAr (%1) VALUES (%2)")
-            .arg(kElevArKolonner.join(QStringLiteral(", ")),
-                 QStringList(kElevArKolonner.size(), QStringLiteral("?"))
-                     .join(QStringLiteral(", ")));
 
     // The row's new pupil year, without absence.
-    Setning nyttElevAr(int i, int elev, const Elevrad& rad, int klasse) const {
-        return {i,
-                2,
-                "ElevAr",
-                kElevArKolonner,
-                0,
-                &kElevArSql,
-                verdier({elev, rad.skoleAr, klasse, m_skoleId, rad.nr, rad.malform, 0, 0, 0, 0})};
+    Setning nyttElevAr(int i, const Elevrad& rad, const Radplan& p) const {
+        return {
+            i,
+            kElevAr,
+            kElevArKolonner,
+            verdier({p.elev, rad.skoleAr, p.klasse, m_skoleId, rad.nr, rad.malform, 0, 0, 0, 0}),
+            true,
+            0,
+            0,
+            {{0, kElev}}};
     }
-    static constexpr int kRaderPerInnsetting = 500;
+
+    NyeIder tommeIder() const {
+        NyeIder ut;
+        for (int t = 0; t < kTabeller; ++t)
+            ut.ider[t].resize(m_nye[t]);
+        return ut;
+    }
 
     static QString klasseNokkel(const QString& navn, const QString& ar, int trinn) {
         // The name's length first: no two classes give the same key.
         return QString::number(navn.size()) + u':' + navn + ar + u'\t' + QString::number(trinn);
     }
-    static int ekte(int id, const QVector<int>& nye) { return id < 0 ? nye[-id - 1] : id; }
 
-    // The new rows of one table, made empty; the n-th new row (made by row `rader[n]`) gets the
-    // n-th lowest id, as when they were made one by one.
-    QVector<int> lagTomme(const QString& sql, const QString& tomRad, const QVector<int>& rader) {
-        QVector<int> ider;
-        for (int fra = 0; fra < rader.size(); fra += kRaderPerInnsetting) {
-            const int antall = std::min(kRaderPerInnsetting, int(rader.size()) - fra);
-            medRadnummer(rader[fra], [&] {
-                QSqlQuery q = m_db.exec(sql.arg(QStringList(antall, tomRad).join(u',')),
-                                        QVariantList(antall, m_skoleId));
-                while (q.next())
-                    ider << q.value(0).toInt();
-            });
-        }
-        if (ider.size() != rader.size())
-            throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, sql);
-        std::sort(ider.begin(), ider.end());
-        return ider;
-    }
-
-    Database& m_db;
     int m_skoleId;
     Elevkart m_elever;
     Foresattkart m_foresatte;
     QHash<QString, int> m_klasser;
     QSet<QPair<int, int>> m_elevAr;
     QVector<Radplan> m_planer;
-    QVector<int> m_nyeElever, m_nyeForesatte; // the row that makes each
-    QVector<int> m_elevIder, m_foresattIder;
+    int m_nye[kTabeller] = {0, 0, 0};
+    Kolonnelister m_lister;
 };
-
-// The statements in batches. When a row's values fail, the statements are run again one by one
-// in the rows' order only to find that row: the failure told is the first row's, with its row
-// number, and that pass is always rolled back. A failure of the database itself is told as it is.
-void skriv(Database& db, const QVector<Setning>& setninger, int tabeller) {
-    try {
-        Transaction bunker(db);
-        skrivIBunker(db, setninger, tabeller);
-        bunker.commit();
-    } catch (const DbError& feil) {
-        if (!feil.concernsTheRow())
-            throw;
-        Transaction radvis(db); // never committed
-        for (const Setning& s : setninger)
-            medRadnummer(s.rad, [&] { db.exec(s.sql(), s.verdier); });
-        throw;
-    }
-}
-
 } // namespace
 
 Resultat overfor(Database& db, Forhandsvisning& kilde, const Valg& valg, const Skolekontekst& skole,
@@ -740,8 +812,7 @@ Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
     Innskriving inn(db, skole.skoleId, kilde.klasser);
     for (const Elevrad& rad : rader)
         inn.planlegg(rad, resultat);
-    inn.lagNye();
-    skriv(db, inn.setninger(rader), Innskriving::kTabeller);
+    inn.skriv(db, rader);
     const WrittenRows skrevet = rowsWritten(db, vedStart);
     t.commit();
     updateStatistics(db, skrevet);

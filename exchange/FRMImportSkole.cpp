@@ -198,8 +198,10 @@ void TFRM_ImportSkole::lesArkiv() {
     const QString fil = F_ImportFil->text().trimmed();
     // A file that is no backup leaves no database in the work folder; the page then shows
     // empty lists, and the merge has no school to take.
+    // A disk that can't take the database says so instead.
+    QString hvorfor;
     const bool utpakket =
-        QFileInfo::exists(fil) && m_pakkUt && m_pakkUt(m_mappe, fil) &&
+        QFileInfo::exists(fil) && m_pakkUt && m_pakkUt(m_mappe, fil, &hvorfor) &&
         QFileInfo::exists(QDir(m_mappe).filePath(QString::fromUtf8(ConnectionParams::kSqliteFile)));
     if (utpakket) {
         try {
@@ -214,8 +216,10 @@ void TFRM_ImportSkole::lesArkiv() {
         }
     }
     if (cbSkole->count() == 0)
-        VisMeldingBoks(iMalform(m_malform, "Filen er ikke en backup av en skoledatabase.",
-                                "Fila er ikkje ein backup av ein skoledatabase."),
+        VisMeldingBoks(!hvorfor.isEmpty()
+                           ? hvorfor
+                           : iMalform(m_malform, "Filen er ikke en backup av en skoledatabase.",
+                                      "Fila er ikkje ein backup av ein skoledatabase."),
                        ProgNavn, mbStopp);
     VisImportData();
 }

@@ -25,8 +25,10 @@ class QTableWidget;
 class TFRM_ImportSkole : public TVeiviser {
     Q_OBJECT
 public:
-    // Unpacks the archive `fil` into the folder `mappe`; false when the archive fails its test.
-    using Utpakking = std::function<bool(const QString& mappe, const QString& fil)>;
+    // Unpacks the archive `fil` into the folder `mappe`; false when it could not, with the
+    // reason for the user in `hvorfor` unless the file is simply no backup.
+    using Utpakking =
+        std::function<bool(const QString& mappe, const QString& fil, QString* hvorfor)>;
 
     // `maal` is this database, `dataMappe` the data folder that holds the work folder.
     TFRM_ImportSkole(Database& maal, const QString& dataMappe, Utpakking pakkUt,

@@ -45,8 +45,8 @@ void LesKolonner(const QString& hode, QVector<tData>& felt);
 // read (null when no date), each guardian's whole name split in last and first names.
 QVariantList FregVerdier(const QString& linje, const QVector<tData>& felt);
 
-// The lines of a register file's bytes: UTF-16 when a byte-order mark says so, else UTF-8
-// (with or without mark) when the bytes are UTF-8, otherwise Windows-1252. CR LF, LF and CR all
+// The lines of a register file's bytes as decodeTextFile reads them (UTF-16 with or without
+// byte-order mark, else each line UTF-8 when it is, otherwise Windows-1252). CR LF, LF and CR all
 // end a line; a line end after the last line makes no extra line. Throws FregFeil for a file
 // cut off in a line (the last line has no end and fewer fields than the header).
 QStringList FregLinjer(const QByteArray& innhold);
@@ -68,8 +68,8 @@ private:
 };
 
 // Refuses (FregFeil) lines that are no register file: no line at all, a header naming no known
-// column, a line longer than kFregMaksLinje or holding control characters, or a data line
-// with more fields than the header.
+// column, a line longer than kFregMaksLinje, holding control characters or bytes no encoding
+// explains. A data line with fewer or more fields than the header is read by position.
 void SjekkFregOppsett(const QStringList& linjer);
 
 // Replaces ImportFreg with one row per line after the header and returns the number of rows.

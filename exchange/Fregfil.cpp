@@ -207,20 +207,16 @@ void SjekkFregOppsett(const QStringList& linjer) {
         throw FregFeil(Elevimport::UkjenteKolonnerTekst(linjer.front().left(kFregMaksLinje),
                                                         Malform::Bokmal, false) +
                        QStringLiteral("\nIngen data er importert."));
-    const int kolonner = AntallFelt(linjer.front(), kSkille);
+    // Fields are read by position: a line may end early (its last fields are then empty) or
+    // carry more fields than the header (a ";" after the last one), which are not read.
     for (int i = 0; i < linjer.size(); ++i) {
         const QString& linje = linjer.at(i);
         if (linje.size() > kFregMaksLinje)
             avvisLinje(i + 1, QStringLiteral("er for lang (%1 tegn).").arg(linje.size()));
         if (holdsUndecodedBytes(linje))
-            avvisLinje(i + 1, QStringLiteral("har bokstaver i en annen tegnkoding enn resten av "
-                                             "filen."));
+            avvisLinje(i + 1, QStringLiteral("har tegn som verken kan leses som UTF-8 eller som "
+                                             "Windows-1252."));
         if (holdsNonTextCharacters(linje))
             avvisLinje(i + 1, QStringLiteral("har tegn som ikke hører hjemme i en tekstfil."));
-        // A line may end early (its last fields are then empty), but never run past the header.
-        if (i > 0 && AntallFelt(linje, kSkille) > kolonner)
-            avvisLinje(i + 1, QStringLiteral("har %1 felt, men overskriftslinjen har %2.")
-                                  .arg(AntallFelt(linje, kSkille))
-                                  .arg(kolonner));
     }
 }

@@ -136,7 +136,7 @@ void Bygger::info() {
     const QString orgNr =
         m_db.scalar(QStringLiteral("SELECT OrgNr FROM Skole WHERE Id = ?"), {m_u.SkoleId})
             .toString();
-    const QString passord = m_t.Passord;
+    const QString passord = m_t.PassordHash;
     m_ut << QStringLiteral("[Info]") << QStringLiteral("SkoleId=%1").arg(m_u.SkoleId)
          << QStringLiteral("Navn=") + m_u.Skolenavn << QStringLiteral("OrgNr=") + orgNr
          << QStringLiteral("Skoleår=") + m_u.SkoleAr
@@ -637,7 +637,7 @@ void HentBrukerTilgang(Database& db, int lererId, TBrukerTilgang& t) {
     t.BrukerNavn = v("Brukernavn").toString();
     const QString hash = v("PassordHash").toString();
     const QString klar = v("Passord").toString();
-    t.Passord = !hash.isEmpty() ? hash : klar.isEmpty() ? QString() : PasswordHash::hash(klar);
+    t.PassordHash = !hash.isEmpty() ? hash : klar.isEmpty() ? QString() : PasswordHash::hash(klar);
     t.Utskrifter = v("Utskrifter").toBool();
     t.Karakter = v("Karakter").toBool();
     t.Grunnlagsdata = v("Grunnlagsdata").toBool();

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/text/LineBreaks.h"
+#include "platform/text/WholeNumber.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -81,11 +82,10 @@ std::optional<QVariant> ElevArVerdi(const ElevArKolonne& kolonne, const QString&
     const QString t = tekst.trimmed();
     if (t.isEmpty())
         return QVariant(0);
-    bool ok = false;
-    const int tall = t.toInt(&ok);
-    if (!ok)
+    const std::optional<int> tall = readWholeNumber(t);
+    if (!tall || *tall < 0)
         return std::nullopt;
-    return QVariant(tall);
+    return QVariant(*tall);
 }
 
 bool HarElevMerknad(bool trinn10Var, const QString& merknad, const QString& lererMerknad) {

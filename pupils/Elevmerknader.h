@@ -27,7 +27,8 @@ struct ElevArKolonne {
 std::optional<ElevArKolonne> ElevArKolonneFor(const QString& felt, const QString& termin);
 
 // The value a typed text gives the column: an empty number is 0; absence is counted in whole
-// days and hours (the grade book shows whole numbers), so nothing for any other text.
+// days and hours (the grade book shows whole numbers) and never below 0, so nothing for any
+// other text ("2,5", "1.5", "1 000", "-1", letters, more digits than a count can hold).
 std::optional<QVariant> ElevArVerdi(const ElevArKolonne& kolonne, const QString& tekst);
 
 // Writes `verdi` (from ElevArVerdi) into the column of the pupil year `elevArId` of the school

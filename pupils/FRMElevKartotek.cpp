@@ -139,17 +139,6 @@ std::optional<QString> KjonnFraPersonNr(const QString& personNr) {
     return (personNr.at(2).unicode() - u'0') % 2 == 1 ? QStringLiteral("G") : QStringLiteral("J");
 }
 
-// The address is told here; the refusal itself says nothing more (no reason given).
-bool TFRM_ElevKartotek::EpostValidate(const QVariant& verdi, QString*) {
-    if (SjekkEpost(verdi.toString(), true))
-        return true;
-    VisMeldingBoks(verdi.toString() + QStringLiteral(": Ugyldig epostadresse!\nDet kan være "
-                                                     "skjulte tegn i epostadressen. Prøv å slett "
-                                                     "den og skriv den inn på nytt."),
-                   ProgNavn, mbAdvarsel);
-    return false;
-}
-
 QVariant ElevNavn(const Dataset& ds, int rad) {
     return ds.rawRowValue(rad, QStringLiteral("Fornavn")).toString().trimmed() + u' ' +
            ds.rawRowValue(rad, QStringLiteral("Etternavn")).toString().trimmed();
@@ -187,7 +176,7 @@ TFRM_ElevKartotek::TFRM_ElevKartotek(QWidget* parent)
     for (const char* dato : {"SFOStart", "SFOEndret", "SFOSlutt"})
         sqlElevArKartotek.setSetTextHook(QString::fromUtf8(dato), SettDatoTekst);
     // A refused address is shown and not stored: the old one stays.
-    sqlElevKartotek.setValidateHook(QStringLiteral("Epost"), EpostValidate);
+    sqlElevKartotek.setValidateHook(QStringLiteral("Epost"), EpostGodtas);
     // What the card stores, the lists that show the same pupil take into their copies.
     for (Dataset* ds : {&sqlElevKartotek, &sqlElevArKartotek})
         ds->setAfterWrite([this](Dataset& lagret, const QVector<ColumnChange>& skrevet) {

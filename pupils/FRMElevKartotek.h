@@ -171,7 +171,6 @@ private:
     // data layer's message shown) when the row could not be stored.
     bool kopierTilForesatt(Dataset& foresatt);
     // The e-mail check of the pupil and both guardians: a refused address is shown and not taken.
-    static bool EpostValidate(const QVariant& verdi, QString* hvorfor);
     // The notice page (FRMElevKartotekFlyttemelding.cpp).
     void byggFlyttemeldingside(QWidget* side);
     void flyttemeldingSprak(Malform malform);

@@ -9,6 +9,7 @@
 #include "core/mainwindow/FRMHoved.h"
 #include "core/mainwindow/Hovedbilder.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Epostadresser.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/ForesattNavn.h"
 #include "core/shared/Oppslagslister.h"
@@ -116,7 +117,7 @@ void TFRM_ElevKartotek::byggForesattside(QWidget* side, int nr) {
                            &DM_Skjema->sqlPoststed, QStringLiteral("Postnr"),
                            QStringLiteral("Poststed"));
     ds->setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
-    ds->setValidateHook(QStringLiteral("Epost"), EpostValidate);
+    ds->setValidateHook(QStringLiteral("Epost"), EpostGodtas);
     ds->setBeforePost([](Dataset& d) { OppdaterForesattNavn(d); });
 
     auto* g = new QGridLayout(side);

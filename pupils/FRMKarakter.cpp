@@ -13,6 +13,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
+#include "platform/text/WholeNumber.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
@@ -56,8 +57,6 @@ void settOppGrid(GridView* g, Dataset* kilde, int tag) {
     g->setTag(tag);
     g->setDataset(kilde);
     g->setEditable(true);
-    g->setTabMovesToNextCell(true);
-    g->setEnterMovesToNextCell(true);
     g->setFilteringAllowed(false);
     g->setGroupingAllowed(false);
     g->setColumnsMovable(false);
@@ -1120,6 +1119,8 @@ void TFRM_Karakter::KarakterGridViewEditChanged(const QString& felt, const QStri
         slettKarakter(k);
         return;
     }
+    if (m_layout.kolonner[i].heltall && !readWholeNumber(tekst))
+        throw DbError(notAWholeNumber(tekst, GjeldendeMalform()), DbError::Kind::Validation);
     const std::optional<QString> godtatt =
         m_validator.godta(k, m_layout.kolonner[i].valgListeId, tekst);
     if (!godtatt) // told while the editor keeps the text, to be corrected or given up

@@ -146,9 +146,6 @@ public:
     void popKarakterPopup();
     // "Karakter låst": locks or unlocks the focused grade field for the class.
     void popKarakterKarakterLastClick();
-    // The menu's entries by the rules, as computed when it last opened (entries whose work is
-    // not built yet stay disabled in the menu whatever the rule says).
-    const QVector<MenyPunkt>& karakterMeny() const { return m_meny; }
 
     // ---- Operations on the whole class (FRMKarakterKopier.cpp) -----------------------------
     // Each asks, works on the chosen class in one transaction, reloads the class and says

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
+#include "platform/text/WholeNumber.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Malform.h"
 #include "platform/ui/Widgets.h"
@@ -136,8 +137,10 @@ void TFRM_Karakter::LagreElevmerknad(const QString& felt, const QString& tekst) 
     const std::optional<ElevArKolonne> kolonne = ElevArKolonneFor(felt, AktivTermin);
     const std::optional<QVariant> verdi =
         kolonne ? ElevArVerdi(*kolonne, tekst) : std::optional<QVariant>();
-    if (!verdi)
-        return; // no number: the cell keeps what is stored
+    if (!kolonne)
+        return;
+    if (!verdi) // told while the editor keeps the text, to be corrected or given up
+        throw DbError(notAWholeNumber(tekst, GjeldendeMalform()), DbError::Kind::Validation);
     const int elevArId = int(dxMemGrid.value(QStringLiteral("ElevArID")).toDouble());
     const QString vist = dxMemGrid.text(felt);
     const QString lest = lestTallNokkel(elevArId, felt);

@@ -36,9 +36,6 @@ public:
     TPasDiagnostikk* diagnostikk = nullptr;
     QCheckBox* chkTestmiljo = nullptr;
 
-    // The report of the last status request (empty before one).
-    const ProveStatusRapport& Statusrapport() const { return m_rapport; }
-
 private:
     void btnEksportStartClick();
     void btnPAS_OppdaterStatusClick();

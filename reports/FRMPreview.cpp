@@ -83,6 +83,20 @@ bool erEnter(QEvent* hendelse) {
 
 } // namespace
 
+QString PdfFilnavn(const QString& tittel, const QString& utvalg) {
+    // Characters some file system refuses, and control characters, become a hyphen; blanks run
+    // together; a name ends in neither blank nor dot.
+    static const QRegularExpression forbudt(QStringLiteral(R"([\\/:*?"<>|\x00-\x1F\x7F]+)"));
+    static const QRegularExpression blanke(QStringLiteral(R"(\s+)"));
+    QString navn = tittel.trimmed() + u' ' + utvalg.trimmed();
+    navn = navn.replace(forbudt, QStringLiteral("-")).replace(blanke, QStringLiteral(" ")).left(120);
+    while (!navn.isEmpty() && (navn.back() == u' ' || navn.back() == u'.'))
+        navn.chop(1);
+    while (navn.startsWith(u' ') || navn.startsWith(u'.'))
+        navn.remove(0, 1);
+    return (navn.isEmpty() ? QStringLiteral("rapport") : navn) + QStringLiteral(".pdf");
+}
+
 void AapnePdf(const QString& fil) {
     const bool aapnet =
         pdfAapner() ? pdfAapner()(fil) : QDesktopServices::openUrl(QUrl::fromLocalFile(fil));
@@ -319,14 +333,14 @@ bool TFRM_Preview::eventFilter(QObject* objekt, QEvent* hendelse) {
     return QWidget::eventFilter(objekt, hendelse);
 }
 
-// Printing from the preview offers the PDF file "rapport.pdf" in the documents folder; the user
-// may name another file or choose a printer in the print dialog.
+// Printing from the preview offers the report's PDF file (SettPdfNavn) in the documents folder;
+// the user may name another file or choose a printer in the print dialog.
 void TFRM_Preview::SkrivUt() {
     if (ppViewer->pageCount() == 0)
         return;
     QPrinter skriver(QPrinter::HighResolution);
     skriver.setOutputFormat(QPrinter::PdfFormat);
-    skriver.setOutputFileName(QDir(Dokumentmappe()).filePath(QStringLiteral("rapport.pdf")));
+    skriver.setOutputFileName(QDir(Dokumentmappe()).filePath(m_pdfNavn));
     skriver.setCreator(QString::fromUtf8(kPdfForfatter));
     skriver.setDocName(QString::fromUtf8(kPdfTittel));
     QString feil;

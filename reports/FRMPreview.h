@@ -24,6 +24,11 @@ class ReportViewer;
 inline constexpr const char* kPdfForfatter = "Orv Skole";
 inline constexpr const char* kPdfTittel = "Export to PDF!";
 
+// The file a PDF of a report is offered as: the report's title and what it was run for (the
+// pupil, class or group), as a name every file system takes ("Karakterprotokoll 10A.pdf");
+// "rapport.pdf" when both are empty.
+QString PdfFilnavn(const QString& tittel, const QString& utvalg);
+
 // Opens a written PDF in the user's PDF viewer and tells where it was written ("Lagret som
 // …"), and that no program could open it when none did. Tests replace the opener, which
 // answers whether it opened the file (an empty function restores the system's).
@@ -61,6 +66,8 @@ public:
 
     // Shows `rapport` (generated now) from its first page; nullptr empties the viewer.
     void VisRapport(Report* rapport);
+    // The PDF file printing from the preview offers (in the documents folder).
+    void SettPdfNavn(const QString& fil) { m_pdfNavn = fil; }
     void SettSprak(Malform malform);
 
     ReportViewer* ppViewer = nullptr;
@@ -96,4 +103,5 @@ private:
     void Sideoppsett();
 
     TFRM_OppsettUtskrift* m_oppsett = nullptr;
+    QString m_pdfNavn = QStringLiteral("rapport.pdf");
 };

@@ -490,6 +490,7 @@ void TFRM_Utskrifter::kjorRapport(QObject* skjema, Rapportutdata utdata) {
         if (!m_preview)
             break;
         try {
+            m_preview->SettPdfNavn(pdfNavn());
             m_preview->VisRapport(rapport);
         } catch (...) {
             tomForhandsvisning(); // nothing half-generated stays in the viewer
@@ -515,10 +516,15 @@ void TFRM_Utskrifter::tilSkriver(Report& rapport) {
         VisMeldingBoks(feil, ProgNavn, mbStopp);
 }
 
-// The save dialog starts in the documents folder with "rapport.pdf"; cancelling writes nothing.
+QString TFRM_Utskrifter::pdfNavn() const {
+    return PdfFilnavn(lblRapport->text(), Utvalgsnavn(TN_Utvalg->currentWidget()));
+}
+
+// The save dialog starts in the documents folder with the report's title and what it is run for
+// ("Karakterprotokoll 10A.pdf"); cancelling writes nothing.
 void TFRM_Utskrifter::tilPdf(Report& rapport) {
     dlgSave->setDirectory(Dokumentmappe());
-    dlgSave->selectFile(QStringLiteral("rapport.pdf"));
+    dlgSave->selectFile(pdfNavn());
     if (Dialogs::execModal(*dlgSave) != QDialog::Accepted)
         return;
     const QStringList valgt = dlgSave->selectedFiles();

@@ -146,6 +146,8 @@ private:
     void kjorRapport(QObject* skjema, Rapportutdata utdata);
     void tilSkriver(Report& rapport);
     void tilPdf(Report& rapport);
+    // The PDF file a run offers: the report's title and the class or selection it is for.
+    QString pdfNavn() const;
     void tomForhandsvisning();
 
     QPointer<QObject> m_rapportskjema;

@@ -712,7 +712,8 @@ void TProtokollskjema::lagSidehode(Report* side) {
     ReportBand* hode = side->band(BandKind::PageHeader, 13);
     Ledetekst(hode, QStringLiteral("lblTittel"), {0, 0, 150, 6}, QString(), true)->setFontSize(12);
     Ledetekst(hode, QStringLiteral("lblSide"), {172, 0, 12, 5}, QStringLiteral("Side:"));
-    hode->addSystemValue(QStringLiteral("Sidenr"), {184, 0, 15, 5}, SystemValue::PageNumber);
+    // Each page is a section of its own; the protocol is numbered through, cover included.
+    hode->addSystemValue(QStringLiteral("Sidenr"), {184, 0, 15, 5}, SystemValue::AbsolutePage);
     Ledetekst(hode, QStringLiteral("lblSkole"), {0, 7, 12, 5}, QStringLiteral("Skole"));
     Ledetekst(hode, QStringLiteral("lblSkolenavn"), {13, 7, 90, 5}, QString(), true);
     Ledetekst(hode, QStringLiteral("lblKlasse"), {110, 7, 14, 5}, QStringLiteral("Klasse"));

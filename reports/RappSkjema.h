@@ -176,7 +176,8 @@ ReportBand* LagTittelhode(Report& rapport, double hoyde);
 ReportItem* Ledetekst(ReportBand* band, const QString& navn, const QRectF& sted,
                       const QString& tekst, bool fet = false);
 // A name that must print whole (a signature, the contact teachers): smaller on one line down
-// to `floor` points, then on two lines within its box.
+// to `floor` points, then on two lines within its box; with `floor` 0 on two lines at its own
+// size first, smaller only where they do not fit.
 ReportItem* HeltNavn(ReportItem* navn, double floor);
 // Caption and bold value lines of a header (lblUtvalg1/Utvalg1, ...), 4.5 mm apart from `y`,
 // the values `etikettbredde` mm from the left.

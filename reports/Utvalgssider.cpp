@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -731,6 +732,22 @@ void lesKontroll(Utvalg::Bygger& u, const QWidget* w) {
 // the diploma number by the box on the older diplomas' page.
 const QList<QPair<const char*, const char*>> kFraAndreSider{
     {"Vitnemal_LK06", "chkSkjulVitnemalnummer"}};
+
+QString Utvalgsnavn(const QWidget* side) {
+    if (!side)
+        return {};
+    for (const char* slag :
+         {R"(^VelgElev\d*$)", R"(^(cb)?VelgKlasse\d*$)", R"(^cbVelgGruppe\w*$)"}) {
+        const QRegularExpression navn(QString::fromUtf8(slag));
+        for (const QWidget* w : side->findChildren<QWidget*>(navn)) {
+            const auto* c = qobject_cast<const QComboBox*>(w); // a lookup box is one too
+            const QString tekst = c ? c->currentText().trimmed() : QString();
+            if (w->isEnabled() && !tekst.isEmpty() && !tekst.startsWith(u'<'))
+                return tekst;
+        }
+    }
+    return {};
+}
 
 Utvalg LesUtvalg(const QWidget* side, const QString& skoleAr, const QString& termin,
                  Malform malform) {

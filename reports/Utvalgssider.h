@@ -34,6 +34,10 @@ QWidget* FinnUtvalgsside(QStackedWidget* notebook, const QString& navn);
 // box the exam right.
 void SettUtvalgstilgang(QStackedWidget* notebook, bool personale, bool eksamen);
 
+// What a run of the page is for, as a person names it: the chosen pupil, else class, else group
+// (the first enabled picker of the kind holding one, not "<Alle>"); empty when it is for all.
+QString Utvalgsnavn(const QWidget* side);
+
 // The snapshot of one page that a report runs with: every named control on it by its kind
 // (combo boxes, lookup boxes, check boxes and radio buttons, edits, numeric edits, lists with
 // their selected items), with the school year, term and written form it was taken in.

@@ -126,12 +126,12 @@ void likTittelstorrelse(ReportItem* linje1, ReportItem* linje2) {
     linje2->setFontSize(punkt);
 }
 
-// The name under a signature line, 60 mm wide: a name too long for it prints smaller, down
-// to 9 points, and then on two lines, never cut.
+// The name under a signature line, 60 mm wide: a name too long for it takes two lines at its
+// own size, and prints smaller only where two lines do not hold it; never cut.
 void underskriftsnavn(ReportItem* navn, double x, double y) {
     navn->setRect({x, y, 60, 9.5});
     navn->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    HeltNavn(navn, 9);
+    HeltNavn(navn, 0);
 }
 
 ReportItem* strek(ReportBand* band, const QString& navn, const QRectF& sted) {

@@ -10,6 +10,8 @@ PACKAGES=(
     qt6-translations-l10n qt6-l10n-tools
     libsqlite3-dev libzip-dev libxlsxwriter-dev libssl-dev libicu-dev
     postgresql postgresql-contrib poppler-utils
+    # The tests read the program's spreadsheets back with another program's reader.
+    python3-openpyxl
     # Reports ask for Arial; Liberation Sans has its metrics, so a page lays out the same on
     # every machine whatever other fonts it has (the reference dumps rely on it).
     fonts-liberation

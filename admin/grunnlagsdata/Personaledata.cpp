@@ -5,10 +5,11 @@
 
 namespace Personaledata {
 
-void leggTil(Database& db, int skoleId) {
-    db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, SkoleId, Sluttet, RapportGruppeId, "
-                           "Pedagogisk) VALUES (?, ?, ?, ?, ?)"),
-            {QStringLiteral(""), skoleId, false, 0, true});
+qint64 leggTil(Database& db, int skoleId) {
+    return db.insertReturningId(
+        QStringLiteral("INSERT INTO Lerer (Etternavn, SkoleId, Sluttet, RapportGruppeId, "
+                       "Pedagogisk) VALUES (?, ?, ?, ?, ?) RETURNING Id"),
+        {QStringLiteral(""), skoleId, false, 0, true});
 }
 
 void slett(Database& db, const QVariant& id, const QVector<ColumnValue>& lest, int skoleId) {

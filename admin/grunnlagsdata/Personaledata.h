@@ -12,8 +12,8 @@ class Database;
 namespace Personaledata {
 
 // A new, empty staff member of the school `skoleId`: pedagogical, not left, no report group and
-// no password (one is set in the settings).
-void leggTil(Database& db, int skoleId);
+// no password (one is set in the settings). Gives the new row's id.
+qint64 leggTil(Database& db, int skoleId);
 
 // Deletes the staff member `id` with his or her subject-teacher (LererAr) and contact-teacher
 // (KontaktLerer) rows of the school `skoleId`, all or nothing; only while the staff row still

@@ -218,8 +218,6 @@ void TSideElever::byggListe() {
                                 kolonne("Etternavn"), kolonne("Fornavn"), fodt, kolonne("PersonNr"),
                                 fast(kolonne("Malform")), fast(kolonne("KontaktLerer")), plass},
                                2);
-    DBG_ElevArView->setEnterMovesToNextCell(true);
-    DBG_ElevArView->setTabMovesToNextCell(true);
     SettNorskSortering(DBG_ElevArView);
 
     QVBoxLayout* l = lodrett(this);

@@ -6,6 +6,7 @@
 #include "admin/grunnlagsdata/SideGrupper.h"
 #include "admin/grunnlagsdata/Sokefelt.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Epostadresser.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/ForesattNavn.h"
 #include "core/shared/Skjema.h"
@@ -94,11 +95,6 @@ QString ddmmyy(const QVariant& dato) {
     return d.isValid() ? d.toString(QStringLiteral("ddMMyy")) : QString();
 }
 
-QString epostMelding(const QString& verdi) {
-    return verdi + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte tegn i "
-                                  "epostadressen. Prøv å slett den og skriv den inn på nytt.");
-}
-
 } // namespace
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -131,13 +127,9 @@ void TSideForesatte::byggDatasett() {
                                         &DM_Skjema->sqlPoststed, QStringLiteral("Postnr"),
                                         QStringLiteral("Poststed"));
     sqlVelgForesatte.setSetTextHook(QStringLiteral("Født"), SettDatoTekst);
-    sqlVelgForesatte.setValidateHook(QStringLiteral("Epost"),
-                                     [this](const QVariant& v, QString*) { return sjekkEpost(v); });
-    sqlVelgForesatte.setBeforePost([this](Dataset& ds) {
-        if (m_avvistEpost)
-            throw DbError(epostMelding(*m_avvistEpost), DbError::Kind::Validation);
-        OppdaterForesattNavn(ds);
-    });
+    // A refused address stays typed in its edit, and holds the row, until it is mended.
+    sqlVelgForesatte.setValidateHook(QStringLiteral("Epost"), EpostGodtas);
+    sqlVelgForesatte.setBeforePost([](Dataset& ds) { OppdaterForesattNavn(ds); });
     sqlForesattElev.setSql(Foresattdata::foresattElevSql(), {0, 0, 0, 0});
     sqlForesattElev.setMaster(&sqlVelgForesatte, [](const Dataset& f) {
         const QVariant id = f.isEmpty() ? QVariant(0) : f.value(QStringLiteral("Id"));
@@ -194,8 +186,6 @@ QWidget* TSideForesatte::byggListe() {
                    kolonne("Kveld"), kolonne("Mobil"), lesbarKolonne("Eksport")},
                   1052);
     SettNorskSortering(DBG_ForesatteView);
-    // Tab goes on to the next cell, as in the other lists one types into.
-    DBG_ForesatteView->setTabMovesToNextCell(true);
     const auto merket = [](const Dataset& ds, int rad, const QString&) {
         return !ds.valueAt(rad, QStringLiteral("Eksport")).toString().isEmpty();
     };
@@ -473,29 +463,6 @@ void TSideForesatte::ForesatteFeltExit() {
     dtxtForesattePersnr->setPalette(p);
 }
 
-// A refused address is shown and kept in its edit so that it can be mended; the stored one
-// stays, and the row stays in edit so that it can't be stored or left until then.
-bool TSideForesatte::sjekkEpost(const QVariant& verdi) {
-    const QString adresse = verdi.toString();
-    if (SjekkEpost(adresse, true)) {
-        m_avvistEpost.reset();
-        return true;
-    }
-    VisMeldingBoks(epostMelding(adresse), ProgNavn, mbAdvarsel);
-    m_avvistEpost = adresse;
-    if (!sqlVelgForesatte.isEditing())
-        sqlVelgForesatte.edit();
-    QPointer<DbEdit> e = dtxtForesatteEpost;
-    QMetaObject::invokeMethod(
-        this,
-        [e, adresse] {
-            if (e)
-                e->setText(adresse);
-        },
-        Qt::QueuedConnection);
-    return false;
-}
-
 void TSideForesatte::btnSlettForesatteClick() {
     if (!redigerbar() || !sqlVelgForesatte.isOpen())
         return;
@@ -508,7 +475,6 @@ void TSideForesatte::btnSlettForesatteClick() {
         // The pupils keep their links and the groups their rows, as before.
         if (sqlVelgForesatte.isEditing())
             sqlVelgForesatte.cancel();
-        m_avvistEpost.reset();
         sqlVelgForesatte.remove();
     }
     DBG_ForesatteView->setFocus();

@@ -79,10 +79,7 @@ private:
     void settGruppevalg();
     void fyllCB_ForesattGruppe();
     QString foresattSql(QVariantList& verdier) const;
-    bool sjekkEpost(const QVariant& verdi);
 
     Malform m_malform = Malform::Bokmal;
     QWidget* m_felt = nullptr;
-    // An address the check refused: the row can't be stored until it is mended.
-    std::optional<QString> m_avvistEpost;
 };

@@ -520,9 +520,16 @@ void TSideGrupper::K_NyElevGruppeClick() {
         ElevValg.arId << memElevGruppe.valueAt(rad, QStringLiteral("ElevArId")).toInt();
     const int trinn = sqlGruppe.asInt(QStringLiteral("Klassetrinn"));
     ElevValg.Trinn = trinn >= 1 ? QString::number(trinn) + u',' : QString();
+    const QVector<int> for_ = ElevValg.arId;
     if (VisDialog(kElevvalg, this) != QDialog::Accepted)
         return;
     LagreElevvalg(ElevValg.arId);
+    // The first pupil chosen now takes what is typed next, in his row's first field.
+    for (int rad = 0; rad < memElevGruppe.rowCount(); ++rad)
+        if (!for_.contains(memElevGruppe.valueAt(rad, QStringLiteral("ElevArId")).toInt())) {
+            DBG_ElevGruppeView->focusFirstInputCell(rad);
+            return;
+        }
 }
 
 // Pupil years that have ended are not in the list, so they never come back in the choice and

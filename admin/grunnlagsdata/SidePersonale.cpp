@@ -401,14 +401,16 @@ void TSidePersonale::K_Ny_LererClick() {
     Dataset* ds = lerer();
     if (!ds || !redigerbar())
         return;
-    Personaledata::leggTil(DM_Skjema->dbData, BrukerTilgang.SkoleId);
+    const qint64 id = Personaledata::leggTil(DM_Skjema->dbData, BrukerTilgang.SkoleId);
     try {
-        gjenapne(*ds, QVariant());
+        gjenapne(*ds, id);
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Personale: ") + e.detail(), 1);
     }
     settAntallPersonale();
+    // The new member's first field takes what is typed next.
     DBG_PersonaleView->setFocus();
+    DBG_PersonaleView->focusFirstInputCell(ds->currentRow());
 }
 
 void TSidePersonale::K_Slett_LererClick() {

@@ -47,10 +47,6 @@ TSideRom::TSideRom(TFRM_Grunnlagsdata& ramme) : TGrunnlagSide(ramme, "SideRom", 
     DBG_RomView =
         lagTabell(this, "DBG_RomView", &sqlRom, {kolonne("Kode"), kolonne("Navn"), ikkeBruk}, 104);
     SettNorskSortering(DBG_RomView);
-    // A room is typed cell by cell: Tab and Enter stay in the grid, so the name never lands
-    // in the remark box below it.
-    DBG_RomView->setTabMovesToNextCell(true);
-    DBG_RomView->setEnterMovesToNextCell(true);
     lblAntallRom = lagEtikett(this, "lblAntallRom");
     settAntallRom();
     auto* merknad = lag<DbMemo>(this, "dmemRomMerknad");
@@ -111,6 +107,7 @@ void TSideRom::K_Ny_RomClick() {
     sqlRom.insert();
     settAntallRom();
     DBG_RomView->setFocus();
+    DBG_RomView->focusFirstInputCell(sqlRom.currentRow());
 }
 
 void TSideRom::K_Slett_RomClick() {

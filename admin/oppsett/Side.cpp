@@ -3,16 +3,16 @@
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/text/WholeNumber.h"
 #include "platform/ui/Widgets.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 int LesHeltallInnstilling(const QString& tekst, const QString& navn, int minst) {
-    bool ok = false;
-    const int tall = tekst.trimmed().toInt(&ok);
-    if (ok && tall >= minst)
-        return tall;
+    const std::optional<int> tall = readWholeNumber(tekst);
+    if (tall && *tall >= minst)
+        return *tall;
     throw DbError(iMalform(GjeldendeMalform(),
                            "Ugyldig verdi for %1: «%2». Skriv et heltall fra "
                            "og med %3.",

@@ -124,7 +124,6 @@ void TSideTilgang::byggSkjemaTabell(QWidget* fane) {
                                        {QStringLiteral("Skjema")},
                                        {QString()}});
     SettNorskSorteringBand(DBG_TilgangSkjemaView);
-    DBG_TilgangSkjemaView->setTabMovesToNextCell(true);
     auto* meny = new QMenu(DBG_TilgangSkjemaView);
     QAction* lag = meny->addAction(QString());
     lag->setObjectName(QStringLiteral("popTilgangSkjemaPassord"));
@@ -151,8 +150,6 @@ void TSideTilgang::byggDataTabell(QWidget* fane) {
                                      {QStringLiteral("Alle klasser")},
                                      {QString()}});
     SettNorskSorteringBand(DBG_TilgangDataView);
-    // Tab goes on to the next cell (the form rights' grid too), as in the other lists.
-    DBG_TilgangDataView->setTabMovesToNextCell(true);
     lodrett(fane)->addWidget(DBG_TilgangDataView);
 }
 

@@ -139,7 +139,6 @@ void TFRM_EndrePassord::ok() {
                                 "i mellomtida. Passordet er ikkje endra."),
                        windowTitle(), mbStopp);
     } else {
-        BrukerTilgang.Passord = nytt;
         VisMeldingBoks(iMalform(m_malform, "Passordet er endret!", "Passordet er endra!"),
                        windowTitle(), mbInfo);
         accept();

@@ -2,13 +2,16 @@
 
 #include "core/help/Hjelp.h"
 #include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
+#include "core/shared/Vakt.h"
+#include "platform/db/Database.h"
+#include "platform/sys/PasswordHash.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "schema/Catalogue.h"
-#include "platform/sys/PasswordHash.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -57,7 +60,7 @@ TFRM_Passord::TFRM_Passord(QWidget* parent) : QDialog(parent) {
     lay->addWidget(F_Passord, 1, 1);
     lay->addLayout(knapperTilHoyre({BtnOK, BtnAvbryt}), 2, 0, 1, 2);
 
-    connect(BtnOK, &QPushButton::clicked, this, &TFRM_Passord::ok);
+    connect(BtnOK, &QPushButton::clicked, this, vakt(this, &TFRM_Passord::ok));
     connect(BtnAvbryt, &QPushButton::clicked, this, &TFRM_Passord::reject);
     SettSprak(Malform::Bokmal);
 }
@@ -75,8 +78,15 @@ void TFRM_Passord::keyPressEvent(QKeyEvent* hendelse) {
         QDialog::keyPressEvent(hendelse);
 }
 
+bool PassordStemmer(Database& db, int brukerId, const QString& passord) {
+    const QString hash =
+        db.scalar(QStringLiteral("SELECT PassordHash FROM Lerer WHERE Id = ?"), {brukerId})
+            .toString();
+    return PasswordHash::verify(passord, hash);
+}
+
 void TFRM_Passord::ok() {
-    if (F_Passord->text() == BrukerTilgang.Passord) {
+    if (PassordStemmer(DM_Skjema->dbData, BrukerTilgang.BrukerId, F_Passord->text())) {
         PassordBekreftet = true;
         F_Passord->clear();
         accept();

@@ -1,8 +1,8 @@
 #pragma once
 
 // The password prompt: before a sensitive change the logged-on user types the own password
-// once more. The answer is compared in memory with the password typed at logon (or last
-// changed); nothing is read from or written to the database.
+// once more. The answer is checked against the hash stored for the user's staff row, as the
+// logon and "Endre passord" check it; no password is kept in memory after the logon.
 
 #include "core/shared/Skjema.h"
 #include <QDialog>
@@ -12,6 +12,11 @@ class QPushButton;
 
 // True when the prompt was last answered with the right password, false when it was cancelled.
 extern bool PassordBekreftet;
+
+class Database;
+
+// Whether `passord` is the password whose hash is stored for the staff row `brukerId`.
+bool PassordStemmer(Database& db, int brukerId, const QString& passord);
 
 // The longest password accepted (hashes have no width limit; a longer one is refused).
 int PassordBredde();

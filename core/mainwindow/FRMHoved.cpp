@@ -54,11 +54,6 @@ namespace {
 
 TFRM_Hoved* gHoved = nullptr;
 
-std::function<void()>& programSlutt() {
-    static std::function<void()> slutt;
-    return slutt;
-}
-
 const bool kRegistrert = [] {
     RegistrerSkjema(QStringLiteral("FRM_Hoved"), [] { return new TFRM_Hoved; });
     return true;
@@ -227,7 +222,7 @@ TFRM_Hoved* FRM_Hoved() {
 }
 
 void TFRM_Hoved::SettProgramSlutt(std::function<void()> slutt) {
-    programSlutt() = std::move(slutt);
+    SettSluttHandling(std::move(slutt));
 }
 
 TFRM_Hoved::TFRM_Hoved(QWidget* parent) : QMainWindow(parent) {
@@ -799,21 +794,29 @@ void TFRM_Hoved::LesSkoleArPaaNytt() {
 }
 
 void TFRM_Hoved::closeEvent(QCloseEvent* event) {
-    if (!m_tvungenSlutt && !spor_lukk()) {
+    // Program → Avslutt and the window's close button: the docked form is asked first.
+    if (!ProgrammetSlutter && !spor_lukk()) {
         event->ignore();
         return;
     }
+    lukkDokket();
+    event->accept();
+    ProgramSlutt(QStringLiteral("Avslutt"), VedSlutt::LagreIkke);
+}
+
+void TFRM_Hoved::ForberedSlutt(VedSlutt lagre) {
     HovedKlar = false;
     timerStoppfil->stop();
     timInaktiv->stop();
     Timer1->stop();
     gridValg->Stopp();
-    lukkDokket();
-    event->accept();
-    if (programSlutt())
-        programSlutt()();
-    else
-        QCoreApplication::quit();
+    if (lagre != VedSlutt::Lagre)
+        return;
+    // An open cell editor hands its text to its grid when it loses the focus.
+    if (QWidget* fokus = QApplication::focusWidget())
+        fokus->clearFocus();
+    for (const QString& navn : OpprettedeSkjemaer())
+        postVentendeEndringer(Skjema(navn));
 }
 
 bool TFRM_Hoved::spor_lukk() {
@@ -1018,13 +1021,7 @@ TFRM_Stoppfil* TFRM_Hoved::StoppfilVindu() const {
 }
 
 void TFRM_Hoved::stoppfilUtlopt() {
-    // Nobody is asked any more; what the user typed is kept where it can be.
-    DataWidgets::setErrorHandler(
-        [](const QString& melding) { SkrivLogg(QStringLiteral("Avslutning: ") + melding, 1); });
-    for (const QString& navn : OpprettedeSkjemaer())
-        postVentendeEndringer(Skjema(navn));
-    m_tvungenSlutt = true;
-    close();
+    ProgramSlutt(QStringLiteral("stoppfil"));
 }
 
 void TFRM_Hoved::SjekkInaktivitet() {
@@ -1042,6 +1039,7 @@ void TFRM_Hoved::SjekkInaktivitet() {
                        "lukke Orv Skole nå?"),
         mbJaNei, QStringLiteral("IDYes"));
     m_sporInaktiv = false;
+    // "Ja", or no answer within the time: nobody is there to answer the forms' questions.
     if (svar == mrYes)
-        close();
+        ProgramSlutt(QStringLiteral("inaktivitet"));
 }

@@ -19,6 +19,7 @@
 #include <QPointer>
 
 #include "core/mainwindow/Skolebytte.h"
+#include "core/startup/Programslutt.h"
 
 #include <functional>
 #include <optional>
@@ -92,9 +93,12 @@ public:
     void SjekkInaktivitet();
     TFRM_Stoppfil* StoppfilVindu() const;
 
-    // What ends the program once the window has closed (the message loop's end); tests replace
-    // it. An empty function restores the default.
+    // What ends the program once the windows have closed (the message loops' end); tests
+    // replace it. An empty function restores the default (SettSluttHandling).
     static void SettProgramSlutt(std::function<void()> slutt);
+    // The main window's part of the program's end (ProgramSlutt): the timers stop and, with
+    // VedSlutt::Lagre, what the open forms hold is posted where it can be, errors to the log.
+    void ForberedSlutt(VedSlutt lagre);
 
     // Hook for the grid-action component: the button "Valg for aktiv tabell" is disabled until
     // it attaches its menu and follows the focused grid.
@@ -187,7 +191,6 @@ private:
     QPointer<TFRM_Stoppfil> m_stoppfil;
     QString m_skoleord;
     std::optional<Ordlyd> m_ordlyd; // of the last school type that changed the wording
-    bool m_tvungenSlutt = false;
     bool m_sporInaktiv = false;
 };
 

@@ -21,7 +21,6 @@ public:
     void SettInn(const QString& navn, const QString& tekst, const QPixmap& bilde, int tag);
     void Fjern(int tag);
     QToolButton* Element(int tag) const { return m_elementer.value(tag); }
-    QList<int> Tagger() const { return m_elementer.keys(); }
     // Marks the item of `tag` as selected; any other tag leaves none selected.
     void Velg(int tag);
     int Valgt() const;

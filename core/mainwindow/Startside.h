@@ -42,8 +42,6 @@ public:
     // Shows the local copy at once and fetches `adresse`; the fetched page replaces the copy
     // unless the user has moved on in the meantime.
     void Last(const QUrl& adresse);
-    // Loads the start page again from its address.
-    void LastPaaNytt() { Last(m_adresse); }
     void VisLokalKopi();
     // Replaces the opener of outside links (the user's browser); for tests.
     void SettAapner(Aapner aapner) { m_aapner = std::move(aapner); }

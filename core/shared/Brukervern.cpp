@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -28,42 +29,101 @@ const char* const kRettigheter[] = {
 };
 
 // A row (alias `%1`) of a holder of the System right who can log on: not left, a user name and
-// a password.
+// a password (its hash, or one from before hashing that the logon still takes once).
 const char* const kAktivSystembruker =
     "%1System = TRUE AND COALESCE(%1Sluttet, FALSE) = FALSE AND COALESCE(TRIM(%1Brukernavn), "
-    "'') <> '' AND (COALESCE(%1PassordHash, '') <> '' OR COALESCE(%1Passord, '') <> '')";
+    "'') <> '' AND (COALESCE(TRIM(%1PassordHash), '') <> '' OR COALESCE(TRIM(%1Passord), '') <> "
+    "'')";
 
 QString aktivSystembruker(const char* alias) {
     return QString::fromUtf8(kAktivSystembruker).arg(QString::fromUtf8(alias));
 }
 
-// The stored staff row the rules look at.
+// The columns of a staff row that decide whether it is a System user who can log on.
+const QStringList& paloggingsfelt() {
+    static const QStringList felt{kSkoleId,
+                                  kSystem,
+                                  kSluttet,
+                                  kBrukernavn,
+                                  QStringLiteral("PassordHash"),
+                                  QStringLiteral("Passord")};
+    return felt;
+}
+
+// A staff row as the rules look at it: stored, or as it would be after a save.
 struct Konto {
     bool finnes = false;
     int skoleId = 0;
     bool system = false;
-    bool aktivSystembruker = false;
+    bool sluttet = false;
+    QString brukernavn;
+    QString hash;
+    QString klar;
+
+    // The same test as kAktivSystembruker, on the values in hand.
+    bool aktivSystembruker() const {
+        return finnes && system && !sluttet && !brukernavn.trimmed().isEmpty() &&
+               (!hash.trimmed().isEmpty() || !klar.trimmed().isEmpty());
+    }
 };
 
 Konto lesKonto(Database& db, const QVariant& id) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT SkoleId, COALESCE(System, FALSE), CASE WHEN %1 "
-                                         "THEN 1 ELSE 0 END FROM Lerer WHERE Id = ?")
-                              .arg(aktivSystembruker("")),
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM Lerer WHERE Id = ?")
+                              .arg(paloggingsfelt().join(QStringLiteral(", "))),
                           {id});
     if (!q.next())
         return {};
-    return {true, q.value(0).toInt(), q.value(1).toBool(), q.value(2).toInt() == 1};
+    return {true,
+            q.value(0).toInt(),
+            q.value(1).toBool(),
+            q.value(2).toBool(),
+            q.value(3).toString(),
+            q.value(4).toString(),
+            q.value(5).toString()};
 }
 
-// Whether every school the row `id` of school `skoleId` logs on to (all of them for a user of
-// all schools) keeps another holder of the System right who can log on.
-bool annenSystembruker(Database& db, const QVariant& id, int skoleId) {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Skole s WHERE (? = 0 OR s.Id = ?) AND "
-                                    "NOT EXISTS (SELECT 1 FROM Lerer l WHERE l.Id <> ? AND %1 "
-                                    "AND l.SkoleId IN (s.Id, 0))")
-                         .arg(aktivSystembruker("l.")),
-                     {skoleId, skoleId, id})
-               .toInt() == 0;
+// The stored row `lagret` with what the set holds for the columns it has.
+Konto etterLagring(const Dataset& ds, const Konto& lagret) {
+    const auto felt = [&](const char* navn) -> std::optional<QVariant> {
+        const QString f = QString::fromUtf8(navn);
+        return ds.hasField(f) ? std::optional<QVariant>(ds.value(f)) : std::nullopt;
+    };
+    Konto etter = lagret;
+    if (const auto v = felt("SkoleId"))
+        etter.skoleId = v->toInt();
+    if (const auto v = felt("System"))
+        etter.system = v->toBool();
+    if (const auto v = felt("Sluttet"))
+        etter.sluttet = v->toBool();
+    if (const auto v = felt("Brukernavn"))
+        etter.brukernavn = v->toString();
+    if (const auto v = felt("PassordHash"))
+        etter.hash = v->toString();
+    if (const auto v = felt("Passord"))
+        etter.klar = v->toString();
+    return etter;
+}
+
+// The one rule that keeps every school within reach of its system dialog: each school that
+// has a System user who can log on keeps one after the row `id` becomes `etter` (deleted: not
+// found). Users of all schools count for every school. Returns the name of the first school
+// that would be left without one; empty when none would. Only a row that is such a user now
+// can take the last one away.
+QString skoleUtenSystembruker(Database& db, const QVariant& id, const Konto& for_,
+                              const Konto& etter) {
+    if (!for_.aktivSystembruker())
+        return {};
+    const bool teller = etter.aktivSystembruker();
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT s.SkoleNavn FROM Skole s WHERE (? = 0 OR s.Id = ?) AND NOT "
+                       "EXISTS (SELECT 1 FROM Lerer l WHERE l.Id <> ? AND %1 AND l.SkoleId IN "
+                       "(s.Id, 0)) AND NOT (? = 1 AND (? = 0 OR s.Id = ?)) ORDER BY s.Id")
+            .arg(aktivSystembruker("l.")),
+        {for_.skoleId, for_.skoleId, id, teller ? 1 : 0, etter.skoleId, etter.skoleId});
+    if (!q.next())
+        return {};
+    const QString navn = q.value(0).toString().trimmed();
+    return navn.isEmpty() ? QStringLiteral("skolen") : navn;
 }
 
 QString tekst(const char* bokmal, const char* nynorsk) {
@@ -144,30 +204,34 @@ void sjekkSystemkonto(Dataset& ds, const Konto& konto) {
           "System-tilgang.");
 }
 
-void sjekkMisterSystem(Dataset& ds, const Konto& konto) {
-    if (!fjernet(ds, kSystem))
+// Nobody takes away his own System right or marks himself as left.
+void sjekkEgenKonto(Dataset& ds) {
+    if (nyRad(ds) || ds.value(kId).toInt() != BrukerTilgang.BrukerId)
         return;
-    if (ds.value(kId).toInt() == BrukerTilgang.BrukerId)
+    if (fjernet(ds, kSystem))
         avvis(ds, {kSystem}, "Du kan ikke ta fra deg selv System-tilgangen!",
               "Du kan ikkje ta frå deg sjølv System-tilgangen!");
-    if (konto.aktivSystembruker && !annenSystembruker(*ds.database(), ds.value(kId), konto.skoleId))
-        avvis(ds, {kSystem},
-              "Brukeren er den siste med System-tilgang ved skolen og kan ikke miste den.",
-              "Brukaren er den siste med System-tilgang ved skulen og kan ikkje miste han.");
-}
-
-void sjekkSluttet(Dataset& ds, const Konto& konto) {
-    if (!krysset(ds, kSluttet))
-        return;
-    if (ds.value(kId).toInt() == BrukerTilgang.BrukerId)
+    if (krysset(ds, kSluttet))
         avvis(ds, {kSluttet}, "Du kan ikke markere deg selv som sluttet!",
               "Du kan ikkje markere deg sjølv som slutta!");
-    if (konto.aktivSystembruker && !annenSystembruker(*ds.database(), ds.value(kId), konto.skoleId))
-        avvis(ds, {kSluttet},
-              "Brukeren er den siste med System-tilgang ved skolen og kan ikke markeres som "
-              "sluttet.",
-              "Brukaren er den siste med System-tilgang ved skulen og kan ikkje markerast som "
-              "slutta.");
+}
+
+// Whatever column the save changes (user name, password, System, Sluttet, school), every
+// school keeps a System user who can log on.
+void sjekkSystembrukerIgjen(Dataset& ds, const Konto& konto) {
+    if (nyRad(ds))
+        return;
+    const QString skole =
+        skoleUtenSystembruker(*ds.database(), ds.value(kId), konto, etterLagring(ds, konto));
+    if (skole.isEmpty())
+        return;
+    // The shown password column follows the hash: it is put back with it.
+    avvis(ds, paloggingsfelt() + QStringList{QStringLiteral("PassordVist")},
+          tekst("Brukeren er den siste med System-tilgang som kan logge på ved %1. Endringen er "
+                "ikke lagret.",
+                "Brukaren er den siste med System-tilgang som kan logge på ved %1. Endringa er "
+                "ikkje lagra.")
+              .arg(skole));
 }
 
 // Whether a row other than `id` holds the user name `lagret` (without its trailing blanks) where
@@ -222,8 +286,8 @@ void sjekkLagring(Dataset& personale) {
     const Konto konto =
         nyRad(personale) ? Konto{} : lesKonto(*personale.database(), personale.value(kId));
     sjekkSystemkonto(personale, konto);
-    sjekkMisterSystem(personale, konto);
-    sjekkSluttet(personale, konto);
+    sjekkEgenKonto(personale);
+    sjekkSystembrukerIgjen(personale, konto);
     sjekkBrukernavn(personale, konto);
 }
 
@@ -238,7 +302,7 @@ QString slettehindring(Database& db, const QVariant& id) {
     if (konto.system && !BrukerTilgang.System)
         return tekst("Bare brukere med System-tilgang kan slette en bruker med System-tilgang.",
                      "Berre brukarar med System-tilgang kan slette ein brukar med System-tilgang.");
-    if (konto.aktivSystembruker && !annenSystembruker(db, id, konto.skoleId))
+    if (!skoleUtenSystembruker(db, id, konto, Konto{}).isEmpty())
         return tekst("Brukeren er den siste med System-tilgang ved skolen og kan ikke slettes.",
                      "Brukaren er den siste med System-tilgang ved skulen og kan ikkje slettast.");
     return {};

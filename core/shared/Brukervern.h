@@ -10,10 +10,11 @@
 //  - only a user with the System right may delete, disable (Sluttet, Skrivebeskytt), restrict
 //    (untick a right) or move to another school a row that holds the System right;
 //  - nobody may take away his own System right, mark himself as left or delete himself;
-//  - the last holder of the System right who can log on (a user name and a password, not
-//    left) may not lose the right, be marked as left or be deleted: users of all schools count
-//    for every school, and a user of all schools is the last one for a school with no System
-//    user of its own. Nobody could reach the system dialog again;
+//  - after any save or delete of a staff row, each school that had a System user who can log
+//    on (not left, a user name and a password) still has one, whichever column changed (user
+//    name, password, System, Sluttet, school) and whoever saves it: users of all schools count
+//    for every school. Checked on the row as it would be after the save; otherwise nobody could
+//    reach the system dialog again;
 //  - a user name is held by one row only among a school's rows and the users of all schools,
 //    compared as the logon compares (the column's comparison, without regard to case or
 //    blanks around it): the logon takes the first row of a name and would shut the other out.

@@ -210,10 +210,7 @@ void TDM_Skjema::settFeltRegler() {
         if (ds.value(felt).toString() == ds.oldValue(felt).toString())
             return;
         if (!SjekkEpost(epost, true))
-            VisMeldingBoks(epost + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte "
-                                                  "tegn i epostadressen. Prøv å slett den og "
-                                                  "skriv den inn på nytt."),
-                           ProgNavn, mbAdvarsel);
+            VisMeldingBoks(UgyldigEpostMelding(epost), ProgNavn, mbAdvarsel);
     });
 }
 

@@ -38,6 +38,19 @@ bool SjekkEpost(const QString& adresse, bool tomTillatt) {
     return lokalDelOk(adresse.left(at)) && domeneOk(adresse.mid(at + 1));
 }
 
+QString UgyldigEpostMelding(const QString& adresse) {
+    return adresse + QStringLiteral(": Ugyldig epostadresse!\nDet kan være skjulte tegn i "
+                                    "epostadressen. Prøv å slett den og skriv den inn på nytt.");
+}
+
+bool EpostGodtas(const QVariant& verdi, QString* hvorfor) {
+    if (SjekkEpost(verdi.toString(), true))
+        return true;
+    if (hvorfor)
+        *hvorfor = UgyldigEpostMelding(verdi.toString());
+    return false;
+}
+
 namespace {
 
 enum class Epost {

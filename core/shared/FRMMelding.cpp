@@ -4,12 +4,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtNorsk.h"
 
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,9 +15,6 @@
 #include <memory>
 
 namespace {
-
-// Room a window frame takes beside its title: the icon and the three buttons, with margins.
-constexpr int kTittelrammeBredde = 140;
 
 // ---- The message dialog's button sets -----------------------------------------------------
 
@@ -135,19 +129,6 @@ int boksResultat(QMessageBox::StandardButton knapp) {
     return mrCancel;
 }
 
-// A short text makes a narrow box, and the window manager then cuts its title short
-// ("Or…ole"): the box is kept wide enough for the title, its buttons and the frame's own.
-void plassTilTittel(QMessageBox& boks) {
-    auto* rutenett = qobject_cast<QGridLayout*>(boks.layout());
-    if (!rutenett || boks.windowTitle().isEmpty())
-        return;
-    QFont fet = boks.font();
-    fet.setBold(true);
-    const int bredde = QFontMetrics(fet).horizontalAdvance(boks.windowTitle()) + kTittelrammeBredde;
-    rutenett->addItem(new QSpacerItem(bredde, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                      rutenett->rowCount(), 0, 1, rutenett->columnCount());
-}
-
 } // namespace
 
 void SettOppMeldingsboks(QMessageBox& boks, int stil) {
@@ -159,7 +140,6 @@ void SettOppMeldingsboks(QMessageBox& boks, int stil) {
     const qsizetype indeks = (stil & kStandardMaske) / kStandardSteg;
     boks.setDefaultButton(knapper.value(indeks, knapper.first()));
     NorskeKnapper(boks);
-    plassTilTittel(boks);
 }
 
 // ---- TFRM_Melding ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@ ServerKind ServerType = ServerKind::Unsettled;
 int LoggNiva = 0;
 
 bool StartOK = false;
+bool ProgrammetSlutter = false;
 TBrukerTilgang BrukerTilgang;
 QVector<TTilgangKlasseFag> TilgangKlasseFag;
 bool SorterNorsk = false;
@@ -57,7 +58,6 @@ QList<QPixmap> SkjemaBilder;
 QWidget* AktivtGrid = nullptr;
 GridView* AktivtGridView = nullptr;
 bool ProtokollTegnet = false;
-bool UtskrifterKlar = false;
 
 namespace {
 
@@ -106,6 +106,7 @@ void NullstillGlobaleData() {
     ServerType = ServerKind::Unsettled;
     LoggNiva = 0;
     StartOK = false;
+    ProgrammetSlutter = false;
     BrukerTilgang = {};
     TilgangKlasseFag.clear();
     SorterNorsk = false;
@@ -139,5 +140,4 @@ void NullstillGlobaleData() {
     AktivtGrid = nullptr;
     AktivtGridView = nullptr;
     ProtokollTegnet = false;
-    UtskrifterKlar = false;
 }

@@ -24,7 +24,9 @@ struct TBrukerTilgang {
     int BrukerId = 0;
     QString Navn;
     QString BrukerNavn;
-    QString Passord; // as typed at logon; never shown or logged
+    // The stored hash of the row's password, filled only for the offline grade-entry file
+    // (HentBrukerTilgang); the logon keeps no password, typed or hashed.
+    QString PassordHash;
     int SkoleId = 0;
     QVector<TSkole> arSkole;
     bool Utskrifter = false;
@@ -107,6 +109,8 @@ extern ServerKind ServerType;
 extern int LoggNiva;
 
 extern bool StartOK;
+// The program has begun to end without asking (ProgramSlutt); set once per run.
+extern bool ProgrammetSlutter;
 extern TBrukerTilgang BrukerTilgang;
 extern QVector<TTilgangKlasseFag> TilgangKlasseFag;
 extern bool SorterNorsk;
@@ -149,7 +153,6 @@ extern QList<QPixmap> SkjemaBilder;
 extern QWidget* AktivtGrid;
 extern GridView* AktivtGridView;
 extern bool ProtokollTegnet;
-extern bool UtskrifterKlar;
 
 // Fixed program values set by the main block.
 inline constexpr const char* kProgNavn = "Orv Skole";

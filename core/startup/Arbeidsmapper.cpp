@@ -91,6 +91,10 @@ QString Arbeidsmappe::path() const {
     return m_mappe->path();
 }
 
+QString Arbeidsmappe::errorString() const {
+    return m_mappe->errorString();
+}
+
 int RyddArbeidsmapper(const QString& dataMappe) {
     if (dataMappe.isEmpty())
         return 0;

@@ -27,6 +27,8 @@ public:
 
     bool isValid() const;
     QString path() const;
+    // Why the folder could not be made (the system's text), for the file-failure message.
+    QString errorString() const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_mappe;

@@ -36,7 +36,6 @@ public:
     void StartNedtelling();
     // One tick: advances the bar and, when it is full, stops and says so through Utlopt.
     void Tikk();
-    int AntallMerTid() const { return m_merTid; }
 
 protected:
     // Escape would hide the window while the countdown goes on: the window stays.

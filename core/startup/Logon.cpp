@@ -9,6 +9,7 @@
 #include "core/shared/UProgKode1.h"
 #include "core/shared/Vakt.h"
 #include "core/startup/Databasesjekk.h"
+#include "core/startup/Programslutt.h"
 #include "core/startup/StartOppsett.h"
 #include "core/startup/Stoppfil.h"
 #include "core/startup/Tilkobling.h"
@@ -317,7 +318,7 @@ void TskjLogon::StartSteg() {
     if (StoppfilFinnes()) {
         stoppProgramStarter()();
         StartOK = false;
-        reject();
+        ProgramSlutt(QStringLiteral("stoppfil ved start"), VedSlutt::LagreIkke);
         return;
     }
     m_oppgrader = std::make_unique<TFRM_OppgraderDb>();
@@ -550,7 +551,6 @@ TskjLogon::Paalogging TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     b.BrukerId = id;
     b.Navn = felt("Fornavn").toString().trimmed() + u' ' + felt("Etternavn").toString().trimmed();
     b.BrukerNavn = txtBrukernavn->text();
-    b.Passord = passord;
     b.Superbruker = false;
     b.arSkole.clear();
     if (qRound(felt("SkoleId").toDouble()) != 0) {
@@ -651,6 +651,9 @@ void TskjLogon::advarselVoKarakterer() {
 
 void TskjLogon::oppstart() {
     advarsler();
+    // The typed password is not kept once the logon is done: a later prompt checks the stored
+    // hash.
+    txtPassord->clear();
     try {
         InitGlobaleData(m_oppgrader->dbSystem);
         fase("globaledata");
@@ -730,6 +733,6 @@ void TskjLogon::sjekkStoppfil() {
     if (StoppfilFinnes()) {
         frigiOppgradering();
         StartOK = false;
-        reject();
+        ProgramSlutt(QStringLiteral("stoppfil ved pålogging"), VedSlutt::LagreIkke);
     }
 }

@@ -4,14 +4,17 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/Logon.h"
+#include "core/startup/Programslutt.h"
 #include "platform/sys/CrashHandler.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/text/NorDate.h"
+#include "platform/ui/Helvisning.h"
 #include "platform/ui/Programskrift.h"
 #include "platform/ui/QtNorsk.h"
 
 #include <QApplication>
 #include <QSettings>
+#include <QWidget>
 
 void ForberedProgram(QApplication& app) {
     CrashHandler::allow(); // the start-up step installs it once the log file is known
@@ -20,6 +23,7 @@ void ForberedProgram(QApplication& app) {
     useNorwegianFormats();
     LastQtNorsk(app); // the file dialog and the standard buttons in Norwegian
     BrukProgramskrift();
+    Helvisning::installer(app); // whole titles and whole drop-down entries
 
     ProgNavn = QString::fromUtf8(kProgNavn);
     ProgVersjon = QString::fromUtf8(kProgVersjon);
@@ -28,6 +32,7 @@ void ForberedProgram(QApplication& app) {
 }
 
 int KjorProgram(QApplication& app) {
+    FangAvslutningssignaler();
     {
         QSettings brukerNokkel(QStringLiteral("ORV"), QStringLiteral("Skole"));
         TskjLogon skjLogon(QApplication::applicationFilePath(), &brukerNokkel,
@@ -35,14 +40,18 @@ int KjorProgram(QApplication& app) {
         skjLogon.exec();
     }
     int resultat = 0;
-    if (StartOK)
+    if (StartOK && !ProgrammetSlutter)
         resultat = app.exec();
     AvsluttProgram();
-    return resultat;
+    return ProgrammetSlutter ? 0 : resultat;
 }
 
 void AvsluttProgram() {
+    // Whatever is still on screen goes first, so that nothing waits on a form being freed.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
     FrigiSkjemaer();
     delete DM_Skjema;
+    LukkAlleTilkoblinger();
     KlientHjerteslag().stop();
 }

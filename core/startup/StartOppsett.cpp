@@ -3,14 +3,17 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "core/shared/UProgKode1.h"
-#include "platform/db/Database.h"
 #include "core/startup/Arbeidsmapper.h"
+#include "platform/db/Database.h"
 #include "platform/sys/CrashHandler.h"
 #include "platform/sys/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,10 +70,22 @@ IniFile LesInnstillingsfil() {
 
 namespace {
 
+// Whole seconds, at most Database::kMaxInteractiveWaitSeconds: a larger number, however many
+// digits it has, waits that long (milliseconds of an int overflow from 2147484 s); anything
+// that is no positive whole number gives the default.
 int lesVentetid(const IniFile& ini) {
-    bool ok = false;
-    const int sekunder = ini.value(QStringLiteral("Data"), QStringLiteral("Ventetid")).toInt(&ok);
-    return ok && sekunder > 0 ? sekunder : 30;
+    constexpr int kStandard = 30;
+    const QString tekst = ini.value(QStringLiteral("Data"), QStringLiteral("Ventetid")).trimmed();
+    static const QRegularExpression heltall(QStringLiteral("^\\+?0*([0-9]+)$"));
+    const QRegularExpressionMatch m = heltall.match(tekst);
+    if (!m.hasMatch())
+        return kStandard;
+    const QString sifre = m.captured(1);
+    const int maks = Database::kMaxInteractiveWaitSeconds;
+    if (sifre.size() > 9)
+        return maks;
+    const int sekunder = sifre.toInt();
+    return sekunder <= 0 ? kStandard : std::min(sekunder, maks);
 }
 
 } // namespace

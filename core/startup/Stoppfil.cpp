@@ -47,5 +47,5 @@ QString LagreStoppfil(const QString& dataMappe, const QStringList& linjer) {
         innhold += linje.toUtf8() + "\r\n";
     if (fil.open(QIODevice::WriteOnly) && fil.write(innhold) == innhold.size() && commitWhole(fil))
         return {};
-    return fil.fileName() + QStringLiteral(": ") + fil.errorString();
+    return fileWriteFailure(fil.fileName(), fil.errorString());
 }

@@ -23,5 +23,6 @@ QStringList StoppfilLinjer(const QDateTime& naa, const QString& varighet, const 
 
 // Writes `linjer` over the stop file in `dataMappe`, each ended by CR LF, in UTF-8. The file is
 // replaced in one step, so a client that polls never reads half of it. Empty on success, else
-// what went wrong.
+// why it could not be written, in Norwegian (fileWriteFailure: full disk, read-only or missing
+// folder).
 QString LagreStoppfil(const QString& dataMappe, const QStringList& linjer);

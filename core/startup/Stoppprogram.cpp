@@ -2,6 +2,7 @@
 
 #include "core/shared/UDataDef.h"
 #include "core/startup/FRMStoppfil.h"
+#include "core/startup/Programslutt.h"
 #include "core/startup/StartOppsett.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ int KjorStoppProgram(QApplication& app) {
     const StartInnstillinger inn =
         LesStartInnstillinger(QApplication::applicationFilePath(), brukerNokkel);
     const std::unique_ptr<TFRM_Stoppfil> vindu = VisStoppmelding(inn.dataMappeSti);
-    QObject::connect(vindu.get(), &TFRM_Stoppfil::Utlopt, &app, &QCoreApplication::quit);
+    // The window refuses its own close: the program's end closes it all the same.
+    QObject::connect(vindu.get(), &TFRM_Stoppfil::Utlopt, &app,
+                     [] { ProgramSlutt(QStringLiteral("stoppprogram"), VedSlutt::LagreIkke); });
     return app.exec();
 }

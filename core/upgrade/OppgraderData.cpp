@@ -9,6 +9,8 @@
 #include "core/upgrade/OppgraderSteg.h"
 #include "core/upgrade/OppgraderTabeller.h"
 #include "core/upgrade/OppgraderVersjon.h"
+#include "platform/db/DescribeTables.h"
+#include "platform/db/Dialect.h"
 #include "platform/sys/PasswordHash.h"
 #include "schema/Catalogue.h"
 
@@ -467,6 +469,34 @@ QString elevArSkole(Form& f) {
     return {};
 }
 
+// ---- 12 Composed text -----------------------------------------------------------------------
+
+// Text that an earlier program stored decomposed ("a" and a ring above for "å", as some files
+// and pastes carry it) is written composed (NFC), as every write now binds it, so that = and LIKE
+// with the typed spelling find it on both engines and it orders beside its twin. One statement a
+// table, touching only rows that hold such text; a table where composing would make two rows of
+// a unique index equal is left as it is and noted.
+QString sammensattTekst(Form& f) {
+    const SqlDialect& d = f.dbSystem.dialect();
+    for (const TableDef& t : describeTables(f.dbSystem, f.dbSystem.tables())) {
+        QStringList sett, hvor;
+        for (const FieldDef& felt : t.fields) {
+            if (!felt.isText() && felt.type != FieldType::Memo)
+                continue;
+            sett << QStringLiteral("%1 = %2").arg(felt.name, d.nfcExpression(felt.name));
+            hvor << d.notNfcCondition(felt.name);
+        }
+        if (sett.isEmpty() || !SqlDialect::isValidName(t.name))
+            continue;
+        f.Stille(t.name, [&] {
+            f.dbSystem.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(t.name, sett.join(QStringLiteral(", ")),
+                                     hvor.join(QStringLiteral(" OR "))));
+        });
+    }
+    return {};
+}
+
 // ---- The sections in order -------------------------------------------------------------------
 
 struct Seksjon {
@@ -486,6 +516,7 @@ const Seksjon kSeksjoner[] = {
     {"Feil i tabell: ElevKarakter", karakterfelt},
     {"Fikk ikke laget System tabellen", versjonsrad},
     {"Feil i tabell ElevAr", elevArSkole},
+    {"Feil ved omgjøring av tekst til sammensatte bokstaver", sammensattTekst},
 };
 
 QString kjorSeksjon(Form& f, const Seksjon& s) {

@@ -129,7 +129,7 @@ void DataLink::refresh() {
 // (another field of the row being stored must not wipe what the user is about to correct).
 bool DataLink::keepsRefusedText(const QVariant& value) const {
     return m_refusedRow >= 0 && m_dataset && m_dataset->isOpen() &&
-           m_dataset->currentRow() == m_refusedRow &&
+           m_dataset->currentRow() == m_refusedRow && m_dataset->isRefused(m_field) &&
            (value == m_refusedStored || (value.isNull() && m_refusedStored.isNull())) &&
            m_read().toString() == m_refusedText;
 }
@@ -154,13 +154,16 @@ bool DataLink::write(bool quietWhenTold) {
                                      (stored.metaType().id() == QMetaType::QDate &&
                                       now.toString() == formatNorwegianDate(stored.toDate()))
                                : now == stored || (now.isNull() && stored.isNull());
-    if (same)
+    if (same) {
+        endRefusal(); // the stored value back is no refusal
         return true;
+    }
     try {
         if (m_asText)
             m_dataset->setText(m_field, now.toString());
         else
             m_dataset->setValue(m_field, now);
+        endRefusal();
         // A date shows as stored ("1.2.04" becomes "01.02.2004").
         if (isDate())
             refresh();
@@ -173,6 +176,8 @@ bool DataLink::write(bool quietWhenTold) {
             m_refusedText = now.toString();
             m_refusedStored = stored;
             m_refusedRow = m_dataset->currentRow();
+            // The row can't be stored or left while the field holds what it refused.
+            m_dataset->holdRefusal(m_field, e.message());
             holdFocus();
         } else {
             refresh();
@@ -230,11 +235,46 @@ bool DataLink::leaveAs(bool quietWhenTold) {
     return !m_postOnLeave || post();
 }
 
+// The refusal is over: the row may be stored and left again.
+void DataLink::endRefusal() {
+    m_refusedRow = -1;
+    if (m_dataset)
+        m_dataset->endRefusal(m_field);
+}
+
+// Esc in a control that keeps a refused text, or leaving the form it stands in (it is hidden),
+// gives the text up: the control shows the stored value again and the refusal is over.
+void DataLink::giveUpRefusal() {
+    if (!m_dataset || !m_dataset->isRefused(m_field))
+        return;
+    endRefusal();
+    refresh();
+}
+
 bool DataLink::eventFilter(QObject* watched, QEvent* event) {
-    // A form's own exit handler may have committed (and told a refusal) in this same leaving.
-    if (watched == m_control && event->type() == QEvent::FocusOut &&
-        !std::exchange(m_passOver, false))
-        leaveAs(true);
+    if (watched != m_control)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusOut:
+        // A form's own exit handler may have committed (and told a refusal) in this same
+        // leaving.
+        if (!std::exchange(m_passOver, false))
+            leaveAs(true);
+        break;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_dataset &&
+            m_dataset->isRefused(m_field)) {
+            giveUpRefusal();
+            return true;
+        }
+        break;
+    case QEvent::Hide:
+        if (!event->spontaneous()) // a minimised window is not left
+            giveUpRefusal();
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }
 

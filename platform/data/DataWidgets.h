@@ -41,7 +41,9 @@ public:
     // refused text (a date, an address, ...) stays typed in the control, selected, and the
     // focus comes back to it, while the row holds what it held, for the user to correct (every
     // commit refuses it again; leaving the control again without a change does so silently);
-    // a refused tick or choice shows the stored one again.
+    // a refused tick or choice shows the stored one again. While the text stays, the dataset
+    // holds the row (Dataset::holdRefusal); the stored value typed back, a value the field
+    // takes, Esc in the control, or the control hidden with its form ends it.
     bool commit();
     // Commit, then post the dataset's pending edit.
     bool commitAndPost();
@@ -68,6 +70,8 @@ private:
     bool post();
     bool leaveAs(bool quietWhenTold);
     bool keepsRefusedText(const QVariant& value) const;
+    void endRefusal();
+    void giveUpRefusal();
     void holdFocus();
     QWidget* m_control;
     Show m_show;

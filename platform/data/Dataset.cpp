@@ -3,7 +3,9 @@
 #include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 #include "platform/text/NorDate.h"
+#include "platform/text/WholeNumber.h"
 
+#include <QScopedValueRollback>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,9 +19,7 @@ QVariant normalised(FieldType type, const QVariant& v) {
     case FieldType::Logical:
         return v.toBool();
     case FieldType::Date:
-        return v.metaType().id() == QMetaType::QDate
-                   ? v
-                   : QVariant(parseIsoDate(v.toString()));
+        return v.metaType().id() == QMetaType::QDate ? v : QVariant(parseIsoDate(v.toString()));
     case FieldType::Time:
         return v.metaType().id() == QMetaType::QTime
                    ? v
@@ -214,6 +214,7 @@ void Dataset::close() {
         return;
     if (isEditing())
         post();
+    m_refusals.clear();
     m_state = State::Inactive;
     m_rows.clear();
     m_stored.clear();
@@ -254,6 +255,8 @@ bool Dataset::setCurrentRow(int row) {
         return false;
     if (row == m_current)
         return true;
+    if (m_posting)
+        return false; // the row being posted stays current until its post is done
     if (isEditing()) {
         // The post may hide the row being left: the row asked for is found again.
         const int raw = m_visible[row];
@@ -354,8 +357,14 @@ void Dataset::setValue(int column, const QVariant& v) {
         throw validationError(QStringLiteral("Feltet %1 kan ikke endres.").arg(f.name));
     if (rawCurrent() < 0)
         throw validationError(QStringLiteral("Det er ingen rad å endre."));
-    const QVariant value = normalised(f.type, v);
-    if (!m_loading) {
+    QVariant value = normalised(f.type, v);
+    // Text typed, pasted or read is kept composed (NFC), as the database stores it: a pasted "a"
+    // and ring above is the one letter "å".
+    if (value.metaType().id() == QMetaType::QString && !value.toString().isNull())
+        value = value.toString().normalized(QString::NormalizationForm_C);
+    const bool kept = sameValue(m_rows[rawCurrent()][column], value) ||
+                      (isEditing() && sameValue(m_original.value(column), value));
+    if (!m_loading && !kept) {
         const auto hook = m_validate.find(f.name.toLower());
         QString why;
         if (hook != m_validate.end() && !(*hook)(value, &why))
@@ -363,7 +372,25 @@ void Dataset::setValue(int column, const QVariant& v) {
     }
     if (!isEditing())
         edit();
+    endRefusal(f.name);
     applyValue(column, value);
+}
+
+void Dataset::holdRefusal(const QString& field, const QString& message) {
+    if (rawCurrent() < 0 || isReadOnly())
+        return;
+    // Held before the edit starts: the controls told of it keep the refused text.
+    m_refusals.insert(field.toLower(), message);
+    if (!isEditing())
+        edit();
+}
+
+void Dataset::endRefusal(const QString& field) {
+    m_refusals.remove(field.toLower());
+}
+
+bool Dataset::isRefused(const QString& field) const {
+    return m_refusals.contains(field.toLower());
 }
 
 bool Dataset::acceptStored(const QString& keyField, const QVariant& key, const QString& field,
@@ -442,7 +469,10 @@ QVariant Dataset::convertText(const Field& f, const QString& text) const {
     case FieldType::AutoInc:
     case FieldType::Integer:
     case FieldType::ShortInt:
-        v = t.toInt(&ok);
+        if (const std::optional<int> n = readWholeNumber(t))
+            v = *n;
+        else
+            throw validationError(notAWholeNumber(text));
         break;
     case FieldType::Logical:
         v = t.compare(u"true", Qt::CaseInsensitive) == 0 || t == u"1" ||
@@ -550,32 +580,18 @@ void Dataset::appendRead(QVector<QVariant> values) {
 }
 
 void Dataset::post() {
-    if (!isEditing())
+    if (!isEditing() || m_posting)
         return;
     const bool inserting = m_state == State::Insert;
-    if (!m_loading) {
-        try {
-            if (m_beforePost)
-                m_beforePost(*this);
-        } catch (const DbError&) {
-            if (m_memory && m_reload) {
-                // The write elsewhere failed: drop the edit and show what is really stored.
-                cancel();
-                m_reload(*this);
-            }
-            throw;
-        }
-        checkWidths();
-        if (!m_memory) {
-            try {
-                writeBack();
-            } catch (const DbError& e) {
-                if (e.kind() == DbError::Kind::RowChanged)
-                    refuseChangedRow();
-                throw;
-            }
-        }
+    if (!m_loading && !m_refusals.isEmpty()) {
+        const QString message = m_refusals.cbegin().value();
+        throw validationError(!message.isEmpty()
+                                  ? message
+                                  : QStringLiteral("En verdi i raden er ikke godtatt. Rett den, "
+                                                   "eller angre den med Esc."));
     }
+    if (!m_loading)
+        writePost();
     m_state = State::Browse;
     m_original.clear();
     m_insertedRaw = -1;
@@ -589,6 +605,30 @@ void Dataset::post() {
     }
     if (m_afterPost && !m_loading)
         m_afterPost(*this);
+}
+
+// The before-post hook and the write, as one post that no other post of this set interrupts.
+// A failure is handled once the post is over, so that reading the rows again may move freely.
+void Dataset::writePost() {
+    bool hookPassed = false;
+    try {
+        const QScopedValueRollback<bool> posting(m_posting, true);
+        if (m_beforePost)
+            m_beforePost(*this);
+        hookPassed = true;
+        checkWidths();
+        if (!m_memory)
+            writeBack();
+    } catch (const DbError& e) {
+        if (!hookPassed && m_memory && m_reload) {
+            // The write elsewhere failed: drop the edit and show what is really stored.
+            cancel();
+            m_reload(*this);
+        } else if (hookPassed && !m_memory && e.kind() == DbError::Kind::RowChanged) {
+            refuseChangedRow();
+        }
+        throw;
+    }
 }
 
 void Dataset::checkWidths() const {
@@ -749,6 +789,7 @@ void Dataset::refuseChangedRow() {
 }
 
 void Dataset::cancel() {
+    m_refusals.clear();
     if (!isEditing())
         return;
     const int raw = rawCurrent();

@@ -76,7 +76,6 @@ public:
     bool isReadOnly() const;
     // An in-memory table with these fields (no SQL); opens empty.
     void defineFields(const QVector<FieldDef>& fields);
-    bool isMemoryTable() const { return m_memory; }
 
     // ---- Open and close -----------------------------------------------------------------
     void open();
@@ -95,7 +94,6 @@ public:
     bool first() { return setCurrentRow(0); }
     bool last() { return setCurrentRow(rowCount() - 1); }
     bool next() { return setCurrentRow(m_current + 1); }
-    bool prior() { return setCurrentRow(m_current - 1); }
     bool locate(const QString& field, const QVariant& value);
     bool locateId(qint64 id) { return locate(m_keyField, id); }
 
@@ -130,7 +128,9 @@ public:
     bool acceptStored(const QString& keyField, const QVariant& key, const QString& field,
                       const QVariant& value);
     // Sets a field of the current row; starts an edit when browsing. Runs the field's
-    // validate hook (throws DbError Validation when refused; the value is not taken).
+    // validate hook (throws DbError Validation when refused; the value is not taken), except
+    // for the value the row holds or held when the edit began: that one was checked when it
+    // came, and ends a refusal held for the field.
     void setValue(const QString& name, const QVariant& value);
     // The same by the field's place in fields() (fills of many rows look it up once).
     void setValue(int column, const QVariant& value);
@@ -149,7 +149,9 @@ public:
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     void edit();
     void insert(); // appends a new row and makes it current; runs the after-insert hook
-    void post();   // no-op when not editing
+    // No-op when not editing, and while a post of this set runs: a message box its hooks show
+    // moves the focus, and a control left then would post the same row again under it.
+    void post();
     void cancel();
     // Appends a row to an open memory table as a fill reads it: `values` by field (short ones
     // padded with nulls), each made the field's type; no hook or width check runs and the
@@ -169,6 +171,18 @@ public:
     // on to be told.
     void refreshOnConflict(const std::function<void()>& change);
 
+    // ---- Refusals held -----------------------------------------------------------------
+    // A bound control keeps a text its field refused, typed, for the user to mend. While it
+    // does, the row is held: it stays in edit, and a post (and so a move to another row or a
+    // close) is refused with `message` (the refusal's own; a general one when empty). The
+    // hold ends when the field takes a value its check passes or gets its stored value back
+    // (setValue, or endRefusal from a control that shows the stored value again), with
+    // cancel(), and when the rows are read again.
+    void holdRefusal(const QString& field, const QString& message);
+    void endRefusal(const QString& field);
+    bool isRefused(const QString& field) const;
+    bool holdsRefusal() const { return !m_refusals.isEmpty(); }
+
     // ---- Hooks --------------------------------------------------------------------------
     void setBeforePost(BeforePostHook hook) { m_beforePost = std::move(hook); }
     void setAfterPost(Hook hook) { m_afterPost = std::move(hook); }
@@ -181,7 +195,6 @@ public:
     void setValidateHook(const QString& field, ValidateHook hook);
     // While loading, hooks are not run (a memory table being filled by code).
     void setLoading(bool loading) { m_loading = loading; }
-    bool isLoading() const { return m_loading; }
 
     // ---- Filter -------------------------------------------------------------------------
     void setFilter(RowPredicate predicate);
@@ -215,6 +228,7 @@ private:
     QVariant rawValue(int rawRow, int column) const;
     int rawCurrent() const;
     void applyValue(int column, const QVariant& value);
+    void writePost();
     void writeBack();
     QVector<ColumnValue> storedValues(int raw) const;
     void refuseChangedRow();
@@ -261,6 +275,9 @@ private:
     Hook m_afterScroll;
     ReloadHook m_reload;
     RowPredicate m_filter;
+    // Refusals held, by lower-case field name: the message a post is refused with.
+    QHash<QString, QString> m_refusals;
+    bool m_posting = false;
 
     QPointer<Dataset> m_master;
     MasterParams m_masterParams;

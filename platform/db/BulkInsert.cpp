@@ -1,5 +1,7 @@
 #include "platform/db/BulkInsert.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRowsPerStatement = 100;
@@ -52,4 +54,32 @@ void BulkInsert::flush() {
         m_db.execMany(statement(m_rowsInCurrent), {m_current});
     m_current.clear();
     m_rowsInCurrent = 0;
+}
+
+QVector<qint64> insertReturningIds(Database& db, const QString& table, const QStringList& columns,
+                                   const QVector<QVariantList>& rows) {
+    SqlDialect::requireValidName(table);
+    for (const QString& c : columns)
+        SqlDialect::requireValidName(c);
+    const QString one = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
+    QVector<qint64> ids;
+    ids.reserve(rows.size());
+    for (qsizetype from = 0; from < rows.size(); from += kRowsPerStatement) {
+        const qsizetype count = std::min<qsizetype>(kRowsPerStatement, rows.size() - from);
+        QVariantList values;
+        values.reserve(count * columns.size());
+        for (qsizetype i = from; i < from + count; ++i)
+            values += rows[i];
+        QSqlQuery q = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING Id")
+                                  .arg(table, columns.join(QStringLiteral(", ")),
+                                       QStringList(count, one).join(QStringLiteral(", "))),
+                              values);
+        const qsizetype start = ids.size();
+        while (q.next())
+            ids << q.value(0).toLongLong();
+        if (ids.size() - start != count)
+            throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, table);
+        std::sort(ids.begin() + start, ids.end());
+    }
+    return ids;
 }

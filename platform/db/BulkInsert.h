@@ -32,3 +32,9 @@ private:
     int m_rowsInCurrent = 0;
     qint64 m_count = 0;
 };
+
+// Inserts `rows` into `table` as multi-row INSERT … RETURNING Id statements and gives each row's
+// new id, in the rows' order (both engines number the rows of one VALUES list in its order); the
+// caller holds the transaction.
+QVector<qint64> insertReturningIds(Database& db, const QString& table, const QStringList& columns,
+                                   const QVector<QVariantList>& rows);

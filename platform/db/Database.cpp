@@ -346,6 +346,16 @@ QSqlQuery Database::prepare(const QString& sql) {
 
 namespace {
 
+// Text reaches the database in composed form (NFC), however it was typed, pasted or read: "å"
+// is one character, never "a" and a ring above, so that = and LIKE find what the user typed and
+// a name orders beside its other spellings on both engines.
+QVariant composed(const QVariant& v) {
+    if (v.metaType().id() != QMetaType::QString)
+        return v;
+    const QString s = v.toString();
+    return s.isNull() ? v : QVariant(s.normalized(QString::NormalizationForm_C));
+}
+
 // Runs `run`. A statement that can change nothing and found the connection dropped while it
 // stood idle outside a transaction (a server restart) reached no one: `reopen` connects again
 // at once and it runs once more. Nothing else is ever run twice.
@@ -363,7 +373,30 @@ QSqlQuery againIfDroppedWhileIdle(bool stoodIdle, const QString& sql, Run run, R
 
 } // namespace
 
+namespace {
+
+template <typename Run> QSqlQuery inOwnTransaction(Database& db, Run run) {
+    Transaction t(db);
+    QSqlQuery q = run();
+    t.commit();
+    return q;
+}
+
+} // namespace
+
+bool Database::writesAlone(const QString& sql) const {
+    if (m_depth > 0 || m_params.kind != ServerKind::Remote)
+        return false;
+    static const char* const kVerbs[] = {"INSERT", "UPDATE", "DELETE"};
+    const QString head = sql.trimmed().section(u' ', 0, 0);
+    return std::any_of(std::begin(kVerbs), std::end(kVerbs), [&](const char* verb) {
+        return head.compare(QString::fromUtf8(verb), Qt::CaseInsensitive) == 0;
+    });
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+    if (writesAlone(sql))
+        return inOwnTransaction(*this, [&] { return exec(sql, params); });
     const bool stoodIdle = m_depth == 0 && !m_lost && m_dialect;
     const auto reopen = [this] { reopenLostConnection(); };
     return againIfDroppedWhileIdle(
@@ -378,7 +411,7 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
             }
             QSqlQuery q = prepare(sql);
             for (int i = 0; i < params.size(); ++i)
-                q.bindValue(i, params[i]);
+                q.bindValue(i, composed(params[i]));
             const BoundValues bound(params);
             if (!runTraced(q, sql, false))
                 fail(q.lastError(), sql);
@@ -388,6 +421,8 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) {
+    if (writesAlone(sql))
+        return inOwnTransaction(*this, [&] { return exec(sql, params); });
     const bool stoodIdle = m_depth == 0 && !m_lost && m_dialect;
     const auto reopen = [this] { reopenLostConnection(); };
     return againIfDroppedWhileIdle(
@@ -395,7 +430,8 @@ QSqlQuery Database::exec(const QString& sql, const QVariantMap& params) {
         [&] {
             QSqlQuery q = prepare(sql);
             for (auto it = params.cbegin(); it != params.cend(); ++it)
-                q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+                q.bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(),
+                            composed(it.value()));
             if (!runTraced(q, sql, false))
                 fail(q.lastError(), sql);
             return q;
@@ -431,11 +467,17 @@ qint64 Database::insertReturningId(const QString& insertSql, const QVariantList&
 }
 
 qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
+    if (writesAlone(sql)) {
+        Transaction t(*this);
+        const qint64 changed = execMany(sql, rows);
+        t.commit();
+        return changed;
+    }
     QSqlQuery q = prepare(sql);
     qint64 changed = 0;
     for (const QVariantList& row : rows) {
         for (int i = 0; i < row.size(); ++i)
-            q.bindValue(i, row[i]);
+            q.bindValue(i, composed(row[i]));
         const BoundValues bound(row);
         if (!runTraced(q, sql, false))
             fail(q.lastError(), sql);
@@ -573,14 +615,6 @@ void Database::dropIndex(const QString& table, const QString& tag) {
     exec(QStringLiteral("DROP INDEX IF EXISTS %1_%2").arg(table, tag));
 }
 
-void Database::pack(const QString& table) {
-    SqlDialect::requireValidName(table);
-    if (m_depth > 0)
-        throw DbError(QStringLiteral("Tabeller kan ikke pakkes midt i en transaksjon."));
-    for (const QString& statement : dialect().packStatements(table))
-        exec(statement);
-}
-
 bool Database::updateStatistics() noexcept {
     try {
         for (const QString& statement : dialect().statisticsStatements(tables()))
@@ -609,7 +643,7 @@ void Database::setLockWait(int milliseconds) {
 }
 
 void Database::setInteractiveWaitSeconds(int seconds) {
-    interactiveWait() = qMax(1, seconds);
+    interactiveWait() = qBound(1, seconds, kMaxInteractiveWaitSeconds);
 }
 
 int Database::interactiveWaitSeconds() {
@@ -710,18 +744,6 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     m_done = true;
     m_db.commit();
-}
-
-bool Transaction::letOthersIn(int maxHoldMs) {
-    if (m_done || m_db.transactionDepth() != 1 || m_held.elapsed() < maxHoldMs)
-        return false;
-    m_db.commit();
-    // A waiting SQLite client retries after sleeping up to 100 ms; PostgreSQL queues waiters.
-    if (m_db.kind() == ServerKind::Local)
-        QThread::msleep(120);
-    m_db.begin();
-    m_held.restart();
-    return true;
 }
 
 QStringList splitSqlScript(const QString& script) {

@@ -90,7 +90,6 @@ public:
     void createTable(const TableDef& table);
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& tag);
-    void pack(const QString& table);
     // Updates the planner's statistics of the database's own tables (see
     // SqlDialect::statisticsStatements).
     // Run after a long write has committed; a failure here is not the write's: false, and the
@@ -102,6 +101,9 @@ public:
     // the program's setting, interactiveWaitSeconds().
     static constexpr int kNormalLockWaitMs = 5000;
     void setLockWait(int milliseconds);
+    // The longest wait an interactive save is given (an hour); the setting is held to 1 ..
+    // this many seconds.
+    static constexpr int kMaxInteractiveWaitSeconds = 3600;
     static void setInteractiveWaitSeconds(int seconds);
     static int interactiveWaitSeconds();
     // Sees the text of every statement any connection runs, after it ran, with the time it took
@@ -131,10 +133,15 @@ public:
     // statement that met the loss has failed with DbError::Kind::ConnectionLost, and a write
     // whose commit is unknown stays the user's to do. Only a statement that changes nothing
     // (BEGIN, SET, SELECT, SHOW) and found a connection dropped while it stood idle runs once
-    // more at once on a new connection, so an idle workstation's first save goes through.
+    // more at once on a new connection, so an idle workstation's first save goes through. So
+    // that every save begins with such a statement, a write (INSERT, UPDATE, DELETE) run on its
+    // own on a server connection runs as a transaction of its own: its BEGIN meets the dropped
+    // connection and runs again, and the write is stored at the first try.
     static constexpr int kReconnectPauseMs = 5000;
 
 private:
+    // Whether `sql` is a write outside a transaction that gets a BEGIN of its own (above).
+    bool writesAlone(const QString& sql) const;
     QSqlQuery newQuery();
     QSqlQuery prepare(const QString& sql);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
@@ -177,26 +184,15 @@ private:
 // Rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Database& db) : m_db(db) {
-        m_db.begin();
-        m_held.start();
-    }
+    explicit Transaction(Database& db) : m_db(db) { m_db.begin(); }
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
 
-    // For long maintenance work done in chunks: called between chunks of an outermost
-    // transaction, it commits what is done and begins again once the write lock has been held
-    // longer than `maxHoldMs`, pausing so that a client waiting to save gets its turn first.
-    // True when it committed. A failure after that rolls back only the chunks since.
-    static constexpr int kMaxHoldMs = 500;
-    bool letOthersIn(int maxHoldMs = kMaxHoldMs);
-
 private:
     Database& m_db;
     bool m_done = false;
-    QElapsedTimer m_held;
 };
 
 // Splits a script into statements at ';' outside quotes and comments; empty ones are dropped.

@@ -64,7 +64,6 @@ public:
     QStringList createTableStatements(const TableDef& table) const;
     QString createIndexStatement(const QString& table, const IndexDef& index) const;
 
-    virtual QStringList packStatements(const QString& table) const = 0;
     // Brings the planner's statistics up to date (after an import, a rollover, a merge, an
     // upgrade or packing), so a query does not walk a big index by luck. `tables`: the
     // database's own tables (`tables()`), for an engine that names them.
@@ -84,6 +83,10 @@ public:
     // point and not in the column's case-insensitive collation, so that a change of case by
     // another user counts as a change.
     virtual QString sameTextCondition(const QString& column) const = 0;
+    // A text column in composed form (NFC), and the condition "the column is not in it": for
+    // the upgrade that composes text stored decomposed by an earlier program.
+    virtual QString nfcExpression(const QString& column) const = 0;
+    virtual QString notNfcCondition(const QString& column) const = 0;
     // One column: the names of the tables, in order.
     virtual QString tableListSql() const = 0;
 
@@ -138,9 +141,7 @@ public:
     virtual void writeSnapshot(Database& db, const QString& file) const;
     // Packing: statements run once for the whole database, then per table.
     virtual QStringList databasePackStatements() const { return {}; }
-    virtual QStringList tablePackStatements(const QString& table) const {
-        return packStatements(table);
-    }
+    virtual QStringList tablePackStatements(const QString& table) const = 0;
     // The engine's own check of the stored data: empty when it finds nothing wrong.
     virtual QString integrityProblem(Database& db) const;
     // The names of the database's triggers and of its views.

@@ -90,6 +90,12 @@ public:
     QString sameTextCondition(const QString& column) const override {
         return QStringLiteral("CAST(%1 AS text) IS NOT DISTINCT FROM CAST(? AS text)").arg(column);
     }
+    QString nfcExpression(const QString& column) const override {
+        return QStringLiteral("normalize(CAST(%1 AS text), NFC)").arg(column);
+    }
+    QString notNfcCondition(const QString& column) const override {
+        return QStringLiteral("CAST(%1 AS text) IS NOT NFC NORMALIZED").arg(column);
+    }
 
     // By SQLSTATE: class 53 is the server's lack of resources (53100 a full disk), 25006 a
     // read-only transaction (a standby or default_transaction_read_only), class 08 and 57P0x a
@@ -135,9 +141,10 @@ public:
 
     // Text columns are citext (case-insensitive equality and LIKE) in the ICU collation of
     // Greenlandic, which orders æ, ø, å after z like Norwegian but, unlike the Norwegian and
-    // Danish ones, does not read "aa" as "å". SQLite's NORSK and the grids open the same ICU
-    // locale (NorwegianText), so both engines give one order. One domain per width enforces
-    // the width.
+    // Danish ones, does not read "aa" as "å". citext folds case before it compares, so the
+    // locale's one Greenlandic rule (a capital "K'" after Q) never applies. SQLite's NORSK and
+    // the grids use the same rules without that one (NorwegianText), so both engines give one
+    // order. One domain per width enforces the width.
     void prepareDatabase(Database& db) const override {
         if (!typeExists(db, QStringLiteral("citext")))
             createShared(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
@@ -216,7 +223,7 @@ public:
         stale.sort();
         return {QStringLiteral("ANALYZE ") + stale.join(QStringLiteral(", "))};
     }
-    QStringList packStatements(const QString& table) const override {
+    QStringList tablePackStatements(const QString& table) const override {
         return {QStringLiteral("VACUUM FULL %1").arg(table),
                 QStringLiteral("REINDEX TABLE %1").arg(table)};
     }

@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/EngineFailureText.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/text/NorwegianText.h"
 
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +74,17 @@ void roundFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, roundHalfEven(sqlite3_value_double(argv[0])));
 }
 
+// nfc(x): the text in composed form (NFC). Text of ASCII bytes only is given back as it is.
+void nfcFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_value(ctx, argv[0]);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (std::all_of(bytes, bytes + n, [](unsigned char b) { return b < 0x80; }))
+        return sqlite3_result_value(ctx, argv[0]);
+    resultText(ctx, argText(argv[0]).normalized(QString::NormalizationForm_C));
+}
+
 // gyldig_utf8(x): 1 when the stored bytes of text x are valid UTF-8. A file written elsewhere
 // may hold others; read through the driver they come out replaced.
 void validUtf8Function(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -97,6 +112,7 @@ void registerFunctions(Database& db) {
     rc |= sqlite3_create_function(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "rund_av", 1, flags, nullptr, roundFunction, nullptr, nullptr);
+    rc |= sqlite3_create_function(h, "nfc", 1, flags, nullptr, nfcFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "gyldig_utf8", 1, flags, nullptr, validUtf8Function, nullptr,
                                   nullptr);
     if (rc != SQLITE_OK)
@@ -171,6 +187,12 @@ public:
     QString sameTextCondition(const QString& column) const override {
         return column + QStringLiteral(" IS NOT DISTINCT FROM ? COLLATE BINARY");
     }
+    QString nfcExpression(const QString& column) const override {
+        return QStringLiteral("nfc(%1)").arg(column);
+    }
+    QString notNfcCondition(const QString& column) const override {
+        return QStringLiteral("%1 <> nfc(%1) COLLATE BINARY").arg(column);
+    }
 
     // Qt hands on the primary or the extended code; the low byte is the primary one.
     DbError::Kind engineFailure(const QSqlError& error) const override {
@@ -217,9 +239,6 @@ public:
     QStringList statisticsStatements(const QStringList&) const override {
         return {QStringLiteral("PRAGMA analysis_limit = 1000"), QStringLiteral("ANALYZE")};
     }
-    QStringList packStatements(const QString& table) const override {
-        return {QStringLiteral("VACUUM"), QStringLiteral("REINDEX %1").arg(table)};
-    }
 
     void setLockWait(Database& db, int milliseconds) const override {
         if (sqlite3* h = handleOf(db))
@@ -249,11 +268,29 @@ public:
         sqlite3_close(target);
         if (rc != SQLITE_DONE) {
             QFile::remove(file);
-            throw DbError(QStringLiteral("Kan ikke lage en kopi av databasen."),
-                          rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::Kind::Busy
-                                                                   : DbError::Kind::General,
-                          detail);
+            throw snapshotFailure(rc & 0xff, file, detail);
         }
+    }
+
+    // A copy the disk could not take says why, as a file the program writes does; anything
+    // else that stopped it is told as a copy that could not be made.
+    static DbError snapshotFailure(int primary, const QString& file, const QString& detail) {
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            return DbError(kopiFeilet(), DbError::Kind::Busy, detail);
+        DbError::Kind kind = DbError::Kind::General;
+        if (primary == SQLITE_FULL)
+            kind = DbError::Kind::DiskFull;
+        else if (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+                 primary == SQLITE_READONLY || primary == SQLITE_PERM)
+            kind = fileFailureKind(file, detail);
+        if (kind == DbError::Kind::General)
+            return DbError(kopiFeilet(), kind, detail);
+        return DbError(fileFailureText(file, kind, detail), kind, detail);
+    }
+
+    static QString kopiFeilet() {
+        return dbMessagesNynorsk() ? QStringLiteral("Kan ikkje lage ein kopi av databasen.")
+                                   : QStringLiteral("Kan ikke lage en kopi av databasen.");
     }
 
     // VACUUM rewrites the whole file: once per run, not once per table.

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -75,8 +74,9 @@ QWidget* GridDelegate::lineEditor(QWidget* parent, const QModelIndex& index) con
     const int maxLength = m_model->maxLengthOf(column);
     switch (m_model->editorOf(column)) {
     case GridEditor::Integer:
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("-?\\d{0,10}")), edit));
+        // Whatever is typed stays as typed: the field refuses what is no whole number ("2,5"),
+        // where a filter would have kept its digits ("25") without a word.
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         break;
     case GridEditor::Date:
         edit->setMaxLength(10);
@@ -97,7 +97,8 @@ QWidget* GridDelegate::lineEditor(QWidget* parent, const QModelIndex& index) con
     default:
         break;
     }
-    if (maxLength > 0 && m_model->editorOf(column) != GridEditor::Date)
+    if (maxLength > 0 && m_model->editorOf(column) != GridEditor::Date &&
+        m_model->editorOf(column) != GridEditor::Integer)
         edit->setMaxLength(maxLength);
     return edit;
 }
@@ -204,6 +205,20 @@ bool GridDelegate::takeRefusedAgain() {
     return again;
 }
 
+// Enter ends a remark as it ends every other cell, and the grid moves on; Shift+Enter or
+// Ctrl+Enter breaks the line inside it. Tab and the rest are the delegate's as elsewhere.
+bool GridDelegate::memoKey(QPlainTextEdit* memo, QKeyEvent* key) {
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QStyledItemDelegate::eventFilter(memo, key);
+    if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        memo->insertPlainText(QStringLiteral("\n"));
+        return true;
+    }
+    emit commitData(memo);
+    emit closeEditor(memo, QAbstractItemDelegate::SubmitModelCache);
+    return true;
+}
+
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress && m_keyHook) {
         if (m_keyHook(static_cast<QKeyEvent*>(event)))
@@ -222,6 +237,8 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(object))
+            return memoKey(memo, key);
         auto* combo = qobject_cast<QComboBox*>(object);
         // Delete on the closed list clears the value, as in the program's other lists.
         if (combo && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {

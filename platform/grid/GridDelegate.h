@@ -13,6 +13,7 @@
 class GridModel;
 class QKeyEvent;
 class QMenu;
+class QPlainTextEdit;
 
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -52,6 +53,7 @@ protected:
 private:
     QWidget* lineEditor(QWidget* parent, const QModelIndex& index) const;
     QWidget* comboEditor(QWidget* parent, const QModelIndex& index) const;
+    bool memoKey(QPlainTextEdit* memo, QKeyEvent* key);
     void commit(QAbstractItemModel* model, const QModelIndex& index, const QVariant& value) const;
 
     GridModel* m_model;

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -132,9 +133,16 @@ public:
     }
 
 private:
-    // Excel holds at most 32,767 characters in a cell.
+    // Excel holds at most 32,767 characters (UTF-16 units) in a cell; a character is never cut
+    // in half. A text that reads like the format's escape of a character ("_x0041_" for "A") has
+    // its underscore escaped ("_x005F_x0041_"), so that a reader shows it as it was written.
     const char* utf8(const QString& text) {
-        m_buffer = text.left(32767).toUtf8();
+        QString cell = text.left(32767);
+        if (cell.size() < text.size() && cell.back().isHighSurrogate())
+            cell.chop(1);
+        static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+        cell.replace(escapeLike, QStringLiteral("_x005F_"));
+        m_buffer = cell.toUtf8();
         return m_buffer.constData();
     }
 
@@ -237,10 +245,16 @@ QString htmlOf(const Sheet& sheet) {
 
 // ---- Plain text ---------------------------------------------------------------------------
 
+// Columns line up by characters, as a text editor shows them: a character outside the basic
+// plane (an emoji) is one, though it takes two UTF-16 units.
+int characters(const QString& text) {
+    return int(QStringView(text).toUcs4().size());
+}
+
 QString paddedLine(const QStringList& cells, const QVector<int>& widths) {
     QString line;
     for (int i = 0; i < cells.size(); ++i)
-        line += cells[i].leftJustified(widths[i] + 1, u' ');
+        line += cells[i] + QString(widths[i] + 1 - characters(cells[i]), u' ');
     while (line.endsWith(u' '))
         line.chop(1);
     return line;
@@ -249,13 +263,13 @@ QString paddedLine(const QStringList& cells, const QVector<int>& widths) {
 QString textOf(const Sheet& sheet) {
     QVector<int> widths;
     for (const QString& caption : sheet.captions)
-        widths << int(caption.size());
+        widths << characters(caption);
     QVector<QStringList> rows;
     for (const Line& line : sheet.lines) {
         QStringList cells;
         for (int i = 0; line.level < 0 && i < sheet.columns.size(); ++i) {
             cells << sheet.text(line, i).simplified();
-            widths[i] = qMax(widths[i], int(cells.back().size()));
+            widths[i] = qMax(widths[i], characters(cells.back()));
         }
         rows << cells;
     }

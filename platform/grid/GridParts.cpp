@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridTekster.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -33,14 +34,21 @@ int droppedColumn(const QMimeData* mime) {
 // ---- GroupByBox -----------------------------------------------------------------------------
 
 GroupByBox::GroupByBox(GridModel* model, QWidget* parent)
-    : QFrame(parent), m_model(model), m_layout(new QHBoxLayout(this)),
-      m_hint(new QLabel(tr("Dra en kolonneoverskrift hit for å gruppere etter den kolonnen"))) {
+    : QFrame(parent), m_model(model), m_layout(new QHBoxLayout(this)), m_hint(new QLabel(this)) {
     setObjectName(QStringLiteral("grupperingsboks"));
+    m_hint->setObjectName(QStringLiteral("lblGrupperingshjelp"));
     setFrameShape(QFrame::StyledPanel);
     setAcceptDrops(true);
     m_layout->setContentsMargins(4, 4, 4, 4);
     m_layout->addWidget(m_hint);
     m_layout->addStretch();
+    setMalform(Malform::Bokmal);
+}
+
+void GroupByBox::setMalform(Malform malform) {
+    m_malform = malform;
+    m_hint->setText(gridTekst("lblGrupperingshjelp", malform));
+    refresh();
 }
 
 void GroupByBox::refresh() {
@@ -53,7 +61,7 @@ void GroupByBox::refresh() {
         auto* chip = new QToolButton(this);
         chip->setObjectName(QStringLiteral("gruppe_") + m_model->column(column).field);
         chip->setText(captionOf(*m_model, column) + QStringLiteral("  ×"));
-        chip->setToolTip(tr("Fjern grupperingen"));
+        chip->setToolTip(gridTekst("tipsFjernGrupperingen", m_malform));
         connect(chip, &QToolButton::clicked, this,
                 [this, column] { emit ungroupRequested(column); });
         m_layout->insertWidget(i + 1, chip);
@@ -76,18 +84,23 @@ void GroupByBox::dropEvent(QDropEvent* event) {
 // ---- FilterBar ------------------------------------------------------------------------------
 
 FilterBar::FilterBar(GridModel* model, QWidget* parent)
-    : QFrame(parent), m_model(model), m_text(new QLabel(this)) {
+    : QFrame(parent), m_model(model), m_text(new QLabel(this)), m_clear(new QToolButton(this)) {
     setObjectName(QStringLiteral("filterlinje"));
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto* clear = new QToolButton(this);
-    clear->setObjectName(QStringLiteral("btnFjernFilter"));
-    clear->setText(QStringLiteral("×"));
-    clear->setToolTip(tr("Fjern filteret"));
-    connect(clear, &QToolButton::clicked, this, &FilterBar::clearRequested);
-    layout->addWidget(clear);
+    m_clear->setObjectName(QStringLiteral("btnFjernFilter"));
+    m_clear->setText(QStringLiteral("×"));
+    connect(m_clear, &QToolButton::clicked, this, &FilterBar::clearRequested);
+    layout->addWidget(m_clear);
     layout->addWidget(m_text, 1);
+    setMalform(Malform::Bokmal);
+}
+
+void FilterBar::setMalform(Malform malform) {
+    m_malform = malform;
+    m_clear->setToolTip(gridTekst("tipsFjernFilteret", malform));
+    m_text->setText(text());
 }
 
 QString FilterBar::text() const {
@@ -100,17 +113,17 @@ QString FilterBar::text() const {
         const QString caption = captionOf(*m_model, column);
         switch (f.kind) {
         case GridFilter::Kind::Blanks:
-            parts << tr("%1 er tom").arg(caption);
+            parts << gridTekst("filterTom", m_malform).arg(caption);
             break;
         case GridFilter::Kind::NonBlanks:
-            parts << tr("%1 er ikke tom").arg(caption);
+            parts << gridTekst("filterIkkeTom", m_malform).arg(caption);
             break;
         case GridFilter::Kind::Value:
             parts << QStringLiteral("%1 = %2").arg(caption, f.text);
             break;
         }
     }
-    return parts.join(tr(" og "));
+    return parts.join(gridTekst("filterOg", m_malform));
 }
 
 void FilterBar::refresh() {
@@ -182,7 +195,7 @@ void GridFooter::paintEvent(QPaintEvent*) {
 ColumnChooser::ColumnChooser(GridModel* model, QWidget* parent)
     : QFrame(parent, Qt::Tool), m_model(model), m_list(new QListWidget(this)) {
     setObjectName(QStringLiteral("kolonnevelger"));
-    setWindowTitle(tr("Kolonner"));
+    setMalform(Malform::Bokmal);
     m_list->setObjectName(QStringLiteral("lstKolonner"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -190,6 +203,10 @@ ColumnChooser::ColumnChooser(GridModel* model, QWidget* parent)
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         emit columnToggled(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
     });
+}
+
+void ColumnChooser::setMalform(Malform malform) {
+    setWindowTitle(gridTekst("kolonnevelger", malform));
 }
 
 void ColumnChooser::refresh(const std::function<bool(int)>& isShown) {

@@ -3,6 +3,8 @@
 // The smaller parts of a GridView around its table: the group-by box above it, the bar that
 // names the active column filters, the footer under the columns, and the column chooser.
 
+#include "platform/ui/Malform.h"
+
 #include <QFrame>
 #include <QPointer>
 
@@ -13,6 +15,7 @@ class QHeaderView;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
+class QToolButton;
 
 // Shows the grouped columns as buttons (a click removes the grouping) and takes column
 // captions dropped from the header.
@@ -21,6 +24,7 @@ class GroupByBox : public QFrame {
 public:
     GroupByBox(GridModel* model, QWidget* parent);
     void refresh();
+    void setMalform(Malform malform);
 
 signals:
     void groupRequested(int column);
@@ -34,6 +38,7 @@ private:
     GridModel* m_model;
     QHBoxLayout* m_layout;
     QLabel* m_hint;
+    Malform m_malform = Malform::Bokmal;
 };
 
 class FilterBar : public QFrame {
@@ -41,6 +46,7 @@ class FilterBar : public QFrame {
 public:
     FilterBar(GridModel* model, QWidget* parent);
     void refresh();
+    void setMalform(Malform malform);
     QString text() const;
 
 signals:
@@ -49,6 +55,8 @@ signals:
 private:
     GridModel* m_model;
     QLabel* m_text;
+    QToolButton* m_clear;
+    Malform m_malform = Malform::Bokmal;
 };
 
 // Texts under the columns that have a footer, lined up with the columns as they scroll.
@@ -80,6 +88,7 @@ class ColumnChooser : public QFrame {
 public:
     ColumnChooser(GridModel* model, QWidget* parent);
     void refresh(const std::function<bool(int column)>& isShown);
+    void setMalform(Malform malform);
 
 signals:
     void columnToggled(int column, bool shown);

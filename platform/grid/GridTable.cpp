@@ -26,7 +26,9 @@ GridTable::GridTable(GridView* grid, GridModel* model, GridDelegate* delegate, b
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed | SelectedClicked);
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
-    setTabKeyNavigation(false);
+    // Tab reaches keyPressEvent, which keeps it in a grid that takes input (GridView::
+    // keepsTabAndEnter) and lets it go on to the next control in any other.
+    setTabKeyNavigation(true);
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -56,12 +58,12 @@ void GridTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     m_closed = editor;
     const bool tabbing = hint == QAbstractItemDelegate::EditNextItem ||
                          hint == QAbstractItemDelegate::EditPreviousItem;
-    if (tabbing && !m_grid->tabMovesToNextCell()) {
+    if (tabbing && !m_grid->keepsTabAndEnter()) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
         return;
     }
-    if (hint == QAbstractItemDelegate::SubmitModelCache && m_grid->enterMovesToNextCell()) {
+    if (hint == QAbstractItemDelegate::SubmitModelCache && m_grid->keepsTabAndEnter()) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         moveToNextCell();
         return;
@@ -165,10 +167,25 @@ void GridTable::keyPressEvent(QKeyEvent* event) {
         }
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_grid->enterMovesToNextCell() && state() != EditingState) {
-        moveToNextCell();
-        event->accept();
-        return;
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if ((enter || tab) && state() != EditingState) {
+        if (!m_grid->keepsTabAndEnter()) {
+            // A list that only shows rows: Tab goes on to the next control, Enter to the window.
+            event->ignore();
+            return;
+        }
+        if (tab) {
+            // From the last cell (or back from the first) the focus stays in the grid.
+            const bool forward = event->key() == Qt::Key_Tab;
+            if (!m_grid->nextCell(currentIndex(), forward, true).isValid()) {
+                event->accept();
+                return;
+            }
+        } else {
+            moveToNextCell();
+            event->accept();
+            return;
+        }
     }
     QTableView::keyPressEvent(event);
 }

@@ -20,7 +20,6 @@ public:
     using QTableView::edit;
 
     GridView* grid() const { return m_grid; }
-    bool isFixedPart() const { return m_fixedPart; }
     void setPartner(GridTable* partner) { m_partner = partner; }
     void moveToNextCell();
     // Writes an open editor of this part and closes it, as Enter would (without moving on).

@@ -18,8 +18,8 @@
 enum class GridEditor {
     Auto,
     Text,     // one line, at most maxLength (or the field's width) characters
-    Memo,     // several lines; Enter breaks the line
-    Integer,  // digits with an optional sign
+    Memo,     // several lines; Enter ends the edit, Shift+Enter or Ctrl+Enter breaks the line
+    Integer,  // a whole number; what is typed stays as typed, and anything else is refused
     Date,     // typed leniently ("0101", "1.2.25"), shown as dd.mm.yyyy; no buttons
     Check,    // check box; null shows unticked
     Password, // typed and shown masked

@@ -7,6 +7,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridParts.h"
 #include "platform/grid/GridTable.h"
+#include "platform/grid/GridTekster.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -381,7 +382,6 @@ void GridView::setupFixedPart() {
         m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_fixed->setSelectionMode(m_table->selectionMode());
         m_fixed->setSelectionBehavior(m_table->selectionBehavior());
-        m_fixed->setTabKeyNavigation(m_tabMoves);
         m_fixed->setPartner(m_table);
         m_table->setPartner(m_fixed);
         m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -510,11 +510,11 @@ void GridView::setHeaderVisible(bool visible) {
     layoutFixedPart();
 }
 
-void GridView::setTabMovesToNextCell(bool on) {
-    m_tabMoves = on;
-    for (GridTable* part : {m_table, m_fixed})
-        if (part)
-            part->setTabKeyNavigation(on);
+bool GridView::keepsTabAndEnter() const {
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || !isEditable())
+        return false;
+    return inputCell(current.row()).isValid();
 }
 
 void GridView::setEmptyText(const QString& text, const QPoint& at) {
@@ -567,6 +567,33 @@ void GridView::setCurrentColumn(int column) {
     part->setFocus();
     part->selectionModel()->setCurrentIndex(m_model->index(current.row(), column),
                                             QItemSelectionModel::NoUpdate);
+}
+
+void GridView::focusFirstInputCell(int row) {
+    Dataset* ds = dataset();
+    if (!ds || !ds->isOpen() || row < 0)
+        return;
+    ds->setCurrentRow(row);
+    const int viewRow = m_model->viewRow(row);
+    const QModelIndex cell = viewRow < 0 ? QModelIndex() : inputCell(viewRow);
+    if (!cell.isValid())
+        return;
+    GridTable* part = tableFor(cell.column());
+    part->setFocus();
+    part->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    part->scrollTo(cell);
+}
+
+// The first shown cell of the row, in the order the user sees the columns, that takes input.
+QModelIndex GridView::inputCell(int viewRow) const {
+    if (m_model->isGroupRow(viewRow))
+        return {};
+    for (int c : shownColumns()) {
+        const QModelIndex cell = m_model->index(viewRow, c);
+        if (isFocusableColumn(c) && (cell.flags() & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+            return cell;
+    }
+    return {};
 }
 
 // ---- Order, groups, filters ---------------------------------------------------------------
@@ -639,9 +666,13 @@ QVector<int> GridView::rowsInViewOrder() const {
 void GridView::showFilterMenu(int column, const QPoint& globalPos) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("kolonnefilter"));
-    QAction* all = menu.addAction(tr("(Alle)"));
-    QAction* blanks = menu.addAction(tr("(Tomme)"));
-    QAction* nonBlanks = menu.addAction(tr("(Ikke tomme)"));
+    QAction* all = menu.addAction(QString());
+    all->setObjectName(QStringLiteral("actFilterAlle"));
+    QAction* blanks = menu.addAction(QString());
+    blanks->setObjectName(QStringLiteral("actFilterTomme"));
+    QAction* nonBlanks = menu.addAction(QString());
+    nonBlanks->setObjectName(QStringLiteral("actFilterIkkeTomme"));
+    brukGridTekster(&menu, m_malform);
     menu.addSeparator();
     const QStringList values = m_model->distinctTexts(column);
     for (int i = 0; i < values.size() && i < kMaxFilterValues; ++i)
@@ -666,30 +697,42 @@ void GridView::showHeaderMenu(const QPoint& pos) {
     const int column = header->logicalIndexAt(pos);
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("kolonnemeny"));
+    const auto handling = [this, &menu](const char* navn, auto gjor) {
+        menu.addAction(QString(), this, std::move(gjor))->setObjectName(QString::fromUtf8(navn));
+    };
     if (m_sortingAllowed && column >= 0) {
-        menu.addAction(tr("Sorter stigende"), this, [this, column] {
+        handling("actSorterStigende", [this, column] {
             m_model->sort(column, Qt::AscendingOrder);
             showSortIndicator();
         });
-        menu.addAction(tr("Sorter synkende"), this, [this, column] {
+        handling("actSorterSynkende", [this, column] {
             m_model->sort(column, Qt::DescendingOrder);
             showSortIndicator();
         });
     }
     if (m_model->sortColumn() >= 0)
-        menu.addAction(tr("Fjern sortering"), this, [this] { sortBy(QString()); });
+        handling("actFjernSortering", [this] { sortBy(QString()); });
     menu.addSeparator();
     if (m_groupingAllowed && column >= 0 && !m_model->groupColumns().contains(column))
-        menu.addAction(tr("Grupper etter denne kolonnen"), this, [this, column] {
+        handling("actGrupperEtterKolonne", [this, column] {
             QVector<int> grouped = m_model->groupColumns();
             m_model->setGroupColumns(grouped << column);
         });
     if (!m_model->groupColumns().isEmpty())
-        menu.addAction(tr("Fjern gruppering"), this, [this] { m_model->setGroupColumns({}); });
-    menu.addAction(tr("Kolonner …"), this, [this, header] {
+        handling("actFjernGruppering", [this] { m_model->setGroupColumns({}); });
+    handling("actKolonner", [this, header] {
         showColumnChooser(header->mapToGlobal(QPoint(0, header->height())), QSize(200, 300));
     });
+    brukGridTekster(&menu, m_malform);
     menu.exec(header->mapToGlobal(pos));
+}
+
+void GridView::setMalform(Malform malform) {
+    m_malform = malform;
+    m_groupBox->setMalform(malform);
+    m_filterBar->setMalform(malform);
+    if (m_chooser)
+        m_chooser->setMalform(malform);
 }
 
 // ---- Looks --------------------------------------------------------------------------------
@@ -916,6 +959,7 @@ void GridView::reportEditError(const QString& message) {
 void GridView::showColumnChooser(const QPoint& topLeft, const QSize& size) {
     if (!m_chooser) {
         m_chooser = new ColumnChooser(m_model, this);
+        m_chooser->setMalform(m_malform);
         connect(m_chooser, &ColumnChooser::columnToggled, this, [this](int column, bool shown) {
             m_model->updateColumn(column, [shown](GridColumn& c) { c.visible = shown; });
             applyColumnLayout();

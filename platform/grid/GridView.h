@@ -9,6 +9,7 @@
 // Columns are named by their GridColumn::name, else their field.
 
 #include "platform/grid/GridTypes.h"
+#include "platform/ui/Malform.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -90,11 +91,11 @@ public:
     // (or a band's last column) too narrow for its caption on that many lines, or for its
     // longest word, is widened. 0 (the default) keeps captions on one line, cut when too long.
     void setHeaderLines(int maxLines);
-    int headerLines() const { return m_headerLines; }
-    void setEnterMovesToNextCell(bool on) { m_enterMoves = on; }
-    bool enterMovesToNextCell() const { return m_enterMoves; }
-    void setTabMovesToNextCell(bool on);
-    bool tabMovesToNextCell() const { return m_tabMoves; }
+    // Tab, Shift+Tab and Enter stay inside a grid the user types into: while a cell of the
+    // current row takes input they move one cell on (or back) and from the last cell of a row
+    // to the first of the next; at the very end they stay put. In a grid that only shows rows,
+    // Tab leaves the grid and Enter goes to the window (a pick list's choice).
+    bool keepsTabAndEnter() const;
     // Shown in the empty list; `at` = top-left corner in the table, or centred at the top.
     void setEmptyText(const QString& text, const QPoint& at = QPoint(-1, -1));
     const QString& emptyText() const { return m_emptyText; }
@@ -117,6 +118,9 @@ public:
     void commitEditor();
     // Makes the cell of the current row in `column` (an index into columns()) current.
     void setCurrentColumn(int column);
+    // Gives the grid the keyboard on the row's first shown cell that takes input (a row just
+    // added, a pick list just closed), so that what is typed next goes there.
+    void focusFirstInputCell(int row);
 
     // ---- Order, groups, filters -------------------------------------------------------------
     // "aa" sorts as "å" when on; otherwise plain Norwegian order.
@@ -151,6 +155,10 @@ public:
     void editCell(int row, const QString& column);
 
     // ---- Tools --------------------------------------------------------------------------------
+    // The written form of the grid's own menus, filter bar and hints (brukTekster gives every
+    // grid the form's).
+    void setMalform(Malform malform);
+    Malform malform() const { return m_malform; }
     void showColumnChooser(const QPoint& topLeft, const QSize& size);
     ColumnChooser* columnChooser() const { return m_chooser; }
     void showFilterMenu(int column, const QPoint& globalPos);
@@ -200,6 +208,7 @@ private:
     void emitForIndex(const QModelIndex& index, void (GridView::*signal)(int, const QString&));
     GridTable* tableFor(int column) const;
     int firstFocusableColumn() const;
+    QModelIndex inputCell(int viewRow) const;
 
     GridModel* m_model;
     GridDelegate* m_delegate;
@@ -211,6 +220,7 @@ private:
     FilterBar* m_filterBar;
     GridFooter* m_footer;
     ColumnChooser* m_chooser = nullptr;
+    Malform m_malform = Malform::Bokmal;
     QVector<GridBand> m_bands;
     int m_fixedCount = 0;
 
@@ -219,8 +229,6 @@ private:
     bool m_groupingAllowed = false;
     bool m_multiSelect = false;
     bool m_rowSelect = true;
-    bool m_enterMoves = false;
-    bool m_tabMoves = false;
     QString m_emptyText;
     QPoint m_emptyAt{-1, -1};
     QPointer<QMenu> m_popup;

@@ -67,7 +67,6 @@ public:
     bool eof() const { return m_pos >= m_records.size(); }
     bool next(); // false at the end
     bool first();
-    int recordCount() const { return int(m_records.size()); }
     int recordNo() const { return m_pos; } // 0-based place among the collected records
 
     // The current record's value; null when the field is unknown or there is no record.
@@ -83,7 +82,6 @@ protected:
     // with it, a linked pipeline finds the rows of each master record through an index instead
     // of reading every row again for every master record.
     virtual quint64 sourceVersion() const { return 0; }
-    int currentSourceRow() const { return eof() ? -1 : m_records.at(m_pos); }
 
 private:
     void moveTo(int pos);

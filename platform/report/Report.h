@@ -139,7 +139,6 @@ public:
     // number pattern, or a callback). A field the pipeline lacks prints nothing.
     QString field() const { return m_field; }
     void setField(const QString& field) { m_field = field; }
-    QString formatPattern() const { return m_formatPattern; }
     void setFormatPattern(const QString& pattern) { m_formatPattern = pattern; }
     void setFormat(Format format) { m_format = std::move(format); }
     DataPipeline* pipeline() const; // own or the band's
@@ -358,9 +357,6 @@ public:
     // Runs once before generation (each pass); may change anything in the model.
     void setBeforePrint(Callback callback) { m_beforePrint = std::move(callback); }
     const Callback& beforePrint() const { return m_beforePrint; }
-    // Runs when a page starts (after the context knows its number).
-    void setStartPage(Callback callback) { m_startPage = std::move(callback); }
-    const Callback& startPage() const { return m_startPage; }
 
     // Two passes: the first only counts pages, so that handlers of the second know the page
     // count. Page-number and page-count items are right either way.
@@ -371,7 +367,6 @@ public:
     // A sub-report shares its root report's context.
     const ReportContext& context() const { return m_parent ? m_parent->context() : m_context; }
     ReportContext& context() { return m_parent ? m_parent->context() : m_context; }
-    Report* parentReport() const { return m_parent; }
 
     // The time date and date-time items print; the clock's time when not set (reference tests
     // set it so that their pages do not change with the day).
@@ -398,7 +393,6 @@ private:
     std::vector<std::unique_ptr<ReportGroup>> m_groups;
     std::vector<std::unique_ptr<ReportBand>> m_owned;
     Callback m_beforePrint;
-    Callback m_startPage;
     bool m_twoPass = false;
     ReportContext m_context;
     Report* m_parent = nullptr;

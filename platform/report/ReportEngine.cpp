@@ -702,9 +702,6 @@ void Paginator::openPage() {
             int(std::count(m_earlier.begin(), m_earlier.end(), m_earlier[ctx.pageIndex]));
     }
     ctx.reprint = false;
-    ctx.reprint = false;
-    if (m_report.startPage())
-        m_report.startPage()(m_report);
     m_y = m_printable.top();
     ReportBand* footer = m_report.findBand(BandKind::PageFooter);
     m_bottom = m_printable.bottom() - (footer && footer->isVisible() ? footer->height() : 0);

@@ -480,7 +480,8 @@ bool readXlsFirstSheet(const QByteArray& bytes, QVector<QStringList>& cells, QSt
         for (quint32 row = sheet.firstRow; row < sheet.lastRow; ++row) {
             QStringList line;
             for (quint32 col = sheet.firstCol; col < quint32(sheet.firstCol + width); ++col)
-                line << sheet.cells.value((quint64(row) << 16) | col);
+                line << sheet.cells.value((quint64(row) << 16) | col)
+                            .normalized(QString::NormalizationForm_C);
             cells << line;
         }
         return true;

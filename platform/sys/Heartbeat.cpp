@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QHostInfo>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
+
 Heartbeat::~Heartbeat() {
     stop();
 }
@@ -45,6 +50,21 @@ void Heartbeat::stop() {
     m_file.clear();
 }
 
+std::optional<bool> Heartbeat::processRuns(const QString& name) {
+    const QString thisHost = clientName(QHostInfo::localHostName(), 0).chopped(1);
+    if (!name.startsWith(thisHost))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 pid = name.mid(thisHost.size()).toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return std::nullopt;
+#ifdef Q_OS_UNIX
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#else
+    return std::nullopt;
+#endif
+}
+
 QStringList Heartbeat::liveClients(const QString& dataFolder) {
     QStringList live;
     if (dataFolder.isEmpty())
@@ -52,8 +72,14 @@ QStringList Heartbeat::liveClients(const QString& dataFolder) {
     const QDir dir(QDir(dataFolder).filePath(QStringLiteral("Klienter")));
     const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kLiveSeconds);
     const QString me = clientName();
-    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (f.fileName() != me && f.lastModified().toUTC() >= limit)
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (f.fileName() == me)
+            continue;
+        // A client of this workstation is asked directly: it holds the data while its process
+        // runs, also when it has stopped touching its file, and not at all once it has ended.
+        const std::optional<bool> runs = processRuns(f.fileName());
+        if (runs ? *runs : f.lastModified().toUTC() >= limit)
             live << f.fileName();
+    }
     return live;
 }

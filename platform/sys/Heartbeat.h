@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Heartbeat {
 public:
     Heartbeat() = default;
@@ -28,8 +30,13 @@ public:
     // packing and the installer alike. The main window touches its file every few seconds; a
     // client busy with long work may be quiet a little longer.
     static constexpr int kLiveSeconds = 120;
-    // The running clients of `dataFolder` (their names), this process's own left out.
+    // The running clients of `dataFolder` (their names), this process's own left out. A client
+    // of this workstation counts while its process runs, whatever the age of its file; one of
+    // another workstation while its file is younger than kLiveSeconds.
     static QStringList liveClients(const QString& dataFolder);
+    // Whether the process behind heartbeat `name` runs; nullopt when it is not of this
+    // workstation (or this system can't tell).
+    static std::optional<bool> processRuns(const QString& name);
 
 private:
     QString m_file;

@@ -13,9 +13,6 @@ public:
     explicit IniWriter(const QString& path);
 
     void setValue(const QString& section, const QString& key, const QString& value);
-    void setBool(const QString& section, const QString& key, bool value) {
-        setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
-    }
     // The file's text as it would be written.
     QByteArray content() const;
     // False (and `error`, when given, says why) when the file could not be written.

@@ -17,7 +17,9 @@ namespace {
 // failed for want of room, whatever the system called it.
 constexpr qint64 kLittleRoom = 1024 * 1024;
 
-DbError::Kind failureKind(const QString& path, const QString& systemText) {
+} // namespace
+
+DbError::Kind fileFailureKind(const QString& path, const QString& systemText) {
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
     if (!QFileInfo(folder).isDir())
@@ -33,8 +35,6 @@ DbError::Kind failureKind(const QString& path, const QString& systemText) {
     return DbError::Kind::General;
 }
 
-} // namespace
-
 bool mayWrite(const QString& path) {
 #ifdef Q_OS_UNIX
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
@@ -44,7 +44,7 @@ bool mayWrite(const QString& path) {
 }
 
 QString fileWriteFailure(const QString& path, const QString& systemText) {
-    return fileFailureText(path, failureKind(path, systemText), systemText);
+    return fileFailureText(path, fileFailureKind(path, systemText), systemText);
 }
 
 bool commitWhole(QSaveFile& file) {

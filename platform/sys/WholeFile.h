@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DbError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,6 +25,9 @@ bool commitWhole(QSaveFile& file);
 // system's own text (often "Unknown error" when a full disk shows only at the end) is told
 // only when none of these is the cause.
 QString fileWriteFailure(const QString& path, const QString& systemText);
+// The cause fileWriteFailure names: DbError::Kind::DiskFull, ReadOnly, NoSuchDatabase (a missing
+// folder), or General when none of these is it.
+DbError::Kind fileFailureKind(const QString& path, const QString& systemText);
 
 // Whether this process may write `path`, asked of the system (the mode bits, a read-only mount,
 // an immutable file) without opening it.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -57,31 +58,92 @@ QString naermeste(QChar c) {
 
 } // namespace
 
+namespace {
+
+// The bytes the code page leaves undefined: a line holding one is in neither encoding.
+bool undefinedInCodePage(char b) {
+    const auto u = uchar(b);
+    return u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D;
+}
+
+// One line of a file that is not UTF-8 throughout: UTF-8 when the line is, else the code page;
+// a line that is neither keeps the replacement character for each byte UTF-8 could not read.
+QString decodeLine(QByteArrayView line) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(line);
+    if (!utf8.hasError())
+        return text;
+    if (std::any_of(line.cbegin(), line.cend(), undefinedInCodePage))
+        return text;
+    return decodeWindows1252(line.toByteArray());
+}
+
+// "x\0y\0" (little endian) or "\0x\0y" (big endian): nearly every second byte of a UTF-16
+// text in a Latin script is 0, where a byte-oriented text has no 0 byte at all.
+std::optional<QStringDecoder::Encoding> utf16WithoutMark(const QByteArray& bytes) {
+    const qsizetype pairs = std::min<qsizetype>(bytes.size() / 2, 4096);
+    if (pairs < 2)
+        return std::nullopt;
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenZeros += bytes[2 * i] == 0;
+        oddZeros += bytes[2 * i + 1] == 0;
+    }
+    if (oddZeros * 2 >= pairs && evenZeros * 10 < pairs)
+        return QStringDecoder::Utf16LE;
+    if (evenZeros * 2 >= pairs && oddZeros * 10 < pairs)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+QString decodeUtf16(const QByteArray& bytes, QStringDecoder::Encoding encoding) {
+    QStringDecoder utf16(encoding, QStringDecoder::Flag::Stateless);
+    return utf16.decode(bytes);
+}
+
+} // namespace
+
 QString decodeUtf8OrWindows1252(const QByteArray& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    // A letter written in UTF-8 makes the file UTF-8, though some of its lines are not: those
-    // lines keep the replacement character for each byte the decoder could not read, for the
-    // reader to refuse, instead of every other letter of the file being read wrong.
-    const bool utf8Letter = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.unicode() >= 0x80 && c != QChar::ReplacementCharacter;
-    });
-    return utf8Letter ? text : decodeWindows1252(bytes);
+    // Lines pasted together from several programs: each line is read in the encoding it is in.
+    // A UTF-8 sequence never holds a line-end byte, so a line is whole in either encoding.
+    text.clear();
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
+            bytes[end + 1] == '\n')
+            ++end;
+        end = std::min(end + 1, bytes.size());
+        text += decodeLine(QByteArrayView(bytes).sliced(start, end - start));
+        start = end;
+    }
+    return text;
 }
 
+namespace {
+
+QString decodeAnyTextFile(const QByteArray& bytes) {
+    if (bytes.startsWith("\xff\xfe"))
+        return decodeUtf16(bytes.mid(2), QStringDecoder::Utf16LE);
+    if (bytes.startsWith("\xfe\xff"))
+        return decodeUtf16(bytes.mid(2), QStringDecoder::Utf16BE);
+    if (const auto utf16 = utf16WithoutMark(bytes))
+        return decodeUtf16(bytes, *utf16);
+    // The UTF-8 mark is dropped as bytes: the first line may be in the code page all the same.
+    return decodeUtf8OrWindows1252(bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes);
+}
+
+} // namespace
+
 QString decodeTextFile(const QByteArray& bytes) {
-    const bool le = bytes.startsWith("\xff\xfe");
-    if (le || bytes.startsWith("\xfe\xff")) {
-        QStringDecoder utf16(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                             QStringDecoder::Flag::Stateless);
-        return utf16.decode(bytes.mid(2));
-    }
-    QString text = decodeUtf8OrWindows1252(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    return decodeAnyTextFile(bytes).normalized(QString::NormalizationForm_C);
 }
 
 QString decodeWindows1252(const QByteArray& bytes) {

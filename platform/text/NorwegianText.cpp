@@ -14,14 +14,34 @@ namespace {
 // also the locale of PostgreSQL's collation "norsk", so both engines order alike.
 constexpr const char* kLocale = "kl";
 
+// The one rule of that tailoring that is Greenlandic and no Norwegian: a capital K followed by an
+// apostrophe (the old spelling of ĸ) sorts after Q. It is written for the capital only, so
+// PostgreSQL, which folds case before it compares, never meets it; here the text is compared
+// before folding, so the rule is dropped to give the order PostgreSQL gives ("K'Naan" among K).
+constexpr char16_t kGreenlandicKRule[] = u"<<<K''";
+
+QString tailoring() {
+    UErrorCode e = U_ZERO_ERROR;
+    UCollator* base = ucol_open(kLocale, &e);
+    if (U_FAILURE(e))
+        qFatal("ICU: no collation for %s (%s)", kLocale, u_errorName(e));
+    int32_t n = 0;
+    const UChar* rules = ucol_getRules(base, &n);
+    QString out = QString::fromUtf16(reinterpret_cast<const char16_t*>(rules), n);
+    ucol_close(base);
+    return out.remove(QString::fromUtf16(kGreenlandicKRule));
+}
+
 // One collator per thread and strength, opened at its first use: the full one (case and the
 // other tertiary differences count) and one that stops at accents (case counts not at all).
 UCollator* openCollator(UColAttributeValue strength) {
+    static const QString rules = tailoring();
     UErrorCode e = U_ZERO_ERROR;
-    UCollator* c = ucol_open(kLocale, &e);
+    UParseError where;
+    UCollator* c = ucol_openRules(reinterpret_cast<const UChar*>(rules.utf16()),
+                                  int32_t(rules.size()), UCOL_ON, strength, &where, &e);
     if (U_FAILURE(e))
-        qFatal("ICU: no collation for %s (%s)", kLocale, u_errorName(e));
-    ucol_setStrength(c, strength);
+        qFatal("ICU: the Norwegian order can't be built (%s)", u_errorName(e));
     return c;
 }
 

@@ -5,7 +5,9 @@
 // (ä and ö with æ and ø, ü with y), every other letter beside its base letter (đ with d, ŋ
 // after n, ŧ after t, ı with i), þ as "th", ß as "ss". Accents count only to break ties (é sorts
 // with e but is not equal to it). "aa" is two letters a, not å: that reading is a per-school
-// choice applied where names are ordered (aaAsAring), not a property of the text.
+// choice applied where names are ordered (aaAsAring), not a property of the text. Every text
+// orders as its lower-case form does ("K'Naan" among the K names), as PostgreSQL, which folds
+// case first, orders it.
 
 #include <QByteArray>
 #include <QString>

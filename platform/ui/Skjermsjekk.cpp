@@ -1,6 +1,7 @@
 #include "platform/ui/Skjermsjekk.h"
 
 #include "platform/ui/CaptionTable.h"
+#include "platform/ui/Helvisning.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -258,6 +259,9 @@ public:
             if (w->isVisible())
                 kontroll(*w);
         kontroll(m_vindu);
+        if (Helvisning::harTittellinje(m_vindu))
+            plass(m_vindu, Helvisning::vistTittel(m_vindu), Helvisning::tittelbredde(m_vindu),
+                  m_vindu.width());
         return m_funn;
     }
 

@@ -117,6 +117,11 @@ QScrollArea* rullefelt(QWidget* eier, const char* navn, QWidget* felt) {
 QStringList brukTekster(QWidget* rot, const CaptionTable& tabell, Malform malform,
                         QStringView variant) {
     const QStringList mangler = tabell.apply(rot, malform, variant);
+    // The grids' own menus and hints follow the form's written form.
+    if (auto* grid = qobject_cast<GridView*>(rot))
+        grid->setMalform(malform);
+    for (GridView* grid : rot->findChildren<GridView*>())
+        grid->setMalform(malform);
     for (const QString& navn : mangler)
         qWarning("Tekst uten kontroll: %s under %s", qUtf8Printable(navn),
                  qUtf8Printable(rot->objectName()));

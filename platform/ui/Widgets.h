@@ -75,7 +75,7 @@ QScrollArea* rullefelt(QWidget* eier, const char* navn, QWidget* felt);
 
 // Applies a form's caption table below `rot` (for the school type `variant`, if any). Returns
 // the names found nowhere, and warns of them: a row whose control was renamed would leave a
-// caption in the wrong written form.
+// caption in the wrong written form. Every grid below `rot` takes `malform` for its own menus.
 QStringList brukTekster(QWidget* rot, const CaptionTable& tabell, Malform malform,
                         QStringView variant = {});
 

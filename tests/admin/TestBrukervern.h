@@ -11,4 +11,6 @@ private slots:
     void brukereAvAlleSkoler();
     void systemkonto_data();
     void systemkonto();
+    void sisteSystembruker_data();
+    void sisteSystembruker();
 };

@@ -93,15 +93,12 @@ void TestElevFlyttemelding::cleanup() {
 }
 
 void TestElevFlyttemelding::nyMelding_data() {
-    QTest::addColumn<ServerKind>("engine");
+    TestDb::addEngineColumn();
     QTest::addColumn<bool>("fraListe");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        QTest::newRow(qPrintable(QStringLiteral("%1, pupil list").arg(motor))) << kind << true;
-        QTest::newRow(qPrintable(QStringLiteral("%1, card").arg(motor))) << kind << false;
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("pupil list") << true;
+        rad("card") << false;
+    });
 }
 
 // "Lag flyttemelding .." on the pupil list and "Ny" on the card open the form modally on a new

@@ -177,14 +177,12 @@ void TestElevKartotek::tomListe() {
 }
 
 void TestElevKartotek::fornavn_data() {
-    QTest::addColumn<ServerKind>("engine");
+    TestDb::addEngineColumn();
     QTest::addColumn<bool>("klasseside");
-    QTest::newRow("sqlite, classes page") << ServerKind::Local << true;
-    QTest::newRow("sqlite, another page") << ServerKind::Local << false;
-    if (TestDb::postgresConfigured()) {
-        QTest::newRow("postgresql, classes page") << ServerKind::Remote << true;
-        QTest::newRow("postgresql, another page") << ServerKind::Remote << false;
-    }
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("classes page") << true;
+        rad("another page") << false;
+    });
 }
 
 // A first name typed on the card lands in Elev; the class list's row follows on any page (it
@@ -445,20 +443,16 @@ void TestElevKartotek::sprak() {
 }
 
 void TestElevKartotek::sluttet_data() {
-    QTest::addColumn<ServerKind>("engine");
+    TestDb::addEngineColumn();
     QTest::addColumn<bool>("klasseside");
     QTest::addColumn<int>("svar");
-    const auto rader = [](const char* motor, ServerKind kind) {
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         for (const bool klasser : {true, false})
             for (const int svar : {int(mrYes), int(mrNo)})
-                QTest::newRow(qPrintable(
-                    QStringLiteral("%1, %2, %3")
-                        .arg(motor, klasser ? "classes" : "search", svar == mrYes ? "ja" : "nei")))
-                    << kind << klasser << svar;
-    };
-    rader("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        rader("postgresql", ServerKind::Remote);
+                rad(qPrintable(QStringLiteral("%1, %2").arg(klasser ? "classes" : "search",
+                                                            svar == mrYes ? "ja" : "nei")))
+                    << klasser << svar;
+    });
 }
 
 // "Sluttet" asks first; No puts the box back and stores nothing; Yes stores it through the

@@ -216,19 +216,16 @@ void TestElever::liste() {
 // ---- Writing back -------------------------------------------------------------------------------
 
 void TestElever::tilbakeskriving_data() {
-    QTest::addColumn<ServerKind>("engine");
+    TestDb::addEngineColumn();
     QTest::addColumn<QString>("personNr");
     QTest::addColumn<QString>("kjonn");
-    const auto rader = [](const char* motor, ServerKind kind) {
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         const std::pair<const char*, const char*> tilfeller[] = {
             {"12345", "G"}, {"12445", "J"}, {"12x45", "J"}, {"1234", "J"}, {"", "J"}};
         for (const auto& [nr, kjonn] : tilfeller)
-            QTest::newRow(qPrintable(QStringLiteral("%1: '%2'").arg(motor, nr)))
-                << kind << QString::fromUtf8(nr) << QString::fromUtf8(kjonn);
-    };
-    rader("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        rader("postgresql", ServerKind::Remote);
+            rad(qPrintable(QStringLiteral("'%1'").arg(nr)))
+                << QString::fromUtf8(nr) << QString::fromUtf8(kjonn);
+    });
 }
 
 // Grid edits land in the pupil and the pupil year; the gender follows a five-character number
@@ -390,15 +387,12 @@ void TestElever::ugyldigDato() {
 }
 
 void TestElever::personnrSporsmal_data() {
-    QTest::addColumn<ServerKind>("engine");
+    TestDb::addEngineColumn();
     QTest::addColumn<int>("svar");
-    const auto rader = [](const char* motor, ServerKind kind) {
-        QTest::newRow(qPrintable(QStringLiteral("%1: nei").arg(motor))) << kind << int(mrNo);
-        QTest::newRow(qPrintable(QStringLiteral("%1: ja").arg(motor))) << kind << int(mrYes);
-    };
-    rader("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        rader("postgresql", ServerKind::Remote);
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("nei") << int(mrNo);
+        rad("ja") << int(mrYes);
+    });
 }
 
 // A pupil whose number was valid is asked before it changes; a number another pupil has warns
@@ -798,16 +792,13 @@ void TestElever::knytt() {
 // ---- Key information, e-mail, copy ----------------------------------------------------------
 
 void TestElever::nokkelinfo_data() {
-    QTest::addColumn<ServerKind>("engine");
+    TestDb::addEngineColumn();
     QTest::addColumn<QString>("felt");
     QTest::addColumn<QString>("svar");
     QTest::addColumn<int>("knapp");
     QTest::addColumn<QVariant>("lagret");
     QTest::addColumn<QStringList>("meldinger");
-    const auto rader = [](const char* motor, ServerKind kind) {
-        const auto rad = [&](const char* navn) -> QTestData& {
-            return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(motor, navn))) << kind;
-        };
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         rad("startdato") << "StartDato"
                          << "1.2.24" << 1 << QVariant(QDate(2024, 2, 1)) << QStringList();
         rad("ugyldig dato") << "StartDato"
@@ -824,10 +815,7 @@ void TestElever::nokkelinfo_data() {
                                  << "1234567890" << 1 << QVariant(QStringLiteral("999"))
                                  << QStringList({"Fikk ikke satt nøkkelverdi på Ola Nordmann",
                                                  "Fikk ikke satt nøkkelverdi på Kari Hansen"});
-    };
-    rader("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        rader("postgresql", ServerKind::Remote);
+    });
 }
 
 void TestElever::nokkelinfo() {

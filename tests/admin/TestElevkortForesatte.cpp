@@ -476,6 +476,8 @@ void TestElevkortForesatte::ugyldigInndata() {
                          "epostadressen. Prøv å slett den og skriv den inn på nytt."});
     QCOMPARE(foresattFelt(k, "Epost", berg), QStringLiteral("anne@berg.no"));
     QCOMPARE(epost->text().trimmed(), QStringLiteral("anne@@berg"));
+    // The refused text holds the row until it is mended: the stored address typed back ends it.
+    k.skriv(epost, QStringLiteral("anne@berg.no"));
 
     auto* fodt = finn<QLineEdit>(k, QStringLiteral("dtxtF1Fodt"));
     const auto dato = [&] { return felt(k.db(), "Foresatt", "Født", berg).toDate(); };

@@ -371,15 +371,12 @@ void TestFRMGrunnlagsdata::godkjentTermin_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<QString>("termin");
     QTest::addColumn<QString>("annenTermin");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        QTest::newRow(QByteArray(motor).append(": autumn approved").constData()) << kind << "H"
-                                                                                 << "Vår";
-        QTest::newRow(QByteArray(motor).append(": spring approved").constData()) << kind << "V"
-                                                                                 << "Høst";
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("autumn approved") << "H"
+                               << "Vår";
+        rad("spring approved") << "V"
+                               << "Høst";
+    });
 }
 
 void TestFRMGrunnlagsdata::godkjentTermin() {
@@ -561,9 +558,10 @@ void TestFRMGrunnlagsdata::lukking() {
         meldinger << q.text;
         return 1;
     });
-    // The guardian page's check of the address refuses it and keeps the row in edit.
-    QVERIFY_THROWS_EXCEPTION(
-        DbError, foresatte.setValue(QStringLiteral("Epost"), QStringLiteral("ikke en adresse")));
+    // The guardian page's check of the address refuses it; the edit keeps it and holds the row.
+    DbEdit* epost = f.foresatte->dtxtForesatteEpost;
+    epost->setText(QStringLiteral("ikke en adresse"));
+    QVERIFY(!epost->link().commitAndPost());
     d.hoved->close();
     QVERIFY(d.hoved->isVisible());
     QCOMPARE(d.inn.avsluttet(), 0);
@@ -621,6 +619,108 @@ void TestFRMGrunnlagsdata::avvistFeltHolderSkjemaet() {
     d.hoved->VisSkjema(d.hoved);
     QCOMPARE(d.hoved->AktivtSkjema(), d.hoved);
     QCOMPARE(lagret().toDate(), QDate(1980, 2, 28));
+}
+
+// ---- E-mail fields ------------------------------------------------------------------------------
+
+void TestFRMGrunnlagsdata::epostfelt_data() {
+    TestDb::addEngineRows();
+}
+
+// Every e-mail field of every page, typed into as a person does: an address its check refuses
+// holds the row until it is mended, and the stored address typed back mends it (the row moves
+// on, nothing stored, nothing more said); an address it only warns of is told once and stored
+// once, though the box takes the focus from the page while the row is posted.
+void TestFRMGrunnlagsdata::epostfelt() {
+    QFETCH(ServerKind, engine);
+    Dokket d(engine, [](Database& db) {
+        for (const char* navn : {"Olsen", "Dahl"})
+            db.exec(QStringLiteral("INSERT INTO Foresatt (Etternavn, Epost, SkoleId) VALUES (?, "
+                                   "'gammel@skole.no', 1)"),
+                    {QString::fromUtf8(navn)});
+        db.exec(QStringLiteral("INSERT INTO Lerer (Fornavn, Etternavn, Sluttet, SkoleId) VALUES "
+                               "('Kari', 'Berg', FALSE, 1)"));
+    });
+    TFRM_Grunnlagsdata& f = *d.skjema;
+    d.hoved->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.hoved));
+    f.Sider->setCurrentIndex(TFRM_Grunnlagsdata::Foresatte);
+    f.foresatte->CB_ForesattSkolear->setCurrentIndex(0); // every guardian
+    f.foresatte->RefreshForesatte();
+    // A real box takes the focus from the field the user went on to.
+    Meldingssvar svar([](const Dialogs::Question&) {
+        if (QWidget* w = QApplication::focusWidget())
+            w->clearFocus();
+        return 1;
+    });
+    const QString avvist = QStringLiteral("oy@");
+    const auto skriv = [&](DbEdit* e, const QString& tekst) {
+        e->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(e->hasFocus());
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, tekst);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    int avviste = 0, advarte = 0;
+    for (int side = 0; side < f.Sider->count(); ++side) {
+        f.Sider->setCurrentIndex(side);
+        for (DbEdit* e : f.Sider->widget(side)->findChildren<DbEdit*>()) {
+            Dataset* ds = e->link().dataset();
+            if (e->link().fieldName().compare(u"Epost", Qt::CaseInsensitive) != 0 || !ds ||
+                !ds->isOpen() || ds->isEmpty() || !e->isVisible() || e->isReadOnly())
+                continue;
+            const QString navn = e->objectName();
+            const QVariant id = ds->value(QStringLiteral("Id"));
+            const auto lagret = [&] {
+                return d.inn.db()
+                    .scalar(
+                        QStringLiteral("SELECT Epost FROM %1 WHERE Id = ?").arg(ds->baseTable()),
+                        {id})
+                    .toString();
+            };
+            const QString for_ = lagret();
+            const int rad = ds->currentRow();
+            const qsizetype spurt = svar.meldinger().size();
+            skriv(e, avvist);
+            const QStringList nye = svar.meldinger().mid(spurt);
+            QVERIFY2(nye.size() <= 1, qPrintable(navn + QStringLiteral(": ") + nye.join(QStringLiteral(" / "))));
+            if (nye.isEmpty()) { // no check: stored as typed
+                QCOMPARE(lagret(), avvist);
+                continue;
+            }
+            QVERIFY2(nye[0].startsWith(avvist + QStringLiteral(": Ugyldig epostadresse!")),
+                     qPrintable(navn));
+            if (lagret() == avvist) { // warned, and stored once
+                ++advarte;
+                QVERIFY2(!ds->isEditing(), qPrintable(navn));
+                continue;
+            }
+            // Refused: held while the text stands, free once the stored address is back.
+            ++avviste;
+            QCOMPARE(lagret(), for_);
+            QTRY_COMPARE(e->text(), avvist);
+            QVERIFY(ds->isRefused(QStringLiteral("Epost")));
+            skriv(e, for_);
+            const qsizetype etter = svar.meldinger().size();
+            if (ds->rowCount() > 1) {
+                QVERIFY2(ds->setCurrentRow(rad == 0 ? 1 : 0), qPrintable(navn));
+                QVERIFY(ds->currentRow() != rad);
+            }
+            QVERIFY(!ds->isEditing());
+            QCOMPARE(svar.meldinger().mid(etter), QStringList());
+            QCOMPARE(lagret(), for_);
+            // A page change and back leaves nothing held.
+            f.Sider->setCurrentIndex(side == 0 ? 1 : 0);
+            f.Sider->setCurrentIndex(side);
+            QCOMPARE(svar.meldinger().mid(etter), QStringList());
+        }
+    }
+    QVERIFY(avviste >= 1); // the guardians' address
+    QVERIFY(advarte >= 1); // the staff's address
+    QVERIFY(!svar.meldinger().join(u' ').contains(QStringLiteral("endret eller slettet")));
+    d.hoved->hide();
 }
 
 // ---- The pupil card

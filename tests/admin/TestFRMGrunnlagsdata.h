@@ -41,6 +41,8 @@ private slots:
     void frifelt();
     void lukking();
     void avvistFeltHolderSkjemaet();
+    void epostfelt_data();
+    void epostfelt();
     void litenHoyde();
     void elevkort();
     void oppslagslister_data();

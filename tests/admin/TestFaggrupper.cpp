@@ -306,31 +306,28 @@ void TestFaggrupper::lagFaggruppeUtenElever() {
 // ---- Numbering ----------------------------------------------------------------------------------
 
 void TestFaggrupper::nummerering_data() {
-    QTest::addColumn<ServerKind>("engine");
+    TestDb::addEngineColumn();
     QTest::addColumn<int>("liste"); // a member kind of the groups page, or 3 for the class
     QTest::addColumn<QString>("sorter");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("nummerert");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        QTest::addRow("%s: group pupils sorted by name", motor)
-            << kind << int(TSideGrupper::Elever) << "Navn"
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("group pupils sorted by name")
+            << int(TSideGrupper::Elever) << "Navn"
             << "SELECT e.Etternavn, eg.Nr FROM ElevGruppe eg JOIN ElevAr ea ON ea.Id = "
                "eg.ElevArId JOIN Elev e ON e.Id = ea.ElevId ORDER BY eg.Nr"
             << QStringList{"Berg 1", "Nordmann 2"};
-        QTest::addRow("%s: group staff as shown", motor)
-            << kind << int(TSideGrupper::Lerere) << ""
+        rad("group staff as shown")
+            << int(TSideGrupper::Lerere) << ""
             << "SELECT l.Etternavn, lg.Nr FROM LererGruppe lg JOIN Lerer l ON l.Id = lg.LererId "
                "ORDER BY lg.Nr"
             << QStringList{"Dahl 1", "Aas 2"};
-        QTest::addRow("%s: class pupils sorted by name", motor)
-            << kind << 3 << "Etternavn"
+        rad("class pupils sorted by name")
+            << 3 << "Etternavn"
             << "SELECT e.Etternavn, ea.Nr FROM ElevAr ea JOIN Elev e ON e.Id = ea.ElevId WHERE "
                "COALESCE(ea.Sluttet, FALSE) = FALSE ORDER BY ea.Nr"
             << QStringList{"Berg 1", "Nordmann 2"};
-    }
+    });
 }
 
 // The rows shown get 1, 2, … in the order shown; "Nei" changes nothing; the current row stays.

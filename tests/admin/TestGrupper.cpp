@@ -171,10 +171,6 @@ struct Fagkodesvar {
     Meldingssvar svar;
 };
 
-void motorer() {
-    TestDb::addEngineRows();
-}
-
 } // namespace
 
 void TestGrupper::initTestCase() {
@@ -188,7 +184,7 @@ void TestGrupper::cleanup() {
 // ---- The group list -----------------------------------------------------------------------------
 
 void TestGrupper::filtre_data() {
-    motorer();
+    TestDb::addEngineRows();
 }
 
 void TestGrupper::filtre() {
@@ -266,7 +262,7 @@ void TestGrupper::filtre() {
 // ---- New group ----------------------------------------------------------------------------------
 
 void TestGrupper::nyGruppe_data() {
-    motorer();
+    TestDb::addEngineRows();
 }
 
 void TestGrupper::nyGruppe() {
@@ -325,7 +321,7 @@ void TestGrupper::nyGruppe() {
 // ---- Delete group -------------------------------------------------------------------------------
 
 void TestGrupper::slettGruppe_data() {
-    motorer();
+    TestDb::addEngineRows();
 }
 
 void TestGrupper::slettGruppe() {
@@ -448,7 +444,7 @@ void TestGrupper::lesemodus() {
 // ---- Member lists -------------------------------------------------------------------------------
 
 void TestGrupper::medlemslister_data() {
-    motorer();
+    TestDb::addEngineRows();
 }
 
 void TestGrupper::medlemslister() {
@@ -514,7 +510,7 @@ void TestGrupper::medlemslister() {
 // ---- Pupils through the selection list ----------------------------------------------------------
 
 void TestGrupper::elevvalg_data() {
-    motorer();
+    TestDb::addEngineRows();
 }
 
 void TestGrupper::elevvalg() {
@@ -573,7 +569,7 @@ void TestGrupper::elevvalg() {
 // ---- Move, copy, delete -------------------------------------------------------------------------
 
 void TestGrupper::flyttOgKopier_data() {
-    motorer();
+    TestDb::addEngineRows();
 }
 
 void TestGrupper::flyttOgKopier() {

@@ -179,18 +179,14 @@ void TestKlasseLerere::fag() {
 }
 
 void TestKlasseLerere::voSkole_data() {
-    QTest::addColumn<ServerKind>("engine");
+    TestDb::addEngineColumn();
     QTest::addColumn<QString>("aar");
     QTest::addColumn<QStringList>("fag");
-    const auto rader = [](const char* motor, ServerKind kind) {
-        QTest::addRow("%s: from 2008-2009 the primary school's subjects", motor)
-            << kind << QStringLiteral("2009-2010") << QStringList({"Norsk", "Matte", "Gammelt"});
-        QTest::addRow("%s: before, its own", motor)
-            << kind << QStringLiteral("2007-2008") << QStringList({"VO-fag"});
-    };
-    rader("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        rader("postgresql", ServerKind::Remote);
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("from 2008-2009 the primary school's subjects")
+            << QStringLiteral("2009-2010") << QStringList({"Norsk", "Matte", "Gammelt"});
+        rad("before, its own") << QStringLiteral("2007-2008") << QStringList({"VO-fag"});
+    });
 }
 
 void TestKlasseLerere::voSkole() {

@@ -78,16 +78,6 @@ void velg(QComboBox* kombo, int indeks) {
     emit kombo->activated(indeks);
 }
 
-void engineRader(const std::function<void(const char*, ServerKind)>& rad) {
-    rad("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        rad("postgresql", ServerKind::Remote);
-}
-
-QString radnavn(const char* motor, const char* navn) {
-    return QStringLiteral("%1: %2").arg(QString::fromUtf8(motor), QString::fromUtf8(navn));
-}
-
 } // namespace
 
 void TestKlasser::initTestCase() {
@@ -241,28 +231,23 @@ void TestKlasser::nyKlasse() {
 // ---- Deleting a class ---------------------------------------------------------------------------
 
 void TestKlasser::slettNektes_data() {
-    QTest::addColumn<ServerKind>("engine");
+    TestDb::addEngineColumn();
     QTest::addColumn<QStringList>("rader"); // what points at class 1A
     QTest::addColumn<QString>("malform");
     QTest::addColumn<QString>("melding");
     const QString bm = QStringLiteral("Du kan ikke slette klassen så lenge\n");
     const QString nn = QStringLiteral("Du kan ikkje slette klassa så lenge\n");
     const QString elever = bm + QStringLiteral("det er registrert elever på den.");
-    engineRader([&](const char* m, ServerKind k) {
-        QTest::newRow(qPrintable(radnavn(m, "pupil")))
-            << k << QStringList{"elev"} << "BM" << elever;
-        QTest::newRow(qPrintable(radnavn(m, "pupil who left")))
-            << k << QStringList{"sluttet"} << "BM" << elever;
-        QTest::newRow(qPrintable(radnavn(m, "contact teacher")))
-            << k << QStringList{"kontakt"} << "BM"
-            << bm + QStringLiteral("det er registrert kontaktlærere på den.");
-        QTest::newRow(qPrintable(radnavn(m, "subject teacher")))
-            << k << QStringList{"fag"} << "BM"
-            << bm + QStringLiteral("det er registrert faglærere på den.");
-        QTest::newRow(qPrintable(radnavn(m, "all three: pupils first")))
-            << k << QStringList{"fag", "kontakt", "elev"} << "BM" << elever;
-        QTest::newRow(qPrintable(radnavn(m, "contact before subject teachers")))
-            << k << QStringList{"fag", "kontakt"} << "BM"
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("pupil") << QStringList{"elev"} << "BM" << elever;
+        rad("pupil who left") << QStringList{"sluttet"} << "BM" << elever;
+        rad("contact teacher") << QStringList{"kontakt"} << "BM"
+                               << bm + QStringLiteral("det er registrert kontaktlærere på den.");
+        rad("subject teacher") << QStringList{"fag"} << "BM"
+                               << bm + QStringLiteral("det er registrert faglærere på den.");
+        rad("all three: pupils first") << QStringList{"fag", "kontakt", "elev"} << "BM" << elever;
+        rad("contact before subject teachers")
+            << QStringList{"fag", "kontakt"} << "BM"
             << bm + QStringLiteral("det er registrert kontaktlærere på den.");
     });
     QTest::newRow("Nynorsk pupils") << ServerKind::Local << QStringList{"elev"} << "NN"

@@ -22,14 +22,6 @@ namespace {
 
 using Dokket = DokketSkjema<TFRM_Oppsett, 6, &FRM_Oppsett>;
 
-// One row per engine on hand (PostgreSQL when configured), each given `lagRad` to fill.
-void motorer(const std::function<void(const char*, ServerKind)>& lagRad) {
-    QTest::addColumn<ServerKind>("engine");
-    lagRad("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        lagRad("postgresql", ServerKind::Remote);
-}
-
 // Test reports "T-…" (report 74 becomes one valid everywhere) and the group "T-Gruppe" of
 // school 1 with the member T-Alfa, plus a group of school 2:
 //   T-Alfa    school types "GSVO"
@@ -135,18 +127,20 @@ void TestOppsettRapportgrupper::initTestCase() {
 // title without regard to case, kindergartens by their own titles, ticked where the group has
 // them; report 74 is left out for upper-secondary schools in 2007-2008 only.
 void TestOppsettRapportgrupper::medlemstabell_data() {
+    TestDb::addEngineColumn();
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("ar");
     QTest::addColumn<QStringList>("rader");
-    motorer([](const char* motor, ServerKind kind) {
-        const auto rad = [&](const char* type, const char* ar, const QStringList& rader) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3").arg(motor, type, ar)))
-                << QString::fromUtf8(type) << QString::fromUtf8(ar) << rader << kind;
-        };
-        rad("GS", "2020-2021", {"T-74", "T-Alfa*", "t-beta", "T-Ny"});
-        rad("VO", "2007-2008", {"T-Alfa*", "t-beta"});
-        rad("VO", "2008-2009", {"T-74", "T-Alfa*", "t-beta"});
-        rad("BA", "2004-2005", {"T-74", "T-Barnehage gammel/T-Gammel", "t-beta"});
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("GS 2020-2021") << "GS"
+                            << "2020-2021" << QStringList{"T-74", "T-Alfa*", "t-beta", "T-Ny"};
+        rad("VO 2007-2008") << "VO"
+                            << "2007-2008" << QStringList{"T-Alfa*", "t-beta"};
+        rad("VO 2008-2009") << "VO"
+                            << "2008-2009" << QStringList{"T-74", "T-Alfa*", "t-beta"};
+        rad("BA 2004-2005") << "BA"
+                            << "2004-2005"
+                            << QStringList{"T-74", "T-Barnehage gammel/T-Gammel", "t-beta"};
     });
 }
 
@@ -165,7 +159,7 @@ void TestOppsettRapportgrupper::medlemstabell() {
 // A new group has every switched-on report, listed or not, and may export; the copy of a group
 // has its members, its export setting and its name with " - kopi" (cut to the column's width).
 void TestOppsettRapportgrupper::nyOgKopi_data() {
-    motorer([](const char* motor, ServerKind kind) { QTest::newRow(motor) << kind; });
+    TestDb::addEngineRows();
 }
 
 void TestOppsettRapportgrupper::nyOgKopi() {
@@ -210,7 +204,7 @@ void TestOppsettRapportgrupper::nyOgKopi() {
 
 // Unticking removes the pair's member rows (a doubled one too), ticking adds one row.
 void TestOppsettRapportgrupper::hake_data() {
-    motorer([](const char* motor, ServerKind kind) { QTest::newRow(motor) << kind; });
+    TestDb::addEngineRows();
 }
 
 void TestOppsettRapportgrupper::hake() {

@@ -61,14 +61,6 @@ const QString kUgyldig =
 const QString kFinnes =
     QStringLiteral("Skoleåret du prøver å registrere finnes fra før. Operasjonen avbrytes.");
 
-// One row per engine on hand (PostgreSQL when configured), each given `lagRad` to fill.
-void motorer(const std::function<void(const char*, ServerKind)>& lagRad) {
-    QTest::addColumn<ServerKind>("engine");
-    lagRad("sqlite", ServerKind::Local);
-    if (TestDb::postgresConfigured())
-        lagRad("postgresql", ServerKind::Remote);
-}
-
 int antallAr(Database& db, const QString& ar) {
     return db
         .scalar(QStringLiteral("SELECT COUNT(*) FROM SkoleAr WHERE SkoleId = 1 AND SkoleAr = ?"),
@@ -168,7 +160,7 @@ void TestOppsettSider::skoleArFormat() {
 // A wrong format is refused and asked again; the new year is stored unlocked for the school,
 // the main window's choice gets it and the current year stays.
 void TestOppsettSider::nyttSkoleAr_data() {
-    motorer([](const char* motor, ServerKind kind) { QTest::newRow(motor) << kind; });
+    TestDb::addEngineRows();
 }
 
 void TestOppsettSider::nyttSkoleAr() {
@@ -240,17 +232,16 @@ void TestOppsettSider::skoleArFinnes() {
 // school's own; a shared final-assessment field gives no code, and from 2014-2015 on a code of
 // another pedagogy does not count.
 void TestOppsettSider::fagliste_data() {
+    TestDb::addEngineColumn();
     QTest::addColumn<QString>("ar");
     QTest::addColumn<QStringList>("fag");
-    motorer([](const char* motor, ServerKind kind) {
-        const auto rad = [&](const char* ar, const QStringList& fag) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(motor, ar)))
-                << QString::fromUtf8(ar) << fag << kind;
-        };
-        rad("2005-2006", {"T-Egen=EGN1", "T-Gammel=GML1", "T-Ped="});
-        rad("2007-2008", {"T-Egen=EGN1", "T-Ped="});
-        rad("2008-2009", {"T-Annen=", "T-Egen=EGN1", "T-Ped="});
-        rad("2014-2015", {"T-Annen=", "T-Egen=EGN1", "T-Ped=ORD1"});
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        for (const auto& [ar, fag] :
+             {std::pair{"2005-2006", QStringList{"T-Egen=EGN1", "T-Gammel=GML1", "T-Ped="}},
+              std::pair{"2007-2008", QStringList{"T-Egen=EGN1", "T-Ped="}},
+              std::pair{"2008-2009", QStringList{"T-Annen=", "T-Egen=EGN1", "T-Ped="}},
+              std::pair{"2014-2015", QStringList{"T-Annen=", "T-Egen=EGN1", "T-Ped=ORD1"}}})
+            rad(ar) << QString::fromUtf8(ar) << fag;
     });
 }
 
@@ -278,7 +269,7 @@ void TestOppsettSider::fagliste() {
 // A tick changed and left by switching page is stored, and the dialog shows it again; so is
 // one the grade book asks for.
 void TestOppsettSider::fagVisLagres_data() {
-    motorer([](const char* motor, ServerKind kind) { QTest::newRow(motor) << kind; });
+    TestDb::addEngineRows();
 }
 
 void TestOppsettSider::fagVisLagres() {

@@ -505,19 +505,35 @@ void TestSikkerhetskopi::extractZipfile() {
     for (char& c : innhold)
         c = char(tilfeldig.bounded(256));
     QTemporaryDir ut;
-    const QString arkiv = lagArkiv(ut.filePath(QStringLiteral("a.zip")),
-                                   {{QStringLiteral("c/data/Elev.adt"), "elev"},
-                                    {QStringLiteral("c/data/Skole.adt"), innhold}});
+    // Only the database is unpacked, however many other entries the archive holds.
+    QList<std::pair<QString, QByteArray>> oppforinger{{QStringLiteral("c/data/Skole.db"), innhold}};
+    for (int i = 0; i < 500; ++i)
+        oppforinger.append({QStringLiteral("c/data/annet%1.txt").arg(i), "annet"});
+    const QString arkiv = lagArkiv(ut.filePath(QStringLiteral("a.zip")), oppforinger);
     const QString mappe = ut.filePath(QStringLiteral("maal"));
     QDir().mkpath(mappe);
     // An existing read-only file is replaced; stored folders are not made.
-    const QString skole = mappe + QStringLiteral("/Skole.adt");
+    const QString skole = mappe + QStringLiteral("/Skole.db");
     skrivFil(skole, "gammel");
     QFile::setPermissions(skole, QFileDevice::ReadOwner);
     QVERIFY(ExtractZipfile(mappe, arkiv));
     QCOMPARE(QDir(mappe).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("Elev.adt"), QStringLiteral("Skole.adt")}));
+             QStringList{QStringLiteral("Skole.db")});
     QCOMPARE(lesFil(skole), innhold);
+
+    // No database, or two: refused as no backup, nothing written.
+    const QString tom = ut.filePath(QStringLiteral("tom"));
+    QDir().mkpath(tom);
+    using Oppforinger = QList<std::pair<QString, QByteArray>>;
+    const std::pair<const char*, Oppforinger> utenEn[] = {
+        {"uten.zip", {{QStringLiteral("Elev.adt"), "elev"}}},
+        {"to.zip", {{QStringLiteral("a/Skole.db"), "1"}, {QStringLiteral("b/skole.DB"), "2"}}}};
+    for (const auto& [navn, oppf] : utenEn) {
+        Innhentingsfeil feil;
+        QVERIFY(!ExtractZipfile(tom, lagArkiv(ut.filePath(QString::fromUtf8(navn)), oppf), &feil));
+        QCOMPARE(feil.grunn, Avvisning::AntallDatabaser);
+        QVERIFY(QDir(tom).isEmpty());
+    }
 
     // A damaged archive writes nothing.
     QByteArray data = lesFil(arkiv);
@@ -526,9 +542,9 @@ void TestSikkerhetskopi::extractZipfile() {
     data[i + 2] = char(data[i + 2] ^ 0x5a); // still unpacks, but the checksum no longer fits
     const QString skadet = ut.filePath(QStringLiteral("skadet.zip"));
     skrivFil(skadet, data);
-    const QString tom = ut.filePath(QStringLiteral("tom"));
-    QDir().mkpath(tom);
-    QVERIFY(!ExtractZipfile(tom, skadet));
+    Innhentingsfeil feil;
+    QVERIFY(!ExtractZipfile(tom, skadet, &feil));
+    QCOMPARE(feil.grunn, Avvisning::Arkiv);
     QVERIFY(QDir(tom).isEmpty());
 }
 

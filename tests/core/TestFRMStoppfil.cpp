@@ -3,13 +3,13 @@
 #include "TestFiles.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
-#include "core/shared/DMSkjema.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
 #include "core/startup/FRMStoppfil.h"
 #include "core/startup/Inaktivitet.h"
-#include "core/mainwindow/Skjemaregister.h"
-#include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/ui/Dialogs.h"
 
@@ -110,7 +110,9 @@ void TestFRMStoppfil::nedtelling() {
     QCOMPARE(inn.avsluttet(), 0);
     vindu->Tikk();
     QCOMPARE(inn.avsluttet(), 1);
+    // Every window goes, the countdown too, though it refuses a close of its own.
     QVERIFY(!hoved.isVisible());
+    QVERIFY(!vindu->isVisible());
     QVERIFY(!HovedKlar);
     QCOMPARE(inn.db().scalar(QStringLiteral("SELECT Adresse FROM Skole")).toString(),
              QStringLiteral("Storgata 1"));

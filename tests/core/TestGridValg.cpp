@@ -187,8 +187,10 @@ void TestGridValg::columnChooserAtTheGridsTop() {
     v.valg->actGridEndreKolonner->trigger();
     ColumnChooser* chooser = v.grid->columnChooser();
     QVERIFY(chooser && chooser->isVisible());
-    QCOMPARE(chooser->geometry(),
-             QRect(v.grid->mapToGlobal(QPoint(v.grid->width() / 2, 0)), QSize(200, 300)));
+    // At the grid's top centre, 300 high, and at least 200 wide: wider where an entry needs it.
+    QCOMPARE(chooser->geometry().topLeft(), v.grid->mapToGlobal(QPoint(v.grid->width() / 2, 0)));
+    QCOMPARE(chooser->height(), 300);
+    QVERIFY(chooser->width() >= 200);
     QVERIFY(v.grid->columnsMovable());
     QCOMPARE(AktivtGridView, v.grid); // the chooser belongs to the grid
 }

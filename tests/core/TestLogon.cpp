@@ -263,6 +263,8 @@ void TestLogon::userLookup() {
     if (password.trimmed().isEmpty())
         QVERIFY(finn<QLineEdit>(*l, "txtPassord")->text().isEmpty());
     if (ok) {
+        // The typed password is not kept once the logon is done.
+        QVERIFY(finn<QLineEdit>(*l, "txtPassord")->text().isEmpty());
         QCOMPARE(BrukerTilgang.BrukerNavn, user);
         QCOMPARE(BrukerTilgang.Superbruker, super);
         QCOMPARE(BrukerTilgang.arSkole.size(), 1);

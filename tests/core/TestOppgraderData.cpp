@@ -125,6 +125,35 @@ void TestOppgraderData::toSkoler() {
              (QStringList{"162", "164"}));
 }
 
+void TestOppgraderData::dekomponertTekst_data() {
+    TestDb::addEngineRows();
+}
+
+// Text an earlier program stored decomposed ("A" and a ring above for "Å") is composed, so that
+// the name as typed finds it; where composing would make two rows of a unique index one, the
+// table is left as it was and the others are still composed.
+void TestOppgraderData::dekomponertTekst() {
+    QFETCH(ServerKind, engine);
+    Oppgradert o(engine);
+    Database& db = o.db();
+    // Written as SQL text: a bound value would be composed on its way in.
+    db.exec(QStringLiteral("INSERT INTO Elev (SkoleId, Etternavn, Fornavn, Merknad) VALUES (1, "
+                           "'A\u030Asen', 'Kåre', 'Bor på A\u030As')"));
+    db.exec(QStringLiteral("INSERT INTO Foresatt (SkoleId, Etternavn, Fornavn) VALUES (1, "
+                           "'Bra\u030Aten', 'Ola')"));
+    db.exec(QStringLiteral("DELETE FROM Retningsnummer"));
+    db.exec(QStringLiteral("INSERT INTO Retningsnummer (Land, Kode) VALUES ('A\u030Aland', "
+                           "'358'), ('Åland', '35818')"));
+    QCOMPARE(o.form.OppgraderData(), QString());
+
+    QCOMPARE(linjer(db, "SELECT Fornavn, Merknad FROM Elev WHERE Etternavn = ?", {"åsen"}),
+             QStringList{"Kåre|Bor på Ås"});
+    QCOMPARE(linjer(db, "SELECT Fornavn FROM Foresatt WHERE Etternavn LIKE ?", {"BRÅ%"}),
+             QStringList{"Ola"});
+    QCOMPARE(linjer(db, "SELECT Kode FROM Retningsnummer WHERE Land = ? ORDER BY Kode", {"Åland"}),
+             QStringList{"35818"});
+}
+
 void TestOppgraderData::gamleRader_data() {
     TestDb::addEngineRows();
 }

@@ -10,6 +10,8 @@ private slots:
     void tomSkoletabell();
     void toSkoler_data();
     void toSkoler();
+    void dekomponertTekst_data();
+    void dekomponertTekst();
     void gamleRader_data();
     void gamleRader();
     void nyereVersjonBeholdes_data();

@@ -97,7 +97,9 @@ void TestPassord::prompt() {
     QFETCH(QString, skrevet);
     QFETCH(bool, avbryt);
     QFETCH(bool, bekreftet);
-    BrukerTilgang.Passord = kGammelt;
+    // The stored hash decides: staff row 1 holds the template's password.
+    TestInnlogging::Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
     PassordBekreftet = !bekreftet;
     Meldingssvar svar;
     TFRM_Passord p;
@@ -198,7 +200,6 @@ void TestPassord::changeChecks() {
     QFETCH(QString, fokus);
     TestInnlogging::Innlogget inn(ServerKind::Local);
     inn.loggPaa();
-    BrukerTilgang.Passord = kGammelt;
     AktivMalform = malform;
     Meldingssvar svar;
     TFRM_EndrePassord d;
@@ -213,12 +214,10 @@ void TestPassord::changeChecks() {
         QVERIFY(d.isVisible());
         QCOMPARE(d.focusWidget()->objectName(), fokus);
         QVERIFY(PasswordHash::verify(kGammelt, lagret));
-        QCOMPARE(BrukerTilgang.Passord, kGammelt);
         return;
     }
     QVERIFY(!d.isVisible());
     QVERIFY(PasswordHash::verify(nytt1, lagret));
-    QCOMPARE(BrukerTilgang.Passord, nytt1);
     QVERIFY(inn.db().scalar(QStringLiteral("SELECT Passord FROM Lerer WHERE Id = 1")).isNull());
     if (nytt1.startsWith(u' '))
         QVERIFY(!PasswordHash::verify(nytt1.trimmed(), lagret));
@@ -232,7 +231,6 @@ void TestPassord::changedPasswordReplacesOld() {
     QFETCH(ServerKind, engine);
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
-    BrukerTilgang.Passord = kGammelt;
     Meldingssvar svar;
     {
         TFRM_EndrePassord d;
@@ -276,7 +274,6 @@ void TestPassord::changeRacedByAnotherUser() {
     QFETCH(QStringList, etter);
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
-    BrukerTilgang.Passord = kGammelt;
     Meldingssvar svar;
     TFRM_EndrePassord d;
     fyllUt(d, kGammelt, QStringLiteral("Ny-123"));
@@ -290,7 +287,6 @@ void TestPassord::changeRacedByAnotherUser() {
              QStringList{"Passordet ditt ble endret, eller brukeren slettet, av en annen i "
                          "mellomtiden. Passordet er ikke endret."});
     QVERIFY(d.isVisible());
-    QCOMPARE(BrukerTilgang.Passord, kGammelt);
     QCOMPARE(TestDb::rowTexts(inn.db(), QStringLiteral("SELECT Passord, PassordHash FROM Lerer "
                                                        "WHERE Id = 1")),
              etter);

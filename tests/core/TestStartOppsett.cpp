@@ -1,8 +1,10 @@
 #include "TestStartOppsett.h"
 
+#include "TestDb.h"
 #include "TestFiles.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/StartOppsett.h"
+#include "platform/db/Database.h"
 
 #include "TestMain.h"
 #include <QDir>
@@ -15,7 +17,6 @@ SKOLE_TEST(TestStartOppsett);
 
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(ServerKind)
 
 namespace {
 
@@ -290,4 +291,43 @@ void TestStartOppsett::readOncePerStart() {
     HuskInnstillingsfil({});
     QCOMPARE(DatabasePassord(), QStringLiteral("senere"));
     NullstillGlobaleData();
+}
+
+void TestStartOppsett::waitHeldToItsRange_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("ventetid");
+    QTest::addColumn<int>("sekunder");
+    const int maks = Database::kMaxInteractiveWaitSeconds;
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("30") << "30" << 30;
+        rad("a day") << "86400" << maks;
+        rad("ms overflow an int") << "2147484" << maks;
+        rad("2000000000") << "2000000000" << maks;
+        rad("more digits than a long") << "99999999999999999999999" << maks;
+        rad("negative") << "-7" << 30;
+        rad("no number") << "abc" << 30;
+    });
+}
+
+// [Data] Ventetid is held to 1 .. an hour when read, so the milliseconds the engines are given
+// never overflow: an interactive save then waits and stores as it should on both engines.
+void TestStartOppsett::waitHeldToItsRange() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, ventetid);
+    QFETCH(int, sekunder);
+    Fixture f;
+    const StartInnstillinger inn =
+        lesMed(f, QStringLiteral("[Data]\nVentetid=%1\n").arg(ventetid).toUtf8());
+    QCOMPARE(inn.lagreVentetid, sekunder);
+    const int for_ = Database::interactiveWaitSeconds();
+    Database::setInteractiveWaitSeconds(inn.lagreVentetid);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    {
+        InteractiveWait vent(db);
+        db.exec(QStringLiteral("UPDATE Lerer SET Fornavn = 'Ventet' WHERE Id = 1"));
+    }
+    Database::setInteractiveWaitSeconds(for_);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Fornavn FROM Lerer WHERE Id = 1")).toString(),
+             QStringLiteral("Ventet"));
 }

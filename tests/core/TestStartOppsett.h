@@ -17,4 +17,6 @@ private slots:
     void nulNeverReachesAPath();
     void oversizedFileRefused();
     void readOncePerStart();
+    void waitHeldToItsRange_data();
+    void waitHeldToItsRange();
 };

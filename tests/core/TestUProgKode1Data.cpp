@@ -31,14 +31,6 @@ using TestInnlogging::Innlogget;
 
 namespace {
 
-// The engines to run on, for data functions that add columns of their own.
-QVector<std::pair<QByteArray, ServerKind>> motorer() {
-    QVector<std::pair<QByteArray, ServerKind>> ut{{"sqlite", ServerKind::Local}};
-    if (TestDb::postgresConfigured())
-        ut.append({"postgresql", ServerKind::Remote});
-    return ut;
-}
-
 // A class with a room and three contact teachers (one has left), pupil years with a contact
 // teacher each, pupils with guardians, and diploma remarks. Fixed ids, so the cases can name
 // the rows.
@@ -247,17 +239,14 @@ void TestUProgKode1Data::foresattEposter_data() {
     QTest::addColumn<QString>("ider");
     QTest::addColumn<int>("hvilke");
     QTest::addColumn<QString>("eposter");
-    for (const auto& [navn, motor] : motorer()) {
-        const auto rad = [&](const char* tilfelle) -> QTestData& {
-            return QTest::newRow((navn + ": " + tilfelle).constData()) << motor;
-        };
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         rad("guardian 1") << "601,602,603" << 1 << "mor@x.no;lie@x.no;";
         rad("guardian 2") << "601,602,603" << 2 << "far@x.no;";
         rad("both, pupil by pupil") << "603, 602 ,601" << 3 << "mor@x.no;far@x.no;lie@x.no;";
         rad("unknown pupil") << "999" << 3 << "";
         rad("not only ids") << "601) OR (1 = 1" << 3 << "";
         rad("empty list") << "" << 3 << "";
-    }
+    });
 }
 
 void TestUProgKode1Data::foresattEposter() {

@@ -429,6 +429,17 @@ void TestElevimport::tegnsett_data() {
         QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(tekst));
     QTest::newRow("UTF-16 big-endian") << QByteArray(
         QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(tekst));
+    QTest::newRow("UTF-16 little-endian without BOM")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(tekst));
+    QTest::newRow("UTF-16 big-endian without BOM")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(tekst));
+    // "A" and a combining ring above, as some programs write "Å": read as the one letter.
+    QTest::newRow("UTF-8 decomposed")
+        << QStringLiteral("Etternavn;Fornavn\r\nÆrlig;A\u030Ase Øy\r\n").toUtf8();
+    QTest::newRow("Windows code page with a UTF-8 line")
+        << encodeWindows1252(QStringLiteral("Etternavn;Fornavn\r\n")) +
+               QStringLiteral("Ærlig;Åse Øy\r\n").toUtf8() +
+               encodeWindows1252(QStringLiteral("Bø;Kåre\r\n"));
 }
 
 void TestElevimport::tegnsett() {
@@ -440,8 +451,11 @@ void TestElevimport::tegnsett() {
     const Forhandsvisning f = LesTekst(tekst, felt(), kAr);
     // The BOM must not hide the first header from the field table.
     QCOMPARE(f.felt[5].Nr, 1);
-    QCOMPARE(f.rader.size(), 1);
+    QVERIFY(!f.rader.isEmpty());
     QCOMPARE(f.rader[0][5] + u'|' + f.rader[0][6], QStringLiteral("Ærlig|Åse Øy"));
+    if (f.rader.size() > 1)
+        QCOMPARE(f.rader[1][5] + u'|' + f.rader[1][6], QStringLiteral("Bø|Kåre"));
+    QCOMPARE(f.hoppetOver.sum(), 0);
 
     QVERIFY(!LesTekstfil(mappe.filePath(QStringLiteral("finnes.ikke")), tekst, &feil));
     QVERIFY2(feil.startsWith(QStringLiteral("Kan ikke lese filen")), qPrintable(feil));
@@ -504,6 +518,52 @@ void TestElevimport::klasseliste() {
     QCOMPARE(liten.klasser[0].KlasseTrinn, 1);
 }
 
+void TestElevimport::klasselisteFodselsdato_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("celle");
+    QTest::addColumn<QString>("forhandsvist");
+    QTest::addColumn<QString>("melding");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("dato") << "05/17/2000"
+                    << "17.05.2000"
+                    << "";
+        row("dag 0") << "01/00/1900"
+                     << "før 01.01.1900"
+                     << "Fødselsdatoen før 01.01.1900 på eleven Ærlig, Åse er ugyldig!";
+        row("dag under 0") << "-3"
+                           << "før 01.01.1900"
+                           << "Fødselsdatoen før 01.01.1900 på eleven Ærlig, Åse er ugyldig!";
+        row("tom") << ""
+                   << ""
+                   << "";
+    });
+}
+
+// The spreadsheet's calendar begins on 1 January 1900: a birth date on its day 0 or before it
+// is said to be before 1900, in the preview and in the message, and the pupil comes without it.
+void TestElevimport::klasselisteFodselsdato() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, celle);
+    QFETCH(QString, forhandsvist);
+    QFETCH(QString, melding);
+    QVector<QStringList> celler(10, QStringList(17));
+    celler[0][10] = QStringLiteral("Klasse, 5B");
+    celler[5][0] = QStringLiteral("Ærlig");
+    celler[5][1] = QStringLiteral("Åse");
+    celler[5][3] = celle;
+    Forhandsvisning f = LesKlasseliste(celler, felt(), kAr);
+    QCOMPARE(f.rader.size(), 1);
+    QCOMPARE(f.rader[0][7], forhandsvist);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    QStringList sagt;
+    OverforData(s.db(), f, StartValg(f.felt), {1, kAr, Malform::Bokmal},
+                [&](const QString& m) { sagt << m; });
+    QCOMPARE(sagt, melding.isEmpty() ? QStringList() : QStringList{melding});
+    QCOMPARE(rader(s.db(), QStringLiteral("SELECT Etternavn, Født FROM Elev")),
+             QStringList{QStringLiteral("Ærlig|") +
+                         (melding.isEmpty() && !celle.isEmpty() ? "2000-05-17" : "-")});
+}
+
 // The class cell (row 1, column 11) is "Klasse, <name>" in the list's layout; a cell without
 // "," is the class itself, an empty one the class "<Ny>" as an empty class field of a text file.
 void TestElevimport::klassecelle_data() {
@@ -562,6 +622,27 @@ void TestElevimport::regneark() {
                                  : QStringLiteral("Pupil %1 plain ascii text that is long").arg(i);
         QCOMPARE(celler[i - 1].value(0), vent);
     }
+
+    // Date cells as two other writers store them: a book small enough for the compound file's
+    // mini stream in the 1900 calendar (days 0, 1, 15.75, 59, 60, 61, 36663), and one in the
+    // 1904 calendar (days 0, 59, 60, 35201).
+    QVERIFY2(
+        readXlsFirstSheet(ReferenceFile::path(QStringLiteral("tests/exchange/data/datoer1900.xls")),
+                          celler, &feil),
+        qPrintable(feil));
+    QCOMPARE(celler, (QVector<QStringList>{{"01/00/1900"},
+                                           {"01/01/1900"},
+                                           {"01/15/1900"},
+                                           {"02/28/1900"},
+                                           {"02/29/1900"},
+                                           {"03/01/1900"},
+                                           {"05/17/2000"}}));
+    QVERIFY2(
+        readXlsFirstSheet(ReferenceFile::path(QStringLiteral("tests/exchange/data/datoer1904.xls")),
+                          celler, &feil),
+        qPrintable(feil));
+    QCOMPARE(celler, (QVector<QStringList>{
+                         {"01/01/1904"}, {"02/29/1904"}, {"03/01/1904"}, {"05/17/2000"}}));
 
     QVERIFY2(readXlsFirstSheet(sammensattFil(arbeidsbok()), celler, &feil), qPrintable(feil));
     QCOMPARE(celler, (QVector<QStringList>{{"Klasse, 7B", "Sum"},
@@ -635,18 +716,18 @@ void TestElevimport::hoppetOver() {
                             "hører hjemme i en tekstfil, 1 avkuttet på slutten av filen (filen er "
                             "ikke hel)."));
     QCOMPARE(HoppetOverTekst({}, Malform::Bokmal), QString());
-    // One row is "1 rad"; lines in another encoding than the file are named.
+    // One row is "1 rad"; lines that no encoding explains are named.
     HoppetOver h;
     h.annenKoding = {3, 7};
     h.forLang = 1;
     QCOMPARE(HoppetOverTekst(h, Malform::Bokmal),
-             QStringLiteral("3 rader i filen er hoppet over: 2 med bokstaver i en annen "
-                            "tegnkoding enn resten av filen (linje 3, 7), 1 med for lang linje."));
+             QStringLiteral("3 rader i filen er hoppet over: 2 med tegn som verken kan leses som "
+                            "UTF-8 eller som Windows-1252 (linje 3, 7), 1 med for lang linje."));
     h.forLang = 0;
     h.annenKoding = {12};
     QCOMPARE(HoppetOverTekst(h, Malform::Nynorsk),
-             QStringLiteral("1 rad i fila er hoppa over: 1 med bokstavar i ei anna teiknkoding "
-                            "enn resten av fila (linje 12)."));
+             QStringLiteral("1 rad i fila er hoppa over: 1 med teikn som korkje kan lesast som "
+                            "UTF-8 eller som Windows-1252 (linje 12)."));
 }
 
 // A header naming no known column: what the file looks like instead, and which files the
@@ -735,7 +816,7 @@ void TestElevimport::fiendtligeFiler_data() {
         {"linje på 5 MB", "1 rad i filen er hoppet over: 1 med for lang linje."},
         {"annen filtype", ingenKolonner}};
     const QVector<Fiendtlig::Fil> filer = Fiendtlig::filer(
-        gyldig.toUtf8(), QStringEncoder(QStringEncoder::Utf16LE)(gyldig)); // UTF-16 without mark
+        gyldig.toUtf8(), QStringEncoder(QStringEncoder::Utf32LE)(gyldig)); // UTF-32 without mark
     TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
         for (bool oppdatering : {false, true})
             for (const Fiendtlig::Fil& f : filer)
@@ -1028,6 +1109,119 @@ void TestElevimport::klasserMedSammeNavn() {
              QStringList({"En", "To", "Tre"}));
 }
 
+namespace {
+
+// Two files in turn, between them every way a row is written: new pupils and guardians with
+// and without a birth date, a gender given, taken from the personal number or absent, a pupil
+// and a guardian the school has already, siblings sharing guardians, a pupil twice in the file
+// (in two classes), a guardian a later row finds by name and gives a new phone, a nameless
+// guardian, a number that is no number; then the second file finds most of them again.
+const QString kForsteFil = linjer({
+    "Skoleår;Klassetrinn;Klassenavn;Nr;Etternavn;Fornavn;Født;Personnr;Kjønn;Adresse;Postnr;"
+    "Mobil;MobilKode;Epost;Fritekst1;FriJaNei1;FriJaNei2;Merknad;Målform;Foresatt1Navn;"
+    "Foresatt1Mobil;Foresatt1MobilKode;Foresatt1TlfDag;Foresatt1Epost;Foresatt1Født;"
+    "Foresatt1Personnr;Foresatt1Merknad;Foresatt2Navn;Foresatt2Mobil;Foresatt2Født",
+    "2010-2011;8;8A;1;Ærlig;Åse;17052000;12345;;Storgata 1;0150;911;47;a@b.no;fri;True;False;"
+    "Én/nTo;N;Øyvind Ærlig;99887766;47;22;o@b.no;01021970;11111;Merk/nher;Eva Ærlig;"
+    "44556677;31021970",
+    "2010-2011;8;8A;2;Ærlig;Per;01022002;22344;J;Storgata 1;0150;;;;;true;;;;Øyvind Ærlig;"
+    "99887766;;;;;;;Eva Ærlig;44556677;",
+    "2010-2011;7;7B;x;Uten;Dato;;;;Vei 3;;;;;;;;;;Kari Bø;;;;;;;;;;",
+    "2010-2011;8;8A;4;Gammel;Navn;04032001;55555;;Ny vei;;;;;;;;;;Gamle Far;12121212;;;;;;;;;",
+    "2010-2011;7;7B;5;Ærlig;Åse;17052000;12345;G;Storgata 2;0151;;;;;;;;;Øyvind Ærlig;"
+    "55555555;;;;;;;;;",
+    "2010-2011;9;9C;6;Bø;Liv;99999999;66666;;;;;;;;;;;;KARI BØ;;;;;;;;;;",
+    "2010-2011;9;9C;7;Li;Tor;12122003;;K;;;;;;;;;;;Kari Bø;33333333;;;;;;;;;",
+});
+const QString kAndreFil = linjer({
+    "Skoleår;Klassetrinn;Klassenavn;Nr;Etternavn;Fornavn;Født;Personnr;Adresse;Foresatt1Navn;"
+    "Foresatt1Mobil",
+    "2010-2011;8;8A;1;Ærlig;Åse Marie;17052000;12345;Nyveien 9;Øyvind Ærlig;99887766",
+    "2010-2011;9;9A;1;Ærlig;Per;01022002;22344;;Øyvind Ærlig;55555555",
+    "2010-2011;7;7B;3;Uten;Dato;;;;Kari Bø;",
+    "2010-2011;10;10A;1;Ny;Nils;05052005;77777;Her;Nils Far;10101010",
+});
+
+// Every column of the rows an import writes, ids by rank in their table, so that a dump is the
+// same on both engines.
+QString importertDump(Database& db) {
+    const QStringList tabeller{"Klasse", "Foresatt", "Elev", "ElevAr"};
+    QHash<QString, QHash<qint64, int>> rang;
+    for (const QString& t : tabeller) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Id FROM %1 ORDER BY Id").arg(t));
+        while (q.next())
+            rang[t].insert(q.value(0).toLongLong(), int(rang[t].size()) + 1);
+    }
+    const QHash<QString, QString> peker{{"id", ""},
+                                        {"klasseid", "Klasse"},
+                                        {"elevid", "Elev"},
+                                        {"foresatt1id", "Foresatt"},
+                                        {"foresatt2id", "Foresatt"}};
+    QStringList ut;
+    for (const QString& t : tabeller) {
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT * FROM %1 WHERE SkoleId = 1 ORDER BY Id").arg(t));
+        QStringList kolonner;
+        for (int i = 0; i < q.record().count(); ++i)
+            kolonner << q.record().fieldName(i).toLower();
+        ut << t + u':' << kolonner.join(u'|');
+        while (q.next()) {
+            QStringList rad;
+            for (int i = 0; i < kolonner.size(); ++i) {
+                const QVariant v = q.value(i);
+                const auto mal = peker.constFind(kolonner[i]);
+                if (v.isNull())
+                    rad << QStringLiteral("-");
+                else if (mal != peker.cend() && v.toLongLong() > 0)
+                    rad << u'#' + QString::number(
+                                      rang[mal->isEmpty() ? t : *mal].value(v.toLongLong(), -1));
+                else if (v.typeId() == QMetaType::Bool)
+                    rad << (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+                else if (v.typeId() == QMetaType::QDate)
+                    rad << v.toDate().toString(Qt::ISODate);
+                else
+                    rad << v.toString();
+            }
+            ut << rad.join(u'|').replace(u'\n', QStringLiteral("\\n"));
+        }
+    }
+    return ut.join(u'\n') + u'\n';
+}
+
+} // namespace
+
+void TestElevimport::sammeResultat_data() {
+    TestDb::addEngineRows();
+}
+
+// The rows two files leave are, column by column, the rows the import has always left.
+void TestElevimport::sammeResultat() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    db.exec(QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Født, PersonNr, Adresse, "
+                           "SkoleId) VALUES ('Gammel', 'Gustav', ?, '55555', 'Gammel vei', 1)"),
+            {QDate(2001, 3, 4)});
+    db.exec(QStringLiteral("INSERT INTO Foresatt (Fornavn, Etternavn, Mobil, Type, SkoleId) "
+                           "VALUES ('Gamle', 'Far', '12121212', 2, 1)"));
+    QStringList sagt;
+    const Resultat forste = importer(db, kForsteFil, &sagt);
+    const Resultat andre = importer(db, kAndreFil, &sagt);
+    const QString tall = QStringLiteral("%1 %2 %3 %4 %5; %6 %7 %8 %9 %10")
+                             .arg(forste.nyeKlasser)
+                             .arg(forste.nyeElever)
+                             .arg(forste.oppdaterteElever)
+                             .arg(forste.nyeForesatte)
+                             .arg(forste.nyeElevAr)
+                             .arg(andre.nyeKlasser)
+                             .arg(andre.nyeElever)
+                             .arg(andre.oppdaterteElever)
+                             .arg(andre.nyeForesatte)
+                             .arg(andre.nyeElevAr);
+    SKOLE_COMPARE_REFERENCE(sagt.join(u'\n') + u'\n' + tall + u'\n' + importertDump(db),
+                            QStringLiteral("tests/exchange/data/elevimport-resultat.txt"));
+}
+
 void TestElevimport::klasselisteOverfores_data() {
     TestDb::addEngineRows();
 }
@@ -1204,33 +1398,42 @@ void TestElevimport::veiviserBlandetKoding_data() {
     TestDb::addEngineRows();
 }
 
-// A UTF-8 file with one row pasted in from a Windows program: the file is read as UTF-8, the
-// foreign row is named and left out before anything is written, and the other pupils keep
-// their letters and birth dates.
+// A Windows file with rows pasted in from UTF-8 programs (one of them with "Å" written as "A"
+// and a ring above): each line is read in its own encoding, the header too, so every pupil
+// keeps his letters; only the line that neither encoding explains is named and left out, before
+// anything is written.
 void TestElevimport::veiviserBlandetKoding() {
     QFETCH(ServerKind, engine);
     Veiviser v(engine);
     auto& [inn, mappe, svar, f] = v;
     const QByteArray fil =
-        linjer({"Klassenavn;Etternavn;Fornavn;Fødselsdato;Personnr", "8A;Ærlig;Åse;17052000;12345"})
-            .toUtf8() +
-        encodeWindows1252(QStringLiteral("8A;Müller;René;01022002;22344\r\n")) +
-        linjer({"8A;Øst;Bjørn;03042001;33345"}).toUtf8();
+        encodeWindows1252(QStringLiteral("Klassenavn;Etternavn;Fornavn;Fødselsdato;Personnr\r\n"
+                                         "8A;Müller;René;01022002;22344\r\n")) +
+        linjer({"8A;Ærlig;Åse;17052000;12345"}).toUtf8() +
+        QByteArray("8A;Br\x81\xC3;Ole;01012001;44455\r\n") +
+        QStringLiteral("8A;A\u030Asen;Bjørn;03042001;33345\r\n").toUtf8();
     const QString foer = antaller(inn.db());
     f.B_Neste->click();
     f.F_ImportFil->setText(skrivFil(mappe, "elever.txt", fil));
     f.B_Neste->click();
     QCOMPARE(svar.meldinger(),
-             QStringList{"1 rad i filen er hoppet over: 1 med bokstaver i en annen tegnkoding enn "
-                         "resten av filen (linje 3)."});
+             QStringList{"1 rad i filen er hoppet over: 1 med tegn som verken kan leses som UTF-8 "
+                         "eller som Windows-1252 (linje 4)."});
     QCOMPARE(antaller(inn.db()), foer);
     QCOMPARE(f.Notebook1->currentIndex(), 2);
-    QCOMPARE(f.ImportGrid->model()->rowCount(), 2);
+    QCOMPARE(f.ImportGrid->model()->rowCount(), 3);
     f.B_Neste->click();
     QCOMPARE(svar.meldinger().last(), QStringLiteral("Data er importert"));
     QCOMPARE(rader(inn.db(), QStringLiteral("SELECT Etternavn, Fornavn, Født, PersonNr FROM Elev "
                                             "WHERE SkoleId = 1 ORDER BY Id")),
-             QStringList({"Ærlig|Åse|2000-05-17|12345", "Øst|Bjørn|2001-04-03|33345"}));
+             QStringList({"Müller|René|2002-02-01|22344", "Ærlig|Åse|2000-05-17|12345",
+                          "Åsen|Bjørn|2001-04-03|33345"}));
+    // Found by the name as it is typed, on both engines.
+    QCOMPARE(inn.db()
+                 .scalar(QStringLiteral("SELECT Fornavn FROM Elev WHERE Etternavn = ?"),
+                         {QStringLiteral("åsen")})
+                 .toString(),
+             QStringLiteral("Bjørn"));
 }
 
 void TestElevimport::veiviserFeil_data() {

@@ -11,6 +11,8 @@ private slots:
     void tegnsett_data();
     void tegnsett();
     void klasseliste();
+    void klasselisteFodselsdato_data();
+    void klasselisteFodselsdato();
     void klassecelle_data();
     void klassecelle();
     void regneark();
@@ -36,6 +38,8 @@ private slots:
     void databasefeilUnderSkriving();
     void klasserMedSammeNavn_data();
     void klasserMedSammeNavn();
+    void sammeResultat_data();
+    void sammeResultat();
     void klasselisteOverfores_data();
     void klasselisteOverfores();
     void veiviser_data();

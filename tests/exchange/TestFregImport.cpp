@@ -138,6 +138,10 @@ void TestFregImport::familie_data() {
         row("Windows-1252") << "1252";
         row("UTF-8 med BOM, CR LF") << "utf8";
         row("UTF-16 med BOM") << "utf16";
+        row("UTF-16 uten BOM") << "utf16 uten BOM";
+        row("Windows-1252 med en linje i UTF-8") << "blandet";
+        row("UTF-8 med Å som A og ring") << "dekomponert";
+        row("semikolon etter siste felt") << "semikolon";
     });
 }
 
@@ -154,6 +158,18 @@ void TestFregImport::familie() {
     // The mark decides: big-endian here, so that a reader guessing little-endian would fail.
     if (koding == QStringLiteral("utf16"))
         innhold = QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(tekst);
+    if (koding == QStringLiteral("utf16 uten BOM"))
+        innhold = QStringEncoder(QStringEncoder::Utf16LE)(tekst);
+    // The header and the last lines from a Windows program, the first child pasted in as UTF-8.
+    if (koding == QStringLiteral("blandet"))
+        innhold = encodeWindows1252(kFamilie.front() + u'\n') + kFamilie.at(1).toUtf8() + '\n' +
+                  encodeWindows1252(kFamilie.mid(2).join(u'\n'));
+    if (koding == QStringLiteral("dekomponert"))
+        innhold = tekst.normalized(QString::NormalizationForm_D).toUtf8();
+    // A ";" after every data line's last field: one field more than the header names.
+    if (koding == QStringLiteral("semikolon"))
+        innhold = (kFamilie.front() + u'\n' + kFamilie.mid(1).join(QStringLiteral(";\n")) + u';')
+                      .toUtf8();
     QCOMPARE(kjorVeiviser(skrivFil(mappe, innhold)), QStringList{"Data er importert"});
     const QStringList ventet{
         "2018-02-01|12345|Bråten|Kåre Øystein|Skogveien 1|1234|Ås|Bosatt|1980-02-01|11111|Bråten|"
@@ -188,8 +204,8 @@ void TestFregImport::feilRorIngenting_data() {
     QTest::addColumn<QByteArray>("innhold");
     QTest::addColumn<QString>("melding");
     const QByteArray gyldig = kFamilie.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-    // UTF-16 without a byte-order mark: read as 8-bit text, every other byte a NUL.
-    const QByteArray utf16 = QStringEncoder(QStringEncoder::Utf16LE)(kFamilie.join(u'\n'));
+    // UTF-32 without a byte-order mark: read as 8-bit text, three bytes of four a NUL.
+    const QByteArray utf32 = QStringEncoder(QStringEncoder::Utf32LE)(kFamilie.join(u'\n'));
     // What each hostile file is refused for.
     const QMap<QString, QString> grunn{{"tom fil", "Filen er tom"},
                                        {"tilfeldige bytes", "Fant ingen kjente kolonner i filen."},
@@ -197,20 +213,18 @@ void TestFregImport::feilRorIngenting_data() {
                                        {"feil koding", "Fant ingen kjente kolonner i filen."},
                                        {"linje på 5 MB", "Linje 2 i filen er for lang"},
                                        {"annen filtype", "Fant ingen kjente kolonner i filen."}};
-    const QVector<Fiendtlig::Fil> filer = Fiendtlig::filer(gyldig, utf16);
+    const QVector<Fiendtlig::Fil> filer = Fiendtlig::filer(gyldig, utf32);
     TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
         for (const Fiendtlig::Fil& f : filer)
             row(qPrintable(f.navn)) << f.innhold << grunn.value(f.navn);
         row("for lang verdi") << QByteArray("Krets\nNord\n") + QByteArray(11, 'x')
                               << "Linje 3 i filen kan ikke lagres";
-        row("flere felt enn overskriften")
-            << QByteArray("Krets;Status\nNord;Bosatt;x\n") << "Linje 2 i filen har 3 felt";
         row("kontrolltegn") << QByteArray("Krets;Status\nNord;Bo\x01satt\n")
                             << "Linje 2 i filen har tegn som ikke hører hjemme";
-        // A UTF-8 file with one line from a Windows program.
-        row("annen tegnkoding på en linje")
-            << QByteArray("Krets;Status\nN\xC3\xB8rd;Bosatt\nS\xF8r;Bosatt\n")
-            << "Linje 3 i filen har bokstaver i en annen tegnkoding enn resten av filen.";
+        // A line that is neither UTF-8 nor Windows-1252 (which leaves 0x81 undefined).
+        row("linje i ukjent tegnkoding")
+            << QByteArray("Krets;Status\nN\xC3\xB8rd;Bosatt\nS\x81\xC3r;Bosatt\n")
+            << "Linje 3 i filen har tegn som verken kan leses som UTF-8 eller som Windows-1252.";
         row("kommaseparert") << QByteArray("Krets,Status\nNord,Bosatt\n")
                              << "Fant ingen kjente kolonner i filen.\nKolonnene i filen er skilt "
                                 "med komma. Filen må bruke «;» mellom kolonnene.\nImporten "

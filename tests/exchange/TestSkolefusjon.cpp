@@ -261,6 +261,7 @@ struct Backup {
     // fails.
     QString pakkUt(const QString& dataMappe) const {
         const QString arbeid = Skolefusjon::Arbeidsmappe(dataMappe);
+        QDir().mkpath(arbeid); // the system dialog's lock folder
         return ExtractZipfile(arbeid, arkiv) ? arbeid : QString();
     }
 };
@@ -529,7 +530,7 @@ void TestSkolefusjon::veiviser() {
     AktivMalform = QStringLiteral("BM");
     Meldingssvar svar;
     {
-        TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
+        TFRM_ImportSkole d(maal.db(), maal.folder(), &PakkUtBackup);
         d.FormShow();
         QVERIFY(!d.B_Forrige->isEnabled());
         d.B_Neste->click();
@@ -578,7 +579,7 @@ void TestSkolefusjon::skadetArkiv() {
     const QMap<QString, int> for1 = totalt(maal.db());
     AktivMalform = QStringLiteral("NN");
     Meldingssvar svar;
-    TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
+    TFRM_ImportSkole d(maal.db(), maal.folder(), &PakkUtBackup);
     d.FormShow();
     d.B_Neste->click();
     d.F_ImportFil->setText(b.arkiv);
@@ -629,7 +630,7 @@ void TestSkolefusjon::fiendtligeArkiv() {
     QVERIFY(TestFiles::write(fil, innhold));
     AktivMalform = QStringLiteral("BM");
     Meldingssvar svar;
-    TFRM_ImportSkole d(maal.db(), maal.folder(), &ExtractZipfile);
+    TFRM_ImportSkole d(maal.db(), maal.folder(), &PakkUtBackup);
     d.FormShow();
     d.B_Neste->click();
     d.F_ImportFil->setText(fil);

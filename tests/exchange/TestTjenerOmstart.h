@@ -12,6 +12,8 @@ private slots:
     void cleanupTestCase();
     void skrivingOverOmstart_data();
     void skrivingOverOmstart();
+    void brukerskrivingEtterOmstart_data();
+    void brukerskrivingEtterOmstart();
     void resettDb();
     void pauseOnlyWithinHandler();
 };

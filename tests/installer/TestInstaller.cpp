@@ -1,6 +1,7 @@
 #include "TestInstaller.h"
 
 #include "TestInstallerHjelp.h"
+#include "TestKlient.h"
 #include "TestMain.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/sys/Heartbeat.h"
@@ -8,7 +9,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHostInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QSignalSpy>
 
 SKOLE_TEST(TestInstaller);
@@ -394,6 +397,42 @@ void TestInstaller::runningClientsWaitForStopFile() {
     QCOMPARE(frm.tbpMain->currentWidget(), frm.tabFinish);
 }
 
+// The update against the real program logged on to the data folder: the installer goes on
+// only once that client has seen the stop file, ended and taken its heartbeat away.
+void TestInstaller::updateWaitsForRealClient() {
+    InstallerSandkasse s;
+    lagInstallasjon(s);
+    const QString data = s.mappe() + "Data/";
+    ConnectionParams p;
+    p.dataFolder = data;
+    const QString program = TestKlient::installer(s.mappe(), data, p);
+    if (program.isEmpty())
+        QSKIP("SKOLE_PROGRAM is not set");
+    TestKlient klient(program, s.sti("klientoppsett"));
+    QVERIFY(klient.start());
+    const QString hjerteslag = klient.hjerteslag(data);
+    QVERIFY(QFile::exists(hjerteslag));
+
+    QList<bool> kjorte; // whether the client still ran at each question
+    s.svar = [&](const Dialogs::Question& q) {
+        if (q.caption != "Oppdateringsfeil - skrivebeskyttet installasjon")
+            return 6;
+        kjorte << (klient.prosess().state() == QProcess::Running);
+        if (kjorte.size() > 1) // the user waits for the client's countdown
+            klient.prosess().waitForFinished(40000);
+        return 4; // Retry
+    };
+    TfrmMain frm;
+    s.kjor(frm, s.mappe());
+    QCOMPARE(kjorte, (QList<bool>{true, true}));
+    QCOMPARE(klient.prosess().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(klient.prosess().exitCode(), 0);
+    QVERIFY(!QFile::exists(hjerteslag));
+    QCOMPARE(frm.tbpMain->currentWidget(), frm.tabFinish);
+    QCOMPARE(TestFiles::read(s.mappe() + "Skole"), TestFiles::read(KildeMappe + "Skole"));
+    QVERIFY(!QFile::exists(data + "Skole.db-wal"));
+}
+
 void TestInstaller::cancelAtAccessCheckInstallsNothing() {
     InstallerSandkasse s;
     lagInstallasjon(s);
@@ -546,4 +585,23 @@ void TestInstaller::oneLivenessRuleForClients() {
     hjerteslag(Heartbeat::kLiveSeconds + 30);
     QVERIFY(!Nyttelast::KlienterKjorer(data));
     QVERIFY(Heartbeat::liveClients(data).isEmpty());
+    QFile::remove(data + "Klienter/maskin_4711");
+
+    // A client of this workstation counts while its process runs, however old its file, and
+    // not at all once the process is gone.
+    QProcess klient;
+    klient.start("sleep", {"60"});
+    QVERIFY(klient.waitForStarted());
+    const QString navn = Heartbeat::clientName(QHostInfo::localHostName(), klient.processId());
+    TestFiles::write(data + "Klienter/" + navn, "x");
+    QFile f(data + "Klienter/" + navn);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-10 * Heartbeat::kLiveSeconds),
+                          QFileDevice::FileModificationTime));
+    f.close();
+    QCOMPARE(Heartbeat::liveClients(data), QStringList{navn});
+    klient.kill();
+    QVERIFY(klient.waitForFinished());
+    TestFiles::write(data + "Klienter/" + navn, "fersk");
+    QVERIFY(!Nyttelast::KlienterKjorer(data));
 }

@@ -18,6 +18,7 @@ private slots:
     void backupFailureAsks_data();
     void backupFailureAsks();
     void runningClientsWaitForStopFile();
+    void updateWaitsForRealClient();
     void cancelAtAccessCheckInstallsNothing();
     void closeWhileRunningStopsWorker();
     void failureKeepsPreviousInstallation();

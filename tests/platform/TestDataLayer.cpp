@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <cstring>
@@ -136,6 +137,78 @@ void TestDataLayer::collationOrder_data() {
                                               << "O'Brien" << -1;
     QTest::newRow("case of ø equal") << "ØSTBY"
                                      << "østby" << 0;
+    QTest::newRow("K and apostrophe among K") << "K'Naan"
+                                              << "Kaur" << -1;
+    QTest::newRow("K and apostrophe before Q") << "K'Naan"
+                                               << "Quist" << -1;
+    QTest::newRow("case of K and apostrophe equal") << "K'Naan"
+                                                    << "k'naan" << 0;
+}
+
+namespace {
+
+// The oracle: ICU's Norwegian Bokmål tailoring without its one rule that reads "aa" as "å",
+// over the lower-case forms, equal ones by code point.
+class Bokmalsorden {
+public:
+    Bokmalsorden() {
+        UErrorCode e = U_ZERO_ERROR;
+        UCollator* nb = ucol_open("nb", &e);
+        int32_t n = 0;
+        const UChar* r = ucol_getRules(nb, &n);
+        QString rules = QString::fromUtf16(reinterpret_cast<const char16_t*>(r), n);
+        ucol_close(nb);
+        const qsizetype aa = rules.indexOf(QStringLiteral("<<aa<<<Aa<<<AA"));
+        Q_ASSERT(aa > 0);
+        rules.remove(aa, 14);
+        UParseError where;
+        m_collator = ucol_openRules(reinterpret_cast<const UChar*>(rules.utf16()),
+                                    int32_t(rules.size()), UCOL_ON, UCOL_TERTIARY, &where, &e);
+        Q_ASSERT(U_SUCCESS(e));
+    }
+    ~Bokmalsorden() { ucol_close(m_collator); }
+    int compare(const QString& a, const QString& b) const {
+        const QString la = a.toLower(), lb = b.toLower();
+        const UCollationResult r =
+            ucol_strcoll(m_collator, reinterpret_cast<const UChar*>(la.utf16()), int32_t(la.size()),
+                         reinterpret_cast<const UChar*>(lb.utf16()), int32_t(lb.size()));
+        if (r != UCOL_EQUAL)
+            return r == UCOL_LESS ? -1 : 1;
+        return (la > lb) - (la < lb);
+    }
+
+private:
+    UCollator* m_collator = nullptr;
+};
+
+} // namespace
+
+// Every pair of a list of names as people write them: the order is the oracle's, and the
+// collation's equality is that of the lower-case forms, in each of its three forms.
+void TestDataLayer::collationIsBokmalWithoutAa() {
+    const QStringList navn{
+        "K'Naan",     "k'naan",  "Kaur",    "KAUR",   "Quist",      "Kvam",    "Aasen",  "Åsen",
+        "A\u030Asen", "Ŋuorra",  "Nyland",  "Árdna",  "Aune",       "Đặng",    "Duun",   "Nguyễn",
+        "Nguyet",     "Trần",    "Tran",    "Ŧuolja", "Ǥuttorm",    "Čáhppes", "Šaltes", "Žieŋa",
+        "Ærø",        "Øvrebø",  "Ødegård", "Ülker",  "Þórsdóttir", "Thorsen", "Strauß", "Strauss",
+        "O'Brien",    "O-Brien", "Yıldız",  "Zahl",   "Ĳssel",      "İnce",    "ı",      "ĸ"};
+    const Bokmalsorden oracle;
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const QString& a : navn)
+        for (const QString& b : navn) {
+            const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+            const int c = sign(NorwegianText::compare(a, b));
+            const QString par = a + QStringLiteral(" / ") + b;
+            // ĸ, the old Greenlandic letter, sorts with q as PostgreSQL's collation has it.
+            if (a != u"ĸ" && b != u"ĸ")
+                QVERIFY2(c == oracle.compare(a, b), qPrintable(par));
+            QVERIFY2((c == 0) == (a.toLower() == b.toLower()), qPrintable(par));
+            QVERIFY2(sign(NorwegianText::compareUtf8(ua.constData(), ua.size(), ub.constData(),
+                                                     ub.size())) == c,
+                     qPrintable(par));
+            QVERIFY2(sign(NorwegianText::sortKey(a).compare(NorwegianText::sortKey(b))) == c,
+                     qPrintable(par));
+        }
 }
 
 void TestDataLayer::collationOrder() {

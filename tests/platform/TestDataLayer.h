@@ -11,6 +11,7 @@ private slots:
     void storedHashes();
     void collationOrder_data();
     void collationOrder();
+    void collationIsBokmalWithoutAa();
     void indexesOfAnOlderOrderRebuiltAtOpen();
     void roundHalfEvenInSql_data();
     void roundHalfEvenInSql();

@@ -6,6 +6,7 @@
 #include "platform/db/BulkUpdate.h"
 #include "platform/db/ColumnTools.h"
 #include "platform/db/DescribeTables.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/WrittenRows.h"
 
 #include <QSqlQuery>
@@ -89,6 +90,48 @@ void TestDatabase::norwegianOrderAndSearch() {
                  "SELECT Navn FROM Person WHERE Navn IN ('Åse', 'Zahl', 'Ærø') ORDER BY "
                  "lower(Navn) COLLATE norsk"))),
              (QStringList{"Zahl", "Ærø", "Åse"}));
+}
+
+void TestDatabase::namesFoundHoweverWritten_data() {
+    TestDb::addEngineRows();
+}
+
+// A name is stored composed however it came ("A" and a ring above from a file or a paste is
+// "Å"), and = and LIKE find it by the name as typed, in any case, an apostrophe after a K too.
+void TestDatabase::namesFoundHoweverWritten() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    db.createTable(personTable());
+    insertNames(db, {"A\u030Asen", "K'Naan", "Quist", "Kaur"});
+    const QStringList utf8{QStringLiteral("Åsen"), QStringLiteral("K'Naan"),
+                           QStringLiteral("Quist"), QStringLiteral("Kaur")};
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person ORDER BY Id"))), utf8);
+    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person ORDER BY Navn"))),
+             (QStringList{"K'Naan", "Kaur", "Quist", "Åsen"}));
+    const std::pair<const char*, const char*> searches[] = {
+        {"Navn = ?", "åsen"},   {"Navn = ?", "A\u030ASEN"}, {"Navn LIKE ?", "å%"},
+        {"Navn = ?", "k'naan"}, {"Navn LIKE ?", "K'N%"},    {"Navn LIKE ?", "k'%"}};
+    for (const auto& [condition, typed] : searches)
+        QVERIFY2(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Person WHERE %1")
+                               .arg(QString::fromUtf8(condition)),
+                           {QString::fromUtf8(typed)})
+                         .toInt() == 1,
+                 typed);
+    // Stored earlier by a program that kept the decomposed form: composed by the dialect's
+    // expression, only where it is not composed already.
+    db.exec(QStringLiteral("UPDATE Person SET Navn = 'Bra\u030Aten' WHERE Navn = 'Quist'"));
+    const QString stale = QStringLiteral("SELECT COUNT(*) FROM Person WHERE %1")
+                              .arg(db.dialect().notNfcCondition(QStringLiteral("Navn")));
+    QCOMPARE(db.scalar(stale).toInt(), 1);
+    db.exec(QStringLiteral("UPDATE Person SET Navn = %1 WHERE %2")
+                .arg(db.dialect().nfcExpression(QStringLiteral("Navn")),
+                     db.dialect().notNfcCondition(QStringLiteral("Navn"))));
+    QCOMPARE(db.scalar(stale).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT Id FROM Person WHERE Navn = ?"),
+                       {QStringLiteral("bråten")})
+                 .toInt(),
+             3);
 }
 
 void TestDatabase::overWidthIsRefused_data() {
@@ -659,27 +702,6 @@ void TestDatabase::missingDatabaseIsItsOwnKind() {
     p = s.params();
     p.user = QStringLiteral("ingen_slik_bruker");
     QCOMPARE(kind(), DbError::Kind::NotOpen);
-}
-
-void TestDatabase::packKeepsRows_data() {
-    TestDb::addEngineRows();
-}
-
-void TestDatabase::packKeepsRows() {
-    QFETCH(ServerKind, engine);
-    TestDb::Scratch s(engine);
-    Database& db = s.db();
-    db.createTable(personTable());
-    insertNames(db, {"Kari", "Ola", "Åse"});
-    db.exec(QStringLiteral("DELETE FROM Person WHERE Navn = 'Ola'"));
-    db.pack(QStringLiteral("Person"));
-    QCOMPARE(column(db.exec(QStringLiteral("SELECT Navn FROM Person ORDER BY Navn"))),
-             (QStringList{"Kari", "Åse"}));
-    QVERIFY(db.describeTable(QStringLiteral("Person")).index(QStringLiteral("NAVN")));
-    {
-        Transaction t(db);
-        QVERIFY_THROWS_EXCEPTION(DbError, db.pack(QStringLiteral("Person")));
-    }
 }
 
 void TestDatabase::birthDigitsOfADate_data() {

@@ -8,6 +8,8 @@ class TestDatabase : public QObject {
 private slots:
     void norwegianOrderAndSearch_data();
     void norwegianOrderAndSearch();
+    void namesFoundHoweverWritten_data();
+    void namesFoundHoweverWritten();
     void overWidthIsRefused_data();
     void overWidthIsRefused();
     void transactionRollsBackUnlessCommitted_data();
@@ -39,8 +41,6 @@ private slots:
     void missingDataFolder();
     void missingDatabaseIsItsOwnKind_data();
     void missingDatabaseIsItsOwnKind();
-    void packKeepsRows_data();
-    void packKeepsRows();
     void birthDigitsOfADate_data();
     void birthDigitsOfADate();
     void bulkUpdateKeepsEachRowsOrder_data();

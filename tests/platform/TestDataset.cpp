@@ -7,8 +7,10 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetModel.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 SKOLE_TEST(TestDataset);
 
@@ -45,6 +47,28 @@ void openPupils(Dataset& ds, Database& db) {
 QString stored(Database& db, int id) {
     return db.scalar(QStringLiteral("SELECT Fornavn FROM Elev WHERE Id = ?"), {id}).toString();
 }
+
+// A shown form with an edit bound to `field` and a plain field after it, for Tab to go to.
+struct BoundEdit {
+    BoundEdit(Dataset& ds, const QString& field) {
+        edit = new DbEdit(&form);
+        auto* l = new QVBoxLayout(&form);
+        l->addWidget(edit);
+        l->addWidget(new QLineEdit(&form));
+        edit->bind(&ds, field);
+        form.show();
+    }
+    // Replaces the text as a person does, then Tab.
+    void type(const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    QWidget form;
+    DbEdit* edit = nullptr;
+};
 
 } // namespace
 
@@ -398,6 +422,10 @@ void TestDataset::boundControls() {
         QCOMPARE(errors.size(), 1 + gang);
     }
     DataWidgets::setErrorHandler([&](const QString& m) { errors << m; });
+    // The refused date holds the row until the stored one is back.
+    QVERIFY(mem.isRefused(QStringLiteral("Født")));
+    fodt->setText(QStringLiteral("24.02.2025"));
+    QVERIFY(fodt->link().commitAndPost());
 
     aktiv->click();
     QCOMPARE(mem.value(QStringLiteral("Aktiv")), QVariant(true));
@@ -406,5 +434,159 @@ void TestDataset::boundControls() {
     mem.setReadOnly(true);
     navn->link().refresh();
     QVERIFY(navn->isReadOnly());
+    DataWidgets::setErrorHandler({});
+}
+
+// ---- Refusals held by a bound control -----------------------------------------------------------
+
+void TestDataset::refusalEndsWhenMended_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("mend");  // what the user does after the refusal
+    QTest::addColumn<QString>("after"); // the first name stored when he has moved on
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("stored value typed back") << "type:Kari"
+                                       << "Kari";
+        row("valid value typed") << "type:Karina"
+                                 << "Karina";
+        row("emptied where empty is allowed") << "type:"
+                                              << "";
+        row("Esc") << "esc"
+                   << "Kari";
+        row("row cancelled") << "cancel"
+                             << "Kari";
+        row("form left") << "hide"
+                         << "Kari";
+    });
+}
+
+// A text the field refused holds the row (its message comes again at a move) until the user has
+// put it right; then the row moves on at once, with nothing more said and only what he meant
+// stored.
+void TestDataset::refusalEndsWhenMended() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, mend);
+    QFETCH(QString, after);
+    TestDb::Scratch s(engine);
+    makeTables(s.db());
+    Dataset ds;
+    openPupils(ds, s.db()); // Kari, Ola, Åse
+    ds.setValidateHook(QStringLiteral("Fornavn"), [](const QVariant& v, QString* why) {
+        if (!v.toString().contains(u'@'))
+            return true;
+        *why = v.toString() + QStringLiteral(": Ugyldig");
+        return false;
+    });
+    QStringList told;
+    DataWidgets::setErrorHandler([&](const QString& m) { told << m; });
+    BoundEdit b(ds, QStringLiteral("Fornavn"));
+    QVERIFY(QTest::qWaitForWindowActive(&b.form));
+    DbEdit* navn = b.edit;
+
+    b.type(QStringLiteral("oy@"));
+    QCOMPARE(told, QStringList{QStringLiteral("oy@: Ugyldig")});
+    QTRY_COMPARE(QApplication::focusWidget(), navn); // back to the text to mend
+    QCOMPARE(navn->text(), QStringLiteral("oy@"));
+    QCOMPARE(ds.text(QStringLiteral("Fornavn")), QStringLiteral("Kari"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.next()); // held, and told again at a move
+    QCOMPARE(ds.currentRow(), 0);
+
+    told.clear();
+    if (mend.startsWith(u"type:"))
+        b.type(mend.mid(5));
+    else if (mend == u"esc")
+        QTest::keyClick(navn, Qt::Key_Escape);
+    else if (mend == u"cancel")
+        ds.cancel();
+    else
+        b.form.hide();
+    QVERIFY(ds.next());
+    QCOMPARE(ds.currentRow(), 1);
+    QCOMPARE(told, QStringList());
+    QCOMPARE(stored(s.db(), 1), after);
+    QCOMPARE(navn->text(), QStringLiteral("Ola"));
+    DataWidgets::setErrorHandler({});
+}
+
+void TestDataset::postNotStartedInsideAPost_data() {
+    TestDb::addEngineRows();
+}
+
+// A box shown while a row is posted moves the focus, and the control left then posts the same
+// row again, or the user clicks another row: nothing of that starts inside the post, so the row
+// is written once and no conflict with itself is reported.
+void TestDataset::postNotStartedInsideAPost() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    makeTables(s.db());
+    Dataset ds;
+    int hooks = 0, writes = 0;
+    ds.setBeforePost([&](Dataset& d) {
+        ++hooks;
+        d.post();
+        QVERIFY(!d.next());
+    });
+    ds.setAfterWrite([&](Dataset&, const QVector<ColumnChange>&) { ++writes; });
+    openPupils(ds, s.db());
+    ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Kaja"));
+    ds.post();
+    QCOMPARE(hooks, 1);
+    QCOMPARE(writes, 1);
+    QVERIFY(!ds.isEditing());
+    QCOMPARE(stored(s.db(), 1), QStringLiteral("Kaja"));
+    QVERIFY(ds.next()); // after the post, moving works as before
+}
+
+// ---- Whole numbers ------------------------------------------------------------------------------
+
+void TestDataset::wholeNumberTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored"); // invalid: refused, the stored 7 stays
+    QTest::newRow("2") << "2" << QVariant(2);
+    QTest::newRow("blanks around") << " 12 " << QVariant(12);
+    QTest::newRow("-1") << "-1" << QVariant(-1);
+    QTest::newRow("empty") << "" << QVariant();
+    QTest::newRow("decimal comma") << "2,5" << QVariant();
+    QTest::newRow("decimal point") << "1.5" << QVariant();
+    QTest::newRow("thousands blank") << "1 000" << QVariant();
+    QTest::newRow("letters") << "abc" << QVariant();
+    QTest::newRow("plus") << "+3" << QVariant();
+    QTest::newRow("too many digits") << "12345678901" << QVariant();
+}
+
+// A whole-number field takes a whole number as typed and refuses anything else with a message
+// that quotes it, keeping the text typed for mending and the stored value; never the digits
+// of what was typed ("2,5" is not 25).
+void TestDataset::wholeNumberTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    Dataset mem;
+    mem.defineFields({{QStringLiteral("Dager"), FieldType::Integer, 0, {}},
+                      {QStringLiteral("Navn"), FieldType::Character, 10, {}}});
+    mem.open();
+    mem.insert();
+    mem.setValue(QStringLiteral("Dager"), 7);
+    mem.post();
+    QStringList told;
+    DataWidgets::setErrorHandler([&](const QString& m) { told << m; });
+    BoundEdit b(mem, QStringLiteral("Dager"));
+    QVERIFY(QTest::qWaitForWindowActive(&b.form));
+    DbEdit* dager = b.edit;
+    b.type(typed);
+    const bool taken = stored.isValid() || typed.isEmpty();
+    if (taken) {
+        QCOMPARE(told, QStringList());
+        if (typed.isEmpty())
+            QVERIFY(mem.value(QStringLiteral("Dager")).isNull());
+        else
+            QCOMPARE(mem.value(QStringLiteral("Dager")), stored);
+        QVERIFY(!mem.isEditing());
+    } else {
+        QCOMPARE(
+            told,
+            QStringList{QStringLiteral("«%1» er ikke et gyldig tall i dette feltet.").arg(typed)});
+        QCOMPARE(mem.value(QStringLiteral("Dager")), QVariant(7));
+        QCOMPARE(dager->text(), typed);
+        QTRY_COMPARE(QApplication::focusWidget(), dager);
+    }
     DataWidgets::setErrorHandler({});
 }

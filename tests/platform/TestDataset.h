@@ -18,4 +18,10 @@ private slots:
     void calculatedLookupAndMaster_data();
     void calculatedLookupAndMaster();
     void boundControls();
+    void refusalEndsWhenMended_data();
+    void refusalEndsWhenMended();
+    void postNotStartedInsideAPost_data();
+    void postNotStartedInsideAPost();
+    void wholeNumberTyped_data();
+    void wholeNumberTyped();
 };

@@ -13,13 +13,19 @@
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,9 +200,22 @@ QHash<QString, QString> xlsxCells(const QString& path) {
     const QByteArray zip = TestFiles::read(path);
     QStringList shared;
     QXmlStreamReader strings(zipMember(zip, "xl/sharedStrings.xml"));
+    // The format writes a character as "_xHHHH_" (its code in hex) where XML can't hold it, and
+    // so an underscore that starts such a text as "_x005F_".
+    static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     while (!strings.atEnd())
-        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == u"t")
-            shared << strings.readElementText();
+        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == u"t") {
+            const QString text = strings.readElementText();
+            QString plain;
+            qsizetype at = 0;
+            for (auto m = escaped.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch e = m.next();
+                plain += text.mid(at, e.capturedStart() - at) +
+                         QChar(char16_t(e.captured(1).toUShort(nullptr, 16)));
+                at = e.capturedEnd();
+            }
+            shared << plain + text.mid(at);
+        }
     QHash<QString, QString> cells;
     QXmlStreamReader sheet(zipMember(zip, "xl/worksheets/sheet1.xml"));
     QString ref, type;
@@ -259,7 +278,7 @@ void TestGridView::editorsWriteThroughDataset() {
     QVERIFY(editor);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(combo->findText(typed));
-        QTest::keyClick(combo, Qt::Key_Tab);
+        QTest::keyClick(combo, Qt::Key_Tab); // on to the next cell, whose editor opens
     } else {
         auto* line = qobject_cast<QLineEdit*>(editor);
         QVERIFY(line);
@@ -267,7 +286,7 @@ void TestGridView::editorsWriteThroughDataset() {
         line->setText(typed);
         QTest::keyClick(line, Qt::Key_Return);
     }
-    QTRY_VERIFY(!f.editor());
+    QTRY_VERIFY(f.grid->currentField() != column || !f.editor());
     QCOMPARE(f.pupils.valueAt(0, column), stored);
     QCOMPARE(f.display(0, column), shown);
     QVERIFY(f.errors.isEmpty());
@@ -365,8 +384,7 @@ void TestGridView::typingOnCells() {
     }
     TestTaster::skrivICelle(*f.grid, row, column, keys, 0);
     QVERIFY(f.editor());
-    // A memo takes Return as a new line; Tab ends it.
-    TestTaster::tast({}, column == u"Merknad" ? Qt::Key_Tab : Qt::Key_Return);
+    TestTaster::tast({}, Qt::Key_Return);
     QTRY_VERIFY(!f.editor());
     QCOMPARE(f.pupils.valueAt(row, column).toString(), stored.toString());
     QCOMPARE(f.display(row, column), shown);
@@ -412,8 +430,6 @@ void TestGridView::enterAndTabMoveToNextCell() {
     QVector<GridColumn> columns = f.columns();
     columns[3].focusable = false; // Født
     f.grid->setColumns(columns);
-    f.grid->setEnterMovesToNextCell(true);
-    f.grid->setTabMovesToNextCell(true);
     f.setCurrent(0, QStringLiteral("Nr"));
     QTest::keyClick(&f.table(), Qt::Key(key));
     QCOMPARE(f.grid->currentField(), QStringLiteral("Navn"));
@@ -455,7 +471,6 @@ void TestGridView::valueAndEnterMoveOneCell() {
     for (int c = 0; c < columns.size(); ++c)
         columns[c].band = fixed && c < 2 ? 0 : 1; // Id and Nr
     f.grid->setColumns(columns, {GridBand{{}, fixed}, GridBand{}});
-    f.grid->setEnterMovesToNextCell(true);
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     struct Steg {
         const char* column;
@@ -494,6 +509,83 @@ void TestGridView::valueAndEnterMoveOneCell() {
     };
     QVERIFY(edge("Merknad") != edge("Kjonn"));
     QCOMPARE(edge("Kjonn"), edge("Karakter"));
+}
+
+// A remark cell ends with Enter as every other cell does, and the grid moves on; Shift+Enter
+// and Ctrl+Enter break the line inside it.
+void TestGridView::remarkEndsWithEnterAndBreaksWithShiftEnter() {
+    Form f;
+    f.grid->setColumns(f.columnsWithChoices());
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    for (const int row : {0, 1}) { // over a remark and into an empty cell
+        TestTaster::skrivICelle(*f.grid, row, QStringLiteral("Merknad"), QStringLiteral("En"), 0);
+        QVERIFY(qobject_cast<QPlainTextEdit*>(f.editor()));
+        QTest::keyClick(f.editor(), Qt::Key_Return, Qt::ShiftModifier);
+        TestTaster::tast(QStringLiteral("To"));
+        QTest::keyClick(f.editor(), Qt::Key_Return, Qt::ControlModifier);
+        TestTaster::tast(QStringLiteral("Tre"), Qt::Key_Return);
+        QTRY_VERIFY(!f.editor());
+        QCOMPARE(f.pupils.valueAt(row, QStringLiteral("Merknad")).toString(),
+                 QStringLiteral("En\nTo\nTre"));
+        // From the last cell of the row to the first of the next.
+        QCOMPARE(f.grid->currentField(), QStringLiteral("Nr"));
+        QCOMPARE(f.pupils.currentRow(), row + 1);
+    }
+    QVERIFY(f.errors.isEmpty());
+}
+
+// Tab stays in a grid that takes input, also at its very last cell; a grid that only shows
+// rows lets Tab go on to the next control and Enter to the window.
+void TestGridView::tabLeavesOnlyAGridWithoutInput() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    QLineEdit* next = f.window.findChild<QLineEdit*>();
+    f.setCurrent(2, QStringLiteral("Passord"));
+    QTest::keyClick(&f.table(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &f.table());
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Passord"));
+    QCOMPARE(f.pupils.currentRow(), 2);
+    TestTaster::tast(QStringLiteral("xy"), Qt::Key_Tab); // with the editor open as well
+    QTRY_VERIFY(!f.editor());
+    QCOMPARE(QApplication::focusWidget(), &f.table());
+    QCOMPARE(f.pupils.valueAt(2, QStringLiteral("Passord")).toString(), QStringLiteral("xy"));
+
+    f.grid->setEditable(false);
+    f.setCurrent(0, QStringLiteral("Nr"));
+    QTest::keyClick(&f.table(), Qt::Key_Return);
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Nr"));
+    QTest::keyClick(&f.table(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+}
+
+// A list's drop-down shows its widest entry whole, however narrow its column.
+void TestGridView::cellListAsWideAsItsWidestEntry() {
+    Form f;
+    QVector<GridColumn> columns = f.columnsWithChoices();
+    for (GridColumn& c : columns)
+        if (c.field == u"Karakter" || c.field == u"Kjonn") {
+            c.width = 30;
+            c.choices << GridChoice{QStringLiteral("UF: Ugyldig fravær i faget"),
+                                    QStringLiteral("UF")};
+        }
+    f.grid->setColumns(columns);
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    for (const char* column : {"Karakter", "Kjonn"}) {
+        f.grid->editCell(0, QString::fromUtf8(column));
+        auto* combo = qobject_cast<QComboBox*>(f.editor());
+        QVERIFY(combo);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY2(list->viewport()->width() >= list->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1: %2 < %3")
+                                .arg(column)
+                                .arg(list->viewport()->width())
+                                .arg(list->sizeHintForColumn(0))));
+        combo->hidePopup();
+        QTest::keyClick(f.editor(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.editor());
+    }
 }
 
 void TestGridView::newRowStartsAtFirstCell() {
@@ -973,6 +1065,86 @@ void TestGridView::xlsxDatesOnSpreadsheetCalendar() {
     const QHash<QString, QString> cells = xlsxCells(path);
     QCOMPARE(cells.value(QStringLiteral("B2")), QStringLiteral("Kari"));
     QCOMPARE(cells.value(QStringLiteral("C2")), cell);
+}
+
+void TestGridView::textsAsWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("escape of a letter") << "_x0041_";
+    QTest::newRow("escape of the underscore") << "a_x005F_b";
+    QTest::newRow("escape in capitals") << "_x00C5_X";
+    QTest::newRow("capital X is no escape") << "_X0041_";
+    QTest::newRow("control character") << "Ola\u0001";
+    QTest::newRow("beyond the basic plane") << "Ola 😀";
+    QTest::newRow("decomposed") << "A\u030Ase";
+}
+
+// A text comes back from the spreadsheet as it was written, whatever it looks like; in the
+// plain text the columns after it stay in line, counted in characters.
+void TestGridView::textsAsWritten() {
+    QFETCH(QString, name);
+    Form f;
+    f.pupils.setCurrentRow(0);
+    f.pupils.setValue(QStringLiteral("Navn"), name);
+    f.pupils.post();
+    const QString stored = name.normalized(QString::NormalizationForm_C);
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("liste.xlsx"));
+    QString error;
+    QVERIFY2(GridExport::toXlsx(*f.grid, xlsx, &error), qPrintable(error));
+    QCOMPARE(xlsxCells(xlsx).value(QStringLiteral("B2")), stored);
+
+    const QString txt = dir.filePath(QStringLiteral("liste.txt"));
+    QVERIFY2(GridExport::toText(*f.grid, txt, &error), qPrintable(error));
+    const QStringList lines = QString::fromUtf8(TestFiles::read(txt)).split(u'\n');
+    const auto klasse = [](const QString& line) {
+        return QStringView(line).left(line.indexOf(QStringLiteral("1A"))).toUcs4().size();
+    };
+    QVERIFY2(lines.at(1).contains(stored.simplified()), qPrintable(lines.at(1)));
+    QCOMPARE(klasse(lines.at(1)), klasse(lines.at(3)));
+}
+
+// The same spreadsheets read by another program (openpyxl, Debian's python3-openpyxl): each
+// name comes back as it was written.
+void TestGridView::xlsxReadByAnotherProgram() {
+    QString python;
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")})
+        if (QProcess::execute(candidate,
+                              {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) == 0) {
+            python = candidate;
+            break;
+        }
+    if (python.isEmpty())
+        QSKIP("openpyxl is not installed (python3-openpyxl)");
+    QTemporaryDir dir;
+    QStringList files, names;
+    // ("a_x005F_b" is left out: openpyxl reads the escaped "_x005F_x005F_" as "_", which the
+    // spreadsheet itself does not.)
+    for (const QString& name :
+         {QStringLiteral("_x0041_"), QStringLiteral("_x00C5_X"), QStringLiteral("_X0041_"),
+          QStringLiteral("Ola 😀"), QStringLiteral("A\u030Ase")}) {
+        Form f;
+        f.pupils.setCurrentRow(0);
+        f.pupils.setValue(QStringLiteral("Navn"), name);
+        f.pupils.post();
+        files << dir.filePath(QStringLiteral("liste%1.xlsx").arg(files.size()));
+        QString error;
+        QVERIFY2(GridExport::toXlsx(*f.grid, files.back(), &error), qPrintable(error));
+        names << name.normalized(QString::NormalizationForm_C);
+    }
+    QProcess reader;
+    reader.start(python,
+                 QStringList{QStringLiteral("-c"),
+                             QStringLiteral("import sys, json, openpyxl\n"
+                                            "print(json.dumps([openpyxl.load_workbook(f)"
+                                            ".active['B2'].value for f in sys.argv[1:]]))")} +
+                     files);
+    QVERIFY(reader.waitForFinished(60000));
+    QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+    const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    QStringList back;
+    for (const QJsonValue& v : read)
+        back << v.toString();
+    QCOMPARE(back, names);
 }
 
 void TestGridView::failedExportLeavesNoFile() {

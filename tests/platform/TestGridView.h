@@ -16,6 +16,9 @@ private slots:
     void enterAndTabMoveToNextCell();
     void valueAndEnterMoveOneCell_data();
     void valueAndEnterMoveOneCell();
+    void remarkEndsWithEnterAndBreaksWithShiftEnter();
+    void tabLeavesOnlyAGridWithoutInput();
+    void cellListAsWideAsItsWidestEntry();
     void newRowStartsAtFirstCell();
     void columnsAtRunTime();
     void bandsRebuiltAtRunTime();
@@ -30,6 +33,9 @@ private slots:
     void copyAllText();
     void exports_data();
     void exports();
+    void textsAsWritten_data();
+    void textsAsWritten();
+    void xlsxReadByAnotherProgram();
     void xlsxDatesOnSpreadsheetCalendar_data();
     void xlsxDatesOnSpreadsheetCalendar();
     void failedExportLeavesNoFile();

@@ -797,7 +797,7 @@ void TestKildeRegler::captionsStandInTheFormsTable() {
     const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
     QStringList funn;
     for (const char* mappe :
-         {"core", "admin", "pupils", "reports", "exchange", "installer", "app"}) {
+         {"platform", "core", "admin", "pupils", "reports", "exchange", "installer", "app"}) {
         QDirIterator it(rot.filePath(QString::fromUtf8(mappe)),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -812,4 +812,99 @@ void TestKildeRegler::captionsStandInTheFormsTable() {
     for (const QString& sted : funn)
         qWarning("Fast tekst: %s", qUtf8Printable(sted));
     QVERIFY2(funn.isEmpty(), qPrintable(QStringLiteral("%1 faste tekster").arg(funn.size())));
+}
+
+// ---- The include rule --------------------------------------------------------------------------
+//
+// Every library sees the whole source root, so the compiler lets any folder include any other;
+// the layering holds only while each library folder includes itself and the libraries it links
+// (the DEPS of its skole_library() call, and theirs in turn, as the linker follows them).
+
+namespace {
+
+// The libraries made by skole_library() in `cmake` (a folder's CMakeLists.txt), each with the
+// names after DEPS.
+QHash<QString, QStringList> bibliotekerIListe(const QString& cmake) {
+    static const QRegularExpression kall(
+        QStringLiteral(R"(skole_library\(\s*(\w+)((?:\s+[^\s)]+)*)\s*\))"));
+    QHash<QString, QStringList> ut;
+    for (auto m = kall.globalMatch(cmake); m.hasNext();) {
+        const auto treff = m.next();
+        QStringList ord = treff.captured(2).split(QRegularExpression(QStringLiteral(R"(\s+)")),
+                                                  Qt::SkipEmptyParts);
+        const qsizetype deps = ord.indexOf(QStringLiteral("DEPS"));
+        ut.insert(treff.captured(1), deps < 0 ? QStringList() : ord.mid(deps + 1));
+    }
+    return ut;
+}
+
+// The top-level folders `kilde` includes a file of ("platform/db/Database.h" -> "platform").
+QStringList inkluderteMapper(const QString& kilde) {
+    static const QRegularExpression inkluder(QStringLiteral(R"(^\s*#\s*include\s*"([^"/]+)/)"),
+                                             QRegularExpression::MultilineOption);
+    QStringList ut;
+    for (auto m = inkluder.globalMatch(kilde); m.hasNext();)
+        ut << m.next().captured(1);
+    return ut;
+}
+
+// The library itself and every library it links, directly or through another.
+QSet<QString> sett(const QHash<QString, QStringList>& deps, const QString& bibliotek) {
+    QSet<QString> ut{bibliotek};
+    QStringList igjen{bibliotek};
+    while (!igjen.isEmpty())
+        for (const QString& d : deps.value(igjen.takeLast()))
+            if (!ut.contains(d)) {
+                ut.insert(d);
+                igjen << d;
+            }
+    return ut;
+}
+
+} // namespace
+
+void TestKildeRegler::includesOnlyOfTheLibrarysDeps() {
+    const QHash<QString, QStringList> proeve = bibliotekerIListe(QStringLiteral(
+        "skole_library(pupils DEPS core)\nskole_library(platform DEPS SQLite::SQLite3\n"
+        "    ICU::uc)\nskole_library(core)\n"));
+    QCOMPARE(proeve.value(QStringLiteral("pupils")), QStringList{QStringLiteral("core")});
+    QCOMPARE(proeve.value(QStringLiteral("platform")),
+             (QStringList{QStringLiteral("SQLite::SQLite3"), QStringLiteral("ICU::uc")}));
+    QVERIFY(proeve.contains(QStringLiteral("core")));
+    QCOMPARE(inkluderteMapper(QStringLiteral("#include \"core/shared/Vakt.h\"\n#include "
+                                             "<QFile>\n#include \"Lokal.h\"\n  #  include "
+                                             "\"admin/Skoler.h\"\n// #include \"x/y.h\"")),
+             (QStringList{QStringLiteral("core"), QStringLiteral("admin")}));
+
+    const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
+    QHash<QString, QStringList> deps;
+    for (const QString& mappe : rot.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile liste(rot.filePath(mappe + QStringLiteral("/CMakeLists.txt")));
+        if (liste.open(QIODevice::ReadOnly))
+            deps.insert(bibliotekerIListe(QString::fromUtf8(liste.readAll())));
+    }
+    // Every library is its folder; the core's layers are found, so the reading works.
+    QVERIFY(deps.contains(QStringLiteral("platform")) && deps.contains(QStringLiteral("admin")));
+    QVERIFY(sett(deps, QStringLiteral("pupils")).contains(QStringLiteral("platform")));
+    const QSet<QString> mapper = [&] {
+        const QStringList alle = rot.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return QSet<QString>(alle.begin(), alle.end());
+    }();
+    QStringList funn;
+    for (auto b = deps.cbegin(); b != deps.cend(); ++b) {
+        QVERIFY2(mapper.contains(b.key()), qPrintable(b.key()));
+        const QSet<QString> tillatt = sett(deps, b.key());
+        QDirIterator it(rot.filePath(b.key()), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sti = rot.relativeFilePath(it.next());
+            QFile f(rot.filePath(sti));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(sti));
+            for (const QString& m : inkluderteMapper(QString::fromUtf8(f.readAll())))
+                if (mapper.contains(m) && !tillatt.contains(m))
+                    funn << sti + QStringLiteral(" tar med ") + m + u'/';
+        }
+    }
+    funn.sort();
+    QVERIFY2(funn.isEmpty(), qPrintable(funn.join(u'\n')));
 }

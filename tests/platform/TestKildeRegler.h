@@ -11,4 +11,5 @@ private slots:
     void handlersReachTheWorkInsideTheGuard();
     void writtenFormDecidedOnItsType();
     void captionsStandInTheFormsTable();
+    void includesOnlyOfTheLibrarysDeps();
 };

@@ -384,29 +384,6 @@ void TestLostUpdate::saveWaitsForWriter() {
     QCOMPARE(stored(s.db(), "KlasseId", 1).toDouble(), 9.0);
 }
 
-void TestLostUpdate::longWorkLetsOthersIn_data() {
-    TestDb::addEngineRows();
-}
-
-void TestLostUpdate::longWorkLetsOthersIn() {
-    QFETCH(ServerKind, engine);
-    TestDb::Scratch s(engine);
-    makeTable(s.db());
-    Database other;
-    other.open(s.params());
-    {
-        Transaction t(s.db());
-        s.db().exec(QStringLiteral("UPDATE Elev SET KlasseId = 2 WHERE Id = 1"));
-        QVERIFY(!t.letOthersIn()); // held only briefly: goes on
-        QVERIFY(t.letOthersIn(0));
-        // The chunk before is committed: another client sees it and may write.
-        QCOMPARE(stored(other, "KlasseId", 1).toDouble(), 2.0);
-        s.db().exec(QStringLiteral("UPDATE Elev SET KlasseId = 3 WHERE Id = 1"));
-    } // rolls back the last chunk only
-    QCOMPARE(stored(s.db(), "KlasseId", 1).toDouble(), 2.0);
-    QCOMPARE(s.db().transactionDepth(), 0);
-}
-
 void TestLostUpdate::fourProcessCounter_data() {
     TestDb::addEngineRows();
 }

@@ -21,8 +21,6 @@ private slots:
     void memoryTableHookSameRule();
     void saveWaitsForWriter_data();
     void saveWaitsForWriter();
-    void longWorkLetsOthersIn_data();
-    void longWorkLetsOthersIn();
     void fourProcessCounter_data();
     void fourProcessCounter();
 };

@@ -35,7 +35,8 @@ void TestTegnsett::naermesteBokstav() {
     QCOMPARE(endret, tekst == skrevet ? QStringList() : QStringList{tekst + " → " + skrevet});
 }
 
-// The byte-order mark decides; without one, UTF-8 when the bytes are UTF-8, else the code page.
+// The byte-order mark decides; without one, UTF-16 when every second byte is 0, UTF-8 when the
+// bytes are UTF-8, else the code page. A letter written as base letter and mark is one letter.
 void TestTegnsett::tekstfiler_data() {
     QTest::addColumn<QByteArray>("bytes");
     const QString tekst = QStringLiteral("Ærlig;Åse\r\n");
@@ -43,8 +44,16 @@ void TestTegnsett::tekstfiler_data() {
         QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(tekst));
     QTest::newRow("UTF-16 BE") << QByteArray(
         QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(tekst));
+    QTest::newRow("UTF-16 LE uten BOM")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(tekst));
+    QTest::newRow("UTF-16 BE uten BOM")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(tekst));
     QTest::newRow("UTF-8 med BOM") << QByteArray("\xEF\xBB\xBF") + tekst.toUtf8();
     QTest::newRow("UTF-8") << tekst.toUtf8();
+    QTest::newRow("UTF-8 dekomponert") << QStringLiteral("Ærlig;A\u030Ase\r\n").toUtf8();
+    QTest::newRow("UTF-16 dekomponert")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(
+               QStringLiteral("Ærlig;A\u030Ase\r\n")));
     QTest::newRow("Windows-1252") << encodeWindows1252(tekst);
 }
 
@@ -53,21 +62,24 @@ void TestTegnsett::tekstfiler() {
     QCOMPARE(decodeTextFile(bytes), QStringLiteral("Ærlig;Åse\r\n"));
 }
 
-// A file that is UTF-8 but for some lines is UTF-8: the bytes of those lines that are no UTF-8
-// become the replacement character, each line and line end kept, so that the reader can refuse
-// those lines by number. Only a file with no letter in UTF-8 is read as the code page.
+// A file that is not UTF-8 throughout is read line by line: a line that is UTF-8 as UTF-8, any
+// other as the code page, each line end kept. Only a line that is neither (a byte the code page
+// leaves undefined) keeps the replacement character, for the reader to refuse by its number.
 void TestTegnsett::blandetKoding_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("tekst");
     QTest::newRow("en Windows-linje i UTF-8")
         << QByteArray("F\xC3\xB8"
                       "dselsdato;Navn\r\nM\xFCller;Ren\xE9\r\n\xC3\x86rlig;\xC3\x85se\r\n")
-        << QStringLiteral("Fødselsdato;Navn\r\nM\uFFFDller;Ren\uFFFD\r\nÆrlig;Åse\r\n");
-    QTest::newRow("avkuttet UTF-8-tegn foran linjeslutt")
-        << QByteArray("\xC3\x98y\r\nS\xC3\r\nB\xE5\xB8\nx")
-        << QStringLiteral("Øy\r\nS\uFFFD\r\nB\uFFFD\uFFFD\nx");
-    QTest::newRow("enslig fortsettelsesbyte")
-        << QByteArray("\xC3\x85s\n\x80\xBFx\n") << QStringLiteral("Ås\n\uFFFD\uFFFDx\n");
+        << QStringLiteral("Fødselsdato;Navn\r\nMüller;René\r\nÆrlig;Åse\r\n");
+    QTest::newRow("en UTF-8-linje i en Windows-fil, også overskriften")
+        << QByteArray("F\xF8"
+                      "dselsdato;Navn\r\n\xC3\x86rlig;\xC3\x85se\r\nM\xFCller;Ren\xE9\r\nB\xF8\r\n")
+        << QStringLiteral("Fødselsdato;Navn\r\nÆrlig;Åse\r\nMüller;René\r\nBø\r\n");
+    QTest::newRow("avkuttet UTF-8-tegn foran linjeslutt, bare CR og LF")
+        << QByteArray("\xC3\x98y\rS\xC3\nB\xE5\xB8\nx") << QStringLiteral("Øy\rSÃ\nBå¸\nx");
+    QTest::newRow("linje som verken er UTF-8 eller Windows-1252")
+        << QByteArray("\xC3\x85s\n\x81\xC3x\n") << QStringLiteral("Ås\n\uFFFD\uFFFDx\n");
     QTest::newRow("Windows uten UTF-8-bokstaver")
         << QByteArray("Navn\r\nM\xFCller;Ren\xE9\r\n") << QStringLiteral("Navn\r\nMüller;René\r\n");
 }

@@ -1,5 +1,6 @@
 #include "TestElevMerknad.h"
 
+#include "TestDb.h"
 #include "TestKarakterOppsett.h"
 #include "TestMain.h"
 #include "TestOppslagsliste.h"
@@ -8,6 +9,9 @@
 #include "core/shared/DMSkjema.h"
 #include "core/shared/Dataoppslag.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/UDataDef.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
 #include "pupils/Elevmerknader.h"
 #include "pupils/FRMElevMerknad.h"
 #include "pupils/FRMOppslagMerknad.h"
@@ -155,9 +159,12 @@ void TestElevMerknad::celler() {
     QCOMPARE(elevAr(p.db(), e[1], "Term1Merknad, Term1FravDager"), QStringLiteral("null|null"));
     QCOMPARE(p.minne(0, "FravDager"), QStringLiteral("2"));
     QVERIFY(p.f().dxMemGrid.valueAt(0, QStringLiteral("ElevMerknad")).toBool());
-    // Not a whole number: nothing stored, the cell shows what is stored.
-    s.skriv(0, "FravTimer", QStringLiteral("sju"));
-    s.skriv(0, "FravTimer", QStringLiteral("2,5"));
+    // Not a whole number: refused and told, nothing stored, the cell shows what is stored.
+    {
+        const Meldingssvar svar;
+        QVERIFY(!s.skriv(0, "FravTimer", QStringLiteral("sju")));
+        QVERIFY(!s.skriv(0, "FravTimer", QStringLiteral("2,5")));
+    }
     QCOMPARE(elevAr(p.db(), e[0], "Term1FravTimer"), QStringLiteral("7"));
     QCOMPARE(p.minne(0, "FravTimer"), QStringLiteral("7"));
 
@@ -191,6 +198,76 @@ void TestElevMerknad::celler() {
     s.fokus(1, "Permisjon");
     QVERIFY(!p.f().MerknadGridViewKeyDown(46));
     QCOMPARE(elevAr(p.db(), e[1], "Term2Merknad, Permisjon"), QStringLiteral("Vår|3"));
+}
+
+void TestElevMerknad::tallceller_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QString>("taster");
+    QTest::addColumn<QString>("lagret"); // stored after; empty: refused, the 3 stored stays
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("12") << "12"
+                  << "12";
+        row("empty") << ""
+                     << "0";
+        row("2,5") << "2,5"
+                   << "";
+        row("1.5") << "1.5"
+                   << "";
+        row("1 000") << "1 000"
+                     << "";
+        row("-1") << "-1"
+                  << "";
+        row("abc") << "abc"
+                   << "";
+        row("too many digits") << "12345678901"
+                               << "";
+    });
+}
+
+// Every number column of the remark page that takes input, typed into as a person does: a
+// whole number is stored; anything else is refused with a message, the stored number stays,
+// the editor keeps what was typed for mending, and Esc gives it up.
+void TestElevMerknad::tallceller() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, taster);
+    QFETCH(QString, lagret);
+    int a = 0;
+    Protokoll p(engine, [&](Database& db) {
+        a = klasse9A(db, 1)[0];
+        db.exec(QStringLiteral("UPDATE ElevAr SET Term1FravDager = 3, Term1FravTimer = 3, "
+                               "Permisjon = 3 WHERE Id = ?"),
+                {a});
+    });
+    QVERIFY(p.visAktiv("9A", TFRM_Karakter::SideMerknad));
+    GridView& g = *p.f().MerknadGridView;
+    QStringList provd;
+    for (int c = 0; c < g.columns().size(); ++c) {
+        const GridColumn& k = g.columns()[c];
+        if (k.readOnly || !g.isColumnShown(c) || g.model()->editorOf(c) != GridEditor::Integer)
+            continue;
+        provd << k.field;
+        const QByteArray kolonne = ElevArKolonneFor(k.field, AktivTermin)->kolonne.toUtf8();
+        const Meldingssvar svar;
+        TestTaster::skrivICelle(g, 0, k.field, taster, Qt::Key_Return);
+        if (!lagret.isEmpty()) {
+            QTRY_COMPARE(elevAr(p.db(), a, kolonne.constData()), lagret);
+            QCOMPARE(svar.meldinger(), QStringList());
+            continue;
+        }
+        QTRY_COMPARE(
+            svar.meldinger(),
+            QStringList{QStringLiteral("«%1» er ikke et gyldig tall i dette feltet.").arg(taster)});
+        QCOMPARE(elevAr(p.db(), a, kolonne.constData()), QStringLiteral("3"));
+        auto* editor = g.findChild<QLineEdit*>(QStringLiteral("gridEditor"));
+        QVERIFY2(editor && editor->isVisible(), qPrintable(k.field));
+        QCOMPARE(editor->text(), taster);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!g.findChild<QLineEdit*>(QStringLiteral("gridEditor")) ||
+                    !g.findChild<QLineEdit*>(QStringLiteral("gridEditor"))->isVisible());
+        QCOMPARE(p.minne(0, k.field.toUtf8().constData()), QStringLiteral("3"));
+        QCOMPARE(elevAr(p.db(), a, kolonne.constData()), QStringLiteral("3"));
+    }
+    QCOMPARE(provd, (QStringList{"FravDager", "FravTimer", "Permisjon"}));
 }
 
 // A write that fails is told, and the cell shows again what is stored, not what was typed.
@@ -488,17 +565,12 @@ void TestElevMerknad::eksamenAvlyst_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<QString>("malform");
     QTest::addColumn<QString>("tekst");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        QTest::newRow(QByteArray(motor).append(": BM").constData())
-            << kind << "BM"
-            << "Eksamen avlyst for elever våren 2022 på grunn av koronavirus";
-        QTest::newRow(QByteArray(motor).append(": NN").constData())
-            << kind << "NN"
-            << "Eksamen avlyst for elevar våren 2022 som følgje av koronavirus";
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("BM") << "BM"
+                  << "Eksamen avlyst for elever våren 2022 på grunn av koronavirus";
+        rad("NN") << "NN"
+                  << "Eksamen avlyst for elevar våren 2022 som følgje av koronavirus";
+    });
 }
 
 void TestElevMerknad::eksamenAvlyst() {

@@ -7,6 +7,8 @@ private slots:
     void celler_data();
     void celler();
     void skrivefeil();
+    void tallceller_data();
+    void tallceller();
     void annenArbeidsstasjon_data();
     void annenArbeidsstasjon();
     void temaKapplop();

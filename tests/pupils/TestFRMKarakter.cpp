@@ -290,18 +290,11 @@ void TestFRMKarakter::rettigheter_data() {
     QTest::addColumn<bool>("klasseEgen");
     QTest::addColumn<bool>("matteVist");
     QTest::addColumn<bool>("matteRedigerbar");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        const auto rad = [&](const char* navn) {
-            return &(QTest::newRow(QByteArray(motor).append(": ").append(navn).constData())
-                     << kind);
-        };
-        *rad("teacher only") << false << false << false << false;
-        *rad("contact teacher") << true << false << true << false;
-        *rad("contact teacher who edits his class") << true << true << true << true;
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("teacher only") << false << false << false << false;
+        rad("contact teacher") << true << false << true << false;
+        rad("contact teacher who edits his class") << true << true << true << true;
+    });
 }
 
 void TestFRMKarakter::rettigheter() {
@@ -404,19 +397,12 @@ void TestFRMKarakter::terminGodkjent_data() {
     QTest::addColumn<QString>("ar");
     QTest::addColumn<QString>("termin");
     QTest::addColumn<bool>("godkjent");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        const auto rad = [&](const char* navn) {
-            return &(QTest::newRow(QByteArray(motor).append(": ").append(navn).constData())
-                     << kind);
-        };
-        *rad("spring reads term 2") << kAar << "V" << true;
-        *rad("autumn reads term 1") << kAar << "H" << false;
-        *rad("a year without a row") << "2030-2031"
-                                     << "V" << false;
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("spring reads term 2") << kAar << "V" << true;
+        rad("autumn reads term 1") << kAar << "H" << false;
+        rad("a year without a row") << "2030-2031"
+                                    << "V" << false;
+    });
 }
 
 void TestFRMKarakter::terminGodkjent() {

@@ -112,10 +112,7 @@ QList<QSize> bilder(const ReportDocument& dok) {
 } // namespace
 
 void TestBildeliste::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestBildeliste::initTestCase() {

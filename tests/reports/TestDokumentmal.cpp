@@ -67,10 +67,7 @@ QStringList maler(const QString& klasse, const Utvalg& u) {
 } // namespace
 
 void TestDokumentmal::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestDokumentmal::initTestCase() {

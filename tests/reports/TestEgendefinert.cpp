@@ -185,10 +185,7 @@ void TestEgendefinert::widthWarning() {
 }
 
 void TestEgendefinert::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestEgendefinert::initTestCase() {

@@ -51,10 +51,7 @@ int sider(const QString& dump) {
 } // namespace
 
 void TestEksamenslister::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestEksamenslister::initTestCase() {

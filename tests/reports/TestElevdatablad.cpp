@@ -1,5 +1,6 @@
 #include "TestElevdatablad.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -68,10 +69,7 @@ const QStringList kValgfag = {
 } // namespace
 
 void TestElevdatablad::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestElevdatablad::initTestCase() {

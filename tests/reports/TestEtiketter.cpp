@@ -77,10 +77,7 @@ QString mottakere(const QString& dump) {
 } // namespace
 
 void TestEtiketter::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestEtiketter::initTestCase() {

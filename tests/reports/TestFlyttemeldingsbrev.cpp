@@ -86,10 +86,7 @@ const PlacedItem* finn(const ReportPage& side, const QString& navn, const QStrin
 } // namespace
 
 void TestFlyttemeldingsbrev::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestFlyttemeldingsbrev::initTestCase() {

@@ -1,6 +1,7 @@
 #include "TestGrunnskolestatistikk.h"
 
 #include "ReferenceFile.h"
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "core/shared/UDataDef.h"
@@ -55,10 +56,7 @@ struct Skoler {
 } // namespace
 
 void TestGrunnskolestatistikk::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestGrunnskolestatistikk::initTestCase() {

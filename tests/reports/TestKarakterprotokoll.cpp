@@ -1,6 +1,7 @@
 #include "TestKarakterprotokoll.h"
 
 #include "Papirkontroll.h"
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -32,10 +33,7 @@ Utvalg utvalg(const QString& ar, bool tomtFravar = false, bool karakterMerknad =
 } // namespace
 
 void TestKarakterprotokoll::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestKarakterprotokoll::initTestCase() {
@@ -81,6 +79,8 @@ void TestKarakterprotokoll::cellsAbsenceAndLeavers() {
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_073"), utvalg(AktivtSkoleAr));
     const QString d = dump(skjema.get());
+    // Every page is numbered by its place in the protocol, the cover counted.
+    QCOMPARE(feilSidenumre(d), QStringList());
     QCOMPARE(tekster(d, QStringLiteral("dtxtNorskHoved_H")), QStringList({"4 -", ""}));
     QCOMPARE(tekster(d, QStringLiteral("dtxtNorskHoved_V")), QStringList({"4 *", ""}));
     QCOMPARE(tekster(d, QStringLiteral("dtxtMatematikk_V")), QStringList({"5 +", ""}));

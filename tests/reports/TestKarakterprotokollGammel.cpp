@@ -1,5 +1,6 @@
 #include "TestKarakterprotokollGammel.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/DMSkjema.h"
@@ -31,10 +32,7 @@ Utvalg utvalg(bool karakterMerknad = true) {
 } // namespace
 
 void TestKarakterprotokollGammel::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestKarakterprotokollGammel::initTestCase() {
@@ -89,6 +87,7 @@ void TestKarakterprotokollGammel::membersDiffer() {
     Skole skole(engine, kMappe);
     auto skjema = lag(form, utvalg());
     const QString d = dump(skjema.get());
+    QCOMPARE(feilSidenumre(d), QStringList());
     const QStringList linjer = tekster(d, QStringLiteral("Navn"));
     QCOMPARE(linjer.mid(0, navn.size()), navn);
     QCOMPARE(tekster(d, QStringLiteral("Term1Frav")).value(0), QStringLiteral("3/0"));

@@ -1,5 +1,6 @@
 #include "TestKarakterrapport.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -38,10 +39,7 @@ Utvalg utvalg(const QString& ar, int enkeltElev = 0) {
 } // namespace
 
 void TestKarakterrapport::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestKarakterrapport::initTestCase() {

@@ -1,6 +1,7 @@
 #include "TestListerapporter.h"
 
 #include "ReferenceFile.h"
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "TestProtokollhjelp.h"
@@ -119,10 +120,7 @@ const QStringList kAasen{
 
 // Every check runs on SQLite and, when configured, PostgreSQL.
 void TestListerapporter::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestListerapporter::initTestCase() {

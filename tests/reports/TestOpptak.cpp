@@ -86,10 +86,7 @@ void sammenlign(const QByteArray& faktisk, const QString& fil) {
 } // namespace
 
 void TestOpptak::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestOpptak::initTestCase() {

@@ -61,6 +61,21 @@ QStringList tekster(const QString& dump, const QString& navn) {
     return ut;
 }
 
+QStringList feilSidenumre(const QString& dump) {
+    QStringList ut;
+    int sider = 0;
+    for (const QString& l : dump.split(u'\n')) {
+        const QString side = l.section(QStringLiteral(" | "), 0, 0);
+        if (l.section(QStringLiteral(" | "), 2, 2) == QStringLiteral("Sidenr") &&
+            l.section(QStringLiteral(" | "), 5) != side)
+            ut << side + QStringLiteral(": ") + l.section(QStringLiteral(" | "), 5);
+        sider += l.section(QStringLiteral(" | "), 2, 2) == QStringLiteral("Sidenr");
+    }
+    if (sider < 2)
+        ut << QStringLiteral("bare %1 sidenummer").arg(sider);
+    return ut;
+}
+
 Report* side(QObject* skjema, const QString& navn) {
     ReportItem* item = RapportAv(skjema)->findItem(navn);
     return item && item->isVisible() ? item->subReport() : nullptr;

@@ -36,6 +36,8 @@ QString dump(QObject* skjema);
 QString kontrollertDump(const ReportDocument& dokument);
 // The texts of the items named `navn` in a dump, in print order.
 QStringList tekster(const QString& dump, const QString& navn);
+// The pages whose page number ("Sidenr") is not their place in the protocol, as "page: number".
+QStringList feilSidenumre(const QString& dump);
 // The page (section) `navn` of a made protocol; nullptr when it has none.
 Report* side(QObject* skjema, const QString& navn);
 // The field of data item `navn` of a made protocol; "-" when there is no such item.

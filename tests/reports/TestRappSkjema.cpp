@@ -72,48 +72,47 @@ QStringList navnFra(Database& db, const Elevfilter& filter) {
 }
 
 // Names whose order a Norwegian reader knows, in no order: Sami, Vietnamese and Turkish letters
-// beside their base letters, a decomposed Å (A and a combining ring), double and hyphenated last
-// names, "aa", case, þ, ß and an apostrophe.
+// beside their base letters, "Å" written decomposed (A and a combining ring) beside its composed
+// twin, double and hyphenated last names, "aa", case, þ, ß and apostrophes (also after a K, which
+// Greenlandic sorts after Q).
 const QList<std::pair<QString, QString>> kNavneliste{
-    {"Zahl", "Tor"},        {"Ŋuorra", "Máret"}, {"Berg Hansen", "Anne"}, {"Đặng", "Linh"},
-    {"Aasen", "Ada"},       {"Trần", "Hoa"},     {"Berg", "Ola"},         {"Yıldız", "Ayşe"},
-    {"A\u030Amot", "Kari"}, {"Aŋŋel", "Inga"},   {"Berg-Olsen", "Kari"},  {"DAHL", "Per"},
-    {"Haaland", "Erling"},  {"Nguyễn", "An"},    {"Ŧuolja", "Ánte"},      {"Þórsdóttir", "Eva"},
-    {"Hansen", "Åse"},      {"Strauß", "Jonas"}, {"O'Brien", "Sean"},     {"Phạm", "Minh"},
-    {"Ǥuttorm", "Elle"},    {"Åsen", "Liv"},     {"Young", "Emma"},       {"Bergan", "Per"},
-    {"Dahl", "Ola"},        {"Árdna", "Biret"},  {"Hansen", "Aasmund"},   {"Nguyet", "Mai"},
-    {"Aune", "Eva"},        {"Strauss", "Ina"},  {"O-Brien", "Liam"},     {"Phan", "Lan"},
-    {"Trandum", "Jon"},     {"Ærø", "Nils"},     {"Thorsen", "Ida"},      {"Abel", "Bo"},
-    {"Duun", "Olav"},       {"Straus", "Ole"},   {"Øvrebø", "Siri"},      {"Thomassen", "Rolf"},
-    {"Obe", "Kim"}};
+    {"Zahl", "Tor"},        {"Ŋuorra", "Máret"},   {"Berg Hansen", "Anne"}, {"Đặng", "Linh"},
+    {"Aasen", "Ada"},       {"Trần", "Hoa"},       {"Berg", "Ola"},         {"Yıldız", "Ayşe"},
+    {"A\u030Amot", "Kari"}, {"Aŋŋel", "Inga"},     {"Berg-Olsen", "Kari"},  {"DAHL", "Per"},
+    {"Haaland", "Erling"},  {"Nguyễn", "An"},      {"Ŧuolja", "Ánte"},      {"Þórsdóttir", "Eva"},
+    {"Hansen", "Åse"},      {"Strauß", "Jonas"},   {"O'Brien", "Sean"},     {"Phạm", "Minh"},
+    {"Ǥuttorm", "Elle"},    {"A\u030Asen", "Ola"}, {"Young", "Emma"},       {"Bergan", "Per"},
+    {"Dahl", "Ola"},        {"Árdna", "Biret"},    {"Hansen", "Aasmund"},   {"Nguyet", "Mai"},
+    {"Aune", "Eva"},        {"Strauss", "Ina"},    {"O-Brien", "Liam"},     {"Phan", "Lan"},
+    {"Trandum", "Jon"},     {"Ærø", "Nils"},       {"Thorsen", "Ida"},      {"Abel", "Bo"},
+    {"Duun", "Olav"},       {"Straus", "Ole"},     {"Øvrebø", "Siri"},      {"Thomassen", "Rolf"},
+    {"Obe", "Kim"},         {"Åsen", "Liv"},       {"K'Naan", "Kim"},       {"Quist", "Per"},
+    {"Kaur", "Jas"}};
 
-// Their order by last name and then first name, "aa" two letters.
+// Their order by last name and then first name, "aa" two letters. The names are stored composed:
+// "Åmot", and the two "Åsen" are one last name.
 const QStringList kAaToBokstaver{
-    "Aasen, Ada",      "Abel, Bo",        "Aŋŋel, Inga",       "Árdna, Biret",
-    "Aune, Eva",       "Berg, Ola",       "Berg Hansen, Anne", "Berg-Olsen, Kari",
-    "Bergan, Per",     "Dahl, Ola",       "DAHL, Per",         "Đặng, Linh",
-    "Duun, Olav",      "Ǥuttorm, Elle",   "Haaland, Erling",   "Hansen, Aasmund",
-    "Hansen, Åse",     "Nguyễn, An",      "Nguyet, Mai",       "Ŋuorra, Máret",
-    "O-Brien, Liam",   "O'Brien, Sean",   "Obe, Kim",          "Phạm, Minh",
-    "Phan, Lan",       "Straus, Ole",     "Strauss, Ina",      "Strauß, Jonas",
-    "Thomassen, Rolf", "Þórsdóttir, Eva", "Thorsen, Ida",      "Trần, Hoa",
-    "Trandum, Jon",    "Ŧuolja, Ánte",    "Yıldız, Ayşe",      "Young, Emma",
-    "Zahl, Tor",       "Ærø, Nils",       "Øvrebø, Siri",      "A\u030Amot, Kari",
-    "Åsen, Liv"};
+    "Aasen, Ada",      "Abel, Bo",          "Aŋŋel, Inga",      "Árdna, Biret",  "Aune, Eva",
+    "Berg, Ola",       "Berg Hansen, Anne", "Berg-Olsen, Kari", "Bergan, Per",   "Dahl, Ola",
+    "DAHL, Per",       "Đặng, Linh",        "Duun, Olav",       "Ǥuttorm, Elle", "Haaland, Erling",
+    "Hansen, Aasmund", "Hansen, Åse",       "K'Naan, Kim",      "Kaur, Jas",     "Nguyễn, An",
+    "Nguyet, Mai",     "Ŋuorra, Máret",     "O-Brien, Liam",    "O'Brien, Sean", "Obe, Kim",
+    "Phạm, Minh",      "Phan, Lan",         "Quist, Per",       "Straus, Ole",   "Strauss, Ina",
+    "Strauß, Jonas",   "Thomassen, Rolf",   "Þórsdóttir, Eva",  "Thorsen, Ida",  "Trần, Hoa",
+    "Trandum, Jon",    "Ŧuolja, Ánte",      "Yıldız, Ayşe",     "Young, Emma",   "Zahl, Tor",
+    "Ærø, Nils",       "Øvrebø, Siri",      "Åmot, Kari",       "Åsen, Liv",     "Åsen, Ola"};
 
 // The same with "aa" read as "å".
 const QStringList kAaSomAa{
-    "Abel, Bo",        "Aŋŋel, Inga",       "Árdna, Biret",     "Aune, Eva",
-    "Berg, Ola",       "Berg Hansen, Anne", "Berg-Olsen, Kari", "Bergan, Per",
-    "Dahl, Ola",       "DAHL, Per",         "Đặng, Linh",       "Duun, Olav",
-    "Ǥuttorm, Elle",   "Hansen, Åse",       "Hansen, Aasmund",  "Haaland, Erling",
-    "Nguyễn, An",      "Nguyet, Mai",       "Ŋuorra, Máret",    "O-Brien, Liam",
-    "O'Brien, Sean",   "Obe, Kim",          "Phạm, Minh",       "Phan, Lan",
-    "Straus, Ole",     "Strauss, Ina",      "Strauß, Jonas",    "Thomassen, Rolf",
-    "Þórsdóttir, Eva", "Thorsen, Ida",      "Trần, Hoa",        "Trandum, Jon",
-    "Ŧuolja, Ánte",    "Yıldız, Ayşe",      "Young, Emma",      "Zahl, Tor",
-    "Ærø, Nils",       "Øvrebø, Siri",      "A\u030Amot, Kari", "Aasen, Ada",
-    "Åsen, Liv"};
+    "Abel, Bo",          "Aŋŋel, Inga",      "Árdna, Biret",  "Aune, Eva",    "Berg, Ola",
+    "Berg Hansen, Anne", "Berg-Olsen, Kari", "Bergan, Per",   "Dahl, Ola",    "DAHL, Per",
+    "Đặng, Linh",        "Duun, Olav",       "Ǥuttorm, Elle", "Hansen, Åse",  "Hansen, Aasmund",
+    "Haaland, Erling",   "K'Naan, Kim",      "Kaur, Jas",     "Nguyễn, An",   "Nguyet, Mai",
+    "Ŋuorra, Máret",     "O-Brien, Liam",    "O'Brien, Sean", "Obe, Kim",     "Phạm, Minh",
+    "Phan, Lan",         "Quist, Per",       "Straus, Ole",   "Strauss, Ina", "Strauß, Jonas",
+    "Thomassen, Rolf",   "Þórsdóttir, Eva",  "Thorsen, Ida",  "Trần, Hoa",    "Trandum, Jon",
+    "Ŧuolja, Ánte",      "Yıldız, Ayşe",     "Young, Emma",   "Zahl, Tor",    "Ærø, Nils",
+    "Øvrebø, Siri",      "Åmot, Kari",       "Aasen, Ada",    "Åsen, Liv",    "Åsen, Ola"};
 
 // The list in the order of the platform's Norwegian Bokmål collation, by last name and then first
 // name, each lower-cased. Bokmål reads "aa" as "å" by itself; a zero-width space, which the
@@ -132,7 +131,7 @@ QStringList bokmalsorden(bool aaSomAa) {
     });
     QStringList ut;
     for (const auto& [etternavn, fornavn] : navn)
-        ut << etternavn + QStringLiteral(", ") + fornavn;
+        ut << (etternavn + QStringLiteral(", ") + fornavn).normalized(QString::NormalizationForm_C);
     return ut;
 }
 

@@ -74,14 +74,10 @@ void TestRapportliste::listFollowsContext_data() {
         {"another group", "GR", "BM", "2010-2011", false, 2, {9}},
         {"group without rows", "GR", "BM", "2010-2011", false, 3, {}},
     };
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
         for (const Tilfelle& t : tilfeller)
-            QTest::addRow("%s: %s", motor, t.navn)
-                << kind << t.type << t.malform << t.ar << t.eksamen << t.gruppe << t.ider;
-    }
+            rad(t.navn) << t.type << t.malform << t.ar << t.eksamen << t.gruppe << t.ider;
+    });
 }
 
 void TestRapportliste::listFollowsContext() {
@@ -130,20 +126,17 @@ void TestRapportliste::kindergartenTitles_data() {
     QTest::addColumn<QString>("skoleType");
     QTest::addColumn<QString>("tittel1BM");
     QTest::addColumn<QString>("tittel2NN");
-    for (const auto& [motor, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        QTest::addRow("%s: GR", motor) << kind << "GR"
-                                       << "Klasseliste"
-                                       << "Personale";
-        QTest::addRow("%s: BA", motor) << kind << "BA"
-                                       << "Barneliste"
-                                       << "Personale";
-        QTest::addRow("%s: SF", motor) << kind << "SF"
-                                       << "Barneliste"
-                                       << "Personale";
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("GR") << "GR"
+                  << "Klasseliste"
+                  << "Personale";
+        rad("BA") << "BA"
+                  << "Barneliste"
+                  << "Personale";
+        rad("SF") << "SF"
+                  << "Barneliste"
+                  << "Personale";
+    });
 }
 
 void TestRapportliste::kindergartenTitles() {

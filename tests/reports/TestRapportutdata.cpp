@@ -14,8 +14,10 @@
 #include "reports/FRMUtskrifter.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
+#include "reports/Utvalgssider.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -279,7 +281,7 @@ void TestRapportutdata::pdfToChosenFile() {
     });
     o.dialog->sbtnPDF->click();
     QCOMPARE(startmappe, QDir(Dokumentmappe()).absolutePath());
-    QCOMPARE(startfil, QStringLiteral("rapport.pdf"));
+    QCOMPARE(startfil, QStringLiteral("R88.pdf")); // the title; the page chooses nothing
     // The extension ".pdf" is added when none is typed.
     const QString fil = o.fil(QStringLiteral("klasse.pdf"));
     QCOMPARE(pdfSider(fil), 3);
@@ -343,7 +345,7 @@ void TestRapportutdata::printFromPreviewOffersPdfInDocumentsFolder() {
         return 1;
     });
     p->btnPreview->click();
-    QCOMPARE(tilbudt, QDir(Dokumentmappe()).filePath(QStringLiteral("rapport.pdf")));
+    QCOMPARE(tilbudt, QDir(Dokumentmappe()).filePath(QStringLiteral("R88.pdf")));
     QCOMPARE(pdfSider(fil), 3);
     QCOMPARE(o.aapnet, QStringList{fil});
 }
@@ -406,4 +408,66 @@ void TestRapportutdata::fileReportWritesItsFile() {
     QVERIFY(!laget);
     QVERIFY(!o.dialog->Rapportskjema());
     listeOgMarkorTilbake(o);
+}
+
+// A PDF is offered under the report's title and what it is run for, as a name every file system
+// takes.
+void TestRapportutdata::pdfFileName_data() {
+    QTest::addColumn<QString>("tittel");
+    QTest::addColumn<QString>("utvalg");
+    QTest::addColumn<QString>("fil");
+    QTest::newRow("class") << "Karakterprotokoll"
+                           << "10A"
+                           << "Karakterprotokoll 10A.pdf";
+    QTest::newRow("for all") << "Klasseliste"
+                             << ""
+                             << "Klasseliste.pdf";
+    QTest::newRow("letters of no file system") << "Elever pr. gruppe"
+                                               << "8A/8B: \"Tysk\" <1|2>?*"
+                                               << "Elever pr. gruppe 8A-8B- -Tysk- -1-2-.pdf";
+    QTest::newRow("line break and tab") << "Vitnemål"
+                                        << "Åse\n\tØdegård"
+                                        << "Vitnemål Åse-Ødegård.pdf";
+    QTest::newRow("no trailing dot or blank") << "Forklaring, vitnemål"
+                                              << "10. "
+                                              << "Forklaring, vitnemål 10.pdf";
+    QTest::newRow("nothing") << ""
+                             << "  "
+                             << "rapport.pdf";
+    QTest::newRow("long") << QString(200, u'x') << "7B" << QString(120, u'x') + ".pdf";
+}
+
+void TestRapportutdata::pdfFileName() {
+    QFETCH(QString, tittel);
+    QFETCH(QString, utvalg);
+    QFETCH(QString, fil);
+    QCOMPARE(PdfFilnavn(tittel, utvalg), fil);
+}
+
+// What a run is for: the pupil when one is chosen, else the class, else the group; a picker
+// that is switched off or offers all counts as none.
+void TestRapportutdata::selectionNamesThePupilClassOrGroup() {
+    QWidget side;
+    const auto velger = [&side](const char* navn, const QString& tekst, bool paa) {
+        auto* c = new QComboBox(&side);
+        c->setObjectName(QString::fromUtf8(navn));
+        c->addItem(tekst);
+        c->setEnabled(paa);
+        return c;
+    };
+    QCOMPARE(Utvalgsnavn(&side), QString());
+    QComboBox* gruppe = velger("cbVelgGruppe3", QStringLiteral("<Alle>"), true);
+    velger("cbVelgKlasseTrinn4", QStringLiteral("10"), true); // a level is no class
+    QCOMPARE(Utvalgsnavn(&side), QString());
+    gruppe->setItemText(0, QStringLiteral("Tysk 10"));
+    QCOMPARE(Utvalgsnavn(&side), QStringLiteral("Tysk 10"));
+    QComboBox* klasse = velger("VelgKlasse9", QStringLiteral("10A"), true);
+    QCOMPARE(Utvalgsnavn(&side), QStringLiteral("10A"));
+    QComboBox* elev = velger("VelgElev4", QStringLiteral("Åse Ødegård"), false);
+    QCOMPARE(Utvalgsnavn(&side), QStringLiteral("10A"));
+    elev->setEnabled(true);
+    QCOMPARE(Utvalgsnavn(&side), QStringLiteral("Åse Ødegård"));
+    klasse->setEnabled(false);
+    elev->setEnabled(false);
+    QCOMPARE(Utvalgsnavn(&side), QStringLiteral("Tysk 10"));
 }

@@ -16,4 +16,7 @@ private slots:
     void failingGenerationRestoresListAndCursor();
     void previousFormFreedOnNextRun();
     void fileReportWritesItsFile();
+    void pdfFileName_data();
+    void pdfFileName();
+    void selectionNamesThePupilClassOrGroup();
 };

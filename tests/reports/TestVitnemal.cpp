@@ -1,6 +1,7 @@
 #include "TestVitnemal.h"
 
 #include "ReferenceFile.h"
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "TestUtvalgskontroll.h"
@@ -144,10 +145,7 @@ Karaktertabell fyllFor(const QString& ar) {
 } // namespace
 
 void TestVitnemal::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestVitnemal::initTestCase() {

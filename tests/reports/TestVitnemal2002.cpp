@@ -54,10 +54,7 @@ QStringList rikeSider(const QString& dump, const QString& navn) {
 } // namespace
 
 void TestVitnemal2002::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestVitnemal2002::initTestCase() {

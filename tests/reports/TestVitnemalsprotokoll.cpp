@@ -1,5 +1,6 @@
 #include "TestVitnemalsprotokoll.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -36,10 +37,7 @@ QString karakter(int elevAr, const QString& termin, int felt, const QString& ver
 } // namespace
 
 void TestVitnemalsprotokoll::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestVitnemalsprotokoll::initTestCase() {
@@ -154,6 +152,7 @@ void TestVitnemalsprotokoll::absenceAndMarks() {
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_075"), utvalg(AktivtSkoleAr));
     const QString d = dump(skjema.get());
+    QCOMPARE(feilSidenumre(d), QStringList());
     QCOMPARE(tekster(d, QStringLiteral("Fravær10")), QStringList({"8/5", ""}));
     QCOMPARE(tekster(d, QStringLiteral("Fravær9")), QStringList({"3/0", ""}));
     QCOMPARE(tekster(d, QStringLiteral("Fravær8")), QStringList({"", ""}));

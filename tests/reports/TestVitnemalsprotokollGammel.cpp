@@ -1,5 +1,6 @@
 #include "TestVitnemalsprotokollGammel.h"
 
+#include "TestDb.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -27,10 +28,7 @@ Utvalg utvalg(const QString& ar) {
 } // namespace
 
 void TestVitnemalsprotokollGammel::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestVitnemalsprotokollGammel::initTestCase() {
@@ -48,6 +46,7 @@ void TestVitnemalsprotokollGammel::gradesAsterisksAndProjects() {
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_042"), utvalg(QStringLiteral("2005-2006")));
     const QString d = dump(skjema.get());
+    QCOMPARE(feilSidenumre(d), QStringList());
     QCOMPARE(tekster(d, QStringLiteral("dtxtMatematikk1")), QStringList({"5", ""}));
     QCOMPARE(tekster(d, QStringLiteral("astMatematikk1")), QStringList({"*", ""}));
     QCOMPARE(tekster(d, QStringLiteral("dtxtEngSkr1")), QStringList({"4", ""}));

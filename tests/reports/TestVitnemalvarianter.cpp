@@ -84,10 +84,7 @@ QStringList tekster(const QString& dump, const QString& navn, int felt = 5) {
 } // namespace
 
 void TestVitnemalvarianter::initTestCase_data() {
-    QTest::addColumn<ServerKind>("engine");
-    QTest::newRow("sqlite") << ServerKind::Local;
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql") << ServerKind::Remote;
+    TestDb::addEngineRows();
 }
 
 void TestVitnemalvarianter::initTestCase() {

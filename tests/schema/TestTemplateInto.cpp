@@ -115,15 +115,10 @@ void TestTemplateInto::nonEmptyRefusedUnchanged_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<bool>("skole");
     QTest::addColumn<QString>("melding");
-    for (const auto& [navn, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        QTest::newRow(qPrintable(QStringLiteral("%1 foreign").arg(navn)))
-            << kind << false << "er ikke tom, og den er ikke en database for Orv Skole";
-        QTest::newRow(qPrintable(QStringLiteral("%1 school").arg(navn)))
-            << kind << true << "har allerede tabellene til Orv Skole";
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& rad) {
+        rad("foreign") << false << "er ikke tom, og den er ikke en database for Orv Skole";
+        rad("school") << true << "har allerede tabellene til Orv Skole";
+    });
 }
 
 void TestTemplateInto::nonEmptyRefusedUnchanged() {

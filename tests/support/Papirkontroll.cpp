@@ -150,15 +150,18 @@ bool krysser(const QLineF& l, const QRectF& ink) {
 // A value from the data printed smaller than its item is designed, where its box would hold it
 // at the designed size wrapped within its width (a box designed for the value's own lines holds
 // them, as printed so), or wrapped a hair smaller only, which tells of a box a hair too low for
-// the lines it must hold at the designed size.
+// the lines it must hold at the designed size. A value is a data or calculated text, or a text
+// the report fills with a name that must print whole (it wraps and shrinks); whether it shrinks
+// on one line or on one line first, a box that holds it wrapped at its size should have it so.
 void forSmaa(int side, const PlacedItem& p, const Report& rapport, QStringList& ut) {
-    if ((p.kind != ItemKind::DataText && p.kind != ItemKind::CalcText) || p.rotation != 0 ||
-        p.document || p.text.isEmpty())
+    if (p.rotation != 0 || p.document || p.text.isEmpty())
         return;
     const ReportItem* item = rapport.findItem(p.item);
-    // A text made to shrink on one line, or on one line first, prints so on purpose.
-    if (!item || item->stretches() || item->kind() != p.kind ||
-        (item->shrinksToFit() && (!item->wordWrap() || item->shrinkFloor() > 0)))
+    if (!item || item->stretches() || item->kind() != p.kind)
+        return;
+    const bool verdi = p.kind == ItemKind::DataText || p.kind == ItemKind::CalcText ||
+                       (p.kind == ItemKind::Text && item->wordWrap() && item->shrinksToFit());
+    if (!verdi)
         return;
     const QFont designet = item->font();
     const double tegnet = p.font.pointSizeF();

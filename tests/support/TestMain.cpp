@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "platform/ui/Helvisning.h"
 #include "platform/ui/Programskrift.h"
 
 #include <QApplication>
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
     if (listClasses(argc, argv))
         return 0;
     QApplication app(argc, argv);
-    BrukProgramskrift(); // the program's font: the tests count on its metrics
+    BrukProgramskrift();        // the program's font: the tests count on its metrics
+    Helvisning::installer(app); // as the program: whole titles and drop-down entries
     const QStringList args = QCoreApplication::arguments();
     int failed = 0;
     for (const auto& [name, entry] : TestRegistry::registry()) {

@@ -4,14 +4,19 @@
 #include "TestMain.h"
 #include "app/Registrering.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/shared/UDataDef.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/QtNorsk.h"
 #include "platform/ui/Skjermsjekk.h"
 #include "tools/tour/Omvisning.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,9 +42,31 @@ QList<int> slagIVindu(QWidget& vindu, Malform malform) {
     return ut;
 }
 
+// What keeps the open drop-down of `liste` from showing its widest entry whole, within the
+// screen; empty when nothing does.
+QString listeMangel(QComboBox& liste) {
+    liste.showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView* visning = liste.view();
+    const QWidget* flate = visning->window();
+    const QRect skjerm = flate->screen()->availableGeometry();
+    const int trenger = visning->sizeHintForColumn(liste.modelColumn());
+    const int har = visning->viewport()->width();
+    QString mangel;
+    if (flate->geometry().left() < skjerm.left() || flate->geometry().right() > skjerm.right())
+        mangel = QStringLiteral("listen går utenfor skjermen");
+    else if (har < trenger && flate->width() < skjerm.width())
+        mangel = QStringLiteral("listen trenger %1 px, har %2").arg(trenger).arg(har);
+    liste.hidePopup();
+    QCoreApplication::processEvents();
+    return mangel;
+}
+
 } // namespace
 
 void TestSkjermbilder::initTestCase() {
+    // As the program: the window manager writes its name after every window's title.
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kProgNavn));
     RegistrerAlleSkjemaer();
     LastQtNorsk(*qApp);
     CaptionTable::learnPairsAsShown();
@@ -124,8 +151,22 @@ void TestSkjermbilder::alleVinduer() {
     TFRM_Hoved& hoved = innlogget.hovedvindu();
     Omvisning::Valg valg;
     valg.malform = Malform(malform);
+    QStringList lister;
+    int antallLister = 0;
+    valg.ved = [&](const QString& navn, QWidget& vindu) {
+        for (QComboBox* liste : vindu.findChildren<QComboBox*>())
+            if (liste->isVisible() && liste->isEnabled() && liste->count() > 0) {
+                ++antallLister;
+                const QString mangel = listeMangel(*liste);
+                if (!mangel.isEmpty())
+                    lister << navn + QStringLiteral(": ") + liste->objectName() + u' ' + mangel;
+            }
+    };
     const QList<Omvisning::Vindu> vinduer = Omvisning::kjor(hoved, valg);
     QVERIFY2(vinduer.size() > 30, qPrintable(QString::number(vinduer.size())));
     const QStringList funn = Omvisning::rapport(vinduer);
     QVERIFY2(funn.isEmpty(), qPrintable(u'\n' + funn.join(u'\n')));
+    QVERIFY2(antallLister > 20, qPrintable(QString::number(antallLister)));
+    lister.removeDuplicates();
+    QVERIFY2(lister.isEmpty(), qPrintable(u'\n' + lister.join(u'\n')));
 }

@@ -17,6 +17,7 @@
 #include "platform/sys/PasswordHash.h"
 #include "platform/text/NorDate.h"
 #include "platform/ui/CaptionTable.h"
+#include "platform/ui/Helvisning.h"
 #include "platform/ui/Programskrift.h"
 #include "platform/ui/QtNorsk.h"
 #include "tools/tour/Omvisning.h"
@@ -152,11 +153,15 @@ int main(int argc, char** argv) {
     useNorwegianFormats();
     LastQtNorsk(app);
     BrukProgramskrift();
+    Helvisning::installer(app);
     CaptionTable::learnPairsAsShown();
     RegistrerAlleSkjemaer();
     ProgNavn = QString::fromUtf8(kProgNavn);
     ProgVersjon = QString::fromUtf8(kProgVersjon);
     ProgDato = QString::fromUtf8(kProgDato);
+    // The window manager writes the program's name after each window's title, as it does for
+    // the program.
+    QApplication::setApplicationDisplayName(ProgNavn);
 
     QTemporaryDir prog;
     const QString data = prog.filePath(QStringLiteral("Data"));

@@ -1,0 +1,12 @@
+#pragma once
+#include <QObject>
+
+// The real program, started as a process of its own and logged on through its own logon, ends
+// when it must: whatever forms are open, the process is gone with exit code 0, the database is
+// free and its heartbeat removed.
+class TestProgramslutt : public QObject {
+    Q_OBJECT
+private slots:
+    void programmetEnder_data();
+    void programmetEnder();
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+// The real program (the build's Skole, named by SKOLE_PROGRAM) as a client process of its own:
+// offscreen, with its own per-user settings, logged on through its own logon as Admin (with the
+// standard password, so the warning about it is answered) by the
+// steps of tests/support/styring, which are then given the test's own steps.
+
+#include "platform/db/Database.h"
+
+#include <QProcess>
+#include <QString>
+
+class TestKlient {
+public:
+    // Copies the program into `programMappe` with a settings file for `db` (its data folder
+    // `dataMappe`); returns the copy's path, empty when there is no built program.
+    static QString installer(const QString& programMappe, const QString& dataMappe,
+                             const ConnectionParams& db);
+
+    explicit TestKlient(const QString& program, const QString& konfigMappe);
+    ~TestKlient();
+
+    // Starts the program, logs on and runs `steg`; true once all have been done.
+    bool start(const QString& steg = {}, const QStringList& argumenter = {});
+    // The heartbeat file the running client keeps in `dataMappe`.
+    QString hjerteslag(const QString& dataMappe) const;
+    QProcess& prosess() { return m_prosess; }
+
+private:
+    QString m_program;
+    QString m_konfig;
+    QProcess m_prosess;
+};

@@ -1,0 +1,199 @@
+// Drives the real program from inside, for the tests that start it as a process of its own.
+// Loaded with LD_PRELOAD, so that the program itself carries nothing for its tests: when the
+// environment variable SKOLE_STYRING holds steps, they are run one after the other on widgets
+// found by object name, as a person would press and type. A step waits until its widget is
+// there (visible and enabled). Steps are separated by ";", words by spaces:
+//   skriv <navn> <tekst…>   focus, select all, type the text
+//   trykk <navn>            click a button or trigger an action
+//   knapp <tekst…>          click the button with that text (a message box's "OK", "Ja")
+//   tast <navn> <tast>      one key (QKeySequence text: "Return", "F2", "Ctrl+S")
+//   celle <navn> <rad> <kol> click that cell of a table or tree
+//   timer <navn> <ms>       restart a timer with another interval
+//   vent <navn>             wait until the widget is visible
+//   klar                    write "KLAR" on standard output
+//   vis                     write the visible named widgets on standard error
+// A step that can't be done within 30 seconds is reported on standard error and the rest left.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+QList<QObject*> medNavn(const QString& navn) {
+    QList<QObject*> funnet;
+    for (QWidget* topp : QApplication::topLevelWidgets()) {
+        if (topp->objectName() == navn)
+            funnet << topp;
+        funnet << topp->findChildren<QObject*>(navn);
+    }
+    return funnet;
+}
+
+QWidget* synlig(const QString& navn) {
+    for (QObject* o : medNavn(navn))
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+// A visible, enabled button with the text `tekst` ("&" left out), in the modal window when one
+// is up.
+QAbstractButton* knappMedTekst(const QString& tekst) {
+    QWidgetList steder{QApplication::activeModalWidget()};
+    if (!steder.first())
+        steder = QApplication::topLevelWidgets();
+    for (QWidget* sted : steder)
+        for (QAbstractButton* b : sted->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text().remove(u'&') == tekst)
+                return b;
+    return nullptr;
+}
+
+void visNavn() {
+    for (QWidget* topp : QApplication::topLevelWidgets()) {
+        if (!topp->isVisible())
+            continue;
+        std::fprintf(stderr, "STYRING vindu %s (%s)\n", qPrintable(topp->objectName()),
+                     topp->metaObject()->className());
+        for (QObject* o : topp->findChildren<QObject*>()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            auto* a = qobject_cast<QAction*>(o);
+            if (o->objectName().isEmpty() || (w && !w->isVisible()) || (!w && !a))
+                continue;
+            QString tekst;
+            if (auto* b = qobject_cast<QAbstractButton*>(o))
+                tekst = b->text();
+            else if (w)
+                tekst = w->property("text").toString();
+            std::fprintf(stderr, "STYRING   %s (%s) %s\n", qPrintable(o->objectName()),
+                         o->metaObject()->className(), qPrintable(tekst.left(60)));
+        }
+    }
+}
+
+class Styring : public QObject {
+public:
+    explicit Styring(const QString& steg) : QObject(qApp) {
+        for (const QString& s : steg.split(u';', Qt::SkipEmptyParts))
+            m_steg << s.trimmed().split(u' ');
+        connect(&m_timer, &QTimer::timeout, this, &Styring::tikk);
+        m_timer.start(100);
+    }
+
+private:
+    // A step is taken off the list before it is done: one that opens a modal dialog returns
+    // only when the dialog ends, and the steps after it run from inside that dialog's loop.
+    void tikk() {
+        if (m_neste >= m_steg.size()) {
+            m_timer.stop();
+            return;
+        }
+        if (!m_ventet.isValid())
+            m_ventet.start();
+        const QStringList steg = m_steg[m_neste];
+        QObject* mal = finn(steg);
+        if (!mal) {
+            if (m_ventet.elapsed() > 30000) {
+                std::fprintf(stderr, "STYRING står fast: %s\n", qPrintable(steg.join(u' ')));
+                visNavn();
+                m_timer.stop();
+            }
+            return;
+        }
+        ++m_neste;
+        m_ventet.invalidate();
+        // Done from an event of its own: a timer does not fire again while its own slot runs,
+        // and the step may open a modal loop that the next steps must reach.
+        QMetaObject::invokeMethod(
+            this,
+            [steg, mal = QPointer<QObject>(mal)] {
+                if (mal)
+                    utfor(steg, mal);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // What the step acts on, once it is there.
+    static QObject* finn(const QStringList& s) {
+        if (s.size() < 2)
+            return qApp;
+        if (s[0] == u"knapp")
+            return knappMedTekst(s.mid(1).join(u' '));
+        if (s[0] == u"trykk" || s[0] == u"timer")
+            for (QObject* o : medNavn(s[1])) {
+                if (auto* a = qobject_cast<QAction*>(o); a && a->isEnabled())
+                    return a;
+                if (auto* t = qobject_cast<QTimer*>(o); t && t->isActive())
+                    return t;
+            }
+        QWidget* w = synlig(s[1]);
+        if (s[0] == u"celle") {
+            auto* visning = qobject_cast<QAbstractItemView*>(w);
+            if (!visning || !visning->model() ||
+                !visning->model()->index(s.value(2).toInt(), s.value(3).toInt()).isValid())
+                return nullptr;
+        }
+        return w;
+    }
+
+    static void utfor(const QStringList& s, QObject* mal) {
+        const QString& verb = s[0];
+        auto* w = qobject_cast<QWidget*>(mal);
+        if (verb == u"klar") {
+            std::fprintf(stdout, "KLAR\n");
+            std::fflush(stdout);
+        } else if (verb == u"vis") {
+            visNavn();
+        } else if (auto* a = qobject_cast<QAction*>(mal)) {
+            a->trigger();
+        } else if (auto* t = qobject_cast<QTimer*>(mal)) {
+            t->start(s.value(2).toInt());
+        } else if (verb == u"trykk" || verb == u"knapp") {
+            if (auto* knapp = qobject_cast<QAbstractButton*>(w))
+                knapp->click();
+            else
+                QTest::mouseClick(w, Qt::LeftButton);
+        } else if (verb == u"skriv") {
+            w->activateWindow();
+            w->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w, s.mid(2).join(u' '));
+        } else if (verb == u"tast") {
+            const QKeyCombination tast = QKeySequence(s.value(2))[0];
+            QTest::keyClick(w, tast.key(), tast.keyboardModifiers());
+        } else if (verb == u"celle") {
+            auto* visning = qobject_cast<QAbstractItemView*>(w);
+            const QModelIndex celle =
+                visning->model()->index(s.value(2).toInt(), s.value(3).toInt());
+            visning->scrollTo(celle);
+            visning->setFocus(Qt::OtherFocusReason);
+            QTest::mouseClick(visning->viewport(), Qt::LeftButton, {},
+                              visning->visualRect(celle).center());
+        }
+    }
+
+    QList<QStringList> m_steg;
+    int m_neste = 0;
+    QElapsedTimer m_ventet;
+    QTimer m_timer;
+};
+
+void startStyring() {
+    const QString steg = qEnvironmentVariable("SKOLE_STYRING");
+    if (!steg.isEmpty())
+        new Styring(steg);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startStyring)

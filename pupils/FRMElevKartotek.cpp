@@ -560,8 +560,7 @@ bool TFRM_ElevKartotek::FeltExit(QWidget* sender) {
         const QString felt = link ? link->fieldName() : QString();
         const bool linje = qobject_cast<QLineEdit*>(sender) != nullptr;
         const QString tekst = tekstAv(sender);
-        if (sqlElevKartotek.isEditing()) {
-            sqlElevKartotek.post();
+        if (sqlElevKartotek.isEditing() && sqlElevKartotek.postUnlessRefused()) {
             if (linje && felt == QStringLiteral("PersonNr"))
                 if (const auto kjonn = KjonnFraPersonNr(tekst)) {
                     sqlElevKartotek.edit();
@@ -572,7 +571,7 @@ bool TFRM_ElevKartotek::FeltExit(QWidget* sender) {
                 settKommuneFraPostNr();
         }
         if (sqlElevArKartotek.isEditing())
-            sqlElevArKartotek.post();
+            sqlElevArKartotek.postUnlessRefused();
         postForesatte();
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());

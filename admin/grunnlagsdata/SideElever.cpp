@@ -575,7 +575,7 @@ void TSideElever::K_Vis_ElevClick() {
 }
 
 void TSideElever::SideEleverExit() {
-    memElever.post();
+    memElever.postUnlessRefused();
 }
 
 void TSideElever::mnuMultiSelectClick() {

@@ -748,10 +748,10 @@ bool TSideKlasser::klasseOppslagSlett(QWidget* felt) {
 
 void TSideKlasser::SideKlasseGenereltExit() {
     if (sqlKlasse.isEditing())
-        sqlKlasse.post();
+        sqlKlasse.postUnlessRefused();
     Dataset& kontaktLerer = ramme().sqlKontaktLerer;
     if (kontaktLerer.isEditing())
-        kontaktLerer.post();
+        kontaktLerer.postUnlessRefused();
 }
 
 // ---- Contact teachers ---------------------------------------------------------------------------

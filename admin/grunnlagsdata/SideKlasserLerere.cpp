@@ -187,7 +187,7 @@ bool TSideKlasser::kontaktLererTast(QKeyEvent* e) {
 void TSideKlasser::DBG_KontaktLererExit() {
     Dataset& kontakt = ramme().sqlKontaktLerer;
     if (kontakt.isEditing())
-        kontakt.post();
+        kontakt.postUnlessRefused();
 }
 
 void TSideKlasser::K_Ny_KontaktLererClick() {

@@ -487,7 +487,8 @@ bool TSidePersonale::PersonaleFeltExit(QWidget* felt) {
         dtxtPersonnr->setFocus();
         return false;
     }
-    ds->post();
+    if (!ds->postUnlessRefused())
+        return true;
     if (felt == dtxtFodt)
         SjekkPersonnrPersonale();
     return true;
@@ -496,7 +497,7 @@ bool TSidePersonale::PersonaleFeltExit(QWidget* felt) {
 void TSidePersonale::SidePersonaleExit() {
     Dataset* ds = lerer();
     if (ds && ds->isEditing() && BareSiffer(dtxtPersonnr->text()))
-        ds->post();
+        ds->postUnlessRefused();
     ramme().sqlVelgLerer.refresh();
 }
 

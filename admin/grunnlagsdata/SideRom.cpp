@@ -123,8 +123,7 @@ void TSideRom::K_Slett_RomClick() {
 }
 
 void TSideRom::SideRomExit() {
-    if (!sqlRom.isEditing())
+    if (!sqlRom.isEditing() || !sqlRom.postUnlessRefused())
         return;
-    sqlRom.post();
     ramme().sqlVelgRom.refresh();
 }

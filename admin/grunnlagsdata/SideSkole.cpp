@@ -259,9 +259,8 @@ void TSideSkole::CB_MalformClick() {
 
 void TSideSkole::SideSkolenGenereltExit() {
     Dataset* ds = skole();
-    if (!ds || ds->state() != Dataset::State::Edit)
+    if (!ds || ds->state() != Dataset::State::Edit || !ds->postUnlessRefused())
         return;
-    ds->post();
     AktivSkoleType = ds->text(QStringLiteral("SkoleType")).left(2);
     AktivMalform = ds->text(QStringLiteral("Malform")).left(2);
     VelgQtMalform(GjeldendeMalform());

@@ -242,10 +242,7 @@ TFRM_Hoved::TFRM_Hoved(QWidget* parent) : QMainWindow(parent) {
         DataWidgets::setReadOnlyColour(FargeSkrivebeskyttet);
     // A refused save in a bound field (a row another user changed, a value too long) is told
     // to the user, not only to the log: the field keeps what was typed and nothing is stored.
-    DataWidgets::setErrorHandler([](const QString& melding) {
-        SkrivLogg(QStringLiteral("Lagring: ") + melding, 1);
-        VisMeldingBoks(melding, ProgNavn, mbStopp);
-    });
+    DataWidgets::setErrorHandler(VisLagringsfeil);
     InstallerInputVakt();
     if (DM_Skjema)
         AktivtSkoleAr = DM_Skjema->TSkole.text(QStringLiteral("SkoleAr"));

@@ -1,5 +1,8 @@
 #include "core/shared/FRMMelding.h"
 
+#include "core/shared/Logg.h"
+#include "core/shared/UDataDef.h"
+
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtNorsk.h"
@@ -281,6 +284,11 @@ int VisMelding(int timeout, const QString& tittel, const QString& tekst, int typ
         Dialogs::showInFront(*dialog, sporsmal.parent);
         return dialog->exec();
     });
+}
+
+void VisLagringsfeil(const QString& melding) {
+    SkrivLogg(QStringLiteral("Lagring: ") + melding, 1);
+    VisMeldingBoks(melding, ProgNavn, mbStopp);
 }
 
 int VisMeldingBoks(const QString& tekst, const QString& tittel, int stil1, int stil2, int stil3) {

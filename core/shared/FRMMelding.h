@@ -54,6 +54,10 @@ int VisMelding(int timeout, const QString& tittel, const QString& tekst, int typ
 int VisMeldingBoks(const QString& tekst, const QString& tittel, int stil1 = 0, int stil2 = 0,
                    int stil3 = 0);
 
+// A save a bound field or grid cell refused (a row another user changed, a value the field
+// does not take): to the log and to the user; the field keeps what was typed.
+void VisLagringsfeil(const QString& melding);
+
 // The icon, the buttons with their Norwegian texts and the default button of style `stil`, as
 // VisMeldingBoks shows them.
 void SettOppMeldingsboks(QMessageBox& boks, int stil);

@@ -63,7 +63,7 @@ QColor readOnlyColour() {
 // ---- DataLink -----------------------------------------------------------------------------
 
 DataLink::DataLink(QWidget* control, Show show, Read read, bool asText)
-    : QObject(control), m_control(control), m_show(std::move(show)), m_read(std::move(read)),
+    : QObject(control), m_control(control), m_controlClass(control->metaObject()), m_show(std::move(show)), m_read(std::move(read)),
       m_asText(asText) {
     control->installEventFilter(this);
 }
@@ -221,6 +221,18 @@ bool DataLink::post() {
     }
 }
 
+// A refusal held elsewhere in the row is told when the row is left, not on every field.
+bool DataLink::postOnLeaving() {
+    try {
+        if (m_dataset)
+            m_dataset->postUnlessRefused();
+        return true;
+    } catch (const DbError& e) {
+        DataWidgets::reportError(e.message());
+        return false;
+    }
+}
+
 bool DataLink::commitAndPost() {
     return commit() && post();
 }
@@ -232,7 +244,7 @@ bool DataLink::leave() {
 bool DataLink::leaveAs(bool quietWhenTold) {
     if (!write(quietWhenTold))
         return false;
-    return !m_postOnLeave || post();
+    return !m_postOnLeave || postOnLeaving();
 }
 
 // The refusal is over: the row may be stored and left again.
@@ -253,6 +265,10 @@ void DataLink::giveUpRefusal() {
 
 bool DataLink::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_control)
+        return QObject::eventFilter(watched, event);
+    // A control being destroyed loses its focus on the way: that is no leaving to store (a
+    // message box then would run inside the destruction of its form).
+    if (!m_control->metaObject()->inherits(m_controlClass))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusOut:

@@ -68,12 +68,15 @@ private:
     // quietWhenTold: a text refused and told before, unchanged since, is refused silently.
     bool write(bool quietWhenTold);
     bool post();
+    bool postOnLeaving();
     bool leaveAs(bool quietWhenTold);
     bool keepsRefusedText(const QVariant& value) const;
     void endRefusal();
     void giveUpRefusal();
     void holdFocus();
     QWidget* m_control;
+    // The control's class as it was built: while its destructor runs, it is no longer one.
+    const QMetaObject* m_controlClass;
     Show m_show;
     Read m_read;
     bool m_asText;

@@ -579,6 +579,13 @@ void Dataset::appendRead(QVector<QVariant> values) {
     notifyRows();
 }
 
+bool Dataset::postUnlessRefused() {
+    if (!m_loading && !m_refusals.isEmpty())
+        return false;
+    post();
+    return true;
+}
+
 void Dataset::post() {
     if (!isEditing() || m_posting)
         return;

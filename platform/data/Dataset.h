@@ -152,6 +152,10 @@ public:
     // No-op when not editing, and while a post of this set runs: a message box its hooks show
     // moves the focus, and a control left then would post the same row again under it.
     void post();
+    // The save made as a field is left: posts a pending edit unless the row holds a refusal,
+    // and then leaves the row in edit without a word and returns false. The user is being
+    // taken back to the refused field; the row's own leaving (or closing) tells the refusal.
+    bool postUnlessRefused();
     void cancel();
     // Appends a row to an open memory table as a fill reads it: `values` by field (short ones
     // padded with nulls), each made the field's type; no hook or width check runs and the

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -17,7 +18,7 @@ namespace {
 
 // Room a window frame takes beside its title: the icon and the three buttons, with margins.
 constexpr int kTittelramme = 140;
-// The strut a message box keeps for its title, by its address in the box's layout.
+// The strut a window keeps in its layout for its title, by its address there.
 constexpr const char* kStiver = "helvisningStiver";
 
 QRect skjermFor(const QWidget& w) {
@@ -37,19 +38,33 @@ QSpacerItem* stiverI(QLayout& layout, quintptr adresse) {
     return nullptr;
 }
 
-// QMessageBox fixes its size from its layout's minimum as it is shown.
-void stiverForTittel(QMessageBox& boks, int bredde) {
-    auto* rutenett = qobject_cast<QGridLayout*>(boks.layout());
-    if (!rutenett)
-        return;
-    if (QSpacerItem* stiver = stiverI(*rutenett, boks.property(kStiver).value<quintptr>())) {
+// A window whose layout fixes its size (a message box, a dialog built with SetFixedSize) takes
+// its width from the layout alone: the title's room goes in as a strut the layout keeps. False
+// where the layout can't hold one across.
+bool stiverForTittel(QWidget& vindu, int bredde) {
+    QLayout* layout = vindu.layout();
+    auto* rutenett = qobject_cast<QGridLayout*>(layout);
+    auto* boks = qobject_cast<QBoxLayout*>(layout);
+    if (!rutenett && !(boks && (boks->direction() == QBoxLayout::TopToBottom ||
+                                boks->direction() == QBoxLayout::BottomToTop)))
+        return false;
+    if (QSpacerItem* stiver = stiverI(*layout, vindu.property(kStiver).value<quintptr>())) {
         stiver->changeSize(bredde, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-        rutenett->invalidate();
-        return;
+        layout->invalidate();
+        return true;
     }
     auto* stiver = new QSpacerItem(bredde, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-    rutenett->addItem(stiver, rutenett->rowCount(), 0, 1, rutenett->columnCount());
-    boks.setProperty(kStiver, QVariant::fromValue(reinterpret_cast<quintptr>(stiver)));
+    if (rutenett)
+        rutenett->addItem(stiver, rutenett->rowCount(), 0, 1, rutenett->columnCount());
+    else
+        boks->addSpacerItem(stiver);
+    vindu.setProperty(kStiver, QVariant::fromValue(reinterpret_cast<quintptr>(stiver)));
+    return true;
+}
+
+bool layoutetBestemmerBredden(const QWidget& vindu) {
+    return qobject_cast<const QMessageBox*>(&vindu) ||
+           (vindu.layout() && vindu.layout()->sizeConstraint() == QLayout::SetFixedSize);
 }
 
 class Vakt : public QObject {
@@ -58,10 +73,13 @@ public:
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* hendelse) override {
-        if (hendelse->type() != QEvent::Show || !objekt->isWidgetType())
+        const bool vist = hendelse->type() == QEvent::Show;
+        // A title changed on a shown window (the written form switched) needs its room too.
+        const bool nyTittel = hendelse->type() == QEvent::WindowTitleChange;
+        if (!(vist || nyTittel) || !objekt->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(objekt);
-        if (!w->isWindow())
+        if (!w->isWindow() || (nyTittel && !w->isVisible()))
             return false;
         if (w->windowType() == Qt::Popup) {
             if (auto* liste = qobject_cast<QComboBox*>(w->parentWidget()))
@@ -101,10 +119,8 @@ int tittelbredde(const QWidget& vindu) {
 
 void plassTilTittel(QWidget& vindu) {
     const int bredde = tittelbredde(vindu);
-    if (auto* boks = qobject_cast<QMessageBox*>(&vindu)) {
-        stiverForTittel(*boks, bredde);
+    if (layoutetBestemmerBredden(vindu) && stiverForTittel(vindu, bredde))
         return;
-    }
     if (vindu.minimumWidth() >= bredde)
         return;
     // The window's own minimum stays in force: its layout's, where it is larger.
@@ -127,19 +143,22 @@ void plassTilValg(QComboBox& liste, QWidget& popup) {
     int ramme = popup.width() - visning->viewport()->width();
     if (liste.count() > liste.maxVisibleItems() && !visning->verticalScrollBar()->isVisible())
         ramme += visning->verticalScrollBar()->sizeHint().width();
-    const int bredde = innenforSkjerm(liste, bredesteValg(liste) + ramme);
-    if (popup.width() >= bredde)
-        return;
     QRect flate = popup.geometry();
-    flate.setWidth(bredde);
+    flate.setWidth(qMax(flate.width(), bredesteValg(liste) + ramme));
     const QRect skjerm = skjermFor(liste);
     if (skjerm.isValid()) {
-        if (flate.right() > skjerm.right())
-            flate.moveRight(skjerm.right());
-        if (flate.left() < skjerm.left())
-            flate.moveLeft(skjerm.left());
+        // A frame the platform draws around the list stays on the screen as well.
+        const QRect medKant = popup.frameGeometry();
+        const QRect innenfor = skjerm.marginsRemoved(
+            QMargins(flate.left() - medKant.left(), 0, medKant.right() - popup.geometry().right(), 0));
+        flate.setWidth(qMin(flate.width(), innenfor.width()));
+        if (flate.right() > innenfor.right())
+            flate.moveRight(innenfor.right());
+        if (flate.left() < innenfor.left())
+            flate.moveLeft(innenfor.left());
     }
-    popup.setGeometry(flate);
+    if (flate != popup.geometry())
+        popup.setGeometry(flate);
 }
 
 void installer(QApplication& app) {

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -501,12 +502,23 @@ public:
     }
 
 private:
+    // A page shown on the way may build its lists anew: those found before may be gone.
+    template <class T> static QList<QPointer<T>> holdt(QWidget& w) {
+        QList<QPointer<T>> alle;
+        for (T* x : w.findChildren<T*>())
+            alle << x;
+        return alle;
+    }
+
     void omrade(QWidget& w, const QString& sti) {
-        for (QTabWidget* t : w.findChildren<QTabWidget*>())
-            if (t->isVisible() && !m_sett.contains(t))
+        const QPointer<QWidget> her(&w);
+        for (const QPointer<QTabWidget>& t : holdt<QTabWidget>(w))
+            if (t && t->isVisible() && !m_sett.contains(t))
                 faner(*t, sti);
-        for (QAbstractItemView* v : w.findChildren<QAbstractItemView*>())
-            if (v->isVisible() && !m_sett.contains(v))
+        if (!her)
+            return;
+        for (const QPointer<QAbstractItemView>& v : holdt<QAbstractItemView>(w))
+            if (v && v->isVisible() && !m_sett.contains(v))
                 liste(*v, sti);
     }
 
@@ -520,7 +532,10 @@ private:
             rolig();
             const QString side = sti.isEmpty() ? fanetekst(t, i) : sti + u'/' + fanetekst(t, i);
             m_ved(side);
+            const QPointer<QTabWidget> fortsatt(&t);
             omrade(*t.widget(i), side);
+            if (!fortsatt)
+                return;
         }
         t.setCurrentIndex(var);
         rolig();
@@ -553,7 +568,10 @@ private:
             const QString side = modell->index(rad, kolonne).data().toString().trimmed();
             const QString full = sti.isEmpty() ? side : sti + u'/' + side;
             m_ved(full);
+            const QPointer<QAbstractItemView> fortsatt(&v);
             omrade(m_vindu, full);
+            if (!fortsatt)
+                return;
         }
         v.setCurrentIndex(var);
         rolig();

@@ -214,7 +214,7 @@ void TestDatofelt::ugyldigDatoBeholdesIkke() {
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClick(e, Qt::Key_Tab);
         QVERIFY(lagret().isNull());
-        QCOMPARE(svar.meldinger().size(), 1);
+        QCOMPARE(svar.meldinger(), QStringList{"Ugyldig dato!"});
         QVERIFY(!e->hasFocus());
 
         skriv(e, QStringLiteral("15.12.2011"));

@@ -264,6 +264,11 @@ void TestForesatte::felt() {
         db.scalar(QStringLiteral("SELECT Født FROM Foresatt WHERE Etternavn = 'Dahl'")).toDate(),
         QDate(1980, 1, 1));
     QCOMPARE(fodt->text(), QStringLiteral("32.13.x"));
+    // The row is held while the field keeps what it refused; Esc gives the text up.
+    QVERIFY(ds.isRefused(QStringLiteral("Født")));
+    QTest::keyClick(fodt, Qt::Key_Escape);
+    QCOMPARE(fodt->text(), QStringLiteral("01.01.1980"));
+    QVERIFY(!ds.holdsRefusal());
 
     // The full name follows a changed first name; other edits leave it alone.
     const auto fulltNavn = [&] {

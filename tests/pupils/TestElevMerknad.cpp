@@ -207,8 +207,8 @@ void TestElevMerknad::tallceller_data() {
     TestDb::addEngineCases([](const TestDb::EngineRow& row) {
         row("12") << "12"
                   << "12";
-        row("empty") << ""
-                     << "0";
+        row("emptied") << ""
+                       << "0";
         row("2,5") << "2,5"
                    << "";
         row("1.5") << "1.5"
@@ -240,6 +240,14 @@ void TestElevMerknad::tallceller() {
     });
     QVERIFY(p.visAktiv("9A", TFRM_Karakter::SideMerknad));
     GridView& g = *p.f().MerknadGridView;
+    const RefusjonSomMelding somMelding; // as the main window tells a refused cell
+    // The cell's open editor; one closed before may linger, hidden, until it is deleted.
+    const auto apenEditor = [&g]() -> QLineEdit* {
+        for (QLineEdit* e : g.findChildren<QLineEdit*>(QStringLiteral("gridEditor")))
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
     QStringList provd;
     for (int c = 0; c < g.columns().size(); ++c) {
         const GridColumn& k = g.columns()[c];
@@ -248,7 +256,10 @@ void TestElevMerknad::tallceller() {
         provd << k.field;
         const QByteArray kolonne = ElevArKolonneFor(k.field, AktivTermin)->kolonne.toUtf8();
         const Meldingssvar svar;
-        TestTaster::skrivICelle(g, 0, k.field, taster, Qt::Key_Return);
+        // A cell is emptied with Delete; anything else is typed over what it holds.
+        TestTaster::skrivICelle(g, 0, k.field, taster, taster.isEmpty() ? 0 : Qt::Key_Return);
+        if (taster.isEmpty())
+            TestTaster::tast({}, Qt::Key_Delete);
         if (!lagret.isEmpty()) {
             QTRY_COMPARE(elevAr(p.db(), a, kolonne.constData()), lagret);
             QCOMPARE(svar.meldinger(), QStringList());
@@ -258,12 +269,11 @@ void TestElevMerknad::tallceller() {
             svar.meldinger(),
             QStringList{QStringLiteral("«%1» er ikke et gyldig tall i dette feltet.").arg(taster)});
         QCOMPARE(elevAr(p.db(), a, kolonne.constData()), QStringLiteral("3"));
-        auto* editor = g.findChild<QLineEdit*>(QStringLiteral("gridEditor"));
-        QVERIFY2(editor && editor->isVisible(), qPrintable(k.field));
+        QLineEdit* editor = apenEditor();
+        QVERIFY2(editor, qPrintable(k.field));
         QCOMPARE(editor->text(), taster);
         QTest::keyClick(editor, Qt::Key_Escape);
-        QTRY_VERIFY(!g.findChild<QLineEdit*>(QStringLiteral("gridEditor")) ||
-                    !g.findChild<QLineEdit*>(QStringLiteral("gridEditor"))->isVisible());
+        QTRY_VERIFY(!apenEditor());
         QCOMPARE(p.minne(0, k.field.toUtf8().constData()), QStringLiteral("3"));
         QCOMPARE(elevAr(p.db(), a, kolonne.constData()), QStringLiteral("3"));
     }

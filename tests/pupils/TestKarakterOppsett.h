@@ -113,10 +113,7 @@ inline void fagsett(Database& db) {
 // While it lives, a grid's refusal of what was typed is told in a message box, as the main
 // window has it told.
 struct RefusjonSomMelding {
-    RefusjonSomMelding() {
-        DataWidgets::setErrorHandler(
-            [](const QString& melding) { VisMeldingBoks(melding, ProgNavn, mbStopp); });
-    }
+    RefusjonSomMelding() { DataWidgets::setErrorHandler(VisLagringsfeil); }
     ~RefusjonSomMelding() { DataWidgets::setErrorHandler({}); }
 };
 

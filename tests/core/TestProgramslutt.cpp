@@ -87,16 +87,13 @@ void TestProgramslutt::programmetEnder() {
     QFETCH(ServerKind, engine);
     QFETCH(QString, steg);
     QFETCH(Utlosning, utlosning);
-    // Known gap: the test's answer "Ja" to the inactivity question does not reach the box yet.
-    if (QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("inaktivitet, Ja")))
-        QSKIP("Svaret Ja på spørsmålet om inaktivitet er ikke ferdig i testen.");
     QFETCH(QString, lagret);
     QFETCH(QString, forventet);
     TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
     Gendb::generate(db.db(), Gendb::Options::small());
     db.db().exec(
         QStringLiteral("UPDATE Skole SET StartHjelp = FALSE, Inaktiv = ?, InaktivMinutt = 0"),
-        {utlosning == Utlosning::Inaktivitet});
+        {steg.contains(QStringLiteral("timInaktiv"))}); // the steps shorten its check
     db.db().close();
     QTemporaryDir dir;
     const QString program =

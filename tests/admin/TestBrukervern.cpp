@@ -562,7 +562,8 @@ namespace {
 
 // The school's only System user who can log on is the logged-on administrator (staff row 1)
 // with `sentral` false; with it true, the user of all schools Sentral is the only one of school
-// 2 (Nordskogen), which has no staff of its own. Berg is a teacher without System.
+// 2 (Nordskogen), which has no staff of its own, and Felles, of all schools too, has no System.
+// Berg is a teacher without System.
 void forberedSiste(Database& db, bool sentral) {
     db.exec(
         QStringLiteral("UPDATE Lerer SET System = TRUE, Oppsett = TRUE, Grunnlagsdata = TRUE, "
@@ -577,6 +578,9 @@ void forberedSiste(Database& db, bool sentral) {
         return;
     db.exec(sql, {QStringLiteral("Sentral"), 0, QStringLiteral("sentral"),
                   TestDb::passwordHash(QStringLiteral("Sentral-1")), true});
+    // A second user of all schools, without System: the users list has a row to move to.
+    db.exec(sql, {QStringLiteral("Felles"), 0, QStringLiteral("felles"),
+                  TestDb::passwordHash(QStringLiteral("Felles-12")), false});
     db.exec(QStringLiteral("INSERT INTO Skole (SkoleNavn, SkoleNavnNytt, SkoleAr, Malform) VALUES "
                            "('Nordskogen', 'Nordskogen', '2010-2011', 'BM')"));
 }
@@ -637,9 +641,6 @@ void TestBrukervern::sisteSystembruker() {
     QFETCH(ServerKind, engine);
     QFETCH(QString, maate);
     QFETCH(QString, avvist);
-    // Known gap: the users list of the system dialog does not run the rule yet.
-    if (QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("brukere:")))
-        QSKIP("Brukerlisten i systemdialogen er ikke med i regelen ennå.");
     Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
     Personalside p(engine, maate, [&](Database& db) {
         forberedSiste(db, maate.contains(QStringLiteral("Sentral")));

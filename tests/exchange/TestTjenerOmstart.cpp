@@ -151,9 +151,6 @@ void TestTjenerOmstart::brukerskrivingEtterOmstart_data() {
 void TestTjenerOmstart::brukerskrivingEtterOmstart() {
     QFETCH(QString, skriving);
     QFETCH(QString, stopp);
-    // Known gap: an own report set-up's first write after an idle restart is not covered yet.
-    if (skriving.startsWith(QStringLiteral("eget oppsett")))
-        QSKIP("Egne rapportoppsett etter omstart av tjeneren er ikke ferdig.");
     EgenTjener& t = *tjener();
     Database db;
     db.open(t.nyDatabase(true));
@@ -168,13 +165,20 @@ void TestTjenerOmstart::brukerskrivingEtterOmstart() {
     liste.setSql(QStringLiteral("SELECT * FROM Lerer WHERE Id = 1"));
     liste.setBaseTable(QStringLiteral("Lerer"));
     liste.open();
-    const auto tilstand = [&db] {
+    // The template holds set-ups of its own: the one made here is read by its id.
+    const auto tilstand = [&db, oppsett] {
         QStringList ut;
         for (const char* sql :
              {"SELECT COUNT(*) FROM Lerer", "SELECT COUNT(*) FROM LererGruppe",
-              "SELECT COUNT(*) FROM OppsettRapport", "SELECT MIN(Tittel) FROM OppsettRapport",
-              "SELECT MIN(Oppsett) FROM OppsettRapport", "SELECT Fornavn FROM Lerer WHERE Id = 1"})
-            ut << db.scalar(QString::fromUtf8(sql)).toString().trimmed();
+              "SELECT COUNT(*) FROM OppsettRapport WHERE Id = ?",
+              "SELECT MIN(Tittel) FROM OppsettRapport WHERE Id = ?",
+              "SELECT MIN(Oppsett) FROM OppsettRapport WHERE Id = ?",
+              "SELECT Fornavn FROM Lerer WHERE Id = 1"}) {
+            const QString tekst = QString::fromUtf8(sql);
+            ut << db.scalar(tekst, tekst.contains(u'?') ? QVariantList{oppsett} : QVariantList{})
+                      .toString()
+                      .trimmed();
+        }
         return ut;
     };
     const QStringList for_ = tilstand();

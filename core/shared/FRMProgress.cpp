@@ -3,7 +3,9 @@
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QWindow>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -23,6 +25,13 @@ TFRM_Progress::TFRM_Progress(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FRM_Progress"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Where the platform gives it the keyboard all the same (now or after it is gone), the
+    // window that had it gets it back, as the user left it.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* fokus) {
+        if (fokus && fokus == windowHandle() && m_hadKeyboard && m_hadKeyboard->isVisible())
+            m_hadKeyboard->activateWindow();
+    });
     Info = lagEtikett(this, "Info");
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -33,6 +42,12 @@ TFRM_Progress::TFRM_Progress(QWidget* parent)
     rot->addWidget(Info, 1);
     rot->addWidget(ProgressBar);
     SettSprak(Malform::Bokmal);
+}
+
+void TFRM_Progress::showEvent(QShowEvent* event) {
+    if (QWidget* aktiv = QApplication::activeWindow(); aktiv != this)
+        m_hadKeyboard = aktiv;
+    QDialog::showEvent(event);
 }
 
 void TFRM_Progress::SettSprak(Malform malform) {

@@ -1,11 +1,13 @@
 #pragma once
 
 // The progress window that long work shows while it runs; the caller sets its texts and
-// position and hides it again. It has no behaviour of its own.
+// position and hides it again. It never takes the keyboard: the window the user works in (a grid
+// whose save shows it) keeps it, and has it back when the progress window goes.
 
 #include "platform/ui/Malform.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QProgressBar;
@@ -20,6 +22,12 @@ public:
 
     QLabel* Info = nullptr;
     QProgressBar* ProgressBar = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPointer<QWidget> m_hadKeyboard;
 };
 
 // Created by the logon and kept until the program ends; nullptr before that.

@@ -4,6 +4,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -63,12 +64,38 @@ void GridTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
         return;
     }
-    if (hint == QAbstractItemDelegate::SubmitModelCache && m_grid->keepsTabAndEnter()) {
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        moveToNextCell();
+    if (m_grid->keepsTabAndEnter()) {
+        endEditInGrid(editor, hint);
         return;
     }
     QTableView::closeEditor(editor, hint);
+}
+
+// In a grid that keeps Tab and Enter, both end the edit and move one cell (Shift+Tab one back),
+// without opening the next cell's editor: the next key typed there starts its edit. They do so
+// themselves, also where the save has rebuilt the rows under the editor (the view no longer
+// knows it and would not move). The keyboard stays in the grid.
+void GridTable::endEditInGrid(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool moving = hint == QAbstractItemDelegate::SubmitModelCache ||
+                        hint == QAbstractItemDelegate::EditNextItem ||
+                        hint == QAbstractItemDelegate::EditPreviousItem;
+    if (!moving) { // Esc, or the user went elsewhere: the focus goes where he sent it
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    moveToNextCell(hint != QAbstractItemDelegate::EditPreviousItem);
+    keepKeyboard();
+}
+
+// A save that rebuilds the rows releases the editor that had the keyboard, and the focus would
+// go nowhere (or on to the next control of the window): it comes back to the grid. Another
+// window the save opened (a message) keeps it.
+void GridTable::keepKeyboard() {
+    QWidget* focus = QApplication::focusWidget();
+    const bool lost = !focus || (focus->window() == window() && !m_grid->isAncestorOf(focus));
+    if (lost && isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 // A value the dataset refused leaves the editor open with the text the user typed, so that it
@@ -126,8 +153,8 @@ QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     }
 }
 
-void GridTable::moveToNextCell() {
-    const QModelIndex next = m_grid->nextCell(currentIndex(), true, true);
+void GridTable::moveToNextCell(bool forward) {
+    const QModelIndex next = m_grid->nextCell(currentIndex(), forward, true);
     if (next.isValid())
         selectionModel()->setCurrentIndex(next, m_grid->isMultiSelect()
                                                     ? QItemSelectionModel::NoUpdate

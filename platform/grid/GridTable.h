@@ -21,7 +21,7 @@ public:
 
     GridView* grid() const { return m_grid; }
     void setPartner(GridTable* partner) { m_partner = partner; }
-    void moveToNextCell();
+    void moveToNextCell(bool forward = true);
     // Writes an open editor of this part and closes it, as Enter would (without moving on).
     void commitAndClose(QWidget* editor) {
         commitData(editor);
@@ -48,6 +48,8 @@ private:
     bool onExpander(const QModelIndex& index, const QPoint& pos) const;
     void toggleGroup(int viewRow);
     bool keepRefusedEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    void endEditInGrid(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    void keepKeyboard();
 
     GridView* m_grid;
     GridModel* m_model;

@@ -210,9 +210,13 @@ bool DataLink::isDate() const {
            m_dataset->field(m_field).type == FieldType::Date;
 }
 
-bool DataLink::post() {
+// On leaving the control, a refusal held elsewhere in the row is told when the row is left, not
+// on every field.
+bool DataLink::post(bool onLeaving) {
     try {
-        if (m_dataset)
+        if (m_dataset && onLeaving)
+            m_dataset->postUnlessRefused();
+        else if (m_dataset)
             m_dataset->post();
         return true;
     } catch (const DbError& e) {
@@ -221,20 +225,8 @@ bool DataLink::post() {
     }
 }
 
-// A refusal held elsewhere in the row is told when the row is left, not on every field.
-bool DataLink::postOnLeaving() {
-    try {
-        if (m_dataset)
-            m_dataset->postUnlessRefused();
-        return true;
-    } catch (const DbError& e) {
-        DataWidgets::reportError(e.message());
-        return false;
-    }
-}
-
 bool DataLink::commitAndPost() {
-    return commit() && post();
+    return commit() && post(false);
 }
 
 bool DataLink::leave() {
@@ -244,7 +236,7 @@ bool DataLink::leave() {
 bool DataLink::leaveAs(bool quietWhenTold) {
     if (!write(quietWhenTold))
         return false;
-    return !m_postOnLeave || postOnLeaving();
+    return !m_postOnLeave || post(true);
 }
 
 // The refusal is over: the row may be stored and left again.

@@ -67,8 +67,7 @@ private:
     bool isDate() const;
     // quietWhenTold: a text refused and told before, unchanged since, is refused silently.
     bool write(bool quietWhenTold);
-    bool post();
-    bool postOnLeaving();
+    bool post(bool onLeaving);
     bool leaveAs(bool quietWhenTold);
     bool keepsRefusedText(const QVariant& value) const;
     void endRefusal();

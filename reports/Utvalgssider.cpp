@@ -5,7 +5,10 @@
 
 #include "core/mainwindow/GridValg.h"
 #include "platform/data/Dataset.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
+#include "platform/text/WholeNumber.h"
+#include "platform/ui/WholeNumberEdit.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -23,7 +26,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolBar>
 
@@ -123,11 +125,11 @@ public:
         auto* e = felt(new QLineEdit(standard, m_side), navn, ledetekst, etikett);
         return e;
     }
-    // A numeric edit of at most two digits.
-    QSpinBox* nummer(const char* navn, const QString& ledetekst) {
-        auto* s = felt(new QSpinBox(m_side), navn, ledetekst, nullptr);
-        s->setRange(0, 99);
-        s->setValue(1);
+    // A whole number of at most two digits; anything else is refused as the choice is read.
+    WholeNumberEdit* nummer(const char* navn, const QString& ledetekst) {
+        auto* s = felt(new WholeNumberEdit(0, 99, m_side), navn, ledetekst, nullptr);
+        s->setNumber(1);
+        s->setMaximumWidth(s->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
         return s;
     }
     TOppslagsboks* oppslag(const char* navn, const QString& ledetekst, Dataset* liste,
@@ -699,9 +701,14 @@ void SettUtvalgstilgang(QStackedWidget* notebook, bool personale, bool eksamen) 
 
 namespace {
 
-void lesKontroll(Utvalg::Bygger& u, const QWidget* w) {
+void lesKontroll(Utvalg::Bygger& u, const QWidget* w, Malform malform) {
     const QString navn = w->objectName();
-    if (const auto* o = qobject_cast<const TOppslagsboks*>(w))
+    if (const auto* n = qobject_cast<const WholeNumberEdit*>(w)) {
+        const std::optional<int> tall = n->number();
+        if (!tall)
+            throw DbError(notAWholeNumber(n->text(), malform), DbError::Kind::Validation);
+        u.tall(navn, *tall);
+    } else if (const auto* o = qobject_cast<const TOppslagsboks*>(w))
         u.oppslag(navn, o->keyValue(), o->currentText());
     else if (const auto* c = qobject_cast<const QComboBox*>(w))
         u.valg(navn, c->currentIndex(), c->currentText(), c->currentData());
@@ -711,8 +718,6 @@ void lesKontroll(Utvalg::Bygger& u, const QWidget* w) {
         u.tekst(navn, e->text());
     else if (const auto* m = qobject_cast<const QPlainTextEdit*>(w))
         u.tekst(navn, m->toPlainText());
-    else if (const auto* s = qobject_cast<const QSpinBox*>(w))
-        u.tall(navn, s->value());
     else if (const auto* l = qobject_cast<const QListWidget*>(w)) {
         QVariantList ider;
         QStringList tekster;
@@ -756,7 +761,7 @@ Utvalg LesUtvalg(const QWidget* side, const QString& skoleAr, const QString& ter
         for (const QWidget* w : side->findChildren<QWidget*>()) {
             // Qt's own parts (a combo's line edit, a spin box's edit) have no name or "qt_".
             if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"))
-                lesKontroll(u, w);
+                lesKontroll(u, w, malform);
         }
         const QWidget* sider = side->parentWidget();
         for (const auto& [sidenavn, kontroll] : kFraAndreSider) {
@@ -764,7 +769,7 @@ Utvalg LesUtvalg(const QWidget* side, const QString& skoleAr, const QString& ter
                                    ? sider->findChild<QWidget*>(QString::fromUtf8(kontroll))
                                    : nullptr;
             if (w)
-                lesKontroll(u, w);
+                lesKontroll(u, w, malform);
         }
     }
     return u.bygg();

@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QWindow>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TFRM_Progress* FRM_Progress = nullptr;
 

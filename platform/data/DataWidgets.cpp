@@ -63,8 +63,8 @@ QColor readOnlyColour() {
 // ---- DataLink -----------------------------------------------------------------------------
 
 DataLink::DataLink(QWidget* control, Show show, Read read, bool asText)
-    : QObject(control), m_control(control), m_controlClass(control->metaObject()), m_show(std::move(show)), m_read(std::move(read)),
-      m_asText(asText) {
+    : QObject(control), m_control(control), m_controlClass(control->metaObject()),
+      m_show(std::move(show)), m_read(std::move(read)), m_asText(asText) {
     control->installEventFilter(this);
 }
 

@@ -1,8 +1,12 @@
 #include "platform/report/ReportViewer.h"
 
+#include "platform/data/DataWidgets.h"
+#include "platform/data/Dataset.h" // DataWidgets holds a guarded pointer to one
+#include "platform/text/WholeNumber.h"
+#include "platform/ui/WholeNumberEdit.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -161,8 +165,9 @@ void ReportViewer::resizeEvent(QResizeEvent* event) {
 }
 
 ReportPreview::ReportPreview(QWidget* parent)
-    : QWidget(parent), m_viewer(new ReportViewer(this)), m_pageEdit(new QLineEdit(this)),
-      m_pageCount(new QLabel(this)), m_zoom(new QLabel(this)), m_buttons(new QWidget(this)) {
+    : QWidget(parent), m_viewer(new ReportViewer(this)),
+      m_pageEdit(new WholeNumberEdit(1, 9999, this)), m_pageCount(new QLabel(this)),
+      m_zoom(new QLabel(this)), m_buttons(new QWidget(this)) {
     auto* row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(2, 2, 2, 2);
     using Mode = ReportViewer::ZoomMode;
@@ -179,7 +184,6 @@ ReportPreview::ReportPreview(QWidget* parent)
     connect(addButton("btnForrige", "◀", "Forrige side"), &QToolButton::clicked, m_viewer,
             &ReportViewer::priorPage);
     m_pageEdit->setObjectName(QStringLiteral("txtSide"));
-    m_pageEdit->setValidator(new QIntValidator(1, 9999, m_pageEdit));
     m_pageEdit->setMaximumWidth(50);
     row->addWidget(m_pageEdit);
     m_pageCount->setObjectName(QStringLiteral("lblAntallSider"));
@@ -192,9 +196,14 @@ ReportPreview::ReportPreview(QWidget* parent)
     row->addWidget(m_zoom);
     row->addStretch();
     connect(m_pageEdit, &QLineEdit::returnPressed, this, [this] {
-        bool ok = false;
-        const int page = m_pageEdit->text().toInt(&ok);
-        m_viewer->gotoPage(ok ? page : 1);
+        // A page number as typed ("2,5" is no page 25): anything else is told and stays.
+        const std::optional<int> page = m_pageEdit->number();
+        if (!page) {
+            DataWidgets::reportError(notAWholeNumber(m_pageEdit->text()));
+            m_pageEdit->selectAll();
+            return;
+        }
+        m_viewer->gotoPage(*page);
         refresh();
     });
     connect(m_viewer, &ReportViewer::pageChanged, this, &ReportPreview::refresh);

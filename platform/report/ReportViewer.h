@@ -10,6 +10,7 @@
 
 class QLabel;
 class QLineEdit;
+class WholeNumberEdit;
 class QToolButton;
 class Report;
 
@@ -81,7 +82,7 @@ private:
     QToolButton* addButton(const QString& objectName, const QString& text, const QString& toolTip);
 
     ReportViewer* m_viewer;
-    QLineEdit* m_pageEdit;
+    WholeNumberEdit* m_pageEdit;
     QLabel* m_pageCount;
     QLabel* m_zoom;
     QWidget* m_buttons;

@@ -149,8 +149,8 @@ void plassTilValg(QComboBox& liste, QWidget& popup) {
     if (skjerm.isValid()) {
         // A frame the platform draws around the list stays on the screen as well.
         const QRect medKant = popup.frameGeometry();
-        const QRect innenfor = skjerm.marginsRemoved(
-            QMargins(flate.left() - medKant.left(), 0, medKant.right() - popup.geometry().right(), 0));
+        const QRect innenfor = skjerm.marginsRemoved(QMargins(
+            flate.left() - medKant.left(), 0, medKant.right() - popup.geometry().right(), 0));
         flate.setWidth(qMin(flate.width(), innenfor.width()));
         if (flate.right() > innenfor.right())
             flate.moveRight(innenfor.right());

@@ -168,12 +168,11 @@ void TestTjenerOmstart::brukerskrivingEtterOmstart() {
     // The template holds set-ups of its own: the one made here is read by its id.
     const auto tilstand = [&db, oppsett] {
         QStringList ut;
-        for (const char* sql :
-             {"SELECT COUNT(*) FROM Lerer", "SELECT COUNT(*) FROM LererGruppe",
-              "SELECT COUNT(*) FROM OppsettRapport WHERE Id = ?",
-              "SELECT MIN(Tittel) FROM OppsettRapport WHERE Id = ?",
-              "SELECT MIN(Oppsett) FROM OppsettRapport WHERE Id = ?",
-              "SELECT Fornavn FROM Lerer WHERE Id = 1"}) {
+        for (const char* sql : {"SELECT COUNT(*) FROM Lerer", "SELECT COUNT(*) FROM LererGruppe",
+                                "SELECT COUNT(*) FROM OppsettRapport WHERE Id = ?",
+                                "SELECT MIN(Tittel) FROM OppsettRapport WHERE Id = ?",
+                                "SELECT MIN(Oppsett) FROM OppsettRapport WHERE Id = ?",
+                                "SELECT Fornavn FROM Lerer WHERE Id = 1"}) {
             const QString tekst = QString::fromUtf8(sql);
             ut << db.scalar(tekst, tekst.contains(u'?') ? QVariantList{oppsett} : QVariantList{})
                       .toString()

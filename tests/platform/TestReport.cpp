@@ -1,5 +1,6 @@
 #include "TestReport.h"
 
+#include "platform/data/DataWidgets.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/DataPipeline.h"
 #include "platform/report/Report.h"
@@ -753,6 +754,22 @@ void TestReport::previewPagingAndZoom() {
     pageEdit->setText("2");
     QTest::keyClick(pageEdit, Qt::Key_Return);
     QCOMPARE(viewer->currentPage(), 2);
+    // What is no page number is told and stays for mending; the page stays ("2,5" is no 25).
+    QStringList told;
+    DataWidgets::setErrorHandler([&told](const QString& m) { told << m; });
+    for (const QString& typed :
+         {QStringLiteral("2,5"), QStringLiteral("1.5"), QStringLiteral("1 000"),
+          QStringLiteral("-1"), QStringLiteral("abc"), QStringLiteral("12345678901")}) {
+        pageEdit->selectAll();
+        QTest::keyClicks(pageEdit, typed);
+        QTest::keyClick(pageEdit, Qt::Key_Return);
+        QCOMPARE(told.value(told.size() - 1),
+                 QStringLiteral("«%1» er ikke et gyldig tall i dette feltet.").arg(typed));
+        QCOMPARE(pageEdit->text(), typed);
+        QCOMPARE(viewer->currentPage(), 2);
+    }
+    QCOMPARE(told.size(), 6);
+    DataWidgets::setErrorHandler({});
     QCOMPARE(preview.findChild<QLabel*>("lblAntallSider")->text(), QStringLiteral("av 3"));
 
     // A wide window: the whole page is smaller than the page width.

@@ -6,6 +6,7 @@
 #include "core/mainwindow/GridValg.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "platform/db/DbError.h"
 #include "reports/FRMUtskrifter.h"
 #include "reports/Oppslagsboks.h"
 #include "reports/Utvalgssider.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -124,8 +124,6 @@ void TestUtvalgssider::defaults() {
         QCOMPARE(c->currentText(), verdi);
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         QCOMPARE(e->text(), verdi);
-    else if (auto* s = qobject_cast<QSpinBox*>(w))
-        QCOMPARE(QString::number(s->value()), verdi);
     else if (auto* k = qobject_cast<QCheckBox*>(w))
         QCOMPARE(k->isChecked(), verdi == QString::fromUtf8("ticked"));
     else
@@ -216,4 +214,43 @@ void TestUtvalgssider::hiddenAndDisabledAtStart() {
              QStringLiteral("0"));
     // Lookups read by their key: nothing chosen while their lists are empty.
     QVERIFY(sider->findChild<TOppslagsboks*>(QStringLiteral("VelgKlasse4"))->keyValue().isNull());
+}
+
+void TestUtvalgssider::startLabelTakesAWholeNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("read"); // -1: refused
+    QTest::newRow("5") << "5" << 5;
+    QTest::newRow("0") << "0" << 0;
+    for (const char* junk : {"2,5", "1.5", "1 000", "-1", "abc", "100", ""})
+        QTest::newRow(junk) << junk << -1;
+}
+
+// The labels' start number as typed: a whole number of the box's range is read; anything else
+// ("2,5" is no label 25) refuses the whole choice with a message, and the text stays.
+void TestUtvalgssider::startLabelTakesAWholeNumber() {
+    QFETCH(QString, typed);
+    QFETCH(int, read);
+    Innlogget inn(ServerKind::Local);
+    inn.loggPaa();
+    TFRM_Utskrifter dialog;
+    auto* boks = dialog.TN_Utvalg->findChild<QLineEdit*>(QStringLiteral("txtStartEtikett"));
+    QVERIFY(boks);
+    QWidget* side = boks;
+    while (side && dialog.TN_Utvalg->indexOf(side) < 0)
+        side = side->parentWidget();
+    QVERIFY(side);
+    boks->selectAll();
+    QTest::keyClicks(boks, typed);
+    if (typed.isEmpty())
+        QTest::keyClick(boks, Qt::Key_Delete);
+    try {
+        const Utvalg u =
+            LesUtvalg(side, QStringLiteral("2010-2011"), QStringLiteral("H"), Malform::Bokmal);
+        QCOMPARE(u.tall(QStringLiteral("txtStartEtikett")), read);
+    } catch (const DbError& e) {
+        QCOMPARE(read, -1);
+        QCOMPARE(e.message(),
+                 QStringLiteral("«%1» er ikke et gyldig tall i dette feltet.").arg(typed));
+    }
+    QCOMPARE(boks->text(), typed);
 }

@@ -13,4 +13,6 @@ private slots:
     void rightsShapeTheStaffAndExamBoxes_data();
     void rightsShapeTheStaffAndExamBoxes();
     void hiddenAndDisabledAtStart();
+    void startLabelTakesAWholeNumber_data();
+    void startLabelTakesAWholeNumber();
 };

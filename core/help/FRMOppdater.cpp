@@ -1,7 +1,7 @@
 #include "core/help/FRMOppdater.h"
 
-#include "core/shared/FRMMelding.h"
 #include "core/help/Hjelp.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/sys/IniFile.h"
 
@@ -121,8 +121,8 @@ Oppdateringsbeskrivelse LesOppdateringsbeskrivelse(const QByteArray& innhold, co
     auto verdi = [&](const char* nokkel) {
         const QString v = ini.value(QStringLiteral("Oppdatering"), QString::fromUtf8(nokkel));
         if (v.trimmed().isEmpty())
-            throw OppdateringsFeil(
-                QStringLiteral("Oppdateringsbeskrivelsen mangler %1.").arg(QString::fromUtf8(nokkel)));
+            throw OppdateringsFeil(QStringLiteral("Oppdateringsbeskrivelsen mangler %1.")
+                                       .arg(QString::fromUtf8(nokkel)));
         return v.trimmed();
     };
     Oppdateringsbeskrivelse b;
@@ -143,7 +143,7 @@ Oppdateringsbeskrivelse LesOppdateringsbeskrivelse(const QByteArray& innhold, co
 TFRM_Oppdater::TFRM_Oppdater(QWidget* systemside, QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("FRM_Oppdater"));
     if (systemside) {
-        Memo1 = systemside->findChild<QWidget*>(QStringLiteral("Memo1"));
+        m_statusMemo = systemside->findChild<QWidget*>(QStringLiteral("Memo1"));
         ProgressBar1 = systemside->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
     }
     m_nett.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -288,9 +288,9 @@ void TFRM_Oppdater::sjekkSvar(QNetworkReply* svar, const QUrl& adresse) {
 // ---- The system dialog's page -------------------------------------------------------------
 
 void TFRM_Oppdater::status(const QString& tekst) {
-    if (auto* memo = qobject_cast<QPlainTextEdit*>(Memo1.data()))
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(m_statusMemo.data()))
         memo->appendPlainText(tekst);
-    else if (auto* rik = qobject_cast<QTextEdit*>(Memo1.data()))
+    else if (auto* rik = qobject_cast<QTextEdit*>(m_statusMemo.data()))
         rik->append(tekst.toHtmlEscaped());
 }
 

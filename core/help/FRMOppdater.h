@@ -93,7 +93,7 @@ private:
     void status(const QString& tekst);
     void framdrift(qint64 mottatt, qint64 totalt);
 
-    QPointer<QWidget> Memo1;
+    QPointer<QWidget> m_statusMemo;
     QPointer<QProgressBar> ProgressBar1;
     QNetworkAccessManager m_nett;
     std::unique_ptr<QTemporaryDir> m_mappe;

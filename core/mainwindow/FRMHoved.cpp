@@ -121,7 +121,7 @@ const CaptionTable kTekster{
     {"mnuHjelpHjelp", "Hjelp (windows)", "Hjelp (windows)"},
     {"mnuHjelpOm", "Om Orv Skole ..", "Om Orv Skole .."},
     {"btnStartside", "Startside", "Startside"},
-    {"ToolButton10", "Meny", "Meny"},
+    {"btnVisMeny", "Meny", "Meny"},
     {"btnGridValg", "Tabell", "Tabell"},
     {"lblSkolear", " Skoleår: ", " Skoleår: "},
     {"lblTermin", " Termin: ", " Termin: "},
@@ -322,12 +322,12 @@ QWidget* TFRM_Hoved::byggToppLinje() {
     btnStartside = lagKnapp("btnStartside", QStringLiteral("Startside"));
     btnStartside->setIcon(VerktoyBilde(Verktoy::Startside));
     connect(btnStartside, &QToolButton::clicked, this, [this] { VisSkjema(this); });
-    ToolButton10 = lagKnapp("ToolButton10", QStringLiteral("Vis/skjul meny"));
-    ToolButton10->setCheckable(true);
-    ToolButton10->setChecked(true);
-    ToolButton10->setIcon(VerktoyBilde(Verktoy::Meny));
+    btnVisMeny = lagKnapp("btnVisMeny", QStringLiteral("Vis/skjul meny"));
+    btnVisMeny->setCheckable(true);
+    btnVisMeny->setChecked(true);
+    btnVisMeny->setIcon(VerktoyBilde(Verktoy::Meny));
     linje->addWidget(btnStartside);
-    linje->addWidget(ToolButton10);
+    linje->addWidget(btnVisMeny);
     linje->addSeparator();
     for (const char* navn : {"actKlippUt", "actKopier", "actLimInn"}) {
         QToolButton* knapp = lagKnapp("", QString());
@@ -393,7 +393,7 @@ void TFRM_Hoved::byggVelger() {
         if (m_aktivtSkjema != this)
             VisSkjema(m_aktivtSkjema);
     });
-    connect(ToolButton10, &QToolButton::toggled, mnuVisVelger, &QAction::setChecked);
+    connect(btnVisMeny, &QToolButton::toggled, mnuVisVelger, &QAction::setChecked);
 }
 
 QWidget* TFRM_Hoved::byggKlient() {
@@ -538,7 +538,7 @@ void TFRM_Hoved::byggVisMeny() {
     mnuVisVelger->setChecked(true);
     connect(mnuVisVelger, &QAction::toggled, this, [this](bool vis) {
         SkjemaVelger->setVisible(vis);
-        ToolButton10->setChecked(vis);
+        btnVisMeny->setChecked(vis);
     });
 }
 

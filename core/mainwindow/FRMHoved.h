@@ -162,7 +162,7 @@ private:
 
     QLabel* lblBruker = nullptr;
     QToolButton* btnStartside = nullptr;
-    QToolButton* ToolButton10 = nullptr;
+    QToolButton* btnVisMeny = nullptr;
     QComboBox* CB_Skolear = nullptr;
     QComboBox* CB_Termin = nullptr;
     QToolButton* btnHjelp = nullptr;

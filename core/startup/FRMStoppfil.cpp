@@ -40,7 +40,7 @@ QString melding(const QStringList& linjer, qsizetype merke) {
 // Bokmål only. The window keeps its design-time caption.
 const CaptionTable kTekster{
     {"FRM_Stoppfil", "FRM_Stoppfil", "FRM_Stoppfil"},
-    {"Button1", "Gi meg mer tid!", "Gi meg mer tid!"},
+    {"btnMerTid", "Gi meg mer tid!", "Gi meg mer tid!"},
 };
 
 } // namespace
@@ -88,8 +88,8 @@ void TFRM_Stoppfil::byggSkjema() {
     memoStoppfil->setObjectName(QStringLiteral("memoStoppfil"));
     memoStoppfil->setReadOnly(true);
     lay->addWidget(memoStoppfil, 1);
-    Button1 = lagKnapp(this, "Button1");
-    lay->addWidget(Button1);
+    btnMerTid = lagKnapp(this, "btnMerTid");
+    lay->addWidget(btnMerTid);
     pb = new QProgressBar(this);
     pb->setObjectName(QStringLiteral("pb"));
     pb->setRange(0, kTikk);
@@ -100,7 +100,7 @@ void TFRM_Stoppfil::byggSkjema() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTikkLengdeMs);
     connect(Timer1, &QTimer::timeout, this, &TFRM_Stoppfil::Tikk);
-    connect(Button1, &QPushButton::clicked, this, &TFRM_Stoppfil::merTid);
+    connect(btnMerTid, &QPushButton::clicked, this, &TFRM_Stoppfil::merTid);
 }
 
 void TFRM_Stoppfil::SettSprak(Malform malform) {
@@ -128,5 +128,5 @@ void TFRM_Stoppfil::merTid() {
     ++m_merTid;
     pb->setValue(0);
     if (m_merTid >= kMerTidGanger)
-        Button1->setEnabled(false);
+        btnMerTid->setEnabled(false);
 }

@@ -50,7 +50,7 @@ private:
     void merTid();
 
     QPlainTextEdit* memoStoppfil = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* btnMerTid = nullptr;
     QProgressBar* pb = nullptr;
     QTimer* Timer1 = nullptr;
     int m_merTid = 0;

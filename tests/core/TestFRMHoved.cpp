@@ -189,7 +189,7 @@ void TestFRMHoved::visning() {
     hoved.VisTips(999);
     QVERIFY(!tips->toPlainText().isEmpty());
     // The menu entry and the tool button hide and show the navigation bar together.
-    finn<QToolButton>(hoved, "ToolButton10")->click();
+    finn<QToolButton>(hoved, "btnVisMeny")->click();
     QVERIFY(finn<QWidget>(hoved, "SkjemaVelger")->isHidden());
     QVERIFY(!valg(hoved, QStringLiteral("mnuVisVelger"))->isChecked());
     // At the window's default width the school picker stands in the toolbar, not behind its

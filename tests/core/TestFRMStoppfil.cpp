@@ -96,7 +96,7 @@ void TestFRMStoppfil::nedtelling() {
     QVERIFY(timer->isActive());
     timer->stop();
 
-    auto* merTid = vindu->findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* merTid = vindu->findChild<QPushButton*>(QStringLiteral("btnMerTid"));
     auto* pb = vindu->findChild<QProgressBar*>(QStringLiteral("pb"));
     for (int gang = 1; gang <= 3; ++gang) {
         for (int i = 0; i < 900; ++i)

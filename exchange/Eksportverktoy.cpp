@@ -26,7 +26,7 @@ const CaptionTable kTekster{
     {"tbtnGruppering", "Gruppere", "Gruppere"},
     {"tbtnFiltrer", "Filter", "Filter"},
     {"tbtnFiltrer", "Filtrering", "Filtrering", "OrvSkole"},
-    {"ToolButton1", "Skriv ut", "Skriv ut"},
+    {"btnSkrivUt", "Skriv ut", "Skriv ut"},
 };
 
 // Only the export dialog has the button that writes the exchange file.
@@ -53,7 +53,7 @@ Eksportverktoy::Eksportverktoy(QToolBar* bar, bool medOrvSkole,
     tbtnTilpasse = knapp(bar, "tbtnTilpasse", QStringLiteral("Endre innhold"));
     tbtnGruppering = knapp(bar, "tbtnGruppering", QStringLiteral("Gruppere"));
     tbtnFiltrer = knapp(bar, "tbtnFiltrer", QStringLiteral("Slå på filter"));
-    ToolButton1 = knapp(bar, "ToolButton1", QStringLiteral("Skriv ut"));
+    btnSkrivUt = knapp(bar, "btnSkrivUt", QStringLiteral("Skriv ut"));
     Skjul(tbtnKopiTilWord);
     Skjul(tbtnXML);
     tbtnGruppering->setCheckable(true);

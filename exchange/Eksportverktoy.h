@@ -55,7 +55,7 @@ public:
     QToolButton* tbtnXML = nullptr; // only with medOrvSkole; hidden, no action
     QToolButton* tbtnTilpasse = nullptr;
     QToolButton* tbtnGruppering = nullptr;
-    QToolButton* ToolButton1 = nullptr; // "Skriv ut": no action, as on the main window
+    QToolButton* btnSkrivUt = nullptr;  // "Skriv ut": no action, as on the main window
     QToolButton* tbtnFiltrer = nullptr; // a check button
     QFileDialog* dlgLagre = nullptr;    // made by the first VelgFil
 

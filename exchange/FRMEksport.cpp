@@ -40,10 +40,10 @@ namespace {
 
 const CaptionTable kTekster{
     {"FRM_Eksport", "Eksport av data", "Eksport av data"},
-    {"TabSheet1", "Elevdata", "Elevdata"},
+    {"sideElevdata", "Elevdata", "Elevdata"},
     {"sidePersonale", "Personaldata", "Personaldata"},
-    {"TabSheet3", "Fotofirma", "Fotofirma"},
-    {"TabSheet2", "Korreksjonsordningen", "Korreksjonsordningen"},
+    {"sideFotofirma", "Fotofirma", "Fotofirma"},
+    {"sideKorreksjon", "Korreksjonsordningen", "Korreksjonsordningen"},
     {"lbl_cboTrinn", "Trinn:", "Trinn:"},
     {"lbl_cboKlasse", "Klasse:", "Klasse:"},
     {"lbl_cboStatus", "Status:", "Status:"},
@@ -58,8 +58,8 @@ const CaptionTable kTekster{
     {"lbl_cboBildenavn", "Bildenavn:", "Biletenamn:"},
     {"lbl_cboBildeType", "Type:", "Type:"},
     {"lbl_cbVelgKlasse", "Velg klasse", "Vel klasse"},
-    {"Button1", "Kopier til Utklippstavla", "Kopier til Utklippstavla"},
-    {"Button2", "Gå til side ...", "Gå til side ..."},
+    {"btnKopierUtklipp", "Kopier til Utklippstavla", "Kopier til Utklippstavla"},
+    {"btnGaTilSide", "Gå til side ...", "Gå til side ..."},
 };
 
 // The page where the national correction scheme's spreadsheet and instructions are found.
@@ -104,7 +104,7 @@ TFRM_Eksport::TFRM_Eksport(QWidget* parent) : QDialog(parent) {
     lay->addWidget(Sider);
     Sider->addTab(byggElevside(), QString());
     // The other pages are named at once (their tabs' captions), filled when first shown.
-    for (const char* navn : {"sidePersonale", "TabSheet3", "TabSheet2"}) {
+    for (const char* navn : {"sidePersonale", "sideFotofirma", "sideKorreksjon"}) {
         auto* side = navngi(new QWidget, navn);
         new QVBoxLayout(side);
         Sider->addTab(side, QString());
@@ -173,7 +173,7 @@ GridView* TFRM_Eksport::lagGrid(QWidget* eier, const char* navn, Dataset& ds,
 }
 
 QWidget* TFRM_Eksport::byggElevside() {
-    auto* side = navngi(new QWidget, "TabSheet1");
+    auto* side = navngi(new QWidget, "sideElevdata");
     auto* lay = new QVBoxLayout(side);
     auto* valg = new QGridLayout;
     cboTrinn = combo(side, "cboTrinn");
@@ -256,18 +256,18 @@ void TFRM_Eksport::byggKorreksjonsside(QWidget* side) {
     auto* lay = static_cast<QVBoxLayout*>(side->layout());
     auto* panel = new QHBoxLayout;
     cbVelgKlasse = combo(side, "cbVelgKlasse");
-    Button1 = lagKnapp(side, "Button1");
-    Button2 = lagKnapp(side, "Button2");
+    btnKopierUtklipp = lagKnapp(side, "btnKopierUtklipp");
+    btnGaTilSide = lagKnapp(side, "btnGaTilSide");
     panel->addWidget(lagEtikett(side, "lbl_cbVelgKlasse"));
     panel->addWidget(cbVelgKlasse);
-    panel->addWidget(Button1);
-    panel->addWidget(Button2);
+    panel->addWidget(btnKopierUtklipp);
+    panel->addWidget(btnGaTilSide);
     panel->addStretch();
     lay->addLayout(panel);
-    Memo1 = navngi(new QPlainTextEdit(side), "Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setProperty(kTipsEgenskap, 94);
-    Memo1->setPlainText(
+    memoKorreksjon = navngi(new QPlainTextEdit(side), "memoKorreksjon");
+    memoKorreksjon->setReadOnly(true);
+    memoKorreksjon->setProperty(kTipsEgenskap, 94);
+    memoKorreksjon->setPlainText(
         QStringLiteral("1. Last ned regneark og følg instruksjonene fra følgende side:\n>> ") +
         kKorreksjonsside +
         QStringLiteral(
@@ -275,22 +275,22 @@ void TFRM_Eksport::byggKorreksjonsside(QWidget* side) {
             "rapporteres.\n\n3. Du kan kopiere alle elever, eller velge en og en klasse\n\n"
             "4. Klikk Kopier til utklippstavla\n\n5. Gå inn i regnearket, sett markøren i første "
             "ledige kolonne under Fødselsnr.\nTrykk Ctrl + V, eller høyreklikk / Lim inn."));
-    Memo1->setMaximumHeight(150);
-    lay->addWidget(Memo1);
-    StringGrid1 = navngi(new QTableWidget(0, 7, side), "StringGrid1");
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Fødselsnr"), QStringLiteral("Navn"),
-                                            QStringLiteral("Adresse"), QStringLiteral("PostNr"),
-                                            QStringLiteral("KommuneNr"), QStringLiteral("Kommune"),
-                                            QStringLiteral("Merknad")});
-    StringGrid1->verticalHeader()->setVisible(false);
+    memoKorreksjon->setMaximumHeight(150);
+    lay->addWidget(memoKorreksjon);
+    gridKorreksjon = navngi(new QTableWidget(0, 7, side), "gridKorreksjon");
+    gridKorreksjon->setHorizontalHeaderLabels(
+        {QStringLiteral("Fødselsnr"), QStringLiteral("Navn"), QStringLiteral("Adresse"),
+         QStringLiteral("PostNr"), QStringLiteral("KommuneNr"), QStringLiteral("Kommune"),
+         QStringLiteral("Merknad")});
+    gridKorreksjon->verticalHeader()->setVisible(false);
     const int bredder[] = {92, 119, 159, 64, 64, 64, 64};
     for (int i = 0; i < 7; ++i)
-        StringGrid1->setColumnWidth(i, bredder[i]);
-    kolonnerEtterTitler(StringGrid1);
-    lay->addWidget(StringGrid1);
+        gridKorreksjon->setColumnWidth(i, bredder[i]);
+    kolonnerEtterTitler(gridKorreksjon);
+    lay->addWidget(gridKorreksjon);
     connect(cbVelgKlasse, &QComboBox::activated, this, &TFRM_Eksport::FyllGridKorreksjonsordninga);
-    connect(Button1, &QPushButton::clicked, this, &TFRM_Eksport::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFRM_Eksport::Button2Click);
+    connect(btnKopierUtklipp, &QPushButton::clicked, this, &TFRM_Eksport::btnKopierUtklippClick);
+    connect(btnGaTilSide, &QPushButton::clicked, this, &TFRM_Eksport::btnGaTilSideClick);
 }
 
 // ---- Showing and written form -----------------------------------------------------------
@@ -315,8 +315,8 @@ void TFRM_Eksport::SettSprak(Malform malform) {
     settKolonnetekster(DBGEksportElevDataView, Elevkolonner());
     settKolonnetekster(DBGEksportPersonalDataView, Personalkolonner());
     settKolonnetekster(DBGEksportFotofirmaDataView, Fotokolonner());
-    if (StringGrid1)
-        StringGrid1->horizontalHeaderItem(1)->setText(iMalform(malform, "Navn", "Namn"));
+    if (gridKorreksjon)
+        gridKorreksjon->horizontalHeaderItem(1)->setText(iMalform(malform, "Navn", "Namn"));
     for (int i = 0; cboBildenavn && i < cboBildenavn->count(); ++i) {
         const int kode = cboBildenavn->itemData(i).toInt();
         cboBildenavn->setItemText(
@@ -523,18 +523,18 @@ void TFRM_Eksport::FyllGridKorreksjonsordninga() {
         return;
     const QVector<QStringList> rader = Korreksjonsrader(db(), BrukerTilgang.SkoleId, AktivtSkoleAr,
                                                         std::max(valgt(cbVelgKlasse), 0));
-    StringGrid1->setRowCount(int(rader.size()));
+    gridKorreksjon->setRowCount(int(rader.size()));
     for (int r = 0; r < rader.size(); ++r)
         for (int c = 0; c < 7; ++c)
-            StringGrid1->setItem(r, c, new QTableWidgetItem(rader[r].value(c)));
+            gridKorreksjon->setItem(r, c, new QTableWidgetItem(rader[r].value(c)));
 }
 
-void TFRM_Eksport::Button1Click() {
+void TFRM_Eksport::btnKopierUtklippClick() {
     QVector<QStringList> rader;
-    for (int r = 0; r < StringGrid1->rowCount(); ++r) {
+    for (int r = 0; r < gridKorreksjon->rowCount(); ++r) {
         QStringList rad;
-        for (int c = 0; c < StringGrid1->columnCount(); ++c) {
-            const QTableWidgetItem* celle = StringGrid1->item(r, c);
+        for (int c = 0; c < gridKorreksjon->columnCount(); ++c) {
+            const QTableWidgetItem* celle = gridKorreksjon->item(r, c);
             rad << (celle ? celle->text() : QString());
         }
         rader << rad;
@@ -542,7 +542,7 @@ void TFRM_Eksport::Button1Click() {
     QGuiApplication::clipboard()->setText(Korreksjonstekst(rader));
 }
 
-void TFRM_Eksport::Button2Click() {
+void TFRM_Eksport::btnGaTilSideClick() {
     QDesktopServices::openUrl(QUrl(kKorreksjonsside));
 }
 

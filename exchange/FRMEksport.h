@@ -48,8 +48,8 @@ public:
     void SettFilterFotoFirmaData();
     void FyllKlasseVelger2();
     void FyllGridKorreksjonsordninga();
-    void Button1Click();
-    void Button2Click();
+    void btnKopierUtklippClick();
+    void btnGaTilSideClick();
 
     void tbtnKopiTilOrvSkoleClick();
     // Writes the exchange file of the current grid under `fil`; false with the reason.
@@ -83,10 +83,10 @@ public:
     Dataset sqlEksportFotofirmaData{QStringLiteral("sqlEksportFotofirmaData")};
     // Correction page
     QComboBox* cbVelgKlasse = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QTableWidget* StringGrid1 = nullptr;
+    QPushButton* btnKopierUtklipp = nullptr;
+    QPushButton* btnGaTilSide = nullptr;
+    QPlainTextEdit* memoKorreksjon = nullptr;
+    QTableWidget* gridKorreksjon = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* hendelse) override;

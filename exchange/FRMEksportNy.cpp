@@ -25,7 +25,7 @@ using namespace Kommunestatistikk;
 namespace {
 
 const CaptionTable kTekster{
-    {"FRM_EksportNy", "Statistikk", "Statistikk"},       {"TabSheet1", "Elevdata", "Elevdata"},
+    {"FRM_EksportNy", "Statistikk", "Statistikk"},       {"sideElevdata", "Elevdata", "Elevdata"},
     {"lbl_cboEnhetstype", "Enhettype:", "Einingstype:"}, {"lbl_cboEnhet", "Enhet:", "Eining:"},
     {"lbl_cboTrinn", "Årstrinn:", "Årstrinn:"},          {"lbl_cboStatus", "Status:", "Status:"},
 };
@@ -59,7 +59,7 @@ TFRM_EksportNy::TFRM_EksportNy(QWidget* parent) : QDialog(parent) {
     Sider = navngi(new QTabWidget(this), "Sider");
     Sider->tabBar()->hide();
     lay->addWidget(Sider);
-    auto* side = navngi(new QWidget, "TabSheet1");
+    auto* side = navngi(new QWidget, "sideElevdata");
     Sider->addTab(side, QString());
     auto* sideLay = new QVBoxLayout(side);
     auto* valg = new QHBoxLayout;

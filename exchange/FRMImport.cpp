@@ -51,7 +51,7 @@ const CaptionTable& tekster() {
         {"lblSideStartTittel", "Hente inn elevdata fra fil", "Hente inn elevdata frå diskett"},
         {"lblSideStartTittel", "Hente inn elevdata fra diskett", "Hente inn elevdata frå diskett",
          "Utvidet"},
-        {"Button1", "Opprett tabell", "Opprett tabell"},
+        {"btnOpprettTabell", "Opprett tabell", "Opprett tabell"},
         {"lblElevInfo", "Elev informasjon:", "Elev informasjon:"},
         {"lblF1Info", "Foresatt 1:", "Føresett 1:"},
         {"lblF2Info", "Foresatt 2:", "Føresett 2:"},
@@ -94,11 +94,11 @@ void TFRM_Import::byggSkjema() {
     bilde->setFixedWidth(120);
 
     if (m_utvidet) {
-        Button1 = lagKnapp(this, "Button1");
-        Button1->setAutoDefault(false);
-        connect(Button1, &QPushButton::clicked, this, &TFRM_Import::Button1Click);
+        btnOpprettTabell = lagKnapp(this, "btnOpprettTabell");
+        btnOpprettTabell->setAutoDefault(false);
+        connect(btnOpprettTabell, &QPushButton::clicked, this, &TFRM_Import::btnOpprettTabellClick);
     }
-    byggRamme({byggSideVisFil()}, bilde, Button1);
+    byggRamme({byggSideVisFil()}, bilde, btnOpprettTabell);
 }
 
 QWidget* TFRM_Import::byggSideVisFil() {
@@ -338,7 +338,7 @@ Felttabell TFRM_Import::felttabell() const {
                      : InitDataArray(m_malform, AktivtSkoleAr);
 }
 
-void TFRM_Import::Button1Click() {
+void TFRM_Import::btnOpprettTabellClick() {
     try {
         Oppdateringsimport::OpprettTabell(DM_Skjema->dbData);
     } catch (const DbError& feil) {

@@ -38,7 +38,7 @@ public:
     // Shows or hides preview column n (the click of box n).
     void VisKolonne(int n, bool vis);
     // "Opprett tabell" of the update variant.
-    void Button1Click();
+    void btnOpprettTabellClick();
 
     // The source last read, for tests.
     const Elevimport::Forhandsvisning& Kilde() const { return m_kilde; }
@@ -47,7 +47,7 @@ public:
     QTableView* ImportGrid = nullptr;
     // The box of entry n, nullptr for the entries that go with another's box.
     std::array<QCheckBox*, Elevimport::kAntallFelt + 1> CB{};
-    QPushButton* Button1 = nullptr; // the update variant only
+    QPushButton* btnOpprettTabell = nullptr; // the update variant only
 
 private:
     void byggSkjema();

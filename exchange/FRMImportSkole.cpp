@@ -122,11 +122,11 @@ QWidget* TFRM_ImportSkole::byggSideImportFil() {
     auto* s = side("ImportFil");
     pbFramdrift = new QProgressBar;
     pbFramdrift->setObjectName(QStringLiteral("pbFramdrift"));
-    Memo1 = Veiviserdel::Memo("Memo1");
+    memoLogg = Veiviserdel::Memo("memoLogg");
     auto* l = new QVBoxLayout(s);
     l->addWidget(Veiviserdel::Tittel("lblSideImportFilTittel"));
     l->addWidget(pbFramdrift);
-    l->addWidget(Memo1, 1);
+    l->addWidget(memoLogg, 1);
     return s;
 }
 
@@ -254,15 +254,15 @@ void TFRM_ImportSkole::VisImportData() {
 }
 
 void TFRM_ImportSkole::ImporterSkole() {
-    Memo1->clear();
+    memoLogg->clear();
     if (!dbDataImport.isOpen() || cbSkole->currentIndex() < 0)
         return;
     const int skoleId = cbSkole->currentData().toInt();
     // The merge reads the work copy through a connection of its own (it may upgrade it first).
     dbDataImport.close();
     const auto logg = [this](const QString& linje) {
-        Memo1->appendPlainText(linje);
-        Memo1->repaint();
+        memoLogg->appendPlainText(linje);
+        memoLogg->repaint();
     };
     const auto framdrift = [this](int n) {
         pbFramdrift->setValue(n);
@@ -272,7 +272,7 @@ void TFRM_ImportSkole::ImporterSkole() {
         Skolefusjon::ImporterSkole(m_mappe, skoleId, m_maal, m_malform, logg, framdrift);
     if (r.ok) {
         m_nySkole = r.nySkoleId;
-        Memo1->appendPlainText(QStringLiteral("Import ferdig!"));
+        memoLogg->appendPlainText(QStringLiteral("Import ferdig!"));
     } else {
         VisMeldingBoks(iMalform(m_malform, "Importen ble avbrutt, og ingenting er lagt inn:",
                                 "Importen vart avbroten, og ingenting er lagt inn:") +

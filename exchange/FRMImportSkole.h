@@ -52,7 +52,7 @@ public:
     QTableWidget* DBG_Import = nullptr;
     QLabel* pAntall = nullptr;
     QProgressBar* pbFramdrift = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* memoLogg = nullptr;
 
 public slots:
     void done(int resultat) override;

@@ -394,7 +394,7 @@ void TestEksport::personalOgFoto() {
                 {kAr, klasse, lerer});
     TFRM_Eksport f;
     // The dialog opens with the pupil page only; another page is built and read when shown.
-    QVERIFY(!f.chkVisPersonaleSluttet && !f.cboBildenavn && !f.StringGrid1);
+    QVERIFY(!f.chkVisPersonaleSluttet && !f.cboBildenavn && !f.gridKorreksjon);
     QCOMPARE(f.dxMemGrid.rowCount(), 0);
     QCOMPARE(f.sqlEksportFotofirmaData.rowCount(), 0);
     f.Sider->setCurrentIndex(1);
@@ -435,7 +435,7 @@ void TestEksport::korreksjon() {
     Oppsett o(engine);
     TFRM_Eksport f;
     f.Sider->setCurrentIndex(3);
-    QTableWidget* g = f.StringGrid1;
+    QTableWidget* g = f.gridKorreksjon;
     QCOMPARE(g->rowCount(), 3);
     auto rad = [&](int r) {
         QStringList ut;
@@ -448,7 +448,7 @@ void TestEksport::korreksjon() {
                                   "Oslo", ""}));
     QCOMPARE(rad(2),
              (QStringList{"01039922222", "Slutt, Siri", "Vei 2", "5003", "4601", "Bergen", ""}));
-    f.Button1->click();
+    f.btnKopierUtklipp->click();
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(
         QStringLiteral("\tBerg, Per\t\t\t\t\t\t\n17050012345\tÆrlig, Åse Marie\tStorgata 1\t"
                        "0150\t0301\tOslo\t\t\n")));
@@ -477,7 +477,7 @@ void TestEksport::nynorsk() {
     QCOMPARE(f.cboBildenavn->itemText(0), QStringLiteral("Fornamn Etternamn"));
     QCOMPARE(f.Sider->tabText(2), QStringLiteral("Fotofirma"));
     f.Sider->setCurrentIndex(3);
-    QCOMPARE(f.StringGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Namn"));
+    QCOMPARE(f.gridKorreksjon->horizontalHeaderItem(1)->text(), QStringLiteral("Namn"));
 }
 
 void TestEksport::meny() {

@@ -189,7 +189,7 @@ void TestOppdateringsimport::veiviser() {
     QVERIFY(!f.CB[51]);
     QCOMPARE(f.ImportGrid->model()->columnCount(), 44);
 
-    f.Button1->click();
+    f.btnOpprettTabell->click();
     QCOMPARE(svar.meldinger(), QStringList{"Tabellen ImportFreg finnes allerede."});
 
     f.B_Neste->click();

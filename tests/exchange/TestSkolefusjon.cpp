@@ -551,7 +551,8 @@ void TestSkolefusjon::veiviser() {
         d.pgDataSide->setCurrentIndex(2);
         QCOMPARE(d.pAntall->text(), QStringLiteral("Antall = 2"));
         d.B_Neste->click();
-        QCOMPARE(d.Memo1->toPlainText().split(u'\n').constLast(), QStringLiteral("Import ferdig!"));
+        QCOMPARE(d.memoLogg->toPlainText().split(u'\n').constLast(),
+                 QStringLiteral("Import ferdig!"));
         QVERIFY(d.NySkoleId() > 0);
         QCOMPARE(d.B_Neste->text(), QStringLiteral("Lukk"));
         QVERIFY(d.B_Neste->isEnabled() && d.B_Avbryt->isHidden());
@@ -593,7 +594,7 @@ void TestSkolefusjon::skadetArkiv() {
     QCOMPARE(d.pAntall->text(), QStringLiteral("Antall = 0"));
     QVERIFY(!QFileInfo::exists(QDir(arbeid).filePath(QStringLiteral("Skole.db"))));
     d.B_Neste->click();
-    QVERIFY(!d.Memo1->toPlainText().contains(QStringLiteral("Import ferdig!")));
+    QVERIFY(!d.memoLogg->toPlainText().contains(QStringLiteral("Import ferdig!")));
     QCOMPARE(totalt(maal.db()), for1);
     d.B_Neste->click();
     QVERIFY(!QFileInfo::exists(arbeid));

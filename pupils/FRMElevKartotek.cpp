@@ -335,6 +335,7 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
         g->addWidget(knapp, rad, 3);
     };
     QPushButton* tlf = lagKnapp(side, "btnTelefonKode");
+    // Kept as named: the read-only lists of the rights name the mobile's country-code button so.
     QPushButton* mobil = lagKnapp(side, "Button1");
     iRad("dtxtTelefon", tlf);
     iRad("dtxtMobil", mobil);
@@ -399,6 +400,7 @@ void TFRM_ElevKartotek::byggOpplysninger(QWidget* side) {
            {{"lblElevParorende", "dtxtParorende", "Parorende", Type::Tekst, 1023},
             {nullptr, "dchkParorendeOffentlig", "ParorendeOffentlig", Type::Avkrysning, 0},
             {nullptr, "dchkTilVIGO", "TilVIGO", Type::Avkrysning, 0},
+            // Kept as named: the read-only lists of the rights name the FVO mark so.
             {nullptr, "DBCheckBox1", "fvo", Type::Avkrysning, 0}},
            e, ingen);
     if (auto* navn = side->findChild<QWidget*>(QStringLiteral("dtxtElevNOpp")))

@@ -45,7 +45,7 @@ const CaptionTable kTekster{
     {"chkGruppePerKlasse", "Nasjonale prøver: opprett en gruppe per klasse for aktuelt årstrinn",
      "Nasjonale prøver: opprett ei gruppe per klasse for aktuelt årstrinn"},
     {"btnOK", "OK", "OK"},
-    {"RzButton1", "Avbryt", "Avbryt"},
+    {"btnAvbryt", "Avbryt", "Avbryt"},
 };
 
 // The code of a list item: its text up to the first blank.
@@ -97,7 +97,7 @@ TFRM_VelgProve::TFRM_VelgProve(const PasProfil& profil, QWidget* parent) : QDial
     chkGruppePerKlasse = lag<QCheckBox>(this, "chkGruppePerKlasse");
     chkGruppePerKlasse->setChecked(true);
     btnOK = lagKnapp(this, "btnOK");
-    RzButton1 = lagKnapp(this, "RzButton1");
+    btnAvbryt = lagKnapp(this, "btnAvbryt");
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(lagEtikett(this, "lblVelgType"));
@@ -108,7 +108,7 @@ TFRM_VelgProve::TFRM_VelgProve(const PasProfil& profil, QWidget* parent) : QDial
     l->addWidget(DBG_ProverView, 1);
     l->addWidget(detaljer);
     l->addWidget(chkGruppePerKlasse);
-    l->addLayout(knapperTilHoyre({btnOK, RzButton1}));
+    l->addLayout(knapperTilHoyre({btnOK, btnAvbryt}));
     brukTekster(this, kTekster, Malform::Bokmal);
     resize(520, 560);
     setFixedSize(size());
@@ -117,7 +117,7 @@ TFRM_VelgProve::TFRM_VelgProve(const PasProfil& profil, QWidget* parent) : QDial
     connect(cbTrinn, &QComboBox::activated, this, [this] { cbTrinnClick(); });
     connect(&memProve, &Dataset::currentRowChanged, this, [this] { visDetaljer(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { trygt([this] { btnOKClick(); }); });
-    connect(RzButton1, &QPushButton::clicked, this, &TFRM_VelgProve::RzButton1Click);
+    connect(btnAvbryt, &QPushButton::clicked, this, &TFRM_VelgProve::btnAvbrytClick);
 
     HentProver(profil);
 }
@@ -244,7 +244,7 @@ void TFRM_VelgProve::btnOKClick() {
     done(QDialog::Accepted);
 }
 
-void TFRM_VelgProve::RzButton1Click() {
+void TFRM_VelgProve::btnAvbrytClick() {
     intProveId = -1;
     done(QDialog::Rejected);
 }

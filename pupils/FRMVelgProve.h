@@ -38,14 +38,14 @@ public:
     // Makes the groups of the focused test and closes.
     void btnOKClick();
     // "Avbryt".
-    void RzButton1Click();
+    void btnAvbrytClick();
 
     QComboBox* cbProveType = nullptr;
     QComboBox* cbTrinn = nullptr;
     GridView* DBG_ProverView = nullptr;
     QCheckBox* chkGruppePerKlasse = nullptr;
     QPushButton* btnOK = nullptr;
-    QPushButton* RzButton1 = nullptr;
+    QPushButton* btnAvbryt = nullptr;
     Dataset memProve{QStringLiteral("memProve")};
 
 private:

@@ -24,7 +24,7 @@ const CaptionTable kTekster{
     {"lblSkole", "1. Velg skole:", "1. Velg skole:"},
     {"btnOk", "Ok", "Ok"},
     {"btmAvbryt", "Avbryt", "Avbryt"},
-    {"Button1", "Lukk", "Lukk"},
+    {"btnLukk", "Lukk", "Lukk"},
 };
 
 } // namespace
@@ -56,10 +56,10 @@ TKopierSkoleDialog::TKopierSkoleDialog(QWidget* parent, const char* navn) : QDia
 
     memoLogg = navngi(new QPlainTextEdit(tsLogg), "memoLogg");
     memoLogg->setReadOnly(true);
-    Button1 = lagKnapp(tsLogg, "Button1");
+    btnLukk = lagKnapp(tsLogg, "btnLukk");
     auto* logg = new QVBoxLayout(tsLogg);
     logg->addWidget(memoLogg, 1);
-    logg->addLayout(knapperTilHoyre({Button1}));
+    logg->addLayout(knapperTilHoyre({btnLukk}));
 
     auto* oppsett = new QVBoxLayout(this);
     oppsett->addWidget(Sider);
@@ -68,7 +68,7 @@ TKopierSkoleDialog::TKopierSkoleDialog(QWidget* parent, const char* navn) : QDia
     connect(cbSkole, &QComboBox::activated, this, [this] { cbSkoleClick(); });
     connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(btmAvbryt, &QPushButton::clicked, this, &TKopierSkoleDialog::btmAvbrytClick);
-    connect(Button1, &QPushButton::clicked, this, &TKopierSkoleDialog::Button1Click);
+    connect(btnLukk, &QPushButton::clicked, this, &TKopierSkoleDialog::btnLukkClick);
     resize(460, 300);
 }
 
@@ -81,7 +81,7 @@ void TKopierSkoleDialog::btmAvbrytClick() {
     done(mrCancel);
 }
 
-void TKopierSkoleDialog::Button1Click() {
+void TKopierSkoleDialog::btnLukkClick() {
     done(mrOk);
 }
 

@@ -29,14 +29,14 @@ public:
     QPushButton* btnOk = nullptr;
     QPushButton* btmAvbryt = nullptr;
     QPlainTextEdit* memoLogg = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* btnLukk = nullptr;
 
     // The choice page, from the hand-over values.
     virtual void FormShow() = 0;
     virtual void cbSkoleClick() = 0;
     virtual void btnOkClick() = 0;
     void btmAvbrytClick();
-    void Button1Click();
+    void btnLukkClick();
 
 protected:
     TKopierSkoleDialog(QWidget* parent, const char* navn);

@@ -21,7 +21,7 @@ namespace {
 const CaptionTable kTekster{
     {"chkStatusORV", "Vis full logg (kun ORV)", "Vis full logg (kun ORV)"},
     {"btnLogonPAS2", "Logon", "Logon"},
-    {"Button1", "LagXMLtest", "LagXMLtest"},
+    {"btnLagXmlTest", "LagXMLtest", "LagXMLtest"},
     {"btnSendData", "Send data", "Send data"},
     {"btnHentPamelding", "Hent status", "Hent status"},
 };
@@ -55,20 +55,20 @@ TPasDiagnostikk::TPasDiagnostikk(QWidget* side, QVBoxLayout* lay, TPasSidevert& 
     panel->setContentsMargins(0, 0, 0, 0);
     knapper = new QHBoxLayout;
     btnLogonPAS2 = lagKnapp(pnlStatusORV, "btnLogonPAS2");
-    Button1 = lagKnapp(pnlStatusORV, "Button1");
+    btnLagXmlTest = lagKnapp(pnlStatusORV, "btnLagXmlTest");
     btnSendData = lagKnapp(pnlStatusORV, "btnSendData");
-    for (QPushButton* b : {btnLogonPAS2, Button1, btnSendData})
+    for (QPushButton* b : {btnLogonPAS2, btnLagXmlTest, btnSendData})
         knapper->addWidget(b);
     auto* referanse = new QHBoxLayout;
     txtGuid = navngi(new QLineEdit(pnlStatusORV), "txtGuid");
     btnHentPamelding = lagKnapp(pnlStatusORV, "btnHentPamelding");
     referanse->addWidget(txtGuid, 1);
     referanse->addWidget(btnHentPamelding);
-    Memo4 = navngi(new QPlainTextEdit(pnlStatusORV), "Memo4");
-    Memo4->setReadOnly(true);
+    memoKlientlogg = navngi(new QPlainTextEdit(pnlStatusORV), "memoKlientlogg");
+    memoKlientlogg->setReadOnly(true);
     panel->addLayout(knapper);
     panel->addLayout(referanse);
-    panel->addWidget(Memo4, 1);
+    panel->addWidget(memoKlientlogg, 1);
     lay->addWidget(chkStatusORV);
     lay->addWidget(pnlStatusORV, 1);
     kTekster.apply(side, Malform::Bokmal);
@@ -76,7 +76,7 @@ TPasDiagnostikk::TPasDiagnostikk(QWidget* side, QVBoxLayout* lay, TPasSidevert& 
 }
 
 void TPasDiagnostikk::VisLogg() {
-    Memo4->setPlainText(m_vert.Klient().logg().join(u'\n'));
+    memoKlientlogg->setPlainText(m_vert.Klient().logg().join(u'\n'));
 }
 
 void TPasDiagnostikk::chkStatusORVClick(bool avkrysset) {

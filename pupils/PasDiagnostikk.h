@@ -25,12 +25,12 @@ public:
     QCheckBox* chkStatusORV = nullptr;
     QWidget* pnlStatusORV = nullptr;
     QPushButton* btnLogonPAS2 = nullptr;
-    QPushButton* Button1 = nullptr; // "LagXMLtest"
+    QPushButton* btnLagXmlTest = nullptr; // "LagXMLtest"
     QPushButton* btnSendData = nullptr;
     QLineEdit* txtGuid = nullptr;
     QPushButton* btnHentPamelding = nullptr;
     QHBoxLayout* knapper = nullptr;
-    QPlainTextEdit* Memo4 = nullptr;
+    QPlainTextEdit* memoKlientlogg = nullptr;
 
     // Shows the client's log as it is now.
     void VisLogg();

@@ -23,8 +23,8 @@ const CaptionTable kTekster{
     {"lblGruppeTypeEksport", "1. Velg prøvetype:", "1. Velg prøvetype:"},
     {"btnEksportStart", "2. Start eksport", "2. Start eksport"},
     {"btnPAS_OppdaterStatus", "3. Oppdater påmeldingstatus", "3. Oppdater påmeldingstatus"},
-    {"Button2", "full rapport", "full rapport"},
-    {"Button3", "Resultat", "Resultat"},
+    {"btnFullRapport", "full rapport", "full rapport"},
+    {"btnResultat", "Resultat", "Resultat"},
 };
 
 } // namespace
@@ -43,11 +43,11 @@ TPasEksamenEksport::TPasEksamenEksport(QWidget* side, TPasSidevert& vert)
                                          btnEksportStart, btnPAS_OppdaterStatus, memEksportStatus);
 
     diagnostikk = new TPasDiagnostikk(side, lay, vert);
-    Button2 = lagKnapp(diagnostikk->pnlStatusORV, "Button2");
-    Button3 = lagKnapp(diagnostikk->pnlStatusORV, "Button3");
+    btnFullRapport = lagKnapp(diagnostikk->pnlStatusORV, "btnFullRapport");
+    btnResultat = lagKnapp(diagnostikk->pnlStatusORV, "btnResultat");
     txtURL = navngi(new QLineEdit(diagnostikk->pnlStatusORV), "txtURL");
-    diagnostikk->knapper->addWidget(Button2);
-    diagnostikk->knapper->addWidget(Button3);
+    diagnostikk->knapper->addWidget(btnFullRapport);
+    diagnostikk->knapper->addWidget(btnResultat);
     diagnostikk->knapper->addWidget(txtURL, 1);
     kTekster.apply(side, Malform::Bokmal);
 
@@ -67,14 +67,15 @@ void TPasEksamenEksport::koblePanel() {
     };
     connect(diagnostikk->btnLogonPAS2, &QPushButton::clicked, this,
             medLogg([this] { btnLogonPAS2Click(); }));
-    connect(diagnostikk->Button1, &QPushButton::clicked, this, medLogg([this] { Button1Click(); }));
+    connect(diagnostikk->btnLagXmlTest, &QPushButton::clicked, this,
+            medLogg([this] { btnLagXmlTestClick(); }));
     connect(diagnostikk->btnSendData, &QPushButton::clicked, this, [this] { btnSendDataClick(); });
     connect(diagnostikk->btnHentPamelding, &QPushButton::clicked, this, medLogg([this, &klient] {
                 klient.HentKandidatpamelding(diagnostikk->txtGuid->text());
             }));
-    connect(Button2, &QPushButton::clicked, this,
+    connect(btnFullRapport, &QPushButton::clicked, this,
             medLogg([this, &klient] { klient.HentPameldte(m_vert.OrgNr(), AktivtSkoleAr); }));
-    connect(Button3, &QPushButton::clicked, this,
+    connect(btnResultat, &QPushButton::clicked, this,
             medLogg([this, &klient] { klient.HentResultat(txtURL->text()); }));
 }
 
@@ -110,7 +111,7 @@ void TPasEksamenEksport::btnSendDataClick() {
     VisPasStatus(memEksportStatus, status);
 }
 
-void TPasEksamenEksport::Button1Click() {
+void TPasEksamenEksport::btnLagXmlTestClick() {
     const PasKontekst k = kontekst();
     m_vert.Klient().leggTilLogg(QString::fromUtf8(LagEksamenPamelding(k, LesEksamenUtvalg(k))));
 }

@@ -29,8 +29,8 @@ public:
     QPushButton* btnPAS_OppdaterStatus = nullptr;
     QPlainTextEdit* memEksportStatus = nullptr;
     TPasDiagnostikk* diagnostikk = nullptr;
-    QPushButton* Button2 = nullptr; // "full rapport"
-    QPushButton* Button3 = nullptr; // "Resultat"
+    QPushButton* btnFullRapport = nullptr; // "full rapport"
+    QPushButton* btnResultat = nullptr;    // "Resultat"
     QLineEdit* txtURL = nullptr;
 
 private:
@@ -38,7 +38,7 @@ private:
     void btnPAS_OppdaterStatusClick();
     void btnLogonPAS2Click();
     void btnSendDataClick();
-    void Button1Click();
+    void btnLagXmlTestClick();
     void koblePanel();
     PasKontekst kontekst();
 

@@ -31,15 +31,15 @@ TPasEksamenImport::TPasEksamenImport(QWidget* side, TPasSidevert& vert)
     knapper->addWidget(btnStartImport);
     knapper->addStretch();
     lay->addLayout(knapper);
-    Memo1 = LagPasStatusboks(side, "Memo1");
-    lay->addWidget(Memo1, 1);
+    memoStatus = LagPasStatusboks(side, "memoStatus");
+    lay->addWidget(memoStatus, 1);
     kTekster.apply(side, Malform::Bokmal);
     connect(btnStartImport, &QPushButton::clicked, this, [this] { btnStartImportClick(); });
 }
 
 void TPasEksamenImport::btnStartImportClick() {
     QStringList logg;
-    VisPasStatus(Memo1, logg);
+    VisPasStatus(memoStatus, logg);
     ImporterResultater(PasKontekstForBruker(m_vert.Klient(), m_vert.OrgNr()), logg);
-    VisPasStatus(Memo1, logg);
+    VisPasStatus(memoStatus, logg);
 }

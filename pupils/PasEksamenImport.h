@@ -20,7 +20,7 @@ public:
     void Forbered() override {}
 
     QPushButton* btnStartImport = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* memoStatus = nullptr;
 
 private:
     void btnStartImportClick();

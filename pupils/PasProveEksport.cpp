@@ -62,7 +62,8 @@ TPasProveEksport::TPasProveEksport(QWidget* side, TPasSidevert& vert)
         m_vert.Klient().LogonPAS2OK();
         diagnostikk->VisLogg();
     });
-    connect(diagnostikk->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(diagnostikk->btnLagXmlTest, &QPushButton::clicked, this,
+            [this] { btnLagXmlTestClick(); });
     connect(diagnostikk->btnHentPamelding, &QPushButton::clicked, this,
             [this] { btnHentPamelding(); });
     // Every click puts the test environment in force until the program ends.
@@ -123,7 +124,7 @@ void TPasProveEksport::btnPAS_OppdaterStatusClick() {
     TProveStatusRapport(m_rapport).Vis(m_vert.Vindu());
 }
 
-void TPasProveEksport::Button1Click() {
+void TPasProveEksport::btnLagXmlTestClick() {
     const PasKontekst k = kontekst();
     m_vert.Klient().leggTilLogg(QString::fromUtf8(LagProvePamelding(k, LesProveUtvalg(k, valg()))));
     diagnostikk->VisLogg();

@@ -39,7 +39,7 @@ public:
 private:
     void btnEksportStartClick();
     void btnPAS_OppdaterStatusClick();
-    void Button1Click();
+    void btnLagXmlTestClick();
     void btnHentPamelding();
     PasKontekst kontekst();
     ProveValg valg() const;

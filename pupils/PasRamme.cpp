@@ -152,11 +152,11 @@ QWidget* TPasRamme::byggVelkommen(const QStringList& velkommen, const QStringLis
     SideVelkommen->setProperty(Hjelp::kHjelpEmne, kHjelpVelkommen);
     SideVelkommen->setFocusPolicy(Qt::StrongFocus);
     auto* l = new QVBoxLayout(SideVelkommen);
-    Memo3 = lesetekst(SideVelkommen, "Memo3", velkommen);
-    l->addWidget(Memo3, 3);
+    memoVelkommen = lesetekst(SideVelkommen, "memoVelkommen", velkommen);
+    l->addWidget(memoVelkommen, 3);
     if (!merknad.isEmpty()) {
-        Memo2 = lesetekst(SideVelkommen, "Memo2", merknad);
-        l->addWidget(Memo2, 1);
+        memoMerknad = lesetekst(SideVelkommen, "memoMerknad", merknad);
+        l->addWidget(memoMerknad, 1);
     }
     memoVelkommenMelding = lesetekst(SideVelkommen, "memoVelkommenMelding", {});
     l->addWidget(memoVelkommenMelding, 1);

@@ -73,8 +73,8 @@ public:
     QWidget* SideRegistrering = nullptr;
     QWidget* sideEksportPAS = nullptr;
     QWidget* sideImportPAS = nullptr; // exams form only
-    QPlainTextEdit* Memo3 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr; // tests form only
+    QPlainTextEdit* memoVelkommen = nullptr;
+    QPlainTextEdit* memoMerknad = nullptr; // tests form only
     QPlainTextEdit* memoVelkommenMelding = nullptr;
 
 protected:

@@ -482,7 +482,7 @@ void TestPasEksamen::sider() {
     QCOMPARE(eksport.memEksportStatus->toPlainText(), QStringLiteral("Ingen grupper er påmeldt"));
 
     import.btnStartImport->click();
-    const QStringList linjer = import.Memo1->toPlainText().split(u'\n');
+    const QStringList linjer = import.memoStatus->toPlainText().split(u'\n');
     QCOMPARE(linjer.first(), QStringLiteral("PAS pålogging OK"));
     QCOMPARE(linjer.last(), QStringLiteral("Oppdatering ferdig!"));
     // The token stays with the form: the export page's logon needs no new one.

@@ -453,7 +453,7 @@ void TestPasEksport::side() {
     kode = QStringLiteral("Orv4Pas");
     eksport.diagnostikk->chkStatusORV->click();
     QVERIFY(eksport.diagnostikk->pnlStatusORV->isVisibleTo(&side));
-    QVERIFY(eksport.diagnostikk->Memo4->toPlainText().contains(QStringLiteral("webRes")));
+    QVERIFY(eksport.diagnostikk->memoKlientlogg->toPlainText().contains(QStringLiteral("webRes")));
     eksport.diagnostikk->chkStatusORV->click();
     QVERIFY(!eksport.diagnostikk->pnlStatusORV->isVisibleTo(&side));
 }

@@ -182,10 +182,10 @@ void TestPasRamme::sider() {
     }
     QVERIFY(!f.sideEksportPAS->findChildren<QPushButton*>().isEmpty());
     QVERIFY(!f.sideImportPAS->findChildren<QPushButton*>().isEmpty());
-    QVERIFY(f.Memo3->toPlainText().contains(QStringLiteral("eksamensgrupper")));
-    QVERIFY(!f.Memo2);
+    QVERIFY(f.memoVelkommen->toPlainText().contains(QStringLiteral("eksamensgrupper")));
+    QVERIFY(!f.memoMerknad);
     TFRM_Pas prover;
-    QVERIFY(prover.Memo2->toPlainText().startsWith(QStringLiteral("NB! Høsten 2016")));
+    QVERIFY(prover.memoMerknad->toPlainText().startsWith(QStringLiteral("NB! Høsten 2016")));
     QVERIFY(!prover.sideImportPAS);
     QVERIFY(prover.side(TPasRamme::Eksport));
 }

@@ -544,7 +544,7 @@ void TFRM_System::B_popSystemSkjemaClick() {
 // ---- Program update -------------------------------------------------------------------------
 
 void TFRM_System::btnOppdaterProgramClick() {
-    Memo1->clear();
+    memoStatus->clear();
     // The update lets the user interface run while it downloads; one update at a time.
     btnOppdaterProgram->setEnabled(false);
     try {
@@ -653,7 +653,7 @@ void TFRM_System::btnNySkoleClick() {
         ny.admin + u'/' + passord + QStringLiteral(" som brukernavn/passord."));
 }
 
-void TFRM_System::Button1Click() {
+void TFRM_System::btnImporterSkoleClick() {
     const QString las = ImportLasMappe(DataMappeSti);
     // Who holds the merge, and since when, as the lock tells it now.
     const auto opptatt = [&las] {
@@ -692,7 +692,7 @@ void TFRM_System::Button1Click() {
     lesSkolerPaNytt(sqlSkoler.isEmpty() ? 0 : sqlSkoler.asInt(QStringLiteral("Id")));
 }
 
-void TFRM_System::Button2Click() {
+void TFRM_System::btnSlettSkoleClick() {
     if (!FRM_SlettSkole)
         FRM_SlettSkole = new TFRM_SlettSkole(sqlSkoler, this);
     FRM_SlettSkole->FormShow();

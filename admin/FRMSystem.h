@@ -89,9 +89,9 @@ public:
     // "Ny skole": asks for the name and makes the school with its administrator and defaults.
     void btnNySkoleClick();
     // "Importer skole": takes the merge lock in the data folder and starts the merge.
-    void Button1Click();
+    void btnImporterSkoleClick();
     // "Slett skole": the deletion wizard, modal, for one use.
-    void Button2Click();
+    void btnSlettSkoleClick();
 
     // Users page (users of all schools).
     void K_Ny_BrukerClick();
@@ -113,9 +113,9 @@ public:
     // "Kjør SQL": runs the typed text; rows go to the grid with one column per field.
     void btnSQLClick();
     // "Sett filter": filters the open result by the expression typed under it.
-    void Button3Click();
+    void btnSettFilterClick();
     // "Tøm filter".
-    void Button4Click();
+    void btnTomFilterClick();
     // "Resett DB": asks, then closes the data connection and opens it again.
     void btnResettDBClick();
 
@@ -176,7 +176,7 @@ private:
 
     QPlainTextEdit* memNedlastingInfo = nullptr;
     QPushButton* btnOppdaterProgram = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* memoStatus = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
     QPlainTextEdit* memRydd = nullptr;

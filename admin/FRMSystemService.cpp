@@ -47,7 +47,7 @@ void TFRM_System::btnSQLClick() {
     }
 }
 
-void TFRM_System::Button3Click() {
+void TFRM_System::btnSettFilterClick() {
     if (!sqlKjor.isOpen())
         return;
     sqlKjor.clearFilter();
@@ -60,7 +60,7 @@ void TFRM_System::Button3Click() {
     }
 }
 
-void TFRM_System::Button4Click() {
+void TFRM_System::btnTomFilterClick() {
     sqlKjor.clearFilter();
 }
 

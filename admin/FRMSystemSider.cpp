@@ -131,13 +131,13 @@ void TFRM_System::byggNedlasting() {
     memNedlastingInfo = lagLesememo(side, "memNedlastingInfo");
     btnOppdaterProgram = lag<QPushButton>(side, "btnOppdaterProgram");
     connect(btnOppdaterProgram, &QPushButton::clicked, this, &TFRM_System::btnOppdaterProgramClick);
-    Memo1 = lagLesememo(side, "Memo1");
+    memoStatus = lagLesememo(side, "memoStatus");
     ProgressBar1 = lag<QProgressBar>(side, "ProgressBar1");
     ProgressBar1->setValue(0);
     QVBoxLayout* l = sideLag(side);
     l->addWidget(memNedlastingInfo);
     l->addWidget(btnOppdaterProgram, 0, Qt::AlignLeft);
-    l->addWidget(Memo1, 1);
+    l->addWidget(memoStatus, 1);
     l->addWidget(ProgressBar1);
 }
 
@@ -163,8 +163,8 @@ void TFRM_System::byggSkoler() {
     auto* knapper = new QHBoxLayout;
     const std::pair<const char*, void (TFRM_System::*)()> skoleknapper[] = {
         {"btnNySkole", &TFRM_System::btnNySkoleClick},
-        {"Button1", &TFRM_System::Button1Click},
-        {"Button2", &TFRM_System::Button2Click}};
+        {"btnImporterSkole", &TFRM_System::btnImporterSkoleClick},
+        {"btnSlettSkole", &TFRM_System::btnSlettSkoleClick}};
     for (const auto& [navn, handling] : skoleknapper) {
         auto* knapp = lag<QPushButton>(side, navn);
         connect(knapp, &QPushButton::clicked, this, handling);
@@ -358,8 +358,8 @@ void TFRM_System::byggORVys() {
     knapp("btnResettDB", &TFRM_System::btnResettDBClick);
     knapper->addStretch();
     knapper->addWidget(Edit1, 1);
-    knapp("Button3", &TFRM_System::Button3Click);
-    knapp("Button4", &TFRM_System::Button4Click);
+    knapp("btnSettFilter", &TFRM_System::btnSettFilterClick);
+    knapp("btnTomFilter", &TFRM_System::btnTomFilterClick);
     sideLag(side)->addWidget(memSQL, 1);
     sideLag(side)->addLayout(knapper);
     sideLag(side)->addWidget(dbgKjorSQL, 2);

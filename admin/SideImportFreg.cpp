@@ -87,8 +87,8 @@ const CaptionTable kTekster{
     {"lblImportFregFodtAr", "Velg fødselsår:", "Velg fødselsår:"},
     {"lblTilKlasse", "Til klasse:", "Til klasse:"},
     {"lblImportFregVeiledning", kVeiledning, kVeiledning},
-    {"Button6", "Velg alle", "Velg alle"},
-    {"Button7", "Vis kolonner", "Vis kolonner"},
+    {"btnVelgAlle", "Velg alle", "Velg alle"},
+    {"btnVisKolonner", "Vis kolonner", "Vis kolonner"},
     {"chkVisAlle", "Vis detaljer", "Vis detaljer"},
     {"btnFregImporter", "Importer valgte elever", "Importer valgte elever"},
     {"pnlFregMelding", "Ingen valg ELLER flere valgt....", "Ingen valg ELLER flere valgt...."},
@@ -145,14 +145,14 @@ void TSideImportFreg::byggSkjema() {
 
     auto* knapper = new QHBoxLayout;
     btnFregImporter = lagKnapp(this, "btnFregImporter");
-    Button6 = lagKnapp(this, "Button6");
-    Button7 = lagKnapp(this, "Button7");
+    btnVelgAlle = lagKnapp(this, "btnVelgAlle");
+    btnVisKolonner = lagKnapp(this, "btnVisKolonner");
     chkVisAlle = navngi(new QCheckBox(this), "chkVisAlle");
     connect(btnFregImporter, &QPushButton::clicked, this, &TSideImportFreg::btnFregImporterClick);
-    connect(Button6, &QPushButton::clicked, this, &TSideImportFreg::Button6Click);
-    connect(Button7, &QPushButton::clicked, this, &TSideImportFreg::Button7Click);
+    connect(btnVelgAlle, &QPushButton::clicked, this, &TSideImportFreg::btnVelgAlleClick);
+    connect(btnVisKolonner, &QPushButton::clicked, this, &TSideImportFreg::btnVisKolonnerClick);
     connect(chkVisAlle, &QCheckBox::clicked, this, &TSideImportFreg::chkVisAlleClick);
-    for (QWidget* w : std::initializer_list<QWidget*>{Button6, Button7, chkVisAlle})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnVelgAlle, btnVisKolonner, chkVisAlle})
         knapper->addWidget(w);
     knapper->addStretch();
     knapper->addWidget(btnFregImporter);
@@ -289,7 +289,7 @@ void TSideImportFreg::chkVisAlleClick() {
     pnlImportFregBunn->setVisible(chkVisAlle->isChecked());
 }
 
-void TSideImportFreg::Button6Click() {
+void TSideImportFreg::btnVelgAlleClick() {
     QVector<int> alle;
     for (int rad = 0; rad < sqlFreg.rowCount(); ++rad)
         alle << rad;
@@ -297,7 +297,7 @@ void TSideImportFreg::Button6Click() {
     oppdaterKnapp();
 }
 
-void TSideImportFreg::Button7Click() {
+void TSideImportFreg::btnVisKolonnerClick() {
     const QPoint hjorne = dbgFregImportView->mapToGlobal(QPoint(dbgFregImportView->width() / 2, 0));
     dbgFregImportView->setColumnsMovable(true);
     dbgFregImportView->showColumnChooser(hjorne, QSize(200, 300));

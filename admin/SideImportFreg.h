@@ -27,8 +27,8 @@ public:
     void cbTilKlasseClick();
     void dbgFregImportViewSelectionChanged();
     void chkVisAlleClick();
-    void Button6Click();
-    void Button7Click();
+    void btnVelgAlleClick();
+    void btnVisKolonnerClick();
     // Makes the selected children pupils of the chosen class.
     void btnFregImporterClick();
 
@@ -39,8 +39,8 @@ public:
     QComboBox* cbTilKlasse = nullptr;
     GridView* dbgFregImportView = nullptr;
     QPushButton* btnFregImporter = nullptr;
-    QPushButton* Button6 = nullptr;
-    QPushButton* Button7 = nullptr;
+    QPushButton* btnVelgAlle = nullptr;
+    QPushButton* btnVisKolonner = nullptr;
     QCheckBox* chkVisAlle = nullptr;
     QWidget* pnlImportFregBunn = nullptr;
     QLabel* pnlFregMelding = nullptr;

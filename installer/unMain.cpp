@@ -186,10 +186,10 @@ void TfrmMain::byggProgresjon() {
 void TfrmMain::byggFerdig() {
     tabFinish = side("tabFinish");
     auto* lay = new QVBoxLayout(tabFinish);
-    RzMemo1 = new QPlainTextEdit(tabFinish);
-    RzMemo1->setObjectName(QStringLiteral("RzMemo1"));
-    RzMemo1->setReadOnly(true);
-    lay->addWidget(RzMemo1, 1);
+    memoFerdig = new QPlainTextEdit(tabFinish);
+    memoFerdig->setObjectName(QStringLiteral("memoFerdig"));
+    memoFerdig->setReadOnly(true);
+    lay->addWidget(memoFerdig, 1);
     auto* bunn = new QHBoxLayout;
     chkKjorProgram = lag<QCheckBox>(tabFinish, "chkKjorProgram");
     chkKjorProgram->setChecked(true);
@@ -305,7 +305,7 @@ void TfrmMain::settFerdigTekst() {
     const QStringList feil =
         btnPathStart->OwnedThread ? btnPathStart->OwnedThread->IkkeSkrevet() : QStringList();
     if (!feil.isEmpty()) {
-        RzMemo1->setPlainText(
+        memoFerdig->setPlainText(
             QStringLiteral("Installasjonen i mappen %1 ble ikke fullført uten feil. Dette ble "
                            "ikke skrevet, og det som lå der fra før er beholdt: %2.\n\nSjekk at "
                            "mappene kan skrives til, og kjør installasjonen på nytt. \"Fullfør\" "
@@ -314,7 +314,7 @@ void TfrmMain::settFerdigTekst() {
         chkKjorProgram->setChecked(false);
         return;
     }
-    RzMemo1->setPlainText(
+    memoFerdig->setPlainText(
         QStringLiteral("Orv Skole er installert uten feil i mappen %1, og det er opprettet "
                        "snarveier på skrivebordet på denne maskinen.\n\nBrukere som skal nå "
                        "programmet fra andre maskiner over nettverket, må få en snarvei på hver "

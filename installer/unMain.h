@@ -68,7 +68,7 @@ public:
     QLabel* lblLogg = nullptr;
     QListWidget* lstLogg = nullptr;
     QWidget* tabFinish = nullptr;
-    QPlainTextEdit* RzMemo1 = nullptr;
+    QPlainTextEdit* memoFerdig = nullptr;
     QCheckBox* chkKjorProgram = nullptr;
     QPushButton* btnFinish = nullptr;
 

@@ -73,9 +73,9 @@ const CaptionTable kTekster{
     {"lblForesattTlfArb", "Tlf, Arbeid:", "Tlf, Arbeid:"},
     {"lblForesattMobil", "Mobil:", "Mobil:"},
     {"lblForesattTlfPriv", "Tlf, Privat:", "Tlf, Privat:"},
-    {"Button3", "Landskode", "Landskode"},
-    {"Button4", "Landskode", "Landskode"},
-    {"Button5", "Landskode", "Landskode"},
+    {"btnDagKode", "Landskode", "Landskode"},
+    {"btnMobilKode", "Landskode", "Landskode"},
+    {"btnKveldKode", "Landskode", "Landskode"},
     {"lblForesattEpost", "E-post:", "E-post:"},
     {"lblForesattAbbNr", "Ab.Nr.:", "Ab.Nr.:"},
     {"lblForesattKundeNr", "Kundenr.:", "Kundenr.:"},
@@ -280,12 +280,12 @@ QWidget* TSideForesatte::byggFelt() {
     DbEdit* sted = edit("dtxtForesattePoststed", "Poststed");
     sted->link().setForcedReadOnly(true);
     rad(lagEtikett(m_felt, "lblForesattPostNr"), {edit("dtxtForesattePostNr", "PostNr"), sted});
-    Button3 = telefon("lblForesattTlfArb", "DBEdit11", "DagKode", "Button3", "dtxtForesatteTlfArb",
-                      "Dag");
-    Button4 = telefon("lblForesattMobil", "DBEdit12", "MobilKode", "Button4", "dtxtForesatteMobil",
-                      "Mobil");
-    Button5 = telefon("lblForesattTlfPriv", "DBEdit13", "KveldKode", "Button5",
-                      "dtxtForesatteTlfPriv", "Kveld");
+    btnDagKode = telefon("lblForesattTlfArb", "DBEdit11", "DagKode", "btnDagKode",
+                         "dtxtForesatteTlfArb", "Dag");
+    btnMobilKode = telefon("lblForesattMobil", "DBEdit12", "MobilKode", "btnMobilKode",
+                           "dtxtForesatteMobil", "Mobil");
+    btnKveldKode = telefon("lblForesattTlfPriv", "DBEdit13", "KveldKode", "btnKveldKode",
+                           "dtxtForesatteTlfPriv", "Kveld");
     dtxtForesatteEpost = edit("dtxtForesatteEpost", "Epost");
     rad(lagEtikett(m_felt, "lblForesattEpost"), {dtxtForesatteEpost});
     rad(lagEtikett(m_felt, "lblForesattAbbNr"),
@@ -320,7 +320,7 @@ void TSideForesatte::koble() {
     connect(Settinternidmobil1, &QAction::triggered, this,
             [this] { trygt([this] { Settinternidmobil1Click(); }); });
     const std::pair<QPushButton*, const char*> koder[] = {
-        {Button3, "DagKode"}, {Button4, "MobilKode"}, {Button5, "KveldKode"}};
+        {btnDagKode, "DagKode"}, {btnMobilKode, "MobilKode"}, {btnKveldKode, "KveldKode"}};
     for (const auto& [b, felt] : koder)
         connect(b, &QPushButton::clicked, this,
                 [this, felt = QString::fromUtf8(felt)] { trygt([&] { Landskode(felt); }); });
@@ -354,7 +354,7 @@ void TSideForesatte::SettLesemodus(bool skrivebeskyttet) {
     } catch (const DbError& e) {
         SkrivLogg(QStringLiteral("Foresatte: ") + e.detail(), 1);
     }
-    for (QPushButton* b : {btnSlettForesatte, Button3, Button4, Button5})
+    for (QPushButton* b : {btnSlettForesatte, btnDagKode, btnMobilKode, btnKveldKode})
         b->setEnabled(!skrivebeskyttet);
     Settinternidmobil1->setEnabled(!skrivebeskyttet);
 }

@@ -63,9 +63,9 @@ public:
     QAction* Settinternidmobil1 = nullptr;
     DbEdit* dtxtForesattePersnr = nullptr;
     DbEdit* dtxtForesatteEpost = nullptr;
-    QPushButton* Button3 = nullptr; // "Landskode" of the work telephone
-    QPushButton* Button4 = nullptr; // of the mobile
-    QPushButton* Button5 = nullptr; // of the private telephone
+    QPushButton* btnDagKode = nullptr;   // "Landskode" of the work telephone
+    QPushButton* btnMobilKode = nullptr; // of the mobile
+    QPushButton* btnKveldKode = nullptr; // of the private telephone
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* hendelse) override;

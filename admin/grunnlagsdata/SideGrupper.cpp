@@ -269,8 +269,8 @@ void TSideGrupper::SettLesemodus(bool skrivebeskyttet) {
 
 void TSideGrupper::Vis() {
     {
-        const QSignalBlocker stille(PageControl1);
-        PageControl1->setCurrentIndex(0);
+        const QSignalBlocker stille(siderMedlemmer);
+        siderMedlemmer->setCurrentIndex(0);
     }
     if (!DM_Skjema)
         return;

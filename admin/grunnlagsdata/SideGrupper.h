@@ -119,7 +119,7 @@ public:
     QPushButton* btnFjernFag = nullptr;
 
     QLabel* pnl2SideGrupper = nullptr;
-    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* siderMedlemmer = nullptr;
     GridView* DBG_ElevGruppeView = nullptr;
     GridView* DBG_ForesattGruppeView = nullptr;
     GridView* DBG_LererGruppeView = nullptr;

@@ -218,17 +218,17 @@ void TSideGrupper::byggDatasett() {
 }
 
 QWidget* TSideGrupper::byggMedlemmer() {
-    PageControl1 = lag<QTabWidget>(this, "PageControl1");
+    siderMedlemmer = lag<QTabWidget>(this, "siderMedlemmer");
     const QVector<GridColumn> notater{kolonne("Merknad"), kolonne("Merknad2"), kolonne("Merknad3")};
     DBG_ElevGruppeView =
-        lagTabell(PageControl1, "DBG_ElevGruppeView", &memElevGruppe,
+        lagTabell(siderMedlemmer, "DBG_ElevGruppeView", &memElevGruppe,
                   QVector<GridColumn>{kolonne("Nr"), fast(kolonne("Navn")), fast(kolonne("Fodt")),
                                       fast(kolonne("KlasseNavn"))} +
                       notater,
                   66);
     SettNorskSortering(DBG_ElevGruppeView);
     DBG_ForesattGruppeView = lagTabell(
-        PageControl1, "DBG_ForesattGruppeView", &memForesattGruppe,
+        siderMedlemmer, "DBG_ForesattGruppeView", &memForesattGruppe,
         QVector<GridColumn>{skjultKolonne("Nr"), fast(kolonne("Navn")), fast(kolonne("Fodt"))} +
             notater,
         66);
@@ -239,7 +239,7 @@ QWidget* TSideGrupper::byggMedlemmer() {
     lerer.lookup = &sqlVelgGruppeLerer;
     lerer.lookupKey = kId;
     lerer.lookupText = kNavn;
-    DBG_LererGruppeView = lagTabell(PageControl1, "DBG_LererGruppeView", &sqlLererGruppe,
+    DBG_LererGruppeView = lagTabell(siderMedlemmer, "DBG_LererGruppeView", &sqlLererGruppe,
                                     QVector<GridColumn>{lerer} + notater, 66);
     DBG_ElevGruppeView->setEmptyText(QStringLiteral("ingen elever i gruppen"));
     DBG_ForesattGruppeView->setEmptyText(QStringLiteral("ingen foresatte i gruppen"));
@@ -247,20 +247,20 @@ QWidget* TSideGrupper::byggMedlemmer() {
     for (GridView* v : {DBG_ElevGruppeView, DBG_ForesattGruppeView, DBG_LererGruppeView})
         v->setMultiSelect(true);
 
-    K_NyElevGruppe = lagKnapp(PageControl1, "K_NyElevGruppe", true);
-    K_SlettElevGruppe = lagKnapp(PageControl1, "K_SlettElevGruppe", true);
-    K_SlettForesattGruppe = lagKnapp(PageControl1, "K_SlettForesattGruppe", true);
-    K_NyLererGruppe = lagKnapp(PageControl1, "K_NyLererGruppe", true);
-    K_SlettLererGruppe = lagKnapp(PageControl1, "K_SlettLererGruppe", true);
-    PageControl1->addTab(medlemsside(Elever, DBG_ElevGruppeView, lblAntElevGruppe,
-                                     {K_SlettElevGruppe, K_NyElevGruppe}),
-                         QString());
-    PageControl1->addTab(medlemsside(Foresatte, DBG_ForesattGruppeView, lblAntForesattGruppe,
-                                     {K_SlettForesattGruppe}),
-                         QString());
-    PageControl1->addTab(medlemsside(Lerere, DBG_LererGruppeView, lblAntLererGruppe,
-                                     {K_SlettLererGruppe, K_NyLererGruppe}),
-                         QString());
+    K_NyElevGruppe = lagKnapp(siderMedlemmer, "K_NyElevGruppe", true);
+    K_SlettElevGruppe = lagKnapp(siderMedlemmer, "K_SlettElevGruppe", true);
+    K_SlettForesattGruppe = lagKnapp(siderMedlemmer, "K_SlettForesattGruppe", true);
+    K_NyLererGruppe = lagKnapp(siderMedlemmer, "K_NyLererGruppe", true);
+    K_SlettLererGruppe = lagKnapp(siderMedlemmer, "K_SlettLererGruppe", true);
+    siderMedlemmer->addTab(medlemsside(Elever, DBG_ElevGruppeView, lblAntElevGruppe,
+                                       {K_SlettElevGruppe, K_NyElevGruppe}),
+                           QString());
+    siderMedlemmer->addTab(medlemsside(Foresatte, DBG_ForesattGruppeView, lblAntForesattGruppe,
+                                       {K_SlettForesattGruppe}),
+                           QString());
+    siderMedlemmer->addTab(medlemsside(Lerere, DBG_LererGruppeView, lblAntLererGruppe,
+                                       {K_SlettLererGruppe, K_NyLererGruppe}),
+                           QString());
     // The counts and the note titles before a group is loaded.
     const std::tuple<GridView*, Dataset*, QLabel*> lister[] = {
         {DBG_ElevGruppeView, &memElevGruppe, lblAntElevGruppe},
@@ -273,7 +273,7 @@ QWidget* TSideGrupper::byggMedlemmer() {
     popGrupper = byggMedlemsmeny(Elever, "popGrupper");
     popForesattGrupper = byggMedlemsmeny(Foresatte, "popForesattGrupper");
     popLererGrupper = byggMedlemsmeny(Lerere, "popLererGrupper");
-    return PageControl1;
+    return siderMedlemmer;
 }
 
 QWidget* TSideGrupper::medlemsside(Medlem art, GridView* liste, QLabel*& antall,
@@ -283,7 +283,7 @@ QWidget* TSideGrupper::medlemsside(Medlem art, GridView* liste, QLabel*& antall,
                                           "pnl2LererGruppe"};
     static const char* const kAntall[] = {"lblAntElevGruppe", "lblAntForesattGruppe",
                                           "lblAntLererGruppe"};
-    auto* side = lag<QWidget>(PageControl1, kSider[art]);
+    auto* side = lag<QWidget>(siderMedlemmer, kSider[art]);
     QLabel* linje = lagOverskrift(side, kLinjer[art]);
     if (art == Elever)
         pnl2SideGrupper = linje;
@@ -370,7 +370,7 @@ void TSideGrupper::taster(GridView* liste, GridView* hoyre) {
             return true;
         }
         if (hoyre && tast == kTastHoyre) {
-            PageControl1->setCurrentIndex(Elever);
+            siderMedlemmer->setCurrentIndex(Elever);
             hoyre->setFocus();
             return true;
         }
@@ -559,7 +559,7 @@ void TSideGrupper::K_NyLererGruppeClick() {
         sqlLererGruppe.cancel();
         throw;
     }
-    PageControl1->setCurrentIndex(Lerere);
+    siderMedlemmer->setCurrentIndex(Lerere);
     DBG_LererGruppeView->setFocus();
     DBG_LererGruppeView->editCell(sqlLererGruppe.currentRow(), kNavn);
 }

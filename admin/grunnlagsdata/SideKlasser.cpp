@@ -72,7 +72,7 @@ const CaptionTable kTekster{
     {"lblKlassenavn", "Klassenavn", "Klassenamn", kVariantSkole},
     {"lblKlassetrinn", "Årstrinn:", "Årstrinn:"},
     {"lblLereplan", "Læreplan:", "Læreplan:"},
-    {"DBCheckBox2", "FVO", "FVO"},
+    {"chkFvo", "FVO", "FVO"},
     {"lblRom", "Rom:", "Rom:"},
     {"lblKlasseBildenavn", "Bildenavn:", "Biletenamn:"},
     {"lblKlasseBildeType", "Type:", "Type:"},
@@ -354,8 +354,8 @@ QWidget* TSideKlasser::byggKlassefelt() {
     DBEdit1 = edit("DBEdit1", "FriTekst1", 1044);
     lblKlasseFriTekst2 = lagEtikett(felt, "lblKlasseFriTekst2");
     DBEdit2 = edit("DBEdit2", "FriTekst2", 0);
-    DBCheckBox2 = navngi(new DbCheckBox(QString(), felt), "DBCheckBox2");
-    DBCheckBox2->bind(&sqlKlasse, QStringLiteral("fvo"));
+    chkFvo = navngi(new DbCheckBox(QString(), felt), "chkFvo");
+    chkFvo->bind(&sqlKlasse, QStringLiteral("fvo"));
 
     auto* g = new QGridLayout(felt);
     g->addWidget(lblKlassenavn, 0, 0);
@@ -364,7 +364,7 @@ QWidget* TSideKlasser::byggKlassefelt() {
     g->addWidget(DBCB_Klassetrinn, 1, 1);
     g->addWidget(lagEtikett(felt, "lblLereplan"), 1, 2);
     g->addWidget(cmbLereplan, 1, 3);
-    g->addWidget(DBCheckBox2, 1, 4);
+    g->addWidget(chkFvo, 1, 4);
     g->addWidget(lagEtikett(felt, "lblRom"), 2, 0);
     g->addWidget(DBCB_Rom, 2, 1, 1, 3);
     g->addWidget(lblKlasseBildenavn, 3, 0);

@@ -68,7 +68,7 @@ public:
     // All subjects, or only those the school shows.
     void chkVisAlleFagClick();
     // Opens the subject-teacher list for the current subject, then reloads.
-    void DBG_FaglisteFaglererePropertiesButtonClick();
+    void velgFaglerere();
     // "Lag faggruppe": a subject group of the current subject with the class's pupils and the
     // subject's teachers, after asking for its name.
     void mnuLagFaggruppeClick();
@@ -129,7 +129,7 @@ public:
     DbEdit* F_KlasseNavn = nullptr;
     DbComboBox* DBCB_Klassetrinn = nullptr;
     DbComboBox* cmbLereplan = nullptr;
-    DbCheckBox* DBCheckBox2 = nullptr;
+    DbCheckBox* chkFvo = nullptr;
     DbComboBox* DBCB_Rom = nullptr;
     DbComboBox* DBCB_KlasseBildeType = nullptr;
     QLabel* lblKlasseBildenavn = nullptr;

@@ -99,7 +99,7 @@ QVariant TSideKlasser::faglerere(const Dataset& fag, int rad) const {
     return m_faglerere.value(fagId).join(QStringLiteral(", ")).left(kMaksFaglerere);
 }
 
-void TSideKlasser::DBG_FaglisteFaglererePropertiesButtonClick() {
+void TSideKlasser::velgFaglerere() {
     // The list writes the class's subject teachers: not while the form is read-only.
     if (!sqlFag.isOpen() || sqlFag.isEmpty() || !redigerbar())
         return;
@@ -147,7 +147,7 @@ void TSideKlasser::kobleLerere() {
             [this] { trygt([this] { chkVisAlleFagClick(); }); });
     const auto endreFaglerere = [this](int, const QString& felt) {
         if (felt == QStringLiteral("Faglerere"))
-            trygt([this] { DBG_FaglisteFaglererePropertiesButtonClick(); });
+            trygt([this] { velgFaglerere(); });
     };
     connect(DBG_FaglisteView, &GridView::buttonClicked, this, endreFaglerere);
     connect(DBG_FaglisteView, &GridView::cellDoubleClicked, this, endreFaglerere);

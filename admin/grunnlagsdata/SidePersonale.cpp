@@ -60,7 +60,7 @@ const CaptionTable kTekster{
     {"lblLandkode", "Landkode", "Landkode"},
     {"lblNummer", "Nummer", "Nummer"},
     {"btnPersonaleTlfKode", "...", "..."},
-    {"Button2", "...", "..."},
+    {"btnMobilKode", "...", "..."},
     {"lblTelefon", "Telefon:", "Telefon:"},
     {"lblMobil", "Mobil:", "Mobil:"},
     {"lblEpost", "E-post:", "E-post:"},
@@ -222,8 +222,8 @@ QWidget* TSidePersonale::byggFelt() {
         return e;
     };
     rad("lblTelefon", {tlfKode, tlfKnapp, nummer("dtxtTelefon", "Telefon", 1041)});
-    auto [mobilKode, mobilKnapp] = kode("dtxtMobilKode", "MobilKode", "Button2", 1042);
-    Button2 = mobilKnapp;
+    auto [mobilKode, mobilKnapp] = kode("dtxtMobilKode", "MobilKode", "btnMobilKode", 1042);
+    btnMobilKode = mobilKnapp;
     rad("lblMobil", {mobilKode, mobilKnapp, nummer("dtxtMobil", "Mobil", 1042)});
     rad("lblEpost", {edit("dtxtEpost", "Epost", 1043)});
     rad("lblOffEpost", {edit("dtxtOffEpost", "OffEpost", 1043)});
@@ -317,7 +317,7 @@ void TSidePersonale::koble() {
             [this] { trygt([this] { Kopierpersonaletilannenskole1Click(); }); });
     connect(btnPersonaleTlfKode, &QPushButton::clicked, this,
             [this] { trygt([this] { Landkode(QStringLiteral("TelefonKode")); }); });
-    connect(Button2, &QPushButton::clicked, this,
+    connect(btnMobilKode, &QPushButton::clicked, this,
             [this] { trygt([this] { Landkode(QStringLiteral("MobilKode")); }); });
     imgBilde->installEventFilter(this);
     // Only digits and the separators a personal number may be typed with.
@@ -356,7 +356,7 @@ void TSidePersonale::SettLesemodus(bool skrivebeskyttet) {
     for (auto* c : m_felt->findChildren<QCheckBox*>())
         c->setEnabled(!skrivebeskyttet);
     btnPersonaleTlfKode->setEnabled(!skrivebeskyttet);
-    Button2->setEnabled(!skrivebeskyttet);
+    btnMobilKode->setEnabled(!skrivebeskyttet);
 }
 
 void TSidePersonale::SettTittelFrifelt(const Dataset& skole) {

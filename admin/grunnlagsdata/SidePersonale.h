@@ -65,7 +65,7 @@ public:
     DbDateEdit* dtxtFodt = nullptr;
     QLabel* imgBilde = nullptr;
     QPushButton* btnPersonaleTlfKode = nullptr; // "..." of the telephone's dialling code
-    QPushButton* Button2 = nullptr;             // of the mobile's
+    QPushButton* btnMobilKode = nullptr;        // of the mobile's
     QAction* Kopierpersonaletilannenskole1 = nullptr;
     QLabel* lblBildeFil = nullptr;
 

@@ -58,7 +58,7 @@ const CaptionTable kTekster{
      "folkeregisteret.\n"
      "1. Gå gjennom lista, merk kva info du vil behalde (blir grønmerkt)\n"
      "2. Klikk Køyr vask!"},
-    {"Button2", "Kjør vask!", "Køyr vask!"},
+    {"btnVaskElever", "Kjør vask!", "Køyr vask!"},
     {"lblBandLagretElev", "Elev i Orv Skole", "Elev i Orv Skole"},
     {"lblBandRegister", "Data fra Folkeregisteret", "Data frå Folkeregisteret"},
     {"pFregFnrForesattSteg1", "3. Fnr. foresatt steg1", "3. Fnr. føresett steg1"},
@@ -75,7 +75,7 @@ const CaptionTable kTekster{
      "Kriteria for dette er:\n"
      "- match mellom fødselsnr på elev i Orv skole og folkeregisteret\n"
      "- OG match på namn på føresett i Orv skole og folkeregisteret"},
-    {"Button1", "Påfør fødselsnummer", "Påfør fødselsnummer"},
+    {"btnPaforFodselsnummer", "Påfør fødselsnummer", "Påfør fødselsnummer"},
     {"pFregFnrForesattSteg2", "4. Fnr. foresatt steg2", "4. Fnr. føresett steg2"},
     {"pFregFnrForesattSteg2Forklaring",
      "Her finner du liste over foresatte i Orv skole som har avvikende fødselsnr i forhold til "
@@ -99,7 +99,7 @@ const CaptionTable kTekster{
      "folkeregisteret.\n"
      "1. Gå gjennom lista, merk kva info du vil behalde (blir grønmerkt)\n"
      "2. Klikk Køyr vask!"},
-    {"Button3", "Kjør vask!", "Køyr vask!"},
+    {"btnVaskForesatte", "Kjør vask!", "Køyr vask!"},
     {"lblBandLagretForesatt", "Foresatt i Orv Skole", "Føresett i Orv Skole"},
 };
 
@@ -177,19 +177,21 @@ TSideFolkereg::TSideFolkereg(QWidget* eier)
             [this] { trygt([this] { btnVisEleverFeilPersonnrClick(); }); });
 
     QWidget* s2 = underside("pFregElever");
-    Button2 = lagKnapp(s2, "Button2", true);
-    s2->layout()->addWidget(Button2);
+    btnVaskElever = lagKnapp(s2, "btnVaskElever", true);
+    s2->layout()->addWidget(btnVaskElever);
     dbgFregElever = vaskgrid(s2, "dbgFregElever", "lblBandLagretElev");
-    connect(Button2, &QPushButton::clicked, this, [this] { trygt([this] { Button2Click(); }); });
+    connect(btnVaskElever, &QPushButton::clicked, this,
+            [this] { trygt([this] { btnVaskEleverClick(); }); });
     connect(dbgFregElever, &QTableWidget::cellClicked, this,
             [this](int r, int k) { trygt([this, r, k] { vaskKlikk(true, r, k); }); });
 
     QWidget* s3 = underside("pFregFnrForesattSteg1");
     lblForesattKoblePersonnrStatus = lagEtikett(s3, "lblForesattKoblePersonnrStatus");
-    Button1 = lagKnapp(s3, "Button1", true);
+    btnPaforFodselsnummer = lagKnapp(s3, "btnPaforFodselsnummer", true);
     s3->layout()->addWidget(lblForesattKoblePersonnrStatus);
-    s3->layout()->addWidget(Button1);
-    connect(Button1, &QPushButton::clicked, this, [this] { trygt([this] { Button1Click(); }); });
+    s3->layout()->addWidget(btnPaforFodselsnummer);
+    connect(btnPaforFodselsnummer, &QPushButton::clicked, this,
+            [this] { trygt([this] { btnPaforFodselsnummerClick(); }); });
 
     QWidget* s4 = underside("pFregFnrForesattSteg2");
     lblAntForesatte = lagEtikett(s4, "lblAntForesatte");
@@ -210,10 +212,11 @@ TSideFolkereg::TSideFolkereg(QWidget* eier)
             [this] { trygt([this] { btnOppdaterFnrClick(); }); });
 
     QWidget* s5 = underside("pFregOppdaterForesatt");
-    Button3 = lagKnapp(s5, "Button3", true);
-    s5->layout()->addWidget(Button3);
+    btnVaskForesatte = lagKnapp(s5, "btnVaskForesatte", true);
+    s5->layout()->addWidget(btnVaskForesatte);
     dbgFregForesatte = vaskgrid(s5, "dbgFregForesatte", "lblBandLagretForesatt");
-    connect(Button3, &QPushButton::clicked, this, [this] { trygt([this] { Button3Click(); }); });
+    connect(btnVaskForesatte, &QPushButton::clicked, this,
+            [this] { trygt([this] { btnVaskForesatteClick(); }); });
     connect(dbgFregForesatte, &QTableWidget::cellClicked, this,
             [this](int r, int k) { trygt([this, r, k] { vaskKlikk(false, r, k); }); });
 
@@ -357,11 +360,11 @@ void TSideFolkereg::kjorVask(bool elever) {
         OppdaterForesatte();
 }
 
-void TSideFolkereg::Button2Click() {
+void TSideFolkereg::btnVaskEleverClick() {
     kjorVask(true);
 }
 
-void TSideFolkereg::Button3Click() {
+void TSideFolkereg::btnVaskForesatteClick() {
     kjorVask(false);
 }
 
@@ -374,7 +377,7 @@ void TSideFolkereg::OppdaterForesatteFodselsnr1() {
         QStringLiteral(" foresatte kan oppdateres med fødselsnr."));
 }
 
-void TSideFolkereg::Button1Click() {
+void TSideFolkereg::btnPaforFodselsnummerClick() {
     if (!sporJa(QString::number(foresatteFnr1.size()) +
                 QStringLiteral(" foresatte blir påført fødselsnr. Vil du fortsette?")))
         return;

@@ -31,10 +31,10 @@ public:
     void OppdaterForesatteFodselsnr1();
     void FyllMinnetabellFolkeregistervaskForesatteKobling();
     void btnVisEleverFeilPersonnrClick();
-    void Button2Click();
-    void Button1Click();
+    void btnVaskEleverClick();
+    void btnPaforFodselsnummerClick();
     void btnOppdaterFnrClick();
-    void Button3Click();
+    void btnVaskForesatteClick();
     void vaskKlikk(bool elever, int rad, int kolonne);
     void dbgFregForesattKoblingViewCellClick(int rad, int kolonne);
 
@@ -42,15 +42,15 @@ public:
     QLabel* lblAntallEleverFeil = nullptr;
     QPushButton* btnVisEleverFeilPersonnr = nullptr;
     QTableWidget* dbgFregElever = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* btnVaskElever = nullptr;
     QLabel* lblForesattKoblePersonnrStatus = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* btnPaforFodselsnummer = nullptr;
     QLabel* lblAntForesatte = nullptr;
     QLabel* lblAntForesatteOppdater = nullptr;
     QTableWidget* dbgFregForesattKobling = nullptr;
     QPushButton* btnOppdaterFnr = nullptr;
     QTableWidget* dbgFregForesatte = nullptr;
-    QPushButton* Button3 = nullptr;
+    QPushButton* btnVaskForesatte = nullptr;
 
     QVector<Registervask::Vaskrad> memFregElever;
     QVector<Registervask::Vaskrad> memFregForesatte;

@@ -26,11 +26,11 @@ const QString kTittel = QStringLiteral("Slette rapportgruppe");
 const CaptionTable kTekster{
     {"pnlTittelRapportgruppe", "Redigere rapportgrupper", "Redigere rapportgrupper"},
     {"dbgRapportGruppe.Navn", "Navn", "Namn"},
-    {"DBCheckBox1", "Tillat eksport (program - eksporter..)",
+    {"chkTillatEksport", "Tillat eksport (program - eksporter..)",
      "Tillat eksport (program - eksporter..)"},
-    {"Button4", "Ny rapportgruppe", "Ny rapportgruppe"},
-    {"Button5", "Lag kopi av valgt gruppe", "Lag kopi av vald gruppe"},
-    {"Button6", "Slett gruppe", "Slett gruppe"},
+    {"btnNyRapportgruppe", "Ny rapportgruppe", "Ny rapportgruppe"},
+    {"btnKopierRapportgruppe", "Lag kopi av valgt gruppe", "Lag kopi av vald gruppe"},
+    {"btnSlettRapportgruppe", "Slett gruppe", "Slett gruppe"},
     {"dbgRapportGruppeRad.Rapport", "Rapport", "Rapport"},
     {"dbgRapportGruppeRad.Beskrivelse", "Beskrivelse", "Skildring"},
     {"dbgRapportGruppeRad.TaMed", "TaMed", "TaMed"},
@@ -54,21 +54,21 @@ TSideRapportgruppe::TSideRapportgruppe(QWidget* eier)
     memRapportGruppeRad.open();
     connect(&memRapportGruppeRad, &Dataset::valueChanged, this, [this](const QString& felt) {
         if (felt == u"TaMed" && !m_fyller)
-            trygt([this] { cxGridDBTableView2EditChanged(); });
+            trygt([this] { medlemskapEndret(); });
     });
 
     auto* grupper = lag<QWidget>(this, "pnlRapportGruppe");
     dbgRapportGruppe =
         lagTabell(grupper, "dbgRapportGruppe", &sqlRapportGruppe, {kolonne("Navn")}, 0);
-    DBCheckBox1 = navngi(new DbCheckBox(QString(), grupper), "DBCheckBox1");
-    DBCheckBox1->bind(&sqlRapportGruppe, QStringLiteral("TillatEksport"));
-    Button4 = lagKnapp(grupper, "Button4", true);
-    Button5 = lagKnapp(grupper, "Button5", true);
-    Button6 = lagKnapp(grupper, "Button6", true);
+    chkTillatEksport = navngi(new DbCheckBox(QString(), grupper), "chkTillatEksport");
+    chkTillatEksport->bind(&sqlRapportGruppe, QStringLiteral("TillatEksport"));
+    btnNyRapportgruppe = lagKnapp(grupper, "btnNyRapportgruppe", true);
+    btnKopierRapportgruppe = lagKnapp(grupper, "btnKopierRapportgruppe", true);
+    btnSlettRapportgruppe = lagKnapp(grupper, "btnSlettRapportgruppe", true);
     QVBoxLayout* lg = lodrett(grupper);
     lg->addWidget(dbgRapportGruppe, 1);
-    lg->addWidget(DBCheckBox1);
-    for (QPushButton* b : {Button4, Button5, Button6})
+    lg->addWidget(chkTillatEksport);
+    for (QPushButton* b : {btnNyRapportgruppe, btnKopierRapportgruppe, btnSlettRapportgruppe})
         lg->addWidget(b);
 
     GridColumn taMed = kolonne("TaMed");
@@ -81,9 +81,12 @@ TSideRapportgruppe::TSideRapportgruppe(QWidget* eier)
     rad->addWidget(dbgRapportGruppeRad, 2);
     innhold()->addLayout(rad, 1);
 
-    connect(Button4, &QPushButton::clicked, this, [this] { trygt([this] { Button4Click(); }); });
-    connect(Button5, &QPushButton::clicked, this, [this] { trygt([this] { Button5Click(); }); });
-    connect(Button6, &QPushButton::clicked, this, [this] { trygt([this] { Button6Click(); }); });
+    connect(btnNyRapportgruppe, &QPushButton::clicked, this,
+            [this] { trygt([this] { btnNyRapportgruppeClick(); }); });
+    connect(btnKopierRapportgruppe, &QPushButton::clicked, this,
+            [this] { trygt([this] { btnKopierRapportgruppeClick(); }); });
+    connect(btnSlettRapportgruppe, &QPushButton::clicked, this,
+            [this] { trygt([this] { btnSlettRapportgruppeClick(); }); });
 }
 
 void TSideRapportgruppe::SettSprak(Malform malform) {
@@ -155,14 +158,14 @@ void TSideRapportgruppe::sqlRapportGruppeAfterScroll() {
 
 // The stored membership follows the tick, whatever is stored already: a tick adds the member row
 // unless it exists, an untick removes every row of the pair.
-void TSideRapportgruppe::cxGridDBTableView2EditChanged() {
+void TSideRapportgruppe::medlemskapEndret() {
     SettGruppemedlem(*sqlRapportGruppe.database(), BrukerTilgang.SkoleId,
                      memRapportGruppeRad.value(QStringLiteral("RapportGruppeId")),
                      memRapportGruppeRad.value(QStringLiteral("RapportId")),
                      memRapportGruppeRad.asBool(QStringLiteral("TaMed")));
 }
 
-void TSideRapportgruppe::Button4Click() {
+void TSideRapportgruppe::btnNyRapportgruppeClick() {
     if (!sqlRapportGruppe.isOpen())
         return;
     const BusyCursor venter;
@@ -173,7 +176,7 @@ void TSideRapportgruppe::Button4Click() {
     OppdaterRapportGruppeRad();
 }
 
-void TSideRapportgruppe::Button5Click() {
+void TSideRapportgruppe::btnKopierRapportgruppeClick() {
     if (!sqlRapportGruppe.isOpen() || sqlRapportGruppe.isEmpty())
         return;
     const BusyCursor venter;
@@ -187,7 +190,7 @@ void TSideRapportgruppe::Button5Click() {
     OppdaterRapportGruppeRad();
 }
 
-void TSideRapportgruppe::Button6Click() {
+void TSideRapportgruppe::btnSlettRapportgruppeClick() {
     if (!sqlRapportGruppe.isOpen() || sqlRapportGruppe.isEmpty())
         return;
     sideRapportgruppeExit();

@@ -27,20 +27,20 @@ public:
     // ticked when the group has the report.
     void OppdaterRapportGruppeRad();
     // "Ny rapportgruppe": a group with every switched-on report of the registry.
-    void Button4Click();
+    void btnNyRapportgruppeClick();
     // "Lag kopi av valgt gruppe": the focused group with its members under a new name.
-    void Button5Click();
+    void btnKopierRapportgruppeClick();
     // "Slett gruppe": refused for the school's standard group and for a group staff use.
-    void Button6Click();
+    void btnSlettRapportgruppeClick();
     // Leaving the page writes a pending edit of the group list.
     void sideRapportgruppeExit();
 
     GridView* dbgRapportGruppe = nullptr;
     GridView* dbgRapportGruppeRad = nullptr;
-    DbCheckBox* DBCheckBox1 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button6 = nullptr;
+    DbCheckBox* chkTillatEksport = nullptr;
+    QPushButton* btnNyRapportgruppe = nullptr;
+    QPushButton* btnKopierRapportgruppe = nullptr;
+    QPushButton* btnSlettRapportgruppe = nullptr;
     Dataset sqlRapportGruppe{QStringLiteral("sqlRapportGruppe")};
     Dataset sqlRapportGruppeRad{QStringLiteral("sqlRapportGruppeRad")};
     Dataset memRapportGruppeRad{QStringLiteral("memRapportGruppeRad")};
@@ -49,6 +49,6 @@ private:
     // Shows the member rows of the focused group.
     void sqlRapportGruppeAfterScroll();
     // Stores the tick of the member row just edited.
-    void cxGridDBTableView2EditChanged();
+    void medlemskapEndret();
     bool m_fyller = false; // the member table is being filled by code
 };

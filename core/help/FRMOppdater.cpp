@@ -143,7 +143,7 @@ Oppdateringsbeskrivelse LesOppdateringsbeskrivelse(const QByteArray& innhold, co
 TFRM_Oppdater::TFRM_Oppdater(QWidget* systemside, QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("FRM_Oppdater"));
     if (systemside) {
-        m_statusMemo = systemside->findChild<QWidget*>(QStringLiteral("Memo1"));
+        m_statusMemo = systemside->findChild<QWidget*>(QStringLiteral("memoStatus"));
         ProgressBar1 = systemside->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
     }
     m_nett.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);

@@ -69,7 +69,7 @@ public:
     static constexpr int kTidsavbruddMs = 60000;      // without data for this long: give up
     static constexpr qint64 kMaksBeskrivelse = 65536; // bytes
 
-    // `systemside` holds the status memo `Memo1` and the progress bar `ProgressBar1` that show
+    // `systemside` holds the status memo `memoStatus` and the progress bar `ProgressBar1` that show
     // how the update goes; either may be missing.
     explicit TFRM_Oppdater(QWidget* systemside = nullptr, QObject* parent = nullptr);
     ~TFRM_Oppdater() override;

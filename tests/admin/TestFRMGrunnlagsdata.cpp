@@ -88,7 +88,7 @@ QStringList malformTekster(const TFRM_Grunnlagsdata& f) {
             f.klasser->memIngenKlasse->toPlainText().section(u'\n', -1),
             f.Sider->tabText(f.Sider->indexOf(f.foresatte)),
             f.klasser->elever->chkVisElevSluttet->text(),
-            f.grupper->PageControl1->tabText(1),
+            f.grupper->siderMedlemmer->tabText(1),
             overskrift(f.grupper->DBG_ForesattGruppeView, "Fodt"),
             overskrift(f.sok->DBG_SokElevView, "LInit")};
 }
@@ -685,7 +685,8 @@ void TestFRMGrunnlagsdata::epostfelt() {
             const qsizetype spurt = svar.meldinger().size();
             skriv(e, avvist);
             const QStringList nye = svar.meldinger().mid(spurt);
-            QVERIFY2(nye.size() <= 1, qPrintable(navn + QStringLiteral(": ") + nye.join(QStringLiteral(" / "))));
+            QVERIFY2(nye.size() <= 1,
+                     qPrintable(navn + QStringLiteral(": ") + nye.join(QStringLiteral(" / "))));
             if (nye.isEmpty()) { // no check: stored as typed
                 QCOMPARE(lagret(), avvist);
                 continue;

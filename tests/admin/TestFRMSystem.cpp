@@ -140,7 +140,7 @@ void TestFRMSystem::sider() {
     QVERIFY(!s.finn<QToolButton>("B_popSystemSkjema")->icon().isNull() || SkjemaBilder.isEmpty());
     QCOMPARE(s.finn<QPushButton>("btnOppdaterProgram")->text(), QStringLiteral("Oppdater"));
     QCOMPARE(s.finn<QPushButton>("btnRyddeDB")->text(), QStringLiteral("Utfør"));
-    QVERIFY(s.finn<QPlainTextEdit>("Memo1")->isReadOnly());
+    QVERIFY(s.finn<QPlainTextEdit>("memoStatus")->isReadOnly());
     QVERIFY(s.finn<QProgressBar>("ProgressBar1"));
 
     // Clicking the list changes page; the chosen page stays over a new show.
@@ -595,7 +595,7 @@ void TestFRMSystem::oppdatering_data() {
     QTest::addColumn<QString>("versjon");
     QTest::addColumn<bool>("riktigSum");
     QTest::addColumn<bool>("tjenerFinnes");
-    QTest::addColumn<QString>("sisteLinje"); // of Memo1
+    QTest::addColumn<QString>("sisteLinje"); // of memoStatus
     QTest::addColumn<bool>("feilmelding");
     QTest::newRow("ingen ny versjon, nei") << QString::fromUtf8(kProgVersjon) << true << true
                                            << "Ingen ny versjon er lastet ned." << false;
@@ -628,7 +628,7 @@ void TestFRMSystem::oppdatering() {
                       .arg(tjenerFinnes ? tjener.adresse(QStringLiteral("/OrvSkoleNy.inf"))
                                         : QStringLiteral("http://127.0.0.1:1/OrvSkoleNy.inf")));
     s.skjema->lbSystemClick(TFRM_System::kSideNedlasting);
-    auto* memo = s.finn<QPlainTextEdit>("Memo1");
+    auto* memo = s.finn<QPlainTextEdit>("memoStatus");
     auto* stolpe = s.finn<QProgressBar>("ProgressBar1");
     memo->setPlainText(QStringLiteral("fra forrige gang"));
     Svar svar([](const Dialogs::Question& q) {

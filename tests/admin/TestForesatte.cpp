@@ -284,7 +284,7 @@ void TestForesatte::felt() {
     // A chosen dialling code lands in its read-only field.
     ValgtRetningsnummer.clear();
     Oppslag().Retningsnummer = [] { ValgtRetningsnummer = QStringLiteral("+47"); };
-    f.Button4->click();
+    f.btnMobilKode->click();
     NullstillOppslag();
     QCOMPARE(db.scalar(QStringLiteral("SELECT MobilKode FROM Foresatt WHERE Etternavn = 'Dahl'"))
                  .toString(),
@@ -440,7 +440,7 @@ void TestForesatte::lesemodus() {
     Database& db = d.inn.db();
     QVERIFY(f.sqlVelgForesatte.isReadOnly());
     QVERIFY(f.dtxtForesatteEpost->isReadOnly());
-    QVERIFY(!f.Button3->isEnabledTo(&f));
+    QVERIFY(!f.btnDagKode->isEnabledTo(&f));
     Meldingssvar svar([](const Dialogs::Question&) { return kJa; });
     f.Settinternidmobil1->trigger();
     f.btnSlettForesatteClick();

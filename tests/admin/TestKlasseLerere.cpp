@@ -236,7 +236,7 @@ void TestKlasseLerere::endreFaglerere() {
     QCOMPARE(k.sqlFag.text(QStringLiteral("Faglerere")), QStringLiteral("Kari Berg"));
 
     f.SettLesemodus(true);
-    k.DBG_FaglisteFaglererePropertiesButtonClick();
+    k.velgFaglerere();
     QCOMPARE(svar.dialoger().size(), 1);
 }
 

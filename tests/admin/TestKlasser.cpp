@@ -209,8 +209,8 @@ void TestKlasser::nyKlasse() {
     f.klasser->DBG_KlasselisteView->table()->setFocus();
     QCOMPARE(klasseFelt(db, id, "KlasseNavn").toString(), QStringLiteral("3C"));
     // The FVO mark is stored as a yes/no.
-    QVERIFY(!f.klasser->DBCheckBox2->isChecked());
-    QTest::mouseClick(f.klasser->DBCheckBox2, Qt::LeftButton);
+    QVERIFY(!f.klasser->chkFvo->isChecked());
+    QTest::mouseClick(f.klasser->chkFvo, Qt::LeftButton);
     QCOMPARE(klasseFelt(db, id, "fvo").toBool(), true);
 
     // A second class, made while the first one's contact teacher is listed: the new one is the
@@ -633,7 +633,7 @@ void TestKlasser::lesemodus() {
                                  f.klasser->DBCB_Rom,
                                  f.klasser->DBCB_KlasseBildeNavn,
                                  f.klasser->DBCB_KlasseBildeType,
-                                 f.klasser->DBCheckBox2,
+                                 f.klasser->chkFvo,
                                  f.klasser->K_Ny_Klasse,
                                  f.klasser->K_Slett_Klasse,
                                  f.klasser->K_VelgKlasseBildeMappe};

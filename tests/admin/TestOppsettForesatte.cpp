@@ -159,13 +159,13 @@ void TestOppsettForesatte::folkeregister() {
     QCOMPARE(grid->rowCount(), 1);
     Svar svar;
     Dialogs::ScopedAnswerer svarer(svar.svarer());
-    s->Button2->click();
+    s->btnVaskElever->click();
     QCOMPARE(svar.tekster, QStringList{"Ingen endringer er registrert."});
     s->vaskKlikk(true, 0, 6); // the register's first name
     QCOMPARE(tekst(grid, 0, 0), QStringLiteral("endret"));
     QCOMPARE(grid->item(0, 6)->background().color(), QColor(192, 220, 192));
     svar.tekster.clear();
-    s->Button2->click();
+    s->btnVaskElever->click();
     QCOMPARE(svar.tekster,
              QStringList({"1 elever blir korrigert. Vil du fortsette?", "Elever oppdatert"}));
     QCOMPARE(db.scalar(QStringLiteral("SELECT Fornavn FROM Elev WHERE Id = ?"), {id}).toString(),

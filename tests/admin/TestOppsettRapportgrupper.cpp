@@ -167,7 +167,7 @@ void TestOppsettRapportgrupper::nyOgKopi() {
     Dokket d(engine);
     Database& db = d.inn.db();
     TSideRapportgruppe& s = side(d);
-    s.Button4->click();
+    s.btnNyRapportgruppe->click();
     QVERIFY(gaTil(s, QStringLiteral("<Angi gruppenavn>")));
     const QVariant ny = s.sqlRapportGruppe.value(QStringLiteral("Id"));
     QVERIFY(s.sqlRapportGruppe.asBool(QStringLiteral("TillatEksport")));
@@ -184,7 +184,7 @@ void TestOppsettRapportgrupper::nyOgKopi() {
                 gaTil(s, QStringLiteral("Lærere")));
         s.sqlRapportGruppe.setValue(QStringLiteral("Navn"), navn);
         s.sqlRapportGruppe.setValue(QStringLiteral("TillatEksport"), false);
-        s.Button5->click(); // posts the pending edit first
+        s.btnKopierRapportgruppe->click(); // posts the pending edit first
     };
     kopier(QStringLiteral("Lærere"));
     QVERIFY(gaTil(s, QStringLiteral("Lærere - kopi")));
@@ -277,7 +277,7 @@ void TestOppsettRapportgrupper::slett() {
         vist << q.caption + u':' + q.text;
         return svar ? svar : int(mrOk);
     });
-    s.Button6->click();
+    s.btnSlettRapportgruppe->click();
     QCOMPARE(vist, QStringList{QStringLiteral("Slette rapportgruppe:") + melding});
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM RapportGruppe WHERE Id = ?");
     QCOMPARE(antall(db, sql, {gruppe}), slettet ? 0 : 1);

@@ -198,11 +198,11 @@ void TestService::filter() {
         return ut;
     };
     s.finn<QLineEdit>("Edit1")->setText(filter);
-    s.finn<QPushButton>("Button3")->click();
+    s.finn<QPushButton>("btnSettFilter")->click();
     DataWidgets::setErrorHandler({});
     QCOMPARE(feilmeldinger.size(), feil ? 1 : 0);
     QCOMPARE(synlige(), ider);
-    s.finn<QPushButton>("Button4")->click();
+    s.finn<QPushButton>("btnTomFilter")->click();
     QCOMPARE(synlige(), (QList<int>{1, 2, 3}));
 }
 
@@ -211,7 +211,7 @@ void TestService::filterUtenResultat() {
     QCOMPARE(s.finn<QLineEdit>("Edit1")->text(), QStringLiteral("<filter>"));
     s.finn<QLineEdit>("Edit1")->setText(QStringLiteral("Id = 1"));
     Meldingssvar svar;
-    s.finn<QPushButton>("Button3")->click();
+    s.finn<QPushButton>("btnSettFilter")->click();
     QVERIFY(!s.skjema->sqlKjor.isFiltered());
     QCOMPARE(svar.stilt().size(), 0);
 }

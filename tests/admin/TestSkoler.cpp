@@ -349,7 +349,7 @@ std::pair<QString, QString> kjorSlettSkole(TFRM_System* skjema, int* valgt = nul
         w->B_NesteClick();
         return int(QDialog::Accepted);
     });
-    skjema->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+    skjema->findChild<QPushButton*>(QStringLiteral("btnSlettSkole"))->click();
     [&] {
         QCOMPARE(melding.dialoger(), QStringList{"FRM_SlettSkole"});
         QCOMPARE(lukk, QStringLiteral("Lukk"));
@@ -501,7 +501,7 @@ void TestSkoler::importLas() {
                 TestFiles::write(DataMappeSti + QStringLiteral("/Klienter/kontor2_4711"), "nå"));
     }
     Meldingssvar melding;
-    QTest::mouseClick(s.finn<QPushButton>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(s.finn<QPushButton>("btnImporterSkole"), Qt::LeftButton);
     for (QString& m : meldinger)
         m = m.replace(QStringLiteral("%1"), mappe)
                 .replace(QStringLiteral("%h"), QSysInfo::machineHostName());

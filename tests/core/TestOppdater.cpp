@@ -1,8 +1,8 @@
 #include "TestOppdater.h"
 
 #include "TestMain.h"
-#include "core/shared/FRMMelding.h"
 #include "core/help/FRMOppdater.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/ui/Dialogs.h"
 
@@ -218,7 +218,7 @@ void TestOppdater::update() {
     });
     QWidget side;
     auto* memo = new QPlainTextEdit(&side);
-    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setObjectName(QStringLiteral("memoStatus"));
     auto* stolpe = new QProgressBar(&side);
     stolpe->setObjectName(QStringLiteral("ProgressBar1"));
 

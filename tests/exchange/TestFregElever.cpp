@@ -130,7 +130,7 @@ void TestFregElever::importer() {
     Skole s(engine);
     Meldingssvar svar;
     s.side.btnFregImporterClick();
-    s.side.Button6Click();
+    s.side.btnVelgAlleClick();
     velg(s.side.cbTilKlasse, QStringLiteral("1B"));
     s.side.btnFregImporterClick();
     QCOMPARE(svar.meldinger(), (QStringList{"Ingen elever valgt", "3 elever importert"}));
@@ -183,7 +183,7 @@ void TestFregElever::feilRorIngenting() {
     const int elevAr = antall(s.db(), "ElevAr");
     Meldingssvar svar;
     // The Bråten siblings are stored before the failing row and must go again with it.
-    s.side.Button6Click();
+    s.side.btnVelgAlleClick();
     s.side.btnFregImporterClick();
     QCOMPARE(svar.meldinger().size(), 1);
     QVERIFY2(svar.meldinger().front().startsWith(melding), qPrintable(svar.meldinger().front()));

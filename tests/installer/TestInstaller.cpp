@@ -85,7 +85,7 @@ void TestInstaller::wizardPages() {
     QCOMPARE(frm.prgStatus->maximum(), 100);
     QVERIFY(frm.findChild<QWidget*>("btnLogo"));
     QVERIFY(frm.findChild<QWidget*>("memPathInfo"));
-    QVERIFY(frm.findChild<QWidget*>("RzMemo1"));
+    QVERIFY(frm.findChild<QWidget*>("memoFerdig"));
 }
 
 void TestInstaller::defaultFolder() {
@@ -221,7 +221,7 @@ void TestInstaller::freshInstall() {
     // One status update for each of the 58 tables.
     QCOMPARE(logg.filter(QRegularExpression("^Kopierer tabellen ")).size(), 58);
     QCOMPARE(frm.tbpMain->currentWidget(), frm.tabFinish);
-    QVERIFY(frm.RzMemo1->toPlainText().contains(m));
+    QVERIFY(frm.memoFerdig->toPlainText().contains(m));
     QVERIFY(frm.chkKjorProgram->isChecked());
 }
 
@@ -491,7 +491,7 @@ void TestInstaller::failureKeepsPreviousInstallation() {
     QVERIFY(QFileInfo(s.mappe() + "Startside.html").isDir());
     QCOMPARE(TestFiles::read(s.mappe() + "Skole"), TestFiles::read(KildeMappe + "Skole"));
     // What failed is said, nothing claims success, and no temporary file is left behind.
-    const QString ferdig = frm.RzMemo1->toPlainText();
+    const QString ferdig = frm.memoFerdig->toPlainText();
     QVERIFY2(ferdig.contains("Startside.html") && ferdig.contains("Skole.db"), qPrintable(ferdig));
     QVERIFY(!ferdig.contains("uten feil i mappen"));
     QVERIFY(s.logg(frm).last().startsWith("Installasjonen er fullført, men noe ble ikke skrevet"));

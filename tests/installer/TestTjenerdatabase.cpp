@@ -89,7 +89,8 @@ void TestTjenerdatabase::serverDatabase() {
     QVERIFY2(!s.logg(frm).filter(logglinje).isEmpty(), qPrintable(s.logg(frm).join(u'\n')));
     QCOMPARE(s.spurt(logglinje), avvist); // a refusal is said on screen, too
     QCOMPARE(frm.chkKjorProgram->isChecked(), !avvist);
-    QCOMPARE(frm.RzMemo1->toPlainText().contains(QStringLiteral("databasen på tjeneren")), avvist);
+    QCOMPARE(frm.memoFerdig->toPlainText().contains(QStringLiteral("databasen på tjeneren")),
+             avvist);
     QVERIFY(!QFile::exists(s.mappe() + "Data/Skole.db")); // no file beside a server database
     if (innhold.isEmpty()) {
         QCOMPARE(tabeller(db).size(), Schema::Catalogue::instance().tables().size() + 1);

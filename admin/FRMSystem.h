@@ -177,7 +177,7 @@ private:
     QPlainTextEdit* memNedlastingInfo = nullptr;
     QPushButton* btnOppdaterProgram = nullptr;
     QPlainTextEdit* memoStatus = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* progressOppdatering = nullptr;
 
     QPlainTextEdit* memRydd = nullptr;
     QPushButton* btnRyddeDB = nullptr;
@@ -203,7 +203,7 @@ private:
 
     QPlainTextEdit* memSQL = nullptr;
     GridView* dbgKjorSQL = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    QLineEdit* txtFilter = nullptr;
 
     QCheckBox* chkItsLearningForesatte = nullptr;
     QCheckBox* chkFronterForesatte = nullptr;

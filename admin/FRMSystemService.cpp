@@ -51,10 +51,10 @@ void TFRM_System::btnSettFilterClick() {
     if (!sqlKjor.isOpen())
         return;
     sqlKjor.clearFilter();
-    if (Edit1->text().trimmed().isEmpty())
+    if (txtFilter->text().trimmed().isEmpty())
         return;
     try {
-        sqlKjor.setFilter(FilterExpression::parse(Edit1->text(), sqlKjor));
+        sqlKjor.setFilter(FilterExpression::parse(txtFilter->text(), sqlKjor));
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
     }

@@ -132,13 +132,13 @@ void TFRM_System::byggNedlasting() {
     btnOppdaterProgram = lag<QPushButton>(side, "btnOppdaterProgram");
     connect(btnOppdaterProgram, &QPushButton::clicked, this, &TFRM_System::btnOppdaterProgramClick);
     memoStatus = lagLesememo(side, "memoStatus");
-    ProgressBar1 = lag<QProgressBar>(side, "ProgressBar1");
-    ProgressBar1->setValue(0);
+    progressOppdatering = lag<QProgressBar>(side, "progressOppdatering");
+    progressOppdatering->setValue(0);
     QVBoxLayout* l = sideLag(side);
     l->addWidget(memNedlastingInfo);
     l->addWidget(btnOppdaterProgram, 0, Qt::AlignLeft);
     l->addWidget(memoStatus, 1);
-    l->addWidget(ProgressBar1);
+    l->addWidget(progressOppdatering);
 }
 
 void TFRM_System::byggRydd() {
@@ -233,8 +233,8 @@ QWidget* TFRM_System::byggSkolefelt() {
     F_VigoId = edit("F_VigoId", "VigoId");
     edit("F_KommuneNr", "KommNr");
     edit("F_KommuneNavn", "KommNavn", lblKommuneNavn);
-    edit("DBEdit2", "KommPrefix");
-    edit("DBEdit3", "KommOrgNr");
+    edit("dtxtKommPrefix", "KommPrefix");
+    edit("dtxtKommOrgNr", "KommOrgNr");
     CB_Skoletype = kombo("CB_Skoletype", "SkoleType");
     DbComboBox* lov = kombo("CB_Lovverk", "SkoleLov");
     DbComboBox* malform = kombo("CB_Malform", "Malform");
@@ -346,8 +346,8 @@ void TFRM_System::byggORVys() {
     dbgKjorSQL->setDataset(&sqlKjor);
     dbgKjorSQL->setMultiSelect(true);
     dbgKjorSQL->setEmptyText(QStringLiteral("ingen data funnet"));
-    Edit1 = lag<QLineEdit>(side, "Edit1");
-    Edit1->setText(kFilterStart);
+    txtFilter = lag<QLineEdit>(side, "txtFilter");
+    txtFilter->setText(kFilterStart);
     auto* knapper = new QHBoxLayout;
     auto knapp = [&](const char* navn, void (TFRM_System::*klikk)()) {
         auto* k = lag<QPushButton>(side, navn);
@@ -357,7 +357,7 @@ void TFRM_System::byggORVys() {
     knapp("btnSQL", &TFRM_System::btnSQLClick);
     knapp("btnResettDB", &TFRM_System::btnResettDBClick);
     knapper->addStretch();
-    knapper->addWidget(Edit1, 1);
+    knapper->addWidget(txtFilter, 1);
     knapp("btnSettFilter", &TFRM_System::btnSettFilterClick);
     knapp("btnTomFilter", &TFRM_System::btnTomFilterClick);
     sideLag(side)->addWidget(memSQL, 1);

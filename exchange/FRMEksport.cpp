@@ -97,9 +97,9 @@ TFRM_Eksport::TFRM_Eksport(QWidget* parent) : QDialog(parent) {
     resize(732, 513);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* lay = new QVBoxLayout(this);
-    ToolBar1 = navngi(new QToolBar(this), "ToolBar1");
-    m_verktoy = new Eksportverktoy(ToolBar1, true, foreslattNavn);
-    lay->addWidget(ToolBar1);
+    verktoylinje = navngi(new QToolBar(this), "verktoylinje");
+    m_verktoy = new Eksportverktoy(verktoylinje, true, foreslattNavn);
+    lay->addWidget(verktoylinje);
     Sider = navngi(new QTabWidget(this), "Sider");
     lay->addWidget(Sider);
     Sider->addTab(byggElevside(), QString());

@@ -59,7 +59,7 @@ public:
     GridView* AktivtGrid() const;
 
     QTabWidget* Sider = nullptr;
-    QToolBar* ToolBar1 = nullptr;
+    QToolBar* verktoylinje = nullptr;
     // Pupil page
     QComboBox* cboTrinn = nullptr;
     QComboBox* cboKlasse = nullptr;

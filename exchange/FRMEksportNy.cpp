@@ -53,9 +53,9 @@ TFRM_EksportNy::TFRM_EksportNy(QWidget* parent) : QDialog(parent) {
     resize(685, 486);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* lay = new QVBoxLayout(this);
-    ToolBar1 = navngi(new QToolBar(this), "ToolBar1");
-    m_verktoy = new Eksportverktoy(ToolBar1, false, foreslattNavn);
-    lay->addWidget(ToolBar1);
+    verktoylinje = navngi(new QToolBar(this), "verktoylinje");
+    m_verktoy = new Eksportverktoy(verktoylinje, false, foreslattNavn);
+    lay->addWidget(verktoylinje);
     Sider = navngi(new QTabWidget(this), "Sider");
     Sider->tabBar()->hide();
     lay->addWidget(Sider);

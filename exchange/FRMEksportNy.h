@@ -31,7 +31,7 @@ public:
 
     Eksportverktoy* verktoy() const { return m_verktoy; }
 
-    QToolBar* ToolBar1 = nullptr;
+    QToolBar* verktoylinje = nullptr;
     QTabWidget* Sider = nullptr;
     QComboBox* cboEnhetstype = nullptr;
     QComboBox* cboEnhet = nullptr;

@@ -194,7 +194,7 @@ void TVeiviser::B_AvbrytClick() {
 
 void TVeiviser::K_FinnFilClick() {
     QFileDialog dialog(this, QString(), QStringLiteral("."), QStringLiteral("Alle filer (*)"));
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setObjectName(QStringLiteral("dlgApneFil"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (Dialogs::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

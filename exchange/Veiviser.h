@@ -39,7 +39,7 @@ public:
     // Back one page.
     void B_ForrigeClick();
     void B_AvbrytClick();
-    // The open dialog "OpenDialog1" (every file, from the current folder, an existing file);
+    // The open dialog "dlgApneFil" (every file, from the current folder, an existing file);
     // the chosen file goes into F_ImportFil.
     void K_FinnFilClick();
     // The page handler, run after every change of page.

@@ -267,9 +267,9 @@ void TFRM_ElevKartotek::byggElevside(QWidget* side) {
             {"lblKommuneNr", "dtxtKommuneNr", "KommuneNr", Type::Tekst, 1027},
             {nullptr, "dtxtKommune", "ElevKommune", Type::Visning, 1027},
             {"lblTelefon", "dtxtTelefon", "Telefon", Type::Tekst, 76},
-            {nullptr, "DBEdit1", "TelefonKode", Type::Visning, 76},
+            {nullptr, "dtxtTelefonKode", "TelefonKode", Type::Visning, 76},
             {"lblMobil", "dtxtMobil", "Mobil", Type::Tekst, 76},
-            {nullptr, "DBEdit2", "MobilKode", Type::Visning, 76},
+            {nullptr, "dtxtMobilKode", "MobilKode", Type::Visning, 76},
             {"lblEpost", "dtxtEpost", "Epost", Type::Tekst, 77}},
            e, ny);
     CB_Malform = navngi(new QComboBox(side), "CB_Malform");

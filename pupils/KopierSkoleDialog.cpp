@@ -42,7 +42,7 @@ TKopierSkoleDialog::TKopierSkoleDialog(QWidget* parent, const char* navn) : QDia
 
     lblSkole = lagEtikett(tsValg, "lblSkole");
     cbSkole = navngi(new QComboBox(tsValg), "cbSkole");
-    Label4 = navngi(new QLabel(tsValg), "Label4");
+    lblAntallKopieres = navngi(new QLabel(tsValg), "lblAntallKopieres");
     btnOk = lagKnapp(tsValg, "btnOk");
     btmAvbryt = lagKnapp(tsValg, "btmAvbryt");
     m_rader = new QGridLayout;
@@ -50,7 +50,7 @@ TKopierSkoleDialog::TKopierSkoleDialog(QWidget* parent, const char* navn) : QDia
     m_rader->addWidget(cbSkole, 0, 1);
     auto* valg = new QVBoxLayout(tsValg);
     valg->addLayout(m_rader);
-    valg->addWidget(Label4);
+    valg->addWidget(lblAntallKopieres);
     valg->addStretch(1);
     valg->addLayout(knapperTilHoyre({btnOk, btmAvbryt}));
 
@@ -87,7 +87,7 @@ void TKopierSkoleDialog::btnLukkClick() {
 
 void TKopierSkoleDialog::visValg(const QString& teller) {
     Sider->setCurrentWidget(tsValg);
-    Label4->setText(teller);
+    lblAntallKopieres->setText(teller);
     cbSkole->clear();
     cbSkole->addItem(QStringLiteral("Velg skole"), 0);
     QSqlQuery q = DM_Skjema->dbData.exec(

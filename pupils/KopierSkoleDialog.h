@@ -25,7 +25,7 @@ public:
     QWidget* tsLogg = nullptr;
     QLabel* lblSkole = nullptr;
     QComboBox* cbSkole = nullptr;
-    QLabel* Label4 = nullptr;
+    QLabel* lblAntallKopieres = nullptr;
     QPushButton* btnOk = nullptr;
     QPushButton* btmAvbryt = nullptr;
     QPlainTextEdit* memoLogg = nullptr;

@@ -71,7 +71,7 @@ const CaptionTable kOppsettTekster{
 // The other buttons of the preview show symbols.
 const CaptionTable kTekster{
     {"btnPreview", "Skriv ut", "Skriv ut"},
-    {"SpeedButton2", "Sideoppsett", "Sideoppsett"},
+    {"btnSideoppsett", "Sideoppsett", "Sideoppsett"},
 };
 
 bool erEnter(QEvent* hendelse) {
@@ -89,7 +89,8 @@ QString PdfFilnavn(const QString& tittel, const QString& utvalg) {
     static const QRegularExpression forbudt(QStringLiteral(R"([\\/:*?"<>|\x00-\x1F\x7F]+)"));
     static const QRegularExpression blanke(QStringLiteral(R"(\s+)"));
     QString navn = tittel.trimmed() + u' ' + utvalg.trimmed();
-    navn = navn.replace(forbudt, QStringLiteral("-")).replace(blanke, QStringLiteral(" ")).left(120);
+    navn =
+        navn.replace(forbudt, QStringLiteral("-")).replace(blanke, QStringLiteral(" ")).left(120);
     while (!navn.isEmpty() && (navn.back() == u' ' || navn.back() == u'.'))
         navn.chop(1);
     while (navn.startsWith(u' ') || navn.startsWith(u'.'))
@@ -242,7 +243,7 @@ void TFRM_Preview::byggKnapperad() {
     mskPreviewPercentage->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,3}( ?%?)")), this));
     rad->addWidget(mskPreviewPercentage);
-    SpeedButton2 = lagKnapp("SpeedButton2", QStringLiteral("Endre sideoppsett"));
+    btnSideoppsett = lagKnapp("btnSideoppsett", QStringLiteral("Endre sideoppsett"));
     rad->addStretch(1);
 
     connect(btnPreview, &QToolButton::clicked, this, &TFRM_Preview::SkrivUt);
@@ -256,7 +257,7 @@ void TFRM_Preview::byggKnapperad() {
             [this] { bla([this] { ppViewer->nextPage(); }); });
     connect(spbPreviewLast, &QToolButton::clicked, this,
             [this] { bla([this] { ppViewer->lastPage(); }); });
-    connect(SpeedButton2, &QToolButton::clicked, this, &TFRM_Preview::Sideoppsett);
+    connect(btnSideoppsett, &QToolButton::clicked, this, &TFRM_Preview::Sideoppsett);
     mskPreviewPercentage->installEventFilter(this);
     mskPreviewPage->installEventFilter(this);
 }

@@ -80,7 +80,7 @@ public:
     QToolButton* spbPreviewLast = nullptr;
     QToolButton* btnPreviewWidth = nullptr;
     QToolButton* btnPreview100Percent = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* btnSideoppsett = nullptr;
     QLineEdit* mskPreviewPercentage = nullptr;
     QLineEdit* mskPreviewPage = nullptr;
 

@@ -280,11 +280,11 @@ QWidget* TSideForesatte::byggFelt() {
     DbEdit* sted = edit("dtxtForesattePoststed", "Poststed");
     sted->link().setForcedReadOnly(true);
     rad(lagEtikett(m_felt, "lblForesattPostNr"), {edit("dtxtForesattePostNr", "PostNr"), sted});
-    btnDagKode = telefon("lblForesattTlfArb", "DBEdit11", "DagKode", "btnDagKode",
+    btnDagKode = telefon("lblForesattTlfArb", "dtxtDagKode", "DagKode", "btnDagKode",
                          "dtxtForesatteTlfArb", "Dag");
-    btnMobilKode = telefon("lblForesattMobil", "DBEdit12", "MobilKode", "btnMobilKode",
+    btnMobilKode = telefon("lblForesattMobil", "dtxtMobilKode", "MobilKode", "btnMobilKode",
                            "dtxtForesatteMobil", "Mobil");
-    btnKveldKode = telefon("lblForesattTlfPriv", "DBEdit13", "KveldKode", "btnKveldKode",
+    btnKveldKode = telefon("lblForesattTlfPriv", "dtxtKveldKode", "KveldKode", "btnKveldKode",
                            "dtxtForesatteTlfPriv", "Kveld");
     dtxtForesatteEpost = edit("dtxtForesatteEpost", "Epost");
     rad(lagEtikett(m_felt, "lblForesattEpost"), {dtxtForesatteEpost});
@@ -295,9 +295,11 @@ QWidget* TSideForesatte::byggFelt() {
     rad(lagEtikett(m_felt, "lblForesattInternId"), {edit("dtxtForesatteInternId", "InternId")});
     // The next of kin are kept, but not shown on this page.
     QLabel* parorende = lagEtikett(m_felt, "lblParorende");
-    rad(parorende, {edit("DBEdit3", "PaarorendeNavn"), edit("DBEdit4", "PaarorendeTlf1"),
-                    edit("DBEdit6", "PaarorendeEpost")});
-    for (const char* skjul : {"lblParorende", "DBEdit3", "DBEdit4", "DBEdit6"})
+    rad(parorende,
+        {edit("dtxtParorendeNavn", "PaarorendeNavn"), edit("dtxtParorendeTlf", "PaarorendeTlf1"),
+         edit("dtxtParorendeEpost", "PaarorendeEpost")});
+    for (const char* skjul :
+         {"lblParorende", "dtxtParorendeNavn", "dtxtParorendeTlf", "dtxtParorendeEpost"})
         m_felt->findChild<QWidget*>(QString::fromUtf8(skjul))->hide();
     g->setRowStretch(r, 1);
     g->setColumnStretch(3, 1);

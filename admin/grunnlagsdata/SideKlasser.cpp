@@ -351,9 +351,9 @@ QWidget* TSideKlasser::byggKlassefelt() {
     K_VelgKlasseBildeMappe = lagKnapp(felt, "K_VelgKlasseBildeMappe");
     // The free fields' titles come from the school row when the page is shown.
     lblKlasseFriTekst1 = lagEtikett(felt, "lblKlasseFriTekst1");
-    DBEdit1 = edit("DBEdit1", "FriTekst1", 1044);
+    dtxtKlasseFriTekst1 = edit("dtxtKlasseFriTekst1", "FriTekst1", 1044);
     lblKlasseFriTekst2 = lagEtikett(felt, "lblKlasseFriTekst2");
-    DBEdit2 = edit("DBEdit2", "FriTekst2", 0);
+    dtxtKlasseFriTekst2 = edit("dtxtKlasseFriTekst2", "FriTekst2", 0);
     chkFvo = navngi(new DbCheckBox(QString(), felt), "chkFvo");
     chkFvo->bind(&sqlKlasse, QStringLiteral("fvo"));
 
@@ -375,9 +375,9 @@ QWidget* TSideKlasser::byggKlassefelt() {
     g->addWidget(dtxtKlasseBildeMappe, 4, 1, 1, 3);
     g->addWidget(K_VelgKlasseBildeMappe, 4, 4);
     g->addWidget(lblKlasseFriTekst1, 5, 0);
-    g->addWidget(DBEdit1, 5, 1, 1, 3);
+    g->addWidget(dtxtKlasseFriTekst1, 5, 1, 1, 3);
     g->addWidget(lblKlasseFriTekst2, 6, 0);
-    g->addWidget(DBEdit2, 6, 1, 1, 3);
+    g->addWidget(dtxtKlasseFriTekst2, 6, 1, 1, 3);
     g->addWidget(lagEtikett(felt, "lblKlasseFrieFelt"), 7, 1, 1, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);

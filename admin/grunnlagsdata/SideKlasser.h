@@ -138,8 +138,8 @@ public:
     QPushButton* K_VelgKlasseBildeMappe = nullptr;
     QLabel* lblKlasseFriTekst1 = nullptr;
     QLabel* lblKlasseFriTekst2 = nullptr;
-    DbEdit* DBEdit1 = nullptr;
-    DbEdit* DBEdit2 = nullptr;
+    DbEdit* dtxtKlasseFriTekst1 = nullptr;
+    DbEdit* dtxtKlasseFriTekst2 = nullptr;
     QLabel* pnlKontaktLerer = nullptr;
     QPushButton* K_Ny_KontaktLerer = nullptr;
     QPushButton* K_Slett_KontaktLerer = nullptr;

@@ -171,9 +171,9 @@ void TSideSkole::bygg() {
     plasser("lblKommuneFax", edit("F_KommuneFax", "KommFax"), 34);
     plasser("lblKommuneOrgNr", edit("F_KommuneOrgNr", "KommOrgNr"), 28);
     nyRad();
-    plasser("lblKommKortnavn", edit("DBEdit7", "KommPrefix"), 127);
+    plasser("lblKommKortnavn", edit("dtxtKommPrefix", "KommPrefix"), 127);
     nyRad();
-    plasser("lblKommuneOmrade", edit("DBEdit8", "KommuneOmrade"), 127);
+    plasser("lblKommuneOmrade", edit("dtxtKommuneOmrade", "KommuneOmrade"), 127);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     QVBoxLayout* l = lodrett(this);

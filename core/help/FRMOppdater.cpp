@@ -144,7 +144,8 @@ TFRM_Oppdater::TFRM_Oppdater(QWidget* systemside, QObject* parent) : QObject(par
     setObjectName(QStringLiteral("FRM_Oppdater"));
     if (systemside) {
         m_statusMemo = systemside->findChild<QWidget*>(QStringLiteral("memoStatus"));
-        ProgressBar1 = systemside->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+        progressOppdatering =
+            systemside->findChild<QProgressBar*>(QStringLiteral("progressOppdatering"));
     }
     m_nett.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
@@ -295,15 +296,15 @@ void TFRM_Oppdater::status(const QString& tekst) {
 }
 
 void TFRM_Oppdater::framdrift(qint64 mottatt, qint64 totalt) {
-    if (!ProgressBar1 || totalt <= 0)
+    if (!progressOppdatering || totalt <= 0)
         return;
     // The bar counts in int: very large files are counted in larger steps.
     while (totalt > std::numeric_limits<int>::max()) {
         totalt /= 1024;
         mottatt /= 1024;
     }
-    ProgressBar1->setMaximum(int(totalt));
-    ProgressBar1->setValue(int(qMin(mottatt, totalt)));
+    progressOppdatering->setMaximum(int(totalt));
+    progressOppdatering->setValue(int(qMin(mottatt, totalt)));
 }
 
 void KjorProgramoppdatering(QWidget* systemside) {

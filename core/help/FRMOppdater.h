@@ -69,8 +69,8 @@ public:
     static constexpr int kTidsavbruddMs = 60000;      // without data for this long: give up
     static constexpr qint64 kMaksBeskrivelse = 65536; // bytes
 
-    // `systemside` holds the status memo `memoStatus` and the progress bar `ProgressBar1` that show
-    // how the update goes; either may be missing.
+    // `systemside` holds the status memo `memoStatus` and the progress bar `progressOppdatering`
+    // that show how the update goes; either may be missing.
     explicit TFRM_Oppdater(QWidget* systemside = nullptr, QObject* parent = nullptr);
     ~TFRM_Oppdater() override;
 
@@ -94,7 +94,7 @@ private:
     void framdrift(qint64 mottatt, qint64 totalt);
 
     QPointer<QWidget> m_statusMemo;
-    QPointer<QProgressBar> ProgressBar1;
+    QPointer<QProgressBar> progressOppdatering;
     QNetworkAccessManager m_nett;
     std::unique_ptr<QTemporaryDir> m_mappe;
     QString m_fil;

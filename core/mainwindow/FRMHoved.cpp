@@ -580,11 +580,11 @@ void TFRM_Hoved::byggTidtakere() {
     timInaktiv->setInterval(60000);
     connect(timInaktiv, &QTimer::timeout, this, &TFRM_Hoved::SjekkInaktivitet);
     timInaktiv->start();
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFRM_Hoved::startHjelp);
+    timStartHjelp = new QTimer(this);
+    timStartHjelp->setObjectName(QStringLiteral("timStartHjelp"));
+    timStartHjelp->setInterval(1000);
+    timStartHjelp->setSingleShot(true);
+    connect(timStartHjelp, &QTimer::timeout, this, &TFRM_Hoved::startHjelp);
 }
 
 // ---- Docking --------------------------------------------------------------------------------
@@ -704,7 +704,7 @@ void TFRM_Hoved::FormShow() {
     visHeleToppLinjen();
     HovedKlar = true;
     VisTips(kTipsVelkommen);
-    Timer1->start();
+    timStartHjelp->start();
 }
 
 // Once the user's name and the school lists are in, the window is made wide enough for the
@@ -805,7 +805,7 @@ void TFRM_Hoved::ForberedSlutt(VedSlutt lagre) {
     HovedKlar = false;
     timerStoppfil->stop();
     timInaktiv->stop();
-    Timer1->stop();
+    timStartHjelp->stop();
     gridValg->Stopp();
     if (lagre != VedSlutt::Lagre)
         return;
@@ -821,7 +821,7 @@ bool TFRM_Hoved::spor_lukk() {
 }
 
 void TFRM_Hoved::startHjelp() {
-    Timer1->stop();
+    timStartHjelp->stop();
     Hjelp::VisHjelpVedOppstart();
 }
 

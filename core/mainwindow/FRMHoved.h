@@ -184,7 +184,7 @@ private:
     QAction* mnuProgramOverforElever = nullptr;
     QTimer* timerStoppfil = nullptr;
     QTimer* timInaktiv = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* timStartHjelp = nullptr;
 
     QList<QPixmap> m_menyBilder;
     QPointer<QWidget> m_aktivtSkjema;

@@ -79,7 +79,7 @@ TFRM_Stoppfil::TFRM_Stoppfil(QWidget* parent) : QDialog(parent) {
     SettSprak(Malform::Bokmal);
     if (const QScreen* skjerm = QGuiApplication::primaryScreen())
         move(skjerm->availableGeometry().center() - rect().center());
-    Timer1->start();
+    timNedtelling->start();
 }
 
 void TFRM_Stoppfil::byggSkjema() {
@@ -96,10 +96,10 @@ void TFRM_Stoppfil::byggSkjema() {
     pb->setValue(0);
     pb->setTextVisible(false);
     lay->addWidget(pb);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTikkLengdeMs);
-    connect(Timer1, &QTimer::timeout, this, &TFRM_Stoppfil::Tikk);
+    timNedtelling = new QTimer(this);
+    timNedtelling->setObjectName(QStringLiteral("timNedtelling"));
+    timNedtelling->setInterval(kTikkLengdeMs);
+    connect(timNedtelling, &QTimer::timeout, this, &TFRM_Stoppfil::Tikk);
     connect(btnMerTid, &QPushButton::clicked, this, &TFRM_Stoppfil::merTid);
 }
 
@@ -112,15 +112,15 @@ void TFRM_Stoppfil::VisTekst(const QString& tekst) {
 }
 
 void TFRM_Stoppfil::StartNedtelling() {
-    if (!Timer1->isActive())
-        Timer1->start();
+    if (!timNedtelling->isActive())
+        timNedtelling->start();
 }
 
 void TFRM_Stoppfil::Tikk() {
     pb->setValue(pb->value() + 1);
     if (pb->value() < kTikk)
         return;
-    Timer1->stop();
+    timNedtelling->stop();
     emit Utlopt();
 }
 

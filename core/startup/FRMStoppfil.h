@@ -52,6 +52,6 @@ private:
     QPlainTextEdit* memoStoppfil = nullptr;
     QPushButton* btnMerTid = nullptr;
     QProgressBar* pb = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* timNedtelling = nullptr;
     int m_merTid = 0;
 };

@@ -480,7 +480,7 @@ void TestFRMGrunnlagsdata::feltTaster_data() {
     QTest::newRow("class field: Enter to the next")
         << klasse << "F_KlasseNavn" << int(Qt::Key_Return) << "DBCB_Klassetrinn" << false;
     QTest::newRow("class field: Enter in the last goes on to the edit")
-        << klasse << "DBEdit2" << int(Qt::Key_Return) << "DBEdit2" << true;
+        << klasse << "dtxtKlasseFriTekst2" << int(Qt::Key_Return) << "dtxtKlasseFriTekst2" << true;
 }
 
 void TestFRMGrunnlagsdata::feltTaster() {

@@ -141,7 +141,7 @@ void TestFRMSystem::sider() {
     QCOMPARE(s.finn<QPushButton>("btnOppdaterProgram")->text(), QStringLiteral("Oppdater"));
     QCOMPARE(s.finn<QPushButton>("btnRyddeDB")->text(), QStringLiteral("Utfør"));
     QVERIFY(s.finn<QPlainTextEdit>("memoStatus")->isReadOnly());
-    QVERIFY(s.finn<QProgressBar>("ProgressBar1"));
+    QVERIFY(s.finn<QProgressBar>("progressOppdatering"));
 
     // Clicking the list changes page; the chosen page stays over a new show.
     liste->setCurrentRow(TFRM_System::kSideRydd);
@@ -629,7 +629,7 @@ void TestFRMSystem::oppdatering() {
                                         : QStringLiteral("http://127.0.0.1:1/OrvSkoleNy.inf")));
     s.skjema->lbSystemClick(TFRM_System::kSideNedlasting);
     auto* memo = s.finn<QPlainTextEdit>("memoStatus");
-    auto* stolpe = s.finn<QProgressBar>("ProgressBar1");
+    auto* stolpe = s.finn<QProgressBar>("progressOppdatering");
     memo->setPlainText(QStringLiteral("fra forrige gang"));
     Svar svar([](const Dialogs::Question& q) {
         return q.caption == u"Ingen ny versjon" ? int(mrNo) : int(mrOk);

@@ -289,7 +289,7 @@ void TestForesatte::felt() {
     QCOMPARE(db.scalar(QStringLiteral("SELECT MobilKode FROM Foresatt WHERE Etternavn = 'Dahl'"))
                  .toString(),
              QStringLiteral("+47"));
-    QVERIFY(f.findChild<QLineEdit*>(QStringLiteral("DBEdit12"))->isReadOnly());
+    QVERIFY(f.findChild<QLineEdit*>(QStringLiteral("dtxtMobilKode"))->isReadOnly());
     QCOMPARE(fulltNavn().toString(), QStringLiteral("urørt"));
 
     // The e-mail addresses of the listed guardians.

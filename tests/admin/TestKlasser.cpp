@@ -627,7 +627,7 @@ void TestKlasser::lesemodus() {
     Database& db = d.inn.db();
     visKlasseside(f);
     const QList<QLineEdit*> edits{f.klasser->F_KlasseNavn, f.klasser->dtxtKlasseBildeMappe,
-                                  f.klasser->DBEdit1, f.klasser->DBEdit2};
+                                  f.klasser->dtxtKlasseFriTekst1, f.klasser->dtxtKlasseFriTekst2};
     const QList<QWidget*> lister{f.klasser->DBCB_Klassetrinn,
                                  f.klasser->cmbLereplan,
                                  f.klasser->DBCB_Rom,

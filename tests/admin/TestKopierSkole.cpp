@@ -141,7 +141,7 @@ void TestKopierSkole::elevValg() {
     TFRM_OppslagSkoleKlasse f;
     f.FormShow();
     QCOMPARE(f.windowTitle(), QStringLiteral("Kopiere elev(er) til ny skole"));
-    QCOMPARE(f.Label4->text(), QStringLiteral("2 elever kan kopieres til ny skole ..."));
+    QCOMPARE(f.lblAntallKopieres->text(), QStringLiteral("2 elever kan kopieres til ny skole ..."));
     QCOMPARE(tekster(f.cbSkole), QStringList({"Velg skole", "Austby skule", "Nordby skole"}));
     QVERIFY(!f.btnOk->isEnabled());
     QVERIFY(!f.cbSkolear->isEnabled());
@@ -341,7 +341,8 @@ void TestKopierSkole::kopierPersonale() {
     TFRM_OppslagSkole f;
     f.FormShow();
     QCOMPARE(f.windowTitle(), QStringLiteral("Kopiere personale til ny skole"));
-    QCOMPARE(f.Label4->text(), QStringLiteral("3 personale kan kopieres til ny skole ..."));
+    QCOMPARE(f.lblAntallKopieres->text(),
+             QStringLiteral("3 personale kan kopieres til ny skole ..."));
     QVERIFY(!f.btnOk->isEnabled());
     velg(f.cbSkole, QStringLiteral("Nordby skole"), [&] { f.cbSkoleClick(); });
     QVERIFY(f.btnOk->isEnabled());

@@ -197,7 +197,7 @@ void TestService::filter() {
             ut << ds.valueAt(r, QStringLiteral("Id")).toInt();
         return ut;
     };
-    s.finn<QLineEdit>("Edit1")->setText(filter);
+    s.finn<QLineEdit>("txtFilter")->setText(filter);
     s.finn<QPushButton>("btnSettFilter")->click();
     DataWidgets::setErrorHandler({});
     QCOMPARE(feilmeldinger.size(), feil ? 1 : 0);
@@ -208,8 +208,8 @@ void TestService::filter() {
 
 void TestService::filterUtenResultat() {
     Service s(ServerKind::Local);
-    QCOMPARE(s.finn<QLineEdit>("Edit1")->text(), QStringLiteral("<filter>"));
-    s.finn<QLineEdit>("Edit1")->setText(QStringLiteral("Id = 1"));
+    QCOMPARE(s.finn<QLineEdit>("txtFilter")->text(), QStringLiteral("<filter>"));
+    s.finn<QLineEdit>("txtFilter")->setText(QStringLiteral("Id = 1"));
     Meldingssvar svar;
     s.finn<QPushButton>("btnSettFilter")->click();
     QVERIFY(!s.skjema->sqlKjor.isFiltered());

@@ -92,7 +92,7 @@ void TestFRMStoppfil::nedtelling() {
     QVERIFY(vindu->findChild<QPlainTextEdit*>(QStringLiteral("memoStoppfil"))
                 ->toPlainText()
                 .endsWith(QStringLiteral("Logg på igjen om ti minutter.")));
-    auto* timer = vindu->findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* timer = vindu->findChild<QTimer*>(QStringLiteral("timNedtelling"));
     QVERIFY(timer->isActive());
     timer->stop();
 

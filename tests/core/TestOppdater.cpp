@@ -220,7 +220,7 @@ void TestOppdater::update() {
     auto* memo = new QPlainTextEdit(&side);
     memo->setObjectName(QStringLiteral("memoStatus"));
     auto* stolpe = new QProgressBar(&side);
-    stolpe->setObjectName(QStringLiteral("ProgressBar1"));
+    stolpe->setObjectName(QStringLiteral("progressOppdatering"));
 
     TFRM_Oppdater oppdater(&side);
     try {

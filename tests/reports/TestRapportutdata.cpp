@@ -214,7 +214,7 @@ void TestRapportutdata::marginsChangeOnlyTheReportShown() {
         d.mskMargTopp->setText(QStringLiteral("x")); // not a number: kept
     };
     p->ppViewer->gotoPage(2);
-    p->SpeedButton2->click();
+    p->btnSideoppsett->click();
     QCOMPARE(viste, QStringList{"FRM_OppsettUtskrift"});
     QCOMPARE(p->ppViewer->report()->margins(), QMarginsF(30, 20, 20, 20));
     QCOMPARE(venstreKant(p->ppViewer), 30.0);
@@ -224,7 +224,7 @@ void TestRapportutdata::marginsChangeOnlyTheReportShown() {
         d.mskMargVenstre->setText(QStringLiteral("45"));
         d.btnAvbryt->click();
     };
-    p->SpeedButton2->click();
+    p->btnSideoppsett->click();
     QCOMPARE(venstreKant(p->ppViewer), 30.0);
     // The next run starts from the report's own margins.
     o.dialog->VisUtvalg();
@@ -247,7 +247,7 @@ void TestRapportutdata::marginsKeepTheWholeValue() {
         }
         return 1;
     });
-    p->SpeedButton2->click();
+    p->btnSideoppsett->click();
     QCOMPARE(vist, QStringLiteral("10,16"));
     QCOMPARE(p->ppViewer->report()->margins(), QMarginsF(10.16, 105.5, 12.75, 20));
 }

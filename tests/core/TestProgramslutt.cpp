@@ -54,41 +54,19 @@ QString sqliteHoldes(const QString& fil) {
 
 Q_DECLARE_METATYPE(Utlosning)
 
-void TestProgramslutt::programmetEnder_data() {
+namespace {
+
+void kolonner() {
     QTest::addColumn<ServerKind>("engine");
     QTest::addColumn<QString>("steg"); // after the logon, before the end is asked for
     QTest::addColumn<Utlosning>("utlosning");
-    QTest::addColumn<QString>("lagret");    // a query for what the steps typed, and
-    QTest::addColumn<QString>("forventet"); // what it gives after the end
-    // The forms don't depend on the engine; the connection's end does.
-    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
-        rad("ingen skjema") << QString() << Utlosning::Stoppfil << QString() << QString();
-        rad("SIGTERM") << QString() << Utlosning::Signal << QString() << QString();
-    });
-    const auto rad = [](const char* navn) -> QTestData& {
-        return QTest::newRow(navn) << ServerKind::Local;
-    };
-    rad("hjelp") << QStringLiteral("trykk mnuHjelpHjelp;vent FRM_Hjelp") << Utlosning::Stoppfil
-                 << QString() << QString();
-    rad("inaktivitet uten svar") << QStringLiteral("timer timInaktiv 300") << Utlosning::Inaktivitet
-                                 << QString() << QString();
-    rad("inaktivitet, Ja") << QStringLiteral("timer timInaktiv 300;klar;knapp Ja")
-                           << Utlosning::Steg << QString() << QString();
-    // The backup made and brought in again through the system form; %1 is a folder of the test.
-    rad("backup hentet inn")
-        << QStringLiteral("trykk mnuVisSystem;trykk K_LagBackup;knapp Ja;"
-                          "skriv fileNameEdit %1/kopi.zip;tast fileNameEdit Return;knapp OK;"
-                          "trykk K_HentBackup;knapp Ja;skriv fileNameEdit %1/kopi.zip;"
-                          "tast fileNameEdit Return;klar;knapp OK")
-        << Utlosning::Steg << QString() << QString();
 }
 
-void TestProgramslutt::programmetEnder() {
-    QFETCH(ServerKind, engine);
-    QFETCH(QString, steg);
-    QFETCH(Utlosning, utlosning);
-    QFETCH(QString, lagret);
-    QFETCH(QString, forventet);
+// Starts the program on a small municipality, takes `steg`, has it end as `utlosning` says and
+// checks the end state: the process gone with 0, its heartbeat removed, the database free. What
+// the steps typed is then read with `lagret`, which must give `forventet`.
+void endeTabell(ServerKind engine, QString steg, Utlosning utlosning, const QString& lagret = {},
+                const QString& forventet = {}) {
     TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
     Gendb::generate(db.db(), Gendb::Options::small());
     db.db().exec(
@@ -127,4 +105,84 @@ void TestProgramslutt::programmetEnder() {
                  0);
     if (!lagret.isEmpty())
         QCOMPARE(db.db().scalar(lagret).toString(), forventet);
+}
+
+} // namespace
+
+// Told to end by another client or the desktop, with nothing or a window open.
+void TestProgramslutt::programmetEnder_data() {
+    kolonner();
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("ingen skjema") << QString() << Utlosning::Stoppfil;
+        rad("SIGTERM") << QString() << Utlosning::Signal;
+        rad("hjelp") << QStringLiteral("trykk mnuHjelpHjelp;vent FRM_Hjelp") << Utlosning::Stoppfil;
+        rad("forhåndsvisning") << QStringLiteral(
+                                      "trykk mnuVisUtskrift;tast PCUtvalg Ctrl+Tab;vent ppViewer")
+                               << Utlosning::Stoppfil;
+    });
+}
+
+void TestProgramslutt::programmetEnder() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, steg);
+    QFETCH(Utlosning, utlosning);
+    endeTabell(engine, steg, utlosning);
+}
+
+// What is being typed is stored as the program ends: a grade in its cell's editor, a field of
+// the pupil card not yet left.
+void TestProgramslutt::detSomSkrivesLagres_data() {
+    kolonner();
+    QTest::addColumn<QString>("lagret");    // a query for what the steps typed, and
+    QTest::addColumn<QString>("forventet"); // what it gives after the end
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("karakter i redigering")
+            << QStringLiteral("trykk mnuVisKarakter;celle gridTabell 0 Termin;tast gridTabell 4")
+            << Utlosning::Stoppfil
+            << QStringLiteral("SELECT COUNT(*) FROM ElevKarakter WHERE ElevArId = 81 AND "
+                              "Karakter = '4'")
+            << QStringLiteral("1");
+        rad("elevkort med endret felt")
+            << QStringLiteral("trykk mnuVisSkolen;trykk K_Vis_Elev;skriv dtxtMobil 99887766")
+            << Utlosning::Stoppfil
+            << QStringLiteral("SELECT COUNT(*) FROM Elev WHERE Mobil = '99887766'")
+            << QStringLiteral("1");
+    });
+}
+
+void TestProgramslutt::detSomSkrivesLagres() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, steg);
+    QFETCH(Utlosning, utlosning);
+    QFETCH(QString, lagret);
+    QFETCH(QString, forventet);
+    endeTabell(engine, steg, utlosning, lagret, forventet);
+}
+
+// The program ends itself without asking: the school's inactivity close, answered or not, and
+// a restored backup. A backup is restored only into a database file; on a server the server
+// keeps the backups.
+void TestProgramslutt::programmetEnderSelv_data() {
+    kolonner();
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("inaktivitet uten svar")
+            << QStringLiteral("timer timInaktiv 300") << Utlosning::Inaktivitet;
+        rad("inaktivitet, Ja") << QStringLiteral("timer timInaktiv 300;klar;knapp Ja")
+                               << Utlosning::Steg;
+    });
+    // The backup made and brought in again through the system form; %1 is a folder of the test.
+    QTest::newRow("sqlite: backup hentet inn")
+        << ServerKind::Local
+        << QStringLiteral("trykk mnuVisSystem;trykk K_LagBackup;knapp Ja;"
+                          "skriv fileNameEdit %1/kopi.zip;tast fileNameEdit Return;knapp OK;"
+                          "trykk K_HentBackup;knapp Ja;skriv fileNameEdit %1/kopi.zip;"
+                          "tast fileNameEdit Return;klar;knapp OK")
+        << Utlosning::Steg;
+}
+
+void TestProgramslutt::programmetEnderSelv() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, steg);
+    QFETCH(Utlosning, utlosning);
+    endeTabell(engine, steg, utlosning);
 }

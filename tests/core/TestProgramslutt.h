@@ -9,4 +9,8 @@ class TestProgramslutt : public QObject {
 private slots:
     void programmetEnder_data();
     void programmetEnder();
+    void detSomSkrivesLagres_data();
+    void detSomSkrivesLagres();
+    void programmetEnderSelv_data();
+    void programmetEnderSelv();
 };

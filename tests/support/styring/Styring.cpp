@@ -7,7 +7,8 @@
 //   trykk <navn>            click a button or trigger an action
 //   knapp <tekst…>          click the button with that text (a message box's "OK", "Ja")
 //   tast <navn> <tast>      one key (QKeySequence text: "Return", "F2", "Ctrl+S")
-//   celle <navn> <rad> <kol> click that cell of a table or tree
+//   celle <navn> <rad> <kol> click that cell of a table or tree; <kol> a number or the heading
+//                            of the first shown column that has it
 //   timer <navn> <ms>       restart a timer with another interval
 //   vent <navn>             wait until the widget is visible
 //   klar                    write "KLAR" on standard output
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -81,6 +83,26 @@ void visNavn() {
     }
 }
 
+// The cell of a "celle" step: its column a number, or the heading of the first shown column
+// that has it.
+QModelIndex celle(QAbstractItemView* visning, const QStringList& s) {
+    if (!visning || !visning->model())
+        return {};
+    const QAbstractItemModel* modell = visning->model();
+    bool tall = false;
+    int kolonne = s.value(3).toInt(&tall);
+    if (!tall) {
+        const auto* tabell = qobject_cast<QTableView*>(visning);
+        const QString overskrift = s.mid(3).join(u' ');
+        kolonne = -1;
+        for (int k = 0; k < modell->columnCount() && kolonne < 0; ++k)
+            if (modell->headerData(k, Qt::Horizontal).toString() == overskrift &&
+                !(tabell && tabell->isColumnHidden(k)))
+                kolonne = k;
+    }
+    return modell->index(s.value(2).toInt(), kolonne);
+}
+
 class Styring : public QObject {
 public:
     explicit Styring(const QString& steg) : QObject(qApp) {
@@ -137,12 +159,8 @@ private:
                     return t;
             }
         QWidget* w = synlig(s[1]);
-        if (s[0] == u"celle") {
-            auto* visning = qobject_cast<QAbstractItemView*>(w);
-            if (!visning || !visning->model() ||
-                !visning->model()->index(s.value(2).toInt(), s.value(3).toInt()).isValid())
-                return nullptr;
-        }
+        if (s[0] == u"celle" && !celle(qobject_cast<QAbstractItemView*>(w), s).isValid())
+            return nullptr;
         return w;
     }
 
@@ -173,12 +191,12 @@ private:
             QTest::keyClick(w, tast.key(), tast.keyboardModifiers());
         } else if (verb == u"celle") {
             auto* visning = qobject_cast<QAbstractItemView*>(w);
-            const QModelIndex celle =
-                visning->model()->index(s.value(2).toInt(), s.value(3).toInt());
-            visning->scrollTo(celle);
+            const QModelIndex index = celle(visning, s);
+            visning->scrollTo(index);
+            visning->activateWindow();
             visning->setFocus(Qt::OtherFocusReason);
             QTest::mouseClick(visning->viewport(), Qt::LeftButton, {},
-                              visning->visualRect(celle).center());
+                              visning->visualRect(index).center());
         }
     }
 

@@ -19,10 +19,11 @@ namespace {
 
 // How the program is told to end.
 enum class Utlosning {
-    Stoppfil,    // another client writes the stop file
-    Inaktivitet, // the school closes idle clients (the steps shorten the check)
-    Signal,      // SIGTERM, as a desktop logout or a service stop sends it
-    Steg,        // the steps themselves end it (a restore)
+    Stoppfil,     // another client writes the stop file
+    VedPalogging, // the stop file, written while the logon page waits for a user
+    Inaktivitet,  // the school closes idle clients (the steps shorten the check)
+    Signal,       // SIGTERM, as a desktop logout or a service stop sends it
+    Steg,         // the steps themselves end it (a restore)
 };
 
 // Whether the SQLite file can be had alone: no log left beside it, an exclusive lock granted.
@@ -80,10 +81,12 @@ void endeTabell(ServerKind engine, QString steg, Utlosning utlosning, const QStr
         QSKIP("SKOLE_PROGRAM is not set");
 
     TestKlient klient(program, dir.filePath(QStringLiteral("config")));
-    QVERIFY(klient.start(steg.replace(QStringLiteral("%1"), dir.path()), {QStringLiteral("1")}));
+    const bool paaLogget = utlosning != Utlosning::VedPalogging;
+    QVERIFY(klient.start(steg.replace(QStringLiteral("%1"), dir.path()), {QStringLiteral("1")},
+                         paaLogget));
     const QString hjerteslag = klient.hjerteslag(db.folder());
     QVERIFY(QFile::exists(hjerteslag));
-    if (utlosning == Utlosning::Stoppfil)
+    if (utlosning == Utlosning::Stoppfil || utlosning == Utlosning::VedPalogging)
         TestFiles::write(db.folder() + QStringLiteral("/Stoppfil.txt"),
                          "[Info]\r\nBruker=Kari\r\n[Melding]\r\nOppdatering\r\n[EOF]\r\n");
     else if (utlosning == Utlosning::Signal)
@@ -109,12 +112,14 @@ void endeTabell(ServerKind engine, QString steg, Utlosning utlosning, const QStr
 
 } // namespace
 
-// Told to end by another client or the desktop, with nothing or a window open.
+// Told to end by another client or the desktop: at the logon, or logged on with nothing or a
+// window open.
 void TestProgramslutt::programmetEnder_data() {
     kolonner();
     TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         rad("ingen skjema") << QString() << Utlosning::Stoppfil;
         rad("SIGTERM") << QString() << Utlosning::Signal;
+        rad("pålogging") << QStringLiteral("vent txtBrukernavn") << Utlosning::VedPalogging;
         rad("hjelp") << QStringLiteral("trykk mnuHjelpHjelp;vent FRM_Hjelp") << Utlosning::Stoppfil;
         rad("forhåndsvisning") << QStringLiteral(
                                       "trykk mnuVisUtskrift;tast PCUtvalg Ctrl+Tab;vent ppViewer")

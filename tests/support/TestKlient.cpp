@@ -54,14 +54,14 @@ TestKlient::~TestKlient() {
     }
 }
 
-bool TestKlient::start(const QString& steg, const QStringList& argumenter) {
+bool TestKlient::start(const QString& steg, const QStringList& argumenter, bool loggPaa) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_konfig);
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SKOLE_STYRING));
     // Steps that end the program themselves say where they are ready.
     env.insert(QStringLiteral("SKOLE_STYRING"),
-               QString::fromUtf8(kLoggPaa) + u';' + steg +
+               (loggPaa ? QString::fromUtf8(kLoggPaa) + u';' : QString()) + steg +
                    (steg.contains(QStringLiteral("klar")) ? QString() : QStringLiteral(";klar")));
     m_prosess.setProcessEnvironment(env);
     m_prosess.setProcessChannelMode(QProcess::ForwardedErrorChannel);

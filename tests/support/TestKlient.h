@@ -20,8 +20,9 @@ public:
     explicit TestKlient(const QString& program, const QString& konfigMappe);
     ~TestKlient();
 
-    // Starts the program, logs on and runs `steg`; true once all have been done.
-    bool start(const QString& steg = {}, const QStringList& argumenter = {});
+    // Starts the program, logs on (unless `loggPaa` is false) and runs `steg`; true once all
+    // have been done.
+    bool start(const QString& steg = {}, const QStringList& argumenter = {}, bool loggPaa = true);
     // The heartbeat file the running client keeps in `dataMappe`.
     QString hjerteslag(const QString& dataMappe) const;
     QProcess& prosess() { return m_prosess; }

@@ -112,22 +112,44 @@ void endeTabell(ServerKind engine, QString steg, Utlosning utlosning, const QStr
 
 } // namespace
 
-// Told to end by another client or the desktop: at the logon, or logged on with nothing or a
-// window open.
+// Told to end by another client or the desktop: at the logon, or logged on with no form open.
 void TestProgramslutt::programmetEnder_data() {
     kolonner();
     TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         rad("ingen skjema") << QString() << Utlosning::Stoppfil;
         rad("SIGTERM") << QString() << Utlosning::Signal;
         rad("pålogging") << QStringLiteral("vent txtBrukernavn") << Utlosning::VedPalogging;
-        rad("hjelp") << QStringLiteral("trykk mnuHjelpHjelp;vent FRM_Hjelp") << Utlosning::Stoppfil;
-        rad("forhåndsvisning") << QStringLiteral(
-                                      "trykk mnuVisUtskrift;tast PCUtvalg Ctrl+Tab;vent ppViewer")
-                               << Utlosning::Stoppfil;
     });
 }
 
 void TestProgramslutt::programmetEnder() {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, steg);
+    QFETCH(Utlosning, utlosning);
+    endeTabell(engine, steg, utlosning);
+}
+
+// Told to end by the stop file over a window of its own, a modal pick list or a message box
+// that waits for its answer.
+void TestProgramslutt::overApneVinduer_data() {
+    kolonner();
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        rad("hjelp") << QStringLiteral("trykk mnuHjelpHjelp;vent FRM_Hjelp") << Utlosning::Stoppfil;
+        rad("forhåndsvisning") << QStringLiteral(
+                                      "trykk mnuVisUtskrift;tast PCUtvalg Ctrl+Tab;vent ppViewer")
+                               << Utlosning::Stoppfil;
+        rad("velgeliste") << QStringLiteral("trykk mnuVisSkolen;trykk K_Vis_Elev;"
+                                            "trykk btnTelefonKode;vent FRM_OppslagRetningsnummer")
+                          << Utlosning::Stoppfil;
+        // The backup's question on a database file, the note that the server keeps the
+        // backups on a server.
+        rad("meldingsboks") << QStringLiteral(
+                                   "trykk mnuVisSystem;trykk K_LagBackup;vent qt_msgbox_label")
+                            << Utlosning::Stoppfil;
+    });
+}
+
+void TestProgramslutt::overApneVinduer() {
     QFETCH(ServerKind, engine);
     QFETCH(QString, steg);
     QFETCH(Utlosning, utlosning);

@@ -9,6 +9,8 @@ class TestProgramslutt : public QObject {
 private slots:
     void programmetEnder_data();
     void programmetEnder();
+    void overApneVinduer_data();
+    void overApneVinduer();
     void detSomSkrivesLagres_data();
     void detSomSkrivesLagres();
     void programmetEnderSelv_data();

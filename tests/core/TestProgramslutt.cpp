@@ -63,11 +63,13 @@ void kolonner() {
     QTest::addColumn<Utlosning>("utlosning");
 }
 
-// Starts the program on a small municipality, takes `steg`, has it end as `utlosning` says and
-// checks the end state: the process gone with 0, its heartbeat removed, the database free. What
-// the steps typed is then read with `lagret`, which must give `forventet`.
-void endeTabell(ServerKind engine, QString steg, Utlosning utlosning, const QString& lagret = {},
-                const QString& forventet = {}) {
+// The row's end: starts the program on a small municipality, takes the row's steps, has it end
+// as the row says and checks the end state: the process gone with 0, its heartbeat removed, the
+// database free. What the steps typed is then read with `lagret`, which must give `forventet`.
+void endeTabell(const QString& lagret = {}, const QString& forventet = {}) {
+    QFETCH(ServerKind, engine);
+    QFETCH(QString, steg);
+    QFETCH(Utlosning, utlosning);
     TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
     Gendb::generate(db.db(), Gendb::Options::small());
     db.db().exec(
@@ -123,10 +125,7 @@ void TestProgramslutt::programmetEnder_data() {
 }
 
 void TestProgramslutt::programmetEnder() {
-    QFETCH(ServerKind, engine);
-    QFETCH(QString, steg);
-    QFETCH(Utlosning, utlosning);
-    endeTabell(engine, steg, utlosning);
+    endeTabell();
 }
 
 // Told to end by the stop file over a window of its own, a modal pick list or a message box
@@ -150,10 +149,7 @@ void TestProgramslutt::overApneVinduer_data() {
 }
 
 void TestProgramslutt::overApneVinduer() {
-    QFETCH(ServerKind, engine);
-    QFETCH(QString, steg);
-    QFETCH(Utlosning, utlosning);
-    endeTabell(engine, steg, utlosning);
+    endeTabell();
 }
 
 // What is being typed is stored as the program ends: a grade in its cell's editor, a field of
@@ -178,12 +174,9 @@ void TestProgramslutt::detSomSkrivesLagres_data() {
 }
 
 void TestProgramslutt::detSomSkrivesLagres() {
-    QFETCH(ServerKind, engine);
-    QFETCH(QString, steg);
-    QFETCH(Utlosning, utlosning);
     QFETCH(QString, lagret);
     QFETCH(QString, forventet);
-    endeTabell(engine, steg, utlosning, lagret, forventet);
+    endeTabell(lagret, forventet);
 }
 
 // The program ends itself without asking: the school's inactivity close, answered or not, and
@@ -208,8 +201,5 @@ void TestProgramslutt::programmetEnderSelv_data() {
 }
 
 void TestProgramslutt::programmetEnderSelv() {
-    QFETCH(ServerKind, engine);
-    QFETCH(QString, steg);
-    QFETCH(Utlosning, utlosning);
-    endeTabell(engine, steg, utlosning);
+    endeTabell();
 }

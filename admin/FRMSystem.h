@@ -12,6 +12,7 @@
 
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
+#include "platform/ui/VedForsteBruk.h"
 
 #include <QWidget>
 
@@ -124,9 +125,9 @@ public:
     Dataset sqlBrukere{QStringLiteral("sqlBrukere")};
     Dataset sqlKjor{QStringLiteral("sqlKjor")};
 
-    // The file dialogs of the backup page.
-    QFileDialog* dlgLagreBackup = nullptr;
-    QFileDialog* dlgHentBackup = nullptr;
+    // The file dialogs of the backup page, made when first opened.
+    VedForsteBruk<QFileDialog> dlgLagreBackup{[this] { return lagLagreBackup(); }};
+    VedForsteBruk<QFileDialog> dlgHentBackup{[this] { return lagHentBackup(); }};
 
     // The service page's access code is 7 characters; the setting [ORVys] Tilgangskode of
     // OrvSkole.ini holds its hash (PasswordHash). Without a hash there the page can't be opened.
@@ -144,7 +145,8 @@ private:
     void byggSkjema();
     QWidget* byggSide(int indeks, const char* navn, bool medTittel = false);
     void byggBackup();
-    void byggBackupDialoger();
+    QFileDialog* lagLagreBackup();
+    QFileDialog* lagHentBackup();
     bool lokalDatabase();
     void visAvvisning(const Innhentingsfeil& feil);
     void byggNedlasting();

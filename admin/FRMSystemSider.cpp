@@ -104,26 +104,34 @@ void TFRM_System::byggBackup() {
     skjema->addRow(lag<QLabel>(side, "lblHentBackup"), K_HentBackup);
     sideLag(side)->addLayout(skjema);
     sideLag(side)->addStretch();
-    byggBackupDialoger();
 }
 
-void TFRM_System::byggBackupDialoger() {
-    dlgLagreBackup = lag<QFileDialog>(this, "dlgLagreBackup");
-    dlgLagreBackup->setWindowTitle(kFildialoger.text(u"dlgLagreBackup", GjeldendeMalform()));
-    dlgLagreBackup->setAcceptMode(QFileDialog::AcceptSave);
-    dlgLagreBackup->setFileMode(QFileDialog::AnyFile);
+namespace {
+
+// A backup file dialog of the form, titled in the current written form.
+QFileDialog* backupDialog(QWidget* eier, const char* navn, QFileDialog::AcceptMode modus) {
+    auto* dlg = lag<QFileDialog>(eier, navn);
+    dlg->setWindowTitle(kFildialoger.text(QString::fromUtf8(navn), GjeldendeMalform()));
+    dlg->setAcceptMode(modus);
+    dlg->setDefaultSuffix(QStringLiteral("zip"));
+    dlg->setNameFilters({QStringLiteral("Backupfiler (*.zip)"), QStringLiteral("Alle filer (*)")});
+    return dlg;
+}
+
+} // namespace
+
+QFileDialog* TFRM_System::lagLagreBackup() {
+    QFileDialog* dlg = backupDialog(this, "dlgLagreBackup", QFileDialog::AcceptSave);
+    dlg->setFileMode(QFileDialog::AnyFile);
     // The backup asks itself before it replaces a file.
-    dlgLagreBackup->setOption(QFileDialog::DontConfirmOverwrite);
-    dlgLagreBackup->setDefaultSuffix(QStringLiteral("zip"));
-    dlgLagreBackup->setNameFilters(
-        {QStringLiteral("Backupfiler (*.zip)"), QStringLiteral("Alle filer (*)")});
-    dlgHentBackup = lag<QFileDialog>(this, "dlgHentBackup");
-    dlgHentBackup->setWindowTitle(kFildialoger.text(u"dlgHentBackup", GjeldendeMalform()));
-    dlgHentBackup->setAcceptMode(QFileDialog::AcceptOpen);
-    dlgHentBackup->setFileMode(QFileDialog::ExistingFile);
-    dlgHentBackup->setDefaultSuffix(QStringLiteral("zip"));
-    dlgHentBackup->setNameFilters(
-        {QStringLiteral("Backupfiler (*.zip)"), QStringLiteral("Alle filer (*)")});
+    dlg->setOption(QFileDialog::DontConfirmOverwrite);
+    return dlg;
+}
+
+QFileDialog* TFRM_System::lagHentBackup() {
+    QFileDialog* dlg = backupDialog(this, "dlgHentBackup", QFileDialog::AcceptOpen);
+    dlg->setFileMode(QFileDialog::ExistingFile);
+    return dlg;
 }
 
 void TFRM_System::byggNedlasting() {

@@ -143,14 +143,26 @@ inline void sporSakte() {
     });
 }
 
-// One line: "what  engine  db  program ms  floor ms  ratio  goal"; the floor is named by `gulv`
-// (the same rows in plain SQL unless told otherwise).
+// The machine's load average over the last minute (Linux; -1 elsewhere): how busy the machine
+// was while a figure was taken, printed beside it.
+inline double last() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const double l = f.readAll().split(' ').value(0).toDouble(&ok);
+    return ok ? l : -1;
+}
+
+// One line: "what  engine  db  program ms  floor ms  ratio  load  goal"; the floor is named by
+// `gulv` (the same rows in plain SQL unless told otherwise), the load is the machine's.
 inline void skriv(const QString& hva, const QString& motor, const QString& database, Par p,
                   const QString& maal = QString(),
                   const QString& gulv = QStringLiteral("plain SQL")) {
-    std::printf("%-44s %-10s %-9s %10.1f ms   %9s %9.1f ms   x%5.1f   %s\n", qPrintable(hva),
-                qPrintable(motor), qPrintable(database), p.program, qPrintable(gulv), p.grunnlinje,
-                p.grunnlinje > 0 ? p.program / p.grunnlinje : 0.0, qPrintable(maal));
+    std::printf("%-44s %-10s %-9s %10.1f ms   %9s %9.1f ms   x%5.1f   load %5.2f   %s\n",
+                qPrintable(hva), qPrintable(motor), qPrintable(database), p.program,
+                qPrintable(gulv), p.grunnlinje, p.grunnlinje > 0 ? p.program / p.grunnlinje : 0.0,
+                last(), qPrintable(maal));
     std::fflush(stdout);
 }
 

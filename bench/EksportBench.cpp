@@ -3,15 +3,17 @@
 // written, beside the plain SELECT of the same rows with every column of every row read and
 // written as a file of the same kind (lines in the Windows code page, replaced whole). On a copy
 // of a large generated database (SQLite, --stor <Skole.db>, never written; its first four
-// schools with --quick) and on a template database with 1,000 pupils in 40 classes (SQLite, and
-// PostgreSQL when SKOLE_TEST_PG names a server). And the export dialog as the user meets it
-// (opened, its pupil grid painted, the exchange file written) on the template with no pupils
-// and with the 1,000, beside the same SELECT. Medians of alternating runs. Run headless with
-// the template database:
+// schools with --quick; and PostgreSQL's generated municipality when start_bench has made it) and
+// on a template database with 1,000 pupils in 40 classes (SQLite, and PostgreSQL when SKOLE_TEST_PG
+// names a server). And the export dialog as the user meets it (opened, its pupil grid painted, the
+// exchange file written) on the template with no pupils and with the 1,000, and on school 1 of each
+// large database, beside the same SELECT. Medians of alternating runs. Run headless with the
+// template database:
 //   QT_QPA_PLATFORM=offscreen SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/eksport_bench
 //       [--stor build/bench-data/stor/Skole.db] [--quick]
 
 #include "Benchtall.h"
+#include "Kommunedb.h"
 #include "TestDb.h"
 #include "TestInnlogging.h"
 #include "core/shared/UDataDef.h"
@@ -161,7 +163,7 @@ void mal(Database& db, const QString& motor, const QString& database, int hoyst,
 
 // The dialog as the user meets it: opened, the pupil grid painted, the pupil page written as
 // the exchange file ("Kopi til Orv Skole" once the file is chosen).
-void dialog(Database& db, const QString& motor, int runder) {
+void dialog(Database& db, const QString& motor, const QString& database, int runder) {
     const QVector<Skole> liste = skoler(db, 1);
     // The school year the school opens on, as the main window chooses it at the logon.
     if (!liste.isEmpty())
@@ -188,7 +190,7 @@ void dialog(Database& db, const QString& motor, int runder) {
         std::exit(1);
     }
     Benchtall::skriv(QStringLiteral("export dialog, open + paint + file, %1 pupils").arg(program),
-                     motor, QStringLiteral("template"), p,
+                     motor, database, p,
                      program > 0 ? QStringLiteral("goal <= 3x the SELECT")
                                  : QStringLiteral("goal <= 150 ms"));
 }
@@ -197,25 +199,21 @@ void mal(ServerKind kind, const QString& motor, int runder) {
     TestInnlogging::Innlogget inn(kind);
     inn.db().exec(QStringLiteral("UPDATE Skole SET SkoleAr = ? WHERE Id = 1"), {kAr});
     inn.loggPaa();
-    dialog(inn.db(), motor, runder);
+    const QString tmpl = QStringLiteral("template");
+    dialog(inn.db(), motor, tmpl, runder);
     fyll(inn.db());
     inn.loggPaa();
-    mal(inn.db(), motor, QStringLiteral("template"), 1, runder);
-    dialog(inn.db(), motor, runder);
+    mal(inn.db(), motor, tmpl, 1, runder);
+    dialog(inn.db(), motor, tmpl, runder);
 }
 
-// A copy of the large database, so that nothing the bench does reaches it.
-void malStor(const QString& kilde, bool quick, int runder) {
-    if (!QFileInfo::exists(kilde))
-        qFatal("eksport_bench: no database %s", qPrintable(kilde));
-    QTemporaryDir mappe;
-    ConnectionParams p;
-    p.dataFolder = mappe.path();
-    if (!QFile::copy(kilde, p.sqliteFile()))
-        qFatal("eksport_bench: can't copy %s", qPrintable(kilde));
-    Database db;
-    db.open(p);
-    mal(db, QStringLiteral("sqlite"), QStringLiteral("large"), quick ? 4 : 1000, runder);
+// A logged-on copy of a large database (so that nothing the bench does reaches it): every
+// school's files, then the dialog on school 1.
+void malStor(TestInnlogging::Innlogget& inn, const QString& motor, bool quick, int runder) {
+    inn.loggPaa();
+    const QString stor = QStringLiteral("large");
+    mal(inn.db(), motor, stor, quick ? 4 : 1000, runder);
+    dialog(inn.db(), motor, stor, runder);
 }
 
 } // namespace
@@ -229,11 +227,19 @@ int main(int argc, char** argv) {
     if (const qsizetype i = a.indexOf(QStringLiteral("--stor")); i >= 0 && i + 1 < a.size())
         stor = a.at(i + 1);
     try {
-        if (!stor.isEmpty())
-            malStor(stor, quick, runder);
+        if (!stor.isEmpty()) {
+            if (!QFileInfo::exists(stor))
+                qFatal("eksport_bench: no database %s", qPrintable(stor));
+            TestInnlogging::Innlogget inn(stor);
+            malStor(inn, QStringLiteral("sqlite"), quick, runder);
+        }
         mal(ServerKind::Local, QStringLiteral("sqlite"), runder);
         if (TestDb::postgresConfigured())
             mal(ServerKind::Remote, QStringLiteral("postgresql"), runder);
+        if (const QString kommune = Benchtall::pgKommune(quick); !kommune.isEmpty()) {
+            TestInnlogging::Innlogget inn(TestDb::Scratch::ServerCopy{kommune});
+            malStor(inn, QStringLiteral("postgresql"), quick, runder);
+        }
     } catch (const DbError& e) {
         std::fprintf(stderr, "eksport_bench: %s\n%s\n", qPrintable(e.message()),
                      qPrintable(e.detail()));

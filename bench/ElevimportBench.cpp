@@ -150,14 +150,34 @@ int endret(Database& db, const QString& sql, const QVariantList& verdier) {
     return db.exec(sql, verdier).numRowsAffected();
 }
 
+// A work map of the rows of `tabell` written since `forste` (its largest id before): their ids and
+// the columns a later INSERT … SELECT finds them by, with an index on those, so that finding a
+// row of the file's is one index look-up whatever the table held before (no stored table has
+// an index on names).
+void lagKart(Database& db, const QString& kart, const QString& tabell, qint64 forste,
+             const QString& kolonner) {
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT Id, %2 FROM %3 WHERE Id > %4")
+                .arg(kart, kolonner, tabell)
+                .arg(forste));
+    db.exec(QStringLiteral("CREATE INDEX %1Navn ON %1 (%2)").arg(kart, kolonner));
+}
+
+qint64 storsteId(Database& db, const QString& tabell) {
+    return db.scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM %1").arg(tabell))
+        .toLongLong();
+}
+
 // The floor of the import: the file's rows put in a work table, then one INSERT … SELECT per
 // table written (classes, guardians, pupils, pupil years), each finding the rows it refers to
-// through the stored tables' indexes, in one transaction; nothing else.
+// through an index (the stored classes', the work maps' of the guardians and pupils just
+// written), in one transaction; nothing else.
 Resultat grunnlinje(Database& db, const QString& filnavn, const Skolekontekst& skole) {
     Resultat r;
     const QVariant s = skole.skoleId;
     Transaction t(db);
     lastInn(db, filnavn);
+    const qint64 forsteForesatt = storsteId(db, QStringLiteral("Foresatt"));
+    const qint64 forsteElev = storsteId(db, QStringLiteral("Elev"));
     r.nyeKlasser = endret(
         db,
         QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, KlasseNavn, SkoleId) SELECT "
@@ -174,9 +194,11 @@ Resultat grunnlinje(Database& db, const QString& filnavn, const Skolekontekst& s
                        "AS Rad FROM Inn UNION ALL SELECT F2Fornavn, F2Etternavn, F2Mobil, 2 * Rad "
                        "+ 1 FROM Inn) g GROUP BY Fornavn, Etternavn, Mobil ORDER BY MIN(Rad)"),
         {s});
-    const QString foresatt = QStringLiteral(
-        "(SELECT MIN(f.Id) FROM Foresatt f WHERE f.Etternavn = i.F%1Etternavn AND f.Fornavn = "
-        "i.F%1Fornavn AND f.Mobil = i.F%1Mobil AND f.SkoleId = %2)");
+    lagKart(db, QStringLiteral("ForesattKart"), QStringLiteral("Foresatt"), forsteForesatt,
+            QStringLiteral("Etternavn, Fornavn, Mobil"));
+    const QString foresatt =
+        QStringLiteral("(SELECT MIN(f.Id) FROM ForesattKart f WHERE f.Etternavn = i.F%1Etternavn "
+                       "AND f.Fornavn = i.F%1Fornavn AND f.Mobil = i.F%1Mobil)");
     r.nyeElever = endret(
         db,
         QStringLiteral(
@@ -186,21 +208,24 @@ Resultat grunnlinje(Database& db, const QString& filnavn, const Skolekontekst& s
             "i.Merknad, CASE WHEN SUBSTR(i.PersonNr, 3, 1) IN ('1', '3', '5', '7', "
             "'9') THEN 'G' ELSE 'J' END, TRUE, %1, %2, CAST(? AS DOUBLE PRECISION) FROM Inn i "
             "ORDER BY i.Rad")
-            .arg(foresatt.arg(1).arg(skole.skoleId), foresatt.arg(2).arg(skole.skoleId)),
+            .arg(foresatt.arg(1), foresatt.arg(2)),
         {s});
+    lagKart(db, QStringLiteral("ElevKart"), QStringLiteral("Elev"), forsteElev,
+            QStringLiteral("Etternavn, Fornavn, Født, PersonNr"));
     r.nyeElevAr = endret(
         db,
         QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, Nr, Malform, "
                        "Term1FravTimer, Term2FravTimer, Term1FravDager, Term2FravDager) SELECT "
-                       "(SELECT MAX(e.Id) FROM Elev e WHERE e.Etternavn = i.Etternavn AND "
-                       "e.Fornavn = i.Fornavn AND e.Født = i.Fodt AND e.PersonNr = i.PersonNr AND "
-                       "e.SkoleId = %1), i.SkoleAr, (SELECT MIN(k.Id) FROM Klasse k WHERE "
+                       "(SELECT MAX(e.Id) FROM ElevKart e WHERE e.Etternavn = i.Etternavn AND "
+                       "e.Fornavn = i.Fornavn AND e.Født = i.Fodt AND e.PersonNr = i.PersonNr), "
+                       "i.SkoleAr, (SELECT MIN(k.Id) FROM Klasse k WHERE "
                        "k.KlasseNavn = i.Klasse AND k.SkoleAr = i.SkoleAr AND k.KlasseTrinn = "
                        "i.Trinn AND k.SkoleId = %1), CAST(? AS DOUBLE PRECISION), i.Nr, '', 0, 0, "
                        "0, 0 FROM Inn i ORDER BY i.Rad")
             .arg(skole.skoleId),
         {s});
-    db.exec(QStringLiteral("DROP TABLE Inn"));
+    for (const char* arbeid : {"Inn", "ForesattKart", "ElevKart"})
+        db.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(arbeid)));
     t.commit();
     return r;
 }

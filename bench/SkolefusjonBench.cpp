@@ -4,9 +4,11 @@
 // same rows written set-based in one transaction (SQLite: the source attached, one INSERT …
 // SELECT a table; PostgreSQL: multi-row INSERTs), the ids moved by one offset a table so that
 // references turn by addition. Medians of alternating runs; the merged rows are removed
-// between runs. Run with the template database (and SKOLE_TEST_PG for
-// PostgreSQL as well):
-//   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/skolefusjon_bench [--quick]
+// between runs. Also into a copy of the generated municipality: the SQLite file given by
+// --stor, and PostgreSQL's when start_bench has made it. Run with the template database (and
+// SKOLE_TEST_PG for PostgreSQL as well):
+//   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/skolefusjon_bench [--stor <Skole.db>]
+//       [--quick]
 
 #include "Benchtall.h"
 #include "Kommunedb.h"
@@ -284,12 +286,15 @@ void rydd(Database& db, const QStringList& tabeller, qint64 forste) {
     t.commit();
 }
 
-// Into the template, or (`kommune` named) into a copy of the server's generated municipality.
+// Into the template, or (`kommune` named) into a copy of the generated municipality: the
+// server's database of that name, or on SQLite that file.
 void mal(const char* motor, ServerKind kind, const QString& kildefil, int skole, const Storrelse& s,
          const QString& kommune = QString()) {
     const auto scratch =
         kommune.isEmpty()
             ? std::make_unique<TestDb::Scratch>(kind, TestDb::Scratch::Content::Template)
+        : kind == ServerKind::Local
+            ? std::make_unique<TestDb::Scratch>(kommune)
             : std::make_unique<TestDb::Scratch>(TestDb::Scratch::ServerCopy{kommune});
     TestDb::Scratch& maal = *scratch;
     Database& db = maal.db();
@@ -334,7 +339,7 @@ void mal(const char* motor, ServerKind kind, const QString& kildefil, int skole,
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const auto [stor, quick] = Benchtall::lesValg(argc, argv);
     const Storrelse s = quick ? Storrelse{1000, 3} : Storrelse{10000, 5};
     TestDb::Scratch kilde(ServerKind::Local, TestDb::Scratch::Content::Template);
     const int skole = static_cast<int>(kilde.db().insertReturningId(
@@ -344,6 +349,8 @@ int main(int argc, char** argv) {
     kilde.db().close();
     const QString fil = kilde.params().sqliteFile();
     mal("sqlite", ServerKind::Local, fil, skole, s);
+    if (!stor.isEmpty())
+        mal("sqlite", ServerKind::Local, fil, skole, s, stor);
     if (TestDb::postgresConfigured())
         mal("postgresql", ServerKind::Remote, fil, skole, s);
     if (const QString kommune = Benchtall::pgKommune(quick); !kommune.isEmpty())

@@ -4,6 +4,7 @@
 // first paint.
 //
 //   start_bench [--quick] [--runs N] [--data <folder>] [--server "host=… port=… user=…"]
+//               [--display :N]
 //
 // The driver prepares the databases (the built template, and a municipality made by gendb:
 // the large default, or the small preset with --quick) on SQLite and, when a server is named
@@ -13,8 +14,11 @@
 // start has a fresh process and its own peak memory. Every case runs twice: "kontroll" clears
 // the check stamp first, so the schema check and the data upgrade run as they did at every
 // logon before the stamp; "stempel" is an ordinary later start. The floor is an empty Qt
-// window shown offscreen. Medians of alternating runs are printed, then one row a case: the
+// window shown the same way. Medians of alternating runs are printed, then one row a case: the
 // start beside the floor, its goal (1 s), and a municipality's start against the template's.
+// The starts run offscreen, or with --display on that X server (scripts/bench starts Xvfb with
+// a window manager when both are installed), where the main window is mapped and painted on
+// the screen as a user sees it.
 
 #include "Benchtall.h"
 #include "app/Oppstart.h"
@@ -43,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <ctime>
@@ -102,12 +107,16 @@ private:
     QStringList m_linjer;
 };
 
-// Waits for the first paint of `w`.
+// Waits for the first paint of `w` on the screen: on an X server that is the paint of the
+// window exposed once it is mapped, after the window manager has framed it.
 class Malt : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            malt = true;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            const QWindow* vindu = static_cast<QWidget*>(o)->window()->windowHandle();
+            if (vindu && vindu->isExposed())
+                malt = true;
+        }
         return false;
     }
     bool malt = false;
@@ -397,10 +406,22 @@ struct Maling {
     double total = 0, minne = 0, prosess = 0;
 };
 
+// The X display the starts run on (a real X server with a window manager), or empty for
+// offscreen.
+QString& skjerm() {
+    static QString s;
+    return s;
+}
+
 bool kjorBarn(const QStringList& args, Maling* m) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (skjerm().isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), skjerm());
+    }
     p.setProcessEnvironment(env);
     const double start = monotonMs();
     p.start(QCoreApplication::applicationFilePath(), args);
@@ -492,11 +513,13 @@ void skrivRader(const QVector<Tilfelle>& tilfeller, const QHash<QString, double>
                 tider.value(t.motor + QStringLiteral(" mal ") + QString::fromUtf8(modus));
             if (t.storrelse != u"mal" && mal > 0)
                 maal +=
-                    QStringLiteral(", x%1 the template (goal <= 1.2x)").arg(ms / mal, 0, 'f', 2);
-            Benchtall::skriv(QByteArray(modus) == "stempel"
-                                 ? QStringLiteral("start to painted main window")
-                                 : QStringLiteral("start, schema check and upgrade run"),
-                             t.motor,
+                    QStringLiteral(", x%1 the template (goal <= 1.1x)").arg(ms / mal, 0, 'f', 2);
+            QString hva = QByteArray(modus) == "stempel"
+                              ? QStringLiteral("start to painted main window")
+                              : QStringLiteral("start, schema check and upgrade run");
+            if (!skjerm().isEmpty())
+                hva += QStringLiteral(", X + WM");
+            Benchtall::skriv(hva, t.motor,
                              t.storrelse == u"mal" ? QStringLiteral("template") : t.storrelse,
                              {ms, gulv}, maal, QStringLiteral("empty win"));
         }
@@ -512,6 +535,7 @@ int driver(const QCommandLineParser& a) {
         server = qEnvironmentVariable("SKOLE_TEST_PG");
     QDir().mkpath(data);
     const QString stor = quick ? QStringLiteral("liten") : QStringLiteral("stor");
+    skjerm() = a.value(QStringLiteral("display"));
     Kopier kopier;
     QVector<Tilfelle> tilfeller{sqliteTilfelle(data, QStringLiteral("mal"), quick, &kopier),
                                 sqliteTilfelle(data, stor, quick, &kopier)};
@@ -544,7 +568,10 @@ int driver(const QCommandLineParser& a) {
         ut().flush();
     }
     ut() << "\nstart_bench (" << (quick ? "liten" : "stor") << " database, " << runder
-         << " runder; kontroll = skjemasjekk og dataoppgradering kjøres, stempel = senere start)\n";
+         << " runder, "
+         << (skjerm().isEmpty() ? QStringLiteral("offscreen")
+                                : QStringLiteral("X-tjener %1 med vindusbehandler").arg(skjerm()))
+         << "; kontroll = skjemasjekk og dataoppgradering kjøres, stempel = senere start)\n";
     const double gulv = skrivResultat(rekkefolge.first(), resultater.value(rekkefolge.first()), 0);
     QHash<QString, double> tider;
     for (const QString& navn : rekkefolge.mid(1))
@@ -581,7 +608,11 @@ int main(int argc, char** argv) {
          {QStringLiteral("data"), QStringLiteral("Mappe for databasene."), QStringLiteral("mappe"),
           QDir::current().filePath(QStringLiteral("bench-data"))},
          {QStringLiteral("server"), QStringLiteral("PostgreSQL: \"host=… port=… user=…\"."),
-          QStringLiteral("spec")}});
+          QStringLiteral("spec")},
+         {QStringLiteral("display"),
+          QStringLiteral("Startene på denne X-skjermen (med vindusbehandler) i stedet for "
+                         "offscreen."),
+          QStringLiteral("skjerm")}});
     a.process(app);
     try {
         return driver(a);

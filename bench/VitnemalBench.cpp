@@ -2,13 +2,16 @@
 // drawing the same pages alone; every run is the first print, which hands out the diploma
 // numbers. Two data sets: a copy of the large generated municipality
 // (--stor <Skole.db>), with 120 year-10 pupils of school 1 gathered in one class; and the
-// template with a class of 120 and of 1,200 made-up pupils (the cost must grow linearly). The
+// template with a class of 120 and of 1,200 made-up pupils (the cost must grow linearly); each
+// on SQLite and, when a server is configured, on PostgreSQL (its generated municipality when
+// start_bench has made it). The
 // rows are made with the database's own ids, so nothing clashes with generated rows. The peak
 // memory of each case is printed under its time. Run:
 //   QT_QPA_PLATFORM=offscreen SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/vitnemal_bench
 //       [--stor build/bench-data/stor/Skole.db] [--quick]
 
 #include "Benchtall.h"
+#include "Kommunedb.h"
 #include "TestInnlogging.h"
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
@@ -95,6 +98,11 @@ qint64 lagKlasse(Database& db, const QString& ar, int antall) {
     return klasse;
 }
 
+QString motor(TestInnlogging::Innlogget& inn) {
+    return inn.db().kind() == ServerKind::Remote ? QStringLiteral("postgresql")
+                                                 : QStringLiteral("sqlite");
+}
+
 // Report 74 for the class to PDF, against writing the same pages once more.
 void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
               const QString& database, int runder) {
@@ -153,11 +161,11 @@ void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
     Benchtall::skriv(QStringLiteral("diplomas to PDF, first print, %1 pupils (%2 pages)")
                          .arg(n.value(0).toInt())
                          .arg(sider),
-                     QStringLiteral("sqlite"), database, p,
+                     motor(inn), database, p,
                      QStringLiteral("baseline: drawing the pages; goal <= 3x, 120 in <= 3 s"));
     std::printf(
         "%-44s %-10s %-9s %10.0f MiB peak                                  goal <= 200 MB\n",
-        "  memory while making and drawing them", "sqlite", qPrintable(database),
+        "  memory while making and drawing them", qPrintable(motor(inn)), qPrintable(database),
         Benchtall::toppMiB());
 }
 
@@ -169,16 +177,28 @@ int main(int argc, char** argv) {
     RegistrerVitnemal();
     const int runder = rask ? 1 : 3;
     const QString ar = QStringLiteral("2015-2016");
-    for (int antall : {120, rask ? 300 : 1200}) {
-        TestInnlogging::Innlogget inn(ServerKind::Local);
-        const qint64 klasse = lagKlasse(inn.db(), ar, antall);
-        vitnemal(inn, klasse, ar, QStringLiteral("template"), runder);
+    QVector<ServerKind> motorer{ServerKind::Local};
+    if (TestDb::postgresConfigured())
+        motorer << ServerKind::Remote;
+    for (const ServerKind kind : motorer) {
+        for (int antall : {120, rask ? 300 : 1200}) {
+            TestInnlogging::Innlogget inn(kind);
+            const qint64 klasse = lagKlasse(inn.db(), ar, antall);
+            vitnemal(inn, klasse, ar, QStringLiteral("template"), runder);
+        }
     }
-    if (!stor.isEmpty()) {
-        TestInnlogging::Innlogget inn(stor);
+    const auto stort = [&](TestInnlogging::Innlogget& inn) {
         const auto [klasse, storAr] = samleElever(inn.db(), 120);
         if (klasse > 0)
             vitnemal(inn, klasse, storAr, QStringLiteral("large"), runder);
+    };
+    if (!stor.isEmpty()) {
+        TestInnlogging::Innlogget inn(stor);
+        stort(inn);
+    }
+    if (const QString kommune = Benchtall::pgKommune(rask); !kommune.isEmpty()) {
+        TestInnlogging::Innlogget inn(TestDb::Scratch::ServerCopy{kommune});
+        stort(inn);
     }
     return 0;
 }

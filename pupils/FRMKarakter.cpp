@@ -252,7 +252,8 @@ TFRM_Karakter::TFRM_Karakter(QWidget* parent) : QWidget(parent) {
     for (GridView* g :
          {KarakterGridView, ProsjektGridView, MerknadGridView, EleverPrKarakterGridView})
         SettNorskSorteringBand(g);
-    trygt([this] { InitSql(); });
+    // The classes, grade fields and pick lists are read by the first FormShow, not while the
+    // logon builds the form.
     connect(&dxMemGrid, &Dataset::currentRowChanged, this, [this] { oppdaterRader(); });
 }
 

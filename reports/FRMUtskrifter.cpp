@@ -221,12 +221,6 @@ QWidget* TFRM_Utskrifter::byggHoyre() {
     forhandsvisning->addWidget(lblPreview);
     forhandsvisning->addWidget(pPreview, 1);
     (new QVBoxLayout(pPreview))->setContentsMargins(0, 0, 0, 0);
-    dlgSave = new QFileDialog(this);
-    dlgSave->setObjectName(QStringLiteral("dlgSave"));
-    dlgSave->setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting
-    dlgSave->setFileMode(QFileDialog::AnyFile);
-    dlgSave->setDefaultSuffix(QStringLiteral("pdf"));
-    dlgSave->setNameFilter(QStringLiteral("PDF (*.pdf)"));
     PCUtvalg->addTab(pgUtvalg, QString());
     PCUtvalg->addTab(pgPreview, QString());
     connect(PCUtvalg, &QTabWidget::currentChanged, this, &TFRM_Utskrifter::PCUtvalgChange);
@@ -518,6 +512,16 @@ void TFRM_Utskrifter::tilSkriver(Report& rapport) {
 
 QString TFRM_Utskrifter::pdfNavn() const {
     return PdfFilnavn(lblRapport->text(), Utvalgsnavn(TN_Utvalg->currentWidget()));
+}
+
+QFileDialog* TFRM_Utskrifter::lagPdfDialog() {
+    auto* dlg = new QFileDialog(this);
+    dlg->setObjectName(QStringLiteral("dlgSave"));
+    dlg->setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting
+    dlg->setFileMode(QFileDialog::AnyFile);
+    dlg->setDefaultSuffix(QStringLiteral("pdf"));
+    dlg->setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    return dlg;
 }
 
 // The save dialog starts in the documents folder with the report's title and what it is run for

@@ -11,6 +11,7 @@
 
 #include "core/shared/Skjema.h"
 #include "platform/data/Dataset.h"
+#include "platform/ui/VedForsteBruk.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Utvalg.h"
 
@@ -77,7 +78,7 @@ public:
     QStackedWidget* TN_Utvalg = nullptr;
     QWidget* pPreview = nullptr;
     QLabel* lblPreview = nullptr;
-    QFileDialog* dlgSave = nullptr;
+    VedForsteBruk<QFileDialog> dlgSave{[this] { return lagPdfDialog(); }}; // made when first used
 
     // The preview panel, made on the first visit to the preview tab; nullptr before.
     TFRM_Preview* FRM_Preview() const { return m_preview; }
@@ -124,6 +125,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* hendelse) override;
 
 private:
+    QFileDialog* lagPdfDialog();
     void byggSkjema();
     QWidget* byggTittel();
     QWidget* byggListe();

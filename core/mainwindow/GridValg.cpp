@@ -32,13 +32,17 @@ struct GridValg::Eksport {
 GridValg::GridValg(QToolButton* btnGridValg, QObject* parent)
     : QObject(parent), m_knapp(btnGridValg) {
     byggMeny();
-    dlgLagre = new QFileDialog(btnGridValg);
-    dlgLagre->setObjectName(QStringLiteral("dlgLagre"));
-    dlgLagre->setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting
-    dlgLagre->setFileMode(QFileDialog::AnyFile);
     KobleGridStiler();
     connect(qApp, &QApplication::focusChanged, this, &GridValg::FokusEndret);
     SettAktivt(GridRundt(QApplication::focusWidget()));
+}
+
+QFileDialog* GridValg::lagLagreDialog() {
+    auto* dlg = new QFileDialog(m_knapp);
+    dlg->setObjectName(QStringLiteral("dlgLagre"));
+    dlg->setAcceptMode(QFileDialog::AcceptSave); // asks before overwriting
+    dlg->setFileMode(QFileDialog::AnyFile);
+    return dlg;
 }
 
 GridValg::~GridValg() {

@@ -8,6 +8,8 @@
 // The main window creates one GridValg for its button when it is built and stops it when it
 // closes; it connects VisTips to its tips panel (and shows the hint only once it is ready).
 
+#include "platform/ui/VedForsteBruk.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -41,8 +43,9 @@ public:
     QAction* actGridGrupper = nullptr;       // "Gruppere": the group-by box
     QAction* actGridEndreKolonner = nullptr; // "Endre innhold": the column chooser
     QAction* actGridFilter = nullptr;        // "Filter": column filtering
-    // The save dialog of the exports (opened through the dialog gate, so tests answer it).
-    QFileDialog* dlgLagre = nullptr;
+    // The save dialog of the exports (opened through the dialog gate, so tests answer it),
+    // made when first used.
+    VedForsteBruk<QFileDialog> dlgLagre{[this] { return lagLagreDialog(); }};
 
 signals:
     // The hint for the newly focused control: the grid's Tag when the focus is in a grid,
@@ -53,6 +56,7 @@ private:
     struct Eksport;
 
     QAction* lagValg(const char* navn, const QString& tekst, const QString& hint);
+    QFileDialog* lagLagreDialog();
     void byggMeny();
     void OppdaterHaker();
     void SettAktivt(GridView* grid);

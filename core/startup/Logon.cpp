@@ -702,6 +702,7 @@ void TskjLogon::opprettSkjemaer() {
         DM_Skjema = new TDM_Skjema(qApp);
         DM_Skjema->Opprett();
     }
+    fase("datamodul");
     // The core's own long-lived forms; later subsystems register theirs before the logon.
     if (!HarFabrikk(QStringLiteral("FRM_Passord")))
         RegistrerPassordSkjema();
@@ -709,8 +710,10 @@ void TskjLogon::opprettSkjemaer() {
         status(QString::fromUtf8(steg.status));
         if (steg.navn.front() == u"FRM_Oppsett")
             pbFramdrift->setValue(pbFramdrift->maximum());
-        for (const QString& navn : steg.navn)
+        for (const QString& navn : steg.navn) {
             OpprettSkjema(navn);
+            fase(navn.toUtf8().constData()); // what each form's construction costs
+        }
     }
 }
 

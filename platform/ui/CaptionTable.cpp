@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -135,9 +137,29 @@ bool setTableHeader(QWidget* root, const QString& table, const QString& column,
 
 // A row named "<grid>.<column>" is the caption of that column of the grid below `root`, and
 // "<grid>.<n>" the caption of its band number n (of a plain table widget: of its column n).
-bool setColumnCaption(QWidget* root, const QString& name, const QString& text) {
+// The named objects under a form, by name, each name's in the order findChildren gives them: one
+// walk of the form's tree serves every name of its table.
+using Navneliste = QHash<QString, QList<QPointer<QObject>>>;
+
+Navneliste navngitte(QWidget* root) {
+    Navneliste liste;
+    for (QObject* o : root->findChildren<QObject*>())
+        if (!o->objectName().isEmpty())
+            liste[o->objectName()].append(o);
+    return liste;
+}
+
+GridView* gridNamed(const Navneliste& navngitte, const QString& navn) {
+    for (const QPointer<QObject>& o : navngitte.value(navn))
+        if (auto* grid = qobject_cast<GridView*>(o.data()))
+            return grid;
+    return nullptr;
+}
+
+bool setColumnCaption(QWidget* root, const Navneliste& navngitte, const QString& name,
+                      const QString& text) {
     const qsizetype dot = name.indexOf(u'.');
-    auto* grid = dot > 0 ? root->findChild<GridView*>(name.left(dot)) : nullptr;
+    GridView* grid = dot > 0 ? gridNamed(navngitte, name.left(dot)) : nullptr;
     if (!grid)
         return dot > 0 && setTableHeader(root, name.left(dot), name.mid(dot + 1), text);
     const QString column = name.mid(dot + 1);
@@ -170,6 +192,7 @@ bool setTabCaption(QWidget* page, const QString& text) {
 
 QStringList CaptionTable::apply(QWidget* root, Malform malform, QStringView variant) const {
     QStringList missing;
+    const Navneliste under = navngitte(root);
     for (const QString& name : names()) {
         const QString text = this->text(name, malform, variant);
         bool found = false;
@@ -177,13 +200,15 @@ QStringList CaptionTable::apply(QWidget* root, Malform malform, QStringView vari
             root->setWindowTitle(text);
             found = true;
         }
-        for (QObject* o : root->findChildren<QObject*>(name)) {
+        for (const QPointer<QObject>& o : under.value(name)) {
+            if (!o)
+                continue;
             if (setCaption(o, text))
                 found = true;
-            else if (auto* w = qobject_cast<QWidget*>(o); w && setTabCaption(w, text))
+            else if (auto* w = qobject_cast<QWidget*>(o.data()); w && setTabCaption(w, text))
                 found = true;
         }
-        if (!found && !setColumnCaption(root, name, text))
+        if (!found && !setColumnCaption(root, under, name, text))
             missing << name;
     }
     return missing;

@@ -62,24 +62,39 @@ QVector<qint64> insertReturningIds(Database& db, const QString& table, const QSt
     for (const QString& c : columns)
         SqlDialect::requireValidName(c);
     const QString one = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
-    QVector<qint64> ids;
-    ids.reserve(rows.size());
+    const auto statement = [&](qsizetype count) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING Id")
+            .arg(table, columns.join(QStringLiteral(", ")),
+                 QStringList(count, one).join(QStringLiteral(", ")));
+    };
+    // The full statements' values, then the rest's: each statement text is prepared once, as
+    // preparing one of many placeholders costs far more than running it.
+    QVector<QVariantList> full, rest;
     for (qsizetype from = 0; from < rows.size(); from += kRowsPerStatement) {
         const qsizetype count = std::min<qsizetype>(kRowsPerStatement, rows.size() - from);
         QVariantList values;
         values.reserve(count * columns.size());
         for (qsizetype i = from; i < from + count; ++i)
             values += rows[i];
-        QSqlQuery q = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING Id")
-                                  .arg(table, columns.join(QStringLiteral(", ")),
-                                       QStringList(count, one).join(QStringLiteral(", "))),
-                              values);
-        const qsizetype start = ids.size();
-        while (q.next())
-            ids << q.value(0).toLongLong();
-        if (ids.size() - start != count)
-            throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, table);
-        std::sort(ids.begin() + start, ids.end());
+        (count == kRowsPerStatement ? full : rest) << values;
     }
+    QVector<qint64> ids;
+    ids.reserve(rows.size());
+    const auto readIds = [&](qsizetype count) {
+        return [&ids, &table, count](QSqlQuery& q) {
+            const qsizetype start = ids.size();
+            while (q.next())
+                ids << q.value(0).toLongLong();
+            if (ids.size() - start != count)
+                throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General,
+                              table);
+            std::sort(ids.begin() + start, ids.end());
+        };
+    };
+    if (!full.isEmpty())
+        db.execMany(statement(kRowsPerStatement), full, readIds(kRowsPerStatement));
+    if (!rest.isEmpty())
+        db.execMany(statement(rows.size() % kRowsPerStatement), rest,
+                    readIds(rows.size() % kRowsPerStatement));
     return ids;
 }

@@ -467,9 +467,14 @@ qint64 Database::insertReturningId(const QString& insertSql, const QVariantList&
 }
 
 qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows) {
+    return execMany(sql, rows, {});
+}
+
+qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows,
+                          const std::function<void(QSqlQuery&)>& read) {
     if (writesAlone(sql)) {
         Transaction t(*this);
-        const qint64 changed = execMany(sql, rows);
+        const qint64 changed = execMany(sql, rows, read);
         t.commit();
         return changed;
     }
@@ -482,6 +487,8 @@ qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows)
         if (!runTraced(q, sql, false))
             fail(q.lastError(), sql);
         changed += std::max(0, q.numRowsAffected());
+        if (read)
+            read(q);
     }
     return changed;
 }

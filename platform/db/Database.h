@@ -70,6 +70,9 @@ public:
     qint64 insertReturningId(const QString& insertSql, const QVariantList& params = {});
     // Runs one statement once per row of values, prepared once; the rows it changed in all.
     qint64 execMany(const QString& sql, const QVector<QVariantList>& rows);
+    // The same, giving each run's result to `read` before the next run binds its values.
+    qint64 execMany(const QString& sql, const QVector<QVariantList>& rows,
+                    const std::function<void(QSqlQuery&)>& read);
     // Runs every statement of a script, separated by ';', in order. Statements before a
     // failing one keep their effect.
     void runScript(const QString& script);

@@ -53,14 +53,23 @@ TDM_Skjema::~TDM_Skjema() {
 }
 
 void TDM_Skjema::Opprett() {
+    if (!m_felleslest)
+        ForberedFelles();
+    m_felleslest = false; // a later Opprett connects again
+    // The shared lists are open first, so the school's and the staff's looked-up place names
+    // have their source when these open.
+    InitGlobalSql();
+}
+
+void TDM_Skjema::ForberedFelles() {
     // A save refused because another user changed the row speaks the school's written form.
     setDbMessagesNynorsk([] { return malformFraKode(AktivMalform) == Malform::Nynorsk; });
     // Messages name fields as the catalogue spells them, on either engine.
     Database::setCatalogue(
         [](const QString& tabell) { return Schema::Catalogue::instance().table(tabell); });
+    m_felleslest = false;
     dbData.close();
     dbData.open(TilkoblingsParametre(DataMappeSti, ServerType));
-    InitGlobalSql();
     aapneFelles(sqlTips, QStringLiteral("SELECT * FROM Tips"), QString());
     aapneFelles(sqlHjelp, QStringLiteral("SELECT * FROM Hjelp ORDER BY Nr"),
                 QStringLiteral("Hjelp"));
@@ -86,8 +95,11 @@ void TDM_Skjema::Opprett() {
     sqlFylke.setBaseTable(QStringLiteral("Fylke"));
     sqlFylke.setKeyField(QStringLiteral("FylkeNr"));
     fyllBildeNavn();
-    TSkole.refresh(); // the looked-up place names now have their source
-    TLerer.refresh();
+    // The school's sets open next; the descriptions of their tables are read here, where the
+    // logon waits for the password anyway (a server answers each with two statements).
+    for (const char* tabell : {"Skole", "Lerer", "SkoleAr"})
+        dbData.tableInfo(QString::fromUtf8(tabell));
+    m_felleslest = true;
 }
 
 void TDM_Skjema::aapneFelles(Dataset& ds, const QString& sql, const QString& tabell) {

@@ -27,9 +27,13 @@ public:
     explicit TDM_Skjema(QObject* parent = nullptr);
     ~TDM_Skjema() override;
 
-    // Connects dbData to the data folder and server type of the user context, builds the
-    // per-school sets and opens the shared ones. Throws DbError when it can't.
+    // Connects dbData to the data folder and server type of the user context, opens the shared
+    // sets (unless ForberedFelles did already) and builds the per-school sets. Throws DbError
+    // when it can't.
     void Opprett();
+    // The part of Opprett that depends on neither the user nor the school: the connection and
+    // the shared lists. The logon runs it while the password is being checked.
+    void ForberedFelles();
     // Rebuilds the per-school sets for BrukerTilgang.SkoleId.
     void InitGlobalSql();
     // The second connection, used only by table packing; connected on first use.
@@ -70,6 +74,8 @@ private:
     void aapneFelles(Dataset& ds, const QString& sql, const QString& tabell);
     void aapneSkoleSett(Dataset& ds, const QString& sql, const QString& tabell, int sett);
     void fyllBildeNavn();
+
+    bool m_felleslest = false; // ForberedFelles has run on this connection
 };
 
 // The one data module, created by the logon after a successful logon.

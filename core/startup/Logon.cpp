@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <future>
 
 namespace {
 
@@ -498,6 +499,8 @@ void TskjLogon::Logg_Inn() {
         databasefeil = e.message();
     }
     if (svar != Paalogging::Godkjent) {
+        // Nothing of a logon that failed stays behind.
+        m_forberedtDatamodul.reset();
         lblBrukerProblem->setText(
             !databasefeil.isEmpty() ? databasefeil
             : svar == Paalogging::Sluttet
@@ -530,7 +533,7 @@ TskjLogon::Paalogging TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     const int id = felt("Id").toInt();
     bool riktig = false;
     if (!hash.isEmpty()) {
-        riktig = PasswordHash::verify(passord, hash);
+        riktig = sjekkPassord(passord, hash);
     } else if (!klar.isEmpty() && klar == passord) {
         riktig = true;
         // A password still stored as typed is hashed at its first use and then forgotten.
@@ -580,6 +583,33 @@ TskjLogon::Paalogging TskjLogon::fyllBrukerTilgang(int skoleId, bool* funnet) {
     b.Skrivebeskytt = felt("Skrivebeskytt").toBool();
     b.RapportGruppe = felt("RapportGruppeId").toInt();
     return Paalogging::Godkjent;
+}
+
+bool TskjLogon::sjekkPassord(const QString& passord, const QString& hash) {
+    // The hash costs what it costs on purpose; the work that depends on nobody's logon is done
+    // meanwhile. Nothing of it is shown or written, and the answer is waited for before
+    // anything else happens.
+    auto riktig = std::async(std::launch::async,
+                             [passord, hash] { return PasswordHash::verify(passord, hash); });
+    forberedDatamodul();
+    if (!riktig.get()) {
+        m_forberedtDatamodul.reset();
+        return false;
+    }
+    return true;
+}
+
+void TskjLogon::forberedDatamodul() {
+    if (DM_Skjema || m_forberedtDatamodul)
+        return;
+    auto dm = std::make_unique<TDM_Skjema>();
+    try {
+        dm->ForberedFelles();
+        m_forberedtDatamodul = std::move(dm);
+    } catch (const DbError& e) {
+        // The data module is made again after the logon, and a failure is told then.
+        SkrivLogg(QStringLiteral("Forberedelse av datamodulen: ") + e.detail(), 1);
+    }
 }
 
 void TskjLogon::huskSkolevalg() {
@@ -699,7 +729,8 @@ void TskjLogon::status(const QString& tekst) {
 void TskjLogon::opprettSkjemaer() {
     status(QStringLiteral("Oppretter skjema Data"));
     if (!DM_Skjema) {
-        DM_Skjema = new TDM_Skjema(qApp);
+        DM_Skjema = m_forberedtDatamodul ? m_forberedtDatamodul.release() : new TDM_Skjema;
+        DM_Skjema->setParent(qApp);
         DM_Skjema->Opprett();
     }
     fase("datamodul");

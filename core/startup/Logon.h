@@ -25,6 +25,7 @@ class QPushButton;
 class QSettings;
 class QStackedWidget;
 class QTimer;
+class TDM_Skjema;
 class TFRM_OppgraderDb;
 
 // The heartbeat file of this client (started once the data folder is known).
@@ -93,6 +94,10 @@ private:
     void advarsler();
     void advarselLereplan();
     void advarselVoKarakterer();
+    // Checks the typed password against the stored hash; meanwhile the data module's shared
+    // part is made ready (forberedDatamodul), which a wrong password drops again.
+    bool sjekkPassord(const QString& passord, const QString& hash);
+    void forberedDatamodul();
     void opprettSkjemaer();
     void status(const QString& tekst);
     void frigiOppgradering();
@@ -104,6 +109,9 @@ private:
     bool m_startKjort = false;
     ::Malform m_malform = Malform::Bokmal;
     std::unique_ptr<TFRM_OppgraderDb> m_oppgrader;
+    // The data module made ready while the password was checked; the program's own
+    // (DM_Skjema) once the logon succeeds.
+    std::unique_ptr<TDM_Skjema> m_forberedtDatamodul;
 
     QStackedWidget* tab = nullptr;
     QWidget* tabsFramdrift = nullptr;

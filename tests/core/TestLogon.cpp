@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -250,6 +251,7 @@ void TestLogon::userLookup() {
                   QStringLiteral("sentral1"));
     leggTilBruker(db, QStringLiteral("Borte"), 1, QStringLiteral("sluttet"),
                   QStringLiteral("borte123"), true);
+    db.exec(QStringLiteral("UPDATE Skole SET PostNr = '5003' WHERE Id = 1"));
     QStringList meldinger;
     Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
         meldinger << q.text;
@@ -257,9 +259,23 @@ void TestLogon::userLookup() {
     });
     auto l = o.logon();
     QCOMPARE(side(*l), QStringLiteral("tabsBruker"));
+    const QStringList forbindelser = QSqlDatabase::connectionNames();
     loggInn(*l, user, password);
     QCOMPARE(StartOK, ok);
     QCOMPARE(problem(*l), message);
+    if (!ok) {
+        // A refused logon leaves nothing behind: no data module, connection or form, though
+        // the data module was made ready while the password was checked.
+        QVERIFY(!DM_Skjema);
+        QCOMPARE(QSqlDatabase::connectionNames(), forbindelser);
+        QVERIFY(OpprettedeSkjemaer().isEmpty());
+    } else {
+        // The shared lists made ready meanwhile are the program's, and the school's own sets
+        // were opened after them.
+        QVERIFY(DM_Skjema && DM_Skjema->sqlRapporter.isOpen() && DM_Skjema->sqlPoststed.isOpen());
+        QCOMPARE(DM_Skjema->TSkole.asInt(QStringLiteral("Id")), 1);
+        QCOMPARE(DM_Skjema->TSkole.text(QStringLiteral("Poststed")), QStringLiteral("BERGEN"));
+    }
     if (password.trimmed().isEmpty())
         QVERIFY(finn<QLineEdit>(*l, "txtPassord")->text().isEmpty());
     if (ok) {

@@ -15,6 +15,8 @@
 #include "schema/Catalogue.h"
 
 #include <QDate>
+#include <QSet>
+#include <QSqlQuery>
 
 #include <optional>
 
@@ -474,10 +476,44 @@ QString elevArSkole(Form& f) {
 // Text that an earlier program stored decomposed ("a" and a ring above for "å", as some files
 // and pastes carry it) is written composed (NFC), as every write now binds it, so that = and LIKE
 // with the typed spelling find it on both engines and it orders beside its twin. One statement a
-// table, touching only rows that hold such text; a table where composing would make two rows of
-// a unique index equal is left as it is and noted.
+// table that holds such text, touching only those rows; a table where composing would make two
+// rows of a unique index equal is left as it is and noted.
+struct Tekstkolonner {
+    QString tabell;
+    QString sett; // "col = <composed col>, …"
+    QString hvor; // a row holds decomposed text in one of them
+};
+
+// Which of `tabeller` hold decomposed text, asked in one statement rather than one a table
+// (a start that checks the database would otherwise wait for a hundred round trips that find
+// nothing). When the question can't be asked, every table is a candidate.
+QVector<Tekstkolonner> medDekomponertTekst(Form& f, const QVector<Tekstkolonner>& tabeller) {
+    if (tabeller.isEmpty())
+        return {};
+    QStringList deler;
+    for (const Tekstkolonner& t : tabeller)
+        deler << QStringLiteral("SELECT '%1' AS Tabell WHERE EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                     .arg(t.tabell, t.hvor);
+    QSet<QString> funnet;
+    try {
+        Transaction t(f.dbSystem);
+        QSqlQuery q = f.dbSystem.exec(deler.join(QStringLiteral(" UNION ALL ")));
+        while (q.next())
+            funnet.insert(q.value(0).toString());
+        t.commit();
+    } catch (const DbError&) {
+        return tabeller; // each table's own statement finds and notes what is wrong
+    }
+    QVector<Tekstkolonner> ut;
+    for (const Tekstkolonner& t : tabeller)
+        if (funnet.contains(t.tabell))
+            ut << t;
+    return ut;
+}
+
 QString sammensattTekst(Form& f) {
     const SqlDialect& d = f.dbSystem.dialect();
+    QVector<Tekstkolonner> tabeller;
     for (const TableDef& t : describeTables(f.dbSystem, f.dbSystem.tables())) {
         QStringList sett, hvor;
         for (const FieldDef& felt : t.fields) {
@@ -488,10 +524,13 @@ QString sammensattTekst(Form& f) {
         }
         if (sett.isEmpty() || !SqlDialect::isValidName(t.name))
             continue;
-        f.Stille(t.name, [&] {
-            f.dbSystem.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                .arg(t.name, sett.join(QStringLiteral(", ")),
-                                     hvor.join(QStringLiteral(" OR "))));
+        tabeller << Tekstkolonner{t.name, sett.join(QStringLiteral(", ")),
+                                  hvor.join(QStringLiteral(" OR "))};
+    }
+    for (const Tekstkolonner& t : medDekomponertTekst(f, tabeller)) {
+        f.Stille(t.tabell, [&] {
+            f.dbSystem.exec(
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.tabell, t.sett, t.hvor));
         });
     }
     return {};

@@ -45,8 +45,12 @@ const char* const kListetekster[] = {"Tilgang", "Oppsett",       "Fag",         
                                      "Etikett", "Flyttemelding", "Lumo",          "Skoleår",
                                      "Frifelt", "Foresatte",     "Folkeregister", "Rapportgrupper"};
 
-const CaptionTable kTekster{
+const CaptionTable kRamme{
     {"B_popOppsettSkjema", "Oppsett", "Oppsett"},
+};
+
+// The titles of pages that keep no table of their own.
+const CaptionTable kSidetitler{
     {"pnlTittelTilgang", " Administrere brukere, gi tilgang til skjema og data",
      " Administrere brukarar, gje tilgang til skjema og data"},
     {"pnlTittelFag", " Vis fag - angi hvilke fag som skal vises i programmet",
@@ -81,7 +85,6 @@ TFRM_Oppsett::TFRM_Oppsett(QWidget* parent) : QWidget(parent) {
         lbSystem->addItem(QString::fromUtf8(tekst));
     lbSystem->setMaximumWidth(160);
     Sider = lag<QStackedWidget>(this, "Sider");
-    byggSider();
     auto* midt = new QHBoxLayout;
     midt->addWidget(lbSystem);
     midt->addWidget(Sider, 1);
@@ -89,16 +92,26 @@ TFRM_Oppsett::TFRM_Oppsett(QWidget* parent) : QWidget(parent) {
     l->addWidget(topp);
     l->addLayout(midt, 1);
 
-    SettSprak(Malform::Bokmal); // the pages are built without captions
-    tilgang->VisSystemkolonne(BrukerTilgang.System);
+    SettSprak(Malform::Bokmal);
     lbSystem->setCurrentRow(Tilgang);
-    Sider->setCurrentIndex(Tilgang);
     connect(lbSystem, &QListWidget::currentRowChanged, this,
             [this] { trygt([this] { lbSystemClick(); }); });
     gInstans = this;
 }
 
 TFRM_Oppsett::~TFRM_Oppsett() = default;
+
+void TFRM_Oppsett::ByggSider() {
+    if (SiderBygget())
+        return;
+    byggSider();
+    // The pages are built without captions: they take the written form the frame has now.
+    const Malform malform = m_malform.value_or(Malform::Bokmal);
+    m_malform.reset();
+    SettSprak(malform);
+    tilgang->VisSystemkolonne(BrukerTilgang.System);
+    Sider->setCurrentIndex(qMax(lbSystem->currentRow(), 0));
+}
 
 void TFRM_Oppsett::byggSider() {
     tilgang = new TSideTilgang(Sider);
@@ -127,6 +140,7 @@ void TFRM_Oppsett::byggSider() {
 void TFRM_Oppsett::FormShow() {
     const BusyCursor venter;
     trygt([this] {
+        ByggSider();
         SjekkLagring(); // before the pages reload, so that nothing pending is lost
         for (TOppsettSide* side : sider)
             side->Last();
@@ -154,6 +168,7 @@ void TFRM_Oppsett::SjekkLagring() {
 
 void TFRM_Oppsett::lbSystemClick() {
     const int rad = lbSystem->currentRow();
+    ByggSider();
     if (rad < 0 || rad >= sider.size())
         return;
     if (TOppsettSide* forlatt = qobject_cast<TOppsettSide*>(Sider->currentWidget()))
@@ -174,7 +189,10 @@ void TFRM_Oppsett::B_popOppsettSkjemaClick() {
 
 void TFRM_Oppsett::SettSprak(Malform malform) {
     m_malform = malform;
-    brukTekster(this, kTekster, malform);
+    brukTekster(this, kRamme, malform);
+    if (!SiderBygget())
+        return; // they take it when they are built
+    brukTekster(this, kSidetitler, malform);
     for (TOppsettSide* side : sider)
         side->SettSprak(malform);
 }

@@ -6,7 +6,9 @@
 //
 // This class is the frame: the page list, the pages (admin/oppsett/, one class per page), the
 // written form, the keys of the single-line edits and the writing of pending edits. Pages whose
-// settings are not built yet hold their place and say so.
+// settings are not built yet hold their place and say so. The pages are built at the form's
+// first show (or first choice of a page), not when the logon creates the form; they take the
+// written form set by then.
 
 #include "core/shared/Skjema.h"
 
@@ -68,6 +70,9 @@ public:
     void B_popOppsettSkjemaClick();
     // The sections left in edit that are saved on leave are saved; pending rows are posted.
     void SjekkLagring();
+    // Builds the pages unless they are built; the page members are null until then.
+    void ByggSider();
+    bool SiderBygget() const { return !sider.isEmpty(); }
 
     QToolButton* B_popOppsettSkjema = nullptr;
     QListWidget* lbSystem = nullptr;

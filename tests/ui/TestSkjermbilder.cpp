@@ -1,11 +1,19 @@
 #include "TestSkjermbilder.h"
 
+#include "TestDb.h"
+#include "TestFiles.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "app/Registrering.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/Rettigheter.h"
+#include "core/mainwindow/Skjemaregister.h"
+#include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
+#include "core/startup/Logon.h"
+#include "platform/sys/Heartbeat.h"
 #include "platform/ui/CaptionTable.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/QtNorsk.h"
 #include "platform/ui/Skjermsjekk.h"
 #include "tools/tour/Omvisning.h"
@@ -14,9 +22,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -169,4 +184,111 @@ void TestSkjermbilder::alleVinduer() {
     QVERIFY2(antallLister > 20, qPrintable(QString::number(antallLister)));
     lister.removeDuplicates();
     QVERIFY2(lister.isEmpty(), qPrintable(u'\n' + lister.join(u'\n')));
+}
+
+namespace {
+
+// What the written form and the read-only switch decide of every named control in `skjema`:
+// its caption, column and tab titles, and whether it takes input.
+QStringList bildeAv(QWidget& skjema) {
+    QStringList ut;
+    for (QWidget* w : skjema.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty())
+            continue;
+        QStringList d{w->objectName(),
+                      w->isEnabled() ? QStringLiteral("på") : QStringLiteral("av")};
+        if (auto* l = qobject_cast<QLabel*>(w))
+            d << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            d << b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            d << g->title();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            d << (e->isReadOnly() ? QStringLiteral("les") : QStringLiteral("skriv"));
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                d << t->tabText(i);
+        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+            for (int k = 0; k < v->model()->columnCount(); ++k)
+                d << v->model()->headerData(k, Qt::Horizontal).toString();
+        ut << d.join(u'|');
+    }
+    return ut;
+}
+
+} // namespace
+
+void TestSkjermbilder::sprakOgLesemodusFoerForsteVisning_data() {
+    QTest::addColumn<int>("malform");
+    QTest::newRow("nynorsk") << int(Malform::Nynorsk);
+    QTest::newRow("bokmål etter nynorsk") << int(Malform::Bokmal);
+}
+
+// The logon creates the long-lived forms; some build their pages only when first shown. The
+// written form and the read-only switch set before that show must reach those pages as they
+// reach a form built whole: applying both again after the show changes nothing, in every form
+// the main window docks.
+void TestSkjermbilder::sprakOgLesemodusFoerForsteVisning() {
+    QFETCH(int, malform);
+    // The real logon, which creates every long-lived form before any is shown.
+    TestDb::Scratch db(ServerKind::Local, TestDb::Scratch::Content::Template);
+    db.db().exec(QStringLiteral("UPDATE Skole SET StartHjelp = FALSE"));
+    db.db().exec(QStringLiteral("UPDATE Lerer SET Eksamen = TRUE WHERE Id = 1"));
+    QTemporaryDir prog;
+    QVERIFY(TestFiles::write(
+        prog.filePath(QStringLiteral("OrvSkole.ini")),
+        QStringLiteral("[Data]\nMappe=%1\n[Server]\nType=LOCAL\n").arg(db.folder()).toUtf8()));
+    QSettings nokkel(prog.filePath(QStringLiteral("nokkel.ini")), QSettings::IniFormat);
+    Dialogs::ScopedAnswerer svar([](const Dialogs::Question&) { return 1; });
+    const auto rydd = qScopeGuard([] {
+        FrigiSkjemaer();
+        delete DM_Skjema;
+        KlientHjerteslag().stop();
+        NullstillGlobaleData();
+    });
+    {
+        TskjLogon logon(prog.filePath(QStringLiteral("Skole")), &nokkel);
+        logon.StartSteg();
+        logon.findChild<QLineEdit*>(QStringLiteral("txtBrukernavn"))
+            ->setText(QStringLiteral("Admin"));
+        logon.findChild<QLineEdit*>(QStringLiteral("txtPassord"))->setText(QStringLiteral("Qøv"));
+        logon.Logg_Inn();
+        QVERIFY(StartOK);
+    }
+    auto* hoved = qobject_cast<TFRM_Hoved*>(Skjema(QStringLiteral("FRM_Hoved")));
+    QVERIFY(hoved);
+    const auto settSprak = [&](Malform m) {
+        AktivMalform = malformKode(m);
+        for (const QString& navn : OpprettedeSkjemaer())
+            if (TSkjema* s = SkjemaKontrakt(navn); s && navn != u"FRM_Hoved")
+                s->SettSprak(m);
+    };
+    settSprak(Malform::Nynorsk);
+    settSprak(Malform(malform));
+    hoved->findChild<QToolButton*>(QStringLiteral("btnRediger"))->setChecked(true);
+    SettSkrivebeskyttet(true);
+    QStringList dokket;
+    for (const QString& navn : OpprettedeSkjemaer()) {
+        QWidget* skjema = Skjema(navn);
+        const int tag = skjema->property("Tag").toInt();
+        if (tag <= 0 || navn == u"FRM_Hoved")
+            continue;
+        hoved->VisSkjemaTag(tag);
+        if (hoved->AktivtSkjema() != skjema)
+            continue; // not offered to this user
+        dokket << navn;
+        const QStringList vist = bildeAv(*skjema);
+        settSprak(Malform(malform));
+        SettSkrivebeskyttet(true);
+        const QStringList igjen = bildeAv(*skjema);
+        QStringList ulikt;
+        for (qsizetype i = 0; i < qMin(vist.size(), igjen.size()); ++i)
+            if (vist[i] != igjen[i])
+                ulikt << vist[i] + QStringLiteral("  ->  ") + igjen[i];
+        QVERIFY2(ulikt.isEmpty() && vist.size() == igjen.size(),
+                 qPrintable(navn + u'\n' + ulikt.join(u'\n')));
+    }
+    // The administrator's forms, the settings dialog (pages built at its show) among them.
+    QVERIFY2(dokket.size() >= 3 && dokket.contains(QStringLiteral("FRM_Oppsett")),
+             qPrintable(dokket.join(u' ')));
 }

@@ -13,4 +13,6 @@ private slots:
     void sjekkenFinner();
     void alleVinduer_data();
     void alleVinduer();
+    void sprakOgLesemodusFoerForsteVisning_data();
+    void sprakOgLesemodusFoerForsteVisning();
 };

@@ -18,7 +18,8 @@
 // start beside the floor, its goal (1 s), and a municipality's start against the template's.
 // The starts run offscreen, or with --display on that X server (scripts/bench starts Xvfb with
 // a window manager when both are installed), where the main window is mapped and painted on
-// the screen as a user sees it.
+// the screen as a user sees it. With SKOLE_BENCH_SQL set, each measured start lists its phases
+// and every statement with its time on stderr (lines "start_bench: fase …" / "start_bench: sql …").
 
 #include "Benchtall.h"
 #include "app/Oppstart.h"
@@ -78,6 +79,8 @@ public:
     Faser() { m_tid.start(); }
     void merk(const QString& navn) {
         const qint64 naa = m_tid.nsecsElapsed();
+        if (qEnvironmentVariableIsSet("SKOLE_BENCH_SQL"))
+            QTextStream(stderr) << "start_bench: fase " << navn << "\n";
         m_linjer << QStringLiteral("fase %1 %2 %3 %4")
                         .arg(navn)
                         .arg((naa - m_forrige) / 1e6, 0, 'f', 2)
@@ -155,7 +158,12 @@ int enStart(int argc, char** argv, const QString& mappe, const QString& server) 
     faser.merk(QStringLiteral("qt"));
     // As the program starts: every form registered, Qt's texts, the program's font.
     ForberedOrvSkole(app);
-    Database::setTraceHook([&](const QString&, qint64 ns) { faser.setning(ns); });
+    const bool visSql = qEnvironmentVariableIsSet("SKOLE_BENCH_SQL");
+    Database::setTraceHook([&](const QString& sql, qint64 ns) {
+        faser.setning(ns);
+        if (visSql)
+            QTextStream(stderr) << "start_bench: sql " << ns / 1e6 << " " << sql.left(150) << "\n";
+    });
     TskjLogon::setFaseMelder([&](const char* navn) { faser.merk(QString::fromUtf8(navn)); });
     Dialogs::ScopedAnswerer svar([](const Dialogs::Question& q) {
         QTextStream(stderr) << "start_bench: melding besvart: " << q.text << "\n";

@@ -367,9 +367,8 @@ QString valgfagkoder(int fagKarId, const QString& ar) {
         ny = fagKarId != kValgfag8;
     else if (ar == QStringLiteral("2020-2021"))
         ny = fagKarId == kValgfag10;
-    return ny ? QStringLiteral("NyeValgfag.NyKode IS NULL")
-              : QStringLiteral("(NyeValgfag.NyKode IS NOT NULL OR FagKoder.Fagkode NOT LIKE "
-                               "'VAL0%')");
+    return ny ? QStringLiteral("Koder.NyKode IS NULL")
+              : QStringLiteral("(Koder.NyKode IS NOT NULL OR Koder.Fagkode NOT LIKE 'VAL0%')");
 }
 
 // The same elective taken in two years, under its old and its new name, is printed once: an
@@ -382,19 +381,20 @@ QString nyttEllerGammelt(const QString& nytt, const QString& gammelt) {
 constexpr int kElevarPerSetning = 250;
 
 // The spring grades of a run's pupil years in one statement rather than one per pupil year.
-// `sporring` is a SELECT over the table Karakter: one row per spring grade of the pupil years in
-// the school year and school of `k`, with the pupil year's place in the run (Plass), its values
+// The statement has two tables: Karakter, one row per spring grade of the pupil years in the
+// school year and school of `k`, with the pupil year's place in the run (Plass), its values
 // `navn` (texts, as `verdier(nr)` gives them after the pupil year's id) and the grade's
-// KarakterId, Karakter, StpTermin, Merknad, MerknadKode and the pupil year's SkoleAr; its last
-// result column is Plass, and `p` are its values. Every row goes to `rad` with the place.
-// The grades are gathered first, each pupil year's by its index, and the subject codes joined to
-// them after: the codes' many conditions leave a planner no good estimate of how few they are,
-// and with the two in one join PostgreSQL looked the grades up once per code. The texts are
-// typed as text columns, so that a table's text column compared with one compares as with a
-// bound value (without case).
+// KarakterId, Karakter, StpTermin, Merknad, MerknadKode and the pupil year's SkoleAr; and Koder,
+// the subject codes the query `koder` gives (with its values `koderVerdier`). `sporring` is the
+// SELECT over the two; its last result column is Karakter.Plass. Every row goes to `rad` with
+// the place. Both tables are gathered on their own first: the codes' many conditions leave a
+// planner no estimate of how few they are, and in one join with the grades PostgreSQL read the
+// codes once per grade or the grades once per code. The texts are typed as text columns, so that
+// a table's text column compared with one compares as with a bound value (without case).
 void lesVarkarakterer(Database& db, const QStringList& navn, int antall,
                       const std::function<QVariantList(int)>& verdier, const Karakterkontekst& k,
-                      const QString& sporring, const QVariantList& p,
+                      const QString& koder, const QVariantList& koderVerdier,
+                      const QString& sporring,
                       const std::function<void(const QSqlQuery&, int)>& rad) {
     const SqlDialect& dialekt = db.dialect();
     const QString tall =
@@ -423,9 +423,9 @@ void lesVarkarakterer(Database& db, const QStringList& navn, int antall,
             QStringLiteral(") AS Valg CROSS JOIN ElevKarakter JOIN ElevAr ON ElevAr.Id = "
                            "ElevKarakter.ElevArId WHERE Valg.column1 = ElevKarakter.ElevArId "
                            "AND ElevKarakter.Termin || '' = 'V' AND ElevAr.SkoleAr = ? AND "
-                           "ElevAr.SkoleId = ?) ") +
-            sporring;
-        QSqlQuery q = db.exec(sql, alle + QVariantList{k.skoleAr, k.skoleId} + p);
+                           "ElevAr.SkoleId = ?), Koder AS MATERIALIZED (") +
+            koder + QStringLiteral(") ") + sporring;
+        QSqlQuery q = db.exec(sql, alle + QVariantList{k.skoleAr, k.skoleId} + koderVerdier);
         const int plass = q.record().count() - 1;
         while (q.next())
             rad(q, q.value(plass).toInt());
@@ -454,10 +454,10 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
     else if (!k.engelsk && y == QStringLiteral("2021-2022"))
         forlengetValgfag = QStringLiteral("FagKarakter.Id = 158");
 
+    // The subject codes of the year: every code of a year-10 grade field valid in the year.
     QVariantList p;
-    // Årstrinn is compared as an expression, so that the codes are found by the grade field.
     QStringList vilkar{
-        QStringLiteral("FagKoder.Årstrinn + 0 = 10"),
+        QStringLiteral("FagKoder.Årstrinn = 10"),
         QStringLiteral("COALESCE(Fag.Læreplan, '-') IN ('LK06', '-')"),
         QStringLiteral("(COALESCE(Fag.TilSkoleAr, '-') = '-' OR Fag.TilSkoleAr >= ?)"),
         QStringLiteral("(COALESCE(Fag.SkoleAr, '-') = '-' OR Fag.SkoleAr <= ?)"),
@@ -481,21 +481,31 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
                                  "FagKoder.Pedagogikk = ?)");
         p << k.pedagogikk;
     }
-    vilkar << QStringLiteral("NOT (Fag.Id = 70 AND Karakter.SkoleAr > '2009-2010')")
-           << QStringLiteral("NOT (Fag.Id = 69 AND Karakter.SkoleAr > '2013-2014')");
+    const QString koder =
+        QStringLiteral(
+            "SELECT FagKarakter.Id AS FagKarakterId, FagKarakter.KarType, FagKarakter.FagId, "
+            "FagKoder.KortformBM, FagKoder.KortformNN, FagKoder.Fagkode, FagKoder.NavnEngelsk, "
+            "FagKoder.KarakterVerdiVilkår, FagKoder.KarakterVerdiVilkårNN, FagKoder.VilkårType, "
+            "%1 AS NyKode FROM FagKarakter JOIN FagKoder ON (FagKoder.EksSkriftlig = "
+            "FagKarakter.Id OR FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = "
+            "FagKarakter.Id) JOIN Fag ON Fag.Id = FagKarakter.FagId %2WHERE %3")
+            .arg(k.engelsk ? QStringLiteral("NULL") : QStringLiteral("NyeValgfag.NyKode"))
+            .arg(k.engelsk ? QString()
+                           : QStringLiteral("LEFT JOIN NyeValgfag ON NyeValgfag.GammelKode = "
+                                            "FagKoder.Fagkode "))
+            .arg(vilkar.join(QStringLiteral(" AND ")));
 
     // The code condition: codes without a condition, the pupil's Sami level and variety, the
     // language choice and the electives of each year, each compared with the pupil's own value.
     QStringList kode{
-        QStringLiteral("COALESCE(FagKoder.KarakterVerdiVilkår, '') = ''"),
-        QStringLiteral("(FagKoder.KarakterVerdiVilkår = Karakter.S1 AND FagKoder.VilkårType = "
+        QStringLiteral("COALESCE(Koder.KarakterVerdiVilkår, '') = ''"),
+        QStringLiteral("(Koder.KarakterVerdiVilkår = Karakter.S1 AND Koder.VilkårType = "
                        "Karakter.S2)"),
-        QStringLiteral("FagKoder.KarakterVerdiVilkår = Karakter.L"),
-        QStringLiteral("FagKoder.KarakterVerdiVilkårNN = Karakter.L")};
+        QStringLiteral("Koder.KarakterVerdiVilkår = Karakter.L"),
+        QStringLiteral("Koder.KarakterVerdiVilkårNN = Karakter.L")};
     const auto valgfag = [&](int felt, const char* kolonne) {
-        kode << QStringLiteral("(FagKarakter.Id = %1 AND (FagKoder.KarakterVerdiVilkår = "
-                               "Karakter.%3 OR FagKoder.KarakterVerdiVilkårNN = Karakter.%3) AND "
-                               "%2)")
+        kode << QStringLiteral("(Koder.FagKarakterId = %1 AND (Koder.KarakterVerdiVilkår = "
+                               "Karakter.%3 OR Koder.KarakterVerdiVilkårNN = Karakter.%3) AND %2)")
                     .arg(felt)
                     .arg(k.engelsk ? QStringLiteral("TRUE") : valgfagkoder(felt, y))
                     .arg(QString::fromUtf8(kolonne));
@@ -503,7 +513,6 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
     valgfag(kValgfag10, "E1");
     valgfag(kValgfag8, "E2");
     valgfag(kValgfag9, "E3");
-    vilkar << u'(' + kode.join(QStringLiteral(" OR ")) + u')';
 
     // Every pupil year's id and values: S1, S2, L and the electives of years 10, 8 and 9. An
     // elective of year 8 or 9 that a later year's clause prints already gets NULL, which no code
@@ -522,24 +531,20 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
                             e3 != valg.valgfag10 ? QVariant(valg.valgfag9) : QVariant()};
     };
     const QString sporring =
-        QStringLiteral(
-            "SELECT DISTINCT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, "
-            "FagKoder.Fagkode, FagKarakter.KarType, Karakter.Karakter, Karakter.StpTermin, "
-            "Karakter.Merknad, FagKoder.NavnEngelsk, Karakter.MerknadKode, Karakter.Plass "
-            "FROM Karakter JOIN FagKarakter ON FagKarakter.Id = Karakter.KarakterId "
-            "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
-            "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
-            "JOIN Fag ON Fag.Id = FagKarakter.FagId %1"
-            "WHERE %2 ORDER BY Karakter.Plass, FagKoder.Fagkode, FagKarakter.Id")
-            .arg(k.engelsk ? QString()
-                           : QStringLiteral("LEFT JOIN NyeValgfag ON NyeValgfag.GammelKode = "
-                                            "FagKoder.Fagkode "))
-            .arg(vilkar.join(QStringLiteral(" AND ")));
+        QStringLiteral("SELECT DISTINCT Koder.FagKarakterId, Koder.KortformBM, Koder.KortformNN, "
+                       "Koder.Fagkode, Koder.KarType, Karakter.Karakter, Karakter.StpTermin, "
+                       "Karakter.Merknad, Koder.NavnEngelsk, Karakter.MerknadKode, Karakter.Plass "
+                       "FROM Karakter JOIN Koder ON Koder.FagKarakterId = Karakter.KarakterId "
+                       "WHERE NOT (Koder.FagId = 70 AND Karakter.SkoleAr > '2009-2010') "
+                       "AND NOT (Koder.FagId = 69 AND Karakter.SkoleAr > '2013-2014') AND (%1) "
+                       "ORDER BY Karakter.Plass, Koder.Fagkode, Koder.FagKarakterId")
+            .arg(kode.join(QStringLiteral(" OR ")));
     SkrivLogg(QStringLiteral("Setter sqlKarakter aktiv"), 3);
     lesVarkarakterer(db,
                      {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("L"),
                       QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3")},
-                     int(elever.size()), verdier, k, sporring, p, [&](const QSqlQuery& q, int nr) {
+                     int(elever.size()), verdier, k, koder, p, sporring,
+                     [&](const QSqlQuery& q, int nr) {
                          Rad rad(q);
                          rad.navnEngelsk = tekst(q, 8);
                          rad.merknadKode = tekst(q, 9);
@@ -676,31 +681,35 @@ void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& 
     const QString aar = QStringLiteral("V") + y.right(2);
     // Only the codes valid in the year: a grade field that has had several codes over the years
     // would otherwise print once per code.
-    const QString sporring = QStringLiteral(
-        "SELECT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, FagKoder.Fagkode, "
-        "FagKarakter.KarType, Karakter.Karakter, Karakter.StpTermin, Karakter.Merknad, "
-        "FagKoder.KortformSamiskNord, Karakter.Plass FROM Karakter "
-        "JOIN FagKarakter ON FagKarakter.Id = Karakter.KarakterId "
+    const QString koder = QStringLiteral(
+        "SELECT FagKarakter.Id AS FagKarakterId, FagKarakter.KarType, FagKoder.KortformBM, "
+        "FagKoder.KortformNN, FagKoder.Fagkode, FagKoder.KortformSamiskNord, "
+        "FagKoder.KarakterVerdiVilkår, FagKoder.VilkårType FROM FagKarakter "
         "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
         "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
         "JOIN Fag ON Fag.Id = FagKarakter.FagId "
-        "WHERE FagKoder.Årstrinn + 0 = 10 AND COALESCE(Fag.Læreplan, '-') IN ('LK06', '-') "
+        "WHERE FagKoder.Årstrinn = 10 AND COALESCE(Fag.Læreplan, '-') IN ('LK06', '-') "
         "AND (COALESCE(Fag.TilSkoleAr, '-') = '-' OR Fag.TilSkoleAr >= ?) "
         "AND (COALESCE(Fag.SkoleAr, '-') = '-' OR Fag.SkoleAr <= ?) "
         "AND (COALESCE(FagKarakter.TilSkoleår, '-') = '-' OR FagKarakter.TilSkoleår >= ?) "
         "AND (COALESCE(FagKarakter.Skoleår, '-') = '-' OR FagKarakter.Skoleår <= ?) "
         "AND (COALESCE(FagKoder.Skoleår, '-') = '-' OR FagKoder.Skoleår <= ?) "
-        "AND (COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?) "
-        "AND (COALESCE(FagKoder.KarakterVerdiVilkår, '') = '' OR (FagKoder.KarakterVerdiVilkår "
-        "= Karakter.S1 AND FagKoder.VilkårType = Karakter.S2) OR FagKoder.KarakterVerdiVilkår "
-        "= Karakter.L) ORDER BY Karakter.Plass, FagKoder.Fagkode, FagKarakter.Id");
+        "AND (COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?)");
+    const QString sporring = QStringLiteral(
+        "SELECT Koder.FagKarakterId, Koder.KortformBM, Koder.KortformNN, Koder.Fagkode, "
+        "Koder.KarType, Karakter.Karakter, Karakter.StpTermin, Karakter.Merknad, "
+        "Koder.KortformSamiskNord, Karakter.Plass FROM Karakter "
+        "JOIN Koder ON Koder.FagKarakterId = Karakter.KarakterId "
+        "WHERE COALESCE(Koder.KarakterVerdiVilkår, '') = '' OR (Koder.KarakterVerdiVilkår = "
+        "Karakter.S1 AND Koder.VilkårType = Karakter.S2) OR Koder.KarakterVerdiVilkår = "
+        "Karakter.L ORDER BY Karakter.Plass, Koder.Fagkode, Koder.FagKarakterId");
     // Every pupil year's id and values: S1, S2 and L.
     const auto verdier = [&](int nr) {
         const Valg valg = alleValg.value(elevArIder[nr]);
         return QVariantList{elevArIder[nr], valg.samiskNiva, valg.samiskSprak, valg.sprak};
     };
     lesVarkarakterer(db, {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("L")},
-                     int(elevArIder.size()), verdier, k, sporring, {y, y, y, y, y, y},
+                     int(elevArIder.size()), verdier, k, koder, {y, y, y, y, y, y}, sporring,
                      [&](const QSqlQuery& q, int nr) {
                          Rad rad(q);
                          // The shipped subject codes carry no Northern Sami form: the Norwegian

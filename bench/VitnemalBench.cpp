@@ -1,12 +1,14 @@
-// How fast the diploma from 2007-2008 (report 74) goes to PDF: made, laid out and written, beside
-// drawing the same pages alone; every run is the first print, which hands out the diploma
-// numbers. Two data sets: a copy of the large generated municipality
-// (--stor <Skole.db>), with 120 year-10 pupils of school 1 gathered in one class; and the
-// template with a class of 120 and of 1,200 made-up pupils (the cost must grow linearly); each
-// on SQLite and, when a server is configured, on PostgreSQL (its generated municipality when
-// start_bench has made it). The
-// rows are made with the database's own ids, so nothing clashes with generated rows. The peak
-// memory of each case is printed under its time. Run:
+// How fast the diploma from 2007-2008 (report 74) goes to PDF as the user waits for it: the
+// check for spring grades, the diplomas made, laid out and written; every run is the first
+// print, which hands out the diploma numbers. The floor does the same work plainly: the numbers
+// handed out in one statement, the same rows read in one query, the same pages drawn. Two data
+// sets: a copy of the large generated municipality (--stor <Skole.db>), with 120 year-10 pupils
+// of school 1 gathered in one class; and the template with a class of 120 and of 1,200 made-up
+// pupils (the cost must grow linearly); each on SQLite and, when a server is configured, on
+// PostgreSQL (its generated municipality when start_bench has made it). The pupils are written
+// as an import or a rollover writes them, with the planner's statistics refreshed after, as a
+// database in use has them. The rows are made with the database's own ids, so nothing clashes
+// with generated rows. The peak memory of each case is printed under its time. Run:
 //   QT_QPA_PLATFORM=offscreen SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/vitnemal_bench
 //       [--stor build/bench-data/stor/Skole.db] [--quick]
 
@@ -19,10 +21,12 @@
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Utvalg.h"
+#include "reports/Varkarakterer.h"
 #include "reports/Vitnemal.h"
 
 #include <QApplication>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -98,12 +102,57 @@ qint64 lagKlasse(Database& db, const QString& ar, int antall) {
     return klasse;
 }
 
+// The floor's numbering: the class's pupils numbered after the school's highest number in
+// the order their diplomas print, in one statement and one transaction.
+void nummerer(Database& db, qint64 klasse) {
+    Transaction t(db);
+    db.exec(QStringLiteral(
+                "UPDATE Elev SET VitnemalNr = n.Nr FROM (SELECT ElevAr.ElevId, ROW_NUMBER() OVER "
+                "(ORDER BY Elev.Etternavn, Elev.Fornavn, ElevAr.Id) + (SELECT "
+                "COALESCE(MAX(VitnemalNr), 0) FROM Elev WHERE SkoleId = 1) AS Nr FROM ElevAr JOIN "
+                "Elev ON Elev.Id = ElevAr.ElevId WHERE ElevAr.KlasseId = ? AND "
+                "COALESCE(ElevAr.Sluttet, FALSE) = FALSE) AS n WHERE Elev.Id = n.ElevId"),
+            {klasse});
+    t.commit();
+}
+
+// The floor's read: the rows the diplomas print (the pupils, their remarks and their spring
+// grades with the subject codes of the year), in one query, every value taken out.
+qint64 lesRadene(Database& db, qint64 klasse, const QString& ar) {
+    QSqlQuery q = db.exec(
+        QStringLiteral(
+            "SELECT ElevAr.Id, Elev.Fornavn, Elev.Etternavn, Elev.Født, Elev.PersonNr, Elev.Dnr, "
+            "ElevAr.Malform, ElevAr.Fritatt, ElevAr.KontaktLererId, ElevAr.Merknad, "
+            "ElevAr.MerknadVedlegg, ElevAr.Term1FravDager, ElevAr.Term2FravDager, "
+            "ElevAr.Permisjon, ElevAr.Term1FravTimer, ElevAr.Term2FravTimer, "
+            "ElevAr.FravDagerTrinn9, ElevAr.PermisjonTrinn9, ElevAr.FravTimerTrinn9, "
+            "ElevAr.FravDagerTrinn8, ElevAr.PermisjonTrinn8, ElevAr.FravTimerTrinn8, "
+            "(SELECT MIN(ElevMerknad.Merknad) FROM ElevMerknad WHERE ElevMerknad.ElevArId = "
+            "ElevAr.Id), ElevKarakter.KarakterId, ElevKarakter.Karakter, ElevKarakter.StpTermin, "
+            "ElevKarakter.Merknad, FagKoder.Fagkode, FagKoder.KortformBM, FagKoder.KortformNN "
+            "FROM ElevAr JOIN Elev ON Elev.Id = ElevAr.ElevId LEFT JOIN ElevKarakter ON "
+            "ElevKarakter.ElevArId = ElevAr.Id AND ElevKarakter.Termin || '' = 'V' "
+            "LEFT JOIN FagKoder ON FagKoder.KarakterId = ElevKarakter.KarakterId AND "
+            "FagKoder.Årstrinn + 0 = 10 AND "
+            "(FagKoder.Skoleår = '-' OR FagKoder.Skoleår <= ?) AND (FagKoder.TilSkoleår = '-' "
+            "OR FagKoder.TilSkoleår >= ?) WHERE ElevAr.KlasseId = ? AND "
+            "COALESCE(ElevAr.Sluttet, FALSE) = FALSE ORDER BY Elev.Etternavn, Elev.Fornavn, "
+            "ElevAr.Id, FagKoder.Fagkode"),
+        {ar, ar, klasse});
+    qint64 verdier = 0;
+    const int kolonner = q.record().count();
+    while (q.next())
+        for (int i = 0; i < kolonner; ++i)
+            verdier += q.value(i).isNull() ? 0 : 1;
+    return verdier;
+}
+
 QString motor(TestInnlogging::Innlogget& inn) {
     return inn.db().kind() == ServerKind::Remote ? QStringLiteral("postgresql")
                                                  : QStringLiteral("sqlite");
 }
 
-// Report 74 for the class to PDF, against writing the same pages once more.
+// Report 74 for the class to PDF as the printouts dialog runs it, against the floor.
 void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
               const QString& database, int runder) {
     inn.loggPaa();
@@ -132,37 +181,46 @@ void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
     };
     ReportDocument dokument, tegnes;
     int sider = 0, neste = 0;
+    qint64 lest = 0;
     Benchtall::toppFraNa();
     const Benchtall::Par p = Benchtall::alternerende(
         runder,
         [&] {
+            if (!ManglendeVarkarakterer(inn.db(), BrukerTilgang.SkoleId, u).isEmpty())
+                std::fprintf(stderr, "the class has no spring grades\n");
             dokument = lag();
             ReportOutput::writePdf(dokument, pdf, QStringLiteral("Orv Skole"), QString());
             sider = dokument.pageCount();
         },
-        [&] { ReportOutput::writePdf(tegnes, pdf, QStringLiteral("Orv Skole"), QString()); },
-        // Untimed before each baseline run: the same pages made anew, so that the baseline
-        // draws them as the program does, with no text laid out by an earlier drawing. Before
-        // each program run the class's diploma numbers are taken away: every run is the first
-        // print, which hands them out.
+        [&] {
+            nummerer(inn.db(), klasse);
+            lest = lesRadene(inn.db(), klasse, ar);
+            ReportOutput::writePdf(tegnes, pdf, QStringLiteral("Orv Skole"), QString());
+        },
+        // Untimed before each floor run: the same pages made anew, so that the floor draws
+        // them as the program does, with no text laid out by an earlier drawing. Before every
+        // run the class's diploma numbers are taken away: every run is the first print, which
+        // hands them out.
         [&] {
             if (neste++ % 2 == 1) {
                 dokument = ReportDocument();
                 tegnes = lag();
-            } else {
-                inn.db().exec(QStringLiteral("UPDATE Elev SET VitnemalNr = NULL WHERE Id IN "
-                                             "(SELECT ElevId FROM ElevAr WHERE KlasseId = ?)"),
-                              {klasse});
             }
+            inn.db().exec(QStringLiteral("UPDATE Elev SET VitnemalNr = NULL WHERE Id IN "
+                                         "(SELECT ElevId FROM ElevAr WHERE KlasseId = ?)"),
+                          {klasse});
         });
+    if (lest == 0)
+        std::fprintf(stderr, "the floor read no rows\n");
     QSqlQuery n =
         inn.db().exec(QStringLiteral("SELECT COUNT(*) FROM ElevAr WHERE KlasseId = ?"), {klasse});
     n.next();
-    Benchtall::skriv(QStringLiteral("diplomas to PDF, first print, %1 pupils (%2 pages)")
-                         .arg(n.value(0).toInt())
-                         .arg(sider),
-                     motor(inn), database, p,
-                     QStringLiteral("baseline: drawing the pages; goal <= 3x, 120 in <= 3 s"));
+    Benchtall::skriv(
+        QStringLiteral("diplomas to PDF, first print, %1 pupils (%2 pages)")
+            .arg(n.value(0).toInt())
+            .arg(sider),
+        motor(inn), database, p,
+        QStringLiteral("floor: numbers, one read, the pages drawn; goal <= 3x, 120 in <= 3 s"));
     std::printf(
         "%-44s %-10s %-9s %10.0f MiB peak                                  goal <= 200 MB\n",
         "  memory while making and drawing them", qPrintable(motor(inn)), qPrintable(database),
@@ -184,11 +242,13 @@ int main(int argc, char** argv) {
         for (int antall : {120, rask ? 300 : 1200}) {
             TestInnlogging::Innlogget inn(kind);
             const qint64 klasse = lagKlasse(inn.db(), ar, antall);
+            inn.db().updateStatistics();
             vitnemal(inn, klasse, ar, QStringLiteral("template"), runder);
         }
     }
     const auto stort = [&](TestInnlogging::Innlogget& inn) {
         const auto [klasse, storAr] = samleElever(inn.db(), 120);
+        inn.db().updateStatistics();
         if (klasse > 0)
             vitnemal(inn, klasse, storAr, QStringLiteral("large"), runder);
     };

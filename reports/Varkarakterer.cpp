@@ -55,9 +55,11 @@ QString ManglendeVarkarakterer(Database& db, int skoleId, const Utvalg& utvalg) 
     const QVariant elev =
         utvalg.nokkel(QString::fromUtf8(side.elev), QString::fromUtf8(side.enElev));
     const bool enElev = !elev.isNull() && elev.toInt() > 0;
+    // The term is compared as an expression, so that the class's grades are found by their
+    // pupil years (half of all grades share the term).
     QString sql = QStringLiteral(
         "SELECT COUNT(*) FROM ElevKarakter k JOIN ElevAr ea ON ea.Id = k.ElevArId "
-        "WHERE ea.KlasseId = ? AND ea.SkoleAr = ? AND ea.SkoleId = ? AND k.Termin = 'V' "
+        "WHERE ea.KlasseId = ? AND ea.SkoleAr = ? AND ea.SkoleId = ? AND k.Termin || '' = 'V' "
         "AND COALESCE(TRIM(k.Karakter), '') <> '' ");
     QVariantList verdier{klasse.toInt(), utvalg.skoleAr(), skoleId};
     if (enElev) {

@@ -7,10 +7,12 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -365,15 +367,69 @@ QString valgfagkoder(int fagKarId, const QString& ar) {
         ny = fagKarId != kValgfag8;
     else if (ar == QStringLiteral("2020-2021"))
         ny = fagKarId == kValgfag10;
-    return ny ? QStringLiteral("NyeValgfag.NyKode IS NULL")
-              : QStringLiteral("(NyeValgfag.NyKode IS NOT NULL OR FagKoder.Fagkode NOT LIKE "
-                               "'VAL0%')");
+    return ny ? QStringLiteral("Koder.NyKode IS NULL")
+              : QStringLiteral("(Koder.NyKode IS NOT NULL OR Koder.Fagkode NOT LIKE 'VAL0%')");
 }
 
 // The same elective taken in two years, under its old and its new name, is printed once: an
 // earlier year's clause is used only when its (new) name differs from the later years'.
 QString nyttEllerGammelt(const QString& nytt, const QString& gammelt) {
     return !nytt.isEmpty() && nytt != gammelt ? nytt : gammelt;
+}
+
+// Pupil years per statement of a grade read: a class is read in one.
+constexpr int kElevarPerSetning = 250;
+
+// The spring grades of a run's pupil years in one statement rather than one per pupil year.
+// The statement has two tables: Karakter, one row per spring grade of the pupil years in the
+// school year and school of `k`, with the pupil year's place in the run (Plass), its values
+// `navn` (texts, as `verdier(nr)` gives them after the pupil year's id) and the grade's
+// KarakterId, Karakter, StpTermin, Merknad, MerknadKode and the pupil year's SkoleAr; and Koder,
+// the subject codes the query `koder` gives (with its values `koderVerdier`). `sporring` is the
+// SELECT over the two; its last result column is Karakter.Plass. Every row goes to `rad` with
+// the place. Both tables are gathered on their own first: the codes' many conditions leave a
+// planner no estimate of how few they are, and in one join with the grades PostgreSQL read the
+// codes once per grade or the grades once per code. The texts are typed as text columns, so that
+// a table's text column compared with one compares as with a bound value (without case).
+void lesVarkarakterer(Database& db, const QStringList& navn, int antall,
+                      const std::function<QVariantList(int)>& verdier, const Karakterkontekst& k,
+                      const QString& koder, const QVariantList& koderVerdier,
+                      const QString& sporring,
+                      const std::function<void(const QSqlQuery&, int)>& rad) {
+    const SqlDialect& dialekt = db.dialect();
+    const QString tall =
+        dialekt.typedPlaceholder(FieldDef{QStringLiteral("Id"), FieldType::Integer, 0, {}});
+    const QString tekst =
+        dialekt.typedPlaceholder(FieldDef{QStringLiteral("Tekst"), FieldType::Memo, 0, {}});
+    const QString enRad = u'(' + QStringList{tall, tall}.join(u',') +
+                          QString(u',' + tekst).repeated(navn.size()) + u')';
+    QStringList kolonner{QStringLiteral("Valg.column2 AS Plass")};
+    for (int i = 0; i < navn.size(); ++i)
+        kolonner << QStringLiteral("Valg.column%1 AS %2").arg(i + 3).arg(navn[i]);
+    for (int fra = 0; fra < antall; fra += kElevarPerSetning) {
+        const int til = std::min(antall, fra + kElevarPerSetning);
+        QVariantList alle;
+        for (int nr = fra; nr < til; ++nr) {
+            QVariantList v = verdier(nr);
+            v.insert(1, nr);
+            alle += v;
+        }
+        const QString sql =
+            QStringLiteral("WITH Karakter AS MATERIALIZED (SELECT ") + kolonner.join(u',') +
+            QStringLiteral(", ElevKarakter.KarakterId, ElevKarakter.Karakter, "
+                           "ElevKarakter.StpTermin, ElevKarakter.Merknad, "
+                           "ElevKarakter.MerknadKode, ElevAr.SkoleAr FROM (VALUES ") +
+            QStringList(til - fra, enRad).join(u',') +
+            QStringLiteral(") AS Valg CROSS JOIN ElevKarakter JOIN ElevAr ON ElevAr.Id = "
+                           "ElevKarakter.ElevArId WHERE Valg.column1 = ElevKarakter.ElevArId "
+                           "AND ElevKarakter.Termin || '' = 'V' AND ElevAr.SkoleAr = ? AND "
+                           "ElevAr.SkoleId = ?), Koder AS MATERIALIZED (") +
+            koder + QStringLiteral(") ") + sporring;
+        QSqlQuery q = db.exec(sql, alle + QVariantList{k.skoleAr, k.skoleId} + koderVerdier);
+        const int plass = q.record().count() - 1;
+        while (q.next())
+            rad(q, q.value(plass).toInt());
+    }
 }
 
 } // namespace
@@ -398,96 +454,104 @@ void Karaktertabell::fyll(Database& db, int klasseId, const QVector<Karakterelev
     else if (!k.engelsk && y == QStringLiteral("2021-2022"))
         forlengetValgfag = QStringLiteral("FagKarakter.Id = 158");
 
-    for (const Karakterelev& elev : elever) {
-        const Valg valg = alleValg.value(elev.elevArId);
+    // The subject codes of the year: every code of a year-10 grade field valid in the year.
+    QVariantList p;
+    QStringList vilkar{
+        QStringLiteral("FagKoder.Årstrinn = 10"),
+        QStringLiteral("COALESCE(Fag.Læreplan, '-') IN ('LK06', '-')"),
+        QStringLiteral("(COALESCE(Fag.TilSkoleAr, '-') = '-' OR Fag.TilSkoleAr >= ?)"),
+        QStringLiteral("(COALESCE(Fag.SkoleAr, '-') = '-' OR Fag.SkoleAr <= ?)"),
+        QStringLiteral("(COALESCE(FagKarakter.TilSkoleår, '-') = '-' OR "
+                       "FagKarakter.TilSkoleår >= ?)"),
+        QStringLiteral("(COALESCE(FagKoder.Skoleår, '-') = '-' OR FagKoder.Skoleår <= ?)"),
+        QStringLiteral("(COALESCE(FagKarakter.Skoleår, '-') = '-' OR FagKarakter.Skoleår <= "
+                       "?)")};
+    p << y << y << y << y << (koronaAr ? QStringLiteral("2019-2020") : y);
+    QString tilKode =
+        QStringLiteral("COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?");
+    p << y;
+    if (!forlengetValgfag.isEmpty()) {
+        tilKode += QStringLiteral(" OR (%1 AND FagKoder.TilSkoleår >= ?)").arg(forlengetValgfag);
+        p << QStringLiteral("2019-2020");
+    }
+    vilkar << u'(' + tilKode + u')';
+    if (fra2014) {
+        vilkar << QStringLiteral("Fag.Id <> 58")
+               << QStringLiteral("(COALESCE(FagKoder.Pedagogikk, '') = '' OR "
+                                 "FagKoder.Pedagogikk = ?)");
+        p << k.pedagogikk;
+    }
+    const QString koder =
+        QStringLiteral(
+            "SELECT FagKarakter.Id AS FagKarakterId, FagKarakter.KarType, FagKarakter.FagId, "
+            "FagKoder.KortformBM, FagKoder.KortformNN, FagKoder.Fagkode, FagKoder.NavnEngelsk, "
+            "FagKoder.KarakterVerdiVilkår, FagKoder.KarakterVerdiVilkårNN, FagKoder.VilkårType, "
+            "%1 AS NyKode FROM FagKarakter JOIN FagKoder ON (FagKoder.EksSkriftlig = "
+            "FagKarakter.Id OR FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = "
+            "FagKarakter.Id) JOIN Fag ON Fag.Id = FagKarakter.FagId %2WHERE %3")
+            .arg(k.engelsk ? QStringLiteral("NULL") : QStringLiteral("NyeValgfag.NyKode"))
+            .arg(k.engelsk ? QString()
+                           : QStringLiteral("LEFT JOIN NyeValgfag ON NyeValgfag.GammelKode = "
+                                            "FagKoder.Fagkode "))
+            .arg(vilkar.join(QStringLiteral(" AND ")));
+
+    // The code condition: codes without a condition, the pupil's Sami level and variety, the
+    // language choice and the electives of each year, each compared with the pupil's own value.
+    QStringList kode{
+        QStringLiteral("COALESCE(Koder.KarakterVerdiVilkår, '') = ''"),
+        QStringLiteral("(Koder.KarakterVerdiVilkår = Karakter.S1 AND Koder.VilkårType = "
+                       "Karakter.S2)"),
+        QStringLiteral("Koder.KarakterVerdiVilkår = Karakter.L"),
+        QStringLiteral("Koder.KarakterVerdiVilkårNN = Karakter.L")};
+    const auto valgfag = [&](int felt, const char* kolonne) {
+        kode << QStringLiteral("(Koder.FagKarakterId = %1 AND (Koder.KarakterVerdiVilkår = "
+                               "Karakter.%3 OR Koder.KarakterVerdiVilkårNN = Karakter.%3) AND %2)")
+                    .arg(felt)
+                    .arg(k.engelsk ? QStringLiteral("TRUE") : valgfagkoder(felt, y))
+                    .arg(QString::fromUtf8(kolonne));
+    };
+    valgfag(kValgfag10, "E1");
+    valgfag(kValgfag8, "E2");
+    valgfag(kValgfag9, "E3");
+
+    // Every pupil year's id and values: S1, S2, L and the electives of years 10, 8 and 9. An
+    // elective of year 8 or 9 that a later year's clause prints already gets NULL, which no code
+    // matches.
+    const auto verdier = [&](int nr) {
+        const int elevArId = elever[nr].elevArId;
+        const Valg valg = alleValg.value(elevArId);
         const QString e3 = nyttEllerGammelt(valg.nyttValgfag9, valg.valgfag9);
         const QString e2 = nyttEllerGammelt(valg.nyttValgfag8, valg.valgfag8);
-        QVariantList p;
-        QStringList vilkar{
-            QStringLiteral("FagKoder.Årstrinn = 10"),
-            QStringLiteral("COALESCE(Fag.Læreplan, '-') IN ('LK06', '-')"),
-            QStringLiteral("(COALESCE(Fag.TilSkoleAr, '-') = '-' OR Fag.TilSkoleAr >= ?)"),
-            QStringLiteral("(COALESCE(Fag.SkoleAr, '-') = '-' OR Fag.SkoleAr <= ?)"),
-            QStringLiteral("(COALESCE(FagKarakter.TilSkoleår, '-') = '-' OR "
-                           "FagKarakter.TilSkoleår >= ?)"),
-            QStringLiteral("(COALESCE(FagKoder.Skoleår, '-') = '-' OR FagKoder.Skoleår <= ?)"),
-            QStringLiteral("(COALESCE(FagKarakter.Skoleår, '-') = '-' OR FagKarakter.Skoleår <= "
-                           "?)")};
-        p << y << y << y << y << (koronaAr ? QStringLiteral("2019-2020") : y);
-        QString tilKode =
-            QStringLiteral("COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?");
-        p << y;
-        if (!forlengetValgfag.isEmpty()) {
-            tilKode +=
-                QStringLiteral(" OR (%1 AND FagKoder.TilSkoleår >= ?)").arg(forlengetValgfag);
-            p << QStringLiteral("2019-2020");
-        }
-        vilkar << u'(' + tilKode + u')';
-        if (fra2014) {
-            vilkar << QStringLiteral("Fag.Id <> 58")
-                   << QStringLiteral("(COALESCE(FagKoder.Pedagogikk, '') = '' OR "
-                                     "FagKoder.Pedagogikk = ?)");
-            p << k.pedagogikk;
-        }
-        // The term and the field are compared as expressions, so the pupil-year index is the
-        // one that finds the rows (half of all grades share the term), statistics or not.
-        vilkar << QStringLiteral("ElevKarakter.Termin || '' = 'V'")
-               << QStringLiteral("ElevAr.SkoleAr = ?") << QStringLiteral("ElevAr.SkoleId = ?")
-               << QStringLiteral("ElevKarakter.ElevArId = ?")
-               << QStringLiteral("NOT (Fag.Id = 70 AND ElevAr.SkoleAr > '2009-2010')")
-               << QStringLiteral("NOT (Fag.Id = 69 AND ElevAr.SkoleAr > '2013-2014')");
-        p << y << k.skoleId << elev.elevArId;
-
-        // The code condition: codes without a condition, the pupil's Sami variety and level, the
-        // language choice and the electives of each year.
-        QStringList kode{
-            QStringLiteral("COALESCE(FagKoder.KarakterVerdiVilkår, '') = ''"),
-            QStringLiteral("(FagKoder.KarakterVerdiVilkår = ? AND FagKoder.VilkårType = ?)"),
-            QStringLiteral("FagKoder.KarakterVerdiVilkår = ?"),
-            QStringLiteral("FagKoder.KarakterVerdiVilkårNN = ?")};
-        p << valg.samiskNiva << valg.samiskSprak << valg.sprak << valg.sprak;
-        const auto valgfag = [&](int felt, const QString& navn) {
-            kode << QStringLiteral("(FagKarakter.Id = %1 AND (FagKoder.KarakterVerdiVilkår = ? OR "
-                                   "FagKoder.KarakterVerdiVilkårNN = ?) AND %2)")
-                        .arg(felt)
-                        .arg(k.engelsk ? QStringLiteral("TRUE") : valgfagkoder(felt, y));
-            p << navn << navn;
-        };
-        valgfag(kValgfag10, valg.valgfag10);
-        if (e2 != valg.valgfag10 && e2 != e3)
-            valgfag(kValgfag8, valg.valgfag8);
-        if (e3 != valg.valgfag10)
-            valgfag(kValgfag9, valg.valgfag9);
-        vilkar << u'(' + kode.join(QStringLiteral(" OR ")) + u')';
-
-        SkrivLogg(QStringLiteral("Setter sqlKarakter aktiv"), 3);
-        QSqlQuery q = db.exec(
-            QStringLiteral(
-                "SELECT DISTINCT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, "
-                "FagKoder.Fagkode, FagKarakter.KarType, ElevKarakter.Karakter, "
-                "ElevKarakter.StpTermin, ElevKarakter.Merknad, FagKoder.NavnEngelsk, "
-                "ElevKarakter.MerknadKode FROM ElevKarakter "
-                "JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
-                "JOIN FagKarakter ON FagKarakter.Id = ElevKarakter.KarakterId "
-                "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
-                "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
-                "JOIN Fag ON Fag.Id = FagKarakter.FagId %1"
-                "WHERE %2 ORDER BY FagKoder.Fagkode, FagKarakter.Id")
-                .arg(k.engelsk ? QString()
-                               : QStringLiteral("LEFT JOIN NyeValgfag ON NyeValgfag.GammelKode = "
-                                                "FagKoder.Fagkode "))
-                .arg(vilkar.join(QStringLiteral(" AND "))),
-            p);
-        SkrivLogg(QStringLiteral("Satt sqlKarakter aktiv"), 3);
-        SkrivLogg(QStringLiteral("Fyller minnetabell med fag og karakterer"), 3);
-        while (q.next()) {
-            Rad rad(q);
-            rad.navnEngelsk = tekst(q, 8);
-            rad.merknadKode = tekst(q, 9);
-            leggTil(rad, elev, valg, k);
-        }
-        SkrivLogg(QStringLiteral("Fylt minnetabell med fag og karakterer"), 3);
-    }
+        return QVariantList{elevArId,
+                            valg.samiskNiva,
+                            valg.samiskSprak,
+                            valg.sprak,
+                            valg.valgfag10,
+                            e2 != valg.valgfag10 && e2 != e3 ? QVariant(valg.valgfag8) : QVariant(),
+                            e3 != valg.valgfag10 ? QVariant(valg.valgfag9) : QVariant()};
+    };
+    const QString sporring =
+        QStringLiteral("SELECT DISTINCT Koder.FagKarakterId, Koder.KortformBM, Koder.KortformNN, "
+                       "Koder.Fagkode, Koder.KarType, Karakter.Karakter, Karakter.StpTermin, "
+                       "Karakter.Merknad, Koder.NavnEngelsk, Karakter.MerknadKode, Karakter.Plass "
+                       "FROM Karakter JOIN Koder ON Koder.FagKarakterId = Karakter.KarakterId "
+                       "WHERE NOT (Koder.FagId = 70 AND Karakter.SkoleAr > '2009-2010') "
+                       "AND NOT (Koder.FagId = 69 AND Karakter.SkoleAr > '2013-2014') AND (%1) "
+                       "ORDER BY Karakter.Plass, Koder.Fagkode, Koder.FagKarakterId")
+            .arg(kode.join(QStringLiteral(" OR ")));
+    SkrivLogg(QStringLiteral("Setter sqlKarakter aktiv"), 3);
+    lesVarkarakterer(db,
+                     {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("L"),
+                      QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3")},
+                     int(elever.size()), verdier, k, koder, p, sporring,
+                     [&](const QSqlQuery& q, int nr) {
+                         Rad rad(q);
+                         rad.navnEngelsk = tekst(q, 8);
+                         rad.merknadKode = tekst(q, 9);
+                         const Karakterelev& elev = elever[nr];
+                         leggTil(rad, elev, alleValg.value(elev.elevArId), k);
+                     });
+    SkrivLogg(QStringLiteral("Fylt minnetabell med fag og karakterer"), 3);
 }
 
 void Karaktertabell::leggTil(const Rad& rad, const Karakterelev& elev, const Valg& valg,
@@ -617,38 +681,42 @@ void Karaktertabell::fyllSamisk(Database& db, int klasseId, const QVector<int>& 
     const QString aar = QStringLiteral("V") + y.right(2);
     // Only the codes valid in the year: a grade field that has had several codes over the years
     // would otherwise print once per code.
-    for (const int elevArId : elevArIder) {
-        const Valg valg = alleValg.value(elevArId);
-        QSqlQuery q = db.exec(
-            QStringLiteral(
-                "SELECT FagKarakter.Id, FagKoder.KortformBM, FagKoder.KortformNN, "
-                "FagKoder.Fagkode, FagKarakter.KarType, ElevKarakter.Karakter, "
-                "ElevKarakter.StpTermin, ElevKarakter.Merknad, FagKoder.KortformSamiskNord "
-                "FROM ElevKarakter JOIN ElevAr ON ElevAr.Id = ElevKarakter.ElevArId "
-                "JOIN FagKarakter ON FagKarakter.Id = ElevKarakter.KarakterId "
-                "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
-                "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
-                "JOIN Fag ON Fag.Id = FagKarakter.FagId "
-                "WHERE FagKoder.Årstrinn = 10 AND COALESCE(Fag.Læreplan, '-') IN ('LK06', '-') "
-                "AND (COALESCE(Fag.TilSkoleAr, '-') = '-' OR Fag.TilSkoleAr >= ?) "
-                "AND (COALESCE(Fag.SkoleAr, '-') = '-' OR Fag.SkoleAr <= ?) "
-                "AND (COALESCE(FagKarakter.TilSkoleår, '-') = '-' OR FagKarakter.TilSkoleår >= ?) "
-                "AND (COALESCE(FagKarakter.Skoleår, '-') = '-' OR FagKarakter.Skoleår <= ?) "
-                "AND (COALESCE(FagKoder.Skoleår, '-') = '-' OR FagKoder.Skoleår <= ?) "
-                "AND (COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?) "
-                "AND ElevKarakter.Termin || '' = 'V' AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ? "
-                "AND ElevKarakter.ElevArId = ? AND (COALESCE(FagKoder.KarakterVerdiVilkår, '') = "
-                "'' OR (FagKoder.KarakterVerdiVilkår = ? AND FagKoder.VilkårType = ?) OR "
-                "FagKoder.KarakterVerdiVilkår = ?) ORDER BY FagKoder.Fagkode, FagKarakter.Id"),
-            {y, y, y, y, y, y, y, k.skoleId, elevArId, valg.samiskNiva, valg.samiskSprak,
-             valg.sprak});
-        while (q.next()) {
-            Rad rad(q);
-            // The shipped subject codes carry no Northern Sami form: the Norwegian name then.
-            rad.navnSamisk = tekst(q, 8).isEmpty() ? rad.kortFormBM : tekst(q, 8);
-            leggTilSamisk(rad, elevArId, aar);
-        }
-    }
+    const QString koder = QStringLiteral(
+        "SELECT FagKarakter.Id AS FagKarakterId, FagKarakter.KarType, FagKoder.KortformBM, "
+        "FagKoder.KortformNN, FagKoder.Fagkode, FagKoder.KortformSamiskNord, "
+        "FagKoder.KarakterVerdiVilkår, FagKoder.VilkårType FROM FagKarakter "
+        "JOIN FagKoder ON (FagKoder.EksSkriftlig = FagKarakter.Id OR "
+        "FagKoder.EksMuntlig = FagKarakter.Id OR FagKoder.KarakterId = FagKarakter.Id) "
+        "JOIN Fag ON Fag.Id = FagKarakter.FagId "
+        "WHERE FagKoder.Årstrinn = 10 AND COALESCE(Fag.Læreplan, '-') IN ('LK06', '-') "
+        "AND (COALESCE(Fag.TilSkoleAr, '-') = '-' OR Fag.TilSkoleAr >= ?) "
+        "AND (COALESCE(Fag.SkoleAr, '-') = '-' OR Fag.SkoleAr <= ?) "
+        "AND (COALESCE(FagKarakter.TilSkoleår, '-') = '-' OR FagKarakter.TilSkoleår >= ?) "
+        "AND (COALESCE(FagKarakter.Skoleår, '-') = '-' OR FagKarakter.Skoleår <= ?) "
+        "AND (COALESCE(FagKoder.Skoleår, '-') = '-' OR FagKoder.Skoleår <= ?) "
+        "AND (COALESCE(FagKoder.TilSkoleår, '-') = '-' OR FagKoder.TilSkoleår >= ?)");
+    const QString sporring = QStringLiteral(
+        "SELECT Koder.FagKarakterId, Koder.KortformBM, Koder.KortformNN, Koder.Fagkode, "
+        "Koder.KarType, Karakter.Karakter, Karakter.StpTermin, Karakter.Merknad, "
+        "Koder.KortformSamiskNord, Karakter.Plass FROM Karakter "
+        "JOIN Koder ON Koder.FagKarakterId = Karakter.KarakterId "
+        "WHERE COALESCE(Koder.KarakterVerdiVilkår, '') = '' OR (Koder.KarakterVerdiVilkår = "
+        "Karakter.S1 AND Koder.VilkårType = Karakter.S2) OR Koder.KarakterVerdiVilkår = "
+        "Karakter.L ORDER BY Karakter.Plass, Koder.Fagkode, Koder.FagKarakterId");
+    // Every pupil year's id and values: S1, S2 and L.
+    const auto verdier = [&](int nr) {
+        const Valg valg = alleValg.value(elevArIder[nr]);
+        return QVariantList{elevArIder[nr], valg.samiskNiva, valg.samiskSprak, valg.sprak};
+    };
+    lesVarkarakterer(db, {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("L")},
+                     int(elevArIder.size()), verdier, k, koder, {y, y, y, y, y, y}, sporring,
+                     [&](const QSqlQuery& q, int nr) {
+                         Rad rad(q);
+                         // The shipped subject codes carry no Northern Sami form: the Norwegian
+                         // name then.
+                         rad.navnSamisk = tekst(q, 8).isEmpty() ? rad.kortFormBM : tekst(q, 8);
+                         leggTilSamisk(rad, elevArIder[nr], aar);
+                     });
 }
 
 // As the other diplomas' table, except that every row is of the spring term and the exam form

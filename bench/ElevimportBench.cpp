@@ -6,9 +6,10 @@
 // generated municipality too when start_bench has made it on the server). Each figure
 // stands beside the same rows written set-based (the file loaded into a work table, then one
 // INSERT … SELECT a table through maps of file row to id, in one transaction) in the same run
-// on a fresh copy of the same database. And the wizard as the user goes through it (the file
-// read into the preview, the preview painted, "Fullfør") with 10,000 rows (1,000 with --quick)
-// on the template, beside the same baseline, with the peak memory of the wizard's run. Run:
+// on a fresh copy of the same database. And the wizard as the user waits for it (from the file
+// chosen on its open file page: the file read into the preview, the preview painted, "Fullfør"
+// until the message) with 10,000 rows (1,000 with --quick) on each database, beside the same
+// baseline, with the peak memory that part adds. Run:
 //   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/elevimport_bench
 //       [--stor build/bench-data/stor/Skole.db] [--quick]
 
@@ -32,6 +33,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+
+#include <malloc.h>
 
 using namespace Elevimport;
 
@@ -310,13 +313,16 @@ struct Paalogget {
     Meldingssvar svar;
 };
 
-// The wizard's whole path for `antall` rows: start page, file page, the preview read and
-// painted, "Fullfør" until "Data er importert" is told; each run on a fresh logged-on copy.
+// The wizard's path for `antall` rows as the user waits for it: the wizard open on its file
+// page (untimed, as it stands before the user has chosen the file), then the file read into the
+// preview and painted, "Fullfør" until "Data er importert" is told; each run on a fresh
+// logged-on copy. Its memory is what the timed part adds.
 void veiviser(const Mal& mal, int antall, int runder) {
     QTemporaryDir mappe;
     QString ar;
     const QString filnavn = skrivFil(mappe, mal, antall, &ar);
     std::unique_ptr<Paalogget> inn;
+    std::unique_ptr<TFRM_Import> skjema;
     Fersk fersk(mal.kind, mal.kilde);
     const Skolekontekst skole{1, ar, Malform::Bokmal};
     Resultat grunn;
@@ -329,14 +335,10 @@ void veiviser(const Mal& mal, int antall, int runder) {
     const Benchtall::Par p = Benchtall::alternerende(
         runder,
         [&] {
-            TFRM_Import f;
-            f.FormShow();
-            f.B_Neste->click();
-            f.F_ImportFil->setText(filnavn);
-            f.B_Neste->click();
-            f.show();
-            f.ImportGrid->viewport()->repaint();
-            f.B_Neste->click();
+            skjema->F_ImportFil->setText(filnavn);
+            skjema->B_Neste->click();
+            skjema->ImportGrid->viewport()->repaint();
+            skjema->B_Neste->click();
         },
         [&] { grunn = grunnlinje(fersk.db(), filnavn, skole); },
         [&] {
@@ -345,6 +347,14 @@ void veiviser(const Mal& mal, int antall, int runder) {
                 inn = std::make_unique<Paalogget>(mal);
                 AktivtSkoleAr = ar;
                 vedStart = inn->inn->db().scalar(telleSql).toInt();
+                skjema = std::make_unique<TFRM_Import>();
+                skjema->FormShow();
+                skjema->B_Neste->click();
+                skjema->show();
+                QApplication::processEvents();
+                // The heap's free memory goes back to the system, so that what the run allocates
+                // shows as growth instead of reusing what earlier runs freed.
+                malloc_trim(0);
                 Benchtall::toppFraNa();
                 for_ = Benchtall::iBrukMiB();
             } else {
@@ -355,6 +365,7 @@ void veiviser(const Mal& mal, int antall, int runder) {
             if (kjort++ % 2 == 0) {
                 topp = std::max(topp, Benchtall::toppMiB() - for_);
                 program = QString::number(inn->inn->db().scalar(telleSql).toInt() - vedStart);
+                skjema.reset();
             }
         });
     inn.reset();

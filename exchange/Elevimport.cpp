@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -123,11 +124,17 @@ int AntallFelt(const QString& linje) {
     return int(linje.count(u';')) + 1;
 }
 
+namespace {
+
+// Field n (from 1) of a line already split at ";", as HentFelt gives it.
+QString feltAv(const QStringList& deler, int n) {
+    return n > 0 && n <= deler.size() ? deler.at(n - 1).trimmed() : QString();
+}
+
+} // namespace
+
 QString HentFelt(const QString& linje, int n) {
-    if (n <= 0)
-        return {};
-    const QStringList felt = linje.split(u';');
-    return n <= felt.size() ? felt.at(n - 1).trimmed() : QString();
+    return n <= 0 ? QString() : feltAv(linje.split(u';'), n);
 }
 
 QString NavnTilTrinn(const QString& navn) {
@@ -177,18 +184,25 @@ void MatchOverskrift(Felttabell& felt, const QString& overskrift) {
 
 namespace {
 
-// Adds the class unless one with the same name, level and year is there.
-void leggTilKlasse(QVector<TKlasser>& klasser, const QString& skoleAr, const QString& navn,
-                   int trinn) {
-    for (const TKlasser& k : std::as_const(klasser))
-        if (k.Navn == navn && k.KlasseTrinn == trinn && k.SkoleAr == skoleAr)
+// The classes met, in the order met, and which are met already.
+class Klassemottak {
+public:
+    explicit Klassemottak(QVector<TKlasser>& klasser) : m_klasser(klasser) {}
+    // Adds the class unless one with the same name, level and year is there.
+    void leggTil(const QString& skoleAr, const QString& navn, int trinn) {
+        if (m_sett.contains({{navn, skoleAr}, trinn}))
             return;
-    klasser.append({0, skoleAr, navn, trinn});
-}
+        m_sett.insert({{navn, skoleAr}, trinn});
+        m_klasser.append({0, skoleAr, navn, trinn});
+    }
 
-QStringList tekstrad(const Felttabell& felt, const QString& linje, int radNr,
+private:
+    QVector<TKlasser>& m_klasser;
+    QSet<QPair<QPair<QString, QString>, int>> m_sett;
+};
+
+QStringList tekstrad(const Felttabell& felt, const QStringList& deler, int radNr,
                      const QString& skoleAr, int trinn) {
-    const QStringList deler = linje.split(u';');
     QStringList rad(kAntallFelt + 1);
     rad[0] = QString::number(radNr);
     rad[1] = skoleAr;
@@ -209,6 +223,40 @@ QStringList tekstrad(const Felttabell& felt, const QString& linje, int radNr,
 
 bool UtenNavn(const QStringList& rad) {
     return rad.value(5).trimmed().isEmpty() && rad.value(6).trimmed().isEmpty();
+}
+
+bool UtenNavn(const Forhandsrad& rad) {
+    return rad[5].trimmed().isEmpty() && rad[6].trimmed().isEmpty();
+}
+
+Forhandsrad::Forhandsrad(const QStringList& celler) {
+    Q_ASSERT(celler.size() <= qsizetype(m_slutt.size()));
+    m_antall = quint8(std::min<qsizetype>(celler.size(), m_slutt.size()));
+    qsizetype lengde = 0;
+    for (int n = 0; n < m_antall; ++n)
+        lengde += celler[n].size();
+    m_tekst.reserve(lengde);
+    for (int n = 0; n < m_antall; ++n) {
+        m_tekst += celler[n];
+        m_slutt[n] = quint32(m_tekst.size());
+    }
+}
+
+QString Forhandsrad::operator[](int n) const {
+    if (n < 0 || n >= m_antall)
+        return {};
+    const quint32 start = n == 0 ? 0 : m_slutt[n - 1];
+    if (m_slutt[n] == start)
+        return {};
+    return QString(m_tekst.constData() + start, m_slutt[n] - start);
+}
+
+QStringList Forhandsrad::celler() const {
+    QStringList ut;
+    ut.reserve(m_antall);
+    for (int n = 0; n < m_antall; ++n)
+        ut << (*this)[n];
+    return ut;
 }
 
 namespace {
@@ -277,6 +325,7 @@ Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QSt
         return ut;
     }
     const int kolonner = AntallFelt(overskrift);
+    Klassemottak klasser(ut.klasser);
     for (qsizetype i = 0; i < linjer.size(); ++i) {
         const QString& linje = linjer.at(i);
         // A blank line is no pupil: taking it would make a nameless pupil in class "<Ny>".
@@ -298,25 +347,26 @@ Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QSt
             ++ut.hoppetOver.avkuttet;
             continue;
         }
-        QString skoleAr = HentFelt(linje, ut.felt[1].Nr);
+        const QStringList deler = linje.split(u';');
+        QString skoleAr = feltAv(deler, ut.felt[1].Nr);
         if (skoleAr.size() != 9)
             skoleAr = aktivtSkoleAr;
-        QString navn = HentFelt(linje, ut.felt[3].Nr);
+        QString navn = feltAv(deler, ut.felt[3].Nr);
         if (navn.isEmpty())
             navn = ut.felt[3].FastVerdi;
         bool ok = false;
-        int trinn = HentFelt(linje, ut.felt[2].Nr).toInt(&ok);
+        int trinn = feltAv(deler, ut.felt[2].Nr).toInt(&ok);
         if (!ok)
             trinn = NavnTilTrinn(navn).toInt(&ok);
         if (!ok)
             trinn = 10;
-        QStringList rad = tekstrad(ut.felt, linje, int(ut.rader.size()) + 1, skoleAr, trinn);
+        const QStringList rad = tekstrad(ut.felt, deler, int(ut.rader.size()) + 1, skoleAr, trinn);
         if (UtenNavn(rad)) {
             ++ut.hoppetOver.utenNavn;
             continue;
         }
-        leggTilKlasse(ut.klasser, skoleAr, navn, trinn);
-        ut.rader.append(std::move(rad));
+        klasser.leggTil(skoleAr, navn, trinn);
+        ut.rader.append(Forhandsrad(rad));
     }
     return ut;
 }
@@ -475,11 +525,11 @@ Forhandsvisning LesKlasseliste(const QVector<QStringList>& celler, const Felttab
     const int antall = int(celler.size());
     if (antall >= 10)
         for (int t = 6; t <= antall - 4; ++t) {
-            QStringList rad = klasselisterad(celler, t, aktivtSkoleAr, klasse, trinn);
+            const QStringList rad = klasselisterad(celler, t, aktivtSkoleAr, klasse, trinn);
             if (UtenNavn(rad))
                 ++ut.hoppetOver.utenNavn;
             else
-                ut.rader.append(std::move(rad));
+                ut.rader.append(Forhandsrad(rad));
         }
     return ut;
 }

@@ -86,11 +86,30 @@ struct HoppetOver {
     }
 };
 
-// What a source gave: the field table with its column numbers, the preview rows (53 texts
-// each, column 0 the row number) and the distinct classes in the order met.
+// One preview row of up to 53 texts (column 0 the row number), held as one text and where each
+// ends, so that a file's ten thousand rows cost little more than their characters. An empty
+// text reads as the null text.
+class Forhandsrad {
+public:
+    Forhandsrad() = default;
+    explicit Forhandsrad(const QStringList& celler);
+    // Text n; the null text past the last.
+    QString operator[](int n) const;
+    QString value(int n) const { return (*this)[n]; }
+    int size() const { return m_antall; }
+    QStringList celler() const;
+
+private:
+    QString m_tekst;
+    std::array<quint32, kAntallFelt + 1> m_slutt{};
+    quint8 m_antall = 0;
+};
+
+// What a source gave: the field table with its column numbers, the preview rows and the
+// distinct classes in the order met.
 struct Forhandsvisning {
     Felttabell felt;
-    QVector<QStringList> rader;
+    QVector<Forhandsrad> rader;
     QVector<TKlasser> klasser;
     HoppetOver hoppetOver;
     QString feil; // the source can't be taken at all: no rows, nothing to transfer
@@ -100,6 +119,7 @@ struct Forhandsvisning {
 inline constexpr int kMaksLinje = 10000;
 // True when the preview row has neither last nor first name: such a row is never a pupil.
 bool UtenNavn(const QStringList& rad);
+bool UtenNavn(const Forhandsrad& rad);
 // Reads the text of a ";" file (header line first) into a preview that starts from `felt`.
 // Empty lines are skipped; rows HoppetOver names are left out and counted. A header naming no
 // entry gives no rows and UkjenteKolonnerTekst's message in `feil` (`medKlasseliste`: the

@@ -100,8 +100,13 @@ Foresattrad planForesatt(const QStringList& rad, const Valg& valg, const Foresat
     ut.med = true;
     ut.fornavn = HentFornavn(rad[f.navn]);
     ut.etternavn = HentEtternavn(rad[f.navn]);
-    ut.felt = {{QStringLiteral("Fornavn"), ut.fornavn},
-               {QStringLiteral("Etternavn"), ut.etternavn}};
+    qsizetype kolonner = 2; // the names
+    for (int felt : {f.dag, f.dagKode, f.kveld, f.kveldKode, f.adresse, f.postNr, f.epost, f.mobil,
+                     f.mobilKode, f.notat, f.fodt, f.personNr})
+        kolonner += Tatt(valg, felt);
+    ut.felt.reserve(kolonner);
+    ut.felt.append({QStringLiteral("Fornavn"), ut.fornavn});
+    ut.felt.append({QStringLiteral("Etternavn"), ut.etternavn});
     const auto ta = [&](int felt, const QString& kolonne, const QVariant& verdi) {
         if (Tatt(valg, felt))
             ut.felt.append({kolonne, verdi});
@@ -156,7 +161,12 @@ Elevrad planElev(const QStringList& rad, const Valg& valg, const QSet<QString>& 
         etternavn = Etternavn(visningsnavn);
         fornavn = Fornavn(visningsnavn);
     }
-    ut.felt = {{QStringLiteral("Etternavn"), etternavn}, {QStringLiteral("Fornavn"), fornavn}};
+    qsizetype kolonner = 6; // names, date, personal number, gender, VIGO
+    for (const Kolonne& k : kElevKolonner)
+        kolonner += Tatt(valg, k.felt);
+    ut.felt.reserve(kolonner);
+    ut.felt.append({QStringLiteral("Etternavn"), etternavn});
+    ut.felt.append({QStringLiteral("Fornavn"), fornavn});
     if (Tatt(valg, 7))
         ut.fodt = lesFodt(rad[7], " på eleven ", visningsnavn, idag, melding);
     if (ut.fodt.isValid())
@@ -331,10 +341,10 @@ QVector<Elevrad> planRader(Database& db, Forhandsvisning& kilde, const Valg& val
     rader.reserve(kilde.rader.size());
     HoppetOver hoppetOver;
     const QDate idag = QDate::currentDate(); // a short year and a date without one read by it
-    for (const QStringList& rad : std::as_const(kilde.rader)) {
+    for (const Forhandsrad& rad : std::as_const(kilde.rader)) {
         if (UtenNavn(rad))
             continue;
-        Elevrad elev = planElev(rad, valg, skoleAr, skole.aktivtSkoleAr, idag, melding);
+        Elevrad elev = planElev(rad.celler(), valg, skoleAr, skole.aktivtSkoleAr, idag, melding);
         if (navnlos(elev))
             ++hoppetOver.utenNavn;
         else
@@ -538,17 +548,17 @@ QVariantList kolonneverdier(const Kolonner& felt, std::initializer_list<QVariant
     return verdier(std::move(ut));
 }
 
-// The new rows of one table, in the rows' order, each run of one set of columns as multi-row
-// inserts that give back the ids.
+// The new rows of one table, in the rows' order, each run of one set of columns as inserts that
+// give back the ids.
 void settInn(Database& db, const QVector<const Setning*>& setninger, NyeIder& nye) {
     for (qsizetype fra = 0; fra < setninger.size();) {
         const Setning& forste = *setninger[fra];
         qsizetype til = fra;
-        QVector<QVariantList> rader;
         while (til < setninger.size() && setninger[til]->kolonner == forste.kolonner)
-            rader << setninger[til++]->ekteVerdier(nye);
+            ++til;
         const QVector<qint64> ider =
-            insertReturningIds(db, forste.tabellnavn(), forste.kolonner, rader);
+            insertReturningIds(db, forste.tabellnavn(), forste.kolonner, til - fra,
+                               [&](qsizetype i) { return setninger[fra + i]->ekteVerdier(nye); });
         for (qsizetype i = fra; i < til; ++i)
             if (const qint64 ny = setninger[i]->ny)
                 nye.ider[setninger[i]->tabell][-ny - 1] = ider[i - fra];

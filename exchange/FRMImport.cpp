@@ -109,7 +109,7 @@ QWidget* TFRM_Import::byggSideVisFil() {
     // The rows read are shown where they are held, through a model: no item per cell.
     ImportGrid = new QTableView;
     m_forhandsvisning = new TextTableModel(ImportGrid);
-    m_forhandsvisning->setRows(nullptr, QStringList(antallFelt() + 1, QString()), 1);
+    m_forhandsvisning->setCells(0, {}, QStringList(antallFelt() + 1, QString()), 1);
     ImportGrid->setModel(m_forhandsvisning);
     ImportGrid->setObjectName(QStringLiteral("ImportGrid"));
     ImportGrid->setProperty(kTipsEgenskap, kTipsGrid);
@@ -158,7 +158,7 @@ QWidget* TFRM_Import::byggBokser() {
 
 void TFRM_Import::FormShow() {
     m_kilde = {};
-    m_forhandsvisning->setRows(nullptr, QStringList(antallFelt() + 1, QString()), 1);
+    m_forhandsvisning->setCells(0, {}, QStringList(antallFelt() + 1, QString()), 1);
     m_malform = malformFraKode(AktivMalform);
     m_kilde.felt = felttabell();
     SettSprak(malformFraKode(AktivMalform));
@@ -260,7 +260,9 @@ void TFRM_Import::visKilde(bool klasseliste) {
     for (int n = 1; n <= antallFelt(); ++n)
         titler << m_kilde.felt[n].SkjermTittel;
     // The grid keeps one row below its header when the source has none.
-    m_forhandsvisning->setRows(&m_kilde.rader, titler, 1);
+    m_forhandsvisning->setCells(
+        int(m_kilde.rader.size()),
+        [this](int rad, int kolonne) { return m_kilde.rader[rad][kolonne]; }, titler, 1);
     ImportGrid->setColumnWidth(0, 25);
     for (int n = 1; n <= antallFelt(); ++n) {
         const TData& d = m_kilde.felt[n];

@@ -95,11 +95,13 @@ Forhandsvisning LesTekst(const QString& tekst, const QString& aktivtSkoleAr, Mal
     // This import reads every file as text, a spreadsheet too.
     Forhandsvisning ut = Elevimport::LesTekst(tekst, InitDataArray(malform, aktivtSkoleAr),
                                               aktivtSkoleAr, malform, false);
-    for (int n = kAntallFelt + 1; n <= Elevimport::kAntallFelt; ++n) {
+    for (int n = kAntallFelt + 1; n <= Elevimport::kAntallFelt; ++n)
         ut.felt[n].Nr = 0;
-        for (QStringList& rad : ut.rader)
-            if (n < rad.size())
-                rad[n].clear();
+    for (Elevimport::Forhandsrad& rad : ut.rader) {
+        QStringList celler = rad.celler();
+        for (qsizetype n = kAntallFelt + 1; n < celler.size(); ++n)
+            celler[n].clear();
+        rad = Elevimport::Forhandsrad(celler);
     }
     return ut;
 }

@@ -6,6 +6,9 @@ namespace {
 
 constexpr int kRowsPerStatement = 100;
 constexpr int kStatementsPerFlush = 200;
+// The new rows that give back their ids whose values are made and sent at once: each run
+// prepares its statement again, which costs SQLite milliseconds for a statement of a hundred rows.
+constexpr int kRowsPerRun = 5000;
 
 } // namespace
 
@@ -56,45 +59,72 @@ void BulkInsert::flush() {
     m_rowsInCurrent = 0;
 }
 
+namespace {
+
+// The rows a test has every INSERT … RETURNING statement take.
+int g_returningRows = kRowsPerStatement;
+
+} // namespace
+
+ReturningInsertRows::ReturningInsertRows(int rows) : m_before(g_returningRows) {
+    g_returningRows = rows;
+}
+
+ReturningInsertRows::~ReturningInsertRows() {
+    g_returningRows = m_before;
+}
+
 QVector<qint64> insertReturningIds(Database& db, const QString& table, const QStringList& columns,
-                                   const QVector<QVariantList>& rows) {
+                                   qsizetype count,
+                                   const std::function<QVariantList(qsizetype)>& row) {
     SqlDialect::requireValidName(table);
     for (const QString& c : columns)
         SqlDialect::requireValidName(c);
     const QString one = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
-    const auto statement = [&](qsizetype count) {
+    const auto statement = [&](qsizetype rows) {
         return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 RETURNING Id")
             .arg(table, columns.join(QStringLiteral(", ")),
-                 QStringList(count, one).join(QStringLiteral(", ")));
+                 QStringList(rows, one).join(QStringLiteral(", ")));
     };
-    // The full statements' values, then the rest's: each statement text is prepared once, as
-    // preparing one of many placeholders costs far more than running it.
-    QVector<QVariantList> full, rest;
-    for (qsizetype from = 0; from < rows.size(); from += kRowsPerStatement) {
-        const qsizetype count = std::min<qsizetype>(kRowsPerStatement, rows.size() - from);
-        QVariantList values;
-        values.reserve(count * columns.size());
-        for (qsizetype i = from; i < from + count; ++i)
-            values += rows[i];
-        (count == kRowsPerStatement ? full : rest) << values;
-    }
     QVector<qint64> ids;
-    ids.reserve(rows.size());
-    const auto readIds = [&](qsizetype count) {
-        return [&ids, &table, count](QSqlQuery& q) {
+    ids.reserve(count);
+    const auto readIds = [&](qsizetype rows) {
+        return [&ids, &table, rows](QSqlQuery& q) {
             const qsizetype start = ids.size();
             while (q.next())
                 ids << q.value(0).toLongLong();
-            if (ids.size() - start != count)
+            if (ids.size() - start != rows)
                 throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General,
                               table);
             std::sort(ids.begin() + start, ids.end());
         };
     };
-    if (!full.isEmpty())
-        db.execMany(statement(kRowsPerStatement), full, readIds(kRowsPerStatement));
-    if (!rest.isEmpty())
-        db.execMany(statement(rows.size() % kRowsPerStatement), rest,
-                    readIds(rows.size() % kRowsPerStatement));
+    // The values of a run of statements, made as the run's turn comes: each statement text is
+    // prepared once a run, and no more rows' values are held at once than a run's.
+    const qsizetype per = g_returningRows;
+    const qsizetype perRun = std::max<qsizetype>(1, kRowsPerRun / per) * per;
+    for (qsizetype from = 0; from < count; from += perRun) {
+        const qsizetype rows = std::min(perRun, count - from);
+        const qsizetype rest = rows % per;
+        QVector<QVariantList> full(rows / per);
+        for (qsizetype s = 0; s < full.size(); ++s) {
+            if (per == 1) {
+                full[s] = row(from + s);
+                continue;
+            }
+            full[s].reserve(per * columns.size());
+            for (qsizetype i = 0; i < per; ++i)
+                full[s] += row(from + s * per + i);
+        }
+        if (!full.isEmpty())
+            db.execMany(statement(per), full, readIds(per));
+        if (rest) {
+            QVariantList values;
+            values.reserve(rest * columns.size());
+            for (qsizetype i = rows - rest; i < rows; ++i)
+                values += row(from + i);
+            db.execMany(statement(rest), {values}, readIds(rest));
+        }
+    }
     return ids;
 }

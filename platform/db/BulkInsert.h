@@ -33,8 +33,25 @@ private:
     qint64 m_count = 0;
 };
 
-// Inserts `rows` into `table` as multi-row INSERT … RETURNING Id statements and gives each row's
-// new id, in the rows' order (both engines number the rows of one VALUES list in its order); the
-// caller holds the transaction.
+// Inserts `count` rows into `table` as INSERT … RETURNING Id statements and gives each row's
+// new id, in the rows' order (both engines number the rows of one VALUES list in its order);
+// `row(i)` makes row i's values as its statement's turn comes. The caller holds the transaction.
+// A statement takes a hundred rows on both engines: one row a statement costs PostgreSQL a round
+// trip a row, and SQLite a statement journal a row (the pages each statement changes are copied
+// first), several times what the rows cost in hundreds.
 QVector<qint64> insertReturningIds(Database& db, const QString& table, const QStringList& columns,
-                                   const QVector<QVariantList>& rows);
+                                   qsizetype count,
+                                   const std::function<QVariantList(qsizetype)>& row);
+
+// Has insertReturningIds take `rows` rows a statement while it lives, so that a test sees full
+// statements and a rest with a few rows.
+class ReturningInsertRows {
+public:
+    explicit ReturningInsertRows(int rows);
+    ~ReturningInsertRows();
+    ReturningInsertRows(const ReturningInsertRows&) = delete;
+    ReturningInsertRows& operator=(const ReturningInsertRows&) = delete;
+
+private:
+    int m_before;
+};

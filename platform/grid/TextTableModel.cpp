@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-void TextTableModel::setRows(const QVector<QStringList>* rows, const QStringList& headers,
-                             int minRows) {
+void TextTableModel::setCells(int count, Cell cell, const QStringList& headers, int minRows) {
     beginResetModel();
-    m_rows = rows;
+    m_count = cell ? count : 0;
+    m_cell = std::move(cell);
     m_headers = headers;
     m_minRows = minRows;
     endResetModel();
@@ -14,7 +14,7 @@ void TextTableModel::setRows(const QVector<QStringList>* rows, const QStringList
 int TextTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return std::max(m_minRows, m_rows ? int(m_rows->size()) : 0);
+    return std::max(m_minRows, m_count);
 }
 
 int TextTableModel::columnCount(const QModelIndex& parent) const {
@@ -22,10 +22,10 @@ int TextTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TextTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) || !m_rows ||
-        index.row() >= m_rows->size())
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) ||
+        index.row() >= m_count)
         return {};
-    return m_rows->at(index.row()).value(index.column());
+    return m_cell(index.row(), index.column());
 }
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

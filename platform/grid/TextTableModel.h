@@ -1,21 +1,24 @@
 #pragma once
 
-// A read-only table of texts over rows held elsewhere (a file's rows read for a preview): no
-// copy and no item per cell, so ten thousand rows of fifty columns cost only the rows
-// themselves. The owner of the rows calls setRows() again after changing them.
+// A read-only table of texts over rows held elsewhere (a file's rows read for a preview), each
+// text asked for as it is painted: no copy and no item per cell, so ten thousand rows of fifty
+// columns cost only the rows themselves. The owner of the rows calls setCells() again after
+// changing them.
 
 #include <QAbstractTableModel>
 #include <QStringList>
-#include <QVector>
+
+#include <functional>
 
 class TextTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Shows `rows` (null for none) under `headers`, one column a header; at least `minRows`
-    // rows, those beyond `rows` empty. A row shorter than the headers shows empty cells.
-    void setRows(const QVector<QStringList>* rows, const QStringList& headers, int minRows = 0);
+    // Shows `count` rows whose texts `cell` gives as they are painted (none without `cell`)
+    // under `headers`, one column a header; at least `minRows` rows, those beyond `count` empty.
+    using Cell = std::function<QString(int row, int column)>;
+    void setCells(int count, Cell cell, const QStringList& headers, int minRows = 0);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,7 +27,8 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    const QVector<QStringList>* m_rows = nullptr;
+    int m_count = 0;
+    Cell m_cell;
     QStringList m_headers;
     int m_minRows = 0;
 };

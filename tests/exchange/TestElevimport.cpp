@@ -13,6 +13,7 @@
 #include "exchange/FRMImport.h"
 #include "exchange/Oppdateringsimport.h"
 #include "exchange/Registrering.h"
+#include "platform/db/BulkInsert.h"
 #include "platform/sheet/XlsReader.h"
 #include "platform/text/Encoding.h"
 #include "schema/Catalogue.h"
@@ -28,6 +29,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 SKOLE_TEST(TestElevimport);
 
@@ -402,7 +405,7 @@ void TestElevimport::forhandsvisning() {
     // The blank lines are no pupils; the short line gets the required columns' fixed values.
     QCOMPARE(f.rader.size(), 4);
     const auto kolonner = [&](int rad) {
-        const QStringList& r = f.rader[rad];
+        const Forhandsrad& r = f.rader[rad];
         return QStringList{r[0], r[1], r[2], r[3], r[4], r[5], r[9]};
     };
     QCOMPARE(kolonner(0), QStringList({"1", "2009-2010", "7", "7B", "", "Ås", "Vei 1"}));
@@ -483,7 +486,7 @@ void TestElevimport::klasseliste() {
     // The two rows without a name are no pupils; they are counted for the user.
     QCOMPARE(f.rader.size(), 1);
     QCOMPARE(f.hoppetOver.utenNavn, 2);
-    const QStringList& r = f.rader[0];
+    const Forhandsrad& r = f.rader[0];
     const QList<int> kolonner{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 25, 23, 18, 26, 24, 27};
     QStringList ut;
     for (int k : kolonner)
@@ -604,7 +607,7 @@ void TestElevimport::regneark() {
     const Forhandsvisning f = LesKlasseliste(celler, felt(), kAr);
     QCOMPARE(f.klasser[0].Navn, QStringLiteral("7B Ørneredet"));
     QStringList ut;
-    for (const QStringList& r : f.rader)
+    for (const Forhandsrad& r : f.rader)
         ut << QStringList{r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[13], r[18]}.join(u'|');
     // Texts from the shared strings, a date cell, numbers as their digits, line feeds kept.
     QCOMPARE(ut, QStringList({"Ærlig|Åse|17.05.2000|12345|Storgata 1|0150|22 33 44 55|Øyvind "
@@ -707,7 +710,7 @@ void TestElevimport::hoppetOver() {
         QStringLiteral("8A;Dal");
     const Forhandsvisning f = LesTekst(tekst, felt(), kAr);
     QStringList navn;
-    for (const QStringList& r : f.rader)
+    for (const Forhandsrad& r : f.rader)
         navn << r[5] + u' ' + r[6];
     QCOMPARE(navn, QStringList({"Ås Ola", "Li Tor"}));
     QCOMPARE(f.klasser.size(), 1);
@@ -1191,12 +1194,23 @@ QString importertDump(Database& db) {
 } // namespace
 
 void TestElevimport::sammeResultat_data() {
-    TestDb::addEngineRows();
+    TestDb::addEngineColumn();
+    QTest::addColumn<int>("radPerSetning");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("a hundred rows a statement") << 0;
+        row("one row a statement") << 1;
+        row("three rows a statement") << 3;
+    });
 }
 
-// The rows two files leave are, column by column, the rows the import has always left.
+// The rows two files leave are, column by column, the rows the import has always left, however
+// many new rows each statement inserts (three: full statements and a rest).
 void TestElevimport::sammeResultat() {
     QFETCH(ServerKind, engine);
+    QFETCH(int, radPerSetning);
+    std::optional<ReturningInsertRows> bunke;
+    if (radPerSetning)
+        bunke.emplace(radPerSetning);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     db.exec(QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Født, PersonNr, Adresse, "

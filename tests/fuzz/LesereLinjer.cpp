@@ -13,8 +13,8 @@ void linjer(const QByteArray& bytes) {
     const QString skoleAr = QStringLiteral("2024-2025");
     const Elevimport::Forhandsvisning f = Elevimport::LesTekst(
         decodeTextFile(bytes), Elevimport::InitDataArray(Malform::Bokmal, skoleAr), skoleAr);
-    for (const QStringList& rad : f.rader)
-        beror(rad);
+    for (const Elevimport::Forhandsrad& rad : f.rader)
+        beror(rad.celler());
     Elevimport::HoppetOverTekst(f.hoppetOver, Malform::Nynorsk);
 }
 

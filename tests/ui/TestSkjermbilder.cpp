@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
@@ -158,6 +159,8 @@ void TestSkjermbilder::alleVinduer_data() {
 // Every form, page and dialog the main window reaches, on the template database.
 void TestSkjermbilder::alleVinduer() {
     QFETCH(int, malform);
+    // Every caption row of every window names a control that exists.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Tekst uten kontroll")));
     TestInnlogging::Innlogget innlogget(ServerKind::Local);
     innlogget.db().exec(QStringLiteral("UPDATE Skole SET Malform = ?"),
                         {malformKode(Malform(malform))});
@@ -230,6 +233,7 @@ void TestSkjermbilder::sprakOgLesemodusFoerForsteVisning_data() {
 // the main window docks.
 void TestSkjermbilder::sprakOgLesemodusFoerForsteVisning() {
     QFETCH(int, malform);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Tekst uten kontroll")));
     // The real logon, which creates every long-lived form before any is shown.
     TestDb::Scratch db(ServerKind::Local, TestDb::Scratch::Content::Template);
     db.db().exec(QStringLiteral("UPDATE Skole SET StartHjelp = FALSE"));

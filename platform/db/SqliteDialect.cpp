@@ -85,6 +85,19 @@ void nfcFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, argText(argv[0]).normalized(QString::NormalizationForm_C));
 }
 
+// ikke_nfc(x): 1 when text x is not in composed form (NFC), else 0 (a null and ASCII text
+// included). A check of a whole table asks it of every value, so it neither copies nor compares.
+void notNfcFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_int(ctx, 0);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (std::all_of(bytes, bytes + n, [](unsigned char b) { return b < 0x80; }))
+        return sqlite3_result_int(ctx, 0);
+    const QString text = argText(argv[0]);
+    sqlite3_result_int(ctx, text != text.normalized(QString::NormalizationForm_C));
+}
+
 // gyldig_utf8(x): 1 when the stored bytes of text x are valid UTF-8. A file written elsewhere
 // may hold others; read through the driver they come out replaced.
 void validUtf8Function(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -113,6 +126,8 @@ void registerFunctions(Database& db) {
     rc |= sqlite3_create_function(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "rund_av", 1, flags, nullptr, roundFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "nfc", 1, flags, nullptr, nfcFunction, nullptr, nullptr);
+    rc |= sqlite3_create_function(h, "ikke_nfc", 1, flags, nullptr, notNfcFunction, nullptr,
+                                  nullptr);
     rc |= sqlite3_create_function(h, "gyldig_utf8", 1, flags, nullptr, validUtf8Function, nullptr,
                                   nullptr);
     if (rc != SQLITE_OK)
@@ -191,7 +206,7 @@ public:
         return QStringLiteral("nfc(%1)").arg(column);
     }
     QString notNfcCondition(const QString& column) const override {
-        return QStringLiteral("%1 <> nfc(%1) COLLATE BINARY").arg(column);
+        return QStringLiteral("ikke_nfc(%1)").arg(column);
     }
 
     // Qt hands on the primary or the extended code; the low byte is the primary one.

@@ -515,17 +515,17 @@ QString sammensattTekst(Form& f) {
     const SqlDialect& d = f.dbSystem.dialect();
     QVector<Tekstkolonner> tabeller;
     for (const TableDef& t : describeTables(f.dbSystem, f.dbSystem.tables())) {
-        QStringList sett, hvor;
+        QStringList sett, kolonner;
         for (const FieldDef& felt : t.fields) {
             if (!felt.isText() && felt.type != FieldType::Memo)
                 continue;
             sett << QStringLiteral("%1 = %2").arg(felt.name, d.nfcExpression(felt.name));
-            hvor << d.notNfcCondition(felt.name);
+            kolonner << felt.name;
         }
         if (sett.isEmpty() || !SqlDialect::isValidName(t.name))
             continue;
         tabeller << Tekstkolonner{t.name, sett.join(QStringLiteral(", ")),
-                                  hvor.join(QStringLiteral(" OR "))};
+                                  d.anyNotNfcCondition(kolonner)};
     }
     for (const Tekstkolonner& t : medDekomponertTekst(f, tabeller)) {
         f.Stille(t.tabell, [&] {

@@ -292,3 +292,10 @@ bool SqlDialect::hasIndexIn(Database&, const QString&, const QString&) const {
 QStringList SqlDialect::columnsIn(Database&, const QString&, const QString&) const {
     unsupported("tilkoblet databasefil");
 }
+
+QString SqlDialect::anyNotNfcCondition(const QStringList& columns) const {
+    QStringList conditions;
+    for (const QString& column : columns)
+        conditions << notNfcCondition(column);
+    return conditions.join(QStringLiteral(" OR "));
+}

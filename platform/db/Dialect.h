@@ -87,6 +87,9 @@ public:
     // the upgrade that composes text stored decomposed by an earlier program.
     virtual QString nfcExpression(const QString& column) const = 0;
     virtual QString notNfcCondition(const QString& column) const = 0;
+    // "One of the columns is not in it", for a question that reads every row of a table: the
+    // columns' conditions joined with OR.
+    virtual QString anyNotNfcCondition(const QStringList& columns) const;
     // One column: the names of the tables, in order.
     virtual QString tableListSql() const = 0;
 

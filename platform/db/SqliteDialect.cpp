@@ -85,17 +85,22 @@ void nfcFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, argText(argv[0]).normalized(QString::NormalizationForm_C));
 }
 
-// ikke_nfc(x): 1 when text x is not in composed form (NFC), else 0 (a null and ASCII text
-// included). A check of a whole table asks it of every value, so it neither copies nor compares.
-void notNfcFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
-        return sqlite3_result_int(ctx, 0);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
-    const int n = sqlite3_value_bytes(argv[0]);
+// ikke_nfc(x, …): 1 when one of the texts is not in composed form (NFC), else 0 (nulls and
+// ASCII text included). A check of a whole table asks it once a row, so it neither copies nor
+// compares, and a row of ASCII costs a scan of its bytes.
+bool notNfc(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
     if (std::all_of(bytes, bytes + n, [](unsigned char b) { return b < 0x80; }))
-        return sqlite3_result_int(ctx, 0);
-    const QString text = argText(argv[0]);
-    sqlite3_result_int(ctx, text != text.normalized(QString::NormalizationForm_C));
+        return false;
+    const QString text = argText(v);
+    return text != text.normalized(QString::NormalizationForm_C);
+}
+
+void notNfcFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    sqlite3_result_int(ctx, std::any_of(argv, argv + argc, notNfc));
 }
 
 // gyldig_utf8(x): 1 when the stored bytes of text x are valid UTF-8. A file written elsewhere
@@ -126,7 +131,7 @@ void registerFunctions(Database& db) {
     rc |= sqlite3_create_function(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "rund_av", 1, flags, nullptr, roundFunction, nullptr, nullptr);
     rc |= sqlite3_create_function(h, "nfc", 1, flags, nullptr, nfcFunction, nullptr, nullptr);
-    rc |= sqlite3_create_function(h, "ikke_nfc", 1, flags, nullptr, notNfcFunction, nullptr,
+    rc |= sqlite3_create_function(h, "ikke_nfc", -1, flags, nullptr, notNfcFunction, nullptr,
                                   nullptr);
     rc |= sqlite3_create_function(h, "gyldig_utf8", 1, flags, nullptr, validUtf8Function, nullptr,
                                   nullptr);
@@ -207,6 +212,13 @@ public:
     }
     QString notNfcCondition(const QString& column) const override {
         return QStringLiteral("ikke_nfc(%1)").arg(column);
+    }
+    // One call a row for up to 100 columns (a function takes at most 127 arguments).
+    QString anyNotNfcCondition(const QStringList& columns) const override {
+        QStringList calls;
+        for (qsizetype i = 0; i < columns.size(); i += 100)
+            calls << QStringLiteral("ikke_nfc(%1)").arg(columns.mid(i, 100).join(u','));
+        return calls.join(QStringLiteral(" OR "));
     }
 
     // Qt hands on the primary or the extended code; the low byte is the primary one.

@@ -124,10 +124,16 @@ void TestDatabase::namesFoundHoweverWritten() {
     const QString stale = QStringLiteral("SELECT COUNT(*) FROM Person WHERE %1")
                               .arg(db.dialect().notNfcCondition(QStringLiteral("Navn")));
     QCOMPARE(db.scalar(stale).toInt(), 1);
+    // The question a whole table is asked finds it in any of its text columns, the last too.
+    const QString staleInAny = QStringLiteral("SELECT COUNT(*) FROM Person WHERE %1")
+                                   .arg(db.dialect().anyNotNfcCondition(
+                                       {QStringLiteral("Merknad"), QStringLiteral("Navn")}));
+    QCOMPARE(db.scalar(staleInAny).toInt(), 1);
     db.exec(QStringLiteral("UPDATE Person SET Navn = %1 WHERE %2")
                 .arg(db.dialect().nfcExpression(QStringLiteral("Navn")),
                      db.dialect().notNfcCondition(QStringLiteral("Navn"))));
     QCOMPARE(db.scalar(stale).toInt(), 0);
+    QCOMPARE(db.scalar(staleInAny).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT Id FROM Person WHERE Navn = ?"),
                        {QStringLiteral("bråten")})
                  .toInt(),

@@ -243,12 +243,17 @@ Forhandsrad::Forhandsrad(const QStringList& celler) {
 }
 
 QString Forhandsrad::operator[](int n) const {
+    const QStringView celle = vis(n);
+    return celle.isNull() ? QString() : celle.toString();
+}
+
+QStringView Forhandsrad::vis(int n) const {
     if (n < 0 || n >= m_antall)
         return {};
     const quint32 start = n == 0 ? 0 : m_slutt[n - 1];
     if (m_slutt[n] == start)
         return {};
-    return QString(m_tekst.constData() + start, m_slutt[n] - start);
+    return QStringView(m_tekst.constData() + start, m_slutt[n] - start);
 }
 
 QStringList Forhandsrad::celler() const {
@@ -326,6 +331,7 @@ Forhandsvisning LesTekst(const QString& tekst, const Felttabell& felt, const QSt
     }
     const int kolonner = AntallFelt(overskrift);
     Klassemottak klasser(ut.klasser);
+    ut.rader.reserve(linjer.size());
     for (qsizetype i = 0; i < linjer.size(); ++i) {
         const QString& linje = linjer.at(i);
         // A blank line is no pupil: taking it would make a nameless pupil in class "<Ny>".

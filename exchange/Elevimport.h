@@ -96,6 +96,8 @@ public:
     // Text n; the null text past the last.
     QString operator[](int n) const;
     QString value(int n) const { return (*this)[n]; }
+    // The same text where the row keeps it; null past the last and for an empty one.
+    QStringView vis(int n) const;
     int size() const { return m_antall; }
     QStringList celler() const;
 
@@ -180,5 +182,18 @@ QString UtenNavnekolonne(const Forhandsvisning& kilde, const Valg& valg, Malform
 Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
                      const Skolekontekst& skole,
                      const std::function<void(const QString&)>& melding);
+
+// Has OverforData write `rader` rows at a time while it lives (each part's statements are made
+// and written before the next part's), so that a test sees rows a later part finds again.
+class RaderPerDel {
+public:
+    explicit RaderPerDel(int rader);
+    ~RaderPerDel();
+    RaderPerDel(const RaderPerDel&) = delete;
+    RaderPerDel& operator=(const RaderPerDel&) = delete;
+
+private:
+    int m_for;
+};
 
 } // namespace Elevimport

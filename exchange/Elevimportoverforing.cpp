@@ -90,56 +90,155 @@ QDate lesFodt(const QString& tekst, const char* hvem, const QString& navn, const
     return ut;
 }
 
-Foresattrad planForesatt(const QStringList& rad, const Valg& valg, const Foresattfelt& f,
+Foresattrad planForesatt(const Forhandsrad& rad, const Valg& valg, const Foresattfelt& f,
                          const QDate& idag, const std::function<void(const QString&)>& melding) {
     Foresattrad ut;
+    const QString navn = rad[f.navn];
     // A row without the guardian's name has no guardian: taking it would make a nameless
     // guardian that every such pupil then shares.
-    if (!Tatt(valg, f.navn) || rad[f.navn].trimmed().isEmpty())
+    if (!Tatt(valg, f.navn) || navn.trimmed().isEmpty())
         return ut;
     ut.med = true;
-    ut.fornavn = HentFornavn(rad[f.navn]);
-    ut.etternavn = HentEtternavn(rad[f.navn]);
-    qsizetype kolonner = 2; // the names
-    for (int felt : {f.dag, f.dagKode, f.kveld, f.kveldKode, f.adresse, f.postNr, f.epost, f.mobil,
-                     f.mobilKode, f.notat, f.fodt, f.personNr})
+    const int tatt[] = {f.dag,   f.dagKode, f.kveld,     f.kveldKode, f.adresse, f.postNr,
+                        f.epost, f.mobil,   f.mobilKode, f.notat,     f.personNr};
+    qsizetype kolonner = 3; // the names, the date
+    qsizetype tegn = navn.size();
+    for (int felt : tatt) {
         kolonner += Tatt(valg, felt);
-    ut.felt.reserve(kolonner);
-    ut.felt.append({QStringLiteral("Fornavn"), ut.fornavn});
-    ut.felt.append({QStringLiteral("Etternavn"), ut.etternavn});
-    const auto ta = [&](int felt, const QString& kolonne, const QVariant& verdi) {
+        tegn += Tatt(valg, felt) ? rad.vis(felt).size() : 0;
+    }
+    ut.felt.reserve(kolonner, tegn);
+    const QString fornavn = HentFornavn(navn);
+    const QString etternavn = HentEtternavn(navn);
+    ut.felt.appendTekst(QStringLiteral("Fornavn"), fornavn);
+    ut.felt.appendTekst(QStringLiteral("Etternavn"), etternavn);
+    const auto ta = [&](int felt, const QString& kolonne) {
         if (Tatt(valg, felt))
-            ut.felt.append({kolonne, verdi});
+            ut.felt.appendTekst(kolonne, rad.vis(felt));
     };
-    const Kolonne kontakt[] = {{f.mobil, QStringLiteral("Mobil")},
-                               {f.dag, QStringLiteral("Dag")},
-                               {f.kveld, QStringLiteral("Kveld")},
-                               {f.epost, QStringLiteral("Epost")}};
-    for (const Kolonne& k : kontakt)
-        if (Tatt(valg, k.felt) && !rad[k.felt].isEmpty())
-            ut.kontakt.append({k.navn, rad[k.felt]});
-    ta(f.dag, QStringLiteral("Dag"), rad[f.dag]);
-    ta(f.dagKode, QStringLiteral("DagKode"), rad[f.dagKode]);
-    ta(f.kveld, QStringLiteral("Kveld"), rad[f.kveld]);
-    ta(f.kveldKode, QStringLiteral("KveldKode"), rad[f.kveldKode]);
-    ta(f.adresse, QStringLiteral("Adresse"), rad[f.adresse]);
-    ta(f.postNr, QStringLiteral("PostNr"), rad[f.postNr]);
-    ta(f.epost, QStringLiteral("Epost"), rad[f.epost]);
-    ta(f.mobil, QStringLiteral("Mobil"), rad[f.mobil]);
-    ta(f.mobilKode, QStringLiteral("MobilKode"), rad[f.mobilKode]);
-    ta(f.notat, QStringLiteral("Notat"), linjeskift(rad[f.notat]));
+    ta(f.dag, QStringLiteral("Dag"));
+    ta(f.dagKode, QStringLiteral("DagKode"));
+    ta(f.kveld, QStringLiteral("Kveld"));
+    ta(f.kveldKode, QStringLiteral("KveldKode"));
+    ta(f.adresse, QStringLiteral("Adresse"));
+    ta(f.postNr, QStringLiteral("PostNr"));
+    ta(f.epost, QStringLiteral("Epost"));
+    ta(f.mobil, QStringLiteral("Mobil"));
+    ta(f.mobilKode, QStringLiteral("MobilKode"));
+    if (Tatt(valg, f.notat))
+        ut.felt.append(QStringLiteral("Notat"), linjeskift(rad[f.notat]));
     if (Tatt(valg, f.fodt)) {
         // An invalid date leaves the guardian's stored date as it was.
         const QDate fodt =
-            lesFodt(rad[f.fodt], " på foresatt ", ut.fornavn + u' ' + ut.etternavn, idag, melding);
+            lesFodt(rad[f.fodt], " på foresatt ", fornavn + u' ' + etternavn, idag, melding);
         if (fodt.isValid())
-            ut.felt.append({QStringLiteral("Født"), fodt});
+            ut.felt.append(QStringLiteral("Født"), fodt);
     }
-    ta(f.personNr, QStringLiteral("PersonNr"), rad[f.personNr]);
+    ta(f.personNr, QStringLiteral("PersonNr"));
     return ut;
 }
 
-Elevrad planElev(const QStringList& rad, const Valg& valg, const QSet<QString>& skoleAr,
+void Kolonner::reserve(qsizetype kolonner, qsizetype tegn) {
+    m_navn.reserve(kolonner);
+    m_verdier.reserve(kolonner);
+    m_tekst.reserve(tegn);
+}
+
+Kolonner::Verdi Kolonner::lagre(const QVariant& verdi) {
+    switch (verdi.typeId()) {
+    case QMetaType::QString: {
+        const QString tekst = verdi.toString();
+        if (tekst.isNull())
+            return {Verdi::Tekst, -1, 0};
+        const qint64 start = m_tekst.size();
+        m_tekst += tekst;
+        return {Verdi::Tekst, qint32(tekst.size()), start};
+    }
+    case QMetaType::Bool:
+        return {Verdi::Sann, 0, verdi.toBool()};
+    case QMetaType::Int:
+        return {Verdi::Heltall, 0, verdi.toInt()};
+    case QMetaType::QDate:
+        if (verdi.toDate().isValid())
+            return {Verdi::Dato, 0, verdi.toDate().toJulianDay()};
+        break;
+    default:
+        break;
+    }
+    m_andre << verdi;
+    return {Verdi::Annen, 0, m_andre.size() - 1};
+}
+
+void Kolonner::append(const QString& navn, const QVariant& verdi) {
+    m_navn << navn;
+    m_verdier << lagre(verdi);
+}
+
+void Kolonner::appendTekst(const QString& navn, QStringView tekst) {
+    m_navn << navn;
+    if (tekst.isNull()) {
+        m_verdier << Verdi{Verdi::Tekst, -1, 0};
+        return;
+    }
+    m_verdier << Verdi{Verdi::Tekst, qint32(tekst.size()), m_tekst.size()};
+    m_tekst += tekst;
+}
+
+QVariant Kolonner::verdi(qsizetype i) const {
+    const Verdi& v = m_verdier[i];
+    switch (v.slag) {
+    case Verdi::Tekst:
+        return v.lengde < 0 ? QString() : QString(m_tekst.constData() + v.tall, v.lengde);
+    case Verdi::Sann:
+        return bool(v.tall);
+    case Verdi::Heltall:
+        return int(v.tall);
+    case Verdi::Dato:
+        return QDate::fromJulianDay(v.tall);
+    case Verdi::Annen:
+        break;
+    }
+    return m_andre[v.tall];
+}
+
+QVariant Kolonner::verdi(const QString& navn) const {
+    const qsizetype i = m_navn.indexOf(navn);
+    return i < 0 ? QVariant() : verdi(i);
+}
+
+QVariantList Kolonner::verdier() const {
+    QVariantList ut;
+    ut.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        ut << verdi(i);
+    return ut;
+}
+
+void Kolonner::overskriv(const Kolonner& andre) {
+    for (qsizetype i = 0; i < andre.size(); ++i) {
+        const qsizetype her = m_navn.indexOf(andre.m_navn[i]);
+        // A text or other value is kept anew here; a bool, number or date is the value itself.
+        const Verdi& v = andre.m_verdier[i];
+        const bool egen = v.slag == Verdi::Annen || (v.slag == Verdi::Tekst && v.lengde >= 0);
+        const Verdi ny = egen ? lagre(andre.verdi(i)) : v;
+        if (her < 0)
+            m_navn << andre.m_navn[i];
+        settInn(her < 0 ? m_verdier.size() : her, ny);
+    }
+}
+
+Kolonner Foresattrad::kontakt() const {
+    Kolonner ut;
+    for (const QString& kolonne : {QStringLiteral("Mobil"), QStringLiteral("Dag"),
+                                   QStringLiteral("Kveld"), QStringLiteral("Epost")}) {
+        const QVariant verdi = felt.verdi(kolonne);
+        if (!verdi.toString().isEmpty())
+            ut.append(kolonne, verdi);
+    }
+    return ut;
+}
+
+Elevrad planElev(const Forhandsrad& rad, const Valg& valg, const QSet<QString>& skoleAr,
                  const QString& aktivtSkoleAr, const QDate& idag,
                  const std::function<void(const QString&)>& melding) {
     Elevrad ut;
@@ -157,40 +256,44 @@ Elevrad planElev(const QStringList& rad, const Valg& valg, const QSet<QString>& 
         visningsnavn = etternavn + QStringLiteral(", ") + fornavn;
     } else {
         // Without a first-name column the last-name column holds the whole name.
-        visningsnavn = rad[5];
+        visningsnavn = etternavn;
         etternavn = Etternavn(visningsnavn);
         fornavn = Fornavn(visningsnavn);
     }
     qsizetype kolonner = 6; // names, date, personal number, gender, VIGO
-    for (const Kolonne& k : kElevKolonner)
+    qsizetype tegn = etternavn.size() + fornavn.size() + rad.vis(8).size() + 1;
+    for (const Kolonne& k : kElevKolonner) {
         kolonner += Tatt(valg, k.felt);
-    ut.felt.reserve(kolonner);
-    ut.felt.append({QStringLiteral("Etternavn"), etternavn});
-    ut.felt.append({QStringLiteral("Fornavn"), fornavn});
+        tegn += Tatt(valg, k.felt) ? rad.vis(k.felt).size() : 0;
+    }
+    ut.felt.reserve(kolonner, tegn);
+    ut.felt.appendTekst(QStringLiteral("Etternavn"), etternavn);
+    ut.felt.appendTekst(QStringLiteral("Fornavn"), fornavn);
     if (Tatt(valg, 7))
         ut.fodt = lesFodt(rad[7], " på eleven ", visningsnavn, idag, melding);
     if (ut.fodt.isValid())
-        ut.felt.append({QStringLiteral("Født"), ut.fodt});
+        ut.felt.append(QStringLiteral("Født"), ut.fodt);
     QString kjonn = Tatt(valg, 27) ? rad[27] : QString();
     if (Tatt(valg, 8)) {
         ut.personNr = rad[8];
-        ut.felt.append({QStringLiteral("PersonNr"), ut.personNr});
+        ut.felt.appendTekst(QStringLiteral("PersonNr"), ut.personNr);
         if (kjonn.isEmpty() && !ut.personNr.isEmpty())
             kjonn = kjonnFraPersonNr(ut.personNr);
     }
     for (const Kolonne& k : kElevKolonner) {
         if (!Tatt(valg, k.felt))
             continue;
-        QVariant verdi = rad[k.felt];
+        const QStringView tekst = rad.vis(k.felt);
         if (k.felt >= 31 && k.felt <= 33)
-            verdi = rad[k.felt] == QStringLiteral("True");
+            ut.felt.append(k.navn, tekst == u"True");
         else if (k.felt == 36)
-            verdi = linjeskift(rad[k.felt]);
-        ut.felt.append({k.navn, verdi});
+            ut.felt.append(k.navn, linjeskift(tekst.toString()));
+        else
+            ut.felt.appendTekst(k.navn, tekst);
     }
     if (!kjonn.isEmpty())
-        ut.felt.append({QStringLiteral("Kjonn"), kjonn});
-    ut.felt.append({QStringLiteral("TilVIGO"), true});
+        ut.felt.appendTekst(QStringLiteral("Kjonn"), kjonn);
+    ut.felt.append(QStringLiteral("TilVIGO"), true);
     for (int g = 0; g < 2; ++g)
         ut.foresatt[g] = planForesatt(rad, valg, kForesatt[g], idag, melding);
     ut.malform = Tatt(valg, 39) ? rad[39] : QString();
@@ -247,47 +350,18 @@ QString oppdateringSql(const char* tabell, const QStringList& kolonner) {
         .arg(QString::fromUtf8(tabell), sett.join(QStringLiteral(", ")));
 }
 
-QString oppdateringSql(const char* tabell, const Kolonner& felt) {
-    QStringList kolonner;
-    for (const auto& kolonne : felt)
-        kolonner << kolonne.first;
-    return oppdateringSql(tabell, kolonner);
-}
-
-QVariantList oppdateringVerdier(const Kolonner& felt, int id) {
-    QVariantList liste;
-    for (const auto& kolonne : felt)
-        liste << kolonne.second;
-    liste << id;
-    return verdier(liste);
-}
-
 void oppdater(Database& db, const char* tabell, int id, const Kolonner& felt) {
     // unchecked: the import's own transaction, which just read the rows it updates
-    db.exec(oppdateringSql(tabell, felt), oppdateringVerdier(felt, id));
-}
-
-int finnEllerLagKlasse(Database& db, const TKlasser& k, int skoleId, Resultat& resultat) {
-    const QVariant id = db.scalar(QStringLiteral("SELECT Id FROM Klasse WHERE SkoleId = ? AND "
-                                                 "SkoleAr = ? AND KlasseTrinn = ? AND "
-                                                 "KlasseNavn = ? ORDER BY Id"),
-                                  verdier({skoleId, k.SkoleAr, k.KlasseTrinn, k.Navn}));
-    if (!id.isNull())
-        return id.toInt();
-    ++resultat.nyeKlasser;
-    return int(db.insertReturningId(
-        QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, KlasseNavn, SkoleId) "
-                       "VALUES (?, ?, ?, ?) RETURNING Id"),
-        verdier({k.SkoleAr, k.KlasseTrinn, k.Navn, skoleId})));
+    db.exec(oppdateringSql(tabell, felt.navn()), verdier(felt.verdier() + QVariantList{id}));
 }
 
 int finnEllerLagForesatt(Database& db, const Foresattrad& f, int skoleId, Resultat& resultat) {
     QString sql = QStringLiteral("SELECT Id FROM Foresatt WHERE SkoleId = ? AND "
                                  "COALESCE(Fornavn, '') = ? AND COALESCE(Etternavn, '') = ?");
-    QVariantList liste{skoleId, f.fornavn, f.etternavn};
-    if (!f.kontakt.isEmpty()) {
+    QVariantList liste{skoleId, f.fornavn(), f.etternavn()};
+    if (const Kolonner kontakt = f.kontakt(); !kontakt.isEmpty()) {
         QStringList eller;
-        for (const auto& [kolonne, verdi] : f.kontakt) {
+        for (const auto& [kolonne, verdi] : kontakt) {
             eller << kolonne + QStringLiteral(" = ?");
             liste << verdi;
         }
@@ -327,6 +401,23 @@ bool navnlos(const Elevrad& rad) {
     return true;
 }
 
+// Rows written alike keep one list of column names between them: each row's lists are compared
+// with the few kinds the file has shown.
+class Navnedeling {
+public:
+    void del(Kolonner& felt) {
+        for (const QStringList& navn : std::as_const(m_kjente))
+            if (felt.delNavn(navn))
+                return;
+        if (m_kjente.size() < kFlest)
+            m_kjente << felt.navn();
+    }
+
+private:
+    static constexpr int kFlest = 16;
+    QVector<QStringList> m_kjente;
+};
+
 // The classes' years chosen and every row planned, so that every message comes before anything
 // is written. A pupil always has a name: ticks that leave no name column refuse the whole
 // preview, and a row whose name they leave empty is skipped and told.
@@ -341,23 +432,23 @@ QVector<Elevrad> planRader(Database& db, Forhandsvisning& kilde, const Valg& val
     rader.reserve(kilde.rader.size());
     HoppetOver hoppetOver;
     const QDate idag = QDate::currentDate(); // a short year and a date without one read by it
+    Navnedeling navn;
     for (const Forhandsrad& rad : std::as_const(kilde.rader)) {
         if (UtenNavn(rad))
             continue;
-        Elevrad elev = planElev(rad.celler(), valg, skoleAr, skole.aktivtSkoleAr, idag, melding);
-        if (navnlos(elev))
+        Elevrad elev = planElev(rad, valg, skoleAr, skole.aktivtSkoleAr, idag, melding);
+        if (navnlos(elev)) {
             ++hoppetOver.utenNavn;
-        else
-            rader.append(std::move(elev));
+            continue;
+        }
+        navn.del(elev.felt);
+        for (Foresattrad& f : elev.foresatt)
+            navn.del(f.felt);
+        rader.append(std::move(elev));
     }
     if (const QString tekst = HoppetOverTekst(hoppetOver, skole.malform); !tekst.isEmpty())
         melding(tekst);
     return rader;
-}
-
-void lagKlasser(Database& db, QVector<TKlasser>& klasser, int skoleId, Resultat& resultat) {
-    for (TKlasser& k : klasser)
-        k.ID = finnEllerLagKlasse(db, k, skoleId, resultat);
 }
 
 // ---- The import's look-ups, held in memory -----------------------------------------------
@@ -425,11 +516,11 @@ public:
     // The lowest id of the name with one equal contact value (any of the name when the row has
     // none); 0 when there is none.
     int finn(const Foresattrad& f) const {
-        const auto navn = m_navn.constFind(navnNokkel(f.fornavn, f.etternavn));
+        const auto navn = m_navn.constFind(navnNokkel(f.fornavn(), f.etternavn()));
         if (navn == m_navn.cend())
             return 0;
         QVector<QPair<int, QString>> onsket;
-        for (const auto& [kolonne, verdi] : f.kontakt)
+        for (const auto& [kolonne, verdi] : f.kontakt())
             onsket.append({kontaktIndeks(kolonne), somNokkel(verdi.toString())});
         for (const int i : *navn) {
             const Post& p = m_poster[i];
@@ -444,7 +535,8 @@ public:
     // Guardian `id` was written with the row's columns (a new one: made now).
     void skrevet(int id, const Foresattrad& f) {
         const auto funnet = m_indeks.constFind(id);
-        Post& p = funnet != m_indeks.cend() ? m_poster[*funnet] : ny(id, f.fornavn, f.etternavn);
+        Post& p =
+            funnet != m_indeks.cend() ? m_poster[*funnet] : ny(id, f.fornavn(), f.etternavn());
         for (const auto& [kolonne, verdi] : f.felt)
             if (const int i = kontaktIndeks(kolonne); i >= 0)
                 p.kontakt[i] = somNokkel(verdi.toString());
@@ -475,6 +567,45 @@ private:
     QHash<Parnokkel, QVector<int>> m_navn;
 };
 
+// The classes of the list, each found among the school's classes as the database would find it
+// (the first made of its year, level and name) or made, in the list's order; a class the list
+// names twice, as the columns compare, is made once.
+void lagKlasser(Database& db, QVector<TKlasser>& klasser, int skoleId, Resultat& resultat) {
+    const auto nokkel = [](const QString& ar, double trinn, const QString& navn) {
+        return somNokkel(ar) + u'\t' + QString::number(trinn) + u'\t' + somNokkel(navn);
+    };
+    QHash<QString, int> funnet;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Id, SkoleAr, KlasseTrinn, KlasseNavn FROM Klasse "
+                                         "WHERE SkoleId = ? AND SkoleAr IS NOT NULL AND "
+                                         "KlasseTrinn IS NOT NULL AND KlasseNavn IS NOT NULL "
+                                         "ORDER BY Id DESC"),
+                          {skoleId});
+    while (q.next())
+        funnet.insert(nokkel(q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString()),
+                      q.value(0).toInt());
+    // A class to make is -n, the n-th of `nye`, until it is made.
+    QVector<const TKlasser*> nye;
+    for (TKlasser& k : klasser) {
+        int& id = funnet[nokkel(k.SkoleAr, k.KlasseTrinn, k.Navn)];
+        if (!id) {
+            nye << &k;
+            id = -int(nye.size());
+        }
+        k.ID = id;
+    }
+    resultat.nyeKlasser += int(nye.size());
+    const QVector<qint64> ider = insertReturningIds(
+        db, QStringLiteral("Klasse"),
+        {QStringLiteral("SkoleAr"), QStringLiteral("KlasseTrinn"), QStringLiteral("KlasseNavn"),
+         QStringLiteral("SkoleId")},
+        nye.size(), [&](qsizetype i) {
+            return verdier({nye[i]->SkoleAr, nye[i]->KlasseTrinn, nye[i]->Navn, skoleId});
+        });
+    for (TKlasser& k : klasser)
+        if (k.ID < 0)
+            k.ID = int(ider[-k.ID - 1]);
+}
+
 // The tables the rows write, in the order they are written: a pupil names its guardians and a
 // pupil year its pupil, so each table's new rows have their ids before the next table is written.
 enum Tabell { kForesatt, kElev, kElevAr, kTabeller };
@@ -488,69 +619,54 @@ struct NyeIder {
     qint64 ekte(int tabell, qint64 id) const { return id < 0 ? ider[tabell][-id - 1] : id; }
 };
 
-// A value of a statement that is the id of a row of `tabell`, maybe one the import makes.
-struct Idverdi {
-    int indeks;
-    int tabell;
-};
-
 // One statement of a row's writes: the update of row `id` (below zero: a row this import makes)
-// or an insert with the row's values; an insert that makes a row others name has `ny`, its id
-// in the plans.
+// or an insert; an insert that makes a row others name has `ny`, its id in the plans. Its values
+// are made from the planned row when it is written (`Innskriving::verdier`), so that no more
+// than the statements' columns are held for a part of the rows.
 struct Setning {
     int rad;
-    int tabell;
-    QStringList kolonner;
-    QVariantList verdier;
+    qint8 tabell;
+    qint8 foresatt = -1; // guardian 1 or 2 (0, 1) of the row
     bool innsetting = false;
+    bool samlet = false; // made with what later rows that find it write
+    QStringList kolonner;
     qint64 id = 0;
     qint64 ny = 0;
-    QVector<Idverdi> ider;
 
-    // The values with every id made real.
-    QVariantList ekteVerdier(const NyeIder& nye) const {
-        QVariantList ut = verdier;
-        for (const Idverdi& v : ider)
-            ut[v.indeks] = nye.ekte(v.tabell, ut[v.indeks].toLongLong());
-        return ut;
-    }
     QString tabellnavn() const { return QString::fromUtf8(kTabellnavn[tabell]); }
 };
 
-// The column lists of many rows are few: each is kept once and shared by the rows.
+using Verdilager = std::function<QVariantList(const Setning&)>;
+
+// The column lists of many statements are few: each is kept once and shared by the statements.
+// A row's names are mostly one list shared with the rows written alike, so the list is found by
+// where its names are kept before it is compared.
 class Kolonnelister {
 public:
-    QStringList felles(const Kolonner& felt, std::initializer_list<QString> flere = {}) {
-        QStringList ut;
-        ut.reserve(felt.size() + qsizetype(flere.size()));
-        for (const auto& kolonne : felt)
-            ut << kolonne.first;
-        for (const QString& kolonne : flere)
-            ut << kolonne;
-        const auto funnet = m_lister.constFind(ut);
-        if (funnet != m_lister.cend())
-            return *funnet;
-        m_lister.insert(ut);
+    QStringList felles(const QStringList& navn, const QStringList& flere) {
+        const Peker peker{navn.constData(), flere.constData()};
+        if (const auto kjent = m_etterPeker.constFind(peker); kjent != m_etterPeker.cend())
+            return kjent->second;
+        QStringList ut = navn + flere;
+        if (const auto lik = m_lister.constFind(ut); lik != m_lister.cend())
+            ut = *lik;
+        else
+            m_lister.insert(ut);
+        // The names are kept with the entry, so that no other list comes to be kept where they are.
+        m_etterPeker.insert(peker, {navn, ut});
         return ut;
     }
 
 private:
+    using Peker = QPair<const void*, const void*>;
+    QHash<Peker, QPair<QStringList, QStringList>> m_etterPeker;
     QSet<QStringList> m_lister;
 };
 
-QVariantList kolonneverdier(const Kolonner& felt, std::initializer_list<QVariant> flere = {}) {
-    QVariantList ut;
-    ut.reserve(felt.size() + qsizetype(flere.size()));
-    for (const auto& kolonne : felt)
-        ut << kolonne.second;
-    for (const QVariant& verdi : flere)
-        ut << verdi;
-    return verdier(std::move(ut));
-}
-
 // The new rows of one table, in the rows' order, each run of one set of columns as inserts that
 // give back the ids.
-void settInn(Database& db, const QVector<const Setning*>& setninger, NyeIder& nye) {
+void settInn(Database& db, const QVector<const Setning*>& setninger, const Verdilager& verdier,
+             NyeIder& nye) {
     for (qsizetype fra = 0; fra < setninger.size();) {
         const Setning& forste = *setninger[fra];
         qsizetype til = fra;
@@ -558,7 +674,7 @@ void settInn(Database& db, const QVector<const Setning*>& setninger, NyeIder& ny
             ++til;
         const QVector<qint64> ider =
             insertReturningIds(db, forste.tabellnavn(), forste.kolonner, til - fra,
-                               [&](qsizetype i) { return setninger[fra + i]->ekteVerdier(nye); });
+                               [&](qsizetype i) { return verdier(*setninger[fra + i]); });
         for (qsizetype i = fra; i < til; ++i)
             if (const qint64 ny = setninger[i]->ny)
                 nye.ider[setninger[i]->tabell][-ny - 1] = ider[i - fra];
@@ -569,28 +685,28 @@ void settInn(Database& db, const QVector<const Setning*>& setninger, NyeIder& ny
 // One table's statements: its new rows made, then the updates (unchecked: the import's own
 // transaction, which just read the rows it updates) each row's in order, as multi-row
 // statements.
-void skrivTabell(Database& db, int tabell, const QVector<Setning>& setninger, NyeIder& nye) {
+void skrivTabell(Database& db, int tabell, const QVector<Setning>& setninger,
+                 const Verdilager& verdier, NyeIder& nye) {
     QVector<const Setning*> innsettinger;
     for (const Setning& s : setninger)
         if (s.innsetting)
             innsettinger << &s;
-    settInn(db, innsettinger, nye);
+    settInn(db, innsettinger, verdier, nye);
     BulkUpdate oppdateringer(db, QString::fromUtf8(kTabellnavn[tabell]));
     for (const Setning& s : setninger)
         if (!s.innsetting)
-            oppdateringer.add(nye.ekte(s.tabell, s.id), s.kolonner, s.ekteVerdier(nye));
+            oppdateringer.add(nye.ekte(s.tabell, s.id), s.kolonner, verdier(s));
     oppdateringer.flush();
 }
 
 // A statement alone, for the pass that finds a failing row.
-void skrivAlene(Database& db, const Setning& s, NyeIder& nye) {
+void skrivAlene(Database& db, const Setning& s, const Verdilager& verdier, NyeIder& nye) {
     if (s.innsetting) {
-        settInn(db, {&s}, nye);
+        settInn(db, {&s}, verdier, nye);
         return;
     }
-    QVariantList liste = s.ekteVerdier(nye);
-    liste << nye.ekte(s.tabell, s.id);
-    db.exec(oppdateringSql(kTabellnavn[s.tabell], s.kolonner), liste);
+    db.exec(oppdateringSql(kTabellnavn[s.tabell], s.kolonner),
+            verdier(s) + QVariantList{nye.ekte(s.tabell, s.id)});
 }
 
 // What a row does: ids found, or below zero for rows to be made.
@@ -602,11 +718,21 @@ struct Radplan {
     // The row makes its pupil, or its guardian 1 or 2 (the first row to name a new one).
     bool lagerElev = false;
     bool lagerForesatt[2] = {false, false};
+    // The next row that finds the same new pupil, or the same new guardian (as 2 × row + 0 or 1
+    // for its guardian 1 or 2); -1 when none does.
+    int nesteElev = -1;
+    int nesteForesatt[2] = {-1, -1};
 };
 
+// The rows at a time whose statements are made and written: the statements of a whole file
+// would be held at once otherwise.
+int g_raderPerDel = 5000;
+
 // The pupil file written with the look-ups in memory: the rows planned in order as the import
-// has always found and made them, then table by table each new row inserted once with its
-// values and each found row updated.
+// has always found and made them, then, a part of the rows at a time, table by table each new
+// row inserted once with its values and each found row updated. A row that later rows of the
+// same part find again is made with the values they give it, as their updates would have left
+// it, and they do not write it again.
 class Innskriving {
 public:
     Innskriving(Database& db, int skoleId, const QVector<TKlasser>& klasser)
@@ -623,7 +749,9 @@ public:
     }
 
     void planlegg(const Elevrad& rad, Resultat& resultat) {
-        Radplan p;
+        const int i = int(m_planer.size());
+        m_planer.append(Radplan{});
+        Radplan& p = m_planer.last();
         const bool nokkel = rad.fodt.isValid() && !rad.personNr.isEmpty();
         p.elev = nokkel ? m_elever.finn(rad.fodt, rad.personNr) : 0;
         if (p.elev) {
@@ -633,6 +761,7 @@ public:
             p.elev = -(++m_nye[kElev]);
             p.lagerElev = true;
         }
+        kjed(kElev, p.elev, i, p.lagerElev);
         for (int g = 0; g < 2; ++g) {
             const Foresattrad& f = rad.foresatt[g];
             if (!f.med)
@@ -643,6 +772,7 @@ public:
                 p.foresatt[g] = -(++m_nye[kForesatt]);
                 p.lagerForesatt[g] = true;
             }
+            kjed(kForesatt, p.foresatt[g], 2 * i + g, p.lagerForesatt[g]);
             m_foresatte.skrevet(p.foresatt[g], f);
         }
         if (nokkel)
@@ -653,87 +783,207 @@ public:
             ++resultat.nyeElevAr;
             m_elevAr.insert({p.elev, p.klasse});
         }
-        m_planer << p;
     }
 
-    // The rows' writes in batches, table by table. When a row's values fail, the statements
-    // are run again one by one in the rows' order only to find that row: the failure told is
-    // the first row's, with its row number, and that pass is always rolled back. A failure of
-    // the database itself is told as it is.
+    // The rows' writes in batches, a part of the rows at a time, table by table. When a row's
+    // values fail, the statements are run again one by one in the rows' order only to find that
+    // row: the failure told is the first row's, with its row number, and that pass is always
+    // rolled back. A failure of the database itself is told as it is.
     void skriv(Database& db, const QVector<Elevrad>& rader) {
+        m_rader = &rader;
         try {
             Transaction bunker(db);
             NyeIder nye = tommeIder();
-            for (int tabell = 0; tabell < kTabeller; ++tabell)
-                skrivTabell(db, tabell, setninger(rader, 0, int(rader.size()), tabell), nye);
+            const Verdilager verdier = [&](const Setning& s) { return this->verdier(s, nye); };
+            for (int fra = 0; fra < rader.size(); fra += g_raderPerDel) {
+                const int til = int(std::min<qsizetype>(fra + g_raderPerDel, rader.size()));
+                for (int tabell = 0; tabell < kTabeller; ++tabell)
+                    skrivTabell(db, tabell, setninger(fra, til, true, tabell), verdier, nye);
+            }
             bunker.commit();
         } catch (const DbError& feil) {
             if (!feil.concernsTheRow())
                 throw;
             Transaction radvis(db); // never committed
             NyeIder nye = tommeIder();
+            const Verdilager verdier = [&](const Setning& s) { return this->verdier(s, nye); };
             for (int i = 0; i < rader.size(); ++i)
-                for (const Setning& s : setninger(rader, i, i + 1))
-                    medRadnummer(i, [&] { skrivAlene(db, s, nye); });
+                for (const Setning& s : setninger(i, i + 1, false))
+                    medRadnummer(i, [&] { skrivAlene(db, s, verdier, nye); });
             throw;
         }
     }
 
 private:
     // The statements of rows [fra, til) in the order the rows write them, those of `tabell`
-    // alone when one is given.
-    QVector<Setning> setninger(const QVector<Elevrad>& rader, int fra, int til, int tabell = -1) {
+    // alone when one is given. With `samlet` (rows [fra, til) being a part of the rows as
+    // `skriv` writes them) a row made by the import is made with what the later rows of the part
+    // that find it write, and those rows write it no more.
+    QVector<Setning> setninger(int fra, int til, bool samlet, int tabell = -1) {
         QVector<Setning> ut;
         for (int i = fra; i < til; ++i) {
-            const Elevrad& rad = rader[i];
+            const Elevrad& rad = (*m_rader)[i];
             const Radplan& p = m_planer[i];
             if (tabell < 0 || tabell == kForesatt)
                 for (int g = 0; g < 2; ++g)
-                    if (rad.foresatt[g].med)
-                        ut << foresatt(i, rad.foresatt[g].felt, p.foresatt[g], p.lagerForesatt[g]);
-            if (tabell < 0 || tabell == kElev)
-                ut << elev(i, rad, p);
+                    if (rad.foresatt[g].med &&
+                        (!samlet || p.lagerForesatt[g] || !samlesInn(kForesatt, p.foresatt[g], i)))
+                        ut << foresatt(i, g, samlet);
+            if ((tabell < 0 || tabell == kElev) &&
+                (!samlet || p.lagerElev || !samlesInn(kElev, p.elev, i)))
+                ut << elev(i, samlet);
             if (p.nyttElevAr && (tabell < 0 || tabell == kElevAr))
-                ut << nyttElevAr(i, rad, p);
+                ut << Setning{i, kElevAr, -1, true, false, kElevArKolonner, 0, 0};
         }
         return ut;
     }
 
-    // A guardian made with the row's columns, of this school and type 1, or updated with them.
-    Setning foresatt(int i, const Kolonner& felt, int id, bool lager) {
-        if (!lager)
-            return {i, kForesatt, m_lister.felles(felt), kolonneverdier(felt), false, id, 0, {}};
-        return {i,
-                kForesatt,
-                m_lister.felles(felt, {QStringLiteral("SkoleId"), QStringLiteral("Type")}),
-                kolonneverdier(felt, {m_skoleId, 1}),
-                true,
-                0,
-                id,
-                {}};
+    // Guardian `g` of row `i`: made with the row's columns, of this school and type 1, or
+    // updated with them.
+    Setning foresatt(int i, int g, bool samlet) {
+        const Radplan& p = m_planer[i];
+        const bool ny = p.lagerForesatt[g];
+        Setning ut{i,
+                   kForesatt,
+                   qint8(g),
+                   ny,
+                   ny && samlet,
+                   {},
+                   ny ? 0 : p.foresatt[g],
+                   ny ? p.foresatt[g] : 0};
+        static const QStringList kIngen, kNy{QStringLiteral("SkoleId"), QStringLiteral("Type")};
+        const Kolonner& felt = (*m_rader)[i].foresatt[g].felt;
+        ut.kolonner =
+            m_lister.felles(ut.samlet ? foresattfelt(i, g).navn() : felt.navn(), ny ? kNy : kIngen);
+        return ut;
     }
 
-    // The pupil with the row's columns and guardians; a new one of this school.
-    Setning elev(int i, const Elevrad& rad, const Radplan& p) {
-        Kolonner felt = rad.felt;
-        QVector<Idverdi> ider;
-        for (int g = 0; g < 2; ++g) {
-            if (!rad.foresatt[g].med)
-                continue;
-            ider << Idverdi{int(felt.size()), kForesatt};
-            felt.append({g == 0 ? QStringLiteral("Foresatt1Id") : QStringLiteral("Foresatt2Id"),
-                         p.foresatt[g]});
+    // The pupil of row `i` with the row's columns and then its guardians' ids; a new one of this
+    // school.
+    Setning elev(int i, bool samlet) {
+        const Radplan& p = m_planer[i];
+        const Elevrad& rad = (*m_rader)[i];
+        const bool ny = p.lagerElev;
+        Setning ut{i, kElev, -1, ny, ny && samlet, {}, ny ? 0 : p.elev, ny ? p.elev : 0};
+        static const QStringList kSkole{QStringLiteral("SkoleId")};
+        static const QStringList kFlere[2][4] = {
+            {{}, {kForesattId[0]}, {kForesattId[1]}, {kForesattId[0], kForesattId[1]}},
+            {kSkole,
+             {kForesattId[0], kSkole[0]},
+             {kForesattId[1], kSkole[0]},
+             {kForesattId[0], kForesattId[1], kSkole[0]}}};
+        if (ut.samlet && p.nesteElev >= 0 && samlesInn(kElev, p.elev, p.nesteElev)) {
+            ut.kolonner = m_lister.felles(elevfelt(i, true).navn(), kSkole);
+            return ut;
         }
-        if (!p.lagerElev)
-            return {i, kElev, m_lister.felles(felt), kolonneverdier(felt), false, p.elev, 0, ider};
-        return {i,
-                kElev,
-                m_lister.felles(felt, {QStringLiteral("SkoleId")}),
-                kolonneverdier(felt, {m_skoleId}),
-                true,
-                0,
-                p.elev,
-                ider};
+        ut.samlet = false;
+        // Mostly the row's own columns, whose names the rows written alike share.
+        const int hvilke = int(rad.foresatt[0].med) + 2 * int(rad.foresatt[1].med);
+        ut.kolonner = m_lister.felles(rad.felt.navn(), kFlere[ny][hvilke]);
+        return ut;
+    }
+
+    // The values of statement `s`, with the ids of the rows the import has made.
+    QVariantList verdier(const Setning& s, const NyeIder& nye) const {
+        const Radplan& p = m_planer[s.rad];
+        const Elevrad& rad = (*m_rader)[s.rad];
+        QVariantList ut;
+        ut.reserve(s.kolonner.size());
+        switch (s.tabell) {
+        case kForesatt:
+            ut << (s.samlet ? foresattfelt(s.rad, s.foresatt) : rad.foresatt[s.foresatt].felt)
+                      .verdier();
+            if (s.innsetting)
+                ut << m_skoleId << 1;
+            break;
+        case kElev:
+            if (s.samlet) {
+                ut << elevfelt(s.rad, true).verdier();
+            } else {
+                ut << rad.felt.verdier();
+                for (int g = 0; g < 2; ++g)
+                    if (rad.foresatt[g].med)
+                        ut << p.foresatt[g];
+            }
+            if (s.innsetting)
+                ut << m_skoleId;
+            break;
+        default:
+            ut << p.elev << rad.skoleAr << p.klasse << m_skoleId << rad.nr << rad.malform << 0 << 0
+               << 0 << 0;
+            break;
+        }
+        for (qsizetype k = 0; k < s.kolonner.size(); ++k)
+            if (const int tabell = idAv(s.tabell, s.kolonner[k]); tabell >= 0)
+                ut[k] = nye.ekte(tabell, ut[k].toLongLong());
+        return Elevimport::detalj::verdier(std::move(ut));
+    }
+
+    // The table whose rows column `kolonne` of `tabell` names by id; -1 for none.
+    static int idAv(int tabell, const QString& kolonne) {
+        if (tabell == kElev && (kolonne == kForesattId[0] || kolonne == kForesattId[1]))
+            return kForesatt;
+        if (tabell == kElevAr && kolonne == kElevArKolonner[0])
+            return kElev;
+        return -1;
+    }
+
+    // Guardian `g` of row `i` with what the later rows of its part that find it write.
+    Kolonner foresattfelt(int i, int g) const {
+        const Radplan& p = m_planer[i];
+        Kolonner felt = (*m_rader)[i].foresatt[g].felt;
+        for (int j = p.nesteForesatt[g]; j >= 0 && samlesInn(kForesatt, p.foresatt[g], j / 2);
+             j = neste(kForesatt, j))
+            felt.overskriv((*m_rader)[j / 2].foresatt[j % 2].felt);
+        return felt;
+    }
+
+    inline static const QString kForesattId[2] = {QStringLiteral("Foresatt1Id"),
+                                                  QStringLiteral("Foresatt2Id")};
+
+    // The columns row `i` writes to its pupil: the row's own, then its guardians' ids; with
+    // `samlet` also what the later rows of its part that find the pupil write.
+    Kolonner elevfelt(int i, bool samlet) const {
+        const Elevrad& rad = (*m_rader)[i];
+        Kolonner felt = rad.felt;
+        for (int g = 0; g < 2; ++g)
+            if (rad.foresatt[g].med)
+                felt.append(kForesattId[g], m_planer[i].foresatt[g]);
+        if (samlet)
+            for (int j = m_planer[i].nesteElev; j >= 0 && samlesInn(kElev, m_planer[i].elev, j);
+                 j = neste(kElev, j))
+                felt.overskriv(elevfelt(j, false));
+        return felt;
+    }
+
+    // The row (a guardian's place: 2 × row + 0 or 1) that makes or finds new row `id` of
+    // `tabell` is the last so far to name it.
+    void kjed(int tabell, int id, int plass, bool lager) {
+        if (id >= 0)
+            return;
+        const int n = -id - 1;
+        if (lager) {
+            m_lagetAv[tabell] << (tabell == kForesatt ? plass / 2 : plass);
+            m_sist[tabell] << plass;
+            return;
+        }
+        nesteAv(tabell, m_sist[tabell][n]) = plass;
+        m_sist[tabell][n] = plass;
+    }
+
+    int& nesteAv(int tabell, int plass) {
+        return tabell == kForesatt ? m_planer[plass / 2].nesteForesatt[plass % 2]
+                                   : m_planer[plass].nesteElev;
+    }
+    int neste(int tabell, int plass) const {
+        return tabell == kForesatt ? m_planer[plass / 2].nesteForesatt[plass % 2]
+                                   : m_planer[plass].nesteElev;
+    }
+
+    // True when row `rad` finds new row `id` of `tabell` and the row that makes it is written in
+    // the same part of the rows: the row is then made with what `rad` writes.
+    bool samlesInn(int tabell, qint64 id, int rad) const {
+        return id < 0 && m_lagetAv[tabell][-id - 1] / g_raderPerDel == rad / g_raderPerDel;
     }
 
     inline static const QStringList kElevArKolonner{QStringLiteral("ElevId"),
@@ -746,19 +996,6 @@ private:
                                                     QStringLiteral("Term2FravTimer"),
                                                     QStringLiteral("Term1FravDager"),
                                                     QStringLiteral("Term2FravDager")};
-
-    // The row's new pupil year, without absence.
-    Setning nyttElevAr(int i, const Elevrad& rad, const Radplan& p) const {
-        return {
-            i,
-            kElevAr,
-            kElevArKolonner,
-            verdier({p.elev, rad.skoleAr, p.klasse, m_skoleId, rad.nr, rad.malform, 0, 0, 0, 0}),
-            true,
-            0,
-            0,
-            {{0, kElev}}};
-    }
 
     NyeIder tommeIder() const {
         NyeIder ut;
@@ -778,7 +1015,12 @@ private:
     QHash<QString, int> m_klasser;
     QSet<QPair<int, int>> m_elevAr;
     QVector<Radplan> m_planer;
+    const QVector<Elevrad>* m_rader = nullptr;
     int m_nye[kTabeller] = {0, 0, 0};
+    // Of each new guardian and pupil (by its place among its table's new rows): the row that
+    // makes it, and the last row so far to name it.
+    QVector<int> m_lagetAv[kElev + 1];
+    QVector<int> m_sist[kElev + 1];
     Kolonnelister m_lister;
 };
 } // namespace
@@ -797,6 +1039,14 @@ Resultat overfor(Database& db, Forhandsvisning& kilde, const Valg& valg, const S
 }
 
 } // namespace detalj
+
+RaderPerDel::RaderPerDel(int rader) : m_for(detalj::g_raderPerDel) {
+    detalj::g_raderPerDel = rader;
+}
+
+RaderPerDel::~RaderPerDel() {
+    detalj::g_raderPerDel = m_for;
+}
 
 QString UtenNavnekolonne(const Forhandsvisning& kilde, const Valg& valg, Malform malform) {
     // Without a ticked first-name column the last-name column holds the whole name.

@@ -1196,21 +1196,30 @@ QString importertDump(Database& db) {
 void TestElevimport::sammeResultat_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<int>("radPerSetning");
+    QTest::addColumn<int>("radPerDel");
     TestDb::addEngineCases([](const TestDb::EngineRow& row) {
-        row("a hundred rows a statement") << 0;
-        row("one row a statement") << 1;
-        row("three rows a statement") << 3;
+        row("a hundred rows a statement") << 0 << 0;
+        row("one row a statement") << 1 << 0;
+        row("three rows a statement") << 3 << 0;
+        row("three rows a statement, two rows at a time") << 3 << 2;
+        row("one row at a time") << 0 << 1;
     });
 }
 
 // The rows two files leave are, column by column, the rows the import has always left, however
-// many new rows each statement inserts (three: full statements and a rest).
+// many new rows each statement inserts (three: full statements and a rest) and however many rows
+// are written at a time (a guardian or pupil a row makes found again by a row of the same part
+// or of a later one).
 void TestElevimport::sammeResultat() {
     QFETCH(ServerKind, engine);
     QFETCH(int, radPerSetning);
+    QFETCH(int, radPerDel);
     std::optional<ReturningInsertRows> bunke;
     if (radPerSetning)
         bunke.emplace(radPerSetning);
+    std::optional<RaderPerDel> deler;
+    if (radPerDel)
+        deler.emplace(radPerDel);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     db.exec(QStringLiteral("INSERT INTO Elev (Etternavn, Fornavn, Født, PersonNr, Adresse, "

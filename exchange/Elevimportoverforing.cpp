@@ -766,6 +766,7 @@ public:
             const Foresattrad& f = rad.foresatt[g];
             if (!f.med)
                 continue;
+            ++m_foresatteSkrevet;
             p.foresatt[g] = m_foresatte.finn(f);
             if (!p.foresatt[g]) {
                 ++resultat.nyeForesatte;
@@ -813,6 +814,9 @@ public:
             throw;
         }
     }
+
+    // The guardians the rows write, made or found.
+    int foresatteSkrevet() const { return m_foresatteSkrevet; }
 
 private:
     // The statements of rows [fra, til) in the order the rows write them, those of `tabell`
@@ -1017,6 +1021,7 @@ private:
     QVector<Radplan> m_planer;
     const QVector<Elevrad>* m_rader = nullptr;
     int m_nye[kTabeller] = {0, 0, 0};
+    int m_foresatteSkrevet = 0;
     // Of each new guardian and pupil (by its place among its table's new rows): the row that
     // makes it, and the last row so far to name it.
     QVector<int> m_lagetAv[kElev + 1];
@@ -1073,7 +1078,12 @@ Resultat OverforData(Database& db, Forhandsvisning& kilde, const Valg& valg,
     for (const Elevrad& rad : rader)
         inn.planlegg(rad, resultat);
     inn.skriv(db, rader);
-    const WrittenRows skrevet = rowsWritten(db, vedStart);
+    WrittenRows skrevet = rowsWritten(db, vedStart);
+    if (skrevet.isEmpty()) // the engine counts no writes: the tables written, as the import knows
+        skrevet = {{QStringLiteral("Klasse"), resultat.nyeKlasser},
+                   {QStringLiteral("Foresatt"), inn.foresatteSkrevet()},
+                   {QStringLiteral("Elev"), resultat.nyeElever + resultat.oppdaterteElever},
+                   {QStringLiteral("ElevAr"), resultat.nyeElevAr}};
     t.commit();
     updateStatistics(db, skrevet);
     return resultat;

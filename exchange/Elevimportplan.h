@@ -90,8 +90,8 @@ struct Foresattrad {
     // The name first (Fornavn, Etternavn), then the ticked columns.
     Kolonner felt;
 
-    QString fornavn() const { return felt.verdier().value(0).toString(); }
-    QString etternavn() const { return felt.verdier().value(1).toString(); }
+    QString fornavn() const { return felt.verdi(0).toString(); }
+    QString etternavn() const { return felt.verdi(1).toString(); }
     // The non-empty contact values to look for, by column.
     Kolonner kontakt() const;
 };

@@ -267,6 +267,25 @@ public:
         return {QStringLiteral("PRAGMA analysis_limit = 1000"), QStringLiteral("ANALYZE")};
     }
 
+    // SQLite counts no table's writes; a writer that names the tables it wrote has only those
+    // analysed, the others' figures being as they were.
+    QStringList statisticsAfterWrite(Database& db,
+                                     const QHash<QString, qint64>& written) const override {
+        if (written.isEmpty())
+            return SqlDialect::statisticsAfterWrite(db, written);
+        QStringList tables;
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            if (it.value() > 0) {
+                requireValidName(it.key());
+                tables << it.key();
+            }
+        tables.sort();
+        QStringList statements{QStringLiteral("PRAGMA analysis_limit = 1000")};
+        for (const QString& table : std::as_const(tables))
+            statements << QStringLiteral("ANALYZE ") + table;
+        return statements;
+    }
+
     void setLockWait(Database& db, int milliseconds) const override {
         if (sqlite3* h = handleOf(db))
             sqlite3_busy_timeout(h, milliseconds);

@@ -17,7 +17,9 @@
 
 class Database;
 
-// Rows inserted, updated or deleted per table (named as the engine stores the name).
+// Rows inserted, updated or deleted per table (named as the engine stores the name). Where the
+// engine counts nothing (SQLite) a writer may name the tables it wrote itself; with none named,
+// the whole database is analysed.
 using WrittenRows = QHash<QString, qint64>;
 
 // What the transaction under way has written so far, less `atStart` (the count taken when it

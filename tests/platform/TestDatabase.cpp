@@ -572,6 +572,13 @@ void TestDatabase::statisticsOfWrittenTables() {
     if (engine == ServerKind::Local) {
         QVERIFY(kjort.contains(QStringLiteral("PRAGMA analysis_limit = 1000")));
         QCOMPARE(analyse, QStringList{"ANALYZE"});
+        // A writer that names the tables it wrote has only those analysed.
+        kjort.clear();
+        Database::setTraceHook([&](const QString& sql, qint64) { kjort << sql; });
+        QVERIFY(updateStatistics(db, {{tabell, rader}, {QStringLiteral("Ingen"), 0}}));
+        Database::setTraceHook({});
+        QCOMPARE(kjort.filter(QStringLiteral("ANALYZE"), Qt::CaseInsensitive),
+                 rader > 0 ? QStringList{QStringLiteral("ANALYZE ") + tabell} : QStringList{});
         return;
     }
     QCOMPARE(skrevet.value(tabell.toLower()), qint64(rader));

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace Elevimport {
@@ -457,7 +458,7 @@ QVector<Elevrad> planRader(Database& db, Forhandsvisning& kilde, const Valg& val
 // learn each row's writes. Rows not yet made have ids below zero: the n-th new row of a table
 // is -n until the rows are made.
 
-QString somNokkel(const QString& tekst) {
+QString somNokkelUtenforAscii(const QString& tekst) {
     QString ut;
     ut.reserve(tekst.size());
     for (const char32_t tegn : tekst.toUcs4())
@@ -465,12 +466,30 @@ QString somNokkel(const QString& tekst) {
     return ut;
 }
 
-// A birth date as it is bound to a statement and as the column's value reads.
-QString datoNokkel(const QVariant& dato) {
-    return dato.toString();
+QString somNokkel(const QString& tekst) {
+    QString ut(tekst.size(), Qt::Uninitialized);
+    QChar* til = ut.data();
+    for (const QChar tegn : tekst) {
+        if (tegn.unicode() >= 0x80)
+            return somNokkelUtenforAscii(tekst);
+        *til++ = tegn >= u'A' && tegn <= u'Z' ? QChar(tegn.unicode() + 0x20) : tegn;
+    }
+    return ut;
+}
+
+// A birth date as it is bound to a statement and as the column's value reads: its day number; a
+// stored text that is no date as a statement binds one finds no file row's date.
+qint64 datoNokkel(const QVariant& dato) {
+    constexpr qint64 kIngenDato = std::numeric_limits<qint64>::min();
+    if (dato.typeId() == QMetaType::QDate)
+        return dato.toDate().isValid() ? dato.toDate().toJulianDay() : kIngenDato;
+    const QString tekst = dato.toString();
+    const QDate lest = QDate::fromString(tekst, Qt::ISODate);
+    return lest.isValid() && lest.toString(Qt::ISODate) == tekst ? lest.toJulianDay() : kIngenDato;
 }
 
 using Parnokkel = QPair<QString, QString>;
+using Datonokkel = QPair<qint64, QString>;
 
 // The school's pupils by birth date and personal number: the highest id of each pair.
 class Elevkart {
@@ -494,10 +513,10 @@ public:
     }
 
 private:
-    static Parnokkel nokkel(const QDate& fodt, const QString& personNr) {
+    static Datonokkel nokkel(const QDate& fodt, const QString& personNr) {
         return {datoNokkel(fodt), somNokkel(personNr)};
     }
-    QHash<Parnokkel, int> m_id;
+    QHash<Datonokkel, int> m_id;
 };
 
 // The school's guardians by name, each with the contact values a row may be matched by.

@@ -488,7 +488,6 @@ qint64 datoNokkel(const QVariant& dato) {
     return lest.isValid() && lest.toString(Qt::ISODate) == tekst ? lest.toJulianDay() : kIngenDato;
 }
 
-using Parnokkel = QPair<QString, QString>;
 using Datonokkel = QPair<qint64, QString>;
 
 // The school's pupils by birth date and personal number: the highest id of each pair.
@@ -527,10 +526,13 @@ public:
                                              "Epost FROM Foresatt WHERE SkoleId = ? ORDER BY Id"),
                               {skoleId});
         while (q.next()) {
-            Post& p = ny(q.value(0).toInt(), q.value(1).toString(), q.value(2).toString());
+            QString kontakt[kKontakter];
             for (int i = 0; i < kKontakter; ++i)
-                p.kontakt[i] = somNokkel(q.value(3 + i).toString());
+                kontakt[i] = somNokkel(q.value(3 + i).toString());
+            ny(q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()).kontakt =
+                pakk(kontakt);
         }
+        m_lest = m_poster.size();
     }
     // The lowest id of the name with one equal contact value (any of the name when the row has
     // none); 0 when there is none.
@@ -541,49 +543,109 @@ public:
         QVector<QPair<int, QString>> onsket;
         for (const auto& [kolonne, verdi] : f.kontakt())
             onsket.append({kontaktIndeks(kolonne), somNokkel(verdi.toString())});
-        for (const int i : *navn) {
+        for (int i = navn->first; i >= 0; i = m_poster[i].nesteMedNavn) {
             const Post& p = m_poster[i];
             if (onsket.isEmpty())
                 return p.id;
             for (const auto& [indeks, verdi] : onsket)
-                if (indeks >= 0 && p.kontakt[indeks] == verdi)
+                if (indeks >= 0 && del(p.kontakt, indeks) == verdi)
                     return p.id;
         }
         return 0;
     }
     // Guardian `id` was written with the row's columns (a new one: made now).
     void skrevet(int id, const Foresattrad& f) {
-        const auto funnet = m_indeks.constFind(id);
-        Post& p =
-            funnet != m_indeks.cend() ? m_poster[*funnet] : ny(id, f.fornavn(), f.etternavn());
+        const qsizetype funnet = plass(id);
+        Post& p = funnet >= 0 ? m_poster[funnet] : ny(id, f.fornavn(), f.etternavn());
+        QString kontakt[kKontakter];
+        for (int i = 0; i < kKontakter; ++i)
+            kontakt[i] = del(p.kontakt, i).toString();
+        bool endret = false;
         for (const auto& [kolonne, verdi] : f.felt)
-            if (const int i = kontaktIndeks(kolonne); i >= 0)
-                p.kontakt[i] = somNokkel(verdi.toString());
+            if (const int i = kontaktIndeks(kolonne); i >= 0) {
+                kontakt[i] = somNokkel(verdi.toString());
+                endret = true;
+            }
+        if (endret)
+            p.kontakt = pakk(kontakt);
     }
 
 private:
     static constexpr int kKontakter = 4;
+    // A guardian: its id, the next of the same name, and its contact values Mobil, Dag, Kveld
+    // and Epost (NULL as empty, which no row seeks) each after its length, in one text.
     struct Post {
         int id = 0;
-        QString kontakt[kKontakter]; // Mobil, Dag, Kveld, Epost; NULL as empty, which no row seeks
+        int nesteMedNavn = -1;
+        QString kontakt;
     };
+    static QString pakk(const QString (&kontakt)[kKontakter]) {
+        qsizetype lengde = 0;
+        for (const QString& k : kontakt)
+            lengde += k.size();
+        if (lengde == 0)
+            return {};
+        QString ut;
+        ut.reserve(lengde + 2 * kKontakter);
+        for (const QString& k : kontakt) {
+            ut += QChar(char16_t(quint32(k.size()) >> 16));
+            ut += QChar(char16_t(k.size() & 0xffff));
+            ut += k;
+        }
+        return ut;
+    }
+    static QStringView del(const QString& pakket, int indeks) {
+        qsizetype start = 0;
+        for (int i = 0; start < pakket.size(); ++i) {
+            const qsizetype lengde =
+                qsizetype(pakket[start].unicode()) << 16 | pakket[start + 1].unicode();
+            if (i == indeks)
+                return QStringView(pakket).mid(start + 2, lengde);
+            start += 2 + lengde;
+        }
+        return {};
+    }
     static int kontaktIndeks(const QString& kolonne) {
         static const QStringList kolonner{QStringLiteral("Mobil"), QStringLiteral("Dag"),
                                           QStringLiteral("Kveld"), QStringLiteral("Epost")};
         return int(kolonner.indexOf(kolonne));
     }
-    static Parnokkel navnNokkel(const QString& fornavn, const QString& etternavn) {
-        return {somNokkel(fornavn), somNokkel(etternavn)};
+    // The name's lower-case first name after its length, then its last name.
+    static QString navnNokkel(const QString& fornavn, const QString& etternavn) {
+        const QString forste = somNokkel(fornavn);
+        QString ut;
+        ut.reserve(2 + forste.size() + etternavn.size());
+        ut += QChar(char16_t(quint32(forste.size()) >> 16));
+        ut += QChar(char16_t(forste.size() & 0xffff));
+        return ut + forste + somNokkel(etternavn);
+    }
+    // Where guardian `id` is kept: the school's in id order, then the new ones (-1, -2, …) in
+    // the order made; -1 when it is not.
+    qsizetype plass(int id) const {
+        if (id < 0) {
+            const qsizetype i = m_lest - id - 1;
+            return i < m_poster.size() ? i : -1;
+        }
+        const auto slutt = m_poster.cbegin() + m_lest;
+        const auto funnet = std::lower_bound(m_poster.cbegin(), slutt, id,
+                                             [](const Post& p, int id) { return p.id < id; });
+        return funnet != slutt && funnet->id == id ? funnet - m_poster.cbegin() : -1;
     }
     Post& ny(int id, const QString& fornavn, const QString& etternavn) {
-        m_indeks.insert(id, int(m_poster.size()));
-        m_navn[navnNokkel(fornavn, etternavn)].append(int(m_poster.size()));
-        m_poster.append(Post{id, {}});
+        const int i = int(m_poster.size());
+        m_poster.append(Post{id, -1, {}});
+        QPair<int, int>& navn = m_navn[navnNokkel(fornavn, etternavn)];
+        if (navn.second > 0)
+            m_poster[navn.second - 1].nesteMedNavn = i;
+        else
+            navn.first = i;
+        navn.second = i + 1;
         return m_poster.last();
     }
-    QVector<Post> m_poster; // in id order, the new ones last
-    QHash<int, int> m_indeks;
-    QHash<Parnokkel, QVector<int>> m_navn;
+    QVector<Post> m_poster;
+    qsizetype m_lest = 0;
+    // Of each name: its first guardian's place and one past its last's.
+    QHash<QString, QPair<int, int>> m_navn;
 };
 
 // The classes of the list, each found among the school's classes as the database would find it

@@ -172,7 +172,7 @@ qint64 storsteId(Database& db, const QString& tabell) {
 
 // The floor of the import: the file's rows put in a work table, then one INSERT … SELECT per
 // table written (classes, guardians, pupils, pupil years), each finding the rows it refers to
-// through an index (the stored classes', the work maps' of the guardians and pupils just
+// through an index (the work maps' of the school's classes and of the guardians and pupils just
 // written), in one transaction; nothing else.
 Resultat grunnlinje(Database& db, const QString& filnavn, const Skolekontekst& skole) {
     Resultat r;
@@ -215,19 +215,25 @@ Resultat grunnlinje(Database& db, const QString& filnavn, const Skolekontekst& s
         {s});
     lagKart(db, QStringLiteral("ElevKart"), QStringLiteral("Elev"), forsteElev,
             QStringLiteral("Etternavn, Fornavn, Født, PersonNr"));
+    // The school's classes, the new ones with them, indexed by what a row names: the planner
+    // would otherwise walk all of the school's classes once a row.
+    db.exec(QStringLiteral("CREATE TEMP TABLE KlasseKart AS SELECT Id, KlasseNavn, SkoleAr, "
+                           "KlasseTrinn FROM Klasse WHERE SkoleId = %1")
+                .arg(skole.skoleId));
+    db.exec(QStringLiteral("CREATE INDEX KlasseKartNavn ON KlasseKart (KlasseNavn, SkoleAr, "
+                           "KlasseTrinn)"));
     r.nyeElevAr = endret(
         db,
         QStringLiteral("INSERT INTO ElevAr (ElevId, SkoleAr, KlasseId, SkoleId, Nr, Malform, "
                        "Term1FravTimer, Term2FravTimer, Term1FravDager, Term2FravDager) SELECT "
                        "(SELECT MAX(e.Id) FROM ElevKart e WHERE e.Etternavn = i.Etternavn AND "
                        "e.Fornavn = i.Fornavn AND e.Født = i.Fodt AND e.PersonNr = i.PersonNr), "
-                       "i.SkoleAr, (SELECT MIN(k.Id) FROM Klasse k WHERE "
+                       "i.SkoleAr, (SELECT MIN(k.Id) FROM KlasseKart k WHERE "
                        "k.KlasseNavn = i.Klasse AND k.SkoleAr = i.SkoleAr AND k.KlasseTrinn = "
-                       "i.Trinn AND k.SkoleId = %1), CAST(? AS DOUBLE PRECISION), i.Nr, '', 0, 0, "
-                       "0, 0 FROM Inn i ORDER BY i.Rad")
-            .arg(skole.skoleId),
+                       "i.Trinn), CAST(? AS DOUBLE PRECISION), i.Nr, '', 0, 0, 0, 0 FROM Inn i "
+                       "ORDER BY i.Rad"),
         {s});
-    for (const char* arbeid : {"Inn", "ForesattKart", "ElevKart"})
+    for (const char* arbeid : {"Inn", "ForesattKart", "ElevKart", "KlasseKart"})
         db.exec(QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(arbeid)));
     t.commit();
     return r;

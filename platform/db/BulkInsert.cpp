@@ -88,16 +88,24 @@ QVector<qint64> insertReturningIds(Database& db, const QString& table, const QSt
     };
     QVector<qint64> ids;
     ids.reserve(count);
+    // Each statement's ids in the order of its rows (the engine numbers them in that order, but
+    // RETURNING promises none); a statement that gives another count of ids than of rows fails.
+    const auto noId = [&] {
+        return DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, table);
+    };
     const auto readIds = [&](qsizetype rows) {
-        return [&ids, &table, rows](QSqlQuery& q) {
-            const qsizetype start = ids.size();
-            while (q.next())
-                ids << q.value(0).toLongLong();
-            if (ids.size() - start != rows)
-                throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General,
-                              table);
-            std::sort(ids.begin() + start, ids.end());
+        return [&ids, &noId, rows, start = ids.size()](qsizetype run, const QVariantList& values) {
+            const qsizetype first = start + run * rows;
+            if (ids.size() < first || ids.size() - first >= rows)
+                throw noId();
+            ids << values.value(0).toLongLong();
+            if (ids.size() - first == rows)
+                std::sort(ids.begin() + first, ids.end());
         };
+    };
+    const auto requireAll = [&](qsizetype before, qsizetype rows) {
+        if (ids.size() - before != rows)
+            throw noId();
     };
     // The values of a run of statements, made as the run's turn comes: each statement text is
     // prepared once a run, and no more rows' values are held at once than a run's.
@@ -116,6 +124,7 @@ QVector<qint64> insertReturningIds(Database& db, const QString& table, const QSt
             for (qsizetype i = 0; i < per; ++i)
                 full[s] += row(from + s * per + i);
         }
+        const qsizetype before = ids.size();
         if (!full.isEmpty())
             db.execMany(statement(per), full, readIds(per));
         if (rest) {
@@ -125,6 +134,7 @@ QVector<qint64> insertReturningIds(Database& db, const QString& table, const QSt
                 values += row(from + i);
             db.execMany(statement(rest), {values}, readIds(rest));
         }
+        requireAll(before, rows);
     }
     return ids;
 }

@@ -326,10 +326,14 @@ void Database::reopenLostConnection() {
     }
 }
 
-QSqlQuery Database::newQuery() {
+void Database::requireOpen() {
     requireUsable();
     if (!isOpen())
         throw DbError(QStringLiteral("Databasen er ikke åpnet."), DbError::Kind::NotOpen);
+}
+
+QSqlQuery Database::newQuery() {
+    requireOpen();
     QSqlQuery q(connection());
     // Qt reads a forward-only PostgreSQL result row by row from the server, and any other
     // statement on the connection before the last row drops the rest; fetch it whole there.
@@ -471,24 +475,59 @@ qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows)
 }
 
 qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows,
-                          const std::function<void(QSqlQuery&)>& read) {
+                          const ResultReader& read) {
     if (writesAlone(sql)) {
         Transaction t(*this);
         const qint64 changed = execMany(sql, rows, read);
         t.commit();
         return changed;
     }
+    requireOpen();
+    if (const auto repeated = dialect().repeatedStatement(*this, sql))
+        return runRepeated(*repeated, sql, rows, read);
     QSqlQuery q = prepare(sql);
     qint64 changed = 0;
-    for (const QVariantList& row : rows) {
+    for (qsizetype run = 0; run < rows.size(); ++run) {
+        const QVariantList& row = rows[run];
         for (int i = 0; i < row.size(); ++i)
             q.bindValue(i, composed(row[i]));
         const BoundValues bound(row);
         if (!runTraced(q, sql, false))
             fail(q.lastError(), sql);
         changed += std::max(0, q.numRowsAffected());
-        if (read)
-            read(q);
+        if (!read)
+            continue;
+        const int columns = q.record().count();
+        QVariantList values;
+        while (q.next()) {
+            values.clear();
+            for (int c = 0; c < columns; ++c)
+                values << q.value(c);
+            read(run, values);
+        }
+    }
+    return changed;
+}
+
+qint64 Database::runRepeated(RepeatedStatement& statement, const QString& sql,
+                             const QVector<QVariantList>& rows, const ResultReader& read) {
+    if (statement.error().isValid())
+        fail(statement.error(), sql);
+    qint64 changed = 0;
+    qsizetype run = 0;
+    const RepeatedStatement::RowReader readRow = [&](const QVariantList& values) {
+        read(run, values);
+    };
+    for (; run < rows.size(); ++run) {
+        const BoundValues bound(rows[run]);
+        QElapsedTimer clock;
+        clock.start();
+        const bool ran = statement.run(rows[run], read ? readRow : nullptr);
+        if (traceHook())
+            traceHook()(sql, clock.nsecsElapsed());
+        if (!ran)
+            fail(statement.error(), sql);
+        changed += statement.rowsChanged();
     }
     return changed;
 }

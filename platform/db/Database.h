@@ -70,9 +70,11 @@ public:
     qint64 insertReturningId(const QString& insertSql, const QVariantList& params = {});
     // Runs one statement once per row of values, prepared once; the rows it changed in all.
     qint64 execMany(const QString& sql, const QVector<QVariantList>& rows);
-    // The same, giving each run's result to `read` before the next run binds its values.
+    // The same, giving each result row's values to `read` with the number of the run (the row
+    // of `rows`) that gave it, before the next run binds its values.
+    using ResultReader = std::function<void(qsizetype run, const QVariantList& values)>;
     qint64 execMany(const QString& sql, const QVector<QVariantList>& rows,
-                    const std::function<void(QSqlQuery&)>& read);
+                    const ResultReader& read);
     // Runs every statement of a script, separated by ';', in order. Statements before a
     // failing one keep their effect.
     void runScript(const QString& script);
@@ -145,7 +147,11 @@ public:
 private:
     // Whether `sql` is a write outside a transaction that gets a BEGIN of its own (above).
     bool writesAlone(const QString& sql) const;
+    // Throws unless a statement can run now (see requireUsable), the connection open.
+    void requireOpen();
     QSqlQuery newQuery();
+    qint64 runRepeated(RepeatedStatement& statement, const QString& sql,
+                       const QVector<QVariantList>& rows, const ResultReader& read);
     QSqlQuery prepare(const QString& sql);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     // Throws the failure that ended the transaction under way, if one did; opens a lost

@@ -12,8 +12,10 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -25,6 +27,22 @@ struct ConnectionParams;
 // Rounds to a whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives
 // -2). SqlDialect::roundHalfEvenExpression does the same in SQL.
 double roundHalfEven(double value);
+
+// One statement prepared once on an engine's own interface and run once per set of values: what
+// binding through Qt costs a run (its placeholders renamed, every value copied twice) is spared
+// a statement that runs thousands of times.
+class RepeatedStatement {
+public:
+    virtual ~RepeatedStatement() = default;
+    using RowReader = std::function<void(const QVariantList& values)>;
+    // The failure of preparing it or of the last run; invalid when there was none.
+    virtual QSqlError error() const = 0;
+    // Binds `values` in order (texts composed, as Database binds them) and runs it to the end,
+    // each result row's values to `row` where one is given. False when it failed (error()).
+    virtual bool run(const QVariantList& values, const RowReader& row) = 0;
+    // The rows the last run inserted, updated or deleted.
+    virtual qint64 rowsChanged() const = 0;
+};
 
 class SqlDialect {
 public:
@@ -41,6 +59,11 @@ public:
     // Makes the shared objects that tables of this engine use, where missing (PostgreSQL: the
     // citext extension, the collation, the memo domain). Safe to run again.
     virtual void prepareDatabase(Database&) const {}
+    // `sql` prepared for Database::execMany on the engine's own interface, with error() telling
+    // a failure to prepare it; nullptr where the engine runs every statement through Qt.
+    virtual std::unique_ptr<RepeatedStatement> repeatedStatement(Database&, const QString&) const {
+        return nullptr;
+    }
 
     // One row of an engine's column types. In a text type, {width} stands for the field's width
     // and {name} for its name.

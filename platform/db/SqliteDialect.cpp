@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QVariant>
 
+#include "platform/db/SqliteRepeated.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -261,6 +263,12 @@ public:
     }
 
     void prepareColumnType(Database&, const FieldDef&) const override {}
+
+    std::unique_ptr<RepeatedStatement> repeatedStatement(Database& db,
+                                                         const QString& sql) const override {
+        sqlite3* h = handleOf(db);
+        return h ? sqliteRepeatedStatement(h, sql) : nullptr;
+    }
 
     // A sample of each index is enough for the planner and keeps this quick on millions of rows.
     QStringList statisticsStatements(const QStringList&) const override {

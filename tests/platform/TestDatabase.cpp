@@ -3,6 +3,7 @@
 
 #include "TestDb.h"
 #include "TestMain.h"
+#include "platform/db/BulkInsert.h"
 #include "platform/db/BulkUpdate.h"
 #include "platform/db/ColumnTools.h"
 #include "platform/db/DescribeTables.h"
@@ -807,4 +808,99 @@ void TestDatabase::bulkUpdateKeepsEachRowsOrder() {
     } catch (const DbError& e) {
         QCOMPARE(e.kind(), DbError::Kind::TooLong);
     }
+}
+
+void TestDatabase::manyRowsStoredAsOne_data() {
+    TestDb::addEngineRows();
+}
+
+// A statement run once a row (as imports and merges write) stores every kind of value as a
+// statement run once does: nulls of every type, an empty text, text composed, dates, times,
+// truth values, numbers and bytes, with the same types; new rows' ids come back in the rows'
+// order over full statements and a rest; an over-long text and a taken key are refused as by a
+// single statement.
+void TestDatabase::manyRowsStoredAsOne() {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch s(engine);
+    Database& db = s.db();
+    const auto table = [](const QString& name) {
+        return TableDef{name,
+                        TableKind::User,
+                        {{QStringLiteral("Id"), FieldType::AutoInc, 0, {}},
+                         {QStringLiteral("Navn"), FieldType::Character, 10, {}},
+                         {QStringLiteral("Født"), FieldType::Date, 0, {}},
+                         {QStringLiteral("Tid"), FieldType::Time, 0, {}},
+                         {QStringLiteral("Ferdig"), FieldType::Logical, 0, {}},
+                         {QStringLiteral("Timer"), FieldType::Double, 0, {}},
+                         {QStringLiteral("Antall"), FieldType::Integer, 0, {}},
+                         {QStringLiteral("Merknad"), FieldType::Memo, 0, {}},
+                         {QStringLiteral("Data"), FieldType::Binary, 0, {}}},
+                        {{QStringLiteral("NAVN"), {QStringLiteral("Navn")}, true, {}}}};
+    };
+    db.createTable(table(QStringLiteral("Enkelt")));
+    db.createTable(table(QStringLiteral("Mange")));
+    const QVector<QVariantList> rows{
+        {QString(), QDate(), QTime(), QVariant(), QVariant(), QVariant(), QString(), QByteArray()},
+        {QStringLiteral(""), QDate(2001, 2, 3), QTime(8, 30), true, 2.5, 42, QStringLiteral("Å\nø"),
+         QByteArray("\0\x01\xff", 3)},
+        {QStringLiteral("A\u030Ase"), QDate(1999, 12, 31), QTime(23, 59, 58, 7), false, -0.25,
+         qint64(-7), QStringLiteral("O\u0308l"), QByteArray("")},
+        {QStringLiteral("Ærlig"), QVariant(QDate(2020, 2, 29)), QTime(0, 0), true, 1e15, 0u,
+         QStringLiteral("x").repeated(5000), QByteArray(1, 'a')},
+    };
+    const QString columns = QStringLiteral("Navn, Født, Tid, Ferdig, Timer, Antall, Merknad, Data");
+    const QString insert = QStringLiteral("INSERT INTO %1 (") + columns +
+                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const QVariantList& row : rows)
+        db.exec(insert.arg(QStringLiteral("Enkelt")), row);
+    QCOMPARE(db.execMany(insert.arg(QStringLiteral("Mange")), rows), rows.size());
+    const QString read =
+        engine == ServerKind::Local
+            ? QStringLiteral("SELECT Navn, typeof(Navn), quote(Født), quote(Tid), "
+                             "quote(Ferdig), quote(Timer), quote(Antall), "
+                             "quote(Merknad), quote(Data) FROM %1 ORDER BY Id")
+            : QStringLiteral("SELECT Navn, ") + columns + QStringLiteral(" FROM %1 ORDER BY Id");
+    const QStringList one = TestDb::rowTexts(db, read.arg(QStringLiteral("Enkelt")));
+    QCOMPARE(TestDb::rowTexts(db, read.arg(QStringLiteral("Mange"))), one);
+    QCOMPARE(one.size(), rows.size());
+    QCOMPARE(TestDb::rowTexts(db,
+                              QStringLiteral("SELECT Id FROM Mange WHERE Navn = ? AND "
+                                             "Merknad = ?"),
+                              {QStringLiteral("Åse"), QStringLiteral("Öl")}),
+             QStringList{"3"});
+
+    const ReturningInsertRows threeAStatement(3);
+    QStringList names;
+    for (int i = 0; i < 7; ++i)
+        names << QStringLiteral("Ny %1").arg(i);
+    const QVector<qint64> ids =
+        insertReturningIds(db, QStringLiteral("Mange"), {QStringLiteral("Navn")}, names.size(),
+                           [&](qsizetype i) { return QVariantList{names[i]}; });
+    QStringList named;
+    for (qint64 id : ids)
+        named << db.scalar(QStringLiteral("SELECT Navn FROM Mange WHERE Id = ?"), {id}).toString();
+    QCOMPARE(named, names);
+
+    const TableDef mange = table(QStringLiteral("Mange"));
+    Database::setCatalogue([&](const QString& t) {
+        return t.compare(mange.name, Qt::CaseInsensitive) == 0 ? &mange : nullptr;
+    });
+    const QString oneName = QStringLiteral("INSERT INTO Mange (Navn) VALUES (?)");
+    const std::tuple<QString, DbError::Kind> refused[] = {
+        {QStringLiteral("Elleve tegn"), DbError::Kind::TooLong},
+        {QStringLiteral("Ærlig"), DbError::Kind::UniqueViolation},
+    };
+    for (const auto& [name, kind] : refused) {
+        try {
+            db.execMany(oneName, {{QStringLiteral("Fin")}, {name}});
+            QFAIL("a refused row was stored");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), kind);
+            if (kind == DbError::Kind::TooLong)
+                QCOMPARE(e.message(), QStringLiteral("Teksten er for lang for feltet Navn."));
+        }
+        db.exec(QStringLiteral("DELETE FROM Mange WHERE Navn = 'Fin'"));
+    }
+    Database::setCatalogue({});
+    QCOMPARE(count(db, QStringLiteral("Mange")), rows.size() + names.size());
 }

@@ -45,4 +45,6 @@ private slots:
     void birthDigitsOfADate();
     void bulkUpdateKeepsEachRowsOrder_data();
     void bulkUpdateKeepsEachRowsOrder();
+    void manyRowsStoredAsOne_data();
+    void manyRowsStoredAsOne();
 };

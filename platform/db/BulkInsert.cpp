@@ -6,9 +6,6 @@ namespace {
 
 constexpr int kRowsPerStatement = 100;
 constexpr int kStatementsPerFlush = 200;
-// The new rows that give back their ids whose values are made and sent at once: each run
-// prepares its statement again, which costs SQLite milliseconds for a statement of a hundred rows.
-constexpr int kRowsPerRun = 5000;
 
 } // namespace
 
@@ -103,38 +100,24 @@ QVector<qint64> insertReturningIds(Database& db, const QString& table, const QSt
                 std::sort(ids.begin() + first, ids.end());
         };
     };
-    const auto requireAll = [&](qsizetype before, qsizetype rows) {
-        if (ids.size() - before != rows)
-            throw noId();
-    };
-    // The values of a run of statements, made as the run's turn comes: each statement text is
-    // prepared once a run, and no more rows' values are held at once than a run's.
+    // Each statement's values are made as its turn comes: the statement is prepared once, and
+    // no more rows' values are held at once than a statement's.
     const qsizetype per = g_returningRows;
-    const qsizetype perRun = std::max<qsizetype>(1, kRowsPerRun / per) * per;
-    for (qsizetype from = 0; from < count; from += perRun) {
-        const qsizetype rows = std::min(perRun, count - from);
-        const qsizetype rest = rows % per;
-        QVector<QVariantList> full(rows / per);
-        for (qsizetype s = 0; s < full.size(); ++s) {
-            if (per == 1) {
-                full[s] = row(from + s);
-                continue;
-            }
-            full[s].reserve(per * columns.size());
-            for (qsizetype i = 0; i < per; ++i)
-                full[s] += row(from + s * per + i);
-        }
-        const qsizetype before = ids.size();
-        if (!full.isEmpty())
-            db.execMany(statement(per), full, readIds(per));
-        if (rest) {
-            QVariantList values;
-            values.reserve(rest * columns.size());
-            for (qsizetype i = rows - rest; i < rows; ++i)
-                values += row(from + i);
-            db.execMany(statement(rest), {values}, readIds(rest));
-        }
-        requireAll(before, rows);
-    }
+    const auto values = [&](qsizetype from, qsizetype rows) {
+        QVariantList v;
+        v.reserve(rows * columns.size());
+        for (qsizetype i = from; i < from + rows; ++i)
+            v += row(i);
+        return v;
+    };
+    const qsizetype full = count / per, rest = count % per;
+    if (full > 0)
+        db.execMany(
+            statement(per), full, [&](qsizetype s) { return values(s * per, per); }, readIds(per));
+    if (rest > 0)
+        db.execMany(
+            statement(rest), 1, [&](qsizetype) { return values(full * per, rest); }, readIds(rest));
+    if (ids.size() != count)
+        throw noId();
     return ids;
 }

@@ -476,19 +476,25 @@ qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows)
 
 qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows,
                           const ResultReader& read) {
+    return execMany(
+        sql, rows.size(), [&rows](qsizetype run) { return rows[run]; }, read);
+}
+
+qint64 Database::execMany(const QString& sql, qsizetype runs, const RunValues& values,
+                          const ResultReader& read) {
     if (writesAlone(sql)) {
         Transaction t(*this);
-        const qint64 changed = execMany(sql, rows, read);
+        const qint64 changed = execMany(sql, runs, values, read);
         t.commit();
         return changed;
     }
     requireOpen();
     if (const auto repeated = dialect().repeatedStatement(*this, sql))
-        return runRepeated(*repeated, sql, rows, read);
+        return runRepeated(*repeated, sql, runs, values, read);
     QSqlQuery q = prepare(sql);
     qint64 changed = 0;
-    for (qsizetype run = 0; run < rows.size(); ++run) {
-        const QVariantList& row = rows[run];
+    for (qsizetype run = 0; run < runs; ++run) {
+        const QVariantList row = values(run);
         for (int i = 0; i < row.size(); ++i)
             q.bindValue(i, composed(row[i]));
         const BoundValues bound(row);
@@ -498,31 +504,32 @@ qint64 Database::execMany(const QString& sql, const QVector<QVariantList>& rows,
         if (!read)
             continue;
         const int columns = q.record().count();
-        QVariantList values;
+        QVariantList result;
         while (q.next()) {
-            values.clear();
+            result.clear();
             for (int c = 0; c < columns; ++c)
-                values << q.value(c);
-            read(run, values);
+                result << q.value(c);
+            read(run, result);
         }
     }
     return changed;
 }
 
-qint64 Database::runRepeated(RepeatedStatement& statement, const QString& sql,
-                             const QVector<QVariantList>& rows, const ResultReader& read) {
+qint64 Database::runRepeated(RepeatedStatement& statement, const QString& sql, qsizetype runs,
+                             const RunValues& values, const ResultReader& read) {
     if (statement.error().isValid())
         fail(statement.error(), sql);
     qint64 changed = 0;
     qsizetype run = 0;
-    const RepeatedStatement::RowReader readRow = [&](const QVariantList& values) {
-        read(run, values);
+    const RepeatedStatement::RowReader readRow = [&](const QVariantList& result) {
+        read(run, result);
     };
-    for (; run < rows.size(); ++run) {
-        const BoundValues bound(rows[run]);
+    for (; run < runs; ++run) {
+        const QVariantList row = values(run);
+        const BoundValues bound(row);
         QElapsedTimer clock;
         clock.start();
-        const bool ran = statement.run(rows[run], read ? readRow : nullptr);
+        const bool ran = statement.run(row, read ? readRow : nullptr);
         if (traceHook())
             traceHook()(sql, clock.nsecsElapsed());
         if (!ran)

@@ -75,6 +75,11 @@ public:
     using ResultReader = std::function<void(qsizetype run, const QVariantList& values)>;
     qint64 execMany(const QString& sql, const QVector<QVariantList>& rows,
                     const ResultReader& read);
+    // The same for `runs` runs whose values `values` makes as each run's turn comes, so that no
+    // more than one run's are held at once.
+    using RunValues = std::function<QVariantList(qsizetype run)>;
+    qint64 execMany(const QString& sql, qsizetype runs, const RunValues& values,
+                    const ResultReader& read = {});
     // Runs every statement of a script, separated by ';', in order. Statements before a
     // failing one keep their effect.
     void runScript(const QString& script);
@@ -150,8 +155,8 @@ private:
     // Throws unless a statement can run now (see requireUsable), the connection open.
     void requireOpen();
     QSqlQuery newQuery();
-    qint64 runRepeated(RepeatedStatement& statement, const QString& sql,
-                       const QVector<QVariantList>& rows, const ResultReader& read);
+    qint64 runRepeated(RepeatedStatement& statement, const QString& sql, qsizetype runs,
+                       const RunValues& values, const ResultReader& read);
     QSqlQuery prepare(const QString& sql);
     [[noreturn]] void fail(const QSqlError& error, const QString& sql);
     // Throws the failure that ended the transaction under way, if one did; opens a lost

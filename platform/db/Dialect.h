@@ -95,7 +95,7 @@ public:
     // engine counts them; empty elsewhere.
     virtual QHash<QString, qint64> rowsWrittenInTransaction(Database&) const { return {}; }
     // The same after a commit that wrote `written` (from rowsWrittenInTransaction): by default
-    // those of the whole database.
+    // those of the whole database. They run in one transaction.
     virtual QStringList statisticsAfterWrite(Database& db,
                                              const QHash<QString, qint64>& written) const;
     virtual QString beginStatement() const { return QStringLiteral("BEGIN"); }

@@ -201,6 +201,10 @@ public:
     // 50 + 10 % of the rows it knew of, but up to a minute later, while the user's next screen
     // asks at once. Below that the figures it has are good enough, and a table of millions of
     // rows is not sampled again for a few thousand. (The tables written before are left to it.)
+    // The sample is a tenth of the server's default (3,000 rows a table), as SQLite's analysis
+    // is bounded: sorting 30,000 names of a table in the Norwegian collation took seconds for
+    // each of the pupils' and guardians' name columns, and the user waited for it after an
+    // import. The setting holds for the transaction the statements run in.
     QStringList statisticsAfterWrite(Database& db,
                                      const QHash<QString, qint64>& written) const override {
         constexpr qint64 kBaseRows = 50;
@@ -221,7 +225,8 @@ public:
         if (stale.isEmpty())
             return {};
         stale.sort();
-        return {QStringLiteral("ANALYZE ") + stale.join(QStringLiteral(", "))};
+        return {QStringLiteral("SET LOCAL default_statistics_target = 10"),
+                QStringLiteral("ANALYZE ") + stale.join(QStringLiteral(", "))};
     }
     QStringList tablePackStatements(const QString& table) const override {
         return {QStringLiteral("VACUUM FULL %1").arg(table),

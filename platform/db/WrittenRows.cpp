@@ -14,8 +14,14 @@ WrittenRows rowsWritten(Database& db, const WrittenRows& atStart) {
 
 bool updateStatistics(Database& db, const WrittenRows& written) noexcept {
     try {
-        for (const QString& statement : db.dialect().statisticsAfterWrite(db, written))
+        const QStringList statements = db.dialect().statisticsAfterWrite(db, written);
+        if (statements.isEmpty())
+            return true;
+        // In a transaction of their own, so that a setting they make ends with them.
+        Transaction t(db);
+        for (const QString& statement : statements)
             db.exec(statement);
+        t.commit();
         return true;
     } catch (const DbError&) {
         return false;

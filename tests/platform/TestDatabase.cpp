@@ -585,6 +585,19 @@ void TestDatabase::statisticsOfWrittenTables() {
     QCOMPARE(skrevet.value(tabell.toLower()), qint64(rader));
     QCOMPARE(analyse, analyseres ? QStringList{QStringLiteral("ANALYZE ") + tabell.toLower()}
                                  : QStringList{});
+    // A bounded sample, and only for that analysis: the session's later ones take the default.
+    QCOMPARE(kjort.contains(QStringLiteral("SET LOCAL default_statistics_target = 10")),
+             analyseres);
+    QCOMPARE(db.scalar(QStringLiteral("SHOW default_statistics_target")).toString(),
+             QStringLiteral("100"));
+    if (analyseres) {
+        const int grenser =
+            db.scalar(QStringLiteral("SELECT array_length(histogram_bounds::text::text[], 1) "
+                                     "FROM pg_stats WHERE tablename = ? AND attname = 'navn'"),
+                      {tabell.toLower()})
+                .toInt();
+        QVERIFY2(grenser > 1 && grenser <= 11, qPrintable(QString::number(grenser)));
+    }
 }
 
 void TestDatabase::missingTableAndBadNames_data() {

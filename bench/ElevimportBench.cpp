@@ -184,10 +184,10 @@ Resultat grunnlinje(Database& db, const QString& filnavn, const Skolekontekst& s
     r.nyeKlasser = endret(
         db,
         QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, KlasseNavn, SkoleId) SELECT "
-                       "DISTINCT SkoleAr, Trinn, Klasse, CAST(? AS DOUBLE PRECISION) FROM Inn i "
-                       "WHERE NOT EXISTS (SELECT 1 FROM Klasse k WHERE k.SkoleId = ? AND "
-                       "k.KlasseNavn = i.Klasse AND k.SkoleAr = i.SkoleAr AND k.KlasseTrinn = "
-                       "i.Trinn)"),
+                       "SkoleAr, Trinn, Klasse, CAST(? AS DOUBLE PRECISION) FROM (SELECT DISTINCT "
+                       "SkoleAr, Trinn, Klasse FROM Inn) i WHERE NOT EXISTS (SELECT 1 FROM Klasse "
+                       "k WHERE k.SkoleId = ? AND k.KlasseNavn = i.Klasse AND k.SkoleAr = "
+                       "i.SkoleAr AND k.KlasseTrinn = i.Trinn)"),
         {s, s});
     r.nyeForesatte = endret(
         db,

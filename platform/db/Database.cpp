@@ -360,6 +360,13 @@ QVariant composed(const QVariant& v) {
     return s.isNull() ? v : QVariant(s.normalized(QString::NormalizationForm_C));
 }
 
+// A run's values with every text composed.
+QVariantList composedRow(QVariantList row) {
+    for (QVariant& v : row)
+        v = composed(v);
+    return row;
+}
+
 // Runs `run`. A statement that can change nothing and found the connection dropped while it
 // stood idle outside a transaction (a server restart) reached no one: `reopen` connects again
 // at once and it runs once more. Nothing else is ever run twice.
@@ -494,9 +501,9 @@ qint64 Database::execMany(const QString& sql, qsizetype runs, const RunValues& v
     QSqlQuery q = prepare(sql);
     qint64 changed = 0;
     for (qsizetype run = 0; run < runs; ++run) {
-        const QVariantList row = values(run);
+        const QVariantList row = composedRow(values(run));
         for (int i = 0; i < row.size(); ++i)
-            q.bindValue(i, composed(row[i]));
+            q.bindValue(i, row[i]);
         const BoundValues bound(row);
         if (!runTraced(q, sql, false))
             fail(q.lastError(), sql);
@@ -525,7 +532,7 @@ qint64 Database::runRepeated(RepeatedStatement& statement, const QString& sql, q
         read(run, result);
     };
     for (; run < runs; ++run) {
-        const QVariantList row = values(run);
+        const QVariantList row = composedRow(values(run));
         const BoundValues bound(row);
         QElapsedTimer clock;
         clock.start();

@@ -37,8 +37,8 @@ public:
     using RowReader = std::function<void(const QVariantList& values)>;
     // The failure of preparing it or of the last run; invalid when there was none.
     virtual QSqlError error() const = 0;
-    // Binds `values` in order (texts composed, as Database binds them) and runs it to the end,
-    // each result row's values to `row` where one is given. False when it failed (error()).
+    // Binds `values` in order, as Qt's driver would bind them, and runs it to the end, each
+    // result row's values to `row` where one is given. False when it failed (error()).
     virtual bool run(const QVariantList& values, const RowReader& row) = 0;
     // The rows the last run inserted, updated or deleted.
     virtual qint64 rowsChanged() const = 0;

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/EngineFailureText.h"
+#include "platform/db/SqliteRepeated.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/text/NorwegianText.h"
 
@@ -10,8 +11,6 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QVariant>
-
-#include "platform/db/SqliteRepeated.h"
 
 #include <sqlite3.h>
 

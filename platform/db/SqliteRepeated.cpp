@@ -43,8 +43,7 @@ public:
         case QMetaType::QTime:
             return text(index, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
         case QMetaType::QString:
-            return text(index, static_cast<const QString*>(v.constData())
-                                   ->normalized(QString::NormalizationForm_C));
+            return text(index, *static_cast<const QString*>(v.constData()));
         default:
             return text(index, v.toString());
         }

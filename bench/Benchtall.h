@@ -154,6 +154,24 @@ inline double last() {
     return ok ? l : -1;
 }
 
+// The goal column: the goal as printed, and a flag after it when the figure missed it, so that
+// a run's output says which rows are over without anyone doing the sums.
+inline QString maalTekst(const QString& maal, bool naadd) {
+    return naadd ? maal : maal + QStringLiteral("   ** OVER GOAL **");
+}
+
+// A goal of at most `faktor` times the floor named `gulv`.
+inline QString faktorMaal(const Par& p, double faktor,
+                          const QString& gulv = QStringLiteral("plain SQL")) {
+    return maalTekst(QStringLiteral("goal <= %1x %2").arg(faktor).arg(gulv),
+                     p.grunnlinje <= 0 || p.program <= faktor * p.grunnlinje);
+}
+
+// A goal of at most `grense` of a unit ("ms", "MB"): the figure against it.
+inline QString grenseMaal(double tall, double grense, const QString& enhet) {
+    return maalTekst(QStringLiteral("goal <= %1 %2").arg(grense).arg(enhet), tall <= grense);
+}
+
 // One line: "what  engine  db  program ms  floor ms  ratio  load  goal"; the floor is named by
 // `gulv` (the same rows in plain SQL unless told otherwise), the load is the machine's.
 inline void skriv(const QString& hva, const QString& motor, const QString& database, Par p,

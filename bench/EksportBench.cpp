@@ -158,7 +158,7 @@ void mal(Database& db, const QString& motor, const QString& database, int hoyst,
     }
     Benchtall::skriv(
         QStringLiteral("export files, %1 schools, %2 pupils").arg(liste.size()).arg(program), motor,
-        database, p, QStringLiteral("goal <= 3x the SELECTs"));
+        database, p, Benchtall::faktorMaal(p, 2, QStringLiteral("the SELECTs")));
 }
 
 // The dialog as the user meets it: opened, the pupil grid painted, the pupil page written as
@@ -191,8 +191,8 @@ void dialog(Database& db, const QString& motor, const QString& database, int run
     }
     Benchtall::skriv(QStringLiteral("export dialog, open + paint + file, %1 pupils").arg(program),
                      motor, database, p,
-                     program > 0 ? QStringLiteral("goal <= 3x the SELECT")
-                                 : QStringLiteral("goal <= 150 ms"));
+                     program > 0 ? Benchtall::faktorMaal(p, 2, QStringLiteral("the SELECT"))
+                                 : Benchtall::grenseMaal(p.program, 150, QStringLiteral("ms")));
 }
 
 void mal(ServerKind kind, const QString& motor, int runder) {

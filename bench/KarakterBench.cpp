@@ -37,7 +37,7 @@ const QString kTermin = QStringLiteral("V");
 constexpr int kFelt = 91000;
 const QString kKolonne = QStringLiteral("KarakterGridF91000");
 const QString kFeltnavn = QStringLiteral("F91000");
-const QString kMaal = QStringLiteral("goal <= 100 ms");
+constexpr double kMaalMs = 100;
 
 // Ten made-up subjects of five fields each, all on the grade list 1-6; with the reference
 // subjects of a year they bring the grid to about 150 grade columns.
@@ -182,7 +182,8 @@ public:
             std::printf("!! %s: the grade book shows %d pupils\n", qPrintable(m_hvor),
                         m_skjema->dxMemGrid.rowCount());
         Benchtall::skriv(QStringLiteral("grade book, choose a 30-pupil class, painted"), motor(),
-                         m_hvor, p, kMaal, kGulvLes);
+                         m_hvor, p, Benchtall::grenseMaal(p.program, kMaalMs, QStringLiteral("ms")),
+                         kGulvLes);
     }
 
     // A grade typed on the first pupil's cell of the field with Tab after it, until it is stored,
@@ -226,7 +227,8 @@ public:
                 "!! %s: %d grades typed were not stored, Tab left the cell %d times of %d\n",
                 qPrintable(m_hvor), feil, videre / 2, m_runder);
         Benchtall::skriv(QStringLiteral("grade book, type a grade + Tab, stored"), motor(), m_hvor,
-                         p, kMaal, QStringLiteral("UPDATE"));
+                         p, Benchtall::grenseMaal(p.program, kMaalMs, QStringLiteral("ms")),
+                         QStringLiteral("UPDATE"));
     }
 
     // The grade book's read of one class (pupils, projects, grades of the term) beside the
@@ -249,7 +251,7 @@ public:
             std::printf("!! %s: the grade book read %d grades, plain SQL %d\n", qPrintable(m_hvor),
                         programRader, sqlRader);
         Benchtall::skriv(QStringLiteral("grade book, read a class (%1 grades)").arg(programRader),
-                         motor(), m_hvor, p, QStringLiteral("goal <= 3x plain SQL"));
+                         motor(), m_hvor, p, Benchtall::faktorMaal(p, 3));
     }
 
     // The open book shown again on the class (as after a school, year or term change) until it
@@ -269,7 +271,7 @@ public:
         if (klasse() != valgt)
             std::printf("!! %s: the grade book shows another class\n", qPrintable(m_hvor));
         Benchtall::skriv(QStringLiteral("grade book, shown again, painted"), motor(), m_hvor, p,
-                         kMaal, kGulvLes);
+                         Benchtall::grenseMaal(p.program, kMaalMs, QStringLiteral("ms")), kGulvLes);
     }
 
     void alle() {

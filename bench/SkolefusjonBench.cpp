@@ -332,7 +332,7 @@ void mal(const char* motor, ServerKind kind, const QString& kildefil, int skole,
         QStringLiteral("school merge, %1 pupils (%2 rows)").arg(s.elever).arg(programRader),
         QString::fromUtf8(motor),
         kommune.isEmpty() ? QStringLiteral("template") : QStringLiteral("large"), p,
-        QStringLiteral("goal <= 3x plain SQL"));
+        Benchtall::faktorMaal(p, 2));
 }
 
 } // namespace

@@ -516,12 +516,13 @@ void skrivRader(const QVector<Tilfelle>& tilfeller, const QHash<QString, double>
     for (const char* modus : {"stempel", "kontroll"}) {
         for (const Tilfelle& t : tilfeller) {
             const double ms = tider.value(t.navn + u' ' + QString::fromUtf8(modus));
-            QString maal = QStringLiteral("goal <= 1000 ms");
+            QString maal = Benchtall::grenseMaal(ms, 1000, QStringLiteral("ms"));
             const double mal =
                 tider.value(t.motor + QStringLiteral(" mal ") + QString::fromUtf8(modus));
             if (t.storrelse != u"mal" && mal > 0)
-                maal +=
-                    QStringLiteral(", x%1 the template (goal <= 1.1x)").arg(ms / mal, 0, 'f', 2);
+                maal += Benchtall::maalTekst(
+                    QStringLiteral(", x%1 the template (goal <= 1.1x)").arg(ms / mal, 0, 'f', 2),
+                    ms <= 1.1 * mal);
             QString hva = QByteArray(modus) == "stempel"
                               ? QStringLiteral("start to painted main window")
                               : QStringLiteral("start, schema check and upgrade run");

@@ -215,16 +215,20 @@ void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
     QSqlQuery n =
         inn.db().exec(QStringLiteral("SELECT COUNT(*) FROM ElevAr WHERE KlasseId = ?"), {klasse});
     n.next();
+    const int elever = n.value(0).toInt();
+    // 120 pupils in 3 s, in proportion for a class of another size.
+    const bool iTide = elever == 0 || p.program * 120 / elever <= 3000;
     Benchtall::skriv(
-        QStringLiteral("diplomas to PDF, first print, %1 pupils (%2 pages)")
-            .arg(n.value(0).toInt())
-            .arg(sider),
+        QStringLiteral("diplomas to PDF, first print, %1 pupils (%2 pages)").arg(elever).arg(sider),
         motor(inn), database, p,
-        QStringLiteral("floor: numbers, one read, the pages drawn; goal <= 3x, 120 in <= 3 s"));
-    std::printf(
-        "%-44s %-10s %-9s %10.0f MiB peak                                  goal <= 200 MB\n",
-        "  memory while making and drawing them", qPrintable(motor(inn)), qPrintable(database),
-        Benchtall::toppMiB());
+        Benchtall::maalTekst(
+            QStringLiteral("floor: numbers, one read, the pages drawn; goal <= 2x, 120 in <= 3 s"),
+            p.program <= 2 * p.grunnlinje && iTide));
+    const double topp = Benchtall::toppMiB();
+    std::printf("%-44s %-10s %-9s %10.0f MiB peak                                  %s\n",
+                "  memory while making and drawing them", qPrintable(motor(inn)),
+                qPrintable(database), topp,
+                qPrintable(Benchtall::grenseMaal(topp, 200, QStringLiteral("MB"))));
 }
 
 } // namespace

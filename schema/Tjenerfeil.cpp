@@ -66,8 +66,9 @@ QString tilkoblingsfeil(const QString& tekst, const ConnectionParams& p) {
 
 Tjenerfeil beskrivTjenerfeil(const DbError& feil, const ConnectionParams& p, Tjenerfase fase) {
     const QString tekst = tjenerensTekst(feil.detail());
-    if (feil.kind() == DbError::Kind::Validation) // says itself what is wrong
-        return {feil.message(), tekst};
+    // These say themselves what is wrong (and what to do); the server said nothing.
+    if (feil.kind() == DbError::Kind::Validation || feil.kind() == DbError::Kind::Unsuitable)
+        return {feil.message(), feil.kind() == DbError::Kind::Unsuitable ? QString() : tekst};
     if (feil.kind() == DbError::Kind::NoSuchDatabase)
         return {QStringLiteral("Databasen «%1» finnes ikke på %2. Lag den først (createdb), "
                                "med brukeren «%3» som eier.")

@@ -9,6 +9,8 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     qt6-translations-l10n qt6-l10n-tools
     libsqlite3-dev libzip-dev libxlsxwriter-dev libssl-dev libicu-dev
+    # The import bench's floor copies rows into PostgreSQL with libpq's COPY.
+    libpq-dev
     postgresql postgresql-contrib poppler-utils
     # The tests read the program's spreadsheets back with another program's reader.
     python3-openpyxl

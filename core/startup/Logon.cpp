@@ -233,6 +233,8 @@ QWidget* TskjLogon::byggDatabase() {
     QFont fet = lblDataBaseProblem->font();
     fet.setBold(true);
     lblDataBaseProblem->setFont(fet);
+    lblDataBaseProblem->setWordWrap(true); // a refused database says what to do
+    lblDataBaseProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lay->addWidget(lblDataBaseProblem, 4, 1, 1, 2);
     return side;
 }
@@ -364,6 +366,8 @@ bool TskjLogon::sjekkTilkobling() {
             visDatabaseProblem(QStringLiteral("Finner ikke data i mappen"));
         else if (e.kind() == DbError::Kind::ReadOnly)
             visDatabaseProblem(e.message(), true);
+        else if (e.kind() == DbError::Kind::Unsuitable)
+            visDatabaseProblem(e.message());
         else
             visDatabaseProblem(QStringLiteral("Feil med databasemotor ") +
                                (type == ServerKind::Remote ? QStringLiteral("(remote)")
@@ -416,6 +420,12 @@ void TskjLogon::visDatabaseProblem(const QString& problem, bool skrivebeskyttet)
     txtDataBaseFil->setText(DataMappeSti);
     lblDataBaseProblem->setText(problem);
     tab->setCurrentWidget(tabsDatabase);
+    // A long reason wraps: the window grows to show all of it.
+    if (QLayout* l = layout()) {
+        l->activate();
+        if (l->hasHeightForWidth())
+            resize(width(), std::max(height(), l->totalHeightForWidth(width())));
+    }
     btnDataBaseOk->setDefault(true);
     btnDataBaseOk->setFocus();
 }

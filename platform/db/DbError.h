@@ -24,6 +24,8 @@ public:
         DiskFull,        // no room left where the database is stored
         ReadOnly,        // the database (its file or folder) can't be written
         ConnectionLost,  // the server went away; the change under way was not stored
+        Unsuitable,      // the database can't hold the program's data as it must (the message
+                         // says why and what to do)
     };
 
     explicit DbError(const QString& message, Kind kind = Kind::General,

@@ -69,6 +69,37 @@ void createShared(Database& db, const QString& statement, const QString& typeNam
     }
 }
 
+// Text columns compare through citext, which folds case by the database's own character type:
+// under the C type "Æ" and "æ" are two letters, and a name looked up in capitals is not found.
+// The type is fixed when the database is made, so such a database is refused, before anything
+// is made in it, with what to do.
+void requireNorwegianCaseFolding(Database& db) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT lower(CAST(? AS text)) = CAST(? AS text), "
+                                         "current_database(), datctype, "
+                                         "pg_encoding_to_char(encoding) FROM pg_database "
+                                         "WHERE datname = current_database()"),
+                          {QStringLiteral("ÆØÅÉ"), QStringLiteral("æøåé")});
+    if (!q.next() || q.value(0).toBool())
+        return;
+    const QString name = q.value(1).toString();
+    const QString ctype = q.value(2).toString();
+    const QString encoding = q.value(3).toString();
+    const QString howTo =
+        QStringLiteral("createdb --template=template0 --encoding=UTF8 --locale=C.UTF-8 ") + name;
+    const QString message =
+        dbMessagesNynorsk()
+            ? QStringLiteral("Databasen «%1» kan ikkje samanlikne norsk tekst: han er laga med "
+                             "teikntypen «%2» og teiknsettet %3, der «Æ» og «æ» er ulike "
+                             "bokstavar. Lag databasen på nytt med UTF8 og ein teikntype som "
+                             "kjenner æ, ø og å (til dømes «%4»).")
+            : QStringLiteral("Databasen «%1» kan ikke sammenligne norsk tekst: den er laget med "
+                             "tegntypen «%2» og tegnsettet %3, der «Æ» og «æ» er forskjellige "
+                             "bokstaver. Lag databasen på nytt med UTF8 og en tegntype som "
+                             "kjenner æ, ø og å (for eksempel «%4»).");
+    throw DbError(message.arg(name, ctype, encoding, howTo), DbError::Kind::Unsuitable,
+                  QStringLiteral("LC_CTYPE=%1 ENCODING=%2").arg(ctype, encoding));
+}
+
 class PostgresDialect final : public SqlDialect {
 public:
     ServerKind kind() const override { return ServerKind::Remote; }
@@ -146,6 +177,7 @@ public:
     // the grids use the same rules without that one (NorwegianText), so both engines give one
     // order. One domain per width enforces the width.
     void prepareDatabase(Database& db) const override {
+        requireNorwegianCaseFolding(db);
         if (!typeExists(db, QStringLiteral("citext")))
             createShared(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
                          QStringLiteral("citext"));

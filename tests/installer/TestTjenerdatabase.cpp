@@ -40,6 +40,23 @@ QStringList tabeller(const TestDb::Scratch& s) {
     return ut;
 }
 
+// The installed program's logon, its checks run up to the page it stops on.
+struct Paalogging {
+    explicit Paalogging(const InstallerSandkasse& s)
+        : nokkel(s.sti("nokkel.ini"), QSettings::IniFormat),
+          logon(s.mappe() + "Skole", &nokkel, {}) {
+        logon.StartSteg();
+    }
+    const QStackedWidget* side() const {
+        return logon.findChild<QStackedWidget*>(QStringLiteral("tab"));
+    }
+    const QLabel* problem() const {
+        return logon.findChild<QLabel*>(QStringLiteral("lblDataBaseProblem"));
+    }
+    QSettings nokkel;
+    TskjLogon logon;
+};
+
 } // namespace
 
 void TestTjenerdatabase::init() {
@@ -114,11 +131,10 @@ void TestTjenerdatabase::adminLogsOnAfterInstall() {
         s.kjor(frm, s.mappe());
         QVERIFY(frm.chkKjorProgram->isChecked());
     }
-    QSettings nokkel(s.sti("nokkel.ini"), QSettings::IniFormat);
-    TskjLogon logon(s.mappe() + "Skole", &nokkel, {});
-    logon.StartSteg();
-    const auto* side = logon.findChild<QStackedWidget*>(QStringLiteral("tab"));
-    const auto* problem = logon.findChild<QLabel*>(QStringLiteral("lblDataBaseProblem"));
+    Paalogging paalogging(s);
+    TskjLogon& logon = paalogging.logon;
+    const QStackedWidget* side = paalogging.side();
+    const QLabel* problem = paalogging.problem();
     QVERIFY(side && problem);
     QVERIFY2(side->currentWidget()->objectName() == u"tabsBruker", qPrintable(problem->text()));
     auto* bruker = logon.findChild<QLineEdit*>(QStringLiteral("txtBrukernavn"));
@@ -136,4 +152,38 @@ void TestTjenerdatabase::adminLogsOnAfterInstall() {
     // The logon brought the database up to the version of the program's tables.
     QCOMPARE(db.db().scalar(QStringLiteral("SELECT ProgramVersjon FROM System")).toString(),
              QString::fromUtf8(Schema::kCurrentVersion));
+}
+
+// A server database made with the C character type takes "Æ" and "æ" for two letters: the
+// installer refuses it with what to do and makes nothing in it, and the logon shows the same
+// reason on its database page instead of a general engine failure.
+void TestTjenerdatabase::databaseThatCantFoldNorwegianRefused() {
+    const TestDb::ServerDatabaseInCtype c(QStringLiteral("C"));
+    const QString grunn =
+        QStringLiteral("Databasen «%1» kan ikke sammenligne norsk tekst").arg(c.params().database);
+    InstallerSandkasse s;
+    skrivIni(s, c.params());
+    {
+        TfrmMain frm;
+        s.kjor(frm, s.mappe());
+        QVERIFY2(!s.logg(frm).filter(grunn).isEmpty(), qPrintable(s.logg(frm).join(u'\n')));
+        QVERIFY(s.spurt(grunn));
+        QVERIFY(!frm.chkKjorProgram->isChecked());
+    }
+    {
+        ConnectionParams p = c.params();
+        p.prepareOnOpen = false;
+        Database db;
+        db.open(p);
+        QCOMPARE(db.tables(), QStringList());
+        QVERIFY(
+            db.scalar(QStringLiteral("SELECT 1 FROM pg_type WHERE typname = 'citext'")).isNull());
+    }
+    const Paalogging logon(s);
+    const QStackedWidget* side = logon.side();
+    const QLabel* problem = logon.problem();
+    QVERIFY(side && problem);
+    QCOMPARE(side->currentWidget()->objectName(), QStringLiteral("tabsDatabase"));
+    QVERIFY2(problem->text().startsWith(grunn), qPrintable(problem->text()));
+    QVERIFY2(problem->text().contains(QStringLiteral("createdb")), qPrintable(problem->text()));
 }

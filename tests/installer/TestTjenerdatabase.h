@@ -11,4 +11,5 @@ private slots:
     void serverDatabase_data();
     void serverDatabase();
     void adminLogsOnAfterInstall();
+    void databaseThatCantFoldNorwegianRefused();
 };

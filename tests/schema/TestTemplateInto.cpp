@@ -262,6 +262,45 @@ void TestTemplateInto::mkdbServerFailures() {
     QCOMPARE(avtrykk(s.db()), for_);
 }
 
+// A server database made with the C character type folds only a–z, so citext would take "ÆRLIG"
+// and "ærlig" for two names: the build tool refuses it with what to do and writes nothing, and
+// the program's own connection refuses it the same way.
+void TestTemplateInto::serverDatabaseThatCantFoldNorwegianRefused() {
+    if (!TestDb::postgresConfigured())
+        QSKIP("PostgreSQL er ikke satt opp");
+    const TestDb::ServerDatabaseInCtype c(QStringLiteral("C"));
+    const QString navn = c.params().database;
+    TestDb::Scratch s(ServerKind::Remote); // only for the server's address
+    QString ut;
+    QCOMPARE(mkdbServer(s, &ut, QStringLiteral("dbname=") + navn), 1);
+    const QString forste = ut.section(u'\n', 0, 0);
+    for (const QString& del :
+         {QStringLiteral("mkdb: Databasen «%1» kan ikke sammenligne norsk tekst").arg(navn),
+          QStringLiteral("tegntypen «C»"),
+          QStringLiteral("«createdb --template=template0 --encoding=UTF8 --locale=C.UTF-8 %1»")
+              .arg(navn)})
+        QVERIFY2(forste.contains(del), qPrintable(ut));
+    QVERIFY2(!ut.contains(QStringLiteral("Svar fra PostgreSQL")), qPrintable(ut));
+
+    ConnectionParams p = c.params();
+    p.prepareOnOpen = false;
+    {
+        Database db;
+        db.open(p);
+        QCOMPARE(Schema::databaseContent(db), Schema::DatabaseContent::Empty);
+        QCOMPARE(avtrykk(db), QStringList());
+    }
+    p.prepareOnOpen = true;
+    Database db;
+    try {
+        db.open(p);
+        QFAIL("the connection took a database that can't fold Norwegian letters");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::Unsuitable);
+        QCOMPARE(QStringLiteral("mkdb: ") + e.message(), forste); // the same words
+    }
+}
+
 // The failures a test server with open access can't show: libpq's and the server's texts of a
 // refused log-on, each named for what it is; an unknown text gets the general sentence.
 void TestTemplateInto::serverFailureTexts_data() {

@@ -15,6 +15,7 @@ private slots:
     void mkdbServerOption();
     void mkdbServerFailures_data();
     void mkdbServerFailures();
+    void serverDatabaseThatCantFoldNorwegianRefused();
     void serverFailureTexts_data();
     void serverFailureTexts();
     void longTextsBesideTheCsv_data();

@@ -263,6 +263,18 @@ Scratch::~Scratch() {
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName));
 }
 
+ServerDatabaseInCtype::ServerDatabaseInCtype(const QString& ctype)
+    : m_params(pgParams(newPgName())) {
+    SqlDialect::requireValidName(ctype);
+    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
+                             "LC_COLLATE '%2' LC_CTYPE '%2'")
+                  .arg(m_params.database, ctype));
+}
+
+ServerDatabaseInCtype::~ServerDatabaseInCtype() {
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_params.database));
+}
+
 QStringList rowTexts(Database& db, const QString& sql, const QVariantList& values) {
     QSqlQuery q = db.exec(sql, values);
     QStringList rows;

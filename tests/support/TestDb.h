@@ -53,6 +53,22 @@ private:
     QString m_pgName;
 };
 
+// An empty database of its own on the test server in the character type `ctype` (as createdb
+// makes one on a server whose default locale is that), dropped again at the end of the test.
+// Nothing is opened on it.
+class ServerDatabaseInCtype {
+public:
+    explicit ServerDatabaseInCtype(const QString& ctype);
+    ~ServerDatabaseInCtype();
+    ServerDatabaseInCtype(const ServerDatabaseInCtype&) = delete;
+    ServerDatabaseInCtype& operator=(const ServerDatabaseInCtype&) = delete;
+
+    const ConnectionParams& params() const { return m_params; }
+
+private:
+    ConnectionParams m_params;
+};
+
 // The template database written by the build.
 QString templateFile();
 // Whether the PostgreSQL server of the tests has a database of that name.

@@ -257,7 +257,7 @@ void TestDataLayer::indexesOfAnOlderOrderRebuiltAtOpen() {
     Database db;
     db.open(p);
     QCOMPARE(db.dialect().integrityProblem(db), QString());
-    for (const QString& navn : {"Abel", "dahl", "ÅSEN", "Zahl"})
+    for (const QString& navn : QStringList{"Abel", "dahl", "ÅSEN", "Zahl"})
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Elev INDEXED BY Elev_Etternavn "
                                           "WHERE Etternavn = ?"),
                            {navn})

@@ -667,16 +667,6 @@ void ByggUtvalgssider(QStackedWidget* notebook, const Utvalgsdata& data) {
     }
 }
 
-const QStringList& Utvalgssidenavn() {
-    static const QStringList navn = [] {
-        QStringList ut;
-        for (const auto& s : sider())
-            ut << QString::fromUtf8(s.first);
-        return ut;
-    }();
-    return navn;
-}
-
 QWidget* FinnUtvalgsside(QStackedWidget* notebook, const QString& navn) {
     for (int i = 0; i < notebook->count(); ++i) {
         QWidget* side = notebook->widget(i);

@@ -39,10 +39,6 @@ QString brukertekst(const Beskrivelse& b) {
 
 } // namespace
 
-QString Feiltekst(const std::exception_ptr& feil) {
-    return brukertekst(beskriv(feil));
-}
-
 bool trygt(const std::function<void()>& handling) {
     try {
         handling();

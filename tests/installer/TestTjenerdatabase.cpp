@@ -43,8 +43,7 @@ QStringList tabeller(const TestDb::Scratch& s) {
 } // namespace
 
 void TestTjenerdatabase::init() {
-    if (!TestDb::postgresConfigured())
-        QSKIP("PostgreSQL er ikke satt opp");
+    REQUIRE_ENGINE(ServerKind::Remote);
 }
 
 void TestTjenerdatabase::cleanup() {

@@ -51,6 +51,9 @@ QSqlDatabase adminDb() {
                              ? QSqlDatabase::database(name)
                              : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     if (!admin.isOpen()) {
+        if (!postgresConfigured())
+            qFatal("Ingen PostgreSQL-server for testene (SKOLE_TEST_PG): testen må hente motoren "
+                   "med QFETCH_ENGINE eller REQUIRE_ENGINE, så hoppes raden over");
         const ConnectionParams p = pgParams(QStringLiteral("postgres"));
         admin.setHostName(p.host);
         admin.setPort(p.port);

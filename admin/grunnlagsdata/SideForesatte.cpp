@@ -366,7 +366,7 @@ bool TSideForesatte::KanLukkes() {
         try {
             sqlVelgForesatte.post();
         } catch (const DbError& e) {
-            VisMeldingBoks(e.message(), ProgNavn, mbAdvarsel);
+            DataWidgets::reportError(e.message());
         }
     }
     return !sqlVelgForesatte.isEditing();

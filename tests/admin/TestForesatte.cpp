@@ -7,6 +7,7 @@
 #include "TestTaster.h"
 #include "admin/Registrering.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -333,6 +334,9 @@ void TestForesatte::epost() {
     s.d.hoved->close();
     QVERIFY(s.d.hoved->isVisible());
     QCOMPARE(s.d.inn.avsluttet(), 0);
+    // Refused on typing and on closing alike, with the look of every refusal.
+    QVERIFY(!svar.ikoner().isEmpty());
+    QCOMPARE(svar.ikoner(), QList<int>(svar.ikoner().size(), mbStopp));
     QCOMPARE(
         db.scalar(QStringLiteral("SELECT Epost FROM Foresatt WHERE Etternavn = 'Dahl'")).toString(),
         QStringLiteral("gammel@skole.no"));

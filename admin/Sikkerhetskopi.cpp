@@ -8,6 +8,7 @@
 #include "platform/archive/ZipReader.h"
 #include "platform/archive/ZipWriter.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineFailureText.h"
 #include "platform/db/Snapshot.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/ui/BackgroundWork.h"
@@ -92,14 +93,25 @@ bool pakkOgTest(const QString& kopi, const QString& entry, const QString& arkiv,
     return true;
 }
 
+// The snapshot could not be written in the temporary folder: told of the backup the user chose,
+// with where it is made first, not of a copy the user never named.
+QString kopiFeil(const QString& arkiv, DbError::Kind art, const QString& systemtekst) {
+    const QString hvor =
+        dbMessagesNynorsk() ? QStringLiteral("Backupen blir laga først i den mellombelse mappa %1.")
+                            : QStringLiteral("Backupen lages først i den midlertidige mappen %1.");
+    return fileFailureText(arkiv, art, systemtekst) + u' ' +
+           hvor.arg(QDir::toNativeSeparators(QDir::tempPath()));
+}
+
 template <typename Kopier>
 bool lagBackup(const QString& dataMappe, const QString& arkiv, QString* feil,
                WorkProgress* framdrift, Kopier kopier) {
     const QTemporaryDir arbeid;
     if (!arbeid.isValid()) {
         // The snapshot's folder could not be made in the temporary folder.
-        settFeil(feil, fileWriteFailure(QDir(QDir::tempPath()).filePath(databasefil()),
-                                        arbeid.errorString()));
+        const QString sted = QDir(QDir::tempPath()).filePath(databasefil());
+        settFeil(feil, kopiFeil(arkiv, fileFailureKind(sted, arbeid.errorString()),
+                                arbeid.errorString()));
         return false;
     }
     const QString kopi = arbeid.filePath(databasefil());
@@ -107,7 +119,9 @@ bool lagBackup(const QString& dataMappe, const QString& arkiv, QString* feil,
         // One snapshot of the database, however many clients write meanwhile.
         kopier(kopi);
     } catch (const DbError& e) {
-        settFeil(feil, e.message());
+        const bool kopiensDisk =
+            e.kind() == DbError::Kind::DiskFull || e.kind() == DbError::Kind::ReadOnly;
+        settFeil(feil, kopiensDisk ? kopiFeil(arkiv, e.kind(), e.detail()) : e.message());
         return false;
     }
     if (framdrift && framdrift->cancelled()) {

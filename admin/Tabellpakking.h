@@ -33,7 +33,7 @@ struct Pakkeresultat {
 struct Pakkevarsler {
     std::function<void(const QString& linje)> logg;
     std::function<void(const QString& tekst)> melding;
-    std::function<void(int ferdig, int av)> framdrift;
+    std::function<void(int ferdig, int av)> framdrift{};
 };
 
 // The message when a table can't be had exclusively or can't be packed; `grunn` is the

@@ -113,8 +113,8 @@ struct Forhandsvisning {
     Felttabell felt;
     QVector<Forhandsrad> rader;
     QVector<TKlasser> klasser;
-    HoppetOver hoppetOver;
-    QString feil; // the source can't be taken at all: no rows, nothing to transfer
+    HoppetOver hoppetOver{};
+    QString feil{}; // the source can't be taken at all: no rows, nothing to transfer
 };
 
 // No line of a pupil file comes near this length.

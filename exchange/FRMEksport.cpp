@@ -53,8 +53,8 @@ const CaptionTable kTekster{
     {"chkPassivForesatt", "Vis død/passiv foresatt", "Vis død/passiv føresett"},
     {"chkVisPersonaleSluttet", "Ta med personale som har sluttet",
      "Ta med personale som har slutta"},
-    {"lbl_cboTrinn2", "Trinn:", "Trinn:"},
-    {"lbl_cboKlasse2", "Klasse:", "Klasse:"},
+    {"lbl_cboFotoTrinn", "Trinn:", "Trinn:"},
+    {"lbl_cboFotoKlasse", "Klasse:", "Klasse:"},
     {"lbl_cboBildenavn", "Bildenavn:", "Biletenamn:"},
     {"lbl_cboBildeType", "Type:", "Type:"},
     {"lbl_cbVelgKlasse", "Velg klasse", "Vel klasse"},
@@ -139,7 +139,7 @@ void TFRM_Eksport::byggSide(int side) {
         byggPersonalside(sideWidget);
     } else if (side == 2) {
         byggFotoside(sideWidget);
-        fyllTrinn(cboTrinn2);
+        fyllTrinn(cboFotoTrinn);
         FyllKlasseVelger2();
         for (int kode = 1; kode <= 4; ++kode)
             cboBildenavn->addItem(QString(), kode);
@@ -225,14 +225,14 @@ void TFRM_Eksport::byggPersonalside(QWidget* side) {
 void TFRM_Eksport::byggFotoside(QWidget* side) {
     auto* lay = static_cast<QVBoxLayout*>(side->layout());
     auto* valg = new QHBoxLayout;
-    cboTrinn2 = combo(side, "cboTrinn2");
-    cboKlasse2 = combo(side, "cboKlasse2");
+    cboFotoTrinn = combo(side, "cboFotoTrinn");
+    cboFotoKlasse = combo(side, "cboFotoKlasse");
     cboBildenavn = combo(side, "cboBildenavn");
     cboBildeType = combo(side, "cboBildeType");
-    valg->addWidget(lagEtikett(side, "lbl_cboTrinn2"));
-    valg->addWidget(cboTrinn2);
-    valg->addWidget(lagEtikett(side, "lbl_cboKlasse2"));
-    valg->addWidget(cboKlasse2);
+    valg->addWidget(lagEtikett(side, "lbl_cboFotoTrinn"));
+    valg->addWidget(cboFotoTrinn);
+    valg->addWidget(lagEtikett(side, "lbl_cboFotoKlasse"));
+    valg->addWidget(cboFotoKlasse);
     valg->addWidget(lagEtikett(side, "lbl_cboBildenavn"));
     valg->addWidget(cboBildenavn);
     valg->addWidget(lagEtikett(side, "lbl_cboBildeType"));
@@ -244,11 +244,11 @@ void TFRM_Eksport::byggFotoside(QWidget* side) {
     DBGEksportFotofirmaDataView->setColumnsMovable(false);
     DBGEksportFotofirmaDataView->setSortingAllowed(false);
     lay->addWidget(DBGEksportFotofirmaDataView);
-    connect(cboTrinn2, &QComboBox::activated, this, vakt([this] {
+    connect(cboFotoTrinn, &QComboBox::activated, this, vakt([this] {
                 FyllKlasseVelger2();
                 SettFilterFotoFirmaData();
             }));
-    for (QComboBox* c : {cboKlasse2, cboBildenavn, cboBildeType})
+    for (QComboBox* c : {cboFotoKlasse, cboBildenavn, cboBildeType})
         connect(c, &QComboBox::activated, this, &TFRM_Eksport::SettFilterFotoFirmaData);
 }
 
@@ -412,7 +412,7 @@ void TFRM_Eksport::FyllKlasseVelger() {
 }
 
 void TFRM_Eksport::FyllKlasseVelger2() {
-    fyllKlasser(cboKlasse2, valgt(cboTrinn2));
+    fyllKlasser(cboFotoKlasse, valgt(cboFotoTrinn));
 }
 
 void TFRM_Eksport::FyllGruppeVelger() {
@@ -512,9 +512,9 @@ void TFRM_Eksport::SettFilterFotoFirmaData() {
     if (m_laster || !m_bygget[2])
         return;
     BusyCursor opptatt;
-    LesFotodata(db(), BrukerTilgang.SkoleId, AktivtSkoleAr, std::max(valgt(cboKlasse2), 0),
-                valgt(cboTrinn2), cboBildenavn->currentData().toInt(), cboBildeType->currentText(),
-                sqlEksportFotofirmaData);
+    LesFotodata(db(), BrukerTilgang.SkoleId, AktivtSkoleAr, std::max(valgt(cboFotoKlasse), 0),
+                valgt(cboFotoTrinn), cboBildenavn->currentData().toInt(),
+                cboBildeType->currentText(), sqlEksportFotofirmaData);
     fokus(DBGEksportFotofirmaDataView, 2);
 }
 

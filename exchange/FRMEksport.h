@@ -75,8 +75,8 @@ public:
     GridView* DBGEksportPersonalDataView = nullptr;
     Dataset dxMemGrid{QStringLiteral("dxMemGrid")};
     // Photo page
-    QComboBox* cboTrinn2 = nullptr;
-    QComboBox* cboKlasse2 = nullptr;
+    QComboBox* cboFotoTrinn = nullptr;
+    QComboBox* cboFotoKlasse = nullptr;
     QComboBox* cboBildenavn = nullptr;
     QComboBox* cboBildeType = nullptr;
     GridView* DBGEksportFotofirmaDataView = nullptr;

@@ -177,8 +177,8 @@ void TFRM_Import::SettSprak(Malform malform) {
             CB[n]->setText(iMalform(malform, Boks(n).bokmal, Boks(n).nynorsk));
 }
 
-void TFRM_Import::Notebook1PageChanged() {
-    const int side = Notebook1->currentIndex();
+void TFRM_Import::StegVist() {
+    const int side = tnSteg->currentIndex();
     B_Forrige->setEnabled(side != kStart);
     settNeste(side == kVisFil ? Neste::Fullfor : Neste::Neste);
     if (side == kFinnFil) {
@@ -188,7 +188,7 @@ void TFRM_Import::Notebook1PageChanged() {
 }
 
 void TFRM_Import::B_NesteClick() {
-    switch (Notebook1->currentIndex()) {
+    switch (tnSteg->currentIndex()) {
     case kVisFil:
         OverforData();
         return;
@@ -197,7 +197,7 @@ void TFRM_Import::B_NesteClick() {
             settSide(kVisFil);
         return;
     default:
-        settSide(Notebook1->currentIndex() + 1);
+        settSide(tnSteg->currentIndex() + 1);
     }
 }
 

@@ -34,7 +34,7 @@ public:
     void SettSprak(Malform malform);
 
     void B_NesteClick() override;
-    void Notebook1PageChanged() override;
+    void StegVist() override;
     // Shows or hides preview column n (the click of box n).
     void VisKolonne(int n, bool vis);
     // "Opprett tabell" of the update variant.

@@ -85,12 +85,12 @@ void TFRM_ImportFolkeregister::SettSprak(Malform malform) {
 
 void TFRM_ImportFolkeregister::showEvent(QShowEvent* hendelse) {
     SettSprak(GjeldendeMalform());
-    settSide(Notebook1->currentIndex());
+    settSide(tnSteg->currentIndex());
     QDialog::showEvent(hendelse);
 }
 
-void TFRM_ImportFolkeregister::Notebook1PageChanged() {
-    const int side = Notebook1->currentIndex();
+void TFRM_ImportFolkeregister::StegVist() {
+    const int side = tnSteg->currentIndex();
     B_Forrige->setEnabled(side == kSideFinnFil);
     settNeste(side == kSideVisFil ? Neste::Fullfor : Neste::Neste);
     if (side == kSideFinnFil) {
@@ -113,7 +113,7 @@ bool TFRM_ImportFolkeregister::filErGodtatt() {
 }
 
 void TFRM_ImportFolkeregister::B_NesteClick() {
-    switch (Notebook1->currentIndex()) {
+    switch (tnSteg->currentIndex()) {
     case kSideStart:
         settSide(kSideFinnFil);
         break;

@@ -19,7 +19,7 @@ public:
     explicit TFRM_ImportFolkeregister(QWidget* parent = nullptr);
 
     void B_NesteClick() override;
-    void Notebook1PageChanged() override;
+    void StegVist() override;
     // Loads the file named in F_ImportFil; tells the user how it went and closes on success.
     void StartImport();
     void SettSprak(Malform malform);

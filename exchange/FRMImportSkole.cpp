@@ -143,8 +143,8 @@ void TFRM_ImportSkole::SettSprak(Malform malform) {
     memSideVisFil->setPlainText(Veiviserdel::VisFilTekst(malform));
 }
 
-void TFRM_ImportSkole::Notebook1PageChanged() {
-    switch (Notebook1->currentIndex()) {
+void TFRM_ImportSkole::StegVist() {
+    switch (tnSteg->currentIndex()) {
     case kStart:
         B_Forrige->setEnabled(false);
         settNeste(Neste::Neste);
@@ -175,7 +175,7 @@ void TFRM_ImportSkole::Notebook1PageChanged() {
 }
 
 void TFRM_ImportSkole::B_NesteClick() {
-    const int nr = Notebook1->currentIndex();
+    const int nr = tnSteg->currentIndex();
     if (nr == kImportFil) {
         accept();
         return;

@@ -39,7 +39,7 @@ public:
     void SettSprak(Malform malform);
 
     void B_NesteClick() override;
-    void Notebook1PageChanged() override;
+    void StegVist() override;
     void VisImportData();
     void ImporterSkole();
 

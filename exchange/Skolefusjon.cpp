@@ -109,9 +109,9 @@ qint64 somId(const QVariant& v) {
 struct Kolonne {
     FieldDef felt;
     bool naa = false;
-    QString via;
-    QHash<qint64, qint64> kart;
-    QString senere;
+    QString via{};
+    QHash<qint64, qint64> kart{};
+    QString senere{};
 };
 
 class Fusjon {

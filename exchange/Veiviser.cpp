@@ -102,9 +102,9 @@ TVeiviser::TVeiviser(QWidget* parent) : QDialog(parent) {
     F_ImportFil->setObjectName(QStringLiteral("F_ImportFil"));
     F_ImportFil->setProperty(kTipsEgenskap, kTipsFil);
     K_FinnFil->setProperty(kTipsEgenskap, kTipsFil);
-    Notebook1 = new QTabWidget;
-    Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    Notebook1->tabBar()->hide();
+    tnSteg = new QTabWidget;
+    tnSteg->setObjectName(QStringLiteral("tnSteg"));
+    tnSteg->tabBar()->hide();
 }
 
 void TVeiviser::byggRamme(const QList<QWidget*>& sider, QWidget* venstre, QWidget* ekstra) {
@@ -127,12 +127,12 @@ void TVeiviser::byggRamme(const QList<QWidget*>& sider, QWidget* venstre, QWidge
     l->addStretch();
 
     for (QWidget* s : QList<QWidget*>{start, finnFil} + sider)
-        Notebook1->addTab(s, s->objectName());
+        tnSteg->addTab(s, s->objectName());
 
     auto* topp = new QHBoxLayout;
     if (venstre)
         topp->addWidget(venstre);
-    topp->addWidget(Notebook1, 1);
+    topp->addWidget(tnSteg, 1);
     auto* skille = new QFrame;
     skille->setFrameShape(QFrame::HLine);
     auto* knapper = new QHBoxLayout;
@@ -177,15 +177,15 @@ void TVeiviser::settNeste(Neste steg) {
 
 void TVeiviser::settSide(int nr) {
     {
-        const QSignalBlocker stille(Notebook1);
-        Notebook1->setCurrentIndex(nr);
+        const QSignalBlocker stille(tnSteg);
+        tnSteg->setCurrentIndex(nr);
     }
-    Notebook1PageChanged();
+    StegVist();
 }
 
 void TVeiviser::B_ForrigeClick() {
-    if (Notebook1->currentIndex() > kStart)
-        settSide(Notebook1->currentIndex() - 1);
+    if (tnSteg->currentIndex() > kStart)
+        settSide(tnSteg->currentIndex() - 1);
 }
 
 void TVeiviser::B_AvbrytClick() {

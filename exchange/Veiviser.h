@@ -43,9 +43,9 @@ public:
     // the chosen file goes into F_ImportFil.
     void K_FinnFilClick();
     // The page handler, run after every change of page.
-    virtual void Notebook1PageChanged() = 0;
+    virtual void StegVist() = 0;
 
-    QTabWidget* Notebook1 = nullptr;
+    QTabWidget* tnSteg = nullptr;
     QLabel* lblSideStartTittel = nullptr;
     QPlainTextEdit* memSideStart = nullptr;
     QPlainTextEdit* memSideFinnFil = nullptr;

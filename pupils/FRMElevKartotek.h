@@ -75,8 +75,6 @@ public:
     void SettTittelFrifelt();
 
     // Guardian pages (FRMElevKartotekForesatte.cpp).
-    void BeskyttForesatt1(bool p);
-    void BeskyttForesatt2(bool p);
     void btnByttForesatt1Click();
     void btnByttForesatt2Click();
     void btnFjernForesatt1Click();

@@ -330,14 +330,6 @@ bool TFRM_ElevKartotek::kanRedigereForesatte() const {
            !(hoved && hoved->Skrivebeskyttet());
 }
 
-void TFRM_ElevKartotek::BeskyttForesatt1(bool p) {
-    beskyttForesatt(1, p);
-}
-
-void TFRM_ElevKartotek::BeskyttForesatt2(bool p) {
-    beskyttForesatt(2, p);
-}
-
 void TFRM_ElevKartotek::beskyttForesatt(int nr, bool p) {
     ForesattSide& s = foresattside(nr);
     // An empty card has no pupil to give a guardian.

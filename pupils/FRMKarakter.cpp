@@ -896,10 +896,6 @@ void TFRM_Karakter::brukTilgang(const Rettighetsgrunnlag& r) {
     brukSider(r);
 }
 
-void TFRM_Karakter::SettTilgangSider() {
-    brukSider(rettighetsgrunnlag());
-}
-
 void TFRM_Karakter::brukSider(const Rettighetsgrunnlag& r) {
     const SideTilgang s = BeregnSideTilgang(r, AktivtSkoleAr);
     Sider->setTabVisible(SideProsjekt, s.prosjekt);

@@ -138,8 +138,6 @@ public:
     bool elevKolonnerRedigerbar() const;
 
     // ---- Access and locks -------------------------------------------------------------------
-    // Pages "Prosjekt" and "Merknad" and the editing of their columns.
-    void SettTilgangSider();
     bool TillatLasKarakter(int fagId) const;
     bool TillatMerknad(int feltId) const;
     // The grade grid's context menu opens: its entries' state, ticks and captions.

@@ -72,10 +72,10 @@ const CaptionTable kTekster{
      "det driftsåret\nsom barna blir overført til. Alle barna blir\nbevart på det året de "
      "allerede er registrert på.",
      "BA"},
-    {"lblSkolear2", "Skoleår:", "Skoleår:"},
-    {"lblSkolear2", "Driftsår:", "Driftsår:", "BA"},
-    {"lblFraSkolear2", "Fra:", "Frå:"},
-    {"lblTilSkolear2", "Til:", "Til:"},
+    {"lblSkolearGrupper", "Skoleår:", "Skoleår:"},
+    {"lblSkolearGrupper", "Driftsår:", "Driftsår:", "BA"},
+    {"lblFraSkolearGrupper", "Fra:", "Frå:"},
+    {"lblTilSkolearGrupper", "Til:", "Til:"},
     {"memSideGrupper",
      "Her kan du kopiere elever mellom to grupper.\nDet blir opprettet ny gruppe som elevene "
      "blir\noverført til hvis dette er valgt. Alle elevene blir\nbevart i gruppene de allerede "
@@ -91,13 +91,13 @@ const CaptionTable kTekster{
      "blir\noverført til hvis dette er valgt. Alle barna blir\nbevart i gruppene de allerede er "
      "registrert på.",
      "BA"},
-    {"lblGruppe2", "Gruppe:", "Gruppe:"},
+    {"lblGrupperValg", "Gruppe:", "Gruppe:"},
     {"lblFraGruppe", "Fra:", "Frå:"},
     {"lblTilGruppe", "Til:", "Til:"},
     {"lblNyGruppeNavn", "Navn på ny gruppe:", "Namn på ny gruppe:"},
     {"chkGruppe10trinn", "Ta med 10.trinn", "Ta med 10.trinn"},
-    {"btnOverfor2", "Kopiere grupper", "Kopiere grupper"},
-    {"btnLukk2", "Lukk", "Lukk"},
+    {"btnKopierGrupper", "Kopiere grupper", "Kopiere grupper"},
+    {"btnLukkGrupper", "Lukk", "Lukk"},
     {"lblElevSkoleAr", "Til skoleår:", "Til skoleår:"},
     {"lblElevKlasse", "Til klasse:", "Til klasse:"},
     {"btnKopierElev", "Kopier eleven", "Kopier eleven"},
@@ -227,23 +227,23 @@ QWidget* TFRM_OverforElever::byggSideKlasser() {
 
 QWidget* TFRM_OverforElever::byggSideGrupper() {
     SideGrupper = navngi(new QWidget(this), "SideGrupper");
-    cboFraSkolear2 = liste(SideGrupper, "cboFraSkolear2");
-    cboTilSkolear2 = liste(SideGrupper, "cboTilSkolear2");
+    cboFraSkolearGrupper = liste(SideGrupper, "cboFraSkolearGrupper");
+    cboTilSkolearGrupper = liste(SideGrupper, "cboTilSkolearGrupper");
     cboFraGruppe = liste(SideGrupper, "cboFraGruppe");
     cboTilGruppe = liste(SideGrupper, "cboTilGruppe");
     lblNyGruppeNavn = lagEtikett(SideGrupper, "lblNyGruppeNavn");
     txtNyGruppeNavn = navngi(new QLineEdit(SideGrupper), "txtNyGruppeNavn");
     txtNyGruppeNavn->setMaxLength(kGruppenavnLengde);
     chkGruppe10trinn = navngi(new QCheckBox(SideGrupper), "chkGruppe10trinn");
-    btnOverfor2 = lagKnapp(SideGrupper, "btnOverfor2");
+    btnKopierGrupper = lagKnapp(SideGrupper, "btnKopierGrupper");
     memSideGrupper = lagEtikett(SideGrupper, "memSideGrupper");
-    btnLukk2 = lagKnapp(SideGrupper, "btnLukk2");
+    btnLukkGrupper = lagKnapp(SideGrupper, "btnLukkGrupper");
 
     QGridLayout* g = rutenett();
-    g->addWidget(lagEtikett(SideGrupper, "lblSkolear2"), 0, 0);
-    rad(g, 1, lagEtikett(SideGrupper, "lblFraSkolear2"), cboFraSkolear2);
-    rad(g, 2, lagEtikett(SideGrupper, "lblTilSkolear2"), cboTilSkolear2);
-    g->addWidget(lagEtikett(SideGrupper, "lblGruppe2"), 3, 0);
+    g->addWidget(lagEtikett(SideGrupper, "lblSkolearGrupper"), 0, 0);
+    rad(g, 1, lagEtikett(SideGrupper, "lblFraSkolearGrupper"), cboFraSkolearGrupper);
+    rad(g, 2, lagEtikett(SideGrupper, "lblTilSkolearGrupper"), cboTilSkolearGrupper);
+    g->addWidget(lagEtikett(SideGrupper, "lblGrupperValg"), 3, 0);
     rad(g, 4, lagEtikett(SideGrupper, "lblFraGruppe"), cboFraGruppe);
     rad(g, 5, lagEtikett(SideGrupper, "lblTilGruppe"), cboTilGruppe);
     rad(g, 6, lblNyGruppeNavn, txtNyGruppeNavn);
@@ -252,19 +252,20 @@ QWidget* TFRM_OverforElever::byggSideGrupper() {
     side->addWidget(memSideGrupper);
     side->addLayout(g);
     side->addStretch();
-    side->addLayout(knapperTilHoyre({btnOverfor2, btnLukk2}));
+    side->addLayout(knapperTilHoyre({btnKopierGrupper, btnLukkGrupper}));
     visNyttNavn(false);
 
-    connect(cboFraSkolear2, &QComboBox::activated, this,
-            vakt(this, &TFRM_OverforElever::cboFraSkolear2Change));
+    connect(cboFraSkolearGrupper, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboFraSkolearGrupperChange));
     connect(chkGruppe10trinn, &QCheckBox::clicked, this,
-            vakt(this, &TFRM_OverforElever::cboFraSkolear2Change));
-    connect(cboTilSkolear2, &QComboBox::activated, this,
-            vakt(this, &TFRM_OverforElever::cboTilSkolear2Change));
+            vakt(this, &TFRM_OverforElever::cboFraSkolearGrupperChange));
+    connect(cboTilSkolearGrupper, &QComboBox::activated, this,
+            vakt(this, &TFRM_OverforElever::cboTilSkolearGrupperChange));
     connect(cboFraGruppe, &QComboBox::activated, this, &TFRM_OverforElever::cboFraGruppeChange);
     connect(cboTilGruppe, &QComboBox::activated, this, &TFRM_OverforElever::cboTilGruppeChange);
-    connect(btnOverfor2, &QPushButton::clicked, this, &TFRM_OverforElever::btnOverfor2Click);
-    connect(btnLukk2, &QPushButton::clicked, this, &TFRM_OverforElever::btnLukkClick);
+    connect(btnKopierGrupper, &QPushButton::clicked, this,
+            &TFRM_OverforElever::btnKopierGrupperClick);
+    connect(btnLukkGrupper, &QPushButton::clicked, this, &TFRM_OverforElever::btnLukkClick);
     return SideGrupper;
 }
 
@@ -317,11 +318,11 @@ void TFRM_OverforElever::visKlasser() {
     SettSprak(malformFraKode(AktivMalform));
     lblFagLerer->setVisible(!erBarn());
     chkFagLerer->setVisible(!erBarn());
-    fyllSkoleAr({cboFraSkolear, cboTilSkolear, cboFraSkolear2, cboTilSkolear2});
+    fyllSkoleAr({cboFraSkolear, cboTilSkolear, cboFraSkolearGrupper, cboTilSkolearGrupper});
     FinnHoyesteTrinn();
     FyllKlasseVelger();
-    FyllCboGruppe(cboFraGruppe, cboFraSkolear2->currentText(), true, false);
-    FyllCboGruppe(cboTilGruppe, cboTilSkolear2->currentText(), false, true);
+    FyllCboGruppe(cboFraGruppe, cboFraSkolearGrupper->currentText(), true, false);
+    FyllCboGruppe(cboTilGruppe, cboTilSkolearGrupper->currentText(), false, true);
     cboFraGruppeChange();
     visNyttNavn(false);
 }
@@ -522,13 +523,13 @@ void TFRM_OverforElever::visNyttNavn(bool vis) {
     txtNyGruppeNavn->setVisible(vis);
 }
 
-void TFRM_OverforElever::cboFraSkolear2Change() {
-    FyllCboGruppe(cboFraGruppe, cboFraSkolear2->currentText(), true, false);
+void TFRM_OverforElever::cboFraSkolearGrupperChange() {
+    FyllCboGruppe(cboFraGruppe, cboFraSkolearGrupper->currentText(), true, false);
     cboFraGruppeChange();
 }
 
-void TFRM_OverforElever::cboTilSkolear2Change() {
-    FyllCboGruppe(cboTilGruppe, cboTilSkolear2->currentText(), false, true);
+void TFRM_OverforElever::cboTilSkolearGrupperChange() {
+    FyllCboGruppe(cboTilGruppe, cboTilSkolearGrupper->currentText(), false, true);
     visNyttNavn(false);
 }
 
@@ -559,9 +560,9 @@ void TFRM_OverforElever::cboTilGruppeChange() {
     txtNyGruppeNavn->setFocus();
 }
 
-void TFRM_OverforElever::btnOverfor2Click() {
-    const QString fra = valgtAr(cboFraSkolear2);
-    const QString til = valgtAr(cboTilSkolear2);
+void TFRM_OverforElever::btnKopierGrupperClick() {
+    const QString fra = valgtAr(cboFraSkolearGrupper);
+    const QString til = valgtAr(cboTilSkolearGrupper);
     if (!harBeggeAr(fra, til))
         return;
     const int kilde = cboFraGruppe->currentData().toInt();

@@ -39,11 +39,11 @@ public:
     void cboKlasseTrinnClick();
     void cmbElevSkoleArChange();
     // Page "Grupper".
-    void cboFraSkolear2Change();
-    void cboTilSkolear2Change();
+    void cboFraSkolearGrupperChange();
+    void cboTilSkolearGrupperChange();
     void cboFraGruppeChange();
     void cboTilGruppeChange();
-    void btnOverfor2Click();
+    void btnKopierGrupperClick();
 
     QTabWidget* Sider = nullptr;
     QWidget* SideKlasser = nullptr;
@@ -62,16 +62,16 @@ public:
     QPushButton* btnLukk = nullptr;
     QLabel* memSideKlasser = nullptr;
 
-    QComboBox* cboFraSkolear2 = nullptr;
-    QComboBox* cboTilSkolear2 = nullptr;
+    QComboBox* cboFraSkolearGrupper = nullptr;
+    QComboBox* cboTilSkolearGrupper = nullptr;
     QComboBox* cboFraGruppe = nullptr; // item data: the group id, none for "<Alle>"
     QComboBox* cboTilGruppe = nullptr; // item data: the group id, none for "<Ny>"
     QLabel* lblNyGruppeNavn = nullptr;
     QLineEdit* txtNyGruppeNavn = nullptr;
     QCheckBox* chkGruppe10trinn = nullptr;
-    QPushButton* btnOverfor2 = nullptr;
+    QPushButton* btnKopierGrupper = nullptr;
     QLabel* memSideGrupper = nullptr;
-    QPushButton* btnLukk2 = nullptr;
+    QPushButton* btnLukkGrupper = nullptr;
 
     QComboBox* cmbElevSkoleAr = nullptr;
     QComboBox* cmbElevKlasse = nullptr; // item data: the class id

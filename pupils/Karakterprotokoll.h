@@ -55,8 +55,8 @@ struct KarakterBand {
     int fagId = 0; // 0 for band 0, the pupil band
     QString tekstBM;
     QString tekstNN;
-    QString navnBM; // the subject's full name (Fag.TekstBM), for tooltips
-    QString navnNN;
+    QString navnBM{}; // the subject's full name (Fag.TekstBM), for tooltips
+    QString navnNN{};
 };
 
 // Which school, year and school type a layout was built for.

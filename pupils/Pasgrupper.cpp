@@ -33,8 +33,8 @@ const QString kId = QStringLiteral("Id");
 const QString kNavn = QStringLiteral("Navn");
 const QString kElevArId = QStringLiteral("ElevArId");
 
-// Hints of the main window's tips panel.
-constexpr int kTipsRegistrering = 51;
+// Hints of the main window's tips panel (51, once given here too, is the explanatory sheet's).
+constexpr int kTipsRegistrering = 133;
 constexpr int kTipsElever = 129;
 
 // Staff of the school who have not left: "Etternavn, Fornavn".

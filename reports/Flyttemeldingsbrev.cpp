@@ -306,7 +306,7 @@ void TRapp_004::lagElevblokk(ReportBand* band) {
         const QString tittel =
             navn == QStringLiteral("Fodt") ? m_fodtTittel : QString::fromUtf8(f.tittel);
         ReportItem* t = tekst(band, QStringLiteral("lbl") + navn,
-                              {f.titteX, f.topp, slutter ? 15 : 30, 4.5}, tittel, 10, true);
+                              {f.titteX, f.topp, slutter ? 15.0 : 30.0, 4.5}, tittel, 10, true);
         const double vb = slutter ? 30 : navn == QStringLiteral("StartetDato") ? 28 : bredde - f.x;
         ReportItem* v =
             memo(band, QStringLiteral("txt") + navn, {f.x, f.topp, vb, 4.5}, m_elev.value(navn));

@@ -96,10 +96,6 @@ void TRappSkjema::SettNynorsk() {
     SettSprak(Malform::Nynorsk);
 }
 
-void TRappSkjema::SettBokmal() {
-    SettSprak(Malform::Bokmal);
-}
-
 Report* RapportAv(QObject* skjema) {
     auto* rapp = qobject_cast<TRappSkjema*>(skjema);
     return rapp ? &rapp->Rapport : nullptr;

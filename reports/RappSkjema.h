@@ -64,7 +64,6 @@ protected:
     // Per pupil, for reports that follow each pupil's written form.
     void SettSprak(Malform malform);
     void SettNynorsk();
-    void SettBokmal();
 
 private:
     const Utvalg m_utvalg;

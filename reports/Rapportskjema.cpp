@@ -30,10 +30,6 @@ void RegistrerRapportskjema(const QString& klasse, RapportskjemaFabrikk fabrikk)
         fabrikker().remove(klasse);
 }
 
-bool HarRapportskjema(const QString& klasse) {
-    return fabrikker().contains(klasse);
-}
-
 QObject* OpprettRapportskjema(const QString& klasse, QWidget* eier, const Utvalg& utvalg) {
     const auto f = fabrikker().constFind(klasse);
     if (f == fabrikker().constEnd())

@@ -23,7 +23,6 @@ using RapportskjemaFabrikk = std::function<QObject*(QWidget* eier, const Utvalg&
 
 // Registers (or, with an empty function, removes) the factory of a form class.
 void RegistrerRapportskjema(const QString& klasse, RapportskjemaFabrikk fabrikk);
-bool HarRapportskjema(const QString& klasse);
 // The new form, or nullptr when the class has no factory.
 QObject* OpprettRapportskjema(const QString& klasse, QWidget* eier, const Utvalg& utvalg);
 

@@ -33,13 +33,13 @@ public:
 
     struct Verdi {
         Art art = Art::Tekst;
-        QString tekst;   // shown text (combo, lookup, edit)
-        QVariant data;   // combo item data, lookup key; null when none
+        QString tekst{}; // shown text (combo, lookup, edit)
+        QVariant data{}; // combo item data, lookup key; null when none
         int indeks = -1; // combo item index
         bool avkrysset = false;
         int tall = 0;
-        QVariantList ider;   // list: ids of the selected items
-        QStringList tekster; // list: texts of the selected items
+        QVariantList ider{};   // list: ids of the selected items
+        QStringList tekster{}; // list: texts of the selected items
     };
 
     // The dialog (and tests) build a snapshot with this; once built it never changes.

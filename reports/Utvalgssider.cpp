@@ -667,16 +667,6 @@ void ByggUtvalgssider(QStackedWidget* notebook, const Utvalgsdata& data) {
     }
 }
 
-const QStringList& Utvalgssidenavn() {
-    static const QStringList navn = [] {
-        QStringList ut;
-        for (const auto& s : sider())
-            ut << QString::fromUtf8(s.first);
-        return ut;
-    }();
-    return navn;
-}
-
 QWidget* FinnUtvalgsside(QStackedWidget* notebook, const QString& navn) {
     for (int i = 0; i < notebook->count(); ++i) {
         QWidget* side = notebook->widget(i);
@@ -701,12 +691,23 @@ void SettUtvalgstilgang(QStackedWidget* notebook, bool personale, bool eksamen) 
 
 namespace {
 
+// The caption of the label that names `w` on its page.
+QString ledetekst(const QWidget* w) {
+    for (const QLabel* l : w->parentWidget()->findChildren<QLabel*>())
+        if (l->buddy() == w)
+            return l->text();
+    return w->objectName();
+}
+
 void lesKontroll(Utvalg::Bygger& u, const QWidget* w, Malform malform) {
     const QString navn = w->objectName();
     if (const auto* n = qobject_cast<const WholeNumberEdit*>(w)) {
         const std::optional<int> tall = n->number();
+        // Read as the report starts, maybe from the preview, where the field is not in sight:
+        // the message names it.
         if (!tall)
-            throw DbError(notAWholeNumber(n->text(), malform), DbError::Kind::Validation);
+            throw DbError(notAWholeNumberIn(n->text(), ledetekst(n), malform),
+                          DbError::Kind::Validation);
         u.tall(navn, *tall);
     } else if (const auto* o = qobject_cast<const TOppslagsboks*>(w))
         u.oppslag(navn, o->keyValue(), o->currentText());

@@ -24,9 +24,6 @@ struct Utvalgsdata {
 // Adds every page to the notebook, in the order of the list below.
 void ByggUtvalgssider(QStackedWidget* notebook, const Utvalgsdata& data);
 
-// The page names, in notebook order.
-const QStringList& Utvalgssidenavn();
-
 // The page whose name equals `navn` without regard to case; nullptr when none has it.
 QWidget* FinnUtvalgsside(QStackedWidget* notebook, const QString& navn);
 

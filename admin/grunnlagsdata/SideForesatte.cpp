@@ -59,8 +59,8 @@ const CaptionTable kTekster{
     {"DBG_ForesatteView.Eksport", "Eksport", "Eksport"},
     {"mnuLeggForesattGruppe", "Legg i gruppe ..", "Legg i gruppe .."},
     {"mnuForesattMultiselect", "Markere flere samtidig", "Markere fleire samtidig"},
-    {"Kopierepostadresser1", "Kopier epostadresser", "Kopier epostadresser"},
-    {"Settinternidmobil1", "Sett internid = mobil", "Set internid = mobil"},
+    {"mnuKopierEpostadresser", "Kopier epostadresser", "Kopier epostadresser"},
+    {"mnuSettInternIdMobil", "Sett internid = mobil", "Set internid = mobil"},
     {"pnlHeaderForesattElever", "Registrerte elever", "Registrerte elevar"},
     {"DBG_ForesattElevView.ElevensNavn", "Navn", "Namn"},
     {"DBG_ForesattElevView.KlasseNavn", "Klasse", "Klasse"},
@@ -207,9 +207,9 @@ QWidget* TSideForesatte::byggListe() {
     popForesatte->addAction(mnuForesattMultiselect);
     mnuForesattMultiselect->setCheckable(true);
     mnuForesattMultiselect->setShortcut(Qt::Key_F2);
-    Kopierepostadresser1 = navngi(new QAction(popForesatte), "Kopierepostadresser1");
-    Settinternidmobil1 = navngi(new QAction(popForesatte), "Settinternidmobil1");
-    popForesatte->addActions({Kopierepostadresser1, Settinternidmobil1});
+    mnuKopierEpostadresser = navngi(new QAction(popForesatte), "mnuKopierEpostadresser");
+    mnuSettInternIdMobil = navngi(new QAction(popForesatte), "mnuSettInternIdMobil");
+    popForesatte->addActions({mnuKopierEpostadresser, mnuSettInternIdMobil});
     DBG_ForesatteView->setPopupMenu(popForesatte);
     connect(popForesatte, &QMenu::aboutToShow, this, [this, leggIGruppe] {
         mnuForesattMultiselect->setChecked(DBG_ForesatteView->isMultiSelect());
@@ -317,10 +317,10 @@ void TSideForesatte::koble() {
             [this] { trygt([this] { btnSlettForesatteClick(); }); });
     connect(mnuForesattMultiselect, &QAction::triggered, this,
             [this] { DBG_ForesatteView->setMultiSelect(!DBG_ForesatteView->isMultiSelect()); });
-    connect(Kopierepostadresser1, &QAction::triggered, this,
-            [this] { trygt([this] { Kopierepostadresser1Click(); }); });
-    connect(Settinternidmobil1, &QAction::triggered, this,
-            [this] { trygt([this] { Settinternidmobil1Click(); }); });
+    connect(mnuKopierEpostadresser, &QAction::triggered, this,
+            [this] { trygt([this] { mnuKopierEpostadresserClick(); }); });
+    connect(mnuSettInternIdMobil, &QAction::triggered, this,
+            [this] { trygt([this] { mnuSettInternIdMobilClick(); }); });
     const std::pair<QPushButton*, const char*> koder[] = {
         {btnDagKode, "DagKode"}, {btnMobilKode, "MobilKode"}, {btnKveldKode, "KveldKode"}};
     for (const auto& [b, felt] : koder)
@@ -358,7 +358,7 @@ void TSideForesatte::SettLesemodus(bool skrivebeskyttet) {
     }
     for (QPushButton* b : {btnSlettForesatte, btnDagKode, btnMobilKode, btnKveldKode})
         b->setEnabled(!skrivebeskyttet);
-    Settinternidmobil1->setEnabled(!skrivebeskyttet);
+    mnuSettInternIdMobil->setEnabled(!skrivebeskyttet);
 }
 
 bool TSideForesatte::KanLukkes() {
@@ -366,7 +366,7 @@ bool TSideForesatte::KanLukkes() {
         try {
             sqlVelgForesatte.post();
         } catch (const DbError& e) {
-            VisMeldingBoks(e.message(), ProgNavn, mbAdvarsel);
+            DataWidgets::reportError(e.message());
         }
     }
     return !sqlVelgForesatte.isEditing();
@@ -484,7 +484,7 @@ void TSideForesatte::btnSlettForesatteClick() {
 
 // ---- Menu and buttons ---------------------------------------------------------------------------
 
-void TSideForesatte::Kopierepostadresser1Click() {
+void TSideForesatte::mnuKopierEpostadresserClick() {
     QString adresser;
     for (int rad = 0; rad < sqlVelgForesatte.rowCount(); ++rad) {
         const QString epost = sqlVelgForesatte.valueAt(rad, QStringLiteral("Epost")).toString();
@@ -495,7 +495,7 @@ void TSideForesatte::Kopierepostadresser1Click() {
     VisMeldingBoks(QStringLiteral("Epostadresser kopiert til utklippstavla!"), ProgNavn, mbInfo);
 }
 
-void TSideForesatte::Settinternidmobil1Click() {
+void TSideForesatte::mnuSettInternIdMobilClick() {
     if (!redigerbar() || !DM_Skjema)
         return;
     const QString tekst = QStringList{QStringLiteral("Denne funksjonen gjør følgende:"),

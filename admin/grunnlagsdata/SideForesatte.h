@@ -38,8 +38,8 @@ public:
     // Paints the personal number white when empty or valid together with the birth date.
     void ForesatteFeltExit();
     void btnSlettForesatteClick();
-    void Kopierepostadresser1Click();
-    void Settinternidmobil1Click();
+    void mnuKopierEpostadresserClick();
+    void mnuSettInternIdMobilClick();
     // The dialling-code pick list for `felt` (DagKode, MobilKode or KveldKode).
     void Landskode(const QString& felt);
 
@@ -59,8 +59,8 @@ public:
     GridView* DBG_ForesatteView = nullptr;
     GridView* DBG_ForesattElevView = nullptr;
     QAction* mnuForesattMultiselect = nullptr;
-    QAction* Kopierepostadresser1 = nullptr;
-    QAction* Settinternidmobil1 = nullptr;
+    QAction* mnuKopierEpostadresser = nullptr;
+    QAction* mnuSettInternIdMobil = nullptr;
     DbEdit* dtxtForesattePersnr = nullptr;
     DbEdit* dtxtForesatteEpost = nullptr;
     QPushButton* btnDagKode = nullptr;   // "Landskode" of the work telephone

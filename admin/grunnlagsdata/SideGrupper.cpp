@@ -85,7 +85,7 @@ const CaptionTable kTekster{
     {"mnuKopierElevGruppe", "Kopier til gruppe ..", "Kopier til gruppe .."},
     {"mnuKopierForesattGruppe", "Kopier til gruppe ..", "Kopier til gruppe .."},
     {"mnuKopierLererGruppe", "Kopier til gruppe ..", "Kopier til gruppe .."},
-    {"mnuAutoNr2", "Automatisk nummerering ..", "Automatisk nummerering .."},
+    {"mnuGruppeAutoNr", "Automatisk nummerering ..", "Automatisk nummerering .."},
     {"mnuForesattGruppeAutoNr", "Automatisk nummerering ..", "Automatisk nummerering .."},
     {"mnuLererGruppeAutoNr", "Automatisk nummerering ..", "Automatisk nummerering .."},
     {"mnuAngiTittel", "Angi ny tittel på merknadsfelt", "Angje ny tittel på merknadsfelt"},

@@ -157,7 +157,6 @@ private:
     Visning visning() const;
     QString fagFilter() const;
     int gruppeId() const;
-    void velgFagFilter();
     void gruppeValgt();
     void medlemsmenyVises(Medlem art);
     void fyllGruppevalg(QMenu* meny, Medlem art, bool flytt);

@@ -314,7 +314,7 @@ QMenu* TSideGrupper::byggMedlemsmeny(Medlem art, const char* navn) {
     meny->addMenu(m_flytt[art]);
     m_kopier[art] = lag<QMenu>(meny, kKopier[art]);
     meny->addMenu(m_kopier[art]);
-    static const char* const kAutoNr[] = {"mnuAutoNr2", "mnuForesattGruppeAutoNr",
+    static const char* const kAutoNr[] = {"mnuGruppeAutoNr", "mnuForesattGruppeAutoNr",
                                           "mnuLererGruppeAutoNr"};
     m_autoNr[art] = navngi(meny->addAction(QString()), kAutoNr[art]);
     connect(m_autoNr[art], &QAction::triggered, this,

@@ -50,7 +50,7 @@ const CaptionTable kTekster{
     {"DBG_PersonaleView.Sluttet", "Sluttet", "Slutta"},
     {"mnuLererMultiselect", "Markere flere samtidig", "Markere fleire samtidig"},
     {"mnuLeggLererGruppe", "Legg i gruppe ..", "Legg i gruppe .."},
-    {"Kopierpersonaletilannenskole1", "Kopier personale til annen skole ..",
+    {"mnuKopierPersonaleTilSkole", "Kopier personale til annen skole ..",
      "Kopier personale til annan skole .."},
     {"chkVisSluttet", "Vis de som har sluttet", "Vis dei som har slutta"},
     {"lblFornavn", "Fornavn:", "Fornamn:"},
@@ -143,9 +143,8 @@ QWidget* TSidePersonale::byggListe() {
     // Filled by the groups page when the menu opens.
     auto* leggIGruppe = lag<QMenu>(popPersonale, "mnuLeggLererGruppe");
     popPersonale->addMenu(leggIGruppe);
-    Kopierpersonaletilannenskole1 =
-        navngi(new QAction(popPersonale), "Kopierpersonaletilannenskole1");
-    popPersonale->addAction(Kopierpersonaletilannenskole1);
+    mnuKopierPersonaleTilSkole = navngi(new QAction(popPersonale), "mnuKopierPersonaleTilSkole");
+    popPersonale->addAction(mnuKopierPersonaleTilSkole);
     DBG_PersonaleView->setPopupMenu(popPersonale);
     connect(popPersonale, &QMenu::aboutToShow, this, [this, leggIGruppe] {
         mnuLererMultiselect->setChecked(DBG_PersonaleView->isMultiSelect());
@@ -313,8 +312,8 @@ void TSidePersonale::koble() {
             [this] { DBG_PersonaleView->setMultiSelect(!DBG_PersonaleView->isMultiSelect()); });
     connect(m_mnuBildeFil, &QAction::triggered, this,
             [this] { trygt([this] { mnuBildeFilClick(); }); });
-    connect(Kopierpersonaletilannenskole1, &QAction::triggered, this,
-            [this] { trygt([this] { Kopierpersonaletilannenskole1Click(); }); });
+    connect(mnuKopierPersonaleTilSkole, &QAction::triggered, this,
+            [this] { trygt([this] { mnuKopierPersonaleTilSkoleClick(); }); });
     connect(btnPersonaleTlfKode, &QPushButton::clicked, this,
             [this] { trygt([this] { Landkode(QStringLiteral("TelefonKode")); }); });
     connect(btnMobilKode, &QPushButton::clicked, this,
@@ -576,7 +575,7 @@ void TSidePersonale::Landkode(const QString& felt) {
     VisOppslagRetningsnummer(*ds, felt);
 }
 
-void TSidePersonale::Kopierpersonaletilannenskole1Click() {
+void TSidePersonale::mnuKopierPersonaleTilSkoleClick() {
     Dataset* ds = lerer();
     if (!ds || !ds->isOpen() || ds->isEmpty())
         return;

@@ -45,7 +45,7 @@ public:
     void Landkode(const QString& felt);
     // Hands the chosen staff (the current one when fewer than two are selected) to the dialog
     // that copies staff to another school.
-    void Kopierpersonaletilannenskole1Click();
+    void mnuKopierPersonaleTilSkoleClick();
 
     GridView* DBG_PersonaleView = nullptr;
     QPushButton* K_Ny_Lerer = nullptr;
@@ -66,7 +66,7 @@ public:
     QLabel* imgBilde = nullptr;
     QPushButton* btnPersonaleTlfKode = nullptr; // "..." of the telephone's dialling code
     QPushButton* btnMobilKode = nullptr;        // of the mobile's
-    QAction* Kopierpersonaletilannenskole1 = nullptr;
+    QAction* mnuKopierPersonaleTilSkole = nullptr;
     QLabel* lblBildeFil = nullptr;
 
 protected:

@@ -36,7 +36,7 @@ const CaptionTable kTekster{
     {"pnlSideSok", " Søk etter barn", " Søk etter barn", kVariantBarn},
     {"lblFinnElev", "Søk etter:", "Søk etter:"},
     {"btnSok", "Søk", "Søk"},
-    {"K_Vis_Elev2", "Elevskjema", "Elevskjema"},
+    {"btnApneElevskjema", "Elevskjema", "Elevskjema"},
     {"lblSokSkolear", "Søk i skoleår:", "Søk i skoleår:"},
     {"lblSokKlasseTrinn", "Søk i årstrinn:", "Søk i årstrinn:"},
     {"lblSokStatus", "Status:", "Status:"},
@@ -121,8 +121,8 @@ QWidget* TSideSok::byggFelt() {
     CB_SokSkole->setVisible(flereSkoler);
     lblSokSkole->setVisible(flereSkoler);
     btnSok = lagKnapp(felt, "btnSok", true);
-    K_Vis_Elev2 = lag<QToolButton>(felt, "K_Vis_Elev2");
-    K_Vis_Elev2->setToolTip(QStringLiteral("Åpne elevskjema"));
+    btnApneElevskjema = lag<QToolButton>(felt, "btnApneElevskjema");
+    btnApneElevskjema->setToolTip(QStringLiteral("Åpne elevskjema"));
 
     auto* g = new QGridLayout(felt);
     g->setContentsMargins(0, 0, 0, 0);
@@ -130,7 +130,7 @@ QWidget* TSideSok::byggFelt() {
     g->addWidget(txtFinnElev, 0, 1, 1, 3);
     g->addWidget(CB_SokType, 0, 4);
     g->addWidget(btnSok, 0, 5);
-    g->addWidget(K_Vis_Elev2, 0, 6);
+    g->addWidget(btnApneElevskjema, 0, 6);
     g->addWidget(lagEtikett(felt, "lblSokSkolear"), 1, 0);
     g->addWidget(CB_SokSkolear, 1, 1);
     g->addWidget(lagEtikett(felt, "lblSokKlasseTrinn"), 1, 2);
@@ -155,7 +155,7 @@ void TSideSok::koble() {
             FinnElev();
         });
     });
-    connect(K_Vis_Elev2, &QToolButton::clicked, this,
+    connect(btnApneElevskjema, &QToolButton::clicked, this,
             [this] { trygt([this] { K_Vis_ElevClick(); }); });
     connect(mnuKopierTilSkolear, &QAction::triggered, this,
             [this] { trygt([this] { mnuKopierTilSkolearClick(); }); });

@@ -53,7 +53,7 @@ public:
     QComboBox* CB_SokStatus = nullptr;
     QComboBox* CB_SokSkole = nullptr;
     QPushButton* btnSok = nullptr;
-    QToolButton* K_Vis_Elev2 = nullptr;
+    QToolButton* btnApneElevskjema = nullptr;
     QAction* mnuKopierTilSkolear = nullptr;
     GridView* DBG_SokElevView = nullptr;
 

@@ -89,9 +89,9 @@ const CaptionTable kTekster{
      "(blankt i passord feltet).\nProgrammet vil lage tilfeldige passord\nbasert på dei teikna "
      "som er oppgjeve i\nlista nedanfor."},
     {"VelgType", " Grunnlag ", " Grunnlag "},
-    {"VelgType1", "Alle tegn", "Alle teikn"},
-    {"VelgType2", "Vanlige", "Vanlege"},
-    {"VelgType3", "Tilpasse", "Tilpasse"},
+    {"VelgTypeAlle", "Alle tegn", "Alle teikn"},
+    {"VelgTypeVanlige", "Vanlige", "Vanlege"},
+    {"VelgTypeTilpasse", "Tilpasse", "Tilpasse"},
     {"lblAntallTegn", "Antall tegn:", "Talet på teikn:"},
     {"btnOK", "OK", "OK"},
     {"btnAvbryt", "Avbryt", "Avbryt"},
@@ -193,9 +193,11 @@ void TFRM_LagPassord::byggSkjema() {
     VelgType->setObjectName(QStringLiteral("VelgType"));
     m_typer = new QButtonGroup(this);
     auto* typeLay = new QVBoxLayout(VelgType);
+    // The button's id is the kind of characters it picks (1 all, 2 ordinary, 3 chosen).
+    const char* const navn[] = {"VelgTypeAlle", "VelgTypeVanlige", "VelgTypeTilpasse"};
     for (int type = 1; type <= 3; ++type) {
         auto* valg = new QRadioButton(VelgType);
-        valg->setObjectName(QStringLiteral("VelgType%1").arg(type));
+        valg->setObjectName(QString::fromUtf8(navn[type - 1]));
         m_typer->addButton(valg, type);
         typeLay->addWidget(valg);
     }

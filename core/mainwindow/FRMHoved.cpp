@@ -104,7 +104,7 @@ const CaptionTable kTekster{
     {"mnuProgramEndrePassord", "Endre passord ..", "Endre passord .."},
     {"mnuProgramLagre", "Lagre / avslutt ..", "Lagre / avslutt .."},
     {"mnuProgramSkriveroppsett", "Skriveroppsett ..", "Skriveroppsett .."},
-    {"mnuProgramAvslutt2", "Avslutt", "Avslutt"},
+    {"mnuProgramAvslutt", "Avslutt", "Avslutt"},
     {"mnuRediger", "Rediger", "Rediger"},
     {"mnuRedigerAngre", "Angre", "Angre"},
     {"actKlippUt", "Klipp ut", "Klipp ut"},
@@ -493,7 +493,7 @@ void TFRM_Hoved::byggProgramMeny() {
     lagValg(m, "mnuProgramLagre")->setEnabled(false);
     lagValg(m, "mnuProgramSkriveroppsett")->setEnabled(false);
     m->addSeparator();
-    connect(lagValg(m, "mnuProgramAvslutt2"), &QAction::triggered, this, &QWidget::close);
+    connect(lagValg(m, "mnuProgramAvslutt"), &QAction::triggered, this, &QWidget::close);
 }
 
 void TFRM_Hoved::byggRedigerMeny() {

@@ -259,10 +259,7 @@ void SettDatoTekst(Dataset& ds, const QString& felt, const QString& tekst) {
     }
     bool ok = false;
     const QDate dato = TolkDato(tekst, ok);
-    if (!ok) {
-        VisMeldingBoks(QStringLiteral("Ugyldig dato!"), ProgNavn, mbAdvarsel);
-        // Refused and already told: the stored date stays.
-        throw DbError(QString(), DbError::Kind::Validation);
-    }
+    if (!ok)
+        throw DbError(QStringLiteral("Ugyldig dato!"), DbError::Kind::Validation);
     ds.setValue(felt, dato);
 }

@@ -82,7 +82,7 @@ private:
 extern TDM_Skjema* DM_Skjema;
 
 // A date typed into a form's date field (every bound date edit uses this one reading): an
-// empty text stores null, a readable date is stored; anything else says "Ugyldig dato!" and
-// is refused with a DbError without a message, so the stored date stays and a bound control
-// keeps the typed text for the user to correct.
+// empty text stores null, a readable date is stored; anything else is refused with a DbError
+// "Ugyldig dato!", told by whoever refused it as every refusal is, so the stored date stays and
+// a bound control keeps the typed text for the user to correct.
 void SettDatoTekst(Dataset& ds, const QString& felt, const QString& tekst);

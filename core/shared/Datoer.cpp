@@ -69,10 +69,6 @@ QString FormaterDato(const QString& datoTekst, const QString& skille, int format
     }
 }
 
-QDateTime NaaUtc() {
-    return QDateTime::currentDateTimeUtc();
-}
-
 QString SkoleArTekst(const QString& skoleAr, int n) {
     bool ok = false;
     int start = skoleAr.left(4).toInt(&ok);

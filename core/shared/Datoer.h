@@ -32,8 +32,6 @@ QString DatoTilAarMndDag(const QString& datoTekst, const QString& skille,
 // KonverteringsFeil when the text is not a date.
 QString FormaterDato(const QString& datoTekst, const QString& skille, int format,
                      const QDate& idag = QDate::currentDate());
-// The current time in UTC, to the millisecond.
-QDateTime NaaUtc();
 // The school year `n` years after the one `skoleAr` starts with ("2024-2025", -1 gives
 // "2023-2024"). When its first four characters are no year (or 0), AktivtSkoleAr's are used.
 QString SkoleArTekst(const QString& skoleAr, int n);

@@ -258,10 +258,6 @@ void TFRM_Melding::SettTikkLengde(int ms) {
     gTikkLengde = ms;
 }
 
-int TFRM_Melding::TikkLengde() {
-    return gTikkLengde;
-}
-
 // ---- The two entry points -------------------------------------------------------------------
 
 int VisMelding(int timeout, const QString& tittel, const QString& tekst, int type,

@@ -82,7 +82,6 @@ public:
     // Length of one countdown tick in ms for dialogs created afterwards (1000 unless a test
     // shortens it).
     static void SettTikkLengde(int ms);
-    static int TikkLengde();
 
 protected:
     void showEvent(QShowEvent* event) override;

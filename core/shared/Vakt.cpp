@@ -10,7 +10,7 @@ namespace {
 
 struct Beskrivelse {
     QString grunn;     // the reason alone
-    QString detalj;    // for the log only: the engine's own words
+    QString detalj{};  // for the log only: the engine's own words
     bool egen = false; // the reason is a Norwegian message of our own, shown as it is
 };
 
@@ -38,10 +38,6 @@ QString brukertekst(const Beskrivelse& b) {
 }
 
 } // namespace
-
-QString Feiltekst(const std::exception_ptr& feil) {
-    return brukertekst(beskriv(feil));
-}
 
 bool trygt(const std::function<void()>& handling) {
     try {

@@ -15,10 +15,6 @@
 #include <type_traits>
 #include <utility>
 
-// The user's text for a failure: a database error's own message, a file error's, else
-// "Feil: " and the reason. Empty for a refusal its refuser has already told (nothing to show).
-QString Feiltekst(const std::exception_ptr& feil);
-
 // Runs `handling`; an exception that leaves it is logged, shown with the message box (stop
 // icon) and swallowed. Returns false when the handling failed.
 bool trygt(const std::function<void()>& handling);

@@ -84,7 +84,6 @@ private:
     void visDatabaseProblem(const QString& problem, bool skrivebeskyttet = false);
     void fyllSkolevalg();
     void forhandsvelgSkole();
-    bool finnBruker(int skoleId, bool* funnet);
     // What the typed user name and password opened: no account, or one of staff who have
     // left (the password was right, but the account is closed), or the program.
     enum class Paalogging { Feil, Sluttet, Godkjent };

@@ -23,8 +23,8 @@ enum class FieldType {
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Integer;
-    int width = 0;     // characters, for Character and CiString
-    QString sinceStep; // the schema version that added the field; empty = always there
+    int width = 0;       // characters, for Character and CiString
+    QString sinceStep{}; // the schema version that added the field; empty = always there
 
     bool isText() const { return type == FieldType::Character || type == FieldType::CiString; }
 };
@@ -33,7 +33,7 @@ struct IndexDef {
     QString tag;      // the index is named <Table>_<tag>
     QStringList keys; // field names
     bool unique = false;
-    QString sinceStep;
+    QString sinceStep{};
 };
 
 enum class TableKind { User, Reference, Work };

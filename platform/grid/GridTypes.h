@@ -30,10 +30,10 @@ enum class GridEditor {
 // A look of cells. Unset parts (invalid colours, empty font) leave the default.
 struct GridCellStyle {
     QColor background;
-    QColor text;
+    QColor text{};
     bool bold = false;
     bool italic = false;
-    QString font; // family
+    QString font{}; // family
 
     bool isEmpty() const {
         return !background.isValid() && !text.isValid() && !bold && !italic && font.isEmpty();
@@ -84,7 +84,7 @@ struct GridBand {
     // When the band's shown columns add up to less, its last shown column is widened to fill
     // the band to this many pixels (0 = the columns' own widths).
     int minWidth = 0;
-    QString toolTip; // the strip's tooltip; empty = the caption
+    QString toolTip{}; // the strip's tooltip; empty = the caption
 };
 
 // A column filter: one shown value, or empty / not empty.

@@ -353,15 +353,14 @@ class Generator {
 public:
     explicit Generator(Report& root) : m_root(root) {}
 
-    void walk(Report& report, double xOrigin, double width, const Emit& out, bool root);
-    QVector<Entry> layoutBand(ReportBand* band, double xOrigin, double width);
+    void walk(Report& report, double xOrigin, const Emit& out, bool root);
+    QVector<Entry> layoutBand(ReportBand* band, double xOrigin);
     Report& root() { return m_root; }
     const std::shared_ptr<PlacedLooks>& looks() const { return m_looks; }
 
 private:
     Element makeElement(ReportItem* item, BandKind band, double xOrigin);
-    void emitBand(ReportBand* band, double xOrigin, double width, const Emit& out,
-                  bool cell = false);
+    void emitBand(ReportBand* band, double xOrigin, const Emit& out, bool cell = false);
     QImage loadImage(const QString& path);
     std::shared_ptr<QTextDocument> document(const ReportItem& item, double widthMm);
 
@@ -442,7 +441,7 @@ Element Generator::makeElement(ReportItem* item, BandKind band, double xOrigin) 
     return e;
 }
 
-QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double width) {
+QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin) {
     ReportContext& ctx = m_root.context();
     ctx.pipeline = band->pipeline();
     if (band->beforeGenerate())
@@ -488,7 +487,7 @@ QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double wi
             l.element.kind = ItemKind::SubReport;
             l.element.rect = item->rect().translated(xOrigin, 0);
             walk(
-                *child, xOrigin + item->rect().left(), item->rect().width(),
+                *child, xOrigin + item->rect().left(),
                 [&l](Entry entry) { l.child.append(std::move(entry)); }, false);
             double height = 0;
             for (const Entry& entry : l.child)
@@ -595,32 +594,30 @@ QVector<Entry> Generator::layoutBand(ReportBand* band, double xOrigin, double wi
         entry.section = section;
         out.append(entry);
     }
-    Q_UNUSED(width);
     return out;
 }
 
-void Generator::emitBand(ReportBand* band, double xOrigin, double width, const Emit& out,
-                         bool cell) {
+void Generator::emitBand(ReportBand* band, double xOrigin, const Emit& out, bool cell) {
     if (!band)
         return;
-    for (Entry& entry : layoutBand(band, xOrigin, width)) {
+    for (Entry& entry : layoutBand(band, xOrigin)) {
         if (cell && entry.kind == Entry::SlabEntry)
             entry.slab.cell = true;
         out(std::move(entry));
     }
 }
 
-void Generator::walk(Report& report, double xOrigin, double width, const Emit& out, bool root) {
+void Generator::walk(Report& report, double xOrigin, const Emit& out, bool root) {
     if (!root && report.beforePrint())
         report.beforePrint()(report);
-    emitBand(report.findBand(BandKind::Title), xOrigin, width, out);
+    emitBand(report.findBand(BandKind::Title), xOrigin, out);
     const QVector<ReportGroup*> groups = report.groups();
     ReportBand* detail = report.findBand(BandKind::Detail);
     const bool cells = root && report.columns().count > 1;
     DataPipeline* pipe = report.pipeline();
     if (!pipe) {
-        emitBand(detail, xOrigin, width, out, cells);
-        emitBand(report.findBand(BandKind::Summary), xOrigin, width, out);
+        emitBand(detail, xOrigin, out, cells);
+        emitBand(report.findBand(BandKind::Summary), xOrigin, out);
         return;
     }
     pipe->open();
@@ -648,16 +645,16 @@ void Generator::walk(Report& report, double xOrigin, double width, const Emit& o
                 out(Entry{Entry::RestartNumbering, {}, group});
             if (group->keepTogether)
                 out(Entry{Entry::KeepBegin, {}, group});
-            emitBand(group->header, xOrigin, width, out);
+            emitBand(group->header, xOrigin, out);
             out(Entry{Entry::GroupOpen, {}, group});
         }
-        emitBand(detail, xOrigin, width, out, cells);
+        emitBand(detail, xOrigin, out, cells);
         const int closing = r + 1 == keys.size() ? 0 : firstChange(r, r + 1);
         for (int g = int(groups.size()) - 1; g >= closing; --g) {
             ReportGroup* group = groups[g];
             // The group stays open through its footer, so that a footer running over a page
             // break finds the group's header repeated above it.
-            emitBand(group->footer, xOrigin, width, out);
+            emitBand(group->footer, xOrigin, out);
             out(Entry{Entry::GroupClose, {}, group});
             if (group->keepTogether)
                 out(Entry{Entry::KeepEnd, {}, group});
@@ -674,7 +671,7 @@ void Generator::walk(Report& report, double xOrigin, double width, const Emit& o
         if (r + 1 < keys.size())
             pipe->next(); // the summary and the last page footer see the last record
     }
-    emitBand(report.findBand(BandKind::Summary), xOrigin, width, out);
+    emitBand(report.findBand(BandKind::Summary), xOrigin, out);
 }
 
 Paginator::Paginator(Generator& gen, Report& report, const QVector<int>& earlierNumbering)
@@ -709,10 +706,9 @@ void Paginator::openPage() {
     m_inCells = false;
     m_cellsUsed = false;
     const double left = m_printable.left();
-    const double width = m_printable.width();
     for (BandKind kind : {BandKind::PageHeader, BandKind::ColumnHeader}) {
         if (ReportBand* band = m_report.findBand(kind)) {
-            for (const Entry& entry : m_gen.layoutBand(band, left, width)) {
+            for (const Entry& entry : m_gen.layoutBand(band, left)) {
                 if (entry.kind == Entry::SlabEntry) {
                     emitAt(entry.slab, 0, m_y);
                     m_y += entry.slab.height;
@@ -725,7 +721,7 @@ void Paginator::openPage() {
     for (ReportGroup* group : m_openGroups) {
         if (!group->reprintHeader)
             continue;
-        for (const Entry& entry : m_gen.layoutBand(group->header, left, width)) {
+        for (const Entry& entry : m_gen.layoutBand(group->header, left)) {
             if (entry.kind == Entry::SlabEntry) {
                 emitAt(entry.slab, 0, m_y);
                 m_y += entry.slab.height;
@@ -741,8 +737,7 @@ void Paginator::closePage() {
     if (!m_pageOpen)
         return;
     if (ReportBand* footer = m_report.findBand(BandKind::PageFooter)) {
-        const QVector<Entry> entries =
-            m_gen.layoutBand(footer, m_printable.left(), m_printable.width());
+        const QVector<Entry> entries = m_gen.layoutBand(footer, m_printable.left());
         double height = 0;
         for (const Entry& entry : entries)
             height += entry.kind == Entry::SlabEntry ? entry.slab.height : 0;
@@ -1002,7 +997,7 @@ void Paginator::placeSection(Report& section) {
     sub.m_counter = m_counter;
     sub.m_numberingId = ++*m_counter;
     m_gen.walk(
-        section, section.printableRect().left(), section.printableWidth(),
+        section, section.printableRect().left(),
         [&sub](Entry entry) { sub.process(std::move(entry)); }, false);
     sub.finish();
     pages += sub.pages;
@@ -1392,7 +1387,7 @@ ReportDocument ReportEngine::generate(Report& report) {
         Generator gen(report);
         Paginator paginator(gen, report, firstPassNumbering);
         gen.walk(
-            report, report.printableRect().left(), report.printableWidth(),
+            report, report.printableRect().left(),
             [&paginator](Entry entry) { paginator.process(std::move(entry)); }, true);
         paginator.finish();
         looks = gen.looks();

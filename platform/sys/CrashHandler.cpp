@@ -96,8 +96,4 @@ void pause() {
     g_paused.store(true);
 }
 
-bool isPaused() {
-    return g_paused.load();
-}
-
 } // namespace CrashHandler

@@ -16,6 +16,5 @@ void install(const QString& logFile);
 bool isInstalled();
 // Switches reporting off until the program ends.
 void pause();
-bool isPaused();
 
 } // namespace CrashHandler

@@ -17,6 +17,18 @@ std::optional<int> readWholeNumber(const QString& typed) {
     return t.toInt();
 }
 
+QString notAWholeNumberIn(const QString& typed, const QString& label, Malform malform) {
+    QString field = label.trimmed();
+    if (field.endsWith(u':'))
+        field.chop(1);
+    if (typed.trimmed().isEmpty())
+        return iMalform(malform, "Feltet «%1» må ha et tall.", "Feltet «%1» må ha eit tal.")
+            .arg(field);
+    return iMalform(malform, "«%1» er ikke et gyldig tall i feltet «%2».",
+                    "«%1» er ikkje eit gyldig tal i feltet «%2».")
+        .arg(typed, field);
+}
+
 QString notAWholeNumber(const QString& typed, Malform malform) {
     return iMalform(malform, "«%1» er ikke et gyldig tall i dette feltet.",
                     "«%1» er ikkje eit gyldig tal i dette feltet.")

@@ -17,3 +17,8 @@ std::optional<int> readWholeNumber(const QString& typed);
 // The message that refuses `typed` in a whole-number field: "«2,5» er ikke et gyldig tall i
 // dette feltet."
 QString notAWholeNumber(const QString& typed, Malform malform = Malform::Bokmal);
+// The same for a field shown elsewhere than where it is read, named by its `label`: "«2,5» er
+// ikke et gyldig tall i feltet «Start med etikett nr.».", or for an emptied field "Feltet
+// «Start med etikett nr.» må ha et tall."
+QString notAWholeNumberIn(const QString& typed, const QString& label,
+                          Malform malform = Malform::Bokmal);

@@ -33,13 +33,7 @@ public:
     TFRM_System* skjema = nullptr;
 };
 
-// One row per engine and case: "<engine>/<case>", with the engine in column "engine".
+// One row per engine and case ("<engine>: <case>"), with the engine in column "engine".
 inline void motorRad(const char* tilfelle, const std::function<void(QTestData&)>& verdier) {
-    for (const auto& [navn, kind] :
-         {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
-        QTestData& rad = QTest::addRow("%s/%s", navn, tilfelle) << kind;
-        verdier(rad);
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) { verdier(row(tilfelle)); });
 }

@@ -80,7 +80,7 @@ void TestBrukere::nyOgSlett_data() {
 }
 
 void TestBrukere::nyOgSlett() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, malform);
     QFETCH(QString, fornavn);
     QFETCH(int, svar);
@@ -124,7 +124,7 @@ void TestBrukere::passordLagresSomHash_data() {
 // Typed into the list a password is stored as its hash only and the cell shows only that one is
 // set; an emptied cell removes it.
 void TestBrukere::passordLagresSomHash() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Systemdialog s(engine, [](Database& db) { leggTilBruker(db, "Alle", "Skoler", 0); });
     Dataset& brukere = s.skjema->sqlBrukere;
     auto* grid = s.finn<GridView>("DBG_Brukere");

@@ -161,7 +161,7 @@ void TestBrukervern::skriving_data() {
 // another teacher's, another administrator's) and the writes a person makes on the access page
 // and the staff page. A refused write says why and leaves every account as it was.
 void TestBrukervern::skriving() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, rett);
     QFETCH(QString, rad);
     QFETCH(QString, skriving);
@@ -271,7 +271,7 @@ void TestBrukervern::brukereAvAlleSkoler_data() {
 
 // The users of all schools in the system dialog follow the same rule as the access page.
 void TestBrukervern::brukereAvAlleSkoler() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, system);
     QFETCH(QString, etternavn);
     QFETCH(bool, godtatt);
@@ -509,7 +509,7 @@ void TestBrukervern::systemkonto_data() {
 // uses: a refusal is told before anything is written or asked, leaves every account as it was,
 // and the logon still finds every System user by his name.
 void TestBrukervern::systemkonto() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, rett);
     QFETCH(QString, maate);
     QFETCH(QString, avvist);
@@ -638,7 +638,7 @@ void TestBrukervern::sisteSystembruker_data() {
 // still has one: the last one's user name, password, right, state, school or row is kept, with
 // a reason, and nothing is written.
 void TestBrukervern::sisteSystembruker() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, maate);
     QFETCH(QString, avvist);
     Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });

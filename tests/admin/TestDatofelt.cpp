@@ -7,6 +7,7 @@
 #include "TestSvar.h"
 #include "admin/Registrering.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -187,7 +188,7 @@ void TestDatofelt::ugyldigDatoBeholdesIkke_data() {
 // stored date stays, and the user stays in the field with what was typed, selected, to mend it
 // (then stored as any date) or empty it (no date, nothing told).
 void TestDatofelt::ugyldigDatoBeholdesIkke() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, felt);
     Kort k(engine);
     Meldingssvar svar;
@@ -203,6 +204,7 @@ void TestDatofelt::ugyldigDatoBeholdesIkke() {
 
         skriv(e, QStringLiteral("31.02.2011"));
         QCOMPARE(svar.meldinger(), QStringList{"Ugyldig dato!"});
+        QCOMPARE(svar.ikoner(), QList<int>{mbStopp}); // as every refusal, wherever the field is
         QCOMPARE(lagret().toDate(), QDate(2011, 12, 14));
         // The user stays in the field with the typed text selected: the next keys mend it
         // instead of landing in the next field.

@@ -104,7 +104,7 @@ void TestElevFlyttemelding::nyMelding_data() {
 // "Lag flyttemelding .." on the pupil list and "Ny" on the card open the form modally on a new
 // notice of the chosen pupil year, with its pupil shown; OK stores it and the card lists it.
 void TestElevFlyttemelding::nyMelding() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, fraListe);
     Kort k(engine);
     visMeldinger(k);
@@ -149,7 +149,7 @@ void TestElevFlyttemelding::avbrytOgSkrivUt_data() {
 // Avbryt drops a new notice whole, even after its fields were left; "Skriv ut .." stores it
 // first and prints that id, and the form stays open: a later Avbryt only drops the later edit.
 void TestElevFlyttemelding::avbrytOgSkrivUt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     visMeldinger(k);
     QList<int> skrevet;
@@ -239,7 +239,7 @@ void TestElevFlyttemelding::nyesteForst_data() {
 // The notices of every school year of the pupil, newest year first, and no one else's; the new
 // school loses its trailing blanks, a missing municipality leaves the school shown.
 void TestElevFlyttemelding::nyesteForst() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     Database& db = k.db();
     const QVariant elev = k.elevId(k.nordmann);

@@ -82,7 +82,7 @@ void TestElevKartotek::vindu_data() {
 // The logon makes the card; it stays on top, every way of closing hides it, and shown again it
 // shows the list's current pupil.
 void TestElevKartotek::vindu() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     QVERIFY(k.kort);
     QVERIFY(k.kort->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -122,7 +122,7 @@ void TestElevKartotek::tomListe_data() {
 // though a pupil was shown before; what a person clicks there stores nothing and says nothing.
 // Back on a pupil, the card writes again.
 void TestElevKartotek::tomListe() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
     redigerbarForesatt();
@@ -155,7 +155,8 @@ void TestElevKartotek::tomListe() {
     }
     QVERIFY(!k.kort->chkSluttet->isChecked());
     // The photo's menu opens at a right click with both entries off.
-    QContextMenuEvent hoyreklikk(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent hoyreklikk(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 k.kort->pnlBilde->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(k.kort->pnlBilde, &hoyreklikk);
     auto* meny = k.kort->findChild<QMenu*>(QStringLiteral("popBilde"));
     QVERIFY(meny->isVisible());
@@ -188,7 +189,7 @@ void TestElevKartotek::fornavn_data() {
 // A first name typed on the card lands in Elev; the class list's row follows on any page (it
 // holds the row, and its next save must not put the old name back).
 void TestElevKartotek::fornavn() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, klasseside);
     Kort k(engine);
     Meldingssvar svar;
@@ -235,7 +236,7 @@ void TestElevKartotek::kjonn_data() {
 
 // Through the card: a number that decides sets the gender, one that doesn't leaves it.
 void TestElevKartotek::kjonn() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     Meldingssvar svar;
     k.vis(k.nordmann);
@@ -255,7 +256,7 @@ void TestElevKartotek::postnr_data() {
 
 // The municipality follows the post number: cleared, unknown, one place, several (pick list).
 void TestElevKartotek::postnr() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     const Dataset& steder = DM_Skjema->sqlPoststed;
     QVERIFY(!const_cast<Dataset&>(steder).locate(QStringLiteral("Postnr"), QStringLiteral("0009")));
@@ -310,7 +311,7 @@ void TestElevKartotek::listeForanKortet_data() {
 // that; then used from the card, which stays on top, to the card, so that it opens in front
 // of it and not hidden under it.
 void TestElevKartotek::listeForanKortet() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, liste);
     Kort k(engine);
     QList<QWidget*> eiere;
@@ -368,7 +369,7 @@ void TestElevKartotek::kommunenavn_data() {
 // The post number's municipality shows its name from the register; a number the register
 // lacks leaves the name empty, and its box says why in the user's written form.
 void TestElevKartotek::kommunenavn() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     k.vis(k.nordmann);
     DbEdit* navn = k.kort->dtxtKommune;
@@ -458,7 +459,7 @@ void TestElevKartotek::sluttet_data() {
 // "Sluttet" asks first; No puts the box back and stores nothing; Yes stores it through the
 // class list or, from another page, into the pupil year.
 void TestElevKartotek::sluttet() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, klasseside);
     QFETCH(int, svar);
     Kort k(engine);
@@ -555,7 +556,7 @@ void TestElevKartotek::selvkonflikt_data() {
 }
 
 void TestElevKartotek::selvkonflikt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QStringList, steg);
     QFETCH(QStringList, lagret);
     Kort k(engine);
@@ -601,7 +602,7 @@ void TestElevKartotek::kombobokser_data() {
 // "Jente" stores J, Delete on the closed list stores an empty gender; the written form goes
 // into the pupil year, Delete empties it.
 void TestElevKartotek::kombobokser() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     Meldingssvar svar;
     k.vis(k.nordmann);
@@ -808,6 +809,7 @@ void TestElevKartotek::epost() {
     QCOMPARE(svar.meldinger(),
              QStringList{"ola@@skole: Ugyldig epostadresse!\nDet kan være skjulte tegn i "
                          "epostadressen. Prøv å slett den og skriv den inn på nytt."});
+    QCOMPARE(svar.ikoner(), QList<int>{mbStopp});
     QCOMPARE(felt(k.db(), "Elev", "Epost", k.elevId(k.nordmann)).toString().trimmed(),
              QStringLiteral("ola@skole.no"));
     QTRY_VERIFY(epost->hasFocus());
@@ -849,8 +851,7 @@ void TestElevKartotek::forbindelsenBrutt_data() {
 
 void TestElevKartotek::forbindelsenBrutt() {
     QFETCH(QString, lagret);
-    if (!TestDb::postgresConfigured())
-        QSKIP("PostgreSQL is not configured");
+    REQUIRE_ENGINE(ServerKind::Remote);
     Kort k(ServerKind::Remote);
     k.vis(k.nordmann);
     k.kort->activateWindow();
@@ -912,7 +913,7 @@ void TestElevKartotek::tabIMemo_data() {
 // Tab in a multi-line field goes on to the next field, as in a line: no tab character is
 // typed into the stored text (it would be printed on labels and exported).
 void TestElevKartotek::tabIMemo() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, side);
     QFETCH(QString, memo);
     QFETCH(QString, kolonne);
@@ -943,7 +944,7 @@ void TestElevKartotek::bilde_data() {
 // The photo panel: the class's scheme in brackets, the pupil's own file without, "Bruk
 // standard bilde" back to the scheme; a name leading out of the folder shows nothing.
 void TestElevKartotek::bilde() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QTemporaryDir tmp;
     const QString mappe = lagBildemappe(tmp);
     QVERIFY(!mappe.isEmpty());
@@ -985,7 +986,7 @@ void TestElevKartotek::velgBilde_data() {
 // "Velg bilde ..": an empty or missing folder says why (both written forms) and opens no
 // dialog; a file of the folder stores its name only; a file elsewhere is refused.
 void TestElevKartotek::velgBilde() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QTemporaryDir tmp;
     const QString mappe = lagBildemappe(tmp);
     QVERIFY(!mappe.isEmpty());
@@ -1102,7 +1103,7 @@ void TestElevKartotek::grupper_data() {
 // The groups page lists the pupil year's groups by name, read-only, and says whose they are;
 // coming back to it stays on the group that was current.
 void TestElevKartotek::grupper() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     for (const char* navn : {"Kor", "Ball"}) {
         const qint64 gruppe = k.db().insertReturningId(
@@ -1137,7 +1138,7 @@ void TestElevKartotek::frifelt_data() {
 // The free fields take the school's titles; a field the school leaves unnamed keeps its
 // default caption. The name display follows the pupil.
 void TestElevKartotek::frifelt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     k.db().exec(
         QStringLiteral("UPDATE Skole SET ElevFriTekst1Tittel = ?, ElevFriTekst2Tittel = "
@@ -1220,7 +1221,7 @@ void TestElevKartotek::listeLesesEtterKortet_data() {
 // What is typed on the open card and not yet stored is stored, checked, before the class list is
 // read again in the same window; the list then shows what is stored.
 void TestElevKartotek::listeLesesEtterKortet() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, kontroll);
     QFETCH(QString, kolonne);
     QFETCH(bool, filter);
@@ -1285,7 +1286,7 @@ void TestElevKartotek::memoMedLinjeskift_data() {
 // is written (the memo's own LF is no change of the user's); typed at, the text is stored unless
 // another workstation changed it meanwhile.
 void TestElevKartotek::memoMedLinjeskift() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, lagret);
     QFETCH(QString, annen);
     QFETCH(QString, taster);

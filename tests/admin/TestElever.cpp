@@ -4,6 +4,7 @@
 #include "TestFRMGrunnlagsdata.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "TestTaster.h"
 #include "admin/Registrering.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Skjemaregister.h"
@@ -162,7 +163,7 @@ void TestElever::liste_data() {
 }
 
 void TestElever::liste() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     qint64 sluttetLerer = 0;
     Klasse k(engine, [&](Database& db, Klasse& kl) {
         // A teacher who left is offered only where she is a contact teacher already.
@@ -231,7 +232,7 @@ void TestElever::tilbakeskriving_data() {
 // Grid edits land in the pupil and the pupil year; the gender follows a five-character number
 // only when its third character is a digit.
 void TestElever::tilbakeskriving() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, personNr);
     QFETCH(QString, kjonn);
     Klasse k(engine);
@@ -303,7 +304,7 @@ void TestElever::toBrukere_data() {
 }
 
 void TestElever::toBrukere() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, annen);
     QFETCH(QStringList, steg);
     QFETCH(bool, avvist);
@@ -384,6 +385,15 @@ void TestElever::ugyldigDato() {
     l.post();
     QCOMPARE(svar.meldinger(), QStringList());
     QVERIFY(felt(k.db(), "Elev", "Født", elevId).isNull());
+    // Typed in the grid, the refusal is told with the look of every refusal (the pupil card's
+    // and the guardians' date fields alike).
+    k.d.hoved->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(k.d.hoved));
+    TestTaster::skrivICelle(*k.e().DBG_ElevArView, l.currentRow(), QStringLiteral("Født"),
+                            QStringLiteral("31.02.2020"), Qt::Key_Return);
+    QCOMPARE(svar.meldinger(), QStringList{"Ugyldig dato!"});
+    QCOMPARE(svar.ikoner(), QList<int>{mbStopp});
+    QVERIFY(felt(k.db(), "Elev", "Født", elevId).isNull());
 }
 
 void TestElever::personnrSporsmal_data() {
@@ -398,7 +408,7 @@ void TestElever::personnrSporsmal_data() {
 // A pupil whose number was valid is asked before it changes; a number another pupil has warns
 // and is stored.
 void TestElever::personnrSporsmal() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, svar);
     const QString gammelt = gyldigPersonNr(kFodt);
     const QString annet = gyldigPersonNr(kFodt, gammelt.toInt() + 1);
@@ -478,7 +488,7 @@ void TestElever::nyElev_data() {
 // A new pupil is stored in the class with number 0 and the school's written form, and stands
 // first in the list.
 void TestElever::nyElev() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, malform);
     Klasse k(engine);
     Database& db = k.db();
@@ -512,7 +522,7 @@ void TestElever::lagringsfeil_data() {
 }
 
 void TestElever::lagringsfeil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Klasse k(engine);
     Database& db = k.db();
     if (engine == ServerKind::Local) {
@@ -666,7 +676,7 @@ void TestElever::slett_data() {
 }
 
 void TestElever::slett() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     qint64 tidligere = 0;
     Klasse k(engine, [&](Database& db, Klasse& kl) {
         // Hansen was in this school last year too; the grades and the rest hang on this year.
@@ -734,7 +744,7 @@ void TestElever::flytt_data() {
 // The class item's caption without its "&" names the class in the question; only the chosen
 // pupils move.
 void TestElever::flytt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Klasse k(engine);
     Database& db = k.db();
     Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
@@ -819,7 +829,7 @@ void TestElever::nokkelinfo_data() {
 }
 
 void TestElever::nokkelinfo() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, felt);
     QFETCH(QString, svar);
     QFETCH(int, knapp);

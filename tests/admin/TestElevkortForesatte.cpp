@@ -171,7 +171,7 @@ void TestElevkortForesatte::velg_data() {
 // Choosing: searched by the page's names (nothing for an empty page); a cancelled list changes
 // nothing; a chosen guardian is stored and releases the page (its names too when it has none).
 void TestElevkortForesatte::velg() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     Meldingssvar svar;
     Oppslagsfake fake;
@@ -218,16 +218,15 @@ void TestElevkortForesatte::fjern_data() {
     QTest::newRow("sqlite, Nynorsk") << ServerKind::Local << "NN"
                                      << "Vil du slette føresatt 1 frå vald elev?"
                                      << "Slette føresatt 1";
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql, Bokmål") << ServerKind::Remote << "BM"
-                                            << "Vil du slette foresatt 1 fra valgt elev?"
-                                            << "Slette foresatt 1";
+    QTest::newRow("postgresql, Bokmål") << ServerKind::Remote << "BM"
+                                        << "Vil du slette foresatt 1 fra valgt elev?"
+                                        << "Slette foresatt 1";
 }
 
 // Removing asks first; No keeps the link, Yes clears it and protects the page, and the guardian
 // stays in the register.
 void TestElevkortForesatte::fjern() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, malform);
     QFETCH(QString, tekst);
     QFETCH(QString, tittel);
@@ -343,7 +342,7 @@ void TestElevkortForesatte::soskenSerEndring_data() {
 // Siblings share the guardian row: a name changed after the release and a new telephone number
 // on one card show on the other's; the names are locked again there.
 void TestElevkortForesatte::soskenSerEndring() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
     const qint64 berg = nyForesatt(k.db(), "Berg", "Anne");
@@ -375,7 +374,7 @@ void TestElevkortForesatte::kopierAdresse_data() {
 // only guardian 1 fills guardian 1; a guardian 2 changed meanwhile by someone else is refused
 // with a message while guardian 1 keeps its copy.
 void TestElevkortForesatte::kopierAdresse() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kort k(engine);
     Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
     const QVariant elev = k.elevId(k.nordmann);
@@ -493,6 +492,8 @@ void TestElevkortForesatte::ugyldigInndata() {
     k.skriv(fodt, QString());
     QVERIFY(felt(k.db(), "Foresatt", "Født", berg).isNull());
     QCOMPARE(svar.meldinger().size(), 2);
+    // Both refusals look as every other does.
+    QCOMPARE(svar.ikoner(), (QList<int>{mbStopp, mbStopp}));
     k.kort->hide();
 }
 

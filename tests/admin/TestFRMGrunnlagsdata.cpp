@@ -242,7 +242,7 @@ void TestFRMGrunnlagsdata::ingenKlasse_data() {
 }
 
 void TestFRMGrunnlagsdata::ingenKlasse() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
         // Neither another year's class nor another school's counts.
@@ -380,7 +380,7 @@ void TestFRMGrunnlagsdata::godkjentTermin_data() {
 }
 
 void TestFRMGrunnlagsdata::godkjentTermin() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, termin);
     QFETCH(QString, annenTermin);
     Dokket d(engine, [&](Database& db) {
@@ -513,7 +513,7 @@ void TestFRMGrunnlagsdata::frifelt_data() {
 }
 
 void TestFRMGrunnlagsdata::frifelt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("UPDATE Skole SET LererFriTekst1Tittel = 'Allergi', "
                                "LererFriTekst2Tittel = '', LererFriJaNei2Tittel = 'Buss', "
@@ -632,7 +632,7 @@ void TestFRMGrunnlagsdata::epostfelt_data() {
 // on, nothing stored, nothing more said); an address it only warns of is told once and stored
 // once, though the box takes the focus from the page while the row is posted.
 void TestFRMGrunnlagsdata::epostfelt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         for (const char* navn : {"Olsen", "Dahl"})
             db.exec(QStringLiteral("INSERT INTO Foresatt (Etternavn, Epost, SkoleId) VALUES (?, "
@@ -817,7 +817,7 @@ void TestFRMGrunnlagsdata::oppslagslister_data() {
 }
 
 void TestFRMGrunnlagsdata::oppslagslister() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     inn.db().runScript(QStringLiteral(
         "INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen');"

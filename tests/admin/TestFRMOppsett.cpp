@@ -289,7 +289,7 @@ void TestFRMOppsett::godkjenningToBrukere_data() {
 }
 
 void TestFRMOppsett::godkjenningToBrukere() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, annen);
     QFETCH(QStringList, klikk);
     QFETCH(bool, avvist);
@@ -469,7 +469,7 @@ void TestFRMOppsett::tilgang_data() {
 }
 
 void TestFRMOppsett::tilgang() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int gruppe = 0;
     Dokket d(engine, [&](Database& db) {
         db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
@@ -567,7 +567,7 @@ void TestFRMOppsett::passord_data() {
 }
 
 void TestFRMOppsett::passord() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         leggInnLerer(db, "Berg", 1, false, 0);
         db.exec(QStringLiteral("UPDATE Lerer SET Passord = 'gammelt' WHERE Etternavn = 'Berg'"));

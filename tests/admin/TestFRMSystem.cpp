@@ -370,7 +370,7 @@ void TestFRMSystem::skolelisten_data() {
 }
 
 void TestFRMSystem::skolelisten() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QString postnr;
     QString poststed;
     System s(engine, [&](Database& db) {
@@ -414,7 +414,7 @@ void TestFRMSystem::ulagretEndringSkrivesVedAvslutning_data() {
 }
 
 void TestFRMSystem::ulagretEndringSkrivesVedAvslutning() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     System s(engine);
     TFRM_Hoved& hoved = s.inn.hovedvindu();
     hoved.VisSkjemaTag(7);
@@ -440,7 +440,7 @@ void TestFRMSystem::avvistRadHolderSkjemaetApent_data() {
 // A user row the save refuses keeps the form open on it, when the user leaves the form and when
 // he closes the program: told once each time, nothing written, what he typed still there.
 void TestFRMSystem::avvistRadHolderSkjemaetApent() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     System s(engine);
     TFRM_Hoved& hoved = s.inn.hovedvindu();
     hoved.VisSkjemaTag(7);
@@ -533,7 +533,7 @@ void TestFRMSystem::skolesidenViserLagretSkole_data() {
 // school renamed there is named so in the main window's school chooser at once: an office
 // worker types on both pages with the keyboard.
 void TestFRMSystem::skolesidenViserLagretSkole() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     System s(engine);
     TFRM_Hoved& hoved = s.inn.hovedvindu();
     hoved.show();

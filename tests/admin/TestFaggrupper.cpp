@@ -259,7 +259,7 @@ void TestFaggrupper::lagFaggruppe_data() {
 // The offered name; the group with the class's current pupils, the subject's teachers once each,
 // the subject's code of the level; the message.
 void TestFaggrupper::lagFaggruppe() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skole s(engine);
     s.visFag();
     QString tilbudt;
@@ -332,7 +332,7 @@ void TestFaggrupper::nummerering_data() {
 
 // The rows shown get 1, 2, … in the order shown; "Nei" changes nothing; the current row stays.
 void TestFaggrupper::nummerering() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, liste);
     QFETCH(QString, sorter);
     QFETCH(QString, sql);
@@ -380,7 +380,7 @@ void TestFaggrupper::tittel_data() {
 // The title shows on all three lists of the group at once and after a reload; an empty answer
 // changes nothing.
 void TestFaggrupper::tittel() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skole s(engine);
     s.visGruppe();
     TSideGrupper& g = s.g();
@@ -432,7 +432,7 @@ void TestFaggrupper::lesemodus() {
     for (QMenu* meny : {g.popGrupper, g.popForesattGrupper, g.popLererGrupper, e.popElever})
         emit meny->aboutToShow();
     for (const auto& [meny, navn] :
-         {std::pair{g.popGrupper, "mnuAutoNr2"}, std::pair{g.popGrupper, "mnuAngiTittel"},
+         {std::pair{g.popGrupper, "mnuGruppeAutoNr"}, std::pair{g.popGrupper, "mnuAngiTittel"},
           std::pair{g.popForesattGrupper, "mnuForesattGruppeAutoNr"},
           std::pair{g.popLererGrupper, "mnuLererGruppeAutoNr"}, std::pair{e.popElever, "mnuAutoNr"},
           std::pair{s.k().popFaglerer, "mnuLagFaggruppe"}})

@@ -205,13 +205,19 @@ void TestFilfeil::skrivefeil() {
     }();
     if (Feil(feil) == Feil::Full && Skriver(skriver) >= Skriver::Innhenting)
         QCOMPARE(melding, grunn);
-    else if (Feil(feil) == Feil::Full && Skriver(skriver) == Skriver::Kopi)
+    else if (Skriver(skriver) == Skriver::Kopi)
+        // Told of the backup the user chose, with where it is made first: not of the copy in
+        // the temporary folder, a file the user never named.
         QVERIFY2(QRegularExpression(
-                     QStringLiteral("^") +
-                     QRegularExpression::escape(start.section(u'%', 0, 0) +
-                                                QDir::toNativeSeparators(mappe) + u'/') +
-                     QStringLiteral("([^/]+/)?Skole\\.db") +
-                     QRegularExpression::escape(start.section(QStringLiteral("%1"), 1) + grunn) +
+                     QStringLiteral("^") + QRegularExpression::escape(start.section(u'%', 0, 0)) +
+                     QStringLiteral("[^ ]+/b\\.zip") +
+                     QRegularExpression::escape(
+                         start.section(QStringLiteral("%1"), 1) + grunn + u' ' +
+                         (nynorsk ? QStringLiteral("Backupen blir laga først i den mellombelse "
+                                                   "mappa %1.")
+                                  : QStringLiteral("Backupen lages først i den midlertidige "
+                                                   "mappen %1."))
+                             .arg(QDir::toNativeSeparators(mappe))) +
                      u'$')
                      .match(melding)
                      .hasMatch(),

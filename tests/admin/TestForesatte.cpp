@@ -7,6 +7,7 @@
 #include "TestTaster.h"
 #include "admin/Registrering.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/FRMMelding.h"
 #include "core/shared/Oppslag.h"
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
@@ -122,7 +123,7 @@ void TestForesatte::filtre_data() {
 }
 
 void TestForesatte::filtre() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     TSideForesatte& f = *s.f;
     // The main window's school year is chosen; Berg's only pupil has left.
@@ -178,7 +179,7 @@ void TestForesatte::foresattesElever_data() {
 
 // A pupil enrolled in several years shows once, with the class of the latest year.
 void TestForesatte::foresattesElever() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     s.sok(QStringLiteral("*"));
     QVERIFY(s.finn("Olsen"));
@@ -198,7 +199,7 @@ void TestForesatte::eksportmerke_data() {
 }
 
 void TestForesatte::eksportmerke() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     Database& db = s.d.inn.db();
     db.exec(QStringLiteral("UPDATE Foresatt SET InternId = 'X1' WHERE Etternavn = 'Dahl'"));
@@ -234,7 +235,7 @@ void TestForesatte::felt_data() {
 }
 
 void TestForesatte::felt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     TSideForesatte& f = *s.f;
     Database& db = s.d.inn.db();
@@ -297,7 +298,7 @@ void TestForesatte::felt() {
     db.exec(QStringLiteral("UPDATE Foresatt SET Epost = 'uten-krøll' WHERE Etternavn = 'Øyen'"));
     s.sok(QStringLiteral("*"));
     Meldingssvar svar;
-    f.Kopierepostadresser1->trigger();
+    f.mnuKopierEpostadresser->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a@b.no;"));
     QCOMPARE(svar.meldinger(),
              QStringList{QStringLiteral("Epostadresser kopiert til utklippstavla!")});
@@ -310,7 +311,7 @@ void TestForesatte::epost_data() {
 // A refused address keeps the stored one, keeps the row in edit and holds the program open
 // until it is mended.
 void TestForesatte::epost() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     TSideForesatte& f = *s.f;
     Database& db = s.d.inn.db();
@@ -333,6 +334,9 @@ void TestForesatte::epost() {
     s.d.hoved->close();
     QVERIFY(s.d.hoved->isVisible());
     QCOMPARE(s.d.inn.avsluttet(), 0);
+    // Refused on typing and on closing alike, with the look of every refusal.
+    QVERIFY(!svar.ikoner().isEmpty());
+    QCOMPARE(svar.ikoner(), QList<int>(svar.ikoner().size(), mbStopp));
     QCOMPARE(
         db.scalar(QStringLiteral("SELECT Epost FROM Foresatt WHERE Etternavn = 'Dahl'")).toString(),
         QStringLiteral("gammel@skole.no"));
@@ -371,7 +375,7 @@ void TestForesatte::internIdOgSletting_data() {
 }
 
 void TestForesatte::internIdOgSletting() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     TSideForesatte& f = *s.f;
     Database& db = s.d.inn.db();
@@ -387,14 +391,14 @@ void TestForesatte::internIdOgSletting() {
     s.sok(QStringLiteral("dahl"));
     {
         Meldingssvar svar([](const Dialogs::Question&) { return kNei; });
-        f.Settinternidmobil1->trigger();
+        f.mnuSettInternIdMobil->trigger();
         QCOMPARE(svar.stilt().size(), 1);
         QCOMPARE(svar.stilt().constFirst().caption, QStringLiteral("Sett InternId=mobilnr"));
         QVERIFY(internId("Olsen").isNull());
     }
     {
         Meldingssvar svar([](const Dialogs::Question&) { return kJa; });
-        f.Settinternidmobil1->trigger();
+        f.mnuSettInternIdMobil->trigger();
     }
     // Every guardian of the school, whatever the filter, where empty and the mobile set.
     QCOMPARE(internId("Olsen").toString(), QStringLiteral("90011222"));
@@ -442,7 +446,7 @@ void TestForesatte::lesemodus() {
     QVERIFY(f.dtxtForesatteEpost->isReadOnly());
     QVERIFY(!f.btnDagKode->isEnabledTo(&f));
     Meldingssvar svar([](const Dialogs::Question&) { return kJa; });
-    f.Settinternidmobil1->trigger();
+    f.mnuSettInternIdMobil->trigger();
     f.btnSlettForesatteClick();
     QCOMPARE(svar.stilt().size(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Foresatt WHERE InternId IS NOT NULL"))

@@ -262,7 +262,7 @@ void TestGruppeoverforing::alleGrupper_data() {
 // their number; the source year is untouched; a second run makes new groups again but never
 // doubles a membership of the same target group.
 void TestGruppeoverforing::alleGrupper() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Grupper g;
     Dokket d(engine, [&](Database& db) { g.lag(db); });
     Database& db = d.inn.db();
@@ -300,7 +300,7 @@ void TestGruppeoverforing::tilEksisterendeGruppe_data() {
 // Into an existing group only the missing pupils and staff are added; the group itself, its
 // members' notes and its name stay as they were.
 void TestGruppeoverforing::tilEksisterendeGruppe() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Grupper g;
     int mal = 0, anneNy = 0;
     Dokket d(engine, [&](Database& db) {
@@ -346,7 +346,7 @@ void TestGruppeoverforing::side() {
     TFRM_OverforElever f(d.hoved);
     f.FormShow();
     QCOMPARE(tekster(f.cboFraGruppe), QStringList({"<Alle>", "I år"}));
-    velg(f.cboFraSkolear2, kFra);
+    velg(f.cboFraSkolearGrupper, kFra);
     // Level 10 only when asked for; a group without a level is offered.
     QCOMPARE(tekster(f.cboFraGruppe), QStringList({"<Alle>", "Femte", "Sjuende", "Uten trinn"}));
     f.chkGruppe10trinn->click();
@@ -368,7 +368,7 @@ void TestGruppeoverforing::side() {
     velg(f.cboTilGruppe, QStringLiteral("<Ny>"));
     f.txtNyGruppeNavn->setText(QStringLiteral("Sjuende ny"));
     Meldingssvar svar(jaTilAlt);
-    f.btnOverfor2->click();
+    f.btnKopierGrupper->click();
     QCOMPARE(svar.meldinger(),
              QStringList({"Vil du overføre elever mellom de valgte gruppene?",
                           "Overføring av elever fra gruppe Sjuende skoleår 2009-2010\ntil gruppe "
@@ -377,7 +377,7 @@ void TestGruppeoverforing::side() {
 
     // "<Alle>": every offered group under its own name.
     velg(f.cboFraGruppe, QStringLiteral("<Alle>"));
-    f.btnOverfor2->click();
+    f.btnKopierGrupper->click();
     QCOMPARE(svar.meldinger().last(),
              QStringLiteral("Overføring av elever fra gruppe <Alle> skoleår 2009-2010\ntil "
                             "gruppe behold gruppenavn skoleår 2010-2011 er ferdig."));
@@ -429,7 +429,7 @@ void TestGruppeoverforing::sjekker() {
     velg(f.cboTilGruppe, tilGruppe);
     f.txtNyGruppeNavn->setText(navn);
     Meldingssvar svar(jaTilAlt);
-    f.btnOverfor2->click();
+    f.btnKopierGrupper->click();
     QCOMPARE(svar.meldinger(), QStringList{melding});
     QCOMPARE(grupper(d.inn.db(), kTil), QStringList{"I år:5:"});
 }

@@ -188,7 +188,7 @@ void TestGrupper::filtre_data() {
 }
 
 void TestGrupper::filtre() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Grupper d(engine);
     TSideGrupper& g = d.g();
     QCOMPARE(kolonne(g.sqlGruppe, "Navn"),
@@ -266,7 +266,7 @@ void TestGrupper::nyGruppe_data() {
 }
 
 void TestGrupper::nyGruppe() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Grupper d(engine);
     TSideGrupper& g = d.g();
     const int for_ = d.antall("SELECT COUNT(*) FROM Gruppe");
@@ -325,7 +325,7 @@ void TestGrupper::slettGruppe_data() {
 }
 
 void TestGrupper::slettGruppe() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Grupper d(engine);
     TSideGrupper& g = d.g();
     Skole& s = d.s;
@@ -448,7 +448,7 @@ void TestGrupper::medlemslister_data() {
 }
 
 void TestGrupper::medlemslister() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Grupper d(engine);
     TSideGrupper& g = d.g();
     Skole& s = d.s;
@@ -514,7 +514,7 @@ void TestGrupper::elevvalg_data() {
 }
 
 void TestGrupper::elevvalg() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Grupper d(engine);
     TSideGrupper& g = d.g();
     Skole& s = d.s;
@@ -573,7 +573,7 @@ void TestGrupper::flyttOgKopier_data() {
 }
 
 void TestGrupper::flyttOgKopier() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Grupper d(engine);
     TSideGrupper& g = d.g();
     Skole& s = d.s;

@@ -81,7 +81,7 @@ void TestGrupperElevvalg::nyLeggerTilAvkryssede_data() {
 // "Ny" opens the real list on the group's level with its members ticked; what the user ticks
 // there becomes the group's pupils.
 void TestGrupperElevvalg::nyLeggerTilAvkryssede() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Grupper d(engine);
     TSideGrupper& g = d.g();
     RegistrerOppslagElev();

@@ -135,7 +135,7 @@ void TestKlasseLerere::fag_data() {
 }
 
 void TestKlasseLerere::fag() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Fagklasse fk(engine);
     TFRM_Grunnlagsdata& f = *fk.d.skjema;
     AktivSkoleType = QStringLiteral("GR");
@@ -190,7 +190,7 @@ void TestKlasseLerere::voSkole_data() {
 }
 
 void TestKlasseLerere::voSkole() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, aar);
     QFETCH(QStringList, fag);
     Fagklasse fk(engine);
@@ -302,7 +302,7 @@ void TestKlasseLerere::kontaktLerere_data() {
 }
 
 void TestKlasseLerere::kontaktLerere() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kontaktklasse kk(engine);
     TFRM_Grunnlagsdata& f = kk.f();
     gaaTil(f, TSideKlasser::KlasseGenerelt);
@@ -342,7 +342,7 @@ void TestKlasseLerere::slettKontaktLerer_data() {
 }
 
 void TestKlasseLerere::slettKontaktLerer() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kontaktklasse kk(engine);
     TFRM_Grunnlagsdata& f = kk.f();
     gaaTil(f, TSideKlasser::KlasseGenerelt);
@@ -396,7 +396,7 @@ void TestKlasseLerere::slettFeiler_data() {
 }
 
 void TestKlasseLerere::slettFeiler() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Kontaktklasse kk(engine);
     TFRM_Grunnlagsdata& f = kk.f();
     gaaTil(f, TSideKlasser::KlasseGenerelt);

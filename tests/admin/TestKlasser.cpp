@@ -91,7 +91,7 @@ void TestKlasser::klasseliste_data() {
 }
 
 void TestKlasser::klasseliste() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
         leggInnKlasse(db, "2010-2011", "2A", 2);
@@ -180,7 +180,7 @@ void TestKlasser::nyKlasse_data() {
 }
 
 void TestKlasser::nyKlasse() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     // The column the logon's upgrade adds to the template's tables.
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("ALTER TABLE Klasse ADD COLUMN fvo BOOLEAN"));
@@ -264,7 +264,7 @@ void TestKlasser::slettNektes_data() {
 }
 
 void TestKlasser::slettNektes() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QStringList, rader);
     QFETCH(QString, malform);
     QFETCH(QString, melding);
@@ -312,7 +312,7 @@ void TestKlasser::slett_data() {
 }
 
 void TestKlasser::slett() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         leggInnKlasse(db, "2010-2011", "1A", 1);
         leggInnKlasse(db, "2010-2011", "1B", 1);
@@ -527,7 +527,7 @@ void TestKlasser::romOppslag_data() {
 }
 
 void TestKlasser::romOppslag() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
         db.exec(QStringLiteral("INSERT INTO Rom (Kode, Navn, IkkeBruk, SkoleId) VALUES "

@@ -189,7 +189,7 @@ void TestKopierSkole::kopierElever_data() {
 // with birth date and personal number and makes nothing for it; one without them is copied
 // again. The new class is made once.
 void TestKopierSkole::kopierElever() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     qint64 ola = 0, siri = 0, nils = 0;
     Dokket d(engine, [&](Database& db) {
         skoler(db);
@@ -285,7 +285,7 @@ void TestKopierSkole::feilLagrerIngenting_data() {
 
 // A failure half-way (here the guardian's copy) leaves the other school as it was and says so.
 void TestKopierSkole::feilLagrerIngenting() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     qint64 ola = 0;
     Dokket d(engine, [&](Database& db) {
         skoler(db);
@@ -313,7 +313,7 @@ void TestKopierSkole::kopierPersonale_data() {
 
 // Staff are recognised by birth date and personal number; one who has left is taken back.
 void TestKopierSkole::kopierPersonale() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     const QString lerer = QStringLiteral(
         "INSERT INTO Lerer (Fornavn, Etternavn, Født, PersonNr, Initialer, Brukernavn, "
         "Grunnlagsdata, Sluttet, SkoleId) VALUES (?, ?, ?, ?, ?, ?, TRUE, ?, ?) RETURNING Id");
@@ -375,7 +375,7 @@ void TestKopierSkole::menyer() {
     });
     Meldingssvar svar;
     d.skjema->Sider->setCurrentIndex(TFRM_Grunnlagsdata::Personale);
-    d.skjema->personale->Kopierpersonaletilannenskole1->trigger();
+    d.skjema->personale->mnuKopierPersonaleTilSkole->trigger();
     VisDialog(QString::fromUtf8(kOppslagSkoleKlasse), d.skjema);
     QCOMPARE(svar.tekster(), QStringList({"FRM_OppslagSkole", "FRM_OppslagSkoleKlasse"}));
 }

@@ -84,7 +84,7 @@ void TestOppsettEtikett::tall_data() {
 }
 
 void TestOppsettEtikett::tall() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("UPDATE OppsettEtikett SET MargTopp = 5, LappBredde = 63.5, "
                                "FontStørrelse = 11 WHERE SkoleId = 1"));
@@ -167,7 +167,7 @@ void TestOppsettEtikett::frifelt_data() {
 }
 
 void TestOppsettEtikett::frifelt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     TFRM_Oppsett& f = *d.skjema;
     f.lbSystem->setCurrentRow(TFRM_Oppsett::Frifelt);

@@ -92,7 +92,7 @@ void TestOppsettFlyttemelding::slettSide() {
     QFETCH(int, svar);
     QFETCH(QString, sporsmal);
     QFETCH(QStringList, etter);
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     leggInnSider(d);
     TSideFlyttemelding& s = *d.skjema->flyttemelding;
@@ -132,7 +132,7 @@ void TestOppsettFlyttemelding::flyttSide() {
     QFETCH(QString, side);
     QFETCH(bool, opp);
     QFETCH(QStringList, etter);
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     leggInnSider(d);
     TSideFlyttemelding& s = *d.skjema->flyttemelding;
@@ -174,7 +174,7 @@ void TestOppsettFlyttemelding::fodselsnummer_data() {
 }
 
 void TestOppsettFlyttemelding::fodselsnummer() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     Database& db = d.inn.db();
     db.exec(QStringLiteral("DELETE FROM OppsettFlyttemelding"));

@@ -79,7 +79,7 @@ void TestOppsettForesatte::duplikater_data() {
 // the older one's mobile and merges; both pupils then point at the kept row and the group list
 // is empty. No keeps everything.
 void TestOppsettForesatte::duplikater() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     Database& db = d.inn.db();
     const int eldre = foresatt(db, "Ola", "111");
@@ -133,7 +133,7 @@ void TestOppsettForesatte::folkeregister_data() {
 // The register page loads a sub-page when it is entered; a click marks the register's value,
 // "Kjør vask!" asks and writes it, and the list is rebuilt without the corrected pupil.
 void TestOppsettForesatte::folkeregister() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     Database& db = d.inn.db();
     const int klasse = int(db.insertReturningId(

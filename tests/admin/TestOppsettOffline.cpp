@@ -197,7 +197,7 @@ void TestOppsettOffline::hentDatafil_data() {
 }
 
 void TestOppsettOffline::hentDatafil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, endring);
     QFETCH(int, svar);
     QFETCH(QStringList, spurt);

@@ -115,7 +115,7 @@ void TestOppsettPostnr::endreAlle_data() {
 }
 
 void TestOppsettPostnr::endreAlle() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     Database& db = d.inn.db();
     TSidePostnr* s = side(*d.skjema);
@@ -202,7 +202,7 @@ void TestOppsettPostnr::feilPostNrListe_data() {
 }
 
 void TestOppsettPostnr::feilPostNrListe() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     Database& db = d.inn.db();
     fjernTestnumre(db);
@@ -240,7 +240,7 @@ void TestOppsettPostnr::nyttPoststed_data() {
 }
 
 void TestOppsettPostnr::nyttPoststed() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, nynorsk);
     Dokket d(engine);
     Database& db = d.inn.db();

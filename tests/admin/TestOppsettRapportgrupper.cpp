@@ -145,7 +145,7 @@ void TestOppsettRapportgrupper::medlemstabell_data() {
 }
 
 void TestOppsettRapportgrupper::medlemstabell() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, type);
     QFETCH(QString, ar);
     QFETCH(QStringList, rader);
@@ -163,7 +163,7 @@ void TestOppsettRapportgrupper::nyOgKopi_data() {
 }
 
 void TestOppsettRapportgrupper::nyOgKopi() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     Database& db = d.inn.db();
     TSideRapportgruppe& s = side(d);
@@ -208,7 +208,7 @@ void TestOppsettRapportgrupper::hake_data() {
 }
 
 void TestOppsettRapportgrupper::hake() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     Database& db = d.inn.db();
     TSideRapportgruppe& s = side(d);

@@ -164,7 +164,7 @@ void TestOppsettSider::nyttSkoleAr_data() {
 }
 
 void TestOppsettSider::nyttSkoleAr() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     TFRM_Oppsett& f = *d.skjema;
     Database& db = d.inn.db();
@@ -246,7 +246,7 @@ void TestOppsettSider::fagliste_data() {
 }
 
 void TestOppsettSider::fagliste() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(QStringList, fag);
     Dokket d(engine);
@@ -273,7 +273,7 @@ void TestOppsettSider::fagVisLagres_data() {
 }
 
 void TestOppsettSider::fagVisLagres() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     TFRM_Oppsett& f = *d.skjema;
     Database& db = d.inn.db();

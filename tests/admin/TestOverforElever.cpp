@@ -295,7 +295,7 @@ void TestOverforElever::overforing_data() {
 // Every class below the school's highest level gets its successor with the pupils who have not
 // left and their carried values; the teachers follow; a second run adds nothing.
 void TestOverforElever::overforing() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skoleaar s(engine);
     Database& db = s.db();
     const int foranGammelt = int(elever(db, kFra).size());
@@ -422,7 +422,7 @@ void TestOverforElever::heimkunnskapIgjen_data() {
 // level 10 has none of its own: a grade a teacher set there after the first run stays, and the
 // user is told.
 void TestOverforElever::heimkunnskapIgjen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, annen);
     QFETCH(QString, etter);
     QFETCH(bool, beholdt);
@@ -462,7 +462,7 @@ void TestOverforElever::elevIFlereKlasser_data() {
 // and name, and the giving school only when that class is of level 7; a row the pupil has left
 // does not count.
 void TestOverforElever::elevIFlereKlasser() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skoleaar s(engine, [](Database& db) {
         const auto id = [&](const char* navn) {
             return db
@@ -632,7 +632,7 @@ void TestOverforElever::tekster() {
     QVERIFY(!sider->isTabVisible(sider->indexOf(f->SideElev)));
     // All four year lists stand on the current year; the class list starts at "<Alle>".
     for (QComboBox* ar :
-         {f->cboFraSkolear, f->cboTilSkolear, f->cboFraSkolear2, f->cboTilSkolear2}) {
+         {f->cboFraSkolear, f->cboTilSkolear, f->cboFraSkolearGrupper, f->cboTilSkolearGrupper}) {
         QCOMPARE(ar->count(), int(SkoleArListe().size()));
         QCOMPARE(ar->currentText(), kTil);
     }
@@ -648,7 +648,7 @@ void TestOverforElever::avbruttLagrerIngenting_data() {
 // A successor name too long for its column stops the run after earlier classes were made:
 // nothing of the run is kept, and the dialog stays open.
 void TestOverforElever::avbruttLagrerIngenting() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skoleaar s(engine,
                [](Database& db) { klasse(db, kFra, QStringLiteral("9") + QString(24, u'x'), 9); });
     Database& db = s.db();
@@ -674,7 +674,7 @@ void TestOverforElever::lererFeilStopperIkke_data() {
 
 // A failing copy of the contact teachers is told by class, and the classes and pupils are kept.
 void TestOverforElever::lererFeilStopperIkke() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skoleaar s(engine);
     Database& db = s.db();
     db.exec(QStringLiteral("DROP TABLE KontaktLerer"));
@@ -773,7 +773,7 @@ void TestOverforElever::sammenslatteKlasser_data() {
 // the class is told by name, and the classes copied one by one give the same rows as the run
 // of all classes at once, less the failing class's.
 void TestOverforElever::sammenslatteKlasser() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, malform);
     QFETCH(QString, melding);
     const auto kjor = [&](bool nekt, QStringList* meldinger) {
@@ -820,7 +820,7 @@ void TestOverforElever::enElev_data() {
 // The pupil search's copy: a row in the chosen year and class, once per school year over all
 // schools.
 void TestOverforElever::enElev() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skoleaar s(engine, [](Database& db) {
         klasse(db, QStringLiteral("2011-2012"), QStringLiteral("3A"), 3);
         const int annen = klasse(db, QStringLiteral("2011-2012"), QStringLiteral("3Z"), 3, 2);

@@ -90,7 +90,7 @@ void TestPersonaleRom::personaleliste_data() {
 }
 
 void TestPersonaleRom::personaleliste() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("DELETE FROM Lerer WHERE Id <> 1"));
         db.exec(QStringLiteral("UPDATE Lerer SET Etternavn = 'Aas', Fornavn = 'Per' WHERE Id = 1"));
@@ -136,7 +136,7 @@ void TestPersonaleRom::sluttet_data() {
 }
 
 void TestPersonaleRom::sluttet() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("DELETE FROM Lerer WHERE Id <> 1"));
         db.exec(QStringLiteral("UPDATE Lerer SET Etternavn = 'Aas' WHERE Id = 1"));
@@ -175,7 +175,7 @@ void TestPersonaleRom::nyOgSlettPersonale_data() {
 }
 
 void TestPersonaleRom::nyOgSlettPersonale() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
         leggInnLerer(db, "Berg", "Kari");
@@ -372,7 +372,7 @@ void TestPersonaleRom::rom_data() {
 }
 
 void TestPersonaleRom::rom() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) {
         db.exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn) VALUES (2, 'Annen')"));
         const QString sql =
@@ -482,7 +482,7 @@ void TestPersonaleRom::norskeFeltnavn_data() {
 // Every bound edit of the form whose field name holds æ, ø or å keeps what was typed through a
 // save and a fresh read (a field name once read as Latin-1 threw the typed birth date away).
 void TestPersonaleRom::norskeFeltnavn() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine, [](Database& db) { leggInnKlasse(db, "2010-2011", "7A", 7); });
     TFRM_Grunnlagsdata& f = *d.skjema;
     const QRegularExpression norsk(QStringLiteral("[æøåÆØÅ]"));
@@ -521,7 +521,7 @@ void TestPersonaleRom::slettSegSelvOgLandkode_data() {
 }
 
 void TestPersonaleRom::slettSegSelvOgLandkode() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Dokket d(engine);
     TFRM_Grunnlagsdata& f = *d.skjema;
     Database& db = d.inn.db();
@@ -577,11 +577,11 @@ void TestPersonaleRom::kopierPersonale() {
     Meldingssvar svar;
     QVERIFY(ds.locate(QStringLiteral("Etternavn"), QStringLiteral("Dahl")));
     const QString dahl = ds.text(QStringLiteral("Id"));
-    f.personale->Kopierpersonaletilannenskole1->trigger();
+    f.personale->mnuKopierPersonaleTilSkole->trigger();
     f.personale->DBG_PersonaleView->setMultiSelect(true);
     const QString berg = ds.valueAt(1, QStringLiteral("Id")).toString();
     f.personale->DBG_PersonaleView->selectRows({2, 1});
-    f.personale->Kopierpersonaletilannenskole1->trigger();
+    f.personale->mnuKopierPersonaleTilSkole->trigger();
     RegistrerDialog(QStringLiteral("TFRM_OppslagSkole"), {});
     QCOMPARE(sett.size(), 2);
     QCOMPARE(sett[0], dahl + QStringLiteral("/1"));

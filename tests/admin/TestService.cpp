@@ -98,7 +98,7 @@ void TestService::kjorSql_data() {
 }
 
 void TestService::kjorSql() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, sql);
     QFETCH(QStringList, meldinger);
     QFETCH(QStringList, kolonner);
@@ -139,7 +139,7 @@ void TestService::redigering_data() {
 // The rows of a plain one-table result are stored where they came from, and the log names the
 // row but never the value.
 void TestService::redigering() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, sql);
     QFETCH(bool, redigerbar);
     Service s(engine);
@@ -224,7 +224,7 @@ void TestService::resettDb_data() {
 }
 
 void TestService::resettDb() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, svar);
     Service s(engine);
     Database& dbData = DM_Skjema->dbData;

@@ -549,8 +549,7 @@ void TestSikkerhetskopi::extractZipfile() {
 }
 
 void TestSikkerhetskopi::databaseserver() {
-    if (!TestDb::postgresConfigured())
-        QSKIP("Ingen PostgreSQL-server for testene (SKOLE_TEST_PG)");
+    REQUIRE_ENGINE(ServerKind::Remote);
     Backup b(ServerKind::Remote);
     QTemporaryDir ut;
     const QString arkiv = ut.filePath(QStringLiteral("kopi.zip"));

@@ -247,7 +247,7 @@ void TestSkoleSok::sok_data() {
 }
 
 void TestSkoleSok::sok() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Sok t(engine);
     TSideSok& s = *t.s;
     QCOMPARE(s.CB_SokSkolear->currentText(), QStringLiteral("2010-2011"));
@@ -342,7 +342,7 @@ void TestSkoleSok::kortFraSok_data() {
 // A double-click shows the card and never closes it; F10 in the list and "Åpne elevskjema" open
 // and close it, but an empty result opens no card.
 void TestSkoleSok::kortFraSok() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Sok t(engine);
     FalskKort falsk;
     TSideSok& s = *t.s;
@@ -360,14 +360,14 @@ void TestSkoleSok::kortFraSok() {
     // A new search closes it.
     t.finn(QStringLiteral("Navn"), QStringLiteral("per"), QStringLiteral("<Alle>"));
     QVERIFY(!falsk.kort->isVisible());
-    QTest::mouseClick(s.K_Vis_Elev2, Qt::LeftButton);
+    QTest::mouseClick(s.btnApneElevskjema, Qt::LeftButton);
     QVERIFY(falsk.kort->isVisible());
-    QTest::mouseClick(s.K_Vis_Elev2, Qt::LeftButton);
+    QTest::mouseClick(s.btnApneElevskjema, Qt::LeftButton);
     QVERIFY(!falsk.kort->isVisible());
     for (const QString& tekst : {QStringLiteral("finnesikke"), QString()}) {
         t.finn(QStringLiteral("Navn"), tekst, QStringLiteral("<Aktive>"));
         QVERIFY(!s.sqlFinnElev.isOpen() || s.sqlFinnElev.isEmpty());
-        QTest::mouseClick(s.K_Vis_Elev2, Qt::LeftButton);
+        QTest::mouseClick(s.btnApneElevskjema, Qt::LeftButton);
         QTest::keyClick(s.DBG_SokElevView->table(), Qt::Key_F10);
         QVERIFY2(!falsk.kort->isVisible(), qPrintable(tekst));
     }

@@ -139,7 +139,7 @@ void TestSkoler::nySkole_data() {
 }
 
 void TestSkoler::nySkole() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QVariant, svar);
     QFETCH(bool, lages);
     QFETCH(bool, utenFagVis);
@@ -247,7 +247,7 @@ void TestSkoler::nySkoleFeilerLagrerIngenting_data() {
 }
 
 void TestSkoler::nySkoleFeilerLagrerIngenting() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     // The last step fails: the report settings have a column too narrow for the reference rows.
     Systemdialog s(engine, [](Database& db) {
         db.exec(QStringLiteral("DROP TABLE OppsettRapport"));
@@ -358,7 +358,7 @@ std::pair<QString, QString> kjorSlettSkole(TFRM_System* skjema, int* valgt = nul
 }
 
 void TestSkoler::slettSkole() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int annen = 0;
     Systemdialog s(engine, [&](Database& db) {
         annen = lagSkole(db, QStringLiteral("Annen skole"));
@@ -410,7 +410,7 @@ void TestSkoler::slettFeilerSletterIngenting_data() {
 }
 
 void TestSkoler::slettFeilerSletterIngenting() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int annen = 0;
     // A table late in the deletion has lost its school column: the statement fails.
     Systemdialog s(engine, [&](Database& db) {

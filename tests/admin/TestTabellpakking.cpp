@@ -101,7 +101,7 @@ void TestTabellpakking::pakkerAlleTabeller_data() {
 }
 
 void TestTabellpakking::pakkerAlleTabeller() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     // Deleted rows leave room that packing gives back.
     inn.db().exec(QStringLiteral("DELETE FROM Poststed WHERE Postnr LIKE '1%'"));
@@ -177,7 +177,7 @@ void TestTabellpakking::laastTabellStopperKjoringen_data() {
 }
 
 void TestTabellpakking::laastTabellStopperKjoringen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     inn.loggPaa();
     // Another connection is in the middle of a write to Klasse.

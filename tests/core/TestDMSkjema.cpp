@@ -50,7 +50,7 @@ void TestDMSkjema::perSchoolSets_data() {
 }
 
 void TestDMSkjema::perSchoolSets() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     leggTilSkole2(s.db());
     pekPaa(s);
@@ -95,7 +95,7 @@ void TestDMSkjema::staffFieldRules_data() {
 }
 
 void TestDMSkjema::staffFieldRules() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     leggTilSkole2(s.db());
     pekPaa(s);
@@ -112,16 +112,21 @@ void TestDMSkjema::staffFieldRules() {
     lerer.setText(QStringLiteral("Født"), QStringLiteral("0101"));
     QCOMPARE(lerer.asDate(QStringLiteral("Født")), QDate(QDate::currentDate().year(), 1, 1));
     QVERIFY(meldinger.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(DbError,
-                             lerer.setText(QStringLiteral("Født"), QStringLiteral("31.02.2020")));
-    QCOMPARE(meldinger, QStringList{"Ugyldig dato!"});
+    // Refused with its reason, told by whoever refused it (a control, a grid, the guard).
+    try {
+        lerer.setText(QStringLiteral("Født"), QStringLiteral("31.02.2020"));
+        QFAIL("a date that is no date was taken");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Ugyldig dato!"));
+    }
+    QVERIFY(meldinger.isEmpty());
     QCOMPARE(lerer.asDate(QStringLiteral("Født")), QDate(QDate::currentDate().year(), 1, 1));
     lerer.setText(QStringLiteral("Født"), QStringLiteral("24.02.1980"));
 
     lerer.setValue(QStringLiteral("Epost"), QStringLiteral("anne berg@skole.no"));
     lerer.post();
-    QCOMPARE(meldinger.size(), 2);
-    QVERIFY(meldinger[1].startsWith(QStringLiteral("anne berg@skole.no: Ugyldig epostadresse!\n")));
+    QCOMPARE(meldinger.size(), 1);
+    QVERIFY(meldinger[0].startsWith(QStringLiteral("anne berg@skole.no: Ugyldig epostadresse!\n")));
     QCOMPARE(s.db()
                  .scalar(QStringLiteral("SELECT Epost FROM Lerer WHERE Etternavn = 'Berg'"))
                  .toString(),
@@ -136,11 +141,11 @@ void TestDMSkjema::staffFieldRules() {
     lerer.setValue(QStringLiteral("Epost"), QStringLiteral("anne berg@skole.no"));
     lerer.setValue(QStringLiteral("Mobil"), QStringLiteral("99999999"));
     lerer.post();
-    QCOMPARE(meldinger.size(), 2);
+    QCOMPARE(meldinger.size(), 1);
     // A new bad address is reported once, at its post.
     lerer.setValue(QStringLiteral("Epost"), QStringLiteral("anne.berg @skole.no"));
     lerer.post();
-    QCOMPARE(meldinger.size(), 3);
+    QCOMPARE(meldinger.size(), 2);
     // A save refused because the row changed meanwhile speaks the school's written form.
     AktivMalform = QStringLiteral("NN");
     QVERIFY(rowChangedError().message().startsWith(QStringLiteral("Rada er endra")));

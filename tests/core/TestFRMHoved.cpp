@@ -286,17 +286,14 @@ void TestFRMHoved::eksport_data() {
                  {"skolens standardgruppe tillater", false, 0, true, true},
                  {"skolens standardgruppe nekter", false, 0, false, false},
                  {"egen gruppe finnes ikke", false, 77, true, false}};
-    for (ServerKind kind : {ServerKind::Local, ServerKind::Remote}) {
-        if (kind == ServerKind::Remote && !TestDb::postgresConfigured())
-            continue;
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
         for (const auto& r : rader)
-            QTest::addRow("%s, %s", kind == ServerKind::Local ? "sqlite" : "postgresql", r.navn)
-                << kind << r.grunnlagsdata << r.gruppe << r.standard << r.tillatt;
-    }
+            row(r.navn) << r.grunnlagsdata << r.gruppe << r.standard << r.tillatt;
+    });
 }
 
 void TestFRMHoved::eksport() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, grunnlagsdata);
     QFETCH(int, brukergruppe);
     QFETCH(bool, standardTillater);
@@ -364,7 +361,7 @@ void TestFRMHoved::skolebytte_data() {
 }
 
 void TestFRMHoved::skolebytte() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     inn.db().runScript(QStringLiteral(
         "UPDATE Skole SET SkoleAr = '2022-2023' WHERE Id = 1;"

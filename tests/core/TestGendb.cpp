@@ -23,7 +23,7 @@ void TestGendb::sammeFroSammeRader_data() {
 // The small municipality: the same seed gives the same rows, another seed others, and every
 // row hangs together with the rows it names.
 void TestGendb::sammeFroSammeRader() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch a(engine, TestDb::Scratch::Content::Template);
     TestDb::Scratch b(engine, TestDb::Scratch::Content::Template);
     const Gendb::Options o = Gendb::Options::small();

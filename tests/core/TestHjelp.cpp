@@ -202,7 +202,7 @@ void TestHjelp::startHelpWrittenWhileReadOnly_data() {
 }
 
 void TestHjelp::startHelpWrittenWhileReadOnly() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
     DM_Skjema->TSkole.setReadOnly(true);

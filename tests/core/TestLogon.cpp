@@ -352,7 +352,7 @@ void TestLogon::databaseFailureIsNoWrongPassword_data() {
 // Another workstation holds the staff row while a password kept as typed is to be hashed: the
 // logon says the database is busy, not that the password is wrong, and lets in once it is free.
 void TestLogon::databaseFailureIsNoWrongPassword() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppsett o(engine);
     Database& db = o.db.db();
     db.exec(QStringLiteral("INSERT INTO Lerer (Etternavn, SkoleId, Brukernavn, Passord) VALUES "
@@ -417,7 +417,7 @@ void TestLogon::successCreatesForms_data() {
 }
 
 void TestLogon::successCreatesForms() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppsett o(engine);
     leggTilSkoler(o.db.db());
     // School 12 has staff, so it gets no administrator of its own.
@@ -455,8 +455,7 @@ void TestLogon::successCreatesForms() {
 }
 
 void TestLogon::remoteDatabaseMissing() {
-    if (!TestDb::postgresConfigured())
-        QSKIP("PostgreSQL er ikke satt opp for testene");
+    REQUIRE_ENGINE(ServerKind::Remote);
     // The server refuses in its own language; the program asks it about the name instead.
     Oppsett o(ServerKind::Remote);
     o.skrivIni(o.db.folder(), QStringLiteral("finnes_ikke_skole"));

@@ -48,7 +48,7 @@ void TestOppgraderData::tomSkoletabell_data() {
 }
 
 void TestOppgraderData::tomSkoletabell() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppgradert o(engine);
     for (const char* tabell : {"Skole", "SkoleAr", "Lerer"})
         o.db().exec(QStringLiteral("DELETE FROM %1").arg(tabell));
@@ -81,7 +81,7 @@ void TestOppgraderData::toSkoler_data() {
 // An ordinary and a Montessori school without staff, and subject visibility of which only
 // subjects 65 and 87 are known (at the first school).
 void TestOppgraderData::toSkoler() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppgradert o(engine);
     Database& db = o.db();
     const QVariant ordinaer = db.scalar("SELECT Id FROM Skole");
@@ -133,7 +133,7 @@ void TestOppgraderData::dekomponertTekst_data() {
 // the name as typed finds it; where composing would make two rows of a unique index one, the
 // table is left as it was and the others are still composed.
 void TestOppgraderData::dekomponertTekst() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppgradert o(engine);
     Database& db = o.db();
     // Written as SQL text: a bound value would be composed on its way in.
@@ -159,7 +159,7 @@ void TestOppgraderData::gamleRader_data() {
 }
 
 void TestOppgraderData::gamleRader() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppgradert o(engine);
     Database& db = o.db();
     const QVariant skole1 = db.scalar("SELECT Id FROM Skole");
@@ -193,7 +193,7 @@ void TestOppgraderData::nyereVersjonBeholdes_data() {
 
 // An older program that logs on to a database a newer one has upgraded leaves its versions.
 void TestOppgraderData::nyereVersjonBeholdes() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppgradert o(engine);
     o.db().exec("UPDATE System SET ProgramVersjon = '2026.1'");
     o.db().exec("UPDATE Skole SET ProgramVersjon = '2026.1'");

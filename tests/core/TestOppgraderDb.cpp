@@ -51,7 +51,7 @@ void TestOppgraderDb::leggTilKolonne_data() {
 }
 
 void TestOppgraderDb::leggTilKolonne() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     TFRM_OppgraderDb form;
     form.KobleTil(s.params());
@@ -82,7 +82,7 @@ void TestOppgraderDb::endreKolonne_data() {
 }
 
 void TestOppgraderDb::endreKolonne() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     TFRM_OppgraderDb form;
     form.KobleTil(s.params());
@@ -112,7 +112,7 @@ void TestOppgraderDb::kjorSql_data() {
 
 // A temporary table lives as long as its connection: it shows whether KjorSQL reconnected.
 void TestOppgraderDb::kjorSql() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     TFRM_OppgraderDb form;
     form.KobleTil(s.params());

@@ -179,7 +179,7 @@ void TestOppgraderKjede::malOppgraderes_data() {
 }
 
 void TestOppgraderKjede::malOppgraderes() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     Database& db = s.db();
     const QSet<int> fagFor = fagIFagVis(db);
@@ -219,7 +219,7 @@ void TestOppgraderKjede::gammelDatabaseOppgraderes_data() {
 }
 
 void TestOppgraderKjede::gammelDatabaseOppgraderes() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine);
     Database& db = s.db();
     const GammelSkole g = lagGammelDatabase(
@@ -299,7 +299,7 @@ void TestOppgraderKjede::heleKjeden_data() {
 // A database from before the first step runs every step, old and new, without a statement
 // failing, and ends at the catalogue's layout.
 void TestOppgraderKjede::heleKjeden() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine);
     Database& db = s.db();
     OldDatabase::write(db, "13",
@@ -333,7 +333,7 @@ void TestOppgraderKjede::feilendeStegTasIgjen_data() {
 
 // A report group may hold only one report here, so the step that fills the groups fails.
 void TestOppgraderKjede::feilendeStegTasIgjen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine);
     Database& db = s.db();
     lagGammelDatabase(db, {"Foresatt", "ElevMerknad", "ImportFreg"});
@@ -366,7 +366,7 @@ void TestOppgraderKjede::kolonneSomIkkeKanLeggesTil_data() {
 
 // A view in the place of Klasse can't get a new column, as a table held by another client.
 void TestOppgraderKjede::kolonneSomIkkeKanLeggesTil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     Database& db = s.db();
     db.exec("ALTER TABLE Klasse RENAME TO KlasseFlyttet");
@@ -399,7 +399,7 @@ void TestOppgraderKjede::katalogsjekk_data() {
 }
 
 void TestOppgraderKjede::katalogsjekk() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     Database& db = s.db();
     TFRM_OppgraderDb form;
@@ -423,7 +423,7 @@ void TestOppgraderKjede::enKlientOmGangen_data() {
 
 // While one client upgrades, a second one waits for it and then finds nothing left to do.
 void TestOppgraderKjede::enKlientOmGangen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     Meldingssvar meldinger;
     TFRM_OppgraderDb a;
@@ -490,7 +490,7 @@ void TestOppgraderKjede::enProsjektradPerTermin_data() {
 // Rows the project page could once make twice for one pupil year and term become one, without
 // losing a theme; from then on the tag refuses a second row.
 void TestOppgraderKjede::enProsjektradPerTermin() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QStringList, rader);
     QFETCH(QStringList, etter);
     QFETCH(bool, kopi);

@@ -88,7 +88,7 @@ void TestOppgraderMerknad::flyttElevArMerknader_data() {
 }
 
 void TestOppgraderMerknad::flyttElevArMerknader() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     Database& db = s.db();
     const QVariant ingen;
@@ -132,7 +132,7 @@ void TestOppgraderMerknad::fyllMerknadKode_data() {
 }
 
 void TestOppgraderMerknad::fyllMerknadKode() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     Database& db = s.db();
     const QVariant ingen;
@@ -155,7 +155,7 @@ void TestOppgraderMerknad::lagImportFregTabell_data() {
 }
 
 void TestOppgraderMerknad::lagImportFregTabell() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Scratch s(engine, Scratch::Content::Template);
     Database& db = s.db();
     if (db.hasTable("ImportFreg"))

@@ -91,7 +91,7 @@ void TestOppstart::senereInnloggingSjekkerIkke_data() {
 // The schema check and the data upgrade run once; a later start on the unchanged database
 // only reads the check stamp. A new school year, or another program, checks again.
 void TestOppstart::senereInnloggingSjekkerIkke() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
     Gendb::generate(db.db(), Gendb::Options::small());
     Program program(db);
@@ -133,18 +133,16 @@ void TestOppstart::skolearFraDato_data() {
     } rader[] = {{"14.12.2026", QDate(2026, 12, 14), "2026-2027", "H"},
                  {"31.07.2027", QDate(2027, 7, 31), "2026-2027", "V"},
                  {"01.08.2027", QDate(2027, 8, 1), "2027-2028", "H"}};
-    for (const auto& r : rader) {
-        QTest::newRow(r.navn) << ServerKind::Local << r.dato << r.ar << r.termin;
-        if (TestDb::postgresConfigured())
-            QTest::newRow(QByteArray("postgresql ") + r.navn)
-                << ServerKind::Remote << r.dato << r.ar << r.termin;
-    }
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        for (const auto& r : rader)
+            row(r.navn) << r.dato << r.ar << r.termin;
+    });
 }
 
 // A fresh template started on a given day offers the school year of that day and the next,
 // and opens on the current one.
 void TestOppstart::skolearFraDato() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QDate, dato);
     QFETCH(QString, apnerPaa);
     QFETCH(QString, termin);
@@ -173,7 +171,7 @@ void TestOppstart::databaseUtenStempel_data() {
 
 // A database from before the stamp gets its column at the first check, and the stamp after it.
 void TestOppstart::databaseUtenStempel() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
     db.db().exec("ALTER TABLE System DROP COLUMN Kontrollstempel");
     Program program(db);
@@ -210,7 +208,7 @@ void TestOppstart::statistikkEtterKontroll_data() {
 // when it found everything done (on PostgreSQL; SQLite's bounded analysis of its file runs
 // after every check).
 void TestOppstart::statistikkEtterKontroll() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, tilfelle);
     TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
     Program program(db);

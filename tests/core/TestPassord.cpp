@@ -228,7 +228,7 @@ void TestPassord::changedPasswordReplacesOld_data() {
 }
 
 void TestPassord::changedPasswordReplacesOld() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
     Meldingssvar svar;
@@ -269,7 +269,7 @@ void TestPassord::changeRacedByAnotherUser_data() {
 // Between reading the stored hash and writing the new one another user deletes the staff row or
 // resets its password: that is told, and what the other wrote stays.
 void TestPassord::changeRacedByAnotherUser() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, annen);
     QFETCH(QStringList, etter);
     TestInnlogging::Innlogget inn(engine);
@@ -320,7 +320,7 @@ void TestPassord::generatorStoresOnlyHashes_data() {
 }
 
 void TestPassord::generatorStoresOnlyHashes() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
     const QList<int> id = leggTilPersonale(inn.db());
@@ -361,7 +361,7 @@ void TestPassord::generatorAllOrNothing_data() {
 // A row that can't be saved half-way leaves every row as it was, in the database and in the
 // list: nobody is left with a hash of a password that was never shown.
 void TestPassord::generatorAllOrNothing() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
     const QList<int> id = leggTilPersonale(inn.db());
@@ -425,7 +425,8 @@ void TestPassord::generatorDialog() {
     QCOMPARE(felt(d, "txtAntallTegn")->text(), QStringLiteral("6"));
     QCOMPARE(felt(d, "txtTegn")->text(), QString::fromUtf8(TFRM_LagPassord::kAlleTegn));
     QVERIFY(felt(d, "txtTegn")->isReadOnly());
-    d.findChild<QRadioButton*>(QStringLiteral("VelgType%1").arg(type))->click();
+    const char* const typer[] = {"VelgTypeAlle", "VelgTypeVanlige", "VelgTypeTilpasse"};
+    d.findChild<QRadioButton*>(QString::fromUtf8(typer[type - 1]))->click();
     QCOMPARE(felt(d, "txtTegn")->isReadOnly(), type != 3);
     if (type == 3)
         felt(d, "txtTegn")->setText(tegn);

@@ -67,7 +67,7 @@ void kolonner() {
 // as the row says and checks the end state: the process gone with 0, its heartbeat removed, the
 // database free. What the steps typed is then read with `lagret`, which must give `forventet`.
 void endeTabell(const QString& lagret = {}, const QString& forventet = {}) {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, steg);
     QFETCH(Utlosning, utlosning);
     TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);

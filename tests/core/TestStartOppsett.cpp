@@ -312,7 +312,7 @@ void TestStartOppsett::waitHeldToItsRange_data() {
 // [Data] Ventetid is held to 1 .. an hour when read, so the milliseconds the engines are given
 // never overflow: an interactive save then waits and stores as it should on both engines.
 void TestStartOppsett::waitHeldToItsRange() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, ventetid);
     QFETCH(int, sekunder);
     Fixture f;

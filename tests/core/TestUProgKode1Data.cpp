@@ -143,7 +143,7 @@ void TestUProgKode1Data::utforSql_data() {
 }
 
 void TestUProgKode1Data::utforSql() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     leggInnSkole(inn.db());
     inn.loggPaa();
@@ -169,7 +169,7 @@ void TestUProgKode1Data::singleValues_data() {
 }
 
 void TestUProgKode1Data::singleValues() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     leggInnSkole(inn.db());
     inn.loggPaa();
@@ -207,7 +207,7 @@ void TestUProgKode1Data::hentKontaktlerere_data() {
 }
 
 void TestUProgKode1Data::hentKontaktlerere() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     leggInnSkole(inn.db());
     inn.loggPaa();
@@ -250,7 +250,7 @@ void TestUProgKode1Data::foresattEposter_data() {
 }
 
 void TestUProgKode1Data::foresattEposter() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, ider);
     QFETCH(int, hvilke);
     QFETCH(QString, eposter);
@@ -596,7 +596,7 @@ void TestUProgKode1Data::kommaliste_data() {
 // Names joined with ", " only between the parts that are there, the same in C++ and in SQL on
 // either engine: a staff row without a first name reads "Administrator", not "Administrator, ".
 void TestUProgKode1Data::kommaliste() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     struct Tilfelle {
         QVariant etternavn, fornavn, initialer;

@@ -174,7 +174,7 @@ void TestEksport::utvekslingsfil_data() {
 // The columns shown at the start, for the active pupils, byte for byte: Windows code page, CR LF,
 // the school year first, the dead guardian's columns empty.
 void TestEksport::utvekslingsfil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppsett o(engine);
     TFRM_Eksport f;
     QCOMPARE(f.sqlEksportElevData.rowCount(), 2);
@@ -210,7 +210,7 @@ void TestEksport::tilbakeLest_data() {
 // takes comes back: exporting the second school gives the same values, and the sender's name
 // and number as the previous school.
 void TestEksport::tilbakeLest() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppsett o(engine);
     Database& db = o.inn.db();
     db.exec(
@@ -306,7 +306,7 @@ void TestEksport::utvalg_data() {
 }
 
 void TestEksport::utvalg() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppsett o(engine);
     TFRM_Eksport f;
     GridView* grid = f.DBGEksportElevDataView;
@@ -375,7 +375,7 @@ void TestEksport::personalOgFoto_data() {
 }
 
 void TestEksport::personalOgFoto() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppsett o(engine);
     Database& db = o.inn.db();
     const qint64 lerer = db.insertReturningId(
@@ -431,7 +431,7 @@ void TestEksport::korreksjon_data() {
 // Every pupil of the year, also those who left; the municipality from the post number when the
 // pupil's own has no name; the copy ends each cell with a tab.
 void TestEksport::korreksjon() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Oppsett o(engine);
     TFRM_Eksport f;
     f.Sider->setCurrentIndex(3);

@@ -101,7 +101,7 @@ void TestEksportprogram::lagre_data() {
 // A new file: every key in its order, the schools without a number left out, the stored hash
 // instead of a password, and guardians and subject groups "0" for version A even when ticked.
 void TestEksportprogram::lagre() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     Meldingssvar svar;
     QSqlQuery q =
@@ -179,7 +179,7 @@ void TestEksportprogram::lesFil_data() {
 // enables its boxes; an unknown Fronter user-id choice leaves no choice while Feide shows it as
 // typed; a school without a number is unticked.
 void TestEksportprogram::lesFil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     Meldingssvar svar;
     QVERIFY(TestFiles::write(s.fil(),

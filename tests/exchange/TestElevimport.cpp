@@ -545,7 +545,7 @@ void TestElevimport::klasselisteFodselsdato_data() {
 // The spreadsheet's calendar begins on 1 January 1900: a birth date on its day 0 or before it
 // is said to be before 1900, in the preview and in the message, and the pupil comes without it.
 void TestElevimport::klasselisteFodselsdato() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, celle);
     QFETCH(QString, forhandsvist);
     QFETCH(QString, melding);
@@ -836,7 +836,7 @@ void TestElevimport::fiendtligeFiler_data() {
 }
 
 void TestElevimport::fiendtligeFiler() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, oppdatering);
     QFETCH(QByteArray, innhold);
     QFETCH(QString, melding);
@@ -879,7 +879,7 @@ void TestElevimport::overforing_data() {
 }
 
 void TestElevimport::overforing() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     for (int skole : {1, 2})
@@ -935,7 +935,7 @@ void TestElevimport::meldinger_data() {
 }
 
 void TestElevimport::meldinger() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, arTatt);
     QFETCH(QStringList, meldinger);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
@@ -960,7 +960,7 @@ void TestElevimport::feilRullerTilbake_data() {
 }
 
 void TestElevimport::feilRullerTilbake() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     importer(s.db(), linjer({"Klassenavn;Etternavn", "8A;Først"}));
     const QString for_ = antaller(s.db());
@@ -989,7 +989,7 @@ void TestElevimport::foresattLaererAvFilen_data() {
 // case, and a contact value a row before gave them (while the value it replaced no longer finds
 // them).
 void TestElevimport::foresattLaererAvFilen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     db.exec(QStringLiteral("INSERT INTO Foresatt (Fornavn, Etternavn, Mobil, Type, SkoleId) "
@@ -1014,7 +1014,7 @@ void TestElevimport::forsteFeilteRad_data() {
 
 // With faults in several rows the first row's fault is told, whichever table it lies in.
 void TestElevimport::forsteFeilteRad() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     const QString for_ = antaller(s.db());
     QString melding;
@@ -1034,8 +1034,7 @@ void TestElevimport::databasefeilUnderSkriving_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<bool>("kutt");
     TestDb::addEngineCases([](const TestDb::EngineRow& row) { row("full disk") << false; });
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql: connection ended by the server") << ServerKind::Remote << true;
+    QTest::newRow("postgresql: connection ended by the server") << ServerKind::Remote << true;
 }
 
 // The disk fills (SQLite rolls the transaction back by itself) or the server ends the connection
@@ -1043,7 +1042,7 @@ void TestElevimport::databasefeilUnderSkriving_data() {
 // Norwegian, and once the fault is gone the same file is imported once, with one pupil year per
 // pupil.
 void TestElevimport::databasefeilUnderSkriving() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, kutt);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
@@ -1100,7 +1099,7 @@ void TestElevimport::klasserMedSammeNavn_data() {
 }
 
 void TestElevimport::klasserMedSammeNavn() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     importer(s.db(), linjer({"Klassetrinn;Klassenavn;Etternavn", "7;A;En", "8;A;To", "7;A;Tre"}));
     // Each pupil stays in the class of the level the file gives.
@@ -1211,7 +1210,7 @@ void TestElevimport::sammeResultat_data() {
 // are written at a time (a guardian or pupil a row makes found again by a row of the same part
 // or of a later one).
 void TestElevimport::sammeResultat() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, radPerSetning);
     QFETCH(int, radPerDel);
     std::optional<ReturningInsertRows> bunke;
@@ -1250,7 +1249,7 @@ void TestElevimport::klasselisteOverfores_data() {
 }
 
 void TestElevimport::klasselisteOverfores() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     QVector<QStringList> celler;
     QVERIFY(readXlsFirstSheet(ReferenceFile::path(kKlasseliste), celler, nullptr));
@@ -1302,24 +1301,24 @@ void TestElevimport::veiviser_data() {
 }
 
 void TestElevimport::veiviser() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Veiviser v(engine);
     auto& [inn, mappe, svar, f] = v;
     const QString fil = skrivFil(mappe, "elever.txt", kElevfil.toUtf8());
-    QCOMPARE(f.Notebook1->currentIndex(), 0);
+    QCOMPARE(f.tnSteg->currentIndex(), 0);
     QVERIFY(!f.B_Forrige->isEnabled());
     f.B_Neste->click();
-    QCOMPARE(f.Notebook1->currentIndex(), 1);
+    QCOMPARE(f.tnSteg->currentIndex(), 1);
 
     f.B_Neste->click();
     QCOMPARE(svar.meldinger(), QStringList{"Du må gi inn navn på filen som skal importeres!"});
-    QCOMPARE(f.Notebook1->currentIndex(), 1);
+    QCOMPARE(f.tnSteg->currentIndex(), 1);
 
     // A spreadsheet class list that can't be read: said, and the preview has no pupils.
     f.F_ImportFil->setText(skrivFil(mappe, "liste.xls", "ikke et regneark"));
     f.B_Neste->click();
     QCOMPARE(svar.meldinger().last(), QStringLiteral("Kunne ikke lese excel-fil."));
-    QCOMPARE(f.Notebook1->currentIndex(), 2);
+    QCOMPARE(f.tnSteg->currentIndex(), 2);
     QCOMPARE(f.Kilde().rader.size(), 0);
     // One that can: its pupils, and the boxes of the list's columns only.
     f.B_Forrige->click();
@@ -1338,7 +1337,7 @@ void TestElevimport::veiviser() {
     f.B_Forrige->click();
     f.F_ImportFil->setText(fil);
     f.B_Neste->click();
-    QCOMPARE(f.Notebook1->currentIndex(), 2);
+    QCOMPARE(f.tnSteg->currentIndex(), 2);
     QCOMPARE(f.B_Neste->text(), QStringLiteral("Fullfør"));
     QCOMPARE(f.ImportGrid->model()->rowCount(), 5);
     QCOMPARE(f.ImportGrid->model()->index(0, 6).data().toString(), QStringLiteral("Åse"));
@@ -1386,7 +1385,7 @@ void TestElevimport::veiviserUtenNavn_data() {
 }
 
 void TestElevimport::veiviserUtenNavn() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, fil);
     QFETCH(bool, fjernFornavn);
     QFETCH(QStringList, meldinger);
@@ -1399,7 +1398,7 @@ void TestElevimport::veiviserUtenNavn() {
     QTest::mouseClick(f.B_Neste, Qt::LeftButton);
     QTest::keyClicks(f.F_ImportFil, skrivFil(mappe, "elever.txt", fil.toUtf8()));
     QTest::mouseClick(f.B_Neste, Qt::LeftButton);
-    QCOMPARE(f.Notebook1->currentIndex(), 2);
+    QCOMPARE(f.tnSteg->currentIndex(), 2);
     QVERIFY(f.CB[6]->isChecked());
     if (fjernFornavn)
         QTest::keyClick(f.CB[6], Qt::Key_Space);
@@ -1412,7 +1411,7 @@ void TestElevimport::veiviserUtenNavn() {
     if (elever.isEmpty()) {
         // Nothing written, and the wizard waits on its page for the box to be ticked again.
         QCOMPARE(antaller(inn.db()), foer);
-        QCOMPARE(f.Notebook1->currentIndex(), 2);
+        QCOMPARE(f.tnSteg->currentIndex(), 2);
         QCOMPARE(f.result(), 0);
     }
 }
@@ -1426,7 +1425,7 @@ void TestElevimport::veiviserBlandetKoding_data() {
 // keeps his letters; only the line that neither encoding explains is named and left out, before
 // anything is written.
 void TestElevimport::veiviserBlandetKoding() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Veiviser v(engine);
     auto& [inn, mappe, svar, f] = v;
     const QByteArray fil =
@@ -1443,7 +1442,7 @@ void TestElevimport::veiviserBlandetKoding() {
              QStringList{"1 rad i filen er hoppet over: 1 med tegn som verken kan leses som UTF-8 "
                          "eller som Windows-1252 (linje 4)."});
     QCOMPARE(antaller(inn.db()), foer);
-    QCOMPARE(f.Notebook1->currentIndex(), 2);
+    QCOMPARE(f.tnSteg->currentIndex(), 2);
     QCOMPARE(f.ImportGrid->model()->rowCount(), 3);
     f.B_Neste->click();
     QCOMPARE(svar.meldinger().last(), QStringLiteral("Data er importert"));
@@ -1464,7 +1463,7 @@ void TestElevimport::veiviserFeil_data() {
 }
 
 void TestElevimport::veiviserFeil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Veiviser v(engine);
     auto& [inn, mappe, svar, f] = v;
     f.B_Neste->click();
@@ -1479,7 +1478,7 @@ void TestElevimport::veiviserFeil() {
                                 "Teksten er for lang")),
              qPrintable(svar.meldinger().last()));
     QCOMPARE(antaller(inn.db()), QStringLiteral("Klasse 0, Elev 0, Foresatt 0, ElevAr 0"));
-    QCOMPARE(f.Notebook1->currentIndex(), 2);
+    QCOMPARE(f.tnSteg->currentIndex(), 2);
     QCOMPARE(f.result(), 0);
 }
 

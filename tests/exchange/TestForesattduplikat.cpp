@@ -57,7 +57,7 @@ void TestForesattduplikat::grupper_data() {
 // The default criteria group by last and first name; a row missing a chosen field is in no
 // group; another school's namesake is not counted.
 void TestForesattduplikat::grupper() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     const QDate dato(1970, 5, 17);
@@ -88,7 +88,7 @@ void TestForesattduplikat::verdier_data() {
 
 // Each field's value comes from the newest member that has one; a click moves it.
 void TestForesattduplikat::verdier() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     const int eldst = leggInn(db, {"Ola", "Hansen", "111", QDate(1970, 5, 17)});
@@ -124,7 +124,7 @@ void TestForesattduplikat::slaSammen_data() {
 // Three rows become one new guardian; every pupil and group membership that pointed at any of
 // them points at it, and nothing points at the removed rows.
 void TestForesattduplikat::slaSammen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     const int a = leggInn(db, {"Ola", "Hansen", "111", QDate(1970, 5, 17), "123", "Én"});
@@ -190,7 +190,7 @@ void TestForesattduplikat::feilRullerTilbake_data() {
 // Customer numbers that together don't fit the field stop the merge: nothing is written, every
 // member and every pupil's pointer stays as it was.
 void TestForesattduplikat::feilRullerTilbake() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     const int a = leggInn(db, {"Ola", "Hansen", "111", {}, "1234567890"});

@@ -91,7 +91,7 @@ void TestFregElever::tilbud_data() {
 }
 
 void TestFregElever::tilbud() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skole s(engine);
     TSideImportFreg& side = s.side;
     QCOMPARE(valg(side.cbImportFregKrets), (QStringList{"Nord", "Sør"}));
@@ -126,7 +126,7 @@ void TestFregElever::importer_data() {
 }
 
 void TestFregElever::importer() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skole s(engine);
     Meldingssvar svar;
     s.side.btnFregImporterClick();
@@ -174,7 +174,7 @@ void TestFregElever::feilRorIngenting_data() {
 }
 
 void TestFregElever::feilRorIngenting() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, linje);
     QFETCH(QString, melding);
     Skole s(engine, {linje});
@@ -202,7 +202,7 @@ void TestFregElever::gamleData_data() {
 }
 
 void TestFregElever::gamleData() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, sql);
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();

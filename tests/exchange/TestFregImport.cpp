@@ -118,7 +118,7 @@ void TestFregImport::datoerOgNavn_data() {
 }
 
 void TestFregImport::datoerOgNavn() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, dato);
     QFETCH(QString, navn);
     QFETCH(QString, ventet);
@@ -146,7 +146,7 @@ void TestFregImport::familie_data() {
 }
 
 void TestFregImport::familie() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, koding);
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
@@ -188,7 +188,7 @@ void TestFregImport::nyFilErstatter_data() {
 }
 
 void TestFregImport::nyFilErstatter() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     ImporterFregLinjer(s.db(), kFamilie);
     // The second file has no district column and only a header: the table ends up empty; a
@@ -234,7 +234,7 @@ void TestFregImport::feilRorIngenting_data() {
 }
 
 void TestFregImport::feilRorIngenting() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QByteArray, innhold);
     QFETCH(QString, melding);
     TestInnlogging::Innlogget inn(engine);
@@ -253,7 +253,7 @@ void TestFregImport::veiviser() {
     TFRM_ImportFolkeregister dialog;
     QVERIFY(!dialog.B_Forrige->isEnabled());
     dialog.B_NesteClick();
-    QCOMPARE(dialog.Notebook1->currentIndex(), int(TFRM_ImportFolkeregister::kSideFinnFil));
+    QCOMPARE(dialog.tnSteg->currentIndex(), int(TFRM_ImportFolkeregister::kSideFinnFil));
     QVERIFY(dialog.B_Forrige->isEnabled());
     dialog.B_NesteClick();
     dialog.F_ImportFil->setText(QStringLiteral("/finnes/ikke.txt"));
@@ -261,8 +261,8 @@ void TestFregImport::veiviser() {
     QCOMPARE(svar.meldinger(),
              (QStringList{"Du må gi inn navn på filen som skal importeres!",
                           "Filen som er angitt finnes ikke! Sjekk at dette er riktig."}));
-    QCOMPARE(dialog.Notebook1->currentIndex(), int(TFRM_ImportFolkeregister::kSideFinnFil));
+    QCOMPARE(dialog.tnSteg->currentIndex(), int(TFRM_ImportFolkeregister::kSideFinnFil));
     dialog.B_ForrigeClick();
-    QCOMPARE(dialog.Notebook1->currentIndex(), int(TFRM_ImportFolkeregister::kSideStart));
+    QCOMPARE(dialog.tnSteg->currentIndex(), int(TFRM_ImportFolkeregister::kSideStart));
     QVERIFY(!dialog.B_Forrige->isEnabled());
 }

@@ -50,7 +50,7 @@ void TestKommunestatistikk::enheter_data() {
 // All units of the year, by unit type and name; a unit type narrows both the unit picker and
 // the rows, and "<Alle>" units keep the type; the text file lands where the save dialog says.
 void TestKommunestatistikk::enheter() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     EksportFixtur::Lag(inn.db());
     EksportFixtur::LagAnnenEnhet(inn.db());

@@ -72,7 +72,7 @@ void TestLmsEksport::helFil_data() {
 // The whole file, byte for byte: element order, the ISO-8859-1 bytes and character references,
 // escaping of names and passwords, the six-digit key of a pupil without person number.
 void TestLmsEksport::helFil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     lagSkole(s.db());
     const QByteArray xml = LagLmsXml(s.db(), kontekst(), {}, true);
@@ -121,7 +121,7 @@ void TestLmsEksport::utvalg_data() {
 
 // The selection rules for persons, class groups and groups, "<Ingen>" included.
 void TestLmsEksport::utvalg() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, trinn);
     QFETCH(int, klasse);
     QFETCH(int, gruppe);
@@ -140,7 +140,7 @@ void TestLmsEksport::brukereLagres_data() {
 // The grid's rows: pupils then staff, by name; saving writes each row into its own table and
 // the stored names come back in lower case for the next user name.
 void TestLmsEksport::brukereLagres() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     lagSkole(s.db());
     QVector<TLmsPerson> rader = HentLmsPersoner(s.db(), kontekst(), {});

@@ -64,7 +64,7 @@ void TestLmsSide::utvalgslister_data() {
 
 // The class list follows the level and keeps the class chosen while it is still listed.
 void TestLmsSide::utvalgslister() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     QVERIFY(s.skjema->txtFilnavn->text().endsWith(QStringLiteral("FronterEksport.xml")));
     s.visSide(TFRM_LMS::Oppsett);
@@ -91,7 +91,7 @@ void TestLmsSide::brukernavnOgPassord_data() {
 // "Yes" fills only the empty names and passwords, and one run never gives two rows the same
 // name; "No" renews the current row's name; leaving the sub-page stores the grid.
 void TestLmsSide::brukernavnOgPassord() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     Meldingssvar svar([](const Dialogs::Question&) { return int(mrYes); });
     s.visSide(TFRM_LMS::Oppsett);
@@ -127,7 +127,7 @@ void TestLmsSide::lagFil_data() {
 // A written file is told in the status memo; a file that can't be written is told in a message
 // and leaves the memo alone.
 void TestLmsSide::lagFil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Side s(engine);
     Meldingssvar svar;
     QTemporaryDir dir;

@@ -131,7 +131,7 @@ void TestOfflineKarakterfil::kontaktlererensFil_data() {
 }
 
 void TestOfflineKarakterfil::kontaktlererensFil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skole s(engine, {QStringLiteral("KlasseEgenRediger"), QStringLiteral("FagEgenRediger")});
     QVERIFY(LagLumoEksport(s.db(), 9601, uttak(QStringLiteral("V"))));
     QTemporaryDir mappe;
@@ -184,7 +184,7 @@ void TestOfflineKarakterfil::rettigheter_data() {
 }
 
 void TestOfflineKarakterfil::rettigheter() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QStringList, rettigheter);
     QFETCH(QString, termin);
     QFETCH(bool, utenTimer);
@@ -229,7 +229,7 @@ void TestOfflineKarakterfil::lesTilbake_data() {
 }
 
 void TestOfflineKarakterfil::lesTilbake() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, overskriv);
     QFETCH(QStringList, etter);
     Skole s(engine, {QStringLiteral("KlasseEgenRediger"), QStringLiteral("FagEgenRediger")});
@@ -265,7 +265,7 @@ void TestOfflineKarakterfil::gammelVersjon_data() {
 }
 
 void TestOfflineKarakterfil::gammelVersjon() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Skole s(engine);
     lesInn(info("3") + QStringList{"", "[ElevKarakter]",
                                    "KarakterId;ElevArId;Karakter;Merknad;"
@@ -313,7 +313,7 @@ void TestOfflineKarakterfil::ugyldigFil_data() {
 }
 
 void TestOfflineKarakterfil::ugyldigFil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QStringList, linjer);
     QFETCH(QString, melding);
     Skole s(engine);
@@ -342,7 +342,7 @@ void TestOfflineKarakterfil::fiendtligeFiler_data() {
 }
 
 void TestOfflineKarakterfil::fiendtligeFiler() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QByteArray, innhold);
     Skole s(engine);
     const QStringList tabeller{"ElevKarakter", "ElevAr", "ElevMerknad", "ElevProsjekt"};

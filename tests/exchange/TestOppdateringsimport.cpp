@@ -79,7 +79,7 @@ void TestOppdateringsimport::oppdatering_data() {
 // A pupil registered in two schools is updated in both, with the current school's guardian; the
 // mobile column is not taken, nor the gender without its box; an unknown pupil changes nothing.
 void TestOppdateringsimport::oppdatering() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     elev(db, 1, "Åse", kFodt, "12345");
@@ -122,7 +122,7 @@ void TestOppdateringsimport::utenPersonnummer_data() {
 // Rows without a personal number, or with a birth date that is no date, change no pupil, yet the
 // classes are created; the bad date is told.
 void TestOppdateringsimport::utenPersonnummer() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     elev(db, 1, "Åse", kFodt, "12345");
@@ -144,7 +144,7 @@ void TestOppdateringsimport::opprettTabell_data() {
 
 // The smaller staging layout is made once; a second press is refused and keeps the rows.
 void TestOppdateringsimport::opprettTabell() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     QVERIFY_THROWS_EXCEPTION(DbError, Oppdateringsimport::OpprettTabell(db));
@@ -166,7 +166,7 @@ void TestOppdateringsimport::veiviser_data() {
 // The update variant of the wizard: 43 entries, no mobile box, any file read as text, the
 // registered pupil updated; "Opprett tabell" on an existing table is refused and said.
 void TestOppdateringsimport::veiviser() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     inn.loggPaa();
     AktivtSkoleAr = kAr;

@@ -110,7 +110,7 @@ void TestRegistervask::eleverFeil_data() {
 // Pupils of this year the register lacks, or who lack a birth date; other years' pupils and
 // matched pupils are not listed.
 void TestRegistervask::eleverFeil() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Skole sk(s.db());
     QVERIFY(EleverFeil(s.db(), kUtvalg).isEmpty());
@@ -140,7 +140,7 @@ void TestRegistervask::elevvask_data() {
 
 // Trailing blanks don't count, letter case does; only marked fields of changed rows are written.
 void TestRegistervask::elevvask() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     Skole sk(db);
@@ -182,7 +182,7 @@ void TestRegistervask::foresattvask_data() {
 // A guardian is paired with the register's guardian of the same birth data; one who is first
 // guardian of one pupil and second of another is listed once per part.
 void TestRegistervask::foresattvask() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     Skole sk(db);
@@ -216,7 +216,7 @@ void TestRegistervask::fodselsnr1_data() {
 // Guardians without birth data get the register's when it names them exactly, also as the
 // second guardian of a pupil without a first one.
 void TestRegistervask::fodselsnr1() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     Skole sk(db);
@@ -245,7 +245,7 @@ void TestRegistervask::fodselsnr2_data() {
 // Guardians whose number the register doesn't hold are listed; the chosen register guardian's
 // data are written, and the marked count follows the choices.
 void TestRegistervask::fodselsnr2() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     Skole sk(db);
@@ -349,7 +349,7 @@ void TestRegistervask::vaskMotAndreBrukere_data() {
 // The wash writes a ticked field only while it still holds the value the list showed; a row
 // another workstation changed is left alone, whole, and named in the message.
 void TestRegistervask::vaskMotAndreBrukere() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, foresatt);
     QFETCH(QList<int>, felt);
     QFETCH(QString, andre);
@@ -410,7 +410,7 @@ void TestRegistervask::fodselsnrMotAndreBrukere_data() {
 
 // A guardian's birth data are written only while the guardian still lacks what the list read.
 void TestRegistervask::fodselsnrMotAndreBrukere() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, steg);
     QFETCH(QString, andre);
     QFETCH(QString, ventet);

@@ -289,7 +289,7 @@ void TestSkolefusjon::fusjon_data() {
 }
 
 void TestSkolefusjon::fusjon() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Backup b;
     QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
     TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
@@ -415,7 +415,7 @@ void TestSkolefusjon::feilRullerTilbake_data() {
 // Two grades that this database's unique key refuses fail the merge at its grade step: every
 // table copied before it is rolled back too.
 void TestSkolefusjon::feilRullerTilbake() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Backup b([](Database& kilde) {
         settGjeldendeVersjon(kilde);
         kilde.dropIndex(QStringLiteral("ElevKarakter"), QStringLiteral("UNIK"));
@@ -447,7 +447,7 @@ void TestSkolefusjon::verdierSomOmregnes_data() {
 // text) are merged as converted, their guardians turned through the map as any others; a
 // guardian's name whose stored bytes are no valid UTF-8 is written with the bad byte replaced.
 void TestSkolefusjon::verdierSomOmregnes() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Backup b([](Database& kilde) {
         settGjeldendeVersjon(kilde);
         kilde.exec(QStringLiteral("UPDATE Elev SET Etternavn = Etternavn || '   ', FriJaNei1 = "
@@ -493,7 +493,7 @@ void TestSkolefusjon::ugyldigeBytes_data() {
 }
 
 void TestSkolefusjon::ugyldigeBytes() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, navn);
     Backup b([&bytes](Database& kilde) {
@@ -521,7 +521,7 @@ void TestSkolefusjon::veiviser_data() {
 // The wizard on a backup with two schools: the previews show the chosen school only, the merge
 // runs to its end, and closing gives the work folder back.
 void TestSkolefusjon::veiviser() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Backup b(settGjeldendeVersjon);
     QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
     TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
@@ -536,7 +536,7 @@ void TestSkolefusjon::veiviser() {
         d.B_Neste->click();
         d.B_Neste->click(); // no file name
         QCOMPARE(svar.meldinger(), QStringList{"Du må gi inn navn på filen som skal importeres!"});
-        QCOMPARE(d.Notebook1->currentIndex(), 1);
+        QCOMPARE(d.tnSteg->currentIndex(), 1);
         d.F_ImportFil->setText(b.arkiv);
         d.B_Neste->click();
         QCOMPARE(d.B_Neste->text(), QStringLiteral("Fullfør"));
@@ -620,7 +620,7 @@ void TestSkolefusjon::fiendtligeArkiv_data() {
 }
 
 void TestSkolefusjon::fiendtligeArkiv() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QByteArray, innhold);
     TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
     const QString arbeid = Skolefusjon::Arbeidsmappe(maal.folder());

@@ -60,8 +60,7 @@ struct Paalogging {
 } // namespace
 
 void TestTjenerdatabase::init() {
-    if (!TestDb::postgresConfigured())
-        QSKIP("PostgreSQL er ikke satt opp");
+    REQUIRE_ENGINE(ServerKind::Remote);
 }
 
 void TestTjenerdatabase::cleanup() {

@@ -257,7 +257,7 @@ void TestDataLayer::indexesOfAnOlderOrderRebuiltAtOpen() {
     Database db;
     db.open(p);
     QCOMPARE(db.dialect().integrityProblem(db), QString());
-    for (const QString& navn : {"Abel", "dahl", "ÅSEN", "Zahl"})
+    for (const QString& navn : QStringList{"Abel", "dahl", "ÅSEN", "Zahl"})
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Elev INDEXED BY Elev_Etternavn "
                                           "WHERE Etternavn = ?"),
                            {navn})
@@ -290,7 +290,7 @@ void TestDataLayer::roundHalfEvenInSql_data() {
 // A statement computes what the program does: the same rounding, halves to the even neighbour,
 // on every engine (PostgreSQL's round() breaks ties as the platform does, SQLite's away from 0).
 void TestDataLayer::roundHalfEvenInSql() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QVariant, verdi);
     QFETCH(double, rundet);
     QCOMPARE(roundHalfEven(verdi.toDouble()), rundet);
@@ -311,7 +311,7 @@ void TestDataLayer::newRowWithoutIdRefused_data() {
 // An INSERT whose RETURNING column gives no number (here an Id that is not the table's own
 // numbering) fails and keeps nothing; it never reports the id 0.
 void TestDataLayer::newRowWithoutIdRefused() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(TableDef{QStringLiteral("Fri"),

@@ -53,7 +53,7 @@ void TestDatabase::norwegianOrderAndSearch_data() {
 }
 
 void TestDatabase::norwegianOrderAndSearch() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -100,7 +100,7 @@ void TestDatabase::namesFoundHoweverWritten_data() {
 // A name is stored composed however it came ("A" and a ring above from a file or a paste is
 // "Å"), and = and LIKE find it by the name as typed, in any case, an apostrophe after a K too.
 void TestDatabase::namesFoundHoweverWritten() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -148,7 +148,7 @@ void TestDatabase::overWidthIsRefused_data() {
 // The message names the field as the catalogue spells it, on both engines (PostgreSQL's own
 // message names only the width), whether the value was inserted or updated.
 void TestDatabase::overWidthIsRefused() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     const TableDef person = personTable();
     s.db().createTable(person);
@@ -181,7 +181,7 @@ void TestDatabase::transactionRollsBackUnlessCommitted_data() {
 }
 
 void TestDatabase::transactionRollsBackUnlessCommitted() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -211,7 +211,7 @@ void TestDatabase::commitAfterFailedStatement_data() {
 // says nothing was stored instead of seeming to succeed; a failure undone with its savepoint
 // spoils nothing.
 void TestDatabase::commitAfterFailedStatement() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -251,8 +251,7 @@ void TestDatabase::engineFailureInsideTransaction_data() {
     TestDb::addEngineColumn();
     QTest::addColumn<bool>("dropConnection");
     TestDb::addEngineCases([](const TestDb::EngineRow& row) { row("full disk") << false; });
-    if (TestDb::postgresConfigured())
-        QTest::newRow("postgresql: connection ended") << ServerKind::Remote << true;
+    QTest::newRow("postgresql: connection ended") << ServerKind::Remote << true;
 }
 
 // A full disk (SQLite rolls the whole transaction back by itself) or a connection the server
@@ -260,7 +259,7 @@ void TestDatabase::engineFailureInsideTransaction_data() {
 // work is stored (not on its own, not in a savepoint, not by the commit), and once the fault is
 // gone the next transaction works on the same Database.
 void TestDatabase::engineFailureInsideTransaction() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, dropConnection);
     TestDb::Scratch s(engine);
     Database& db = s.db();
@@ -307,7 +306,7 @@ void TestDatabase::readOnlyDatabaseIsTold_data() {
 }
 
 void TestDatabase::readOnlyDatabaseIsTold() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -329,7 +328,7 @@ void TestDatabase::scriptRunsEveryStatement_data() {
 }
 
 void TestDatabase::scriptRunsEveryStatement() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -354,7 +353,7 @@ void TestDatabase::newRowIdAndNumericJoin_data() {
 }
 
 void TestDatabase::newRowIdAndNumericJoin() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -389,7 +388,7 @@ void TestDatabase::addColumnIsIdempotent_data() {
 }
 
 void TestDatabase::addColumnIsIdempotent() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -417,7 +416,7 @@ void TestDatabase::widenKeepsRowsAndIndexes_data() {
 }
 
 void TestDatabase::widenKeepsRowsAndIndexes() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -454,7 +453,7 @@ void TestDatabase::dropColumn_data() {
 }
 
 void TestDatabase::dropColumn() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -475,7 +474,7 @@ void TestDatabase::statisticsOfOwnTablesOnly_data() {
 // the server's catalogues, which only a superuser may analyse (everyone else got one warning
 // per catalogue at every start).
 void TestDatabase::statisticsOfOwnTablesOnly() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -532,7 +531,7 @@ void TestDatabase::statisticsOfWrittenTables_data() {
 // the write changed by enough rows to alter a plan (a few rows more in a table of millions do
 // not pay for sampling it again); SQLite's bounded analysis of the whole file runs as before.
 void TestDatabase::statisticsOfWrittenTables() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, tabell);
     QFETCH(QString, skriving);
     QFETCH(int, rader);
@@ -605,7 +604,7 @@ void TestDatabase::missingTableAndBadNames_data() {
 }
 
 void TestDatabase::missingTableAndBadNames() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     try {
@@ -634,7 +633,7 @@ void TestDatabase::describingManyTablesAtOnce_data() {
 // their keys in order; a view as a view does, a table the database lacks as missing, and a
 // name in other letters finds its table.
 void TestDatabase::describingManyTablesAtOnce() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(personTable());
@@ -706,7 +705,7 @@ void TestDatabase::missingDatabaseIsItsOwnKind_data() {
 // A database that is not there is told apart from other refusals, whatever language the server
 // speaks: an unknown user is refused with "does not exist" too, and is not a missing database.
 void TestDatabase::missingDatabaseIsItsOwnKind() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     ConnectionParams p = s.params();
     const auto kind = [&p] {
@@ -737,7 +736,7 @@ void TestDatabase::birthDigitsOfADate_data() {
 
 // Two-digit day, month and year of a date; an empty text for none.
 void TestDatabase::birthDigitsOfADate() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(TableDef{QStringLiteral("Dato"),
@@ -762,7 +761,7 @@ void TestDatabase::bulkUpdateKeepsEachRowsOrder_data() {
 // statements and sets of columns, a row not named keeps its own, and an over-long text is
 // refused as by a plain update.
 void TestDatabase::bulkUpdateKeepsEachRowsOrder() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     db.createTable(TableDef{QStringLiteral("Avtale"),
@@ -833,7 +832,7 @@ void TestDatabase::manyRowsStoredAsOne_data() {
 // order over full statements and a rest; an over-long text and a taken key are refused as by a
 // single statement.
 void TestDatabase::manyRowsStoredAsOne() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     const auto table = [](const QString& name) {

@@ -77,7 +77,7 @@ void TestDataset::editPostWritesRow_data() {
 }
 
 void TestDataset::editPostWritesRow() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     makeTables(s.db());
     Dataset ds(QStringLiteral("sqlElev"));
@@ -110,7 +110,7 @@ void TestDataset::refusedValidationKeepsEdit_data() {
 }
 
 void TestDataset::refusedValidationKeepsEdit() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     makeTables(s.db());
     Dataset ds;
@@ -149,8 +149,7 @@ void TestDataset::refusedValidationKeepsEdit() {
 // connection was lost and nothing was saved, the typed value stays, and the next save works on
 // a new connection.
 void TestDataset::lostConnectionKeepsEdit() {
-    if (!TestDb::postgresConfigured())
-        QSKIP("needs PostgreSQL");
+    REQUIRE_ENGINE(ServerKind::Remote);
     TestDb::Scratch s(ServerKind::Remote);
     makeTables(s.db());
     Dataset ds;
@@ -179,7 +178,7 @@ void TestDataset::insertRemoveAndWidth_data() {
 }
 
 void TestDataset::insertRemoveAndWidth() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     makeTables(s.db());
     Dataset ds;
@@ -231,7 +230,7 @@ void TestDataset::filterLocateAndRefresh_data() {
 }
 
 void TestDataset::filterLocateAndRefresh() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     makeTables(s.db());
     Dataset ds;
@@ -329,7 +328,7 @@ void TestDataset::calculatedLookupAndMaster_data() {
 }
 
 void TestDataset::calculatedLookupAndMaster() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     makeTables(s.db());
     Dataset klasser;
@@ -463,7 +462,7 @@ void TestDataset::refusalEndsWhenMended_data() {
 // put it right; then the row moves on at once, with nothing more said and only what he meant
 // stored.
 void TestDataset::refusalEndsWhenMended() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, mend);
     QFETCH(QString, after);
     TestDb::Scratch s(engine);
@@ -515,7 +514,7 @@ void TestDataset::postNotStartedInsideAPost_data() {
 // row again, or the user clicks another row: nothing of that starts inside the post, so the row
 // is written once and no conflict with itself is reported.
 void TestDataset::postNotStartedInsideAPost() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     makeTables(s.db());
     Dataset ds;

@@ -42,7 +42,7 @@ void TestDialektRegler::triggersAndViewsAreFound_data() {
 
 // A restore refuses a database with triggers or views; both engines must name them.
 void TestDialektRegler::triggersAndViewsAreFound() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     Database& db = s.db();
     const SqlDialect& d = db.dialect();

@@ -13,6 +13,25 @@ SKOLE_TEST(TestKildeRegler);
 
 namespace {
 
+// The C++ sources (.cpp, .h) under `mapper` of the source tree: each file's path from the tree's
+// root and its text (empty for a file that can't be read).
+QList<std::pair<QString, QString>> kildefiler(std::initializer_list<const char*> mapper) {
+    const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
+    QList<std::pair<QString, QString>> filer;
+    for (const char* mappe : mapper) {
+        QDirIterator it(rot.filePath(QString::fromUtf8(mappe)),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString sti = rot.relativeFilePath(it.next());
+            QFile f(rot.filePath(sti));
+            filer.append(
+                {sti, f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString()});
+        }
+    }
+    return filer;
+}
+
 // ---- Handlers outside the guard ----------------------------------------------------------------
 //
 // A plain text reading of the sources, enough for the way this code is written (clang-format,
@@ -794,21 +813,11 @@ void TestKildeRegler::captionsStandInTheFormsTable() {
     for (const auto& [kilde, treff] : kilder)
         QVERIFY2(fasteTekster(QString::fromUtf8(kilde)).isEmpty() != treff, kilde);
 
-    const QDir rot(QStringLiteral(SKOLE_SOURCE_DIR));
     QStringList funn;
-    for (const char* mappe :
-         {"platform", "core", "admin", "pupils", "reports", "exchange", "installer", "app"}) {
-        QDirIterator it(rot.filePath(QString::fromUtf8(mappe)),
-                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString sti = rot.relativeFilePath(it.next());
-            QFile f(rot.filePath(sti));
-            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(sti));
-            for (const QString& nr : fasteTekster(QString::fromUtf8(f.readAll())))
-                funn << sti + u':' + nr;
-        }
-    }
+    for (const auto& [sti, tekst] : kildefiler(
+             {"platform", "core", "admin", "pupils", "reports", "exchange", "installer", "app"}))
+        for (const QString& nr : fasteTekster(tekst))
+            funn << sti + u':' + nr;
     for (const QString& sted : funn)
         qWarning("Fast tekst: %s", qUtf8Printable(sted));
     QVERIFY2(funn.isEmpty(), qPrintable(QStringLiteral("%1 faste tekster").arg(funn.size())));
@@ -907,4 +916,152 @@ void TestKildeRegler::includesOnlyOfTheLibrarysDeps() {
     }
     funn.sort();
     QVERIFY2(funn.isEmpty(), qPrintable(funn.join(u'\n')));
+}
+
+namespace {
+
+// ---- Numbered names ----------------------------------------------------------------------------
+//
+// A control, menu item or handler is named for what it does; a number left by a form designer
+// (Notebook1, Kopierepostadresser1Click) says nothing. These names keep a number on purpose, and
+// any other numbered control or handler name in the program's sources, identifier or text, fails.
+
+// The printouts' selection pages: each report reads its choices by these ids, and the report
+// cases (tests/reports/data/*/utvalg.txt) store them.
+const char kUtvalgsider[] =
+    "DBG_Rapp58 Klasseliste2 VelgElev2 VelgElev3 VelgElev4 VelgKlasse11 VelgKlasse3 "
+    "VelgKlasse4 VelgKlasse5 VelgKlasse6 VelgKlasse7 VelgKlasse8 VelgKlasse9 "
+    "VelgKlasseSorter1 VelgKlasseSorter2 VelgKlasseSorter3 cbPersonalAnsattKode2 "
+    "cbVelgGruppe2 cbVelgGruppe3 cbVelgGruppe4 cbVelgGruppe5 cbVelgGruppe6 cbVelgGruppe7 "
+    "cbVelgGruppe8 cbVelgKlasse10 cbVelgKlasse11 cbVelgKlasse12 cbVelgKlasse13 cbVelgKlasse14 "
+    "cbVelgKlasse15 cbVelgKlasse16 cbVelgKlasse17 cbVelgKlasse18 cbVelgKlasse19 cbVelgKlasse2 "
+    "cbVelgKlasse3 cbVelgKlasse4 cbVelgKlasse5 cbVelgKlasse6 cbVelgKlasse7 cbVelgKlasse8 "
+    "cbVelgKlasse9 cbVelgKlasseTrinn11 cbVelgKlasseTrinn15 cbVelgKlasseTrinn2 "
+    "cbVelgKlasseTrinn3 cbVelgKlasseTrinn4 cbVelgKlasseTrinn5 cbVelgKlasseTrinn6 "
+    "cbVelgKlasseTrinn7 cbVelgKlasseTrinn8 cbVelgKlasseTrinn9 cbVelgKlassetrinn10 "
+    "cbVelgKlassetrinn14 cbVelgSorter10 cbVelgSortering%1 cbVelgSortering10 cbVelgSortering11 "
+    "cbVelgSortering2 cbVelgSortering3 cbVelgSortering4 cbVelgSortering5 cbVelgSortering6 "
+    "cbVelgSortering7 cbVelgSortering8 cbVelgSortering9 chkEnkeltElev2 chkEnkeltElev3 "
+    "chkEnkeltElev4 chkFjernPostadresse2 chkFodselsdato2 chkFodselsdato3 "
+    "chkFraverVitnemal0809 chkGruppeMerknad2 chkGruppeMerknad3 chkKunFornavn2 chkLiggende2 "
+    "chkLiggende3 chkLiggende4 chkLiggende5 chkLiggende6 chkMalform2 chkMalform3 chkMerknad2 "
+    "chkMerknad3 chkMidtstillKarakter2 chkPersonNr2 chkPersonNr3 chkPersonaleSluttet2 "
+    "chkPostNr2 chkPostNr3 chkSkjulKjonnfordeling2 chkSnuNavn2 lblAntKolonner2 "
+    "lblAntKolonner3 lblKolonneTitler2 lblKolonneTitler3 lblRadhoyde2 lblRadhoyde3 lblSensor2 "
+    "lblVelgKlasse1 lblVelgKlasse10 lblVelgKlasse11 lblVelgKlasse12 lblVelgKlasse2 "
+    "lblVelgKlasse3 lblVelgKlasse4 lblVelgKlasse5 lblVelgKlasse6 lblVelgKlasse7 "
+    "lblVelgKlasse8 lblVelgKlasse9 lbl_Dato3 lbl_cbPersonalAnsattKode2 popRapp58 txtDatert2 "
+    "txtLinjeHoyde3 txtLinjehoyde2 txtSensurSensor1 txtSensurSensor2 txtStartEtikett2 "
+    "txtStartEtikett3 ";
+// Items of printed layouts, numbered by line, column or grade field, as the reference dumps name
+// them.
+const char kRapportfelt[] =
+    "dtxt%1 lbl%1 lblDato_%1 lblDepartement%1 lblEksamen2 lblEksamenFagnavn%1 lblEksamenKar%1 "
+    "lblEksamenType%1 lblEksform2 lblEngSkr2 lblF2 lblFodselsnr_%1 lblFot%1 lblFravar10 "
+    "lblFravar8 lblFravar9 lblFravar_%1 lblFriTekst%1 lblKar%1 lblKar18 lblKar22 lblKar28 "
+    "lblKar30 lblKar32 lblKar33 lblKar35_%1 lblKar35_1 lblKar35_2 lblKar51 lblKar52 "
+    "lblKolonne%1 lblNavn_%1 lblNote%1 lblSignatur_%1 lblSkoletype1 lblSkoletype2 "
+    "lblStandpunkt2 lblTittel%1 lblTittel1 lblTittel2 lblUtvalg%1 lblUtvalg1 ";
+// The number is what the control is about: guardian 1 and 2, term 1 and 2, free-text and yes/no
+// fields 1-3 (the columns FriTekst1-3), a new password and its repeat, the PAS2 service, and
+// the two lines of one text.
+const char kTalletBetyr[] =
+    "btnByttForesatt%1 btnByttForesatt1 btnByttForesatt12_%1 btnByttForesatt12_1 "
+    "btnByttForesatt12_2 btnByttForesatt1Click btnByttForesatt2 btnByttForesatt2Click "
+    "btnFjernForesatt%1 btnFjernForesatt1 btnFjernForesatt1Click btnFjernForesatt2 "
+    "btnFjernForesatt2Click btnLogonPAS2 btnLogonPAS2Click btnPAS2 btnRedF%1 btnRedF1Click "
+    "btnRedF2Click chkGodkjennTerm1 chkGodkjennTerm2 chkVisForesatt%1 chkVisForesatt1 "
+    "chkVisForesatt2 dchkFriJaNei1 dchkFriJaNei2 dchkFriJaNei3 dtxtFriTekst1 dtxtFriTekst2 "
+    "dtxtFriTekst3 dtxtKlasseFriTekst1 dtxtKlasseFriTekst2 lblFriTekst1 lblFriTekst2 "
+    "lblFriTekst3 lblKlasseFriTekst1 lblKlasseFriTekst2 lblNyttPassord1 lblNyttPassord2 "
+    "lblOppdater1 lblOppdater2 mnuVisPAS2 popElevKopierAdresseF1 popElevKopierAdresseF1Click "
+    "popElevKopierAdresseF2 popElevKopierAdresseF2Click popmEpostForesatt1 popmEpostForesatt2 "
+    "txtNyttPassord1 txtNyttPassord2 ";
+// Named by string in the rights' read-only lists (core/mainwindow/Rettigheter.cpp).
+const char kRettigheter[] = "Button1 DBCheckBox1";
+
+// The numbered names in `tekst`: a control's name (by its kind's prefix, or a designer's class
+// name) ending in a number or a "%1" it is built with, a handler ending in a number and an
+// event, or a menu item's run-together caption with a number.
+QStringList nummererteNavn(const QString& tekst) {
+    static const QRegularExpression navn(
+        QStringLiteral(
+            R"(\b(?:(?:btn|cbo?|chk|dchk|lbl|d?txt|mnu|popm?|pnl|tabs?|ts|tn|grp|rg|rb|edt|dbg|DBG_|)"
+            R"(memo|lst|lv|sb|spin|img|K_|Velg|Button|Label|Panel|Edit|Memo|Notebook|PageControl|)"
+            R"(TabSheet|GroupBox|CheckBox|DBCheckBox|DBEdit|DBGrid|RadioGroup|RadioButton|ComboBox|)"
+            R"(Bevel|Image|Splitter|Timer|PopupMenu|MainMenu|MenuItem|Shape|SpeedButton|BitBtn|)"
+            R"(ToolButton|Action)(?:[A-Z_]\w*?)?(?:\d+|%\d)(?:HENDELSE)?)"
+            R"(|\w*[A-Za-z]\d+(?:HENDELSE)|[A-Z][a-z]{8,}\d{1,3})\b)")
+            .replace(QStringLiteral("HENDELSE"),
+                     QStringLiteral("Click|Change|Changed|PageChanged|Exit|Enter|KeyPress|"
+                                    "KeyDown|KeyUp|DblClick|Select|CloseUp|DropDown|Timer|"
+                                    "Show|Close")));
+    QStringList funnet;
+    for (auto it = navn.globalMatch(tekst); it.hasNext();)
+        funnet << it.next().captured(0);
+    return funnet;
+}
+
+QSet<QString> beholdteNummererteNavn() {
+    QSet<QString> navn;
+    for (const char* liste : {kUtvalgsider, kRapportfelt, kTalletBetyr, kRettigheter})
+        for (const QString& n : QString::fromUtf8(liste).split(u' ', Qt::SkipEmptyParts))
+            navn.insert(n);
+    return navn;
+}
+
+} // namespace
+
+void TestKildeRegler::numberedNamesFound_data() {
+    QTest::addColumn<QString>("kilde");
+    QTest::addColumn<QStringList>("funnet");
+    QTest::newRow("menu item and its handler")
+        << "connect(Kopierepostadresser1, &QAction::triggered, this, "
+           "[this] { Kopierepostadresser1Click(); });"
+        << QStringList{"Kopierepostadresser1", "Kopierepostadresser1Click"};
+    QTest::newRow("designer's class name")
+        << "QTabWidget* Notebook1 = nullptr;" << QStringList{"Notebook1"};
+    QTest::newRow("objectName in a text")
+        << "btnLukk = lagKnapp(side, \"btnLukk2\");" << QStringList{"btnLukk2"};
+    QTest::newRow("name built with its number")
+        << "v->setObjectName(QStringLiteral(\"VelgType%1\").arg(type));"
+        << QStringList{"VelgType%1"};
+    QTest::newRow("numbered handler of a named control")
+        << "void cboFraSkolear2Change();" << QStringList{"cboFraSkolear2Change"};
+    QTest::newRow("numbers that are no control")
+        << "int trinn9 = 0; QString::fromUtf8(s); tabell2; Religionstittel2007; "
+           "void mnuKopierEpostadresserClick(); sha256;"
+        << QStringList{};
+}
+
+void TestKildeRegler::numberedNamesFound() {
+    QFETCH(QString, kilde);
+    QFETCH(QStringList, funnet);
+    QCOMPARE(nummererteNavn(kilde), funnet);
+}
+
+// Every numbered control or handler name in the program is one kept on purpose, and every kept
+// name is still used.
+void TestKildeRegler::numberedNamesOnlyWhereKept() {
+    const QSet<QString> beholdt = beholdteNummererteNavn();
+    QSet<QString> brukt;
+    QStringList funn;
+    for (const auto& [sti, tekst] :
+         kildefiler({"platform", "schema", "core", "admin", "pupils", "reports", "exchange",
+                     "installer", "app", "tools"}))
+        for (const QString& n : nummererteNavn(tekst)) {
+            if (beholdt.contains(n))
+                brukt.insert(n);
+            else
+                funn << sti + QStringLiteral(": ") + n;
+        }
+    funn.removeDuplicates();
+    QVERIFY2(funn.isEmpty(),
+             qPrintable(QStringLiteral("nummererte navn; gi dem navn etter hva de gjør:\n") +
+                        funn.join(u'\n')));
+    const QSet<QString> ikkeBrukt = beholdt - brukt;
+    QStringList ubrukt(ikkeBrukt.begin(), ikkeBrukt.end());
+    ubrukt.sort();
+    QVERIFY2(ubrukt.isEmpty(),
+             qPrintable(QStringLiteral("beholdt, men ikke brukt: ") + ubrukt.join(u' ')));
 }

@@ -12,4 +12,7 @@ private slots:
     void writtenFormDecidedOnItsType();
     void captionsStandInTheFormsTable();
     void includesOnlyOfTheLibrarysDeps();
+    void numberedNamesFound_data();
+    void numberedNamesFound();
+    void numberedNamesOnlyWhereKept();
 };

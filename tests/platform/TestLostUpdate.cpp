@@ -111,7 +111,7 @@ void TestLostUpdate::sameFieldSecondSaveRefused_data() {
 }
 
 void TestLostUpdate::sameFieldSecondSaveRefused() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TwoClients c(engine);
     c.theirs.setValue(QStringLiteral("Fornavn"), QStringLiteral("Karianne"));
     c.theirs.post();
@@ -147,7 +147,7 @@ void TestLostUpdate::differentFieldsBothSurvive_data() {
 }
 
 void TestLostUpdate::differentFieldsBothSurvive() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TwoClients c(engine);
     c.theirs.setValue(QStringLiteral("Fornavn"), QStringLiteral("Karianne"));
     c.mine.setValue(QStringLiteral("Sluttet"), true);
@@ -162,7 +162,7 @@ void TestLostUpdate::editOfDeletedRowRefused_data() {
 }
 
 void TestLostUpdate::editOfDeletedRowRefused() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TwoClients c(engine);
     c.theirs.remove(); // Kari
     c.mine.setValue(QStringLiteral("Fornavn"), QStringLiteral("Kaja"));
@@ -198,7 +198,7 @@ void TestLostUpdate::deleteChecksRowAsRead_data() {
 // A row another client changed after it was read is not deleted: the user is told and sees the
 // row as stored now.
 void TestLostUpdate::deleteChecksRowAsRead() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, row);
     QFETCH(bool, ownSave);
     QFETCH(QString, theirs);
@@ -232,7 +232,7 @@ void TestLostUpdate::nullAndTypedColumns_data() {
 }
 
 void TestLostUpdate::nullAndTypedColumns() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TwoClients c(engine);
     // Values read as NULL, a date, a truth value and a fraction are found unchanged ...
     c.mine.setValue(QStringLiteral("Født"), QDate(2015, 3, 2));
@@ -264,7 +264,7 @@ void TestLostUpdate::newRowEditedAgain_data() {
 }
 
 void TestLostUpdate::newRowEditedAgain() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     makeTable(s.db());
     s.db().exec(QStringLiteral("ALTER TABLE Elev ADD COLUMN Merknad VARCHAR(20) DEFAULT 'ny'"));
@@ -309,7 +309,7 @@ void TestLostUpdate::memoryTableHookSameRule_data() {
 }
 
 void TestLostUpdate::memoryTableHookSameRule() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     makeTable(s.db());
     Database& db = s.db();
@@ -356,7 +356,7 @@ void TestLostUpdate::saveWaitsForWriter_data() {
 // Another client holds the write lock (of the row, on PostgreSQL) longer than the normal wait:
 // an interactive save waits for it instead of failing with "Databasen er opptatt".
 void TestLostUpdate::saveWaitsForWriter() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     makeTable(s.db());
     Dataset ds(QStringLiteral("elev"));
@@ -391,7 +391,7 @@ void TestLostUpdate::fourProcessCounter_data() {
 // Four clients read, add one and save 200 times each. Every save either lands or is reported
 // as refused: the counter ends at the number of saves that landed.
 void TestLostUpdate::fourProcessCounter() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     s.db().createTable(TableDef{QStringLiteral("Teller"),
                                 TableKind::User,

@@ -142,7 +142,7 @@ void TestElevMerknad::celler_data() {
 }
 
 void TestElevMerknad::celler() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QVector<int> e;
     Protokoll p(engine, [&](Database& db) { e = klasse9A(db, 2); });
     p.f().FormShow();
@@ -228,7 +228,7 @@ void TestElevMerknad::tallceller_data() {
 // whole number is stored; anything else is refused with a message, the stored number stays,
 // the editor keeps what was typed for mending, and Esc gives it up.
 void TestElevMerknad::tallceller() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, taster);
     QFETCH(QString, lagret);
     int a = 0;
@@ -419,7 +419,7 @@ void TestElevMerknad::annenArbeidsstasjon_data() {
 // the cell. What the other stored in the same cell stays and the user is told; anything else
 // the user typed is stored beside what the other wrote.
 void TestElevMerknad::annenArbeidsstasjon() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, side);
     QFETCH(QString, felt);
     QFETCH(QString, foer);
@@ -465,8 +465,7 @@ void TestElevMerknad::annenArbeidsstasjon() {
 // Two workstations find no project row of the term and both make one: the second is refused
 // with nothing written, and the first one's theme stays the only row.
 void TestElevMerknad::temaKapplop() {
-    if (!TestDb::postgresConfigured())
-        QSKIP("PostgreSQL is not configured");
+    REQUIRE_ENGINE(ServerKind::Remote);
     TestDb::Scratch s(ServerKind::Remote, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     const QString ar = QStringLiteral("2008-2009");
@@ -522,7 +521,7 @@ void TestElevMerknad::fravar_data() {
 }
 
 void TestElevMerknad::fravar() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int a = 0, b = 0, c = 0;
     Protokoll p(engine, [&](Database& db) {
         const int k10 = klasse(db, "10A", 10);
@@ -584,7 +583,7 @@ void TestElevMerknad::eksamenAvlyst_data() {
 }
 
 void TestElevMerknad::eksamenAvlyst() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, malform);
     QFETCH(QString, tekst);
     int a = 0, b = 0, annen = 0;
@@ -616,7 +615,7 @@ void TestElevMerknad::vitnemalForKlassen_data() {
 }
 
 void TestElevMerknad::vitnemalForKlassen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QVector<int> e;
     Protokoll p(engine, [&](Database& db) {
         const int k = klasse(db, "10A", 10);
@@ -664,7 +663,7 @@ void TestElevMerknad::prosjekt_data() {
 }
 
 void TestElevMerknad::prosjekt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     const QString ar = QStringLiteral("2008-2009");
     int a = 0, b = 0, c = 0;
     Protokoll p(engine, [&](Database& db) {
@@ -733,7 +732,7 @@ void TestElevMerknad::dialog_data() {
 }
 
 void TestElevMerknad::dialog() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int a = 0, b = 0, c = 0;
     Protokoll p(engine, [&](Database& db) {
         const int k10 = klasse(db, "10A", 10);
@@ -878,7 +877,7 @@ void TestElevMerknad::dialogAnnenArbeidsstasjon_data() {
 // of the other text stays beside it; its change of the same text stays, the user is told, nothing
 // of what was typed is written and the dialog shows the texts as now stored.
 void TestElevMerknad::dialogAnnenArbeidsstasjon() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, lagret);
     QFETCH(QString, annen);
     QFETCH(QString, merknad);

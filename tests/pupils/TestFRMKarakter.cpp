@@ -51,7 +51,7 @@ void TestFRMKarakter::visningOgTermin_data() {
 }
 
 void TestFRMKarakter::visningOgTermin() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int a = 0;
     Protokoll p(engine, [&](Database& db) {
         const int k = klasse(db, "9A", 9);
@@ -102,7 +102,7 @@ void TestFRMKarakter::bandOgSprak_data() {
 }
 
 void TestFRMKarakter::bandOgSprak() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Protokoll p(engine, [](Database& db) {
         sql(db, QStringLiteral("UPDATE Fag SET SkjermNN = 'Matematikk' WHERE Id = 9002"));
         elev(db, klasse(db, "9A", 9), 1, "Aas");
@@ -189,7 +189,7 @@ void TestFRMKarakter::elever_data() {
 }
 
 void TestFRMKarakter::elever() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Protokoll p(engine, [](Database& db) {
         sql(db, QStringLiteral("UPDATE FagKarakter SET TilSkoleår = '-' WHERE Id = 22"));
         sql(db, QStringLiteral("UPDATE Fag SET TilSkoleAr = '-', Læreplan = '-' WHERE Id = 13"));
@@ -249,7 +249,7 @@ void TestFRMKarakter::trinn10_data() {
 }
 
 void TestFRMKarakter::trinn10() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Protokoll p(engine, [](Database& db) {
         elev(db, klasse(db, "10A", 10), 1, "Aas");
         elev(db, klasse(db, "9A", 9), 1, "Berg");
@@ -298,7 +298,7 @@ void TestFRMKarakter::rettigheter_data() {
 }
 
 void TestFRMKarakter::rettigheter() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, kontakt);
     QFETCH(bool, klasseEgen);
     QFETCH(bool, matteVist);
@@ -351,7 +351,7 @@ void TestFRMKarakter::lasOgGodkjent_data() {
 }
 
 void TestFRMKarakter::lasOgGodkjent() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Protokoll p(engine, [](Database& db) {
         const int k = klasse(db, "9A", 9);
         sql(db, QStringLiteral("UPDATE Klasse SET KarakterIdLast = ';9010;' WHERE Id = ?"), {k});
@@ -406,7 +406,7 @@ void TestFRMKarakter::terminGodkjent_data() {
 }
 
 void TestFRMKarakter::terminGodkjent() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(QString, termin);
     QFETCH(bool, godkjent);
@@ -449,7 +449,7 @@ void TestFRMKarakter::skriverIkke_data() {
 }
 
 void TestFRMKarakter::skriverIkke() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Protokoll p(engine, [](Database& db) {
         const int k = klasse(db, "9A", 9);
         const int a = elev(db, k, 1, "Aas");
@@ -491,7 +491,7 @@ void TestFRMKarakter::inntasting_data() {
 }
 
 void TestFRMKarakter::inntasting() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int a = 0, b = 0;
     Protokoll p(engine, [&](Database& db) {
         const int k = klasse(db, "9A", 9);
@@ -595,7 +595,7 @@ void TestFRMKarakter::tasterPaCelle_data() {
 // is no code is completed to the list's first item that starts with it, and a value the list
 // refuses is told.
 void TestFRMKarakter::tasterPaCelle() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, lagret);
     QFETCH(QString, taster);
     QFETCH(QString, etter);
@@ -634,7 +634,7 @@ void TestFRMKarakter::karakterOgEnter_data() {
 // Grade, Enter, grade, Enter along a pupil's row: each grade lands in its own field, and the
 // current cell is one further after each Enter.
 void TestFRMKarakter::karakterOgEnter() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, fylt);
     const QVector<int> felter{9020, 9010, 9013, 9014, 9015};
     int a = 0;
@@ -725,7 +725,7 @@ void TestFRMKarakter::eksaktKode_data() {
 // A code typed exactly is stored as that code, never as a longer item of the list that starts
 // with it, in both written forms; typing that is no code is completed.
 void TestFRMKarakter::eksaktKode() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, malform);
     QFETCH(QString, kolonne);
     QFETCH(QString, lagret);
@@ -754,7 +754,7 @@ void TestFRMKarakter::konflikt_data() {
 }
 
 void TestFRMKarakter::konflikt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int a = 0;
     Protokoll p(engine, [&](Database& db) { a = elev(db, klasse(db, "9A", 9), 1, "Aas"); });
     const Meldingssvar svar;
@@ -816,7 +816,7 @@ void TestFRMKarakter::annenArbeidsstasjon_data() {
 // it changed, stored or cleared stays and the user is told; a remark it added stays beside the
 // user's grade.
 void TestFRMKarakter::annenArbeidsstasjon() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, lagret);
     QFETCH(QString, annen);
     QFETCH(QString, skrevet);
@@ -918,7 +918,7 @@ void TestFRMKarakter::laser_data() {
 }
 
 void TestFRMKarakter::laser() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int k = 0;
     Protokoll p(engine, [&](Database& db) {
         sql(db, QStringLiteral("UPDATE FagKarakter SET TilSkoleår = '-' WHERE Id = 22"));

@@ -61,7 +61,7 @@ void TestFRMOppslagDiverse::merknadForanMerknaddialogen_data() {
 // "Sett inn merknad" in the pupil-remark dialog (modal, on top) opens the remark-code list as
 // the dialog's own window, in front of it; the list was made by the main window before.
 void TestFRMOppslagDiverse::merknadForanMerknaddialogen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     inn.loggPaa();
     const OppslagslisterIBruk lister;
@@ -103,7 +103,7 @@ void TestFRMOppslagDiverse::retningsnummer_data() {
 }
 
 void TestFRMOppslagDiverse::retningsnummer() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, sok);
     QFETCH(bool, avbryt);
     Innlogget inn(engine);

@@ -127,7 +127,7 @@ void TestFRMOppslagElev::trinn_data() {
 }
 
 void TestFRMOppslagElev::trinn() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, trinn);
     QFETCH(QVector<int>, bokser);
     QFETCH(QStringList, navn);
@@ -153,7 +153,7 @@ void TestFRMOppslagElev::valg_data() {
 }
 
 void TestFRMOppslagElev::valg() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Elevskole s(engine);
     AktivMalform = QStringLiteral("NN");
     ElevValg.Trinn = QStringLiteral("8,");

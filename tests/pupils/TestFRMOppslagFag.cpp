@@ -113,7 +113,7 @@ void TestFRMOppslagFag::fagkodeSok_data() {
 }
 
 void TestFRMOppslagFag::fagkodeSok() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(int, trinn);
     QFETCH(QString, sok);
     QFETCH(bool, valgfag);
@@ -255,7 +255,7 @@ void TestFRMOppslagFag::faglerere_data() {
 }
 
 void TestFRMOppslagFag::faglerere() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Faglererklasse k(engine);
     const OppslagslisterIBruk lister;
     const int andre = k.alleLererAr();

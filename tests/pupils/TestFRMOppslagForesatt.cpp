@@ -71,7 +71,7 @@ void TestFRMOppslagForesatt::search_data() {
 }
 
 void TestFRMOppslagForesatt::search() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, sok);
     QFETCH(QStringList, navn);
     Innlogget inn(engine);

@@ -88,7 +88,7 @@ void TestKarakterKopiering::mellomTerminer_data() {
 // Autumn: last spring's grade of the pupil's earlier year; spring: this autumn's grade of the
 // same pupil year. A grade that is there stays, remarks stay behind, other classes are untouched.
 void TestKarakterKopiering::mellomTerminer() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     Database& db = inn.db();
     const int k = klasse(db, "9A", 9, kIAr);
@@ -131,7 +131,7 @@ void TestKarakterKopiering::valgfagFraTidligereAr_data() {
 // In grade 10 of 2024-2025: the electives of the spring of 2022-2023 become the grade-8 fields,
 // those of 2023-2024 the grade-9 fields, in the current term; a field already there stays.
 void TestKarakterKopiering::valgfagFraTidligereAr() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     Database& db = inn.db();
     const int k = klasse(db, "10A", 10, kIAr);
@@ -169,7 +169,7 @@ void TestKarakterKopiering::naturOgValgfag_data() {
 // Natur og miljø becomes Naturfag in place unless Naturfag is there; electives get their new
 // names in the written form they were written in, and other names stay.
 void TestKarakterKopiering::naturOgValgfag() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     Database& db = inn.db();
     const int k = klasse(db, "10A", 10, kIAr);
@@ -216,7 +216,7 @@ void TestKarakterKopiering::feilSkriverIngenting_data() {
 // A statement that fails halfway (a new name wider than the grade) leaves every grade as it was
 // and tells which statement failed.
 void TestKarakterKopiering::feilSkriverIngenting() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Innlogget inn(engine);
     Database& db = inn.db();
     const int k = klasse(db, "10A", 10, kIAr);

@@ -286,7 +286,7 @@ void TestKarakterMerknad::velger_data() {
 }
 
 void TestKarakterMerknad::velger() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int k9 = 0;
     Protokoll p(engine, [&](Database& db) {
         felt(db, 9013, 9001, 4, "Muntl.");
@@ -353,7 +353,7 @@ void TestKarakterMerknad::sidensFelt_data() {
 }
 
 void TestKarakterMerknad::sidensFelt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int a = 0, b = 0, c = 0;
     Protokoll p(engine, [&](Database& db) {
         const QVector<int> e = klasse9A(db, 3);
@@ -479,7 +479,7 @@ void TestKarakterMerknad::sidenAnnenArbeidsstasjon_data() {
 
 // A cell of the page "Merknad på karakter" is written over the value it showed, like a grade.
 void TestKarakterMerknad::sidenAnnenArbeidsstasjon() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, merknad);
     QFETCH(QString, annen);
     QFETCH(QString, kolonne);
@@ -559,7 +559,7 @@ void TestKarakterMerknad::dialogFraKarakterbok_data() {
 }
 
 void TestKarakterMerknad::dialogFraKarakterbok() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     int a = 0, b = 0;
     Protokoll p(engine, [&](Database& db) {
         const QVector<int> e = klasse9A(db, 2);
@@ -690,7 +690,7 @@ void TestKarakterMerknad::dialogAnnenArbeidsstasjon_data() {
 // remark meanwhile stays (and none of the user's is written), its change of another stays beside
 // the user's.
 void TestKarakterMerknad::dialogAnnenArbeidsstasjon() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, apnet);
     QFETCH(QString, annen);
     QFETCH(QString, termin);

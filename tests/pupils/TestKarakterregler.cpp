@@ -160,7 +160,7 @@ void TestKarakterregler::koderFraMalen() {
     int koder = 0;
     QSet<QString> sett; // years and types whose lists are the same are tried once
     for (const QString& ar : arene)
-        for (const QString type : {QStringLiteral("GR"), QStringLiteral("VO")}) {
+        for (const QString& type : {QStringLiteral("GR"), QStringLiteral("VO")}) {
             QString merke;
             for (int i = 0; i < rader.size(); ++i)
                 if (gyldig(rader[i], ar, type))

@@ -63,7 +63,7 @@ void TestPasEksamen::sjekk_data() {
 
 // The checks before an upload, ending with the rules for the written Norwegian exams.
 void TestPasEksamen::sjekk() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     PasFixtur fx(engine, PasKlient::Skjema::Eksamen, referansesvar);
     const QStringList ok{QStringLiteral("Brukers epost OK"),
                          QStringLiteral("Skolens organisasjonsnummer OK")};
@@ -123,7 +123,7 @@ void TestPasEksamen::eksport_data() {
 // The upload: the document, the reference the service answers with, kept on every group of
 // the period.
 void TestPasEksamen::eksport() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     PasFixtur fx(engine, PasKlient::Skjema::Eksamen, referansesvar);
     fx.malform = QStringLiteral("NN");
     const int k10 = fx.klasse(QStringLiteral("10A"), 10);
@@ -187,7 +187,7 @@ void TestPasEksamen::avvist_data() {
 // A refused registration: the service's message in the status box, the document in the log,
 // the groups' reference unchanged.
 void TestPasEksamen::avvist() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     PasFixtur fx(engine, PasKlient::Skjema::Eksamen, [](const Foresporsel&) {
         return http(400,
                     "<pa:Feil xmlns:pa=\"urn:x\"><pa:Detaljer><pa:Message>Ukjent fagkode"
@@ -222,7 +222,7 @@ void TestPasEksamen::statusoppdatering_data() {
 // The status of a finished registration goes into the candidate rows of the groups it names;
 // an unfinished one writes nothing.
 void TestPasEksamen::statusoppdatering() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QByteArray xml;
     PasFixtur fx(engine, PasKlient::Skjema::Eksamen, [&xml](const Foresporsel& f) {
         return f.sti == "/sas/kandidatpamelding/ref-9" ? http(200, xml)
@@ -293,7 +293,7 @@ void TestPasEksamen::import_data() {
 // The results of one download: new spring grades where none is stored, and a line for every
 // result that is not written.
 void TestPasEksamen::import() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QByteArray xml;
     PasFixtur fx(engine, PasKlient::Skjema::Eksamen, [&xml](const Foresporsel& f) {
         return f.sti.startsWith("/sas/karakteroversikt?") ? http(200, xml)
@@ -378,7 +378,7 @@ void TestPasEksamen::importFeilerHelt_data() {
 // A failure in the middle of the writing leaves no grade of the import behind; a refused
 // download writes nothing and says why.
 void TestPasEksamen::importFeilerHelt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QByteArray xml;
     int kode = 200;
     PasFixtur fx(engine, PasKlient::Skjema::Eksamen, [&](const Foresporsel&) {
@@ -430,7 +430,7 @@ void TestPasEksamen::uleseligSvar_data() {
 }
 
 void TestPasEksamen::uleseligSvar() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QByteArray, svar);
     PasFixtur fx(engine, PasKlient::Skjema::Eksamen,
                  [&](const Foresporsel&) { return http(200, svar); });
@@ -458,7 +458,7 @@ void TestPasEksamen::sider_data() {
 
 // The export and import pages built into the form's pages, driven by their buttons.
 void TestPasEksamen::sider() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     PasFixtur fx(
         engine, PasKlient::Skjema::Eksamen,
         [](const Foresporsel& f) {

@@ -70,7 +70,7 @@ void TestPasEksport::sjekk_data() {
 
 // The check stops at the first stage that fails, as the school office corrects it step by step.
 void TestPasEksport::sjekk() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     PasFixtur fx(engine, PasKlient::Skjema::Prover, svarPaPamelding);
     const QString ok1 = QStringLiteral("Brukers epost OK");
     const QString ok2 = QStringLiteral("Skolens organisasjonsnummer OK");
@@ -141,7 +141,7 @@ void TestPasEksport::eksport_data() {
 // One chosen group goes up: the document the service receives, the reference kept on that
 // group only, and the closing message.
 void TestPasEksport::eksport() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     PasFixtur fx(engine, PasKlient::Skjema::Prover, svarPaPamelding);
     fx.malform = QStringLiteral("NN");
     const int k8 = fx.klasse(QStringLiteral("8A"), 8);
@@ -235,7 +235,7 @@ void TestPasEksport::avvistPamelding_data() {
 // A refused upload, or an answer without a reference: said in the status box, the answer in the
 // log, the groups' reference unchanged, and no closing message.
 void TestPasEksport::avvistPamelding() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QByteArray, svar);
     PasFixtur fx(engine, PasKlient::Skjema::Prover, [&](const Foresporsel&) { return svar; });
     const int les = gruppe(fx, QStringLiteral("NPLES_5"), QStringLiteral("NPLES5"));
@@ -263,7 +263,7 @@ void TestPasEksport::avvistInnlogging_data() {
 
 // The token service refuses: the upload is not tried.
 void TestPasEksport::avvistInnlogging() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QStringList status;
     PasFixtur uten(engine, PasKlient::Skjema::Prover, svarPaPamelding);
     uten.klient.settProfil(
@@ -284,7 +284,7 @@ void TestPasEksport::status_data() {
 // The status answer becomes report rows: pupils and teachers named from the school's
 // registers where the number matches, the number itself where no teacher matches.
 void TestPasEksport::status() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QByteArray xml;
     PasFixtur fx(engine, PasKlient::Skjema::Prover, [&xml](const Foresporsel& f) {
         if (f.sti == "/sas/pamelding/ref%2F1")
@@ -392,7 +392,7 @@ void TestPasEksport::side_data() {
 // The page as the office uses it: the lists, an export of all groups of a type, the reference
 // it leaves in the diagnostics panel, and the panel behind its access code.
 void TestPasEksport::side() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     PasFixtur fx(engine, PasKlient::Skjema::Prover, svarPaPamelding, true);
     const int les = gruppe(fx, QStringLiteral("NPLES_5B"), QStringLiteral("NPLES5"));
     gruppe(fx, QStringLiteral("NPLES_5A"), QStringLiteral("NPLES5"));

@@ -205,7 +205,7 @@ void TestPasgrupper::provegrupper_data() {
 // Groups per class of the test's level with the pupils who have not left, one group without
 // pupils, names cut to the column, and the lone "_" of an empty choice.
 void TestPasgrupper::provegrupper() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Passkole s(engine);
     Database& db = s.inn.db();
     const int sist = OpprettProvegrupper(db, lesing("NP", "LES", 5, 5, false), true);
@@ -245,7 +245,7 @@ void TestPasgrupper::medlemmer_data() {
 // The pupil choice, pupil and teacher removal and group deletion of the tests form, with the
 // questions in the school's written form.
 void TestPasgrupper::medlemmer() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Passkole s(engine);
     Database& db = s.inn.db();
     OpprettProvegrupper(db, lesing("NP", "LES", 5, 5, false), true);
@@ -443,7 +443,7 @@ void TestPasgrupper::eksamensgrupper_data() {
 // code and a variant from it; candidates are listed from grade 10 only; deleting a group takes
 // every member row with it.
 void TestPasgrupper::eksamensgrupper() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Passkole s(engine);
     Database& db = s.inn.db();
     QByteArray svar = plan(eksamen("NOR0214", "A") + eksamen("ENG0012", "B") +

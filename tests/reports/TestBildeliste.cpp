@@ -2,6 +2,7 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestUtvalgskontroll.h"
@@ -124,7 +125,7 @@ void TestBildeliste::cleanup() {
 }
 
 void TestBildeliste::onlyPupilsWithAPhotoInNameOrder() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     const ReportDocument dok = s.lag(QStringLiteral("<Alle>"));
     // Every class, in name order with "aa" read as "å"; Per Aamot has no photo and is left out.
@@ -138,7 +139,7 @@ void TestBildeliste::onlyPupilsWithAPhotoInNameOrder() {
 }
 
 void TestBildeliste::ownFileBeatsTheNamingScheme() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     const ReportDocument dok = s.lag(QStringLiteral("1A"));
     QCOMPARE(navn(dok),

@@ -1,6 +1,7 @@
 #include "TestDokumentmal.h"
 
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -194,7 +195,7 @@ void TestDokumentmal::examPlaceholders() {
 }
 
 void TestDokumentmal::diplomaMergesEachPupilFromAFreshTemplate() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe, kStandin);
     const auto skjema = Protokolltest::lag(QStringLiteral("TRapp_003"), vitnemalsvalg(false));
     const QString dump = Protokolltest::dump(skjema.get());
@@ -231,7 +232,7 @@ void TestDokumentmal::diplomaMergesEachPupilFromAFreshTemplate() {
 }
 
 void TestDokumentmal::onePupilTickedWithoutPupilPrintsTheClass() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe, kStandin);
     QCOMPARE(maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true)).size(), 4);
     const QStringList en = maler(QStringLiteral("TRapp_003"), vitnemalsvalg(true, 9202));
@@ -247,7 +248,7 @@ void TestDokumentmal::onePupilTickedWithoutPupilPrintsTheClass() {
 }
 
 void TestDokumentmal::exemptionDiplomaGivesEachPupilItsOwnConduct() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe, kStandin);
     const auto skjema = Protokolltest::lag(QStringLiteral("TRapp_005"), vitnemalsvalg(false));
     const QString dump = Protokolltest::dump(skjema.get());
@@ -278,7 +279,7 @@ void TestDokumentmal::exemptionDiplomaGivesEachPupilItsOwnConduct() {
 }
 
 void TestDokumentmal::explanationSheetAndMissingTemplate() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe, kStandin);
     const Utvalg ingen;
     QCOMPARE(Protokolltest::tekster(
@@ -311,7 +312,7 @@ void TestDokumentmal::selectionsSchoolYearPrints_data() {
 }
 
 void TestDokumentmal::selectionsSchoolYearPrints() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, klasse);
     QFETCH(QString, navn);
     QFETCH(QString, forventet);
@@ -328,7 +329,7 @@ void TestDokumentmal::selectionsSchoolYearPrints() {
 // The templates are rich text: a name, remark or theme with "&" or "<" prints as typed, and
 // nothing in it is taken for markup.
 void TestDokumentmal::registerValuesPrintAsTyped() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QStringList rader = kStandin;
     rader << QStringLiteral("UPDATE Elev SET Etternavn = 'Berg & <Dal>' WHERE Id = 9101")
           << QStringLiteral("UPDATE ElevKarakter SET Merknad = 'a<b>c' WHERE ElevArId = 9201 "

@@ -2,6 +2,7 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestUtvalgskontroll.h"
@@ -197,7 +198,7 @@ void TestEgendefinert::cleanup() {
 }
 
 void TestEgendefinert::editorNewSaveCopyDelete() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     TEgendefRedigering* e = s.editor();
     QVERIFY(e);
@@ -251,7 +252,7 @@ void TestEgendefinert::editorNewSaveCopyDelete() {
 }
 
 void TestEgendefinert::chosenFieldFillsFromCatalogue() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     TEgendefRedigering* e = s.editor();
     e->VisOppsett(StandardEgenoppsett(e->Oppsett()));
@@ -271,7 +272,7 @@ void TestEgendefinert::chosenFieldFillsFromCatalogue() {
 }
 
 void TestEgendefinert::groupSortJoinsGroupsAndNorwegianOrder() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     SorterNorsk = true;
     TEgendefRedigering* e = s.editor();
@@ -301,7 +302,7 @@ void TestEgendefinert::groupSortJoinsGroupsAndNorwegianOrder() {
 }
 
 void TestEgendefinert::tooWideWarnsAndStillPrints() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     s.editor()->VisOppsett(tiKolonner(false));
     QStringList meldinger;
@@ -316,7 +317,7 @@ void TestEgendefinert::tooWideWarnsAndStillPrints() {
 }
 
 void TestEgendefinert::shippedGroupListPrints() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     ReportDocument dok = s.lag();
     SKOLE_COMPARE_REFERENCE(dok.dump(), QStringLiteral("tests/reports/referanse/Egendefinert.txt"));

@@ -1,6 +1,7 @@
 #include "TestEksamenslister.h"
 
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -106,7 +107,7 @@ void TestEksamenslister::classAndGroupRows_data() {
 }
 
 void TestEksamenslister::classAndGroupRows() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, klasse);
     QFETCH(bool, gruppe);
     QFETCH(QString, nummer);
@@ -121,7 +122,7 @@ void TestEksamenslister::classAndGroupRows() {
 }
 
 void TestEksamenslister::entriesThatAreNoNumbersAreNamedInAWarning() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe);
     QStringList sporsmal;
     Dialogs::ScopedAnswerer svar{[&sporsmal](const Dialogs::Question& q) {
@@ -143,7 +144,7 @@ void TestEksamenslister::proposalSheetsFillTheirSlotsPageByPage_data() {
 }
 
 void TestEksamenslister::proposalSheetsFillTheirSlotsPageByPage() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, klasse);
     QFETCH(int, elever);
     QFETCH(QList<int>, perSide);
@@ -191,7 +192,7 @@ void TestEksamenslister::proposalSheetsFillTheirSlotsPageByPage() {
 }
 
 void TestEksamenslister::nynorskCaptionsAndHeading() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe);
     AktivMalform = QStringLiteral("NN");
     Valg v;
@@ -216,7 +217,7 @@ void TestEksamenslister::nynorskCaptionsAndHeading() {
 }
 
 void TestEksamenslister::passwordListNeedsTheExamRight() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe);
     Database& db = skole.inn.db();
     db.exec(QStringLiteral("INSERT INTO Eksamen (Id, SkoleId, SkoleAr, Navn) VALUES (9901, 1, "

@@ -1,6 +1,7 @@
 #include "TestElevdatablad.h"
 
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -112,7 +113,7 @@ void TestElevdatablad::guardianAndAddressBlocks() {
 // The pupil picked alone is printed even after leaving; the class list leaves the pupil out
 // (in Norwegian name order: "Aamot" sorts as "Åmot").
 void TestElevdatablad::onePupilWhoHasLeftIsPrinted() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, QStringLiteral("TRapp_018"));
     auto alene = lag(QStringLiteral("TRapp_018"), elevdata(9204));
     QCOMPARE(tekster(dump(alene.get()), QStringLiteral("Navn")), QStringList{"Sluttet, Siv"});
@@ -123,7 +124,7 @@ void TestElevdatablad::onePupilWhoHasLeftIsPrinted() {
 
 // Per's guardians are both inactive: no block; Kari's inactive second guardian is left out.
 void TestElevdatablad::inactiveGuardiansPrintNoBlock() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, QStringLiteral("TRapp_018"));
     const QString d = dump(lag(QStringLiteral("TRapp_018"), elevdata(QVariant())).get());
     QCOMPARE(tekster(d, QStringLiteral("lblFForesatte")).size(), 2);
@@ -136,7 +137,7 @@ void TestElevdatablad::inactiveGuardiansPrintNoBlock() {
 // Per's first guardian is inactive and his second active: the inactive one's numbers and note
 // print nowhere, not even as a line without a name.
 void TestElevdatablad::inactiveFirstGuardianPrintsNoNumbers() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, QStringLiteral("TRapp_018"),
                 {QStringLiteral("UPDATE Foresatt SET Kveld = '555', Notat = 'Bare dagtid' "
                                 "WHERE Id = 9502"),
@@ -152,7 +153,7 @@ void TestElevdatablad::inactiveFirstGuardianPrintsNoNumbers() {
 
 // Level 9 comes before level 10.
 void TestElevdatablad::electiveValueNarrowsTheGradeList() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, QStringLiteral("TRapp_020"), kValgfag);
     Fagvalg v;
     v.fagId = 103;
@@ -168,7 +169,7 @@ void TestElevdatablad::electiveValueNarrowsTheGradeList() {
 // The value box is hidden for a field without values but keeps what it last showed: that must
 // not narrow the list.
 void TestElevdatablad::staleValueOfAPlainFieldNarrowsNothing() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, QStringLiteral("TRapp_020"), kValgfag);
     Fagvalg v;
     v.verdi = QStringLiteral("Tysk");
@@ -179,7 +180,7 @@ void TestElevdatablad::staleValueOfAPlainFieldNarrowsNothing() {
 }
 
 void TestElevdatablad::classOfAnotherLevelGivesAnEmptyList() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, QStringLiteral("TRapp_020"));
     Fagvalg v;
     v.trinn = 9;

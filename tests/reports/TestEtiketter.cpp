@@ -2,6 +2,7 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "TestUtvalgskontroll.h"
@@ -106,7 +107,7 @@ void TestEtiketter::startLabelLeavesEarlierLabelsBlank_data() {
 }
 
 void TestEtiketter::startLabelLeavesEarlierLabelsBlank() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, start);
     QFETCH(QString, boks);
     Skole s(engine);
@@ -148,7 +149,7 @@ void TestEtiketter::guardianLabelChoices_data() {
 }
 
 void TestEtiketter::guardianLabelChoices() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, foresatt1);
     QFETCH(QString, foresatt2);
     QFETCH(bool, inaktive);
@@ -165,7 +166,7 @@ void TestEtiketter::guardianLabelChoices() {
 // Without the "aa as å" setting guardians still sort in Norwegian order (case aside, æ, ø, å
 // after z), not by code point.
 void TestEtiketter::guardianLabelsInNorwegianOrder() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QStringList flere;
     int id = 9800;
     for (const char* navn : {"aasen", "Ærlig", "Zahl"}) {
@@ -194,7 +195,7 @@ void TestEtiketter::guardianLabelsInNorwegianOrder() {
 }
 
 void TestEtiketter::sheetComesFromTheSchoolOrTheShippedValues() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     {
         Skole s(engine,
                 {QStringLiteral("UPDATE OppsettEtikett SET AntKolonner = 2, LappHøyde = "

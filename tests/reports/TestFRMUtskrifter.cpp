@@ -477,7 +477,7 @@ void TestFRMUtskrifter::springGradesOfDiplomas_data() {
 // A diploma's subject rows are the spring grades of its school year: the question the dialog
 // asks before a diploma is run.
 void TestFRMUtskrifter::springGradesOfDiplomas() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QStringList, karakterer);
     QFETCH(QString, side);
     QFETCH(int, klasse);

@@ -2,6 +2,7 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "core/help/Hjelp.h"
@@ -110,7 +111,7 @@ void TestFlyttemeldingsbrev::placeholders_data() {
 }
 
 void TestFlyttemeldingsbrev::placeholders() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Q_UNUSED(engine);
     QFETCH(QString, tekst);
     QFETCH(QString, ut);
@@ -129,7 +130,7 @@ void TestFlyttemeldingsbrev::placeholders() {
 }
 
 void TestFlyttemeldingsbrev::onePagePerCopyWithTheSamePupilBlock() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     const ReportDocument dok = s.lag(QStringLiteral("TRapp_004"));
     const QString d = dok.dump();
@@ -147,7 +148,7 @@ void TestFlyttemeldingsbrev::onePagePerCopyWithTheSamePupilBlock() {
 }
 
 void TestFlyttemeldingsbrev::nynorskTitlesAndSwitches() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, {QStringLiteral("UPDATE Skole SET Malform = 'NN' WHERE Id = 1"),
                      QStringLiteral("UPDATE OppsettFlyttemelding SET BrukAdressat = TRUE, "
                                     "BrukPersonNr = FALSE, BrukMerknad = TRUE WHERE SkoleId = 1"),
@@ -167,7 +168,7 @@ void TestFlyttemeldingsbrev::nynorskTitlesAndSwitches() {
 }
 
 void TestFlyttemeldingsbrev::unknownNoticeStillPrintsTheCopies() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     const QString d = s.lag(QStringLiteral("TRapp_004"), 4242).dump();
     QCOMPARE(tekster(d, QStringLiteral("txtToppHoyre")).size(), 7);
@@ -177,7 +178,7 @@ void TestFlyttemeldingsbrev::unknownNoticeStillPrintsTheCopies() {
 }
 
 void TestFlyttemeldingsbrev::printEntryShowsThePreview() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     QStringList spurt;
     Dialogs::setAnswerer([&](const Dialogs::Question& q) {
@@ -190,7 +191,7 @@ void TestFlyttemeldingsbrev::printEntryShowsThePreview() {
 }
 
 void TestFlyttemeldingsbrev::documentationTitlesFollowTheOutline() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine,
             {QStringLiteral("DELETE FROM Hjelp"),
              QStringLiteral("INSERT INTO Hjelp (Id, Tittel, Nr, Innhold, Skjule, Tekst) VALUES "
@@ -232,7 +233,7 @@ void TestFlyttemeldingsbrev::documentationTitlesFollowTheOutline() {
 }
 
 void TestFlyttemeldingsbrev::documentationOfTheShippedHelpTexts() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     const int vist = s.inn.db()
                          .scalar(QStringLiteral("SELECT COUNT(*) FROM Hjelp WHERE Innhold = TRUE "
@@ -247,7 +248,7 @@ void TestFlyttemeldingsbrev::documentationOfTheShippedHelpTexts() {
 }
 
 void TestFlyttemeldingsbrev::documentationAsksForThePrinter() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     int spurt = 0;
     Dialogs::setAnswerer([&](const Dialogs::Question&) {

@@ -2,6 +2,7 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "core/shared/UDataDef.h"
@@ -71,7 +72,7 @@ void TestGrunnskolestatistikk::cleanup() {
 // pupil year and other schools' pupils are not counted; no class or level 0 counts only in the
 // written-form totals; an empty written form counts as the school's.
 void TestGrunnskolestatistikk::everySchoolCountedOnItsOwn() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skoler s(engine);
     const QByteArray fil = LagGsiXml(LesGsiSkoler(0, QStringLiteral("2010-2011")),
                                      QStringLiteral("14.12.2026"), QStringLiteral("2010-2011"));
@@ -88,7 +89,7 @@ void TestGrunnskolestatistikk::everySchoolCountedOnItsOwn() {
 // A user bound to a school writes that school only, whatever the school box holds; the
 // folder may be typed with a closing delimiter.
 void TestGrunnskolestatistikk::fileReportWritesTheChosenSchoolOnly() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skoler s(engine);
     BrukerTilgang.SkoleId = 1;
     std::unique_ptr<QObject> skjema(OpprettRapportskjema(QStringLiteral("TRapp_080"), nullptr,
@@ -102,7 +103,7 @@ void TestGrunnskolestatistikk::fileReportWritesTheChosenSchoolOnly() {
 }
 
 void TestGrunnskolestatistikk::unwritableFolderReportsNoSuccess() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skoler s(engine);
     const QString mangler = s.mappe.filePath(QStringLiteral("finnes-ikke"));
     bool kastet = false;

@@ -2,6 +2,7 @@
 
 #include "Papirkontroll.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -75,7 +76,7 @@ void TestKarakterprotokoll::gradeMarks() {
 // The reference class: marked grades, absence texts, the mother-tongue level, and the pupil who
 // left adds neither a line nor a grade field.
 void TestKarakterprotokoll::cellsAbsenceAndLeavers() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_073"), utvalg(AktivtSkoleAr));
     const QString d = dump(skjema.get());
@@ -165,7 +166,7 @@ void TestKarakterprotokoll::columnsFollowTheSchoolYear_data() {
 }
 
 void TestKarakterprotokoll::columnsFollowTheSchoolYear() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(QString, pedagogikk);
     QFETCH(QString, religion);
@@ -199,7 +200,7 @@ void TestKarakterprotokoll::columnsFollowTheSchoolYear() {
 // Empty absence columns on request; no grade-remark page without remarks even when asked; no
 // Christianity field when the school shows none of those subjects.
 void TestKarakterprotokoll::optionsAndEmptyChoices() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, kMappe,
                 {QStringLiteral("UPDATE ElevKarakter SET LererMerknad = NULL"),
                  QStringLiteral("UPDATE FagVis SET Vis = FALSE")});
@@ -260,7 +261,7 @@ void TestKarakterprotokoll::coverAndCaptionsBySchoolTypeAndForm_data() {
 }
 
 void TestKarakterprotokoll::coverAndCaptionsBySchoolTypeAndForm() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, skoletype);
     QFETCH(QString, malform);
     QFETCH(int, trinn);
@@ -299,7 +300,7 @@ void TestKarakterprotokoll::longTitlesTurnInTheirColumns_data() {
 // A subject title longer than its columns turns a quarter above the term titles and keeps a
 // readable size; every text of the pages stays whole and apart.
 void TestKarakterprotokoll::longTitlesTurnInTheirColumns() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, malform);
     QFETCH(QString, fag);
     QFETCH(QString, tittel);

@@ -1,6 +1,7 @@
 #include "TestKarakterprotokollGammel.h"
 
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/DMSkjema.h"
@@ -74,7 +75,7 @@ void TestKarakterprotokollGammel::membersDiffer_data() {
 }
 
 void TestKarakterprotokollGammel::membersDiffer() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, form);
     QFETCH(QStringList, navn);
     QFETCH(QStringList, term2Frav);
@@ -121,7 +122,7 @@ void TestKarakterprotokollGammel::managersNeedTheFirst_data() {
 }
 
 void TestKarakterprotokollGammel::managersNeedTheFirst() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, styrere);
     QFETCH(QString, navn);
     const QString id1 = styrere.section(QStringLiteral(", "), 0, 0);
@@ -150,7 +151,7 @@ void TestKarakterprotokollGammel::gradeRemarkPageOnRequest_data() {
 }
 
 void TestKarakterprotokollGammel::gradeRemarkPageOnRequest() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, form);
     QFETCH(QString, vedlegg);
     QFETCH(QString, tilvalg);
@@ -166,7 +167,7 @@ void TestKarakterprotokollGammel::gradeRemarkPageOnRequest() {
 
 // A fixed page: every subject line prints, those without teachers with an empty name.
 void TestKarakterprotokollGammel::teacherPageListsEveryLine() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_041b"), utvalg());
     const QString d = dump(skjema.get());

@@ -1,6 +1,7 @@
 #include "TestKarakterrapport.h"
 
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -72,7 +73,7 @@ void TestKarakterrapport::standpunktOrTerm_data() {
 }
 
 void TestKarakterrapport::standpunktOrTerm() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Q_UNUSED(engine);
     QFETCH(QString, stp);
     QFETCH(QString, termin);
@@ -93,7 +94,7 @@ void TestKarakterrapport::exemptAndParticipatedInWords() {
 
 // A pupil who has left is left out of the class and also when chosen as the only pupil.
 void TestKarakterrapport::leaversAreNeverPrinted() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, kMappe);
     auto klasse = lag(QStringLiteral("TRapp_016"), utvalg(AktivtSkoleAr));
     QCOMPARE(tekster(dump(klasse.get()), QStringLiteral("txtElevnavn")),
@@ -108,7 +109,7 @@ void TestKarakterrapport::leaversAreNeverPrinted() {
 // Elective 159 equal to elective 155 prints no row for subject 92, and a choice field with
 // neither grade nor remark prints no row.
 void TestKarakterrapport::duplicateElectivesAndEmptyChoices() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     const QString rad = QStringLiteral("INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, "
                                        "KarakterId, Karakter) VALUES (9202, 1, '%1', %2, '%3')");
     Skole skole(engine, kMappe,
@@ -138,7 +139,7 @@ void TestKarakterrapport::orderHeadingFollowsTheYear_data() {
 }
 
 void TestKarakterrapport::orderHeadingFollowsTheYear() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(QString, overskrift);
     Skole skole(engine, kMappe,

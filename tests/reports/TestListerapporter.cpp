@@ -2,6 +2,7 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "TestProtokollhjelp.h"
@@ -132,7 +133,7 @@ void TestListerapporter::cleanup() {
 }
 
 void TestListerapporter::classListPagesCountsAndOrder() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, kMappe, kAasen);
     const Valg alle{{QStringLiteral("cbVelgKlasse8"), QStringLiteral("<Alle>")},
                     {QStringLiteral("cbVelgSortering"), QStringLiteral("Navn")},
@@ -168,7 +169,7 @@ void TestListerapporter::classListPagesCountsAndOrder() {
 }
 
 void TestListerapporter::classListKindergartenNynorsk() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, kMappe);
     AktivSkoleType = QStringLiteral("BA");
     AktivMalform = QStringLiteral("NN");
@@ -191,7 +192,7 @@ void TestListerapporter::classListKindergartenNynorsk() {
 }
 
 void TestListerapporter::guardianLinesAndNextOfKin() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, kMappe);
     const QString side = QStringLiteral("VelgKlasseSorter");
     const Valg klasse{{QStringLiteral("cbVelgKlasse13"), QStringLiteral("10A")},
@@ -220,7 +221,7 @@ void TestListerapporter::guardianLinesAndNextOfKin() {
 }
 
 void TestListerapporter::landscapeAndGuardianTelephone() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, kMappe);
     const QString side = QStringLiteral("VelgKlasseSorter2");
     const Valg klasse{{QStringLiteral("cbVelgKlasse14"), QStringLiteral("10A")},
@@ -248,7 +249,7 @@ void TestListerapporter::landscapeAndGuardianTelephone() {
 }
 
 void TestListerapporter::memberOptionsMoveAndSwapColumns() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, kMappe);
     // 31: post place or "<Ukjent>"; without birth date and telephone the columns close up.
     QString d = s.dump(31, QStringLiteral("Klasseliste2"),
@@ -285,7 +286,7 @@ void TestListerapporter::memberOptionsMoveAndSwapColumns() {
 }
 
 void TestListerapporter::emptySelectionGivesHeadingsOnly() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, kMappe, kAasen);
     AktivtSkolenavn = QStringLiteral("Berg & <Sønn> skole");
     const QString d = s.dump(1, kListe1, {{QStringLiteral("cbVelgKlasse8"), QStringLiteral("7E")}});
@@ -308,7 +309,7 @@ void TestListerapporter::emptySelectionGivesHeadingsOnly() {
 // Without the "aa as å" setting guardians still sort in Norwegian order (case aside, æ, ø, å
 // after z), not by code point.
 void TestListerapporter::guardianListInNorwegianOrder() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QStringList flere;
     int id = 9700;
     for (const char* navn : {"aasen", "Ærlig", "Zahl", "Øen"}) {
@@ -335,7 +336,7 @@ void TestListerapporter::guardianListInNorwegianOrder() {
 }
 
 void TestListerapporter::guardianListSlotsYearsClassAndGroup() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, QStringLiteral("TRapp_072"));
     const QString side = QStringLiteral("VelgKlasseForesatte");
     const QString navn = QStringLiteral("ForesattNavn");
@@ -379,7 +380,7 @@ void TestListerapporter::guardianListSlotsYearsClassAndGroup() {
 }
 
 void TestListerapporter::subjectChoiceListsByClassAndByValue() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, QStringLiteral("TRapp_068"));
     const QString gruppe = QStringLiteral("Valgfag");
     // One group per value, alphabetical; Ida's course is for the spring term only.
@@ -442,7 +443,7 @@ void TestListerapporter::staffListClosesGapsOfUnchosenColumns_data() {
 }
 
 void TestListerapporter::staffListClosesGapsOfUnchosenColumns() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, valgt);
     Skole s(engine, QStringLiteral("TRapp_002"));
     auto ja = [&](char c) {
@@ -464,7 +465,7 @@ void TestListerapporter::staffListClosesGapsOfUnchosenColumns() {
 }
 
 void TestListerapporter::afterSchoolPlaceEndingTodayIsStillInvoiced() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     const QDate idag = QDate::currentDate();
     const QString slutt = QStringLiteral("UPDATE ElevAr SET SFOSlutt = '%1' WHERE Id = %2");
     Skole s(engine, QStringLiteral("TRapp_063"),
@@ -477,7 +478,7 @@ void TestListerapporter::afterSchoolPlaceEndingTodayIsStillInvoiced() {
 }
 
 void TestListerapporter::everyListPrintsFromTheDialog() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, kMappe);
     QTemporaryDir mappe;
     int kjort = 0;

@@ -2,6 +2,7 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "core/shared/UDataDef.h"
@@ -157,7 +158,7 @@ void TestOpptak::attachmentAndMerging() {
 // without grades this term (left out, his remark not counted); one who left without an end date;
 // one not marked for the office and one in year 9.
 void TestOpptak::gradeFileMatchesExpected() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     const QByteArray forste = s.kjor(13);
     sammenlign(forste, QStringLiteral("karakterfil.vgo"));
@@ -204,7 +205,7 @@ void TestOpptak::gradeRecordsBySubjectCode_data() {
 
 // The grade records of the file, with only the electives, Sami or autumn rows the case is about.
 void TestOpptak::gradeRecordsBySubjectCode() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QStringList, flere);
     QFETCH(QString, termin);
     QFETCH(QStringList, poster);
@@ -223,7 +224,7 @@ void TestOpptak::gradeRecordsBySubjectCode() {
 }
 
 void TestOpptak::pupilFileMatchesExpected() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     sammenlign(s.kjor(22), QStringLiteral("elevfil.vgo"));
     QCOMPARE(s.meldinger().last(), QStringLiteral("Filen \"01234ovr.vgo\" er lagt på ") +
@@ -234,7 +235,7 @@ void TestOpptak::pupilFileMatchesExpected() {
 }
 
 void TestOpptak::refusedVigoIdWritesNothing() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, {QStringLiteral("UPDATE Skole SET VIGOId = '00999' WHERE Id = 1")});
     for (int id : {13, 22}) {
         const Meldingssvar svar;
@@ -248,7 +249,7 @@ void TestOpptak::refusedVigoIdWritesNothing() {
 }
 
 void TestOpptak::unwritableFolderLeavesNoFile() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     const QString borte = s.mappe.filePath(QStringLiteral("finnes-ikke"));
     for (int id : {13, 22}) {
@@ -266,7 +267,7 @@ void TestOpptak::unwritableFolderLeavesNoFile() {
 
 // "Deltatt" does not fit the 7.6 mm grade column: it prints smaller instead of being cut.
 void TestOpptak::longPaperGradeIsShrunkNotCut() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, {},
             QStringLiteral("tests/reports/data/TRapp_012-lk06-host-nynorsk/fixture.sql"));
     AktivTermin = QStringLiteral("H");

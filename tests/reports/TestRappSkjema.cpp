@@ -173,7 +173,7 @@ void TestRappSkjema::pupilFilter_data() {
 }
 
 void TestRappSkjema::pupilFilter() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Elevdata d{inn.db()};
     const int a = d.klasse(QStringLiteral("10A"));
@@ -223,7 +223,7 @@ void TestRappSkjema::nameKey_data() {
 }
 
 void TestRappSkjema::nameKey() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Elevdata d{inn.db()};
     const int a = d.klasse(QStringLiteral("10A"));
@@ -251,7 +251,7 @@ void TestRappSkjema::nameOrderAgreesEverywhere_data() {
 // One order in the statements' name key, the grid and the printed class list: the one ICU's
 // Norwegian Bokmål collation gives.
 void TestRappSkjema::nameOrderAgreesEverywhere() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, aaSomAa);
     const QStringList& forventet = aaSomAa ? kAaSomAa : kAaToBokstaver;
     QCOMPARE(bokmalsorden(aaSomAa), forventet);
@@ -318,7 +318,7 @@ void TestRappSkjema::classHeadCountAndWrittenForm_data() {
 }
 
 void TestRappSkjema::classHeadCountAndWrittenForm() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     inn.db().exec(QStringLiteral("UPDATE Skole SET Malform = 'NN' WHERE Id = 1"));
     Elevdata d{inn.db()};
@@ -370,7 +370,7 @@ void TestRappSkjema::contactTeacherLine_data() {
 }
 
 void TestRappSkjema::contactTeacherLine() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Elevdata d{inn.db()};
     const int a = d.klasse(QStringLiteral("10A"));

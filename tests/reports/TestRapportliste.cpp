@@ -81,7 +81,7 @@ void TestRapportliste::listFollowsContext_data() {
 }
 
 void TestRapportliste::listFollowsContext() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, skoleType);
     QFETCH(QString, malform);
     QFETCH(QString, skoleAr);
@@ -102,7 +102,7 @@ void TestRapportliste::groupBelowOneIsSchoolStandard_data() {
 }
 
 void TestRapportliste::groupBelowOneIsSchoolStandard() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Rapportregister::skriv(inn.db(), register1());
     inn.db().exec(QStringLiteral("UPDATE Skole SET StdRapportGruppeId = 2 WHERE Id = 1"));
@@ -140,7 +140,7 @@ void TestRapportliste::kindergartenTitles_data() {
 }
 
 void TestRapportliste::kindergartenTitles() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(QString, skoleType);
     QFETCH(QString, tittel1BM);
     QFETCH(QString, tittel2NN);

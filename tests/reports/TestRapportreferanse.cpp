@@ -188,9 +188,8 @@ void leggTilMapper(bool bareKorte) {
             medLangeVerdier(les(kMappe + u'/' + mappe + QStringLiteral("/utvalg.txt"))))
             continue;
         QTest::newRow(qPrintable(mappe + QStringLiteral("/sqlite"))) << mappe << ServerKind::Local;
-        if (TestDb::postgresConfigured())
-            QTest::newRow(qPrintable(mappe + QStringLiteral("/postgresql")))
-                << mappe << ServerKind::Remote;
+        QTest::newRow(qPrintable(mappe + QStringLiteral("/postgresql")))
+            << mappe << ServerKind::Remote;
     }
 }
 
@@ -274,7 +273,7 @@ void TestRapportreferanse::pagesMatchReference_data() {
 
 void TestRapportreferanse::pagesMatchReference() {
     QFETCH(QString, mappe);
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     const QString sti = kMappe + u'/' + mappe + u'/';
     const QString verdier =
         medLangeVerdier(les(sti + QStringLiteral("utvalg.txt"))) ? kLange : QString();
@@ -293,7 +292,7 @@ void TestRapportreferanse::mediumValuesFitThePaper_data() {
 
 void TestRapportreferanse::mediumValuesFitThePaper() {
     QFETCH(QString, mappe);
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     kontrollerPapir(mappe, engine, kMiddels, QStringLiteral("-middels-verdier"));
 }
 
@@ -303,6 +302,6 @@ void TestRapportreferanse::longValuesFitThePaper_data() {
 
 void TestRapportreferanse::longValuesFitThePaper() {
     QFETCH(QString, mappe);
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     kontrollerPapir(mappe, engine, kLange, QStringLiteral("-lange-verdier"));
 }

@@ -2,6 +2,7 @@
 
 #include "Papirkontroll.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -104,7 +105,7 @@ void TestTekstmaler::everyPlaceholderIsFilled_data() {
 }
 
 void TestTekstmaler::everyPlaceholderIsFilled() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(int, tilfelle);
     const Tilfelle& t = kTilfeller[tilfelle];
     Protokolltest::Skole skole(engine, QStringLiteral("TRapp_003"),
@@ -126,7 +127,7 @@ void TestTekstmaler::everyPlaceholderIsFilled() {
 
 // A template shipped without a case above would never be tried.
 void TestTekstmaler::everyShippedTemplateIsTried() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, QStringLiteral("TRapp_003"));
     QSet<int> provd;
     for (const Tilfelle& t : kTilfeller)

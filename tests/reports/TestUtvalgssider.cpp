@@ -249,8 +249,13 @@ void TestUtvalgssider::startLabelTakesAWholeNumber() {
         QCOMPARE(u.tall(QStringLiteral("txtStartEtikett")), read);
     } catch (const DbError& e) {
         QCOMPARE(read, -1);
+        // Named: the choice is read as the report starts, maybe on the preview page.
         QCOMPARE(e.message(),
-                 QStringLiteral("«%1» er ikke et gyldig tall i dette feltet.").arg(typed));
+                 typed.isEmpty()
+                     ? QStringLiteral("Feltet «Start med etikett nr.» må ha et tall.")
+                     : QStringLiteral("«%1» er ikke et gyldig tall i feltet «Start med etikett "
+                                      "nr.».")
+                           .arg(typed));
     }
     QCOMPARE(boks->text(), typed);
 }

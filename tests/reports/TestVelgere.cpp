@@ -116,7 +116,7 @@ void TestVelgere::klasserAvSkoleOgAr_data() {
 }
 
 void TestVelgere::klasserAvSkoleOgAr() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Data d{inn.db()};
     d.klasse(QStringLiteral("10B"), 10);
@@ -142,7 +142,7 @@ void TestVelgere::trinnFiltrererKlasseOgValg_data() {
 }
 
 void TestVelgere::trinnFiltrererKlasseOgValg() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Data d{inn.db()};
     const int k10 = d.klasse(QStringLiteral("10A"), 10);
@@ -184,7 +184,7 @@ void TestVelgere::grupperFolgerSkolen_data() {
 }
 
 void TestVelgere::grupperFolgerSkolen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Data d{inn.db()};
     d.gruppe(QStringLiteral("Kor"));
@@ -209,7 +209,7 @@ void TestVelgere::ansattKodeKontaktlererOgEksamen_data() {
 }
 
 void TestVelgere::ansattKodeKontaktlererOgEksamen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Data d{inn.db()};
     const int a = d.lerer(QStringLiteral("Berg  "), QStringLiteral("LÆR"));
@@ -250,7 +250,7 @@ void TestVelgere::sidebytteBegrenserKlasser_data() {
 }
 
 void TestVelgere::sidebytteBegrenserKlasser() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Data d{inn.db()};
     const int k9 = d.klasse(QStringLiteral("9A"), 9);
@@ -295,7 +295,7 @@ void TestVelgere::enkeltElevFolgerKlassen_data() {
 }
 
 void TestVelgere::enkeltElevFolgerKlassen() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Innlogget inn(engine);
     Data d{inn.db()};
     const int ka = d.klasse(QStringLiteral("10A"), 10);

@@ -2,6 +2,7 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "TestUtvalgskontroll.h"
@@ -39,7 +40,7 @@ constexpr int kVik = 9202;  // Nynorsk
 struct Valg {
     int klasse = 9001;
     int elevAr = 0; // one pupil when above 0
-    QString malform;
+    QString malform{};
     bool kompetanse = false;
     bool skjulNummer = false;
     bool fravar = true;
@@ -212,7 +213,7 @@ void TestVitnemal::printedGrades() {
 }
 
 void TestVitnemal::diplomaNumbersAreAssignedOnceInSchoolOrder() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QCOMPARE(Vitnemalnummertekst(QStringLiteral(" 999888777 "), QStringLiteral("2007-2008"), 1),
              QStringLiteral("V99988877720080001"));
     QCOMPARE(Vitnemalnummertekst(QStringLiteral("999888777"), QStringLiteral("2007-2008"), 12345),
@@ -255,7 +256,7 @@ void TestVitnemal::diplomaNumbersOfARunAsPupilByPupil_data() {
 // The numbers a print run hands out at once are those the pupils got one by one, each in its
 // own transaction, in the order the pages came: the same returned and the same stored.
 void TestVitnemal::diplomaNumbersOfARunAsPupilByPupil() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, forut);
     QFETCH(QVector<int>, ider);
     Skole s(engine);
@@ -302,7 +303,7 @@ void TestVitnemal::writtenFormFilterCountsEmptyAsSchools_data() {
 }
 
 void TestVitnemal::writtenFormFilterCountsEmptyAsSchools() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, malform);
     QFETCH(QStringList, navn);
     Skole s(engine);
@@ -312,7 +313,7 @@ void TestVitnemal::writtenFormFilterCountsEmptyAsSchools() {
 }
 
 void TestVitnemal::remarkLinesMoveFooterAndAttachment() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     std::unique_ptr<QObject> skjema;
     QString dump = s.dump({.elevAr = kBerg}, &skjema);
@@ -331,7 +332,7 @@ void TestVitnemal::remarkLinesMoveFooterAndAttachment() {
 }
 
 void TestVitnemal::exemptPupilHasNoSubjectTable() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine, {QStringLiteral("UPDATE ElevAr SET Fritatt = TRUE WHERE Id = 9202")});
     const QString vik = s.dump({.elevAr = kVik});
     const QString berg = s.dump({.elevAr = kBerg});
@@ -360,7 +361,7 @@ void TestVitnemal::oralExamForms_data() {
 }
 
 void TestVitnemal::oralExamForms() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(QString, sprak);
     QFETCH(int, eksamen);
@@ -380,7 +381,7 @@ void TestVitnemal::oralExamForms() {
 }
 
 void TestVitnemal::sameElectiveUnderOldAndNewNamePrintsOnce() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QStringList sql = elevMedKarakterer(QStringLiteral("2020-2021"),
                                         {{155, QStringLiteral("Produksjon for scene")},
                                          {156, QStringLiteral("5")},
@@ -432,7 +433,7 @@ void TestVitnemal::completionLineByYearLawAndForm_data() {
 }
 
 void TestVitnemal::completionLineByYearLawAndForm() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(QString, lov);
     QFETCH(int, elevAr);
@@ -449,7 +450,7 @@ void TestVitnemal::completionLineByYearLawAndForm() {
 // Remarks that run over the page: the diploma goes on on its own numbered pages, each with the
 // pupil's name and "forts. fra side", and the dashed line above the footer only on its first.
 void TestVitnemal::longDiplomaContinuesOnNumberedPages() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QStringList sql;
     for (int i = 1; i <= 60; ++i)
         sql << QStringLiteral("INSERT INTO ElevMerknad (ElevArId, SkoleId, Merknad) VALUES (9201, "
@@ -497,7 +498,7 @@ void TestVitnemal::absenceByYearAndChoice_data() {
 }
 
 void TestVitnemal::absenceByYearAndChoice() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(bool, vis);
     QFETCH(bool, tidligere);
@@ -513,7 +514,7 @@ void TestVitnemal::absenceByYearAndChoice() {
 }
 
 void TestVitnemal::adultEducationAndHiddenContactTeacher() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     AktivSkoleType = QStringLiteral("VO");
     const QString dump = s.dump({.elevAr = kBerg, .kontaktlerer = false});
@@ -528,7 +529,7 @@ void TestVitnemal::adultEducationAndHiddenContactTeacher() {
 // The box that hides the number stands on the older diplomas' page; the snapshot of this
 // diploma's page carries it along.
 void TestVitnemal::hiddenNumberIsReadFromTheOlderDiplomaPage() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole s(engine);
     RegistrerRapporter();
     s.inn.hovedvindu().VisSkjemaTag(0);
@@ -553,7 +554,7 @@ void TestVitnemal::hiddenNumberIsReadFromTheOlderDiplomaPage() {
 // The programme subjects of the first year of the curriculum: one row per subject code (the
 // first grade of the code), no exam, "Jf. vedlegg", under their own heading in the pupil's form.
 void TestVitnemal::programmeSubjectsOncePerCodeWithAttachmentNote() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QStringList sql = elevMedKarakterer(QStringLiteral("2007-2008"),
                                         {{48, QStringLiteral("4")}, {49, QStringLiteral("6")}});
     sql << QStringLiteral("UPDATE ElevAr SET Malform = 'NN' WHERE Id = 9301");

@@ -1,6 +1,7 @@
 #include "TestVitnemal2002.h"
 
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -66,7 +67,7 @@ void TestVitnemal2002::cleanup() {
 }
 
 void TestVitnemal2002::firstPageCaptionsAndGrades() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe);
     AktivtSkoleAr = QStringLiteral("2006-2007");
     const QString dump = diplom(vitnemalsvalg(false));
@@ -134,7 +135,7 @@ void TestVitnemal2002::secondPageExamsAndTeacher_data() {
 }
 
 void TestVitnemal2002::secondPageExamsAndTeacher() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(QString, lerer);
     QFETCH(QString, lererTekst);
@@ -171,7 +172,7 @@ void TestVitnemal2002::secondPageExamsAndTeacher() {
 }
 
 void TestVitnemal2002::onePupilTickedWithoutPupilPrintsTheClass() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe);
     AktivtSkoleAr = QStringLiteral("2007-2008");
     QCOMPARE(Protokolltest::tekster(diplom(vitnemalsvalg(true)), QStringLiteral("Navn1")).size(),
@@ -223,7 +224,7 @@ void TestVitnemal2002::samiGrades() {
 }
 
 void TestVitnemal2002::samiDiplomaMergesBilingualTemplates() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe, kSamiskeMaler);
     AktivtSkoleAr = QStringLiteral("2006-2007");
     const QString dump = Protokolltest::dump(
@@ -252,7 +253,7 @@ void TestVitnemal2002::samiDiplomaMergesBilingualTemplates() {
 }
 
 void TestVitnemal2002::samiExplanationSheet() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe, kSamiskeMaler);
     AktivtSkoleAr = QStringLiteral("2004-2005");
     QCOMPARE(
@@ -275,7 +276,7 @@ void TestVitnemal2002::selectionsSchoolYearPrints_data() {
 }
 
 void TestVitnemal2002::selectionsSchoolYearPrints() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, klasse);
     QFETCH(QString, navn);
     QFETCH(QString, forventet);
@@ -290,9 +291,9 @@ void TestVitnemal2002::selectionsSchoolYearPrints() {
 
 // "Tosidig utskrift" makes both diplomas two-sided; cleared, they print one-sided.
 void TestVitnemal2002::tosidig() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Protokolltest::Skole skole(engine, kMappe, kSamiskeMaler);
-    for (const QString klasse : {QStringLiteral("TRapp_038"), QStringLiteral("TRapp_050")})
+    for (const QString& klasse : {QStringLiteral("TRapp_038"), QStringLiteral("TRapp_050")})
         for (bool tosidig : {true, false}) {
             const Utvalg u = Utvalg::Bygger(QStringLiteral("Vitnemal"), AktivtSkoleAr,
                                             QStringLiteral("V"), Malform::Bokmal)

@@ -1,6 +1,7 @@
 #include "TestVitnemalsprotokoll.h"
 
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -77,7 +78,7 @@ void TestVitnemalsprotokoll::printedGrades_data() {
 
 // Vik (the second line) has one mathematics grade; only spring grades count.
 void TestVitnemalsprotokoll::printedGrades() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, verdi);
     QFETCH(QString, merknad);
     QFETCH(QString, termin);
@@ -112,7 +113,7 @@ void TestVitnemalsprotokoll::electiveRows_data() {
 }
 
 void TestVitnemalsprotokoll::electiveRows() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, ar10);
     QFETCH(QString, ar9);
     QFETCH(QString, ar8);
@@ -148,7 +149,7 @@ void TestVitnemalsprotokoll::electiveRows() {
 // The reference class: washed grades, absence less leave, the exemption and remark marks, the
 // joined remarks and the short-remark attachment.
 void TestVitnemalsprotokoll::absenceAndMarks() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_075"), utvalg(AktivtSkoleAr));
     const QString d = dump(skjema.get());
@@ -197,7 +198,7 @@ void TestVitnemalsprotokoll::pagesAndColumnsByYear_data() {
 }
 
 void TestVitnemalsprotokoll::pagesAndColumnsByYear() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(QString, pedagogikk);
     QFETCH(bool, ar0708);
@@ -224,7 +225,7 @@ void TestVitnemalsprotokoll::pagesAndColumnsByYear() {
 // 86 is shown in the fixture; without any shown subject the column has no title and no field;
 // "Filosofi" is the last choice.
 void TestVitnemalsprotokoll::christianityColumnFromShownSubjects() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_075"), utvalg(AktivtSkoleAr));
     QCOMPARE(felt(skjema.get(), QStringLiteral("dtxtKRL_St")), QStringLiteral("147"));
@@ -240,7 +241,7 @@ void TestVitnemalsprotokoll::christianityColumnFromShownSubjects() {
 }
 
 void TestVitnemalsprotokoll::adultEducationTitleAndPages() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, QStringLiteral("TRapp_088"));
     auto skjema = lag(QStringLiteral("TRapp_088"), utvalg(QStringLiteral("2019-2020")));
     const QString d = dump(skjema.get());

@@ -1,6 +1,7 @@
 #include "TestVitnemalsprotokollGammel.h"
 
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestProtokollhjelp.h"
 #include "core/shared/UDataDef.h"
@@ -42,7 +43,7 @@ void TestVitnemalsprotokollGammel::cleanup() {
 // Spring grades as stored; the asterisk follows a deviation remark of any term; the marks of
 // exemption and remark; a pupil without a project still has a line.
 void TestVitnemalsprotokollGammel::gradesAsterisksAndProjects() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_042"), utvalg(QStringLiteral("2005-2006")));
     const QString d = dump(skjema.get());
@@ -108,7 +109,7 @@ void TestVitnemalsprotokollGammel::byYearAndCurriculum_data() {
 }
 
 void TestVitnemalsprotokollGammel::byYearAndCurriculum() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     QFETCH(QString, ar);
     QFETCH(QString, laereplan);
     QFETCH(QString, signatur);
@@ -135,7 +136,7 @@ void TestVitnemalsprotokollGammel::byYearAndCurriculum() {
 // The oldest protocol: managers sign, the leaver's deviation remark is listed (not her line),
 // mother tongue has its columns and the authority takes two lines.
 void TestVitnemalsprotokollGammel::oldestListsLeaversRemarks() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Skole skole(engine, kMappe);
     auto skjema = lag(QStringLiteral("TRapp_017"), utvalg(QStringLiteral("2000-2001")));
     const QString d = dump(skjema.get());

@@ -2,6 +2,7 @@
 
 #include "ReferenceFile.h"
 #include "TestDb.h"
+#include "TestDbGlobal.h"
 #include "TestMain.h"
 #include "TestPaalogget.h"
 #include "core/mainwindow/FRMHoved.h"
@@ -148,7 +149,7 @@ void TestVitnemalvarianter::printedValues() {
 // Written exams are "W", oral "O" (never the practical "MP"), no form for an exempt grade; the
 // subjects carry their English names and the grade's remark code.
 void TestVitnemalvarianter::gradeTableInEnglish() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Klasse k(engine);
     Karaktertabell t;
     Karakterkontekst kontekst{QStringLiteral("2010-2011"), BrukerTilgang.SkoleId,
@@ -176,7 +177,7 @@ void TestVitnemalvarianter::gradeTableInEnglish() {
 }
 
 void TestVitnemalvarianter::englishPagesAndCodes() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Klasse k(engine);
     const QString dump = k.dump();
     QCOMPARE(tekster(dump, QStringLiteral("lblOverskrift")).value(0),
@@ -201,7 +202,7 @@ void TestVitnemalvarianter::englishPagesAndCodes() {
 
 // Before 2010-2011 the 9th and 8th grade absence are shown only when the office asks for it.
 void TestVitnemalvarianter::absencePlaceholderInEnglish() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Klasse k(engine, {QStringLiteral("UPDATE Klasse SET SkoleAr = '2009-2010'"),
                       QStringLiteral("UPDATE ElevAr SET SkoleAr = '2009-2010'")});
     AktivtSkoleAr = QStringLiteral("2009-2010");
@@ -214,7 +215,7 @@ void TestVitnemalvarianter::absencePlaceholderInEnglish() {
 // Once the pupil year has the Sami remark and attachment columns, the remark prints and its
 // item grows 7.144 mm a line (one line when empty); the attachment prints only when it has text.
 void TestVitnemalvarianter::samiRemarkAndAttachment() {
-    QFETCH_GLOBAL(ServerKind, engine);
+    QFETCH_GLOBAL_ENGINE(engine);
     Klasse k(engine,
              {QStringLiteral("ALTER TABLE ElevAr ADD COLUMN MerknadSamisk TEXT"),
               QStringLiteral("ALTER TABLE ElevAr ADD COLUMN MerknadVedleggSamisk TEXT")},

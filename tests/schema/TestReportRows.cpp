@@ -97,7 +97,7 @@ void TestReportRows::rowCounts_data() {
 }
 
 void TestReportRows::rowCounts() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     // Valgliste: the elective lists hold the national electives only (see
@@ -279,7 +279,7 @@ void TestReportRows::classListColumnsRunOnEngine_data() {
 }
 
 void TestReportRows::classListColumnsRunOnEngine() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     // One pupil of school 1 (written form BM) at post number 0001, without guardians or group.

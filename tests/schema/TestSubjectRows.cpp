@@ -653,7 +653,7 @@ void TestSubjectRows::gradeBookOfYear10In2024_data() {
 // 2024-2025 at school 1: the subjects shown (bands), the grade fields of shown subjects valid in
 // the year (columns), and the choice list of every list column.
 void TestSubjectRows::gradeBookOfYear10In2024() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     const QVariant school = 1;

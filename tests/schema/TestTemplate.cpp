@@ -49,7 +49,7 @@ void TestTemplate::structureMatchesCatalogue_data() {
 }
 
 void TestTemplate::structureMatchesCatalogue() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     const auto& catalogue = Schema::Catalogue::instance();
@@ -69,7 +69,7 @@ void TestTemplate::startingRows_data() {
 }
 
 void TestTemplate::startingRows() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
     Database& db = s.db();
     QCOMPARE(db.scalar(QStringLiteral("SELECT ProgramVersjon FROM System")).toString(),

@@ -51,6 +51,9 @@ QSqlDatabase adminDb() {
                              ? QSqlDatabase::database(name)
                              : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     if (!admin.isOpen()) {
+        if (!postgresConfigured())
+            qFatal("Ingen PostgreSQL-server for testene (SKOLE_TEST_PG): testen må hente motoren "
+                   "med QFETCH_ENGINE eller REQUIRE_ENGINE, så hoppes raden over");
         const ConnectionParams p = pgParams(QStringLiteral("postgres"));
         admin.setHostName(p.host);
         admin.setPort(p.port);
@@ -179,9 +182,18 @@ void addEngineColumn() {
     QTest::addColumn<ServerKind>("engine");
 }
 
+bool engineRuns(ServerKind kind, const char* file, int line) {
+    if (kind == ServerKind::Local || postgresConfigured())
+        return true;
+    static const char reason[] = "Ingen PostgreSQL-server for testene (SKOLE_TEST_PG)";
+    if (qEnvironmentVariableIsEmpty("SKOLE_TEST_PG_KREVES"))
+        QTest::qSkip(reason, file, line);
+    else
+        QTest::qFail(reason, file, line);
+    return false;
+}
+
 void addEngineRow(const char* name, ServerKind kind) {
-    if (kind == ServerKind::Remote && !postgresConfigured())
-        return;
     QTest::newRow(name) << kind;
 }
 
@@ -194,8 +206,6 @@ void addEngineRows() {
 void addEngineCases(const std::function<void(const EngineRow& row)>& cases) {
     for (const auto& [engine, kind] :
          {std::pair{"sqlite", ServerKind::Local}, std::pair{"postgresql", ServerKind::Remote}}) {
-        if (kind == ServerKind::Remote && !postgresConfigured())
-            continue;
         cases([engine = engine, kind = kind](const char* name) -> QTestData& {
             return QTest::newRow(QByteArray(engine).append(": ").append(name).constData()) << kind;
         });

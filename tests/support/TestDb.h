@@ -2,6 +2,10 @@
 
 // Databases for tests: SQLite always; PostgreSQL as well when SKOLE_TEST_PG names a server
 // ("host=<socket folder or host> port=<port> user=<user>", set by scripts/test).
+// Every engine gets its rows whether or not a server is there: a test fetches its engine with
+// QFETCH_ENGINE (or asks with REQUIRE_ENGINE), which skips a PostgreSQL row without a server and
+// says why, so that a run on SQLite alone shows what it left out. Where SKOLE_TEST_PG_KREVES
+// is set (scripts/test) such a row fails instead.
 
 #include "platform/db/Database.h"
 
@@ -17,7 +21,10 @@ Q_DECLARE_METATYPE(ServerKind)
 namespace TestDb {
 
 bool postgresConfigured();
-// Adds the column "engine" and one row per engine, each row name prefixed by `prefix`.
+// Whether a test on `kind` can run here; when not, the test is marked skipped (or failed, where
+// a server is required) at file:line and must return.
+bool engineRuns(ServerKind kind, const char* file, int line);
+// The column "engine"; one row named `name` on `kind`; or the column with a row per engine.
 void addEngineColumn();
 void addEngineRow(const char* name, ServerKind kind);
 void addEngineRows();
@@ -86,3 +93,15 @@ QStringList rowTexts(Database& db, const QString& sql, const QVariantList& value
 void execElsewhere(Database& db, const QString& sql, const QVariantList& values = {});
 
 } // namespace TestDb
+
+// Returns from the test function when it cannot run on `kind` here (see TestDb::engineRuns).
+#define REQUIRE_ENGINE(kind)                                                                       \
+    do {                                                                                           \
+        if (!TestDb::engineRuns((kind), __FILE__, __LINE__))                                       \
+            return;                                                                                \
+    } while (false)
+
+// QFETCH of the engine column, returning when that engine cannot run here.
+#define QFETCH_ENGINE(name)                                                                        \
+    QFETCH(ServerKind, name);                                                                      \
+    REQUIRE_ENGINE(name)

@@ -32,6 +32,15 @@ QStringList Meldingssvar::dialoger() const {
     return ::tekster(m_stilt, 1);
 }
 
+QList<int> Meldingssvar::ikoner() const {
+    constexpr int kIkon = 0xF0; // the style's icon part
+    QList<int> ut;
+    for (const Dialogs::Question& q : m_stilt)
+        if (q.kind == u"meldingsboks")
+            ut << (q.buttons & kIkon);
+    return ut;
+}
+
 void Meldingssvar::svarMed(Dialogs::Answerer svar) {
     m_svar = std::move(svar);
 }

@@ -22,6 +22,8 @@ public:
     QStringList meldinger() const;
     // The objectNames of the modal dialogs only.
     QStringList dialoger() const;
+    // The icon (mbStopp, mbAdvarsel, ...) of every message box, in order.
+    QList<int> ikoner() const;
     // Later questions are answered by `svar` (OK when empty).
     void svarMed(Dialogs::Answerer svar);
 

@@ -239,7 +239,7 @@ void TestGridtaster::verdiOgTastFlytterEnCelle_data() {
 // generated municipality: in every grid that takes input, a value and Tab, and a value and
 // Enter, in a filled cell and in an empty one.
 void TestGridtaster::verdiOgTastFlytterEnCelle() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestInnlogging::Paalogget innlogget(engine, [](Database& db) {
         Gendb::generate(db, Gendb::Options::small());
         db.exec(

@@ -6,11 +6,13 @@
 #include "TestMain.h"
 #include "app/Registrering.h"
 #include "core/mainwindow/FRMHoved.h"
+#include "core/mainwindow/Hovedvalg.h"
 #include "core/mainwindow/Rettigheter.h"
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/Logon.h"
+#include "platform/grid/GridView.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
@@ -26,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -171,7 +174,18 @@ void TestSkjermbilder::alleVinduer() {
     valg.malform = Malform(malform);
     QStringList lister;
     int antallLister = 0;
+    // Every hint the tips panel can show for a control of a window, and where: the hint of a
+    // control that takes the focus, or of a grid (whose cells do).
+    QMap<int, QString> tips;
     valg.ved = [&](const QString& navn, QWidget& vindu) {
+        QList<QWidget*> kontroller = vindu.findChildren<QWidget*>();
+        kontroller << &vindu;
+        for (const QWidget* w : std::as_const(kontroller)) {
+            const int id = w->property(kTipsEgenskap).toInt();
+            if (id > 0 && !tips.contains(id) &&
+                (w->focusPolicy() != Qt::NoFocus || qobject_cast<const GridView*>(w)))
+                tips.insert(id, navn + QStringLiteral(": ") + w->objectName());
+        }
         for (QComboBox* liste : vindu.findChildren<QComboBox*>())
             if (liste->isVisible() && liste->isEnabled() && liste->count() > 0) {
                 ++antallLister;
@@ -187,6 +201,23 @@ void TestSkjermbilder::alleVinduer() {
     QVERIFY2(antallLister > 20, qPrintable(QString::number(antallLister)));
     lister.removeDuplicates();
     QVERIFY2(lister.isEmpty(), qPrintable(u'\n' + lister.join(u'\n')));
+    // Every hint a control of a window or a report of the list can show has its text in both
+    // written forms.
+    QVERIFY2(tips.size() > 20, qPrintable(QString::number(tips.size())));
+    for (const QString& id : TestDb::rowTexts(
+             innlogget.db(),
+             QStringLiteral("SELECT DISTINCT TipsId FROM Rapporter WHERE TipsId <> 0")))
+        if (!tips.contains(int(id.toDouble())))
+            tips.insert(int(id.toDouble()), QStringLiteral("Rapporter.TipsId"));
+    QStringList utenTekst;
+    for (auto t = tips.cbegin(); t != tips.cend(); ++t)
+        if (TestDb::rowTexts(innlogget.db(),
+                             QStringLiteral("SELECT Id FROM Tips WHERE Id = ? AND TekstBM <> '' "
+                                            "AND TekstNN <> ''"),
+                             {t.key()})
+                .size() != 1)
+            utenTekst << QStringLiteral("%1 (%2)").arg(t.key()).arg(t.value());
+    QVERIFY2(utenTekst.isEmpty(), qPrintable(u'\n' + utenTekst.join(u'\n')));
 }
 
 namespace {

@@ -38,7 +38,7 @@ bool aapnerDialog(const QAbstractButton& b) {
 // Menu entries the walk leaves alone: the end of the program, and the web help, which starts a
 // browser.
 bool hoppOver(const QAction& a) {
-    static const QSet<QString> navn{QStringLiteral("mnuProgramAvslutt2"),
+    static const QSet<QString> navn{QStringLiteral("mnuProgramAvslutt"),
                                     QStringLiteral("Webhjelp1")};
     return navn.contains(a.objectName()) || a.isSeparator() || !a.isEnabled() || a.menu();
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Feltbredde.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -23,7 +24,10 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
             return false;
+        // An editable list hands the keys it gets to its line itself, past the line's filters.
         auto* line = qobject_cast<QLineEdit*>(object);
+        if (auto* combo = qobject_cast<QComboBox*>(object))
+            line = combo->lineEdit();
         const auto* key = static_cast<QKeyEvent*>(event);
         const int width = line ? tastegrense(line) : 0;
         const QString typed = key->text();
@@ -91,9 +95,15 @@ const QLabel* labelBefore(const QLayout* layout, const QWidget* field) {
 
 void begrensTasting(QLineEdit* line, int width) {
     line->setProperty(kGrense, width);
-    line->removeEventFilter(&filter());
-    if (width > 0)
-        line->installEventFilter(&filter());
+    QWidget* keys = line;
+    if (auto* combo = qobject_cast<QComboBox*>(line->parentWidget());
+        combo && combo->lineEdit() == line)
+        keys = combo;
+    for (QWidget* target : {static_cast<QWidget*>(line), keys}) {
+        target->removeEventFilter(&filter());
+        if (width > 0)
+            target->installEventFilter(&filter());
+    }
 }
 
 int tastegrense(const QLineEdit* line) {

@@ -716,10 +716,6 @@ void TFRM_ElevKartotek::apneElev() {
         sqlElevArKartotek.setParams({elevArId});
         sqlElevArKartotek.open();
     }
-    for (DbEdit* e : findChildren<DbEdit*>())
-        if (Dataset* ds = e->link().dataset(); ds && ds->hasField(e->link().fieldName()))
-            if (const int bredde = ds->field(e->link().fieldName()).width; bredde > 0)
-                e->setMaxLength(bredde);
 }
 
 // The controls that write are locked while the card is read-only and while it shows no pupil.

@@ -57,8 +57,11 @@ QStringList GradeValidator::valg(int listeId, Malform malform) const {
 std::optional<QString> GradeValidator::godta(int feltId, int listeId, const QString& verdi) const {
     if (friTekst(feltId))
         return verdi;
-    // The same cut as a combo's own codes: "FU: Fulgt underv." and "fu: x" both give FU.
-    const QString v = CodeCompletion::codeOf(verdi);
+    // The same cut as a combo's own codes: "FU: Fulgt underv." and "fu: x" both give FU. Blanks
+    // after the value go, a no-break space pasted from a web page ("4\u00A0") as a space does.
+    QString v = CodeCompletion::codeOf(verdi);
+    while (!v.isEmpty() && v.back().isSpace())
+        v.chop(1);
     const QString stor = v.toUpper();
     bool harRader = false;
     for (const ValglisteRad& r : m_rader) {

@@ -44,7 +44,8 @@ public:
     // The stored form of `verdi` typed into grade field `feltId` whose list is `listeId`, or
     // nothing when the list rejects it. `verdi` must not be blank (a blank value clears the
     // grade). Fields 45 and 47 are free text; any other value is cut before its first ":" and
-    // then before its first "." (blanks kept), then matched without regard to case: lists of
+    // then before its first "." (blanks before it kept, blanks after it and no-break spaces
+    // dropped), then matched without regard to case: lists of
     // names (10, 13, 15, 16, 17) by their text in either written form, then by code; the other
     // lists by code. A list without rows takes the cut value.
     std::optional<QString> godta(int feltId, int listeId, const QString& verdi) const;

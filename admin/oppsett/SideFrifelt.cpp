@@ -15,8 +15,6 @@ using namespace Grunnlagsdata;
 
 namespace {
 
-constexpr int kTittelLengde = 50; // the width of the title columns
-
 const CaptionTable kTekster{
     {"pnlTittelFrifelt", "Redigere frifelt", "Redigere frifelt"},
     {"gbElev", "Elev    ", "Elev    "},
@@ -51,7 +49,6 @@ QWidget* TSideFrifelt::lagGruppe(const char* navn, const char* tabell, int antTe
             auto* f = new DbEdit(gruppe);
             f->setObjectName(kolonne);
             f->bind(&sqlOppsettFrifelt, kolonne);
-            f->setMaxLength(kTittelLengde);
             l->addRow(QString::fromUtf8(art) + QStringLiteral(" #%1").arg(i), f);
         }
     };

@@ -40,6 +40,8 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -281,12 +283,36 @@ void TFRM_Hoved::byggSkjema() {
     lay->addLayout(arbeid, 1);
     lay->addWidget(byggTips());
     setCentralWidget(midt);
+    byggStatuslinje();
     resize(1024, 720);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] {
         int tast = Qt::Key_F1;
         Hjelp::HjelpTast(this, tast, {});
     });
+}
+
+// The status line shows a word for a while (a key a grid did not take) and is hidden while it
+// has none, so that the working area keeps its height.
+void TFRM_Hoved::byggStatuslinje() {
+    auto* linje = new QStatusBar(this);
+    linje->setObjectName(QStringLiteral("stbStatus"));
+    linje->setSizeGripEnabled(false);
+    setStatusBar(linje);
+    linje->hide();
+    connect(linje, &QStatusBar::messageChanged, linje,
+            [linje](const QString& tekst) { linje->setVisible(!tekst.isEmpty()); });
+}
+
+bool TFRM_Hoved::event(QEvent* hendelse) {
+    if (hendelse->type() == QEvent::StatusTip) {
+        const QString tekst = static_cast<QStatusTipEvent*>(hendelse)->tip();
+        // The empty tips of menu items passed over do not wipe a word before its time.
+        if (!tekst.isEmpty())
+            statusBar()->showMessage(tekst, kStatusVises);
+        return true;
+    }
+    return QMainWindow::event(hendelse);
 }
 
 void TFRM_Hoved::byggGridValg() {

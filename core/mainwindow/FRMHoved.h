@@ -114,9 +114,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objekt, QEvent* hendelse) override;
+    bool event(QEvent* hendelse) override;
 
 private:
+    static constexpr int kStatusVises = 5000; // ms a word stays in the status line
     void byggSkjema();
+    void byggStatuslinje();
     void byggGridValg();
     QWidget* byggToppLinje();
     QWidget* byggKlient();

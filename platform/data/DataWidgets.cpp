@@ -3,6 +3,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/text/LineBreaks.h"
 #include "platform/text/NorDate.h"
+#include "platform/ui/Feltbredde.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -160,6 +161,8 @@ bool DataLink::write(bool quietWhenTold) {
     }
     try {
         if (m_asText)
+            requireFits(now.toString());
+        if (m_asText)
             m_dataset->setText(m_field, now.toString());
         else
             m_dataset->setValue(m_field, now);
@@ -184,6 +187,20 @@ bool DataLink::write(bool quietWhenTold) {
         }
         return false;
     }
+}
+
+// A text longer than its column (pasted: typing stops at the width) is refused here, naming the
+// field by the label the user sees beside it.
+void DataLink::requireFits(const QString& text) const {
+    if (!m_dataset->hasField(m_field))
+        return;
+    const Dataset::Field& f = m_dataset->field(m_field);
+    if (f.type != FieldType::Character || f.width <= 0 ||
+        Dataset::withoutTrailingBlanks(text).size() <= f.width)
+        return;
+    const QString label = Feltbredde::etikettFor(m_control);
+    if (!label.isEmpty())
+        throw Dataset::tooLongError(label, f.width);
 }
 
 // After the refusal's message (or the leaving that caused it) has passed, the focus comes back
@@ -290,7 +307,11 @@ bool DataLink::eventFilter(QObject* watched, QEvent* event) {
 
 DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent) {
     m_link = new DataLink(
-        this, [this](const QVariant& v) { setText(shown(v)); },
+        this,
+        [this](const QVariant& v) {
+            limitToField();
+            setText(shown(v));
+        },
         [this] {
             // A formatted number read back unchanged gives the stored value, not an edit.
             if (m_decimals >= 0 && m_dataset && m_dataset->currentRow() >= 0) {
@@ -320,8 +341,14 @@ void DbEdit::setDecimals(int decimals) {
 void DbEdit::bind(Dataset* dataset, const QString& field) {
     m_dataset = dataset;
     m_link->bind(dataset, field);
-    if (dataset && dataset->hasField(field) && dataset->field(field).width > 0)
-        setMaxLength(dataset->field(field).width);
+}
+
+// Typing stops at the column's width, known once the dataset has its fields (a page binds its
+// controls before it opens its rows).
+void DbEdit::limitToField() {
+    const QString& field = m_link->fieldName();
+    if (m_dataset && m_dataset->hasField(field))
+        Feltbredde::begrensTasting(this, m_dataset->field(field).width);
 }
 
 DbDateEdit::DbDateEdit(QWidget* parent) : QLineEdit(parent) {

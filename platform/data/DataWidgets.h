@@ -70,6 +70,7 @@ private:
     bool post(bool onLeaving);
     bool leaveAs(bool quietWhenTold);
     bool keepsRefusedText(const QVariant& value) const;
+    void requireFits(const QString& text) const;
     void endRefusal();
     void giveUpRefusal();
     void holdFocus();
@@ -97,13 +98,16 @@ class DbEdit : public QLineEdit {
 public:
     explicit DbEdit(QWidget* parent = nullptr);
     DataLink& link() { return *m_link; }
-    void bind(Dataset* dataset, const QString& field); // max length from the column width
+    // Typing stops at the column's width; a longer text pasted is refused when the field is
+    // left, naming the label beside it.
+    void bind(Dataset* dataset, const QString& field);
     // Shows a number with this many decimals and a decimal comma ("12,50"); the shown text
     // left as it was is no change. -1 (the default) shows the value as it is.
     void setDecimals(int decimals);
 
 private:
     QString shown(const QVariant& value) const;
+    void limitToField();
     DataLink* m_link;
     QPointer<Dataset> m_dataset;
     int m_decimals = -1;

@@ -70,9 +70,7 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 }
 
 QString trimmedRight(QString s) {
-    while (!s.isEmpty() && s.back() == u' ')
-        s.chop(1);
-    return s;
+    return Dataset::withoutTrailingBlanks(std::move(s));
 }
 
 DbError validationError(const QString& why) {
@@ -236,6 +234,17 @@ void Dataset::refresh() {
     enableControls();
 }
 
+bool Dataset::readAgain() {
+    if (!m_memory) {
+        refresh();
+        return true;
+    }
+    if (!m_reload)
+        return false;
+    m_reload(*this);
+    return true;
+}
+
 // ---- Rows -----------------------------------------------------------------------------------
 
 void Dataset::rebuildVisible() {
@@ -365,6 +374,10 @@ void Dataset::setValue(int column, const QVariant& v) {
     const bool kept = sameValue(m_rows[rawCurrent()][column], value) ||
                       (isEditing() && sameValue(m_original.value(column), value));
     if (!m_loading && !kept) {
+        // A text longer than its column is refused where it is given, not first when the row
+        // is stored: the user is still in the field to shorten it.
+        if (f.type == FieldType::Character && value.metaType().id() == QMetaType::QString)
+            requireWidth(f, trimmedRight(value.toString()));
         const auto hook = m_validate.find(f.name.toLower());
         QString why;
         if (hook != m_validate.end() && !(*hook)(value, &why))
@@ -653,10 +666,22 @@ void Dataset::requireWidth(const Field& f, const QString& text) const {
         return;
     const FieldDef* def =
         m_baseTable.isEmpty() ? nullptr : m_db->tableInfo(m_baseTable).field(f.name);
-    throw DbError(QStringLiteral("Teksten i feltet %1 er for lang: høyst %2 tegn.")
-                      .arg(def ? def->name : f.name)
-                      .arg(f.width),
-                  DbError::Kind::TooLong);
+    throw tooLongError(def ? def->name : f.name, f.width);
+}
+
+DbError Dataset::tooLongError(const QString& label, int width) {
+    return DbError((dbMessagesNynorsk()
+                        ? QStringLiteral("Teksten i feltet %1 er for lang: høgst %2 teikn.")
+                        : QStringLiteral("Teksten i feltet %1 er for lang: høyst %2 tegn."))
+                       .arg(label)
+                       .arg(width),
+                   DbError::Kind::TooLong);
+}
+
+QString Dataset::withoutTrailingBlanks(QString text) {
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
 }
 
 void Dataset::writeBack() {

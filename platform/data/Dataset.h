@@ -82,6 +82,9 @@ public:
     void close(); // posts a pending edit first
     // Reopens and goes back to the row with the same key (or the same position).
     void refresh();
+    // Reads the rows again as stored: a live set reopens (refresh), a memory table runs its
+    // reload hook. False for a memory table without one (only its form knows its rows).
+    bool readAgain();
     bool isOpen() const { return m_state != State::Inactive; }
 
     // ---- Rows (visible rows: those the filter lets through) ----------------------------
@@ -102,6 +105,11 @@ public:
     // Refuses a text longer than the field's width, naming the field as the base table's
     // description spells it (not as the engine returned the column's name).
     void requireWidth(const Field& f, const QString& text) const;
+    // The refusal of a text longer than `width`, naming the field by `label` (a control names
+    // it by the label the user sees). Nynorsk while the database's messages are.
+    static DbError tooLongError(const QString& label, int width);
+    // The text as its width is measured: trailing blanks do not count.
+    static QString withoutTrailingBlanks(QString text);
     int fieldIndex(const QString& name) const; // -1 when unknown
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
     const Field& field(const QString& name) const; // throws on an unknown name

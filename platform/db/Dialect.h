@@ -102,9 +102,10 @@ public:
     // True when a failed statement spoils the whole transaction (until a rollback to a savepoint
     // taken before it): a COMMIT then stores nothing.
     virtual bool failureAbortsTransaction() const { return false; }
-    // "<column> is still exactly this text": one '?' for the text, compared code point by code
-    // point and not in the column's case-insensitive collation, so that a change of case by
-    // another user counts as a change.
+    // "<column> is still exactly this text": one '?' for the text (bound composed), compared
+    // code point by code point and not in the column's case-insensitive collation, so that a
+    // change of case by another user counts as a change. The stored text is composed first:
+    // a row an older client stored decomposed still holds what the user was shown.
     virtual QString sameTextCondition(const QString& column) const = 0;
     // A text column in composed form (NFC), and the condition "the column is not in it": for
     // the upgrade that composes text stored decomposed by an earlier program.

@@ -119,7 +119,7 @@ public:
 
     // citext compares without case; as text, under a deterministic collation, it is exact.
     QString sameTextCondition(const QString& column) const override {
-        return QStringLiteral("CAST(%1 AS text) IS NOT DISTINCT FROM CAST(? AS text)").arg(column);
+        return nfcExpression(column) + QStringLiteral(" IS NOT DISTINCT FROM CAST(? AS text)");
     }
     QString nfcExpression(const QString& column) const override {
         return QStringLiteral("normalize(CAST(%1 AS text), NFC)").arg(column);

@@ -206,7 +206,7 @@ public:
 
     // The explicit collation of the right operand wins over the column's NORSK.
     QString sameTextCondition(const QString& column) const override {
-        return column + QStringLiteral(" IS NOT DISTINCT FROM ? COLLATE BINARY");
+        return nfcExpression(column) + QStringLiteral(" IS NOT DISTINCT FROM ? COLLATE BINARY");
     }
     QString nfcExpression(const QString& column) const override {
         return QStringLiteral("nfc(%1)").arg(column);

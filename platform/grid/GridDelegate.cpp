@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridModel.h"
 #include "platform/ui/CodeCompletion.h"
+#include "platform/ui/Feltbredde.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -97,9 +98,9 @@ QWidget* GridDelegate::lineEditor(QWidget* parent, const QModelIndex& index) con
     default:
         break;
     }
-    if (maxLength > 0 && m_model->editorOf(column) != GridEditor::Date &&
+    if (m_model->editorOf(column) != GridEditor::Date &&
         m_model->editorOf(column) != GridEditor::Integer)
-        edit->setMaxLength(maxLength);
+        Feltbredde::begrensTasting(edit, maxLength);
     return edit;
 }
 
@@ -110,8 +111,7 @@ QWidget* GridDelegate::comboEditor(QWidget* parent, const QModelIndex& index) co
     if (m_model->column(index.column()).freeText) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        if (const int maxLength = m_model->maxLengthOf(index.column()); maxLength > 0)
-            combo->lineEdit()->setMaxLength(maxLength);
+        Feltbredde::begrensTasting(combo->lineEdit(), m_model->maxLengthOf(index.column()));
         // Keys typed go to the line inside; the key hook must see them first.
         combo->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
         // Typing offers the first item that starts with the text, never over an exact code.
@@ -219,6 +219,14 @@ bool GridDelegate::memoKey(QPlainTextEdit* memo, QKeyEvent* key) {
     return true;
 }
 
+// Up and Down mean nothing inside one line of text: they end its edit and move a row, as in
+// the grade book. A list keeps them for its items and a remark for its lines.
+bool GridDelegate::lineStepsRow(QObject* editor, const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+           !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+           qobject_cast<QLineEdit*>(editor);
+}
+
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress && m_keyHook) {
         if (m_keyHook(static_cast<QKeyEvent*>(event)))
@@ -239,6 +247,10 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (auto* memo = qobject_cast<QPlainTextEdit*>(object))
             return memoKey(memo, key);
+        if (lineStepsRow(object, key)) {
+            emit rowStepRequested(static_cast<QWidget*>(object), key->key() == Qt::Key_Down);
+            return true;
+        }
         auto* combo = qobject_cast<QComboBox*>(object);
         // Delete on the closed list clears the value, as in the program's other lists.
         if (combo && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {

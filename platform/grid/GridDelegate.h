@@ -46,6 +46,8 @@ public:
 
 signals:
     void buttonClicked(const QModelIndex& index);
+    // Up or Down in a one-line editor: the edit ends and the grid moves a row.
+    void rowStepRequested(QWidget* editor, bool down);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -54,6 +56,7 @@ private:
     QWidget* lineEditor(QWidget* parent, const QModelIndex& index) const;
     QWidget* comboEditor(QWidget* parent, const QModelIndex& index) const;
     bool memoKey(QPlainTextEdit* memo, QKeyEvent* key);
+    static bool lineStepsRow(QObject* editor, const QKeyEvent* key);
     void commit(QAbstractItemModel* model, const QModelIndex& index, const QVariant& value) const;
 
     GridModel* m_model;

@@ -185,7 +185,11 @@ QString GridModel::choiceText(int c, const QVariant& v) const {
             texts.insert(lookupKeyText(choice.value), choice.text);
         cached = m_lookupTexts.insert(c, texts);
     }
-    return cached->value(lookupKeyText(v), v.toString());
+    // A look-up shows a row's text or nothing: a key whose row is gone (a deleted report group)
+    // is no text the user could read. A fixed or helping list shows what is stored.
+    const GridColumn& col = m_columns[c];
+    const bool lookedUp = col.lookup && col.choices.isEmpty() && !col.freeText;
+    return cached->value(lookupKeyText(v), lookedUp ? QString() : v.toString());
 }
 
 // ---- Rows ---------------------------------------------------------------------------------
@@ -615,6 +619,11 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     if (role != Qt::EditRole && role != Qt::CheckStateRole)
         return false;
+    if (const QString tooLong = widthRefusal(index.column(), value); !tooLong.isEmpty()) {
+        m_lastError = tooLong;
+        emit editFailed(m_lastError);
+        return false;
+    }
     if (m_source->setData(m_source->index(r, index.column()), value, role)) {
         m_lastError.clear();
         return true;
@@ -622,6 +631,20 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     m_lastError = m_source->lastError();
     emit editFailed(m_lastError);
     return false;
+}
+
+// A text longer than the column holds (pasted: typing stops at the width) is refused before it
+// reaches the row, naming the column by its caption.
+QString GridModel::widthRefusal(int c, const QVariant& value) const {
+    const int width = maxLengthOf(c);
+    const bool text = editorOf(c) != GridEditor::Integer && editorOf(c) != GridEditor::Date &&
+                      (m_columns[c].maxLength > 0 || !isBound(c) ||
+                       m_dataset->field(fieldOf(c)).type == FieldType::Character);
+    if (!text || width <= 0 || value.metaType().id() != QMetaType::QString ||
+        Dataset::withoutTrailingBlanks(value.toString()).size() <= width)
+        return {};
+    return Dataset::tooLongError(headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), width)
+        .message();
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -141,6 +141,7 @@ private:
     QString fieldOf(int c) const { return m_columns[c].field; }
     bool isBound(int c) const;
     QString choiceText(int c, const QVariant& v) const;
+    QString widthRefusal(int c, const QVariant& value) const;
     void watchLookups();
     QVariant styleData(const GridCellStyle& style, int role) const;
 

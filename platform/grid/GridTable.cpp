@@ -142,7 +142,7 @@ QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     switch (action) {
     case MoveNext:
     case MovePrevious:
-        return m_grid->nextCell(current, action == MoveNext, true);
+        return m_grid->nextInputCell(current, action == MoveNext);
     case MoveRight:
     case MoveLeft: {
         const QModelIndex next = m_grid->nextCell(current, action == MoveRight, false);
@@ -154,12 +154,33 @@ QModelIndex GridTable::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
 }
 
 void GridTable::moveToNextCell(bool forward) {
-    const QModelIndex next = m_grid->nextCell(currentIndex(), forward, true);
+    const QModelIndex next = m_grid->nextInputCell(currentIndex(), forward);
     if (next.isValid())
         selectionModel()->setCurrentIndex(next, m_grid->isMultiSelect()
                                                     ? QItemSelectionModel::NoUpdate
                                                     : QItemSelectionModel::ClearAndSelect |
                                                           QItemSelectionModel::Rows);
+}
+
+void GridTable::endEditAndStepRow(QWidget* editor, bool down) {
+    const QModelIndex from = currentIndex();
+    const int row = m_model->datasetRow(from.row());
+    const int column = from.column();
+    commitAndClose(editor);
+    if (m_closed != editor) // refused: the user stays with what he typed
+        return;
+    // The save may have rebuilt the rows: the row is found again by its place in the set.
+    int viewRow = m_model->viewRow(row);
+    do
+        viewRow += down ? 1 : -1;
+    while (viewRow >= 0 && viewRow < m_model->rowCount() && m_model->isGroupRow(viewRow));
+    if (viewRow >= 0 && viewRow < m_model->rowCount())
+        selectionModel()->setCurrentIndex(m_model->index(viewRow, column),
+                                          m_grid->isMultiSelect()
+                                              ? QItemSelectionModel::NoUpdate
+                                              : QItemSelectionModel::ClearAndSelect |
+                                                    QItemSelectionModel::Rows);
+    keepKeyboard();
 }
 
 void GridTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -204,7 +225,7 @@ void GridTable::keyPressEvent(QKeyEvent* event) {
         if (tab) {
             // From the last cell (or back from the first) the focus stays in the grid.
             const bool forward = event->key() == Qt::Key_Tab;
-            if (!m_grid->nextCell(currentIndex(), forward, true).isValid()) {
+            if (!m_grid->nextInputCell(currentIndex(), forward).isValid()) {
                 event->accept();
                 return;
             }
@@ -214,7 +235,24 @@ void GridTable::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (state() != EditingState && typesIntoCellWithoutInput(event)) {
+        m_grid->refuseTypedKey();
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+// A letter, digit or blank typed on a cell that takes none, in a grid the user types into: it
+// would start no edit and vanish (or jump to a row that starts with it).
+bool GridTable::typesIntoCellWithoutInput(const QKeyEvent* event) const {
+    const QString text = event->text();
+    if (text.isEmpty() || !text.front().isPrint() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QModelIndex current = currentIndex();
+    return current.isValid() && !m_model->isGroupRow(current.row()) && m_grid->keepsTabAndEnter() &&
+           !m_grid->takesInput(current);
 }
 
 bool GridTable::onExpander(const QModelIndex& index, const QPoint& pos) const {

@@ -28,6 +28,9 @@ public:
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // Writes an open editor of this part and, unless its value is refused, moves the current
+    // cell one row up or down in the same column.
+    void endEditAndStepRow(QWidget* editor, bool down);
 
 protected:
     void commitData(QWidget* editor) override;
@@ -50,6 +53,7 @@ private:
     bool keepRefusedEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void endEditInGrid(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void keepKeyboard();
+    bool typesIntoCellWithoutInput(const QKeyEvent* event) const;
 
     GridView* m_grid;
     GridModel* m_model;

@@ -25,6 +25,9 @@ const CaptionTable kTekster{
     {"filterIkkeTom", "%1 er ikke tom", "%1 er ikkje tom"},
     {"filterOg", " og ", " og "},
     {"kolonnevelger", "Kolonner", "Kolonnar"},
+    // The status line's word on a key typed into a cell that takes none.
+    {"statusKanIkkeEndres", "Denne kolonnen kan ikke endres her.",
+     "Denne kolonnen kan ikkje endrast her."},
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -70,6 +71,10 @@ void GridView::buildParts() {
     connect(m_model, &GridModel::editFailed, this, [this](const QString& message) {
         if (!m_delegate->isCommitting()) // an editor's refusal is reported as it stays open
             reportEditError(message);
+    });
+    connect(m_delegate, &GridDelegate::rowStepRequested, this, [this](QWidget* editor, bool down) {
+        if (GridTable* part = partHolding(editor))
+            part->endEditAndStepRow(editor, down);
     });
     connect(m_delegate, &GridDelegate::buttonClicked, this,
             [this](const QModelIndex& index) { emitForIndex(index, &GridView::buttonClicked); });
@@ -554,9 +559,15 @@ void GridView::commitEditor() {
     QWidget* editor = m_delegate->openEditor();
     if (!editor || !editor->isVisible())
         return;
+    if (GridTable* part = partHolding(editor))
+        part->commitAndClose(editor);
+}
+
+GridTable* GridView::partHolding(const QWidget* editor) const {
     for (GridTable* part : {m_table, m_fixed})
         if (part && part->isAncestorOf(editor))
-            part->commitAndClose(editor);
+            return part;
+    return nullptr;
 }
 
 void GridView::setCurrentColumn(int column) {
@@ -590,10 +601,32 @@ QModelIndex GridView::inputCell(int viewRow) const {
         return {};
     for (int c : shownColumns()) {
         const QModelIndex cell = m_model->index(viewRow, c);
-        if (isFocusableColumn(c) && (cell.flags() & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        if (takesInput(cell))
             return cell;
     }
     return {};
+}
+
+bool GridView::takesInput(const QModelIndex& cell) const {
+    return cell.isValid() && !m_model->isGroupRow(cell.row()) && isFocusableColumn(cell.column()) &&
+           isColumnShown(cell.column()) &&
+           (cell.flags() & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
+}
+
+QModelIndex GridView::nextInputCell(const QModelIndex& from, bool forward) const {
+    if (!keepsTabAndEnter())
+        return nextCell(from, forward, true);
+    QModelIndex cell = nextCell(from, forward, true);
+    while (cell.isValid() && !takesInput(cell))
+        cell = nextCell(cell, forward, true);
+    return cell;
+}
+
+void GridView::refuseTypedKey() {
+    QApplication::beep();
+    // The tip climbs to the window; a main window shows it in its status line.
+    QStatusTipEvent tip(gridTekst("statusKanIkkeEndres", m_malform));
+    QApplication::sendEvent(m_table, &tip);
 }
 
 // ---- Order, groups, filters ---------------------------------------------------------------

@@ -176,6 +176,15 @@ public:
     // The next (or previous) focusable shown cell after `from`; wraps to the next row when
     // `wrap`. Invalid when there is none.
     QModelIndex nextCell(const QModelIndex& from, bool forward, bool wrap) const;
+    // Where Tab, Shift+Tab and Enter go from `from`: in a grid that keeps them, the next (or
+    // previous) cell that takes input, passing over read-only and display columns and rows;
+    // elsewhere the next focusable cell. Invalid at the very end.
+    QModelIndex nextInputCell(const QModelIndex& from, bool forward) const;
+    // A shown, focusable cell the user can type into or tick.
+    bool takesInput(const QModelIndex& cell) const;
+    // A key typed into a cell that takes no input (a column left focusable for copying) is
+    // refused with a sign: a beep and a line in the window's status line, never swallowed.
+    void refuseTypedKey();
     QModelIndex firstCell(int viewRow) const;
     // Tells about an edit the dataset refused (editFailed and the data layer's error handler).
     void reportEditError(const QString& message);
@@ -207,6 +216,7 @@ private:
     void changeColumn(const QString& column, const std::function<void(GridColumn&)>& change);
     void emitForIndex(const QModelIndex& index, void (GridView::*signal)(int, const QString&));
     GridTable* tableFor(int column) const;
+    GridTable* partHolding(const QWidget* editor) const; // the part an open editor sits in
     int firstFocusableColumn() const;
     QModelIndex inputCell(int viewRow) const;
 

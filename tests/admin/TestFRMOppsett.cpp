@@ -521,10 +521,9 @@ void TestFRMOppsett::tilgang() {
     QVERIFY(d.inn.db()
                 .scalar(QStringLiteral("SELECT KlasseAlleVis FROM Lerer WHERE Etternavn = 'Dahl'"))
                 .toBool());
-    // A user name wider than its column is refused, not cut.
+    // A user name wider than its column is refused where it is given, not cut.
     ds.edit();
-    ds.setValue(QStringLiteral("Brukernavn"), QString(16, u'x'));
-    QVERIFY_THROWS_EXCEPTION(DbError, ds.post());
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.setValue(QStringLiteral("Brukernavn"), QString(16, u'x')));
     ds.cancel();
     QVERIFY(d.inn.db()
                 .scalar(QStringLiteral("SELECT Brukernavn FROM Lerer WHERE Etternavn = 'Dahl'"))

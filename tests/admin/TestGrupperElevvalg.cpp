@@ -5,13 +5,18 @@
 #include "TestKolonne.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "TestTaster.h"
 #include "admin/Registrering.h"
 #include "core/mainwindow/Hovedvalg.h"
 #include "core/shared/UDataDef.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/GridView.h"
 #include "pupils/FRMOppslagElev.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 SKOLE_TEST(TestGrupperElevvalg);
@@ -115,4 +120,62 @@ void TestGrupperElevvalg::nyLeggerTilAvkryssede() {
                          {d.s.gruppe})
                  .toInt(),
              2);
+}
+
+void TestGrupperElevvalg::nyeRaderTastesInn_data() {
+    TestDb::addEngineRows();
+}
+
+// After "Ny" and the list the keyboard is on the first new row's number; what is typed then,
+// Tab between the values and Enter at the end, lands in the cells that take input, row by row:
+// Tab passes over the name, birth date and class, which take none. A letter typed there is
+// refused with a sign and changes nothing.
+void TestGrupperElevvalg::nyeRaderTastesInn() {
+    QFETCH_ENGINE(engine);
+    Grupper d(engine);
+    TSideGrupper& g = d.g();
+    RegistrerOppslagElev();
+    d.hoved->show();
+    QVERIFY(QTest::qWaitForWindowActive(d.hoved));
+    QVERIFY(g.sqlGruppe.locate(QStringLiteral("Id"), int(d.s.gruppe)));
+    g.LastMedlemmer();
+    Meldingssvar svar([&](const Dialogs::Question& q) {
+        if (q.kind != u"dialog" || !FRM_OppslagElev)
+            return 0;
+        TFRM_OppslagElev& f = *FRM_OppslagElev;
+        for (int rad = 0; rad < f.memElev.rowCount(); ++rad) {
+            f.memElev.setCurrentRow(rad);
+            f.memElev.setValue(QStringLiteral("TaMed"), true);
+        }
+        f.btnOK->click();
+        return f.result();
+    });
+    const auto lagret = [&](qint64 elevAr) {
+        return TestDb::rowTexts(d.inn.db(),
+                                QStringLiteral("SELECT Nr, Merknad, Merknad2, Merknad3 FROM "
+                                               "ElevGruppe WHERE GruppeId = ? AND ElevArId = ?"),
+                                {d.s.gruppe, elevAr});
+    };
+    const QStringList ola = lagret(d.s.ola);
+    g.K_NyElevGruppe->click();
+    QCoreApplication::processEvents();
+    GridView& grid = *g.DBG_ElevGruppeView;
+    QCOMPARE(grid.currentField(), QStringLiteral("Nr"));
+    TestTaster::tast(QStringLiteral("1"), Qt::Key_Tab);
+    for (const char* verdi : {"Sløyd", "To", "Tre", "2"})
+        TestTaster::tast(QString::fromUtf8(verdi), Qt::Key_Tab);
+    TestTaster::tast(QStringLiteral("Fire"), Qt::Key_Return);
+    QCOMPARE(grid.currentField(), QStringLiteral("Merknad2"));
+    // A letter in the name: nothing changes, the status line says why, and a beep is heard.
+    grid.setCurrentColumn(grid.columnIndex(QStringLiteral("Navn")));
+    TestTaster::tast(QStringLiteral("x"));
+    QVERIFY(!grid.isEditing());
+    QVERIFY(!d.hoved->statusBar()->currentMessage().isEmpty());
+    TestTaster::tast({}, Qt::Key_Up); // leaving the row stores it
+    QCoreApplication::processEvents();
+    QCOMPARE(svar.meldinger(), QStringList());
+    // Per and Kari are new, Per first; Ola, in the group before, is as he was.
+    QCOMPARE(lagret(d.s.per), QStringList{QStringLiteral("1|Sløyd|To|Tre")});
+    QCOMPARE(lagret(d.s.kari), QStringList{QStringLiteral("2|Fire||")});
+    QCOMPARE(lagret(d.s.ola), ola);
 }

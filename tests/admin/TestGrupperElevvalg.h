@@ -8,4 +8,6 @@ private slots:
     void cleanup();
     void nyLeggerTilAvkryssede_data();
     void nyLeggerTilAvkryssede();
+    void nyeRaderTastesInn_data();
+    void nyeRaderTastesInn();
 };

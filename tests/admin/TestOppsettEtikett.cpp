@@ -11,6 +11,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Feltbredde.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -177,7 +178,7 @@ void TestOppsettEtikett::frifelt() {
         felt << e->objectName();
     QCOMPARE(felt.size(), 14);
     DbEdit* tittel = s.felt(QStringLiteral("LererFriJaNei2Tittel"));
-    QCOMPARE(tittel->maxLength(), 50);
+    QCOMPARE(Feltbredde::tastegrense(tittel), 50);
     tittel->setText(QStringLiteral("Har nøkkel"));
     QVERIFY(tittel->link().commit());
     f.lbSystem->setCurrentRow(TFRM_Oppsett::Lumo);

@@ -217,8 +217,10 @@ void TestFregImport::feilRorIngenting_data() {
     TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
         for (const Fiendtlig::Fil& f : filer)
             row(qPrintable(f.navn)) << f.innhold << grunn.value(f.navn);
+        // The field is named on both engines, in the same words.
         row("for lang verdi") << QByteArray("Krets\nNord\n") + QByteArray(11, 'x')
-                              << "Linje 3 i filen kan ikke lagres";
+                              << "Linje 3 i filen kan ikke lagres: Teksten er for lang for "
+                                 "feltet Krets.";
         row("kontrolltegn") << QByteArray("Krets;Status\nNord;Bo\x01satt\n")
                             << "Linje 2 i filen har tegn som ikke hører hjemme";
         // A line that is neither UTF-8 nor Windows-1252 (which leaves 0x81 undefined).

@@ -6,6 +6,7 @@
 #include "platform/data/DataWidgets.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetModel.h"
+#include "platform/ui/Feltbredde.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -187,9 +188,8 @@ void TestDataset::insertRemoveAndWidth() {
     ds.insert();
     QCOMPARE(ds.state(), Dataset::State::Insert);
     QCOMPARE(ds.value(QStringLiteral("Sluttet")), QVariant(false));
-    ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Elleve tegn"));
-    // Over the width of 10: the field is named as the catalogue spells it, though PostgreSQL
-    // gives its columns' names in lower case.
+    // Over the width of 10: refused where it is given, the field named as the catalogue spells
+    // it, though PostgreSQL gives its columns' names in lower case; the row keeps what it held.
     const TableDef katalog{QStringLiteral("Elev"),
                            TableKind::User,
                            {{QStringLiteral("Fornavn"), FieldType::Character, 10, {}}},
@@ -199,14 +199,16 @@ void TestDataset::insertRemoveAndWidth() {
     });
     s.db().forgetTableInfo();
     try {
-        ds.post();
-        QFAIL("an over-long name was saved");
+        ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Elleve tegn"));
+        QFAIL("an over-long name was taken");
     } catch (const DbError& e) {
         QCOMPARE(e.message(),
                  QStringLiteral("Teksten i feltet Fornavn er for lang: høyst 10 tegn."));
+        QCOMPARE(e.kind(), DbError::Kind::TooLong);
     }
     Database::setCatalogue({});
     QVERIFY(ds.isEditing());
+    QVERIFY(ds.value(QStringLiteral("Fornavn")).isNull());
     ds.setValue(QStringLiteral("Fornavn"), QStringLiteral("Nils"));
     ds.post();
     const int id = ds.asInt(QStringLiteral("Id"));
@@ -397,7 +399,7 @@ void TestDataset::boundControls() {
     fodt->bind(&mem, QStringLiteral("Født"));
     aktiv->bind(&mem, QStringLiteral("Aktiv"));
     QCOMPARE(navn->text(), QStringLiteral("Per"));
-    QCOMPARE(navn->maxLength(), 5);
+    QCOMPARE(Feltbredde::tastegrense(navn), 5);
     QVERIFY(!aktiv->isChecked()); // null shows unticked
 
     fodt->setText(QStringLiteral("24.2.25"));

@@ -12,6 +12,7 @@
 #include "platform/grid/GridParts.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/Feltbredde.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -23,10 +24,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -282,7 +284,9 @@ void TestGridView::editorsWriteThroughDataset() {
     } else {
         auto* line = qobject_cast<QLineEdit*>(editor);
         QVERIFY(line);
-        QCOMPARE(line->maxLength(), maxLength);
+        // Typing stops at the width; a date's editor holds its ten characters.
+        const int grense = Feltbredde::tastegrense(line);
+        QCOMPARE(grense > 0 ? grense : line->maxLength(), maxLength);
         line->setText(typed);
         QTest::keyClick(line, Qt::Key_Return);
     }
@@ -428,24 +432,107 @@ void TestGridView::enterAndTabMoveToNextCell() {
     Form f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     QVector<GridColumn> columns = f.columns();
+    columns[2].readOnly = true;   // Navn: focusable, for copying, but takes no input
     columns[3].focusable = false; // Født
     f.grid->setColumns(columns);
     f.setCurrent(0, QStringLiteral("Nr"));
-    QTest::keyClick(&f.table(), Qt::Key(key));
-    QCOMPARE(f.grid->currentField(), QStringLiteral("Navn"));
-    QTest::keyClick(&f.table(), Qt::Key(key)); // past the column that takes no focus
+    QTest::keyClick(&f.table(), Qt::Key(key)); // past the read-only and the unfocusable column
     QCOMPARE(f.grid->currentField(), QStringLiteral("Aktiv"));
+    QTest::keyClick(&f.table(), key == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key_Left);
+    QCOMPARE(f.grid->currentField(),
+             key == Qt::Key_Tab ? QStringLiteral("Nr") : QStringLiteral("Navn"));
     // From the last cell to the next row's first, past the hidden Id.
     f.setCurrent(0, QStringLiteral("Passord"));
     QTest::keyClick(&f.table(), Qt::Key(key));
     QCOMPARE(f.grid->currentField(), QStringLiteral("Nr"));
     QCOMPARE(f.pupils.currentRow(), 1);
     // Leaving an editor moves on as well.
-    f.grid->editCell(1, QStringLiteral("Navn"));
+    f.grid->editCell(1, QStringLiteral("Nr"));
     QVERIFY(f.editor());
     QTest::keyClick(f.editor(), Qt::Key(key));
     QTRY_VERIFY(!f.editor());
     QCOMPARE(f.grid->currentField(), QStringLiteral("Aktiv"));
+}
+
+namespace {
+// Counts the status-line words that reach a window.
+struct Statusord : QObject {
+    QStringList ord;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::StatusTip)
+            ord << static_cast<QStatusTipEvent*>(e)->tip();
+        return false;
+    }
+};
+} // namespace
+
+// A key typed on a cell that takes no input (a column left focusable for copying) changes
+// nothing, opens nothing and gives the status line a word; Tab from it goes on to input.
+void TestGridView::keyOnReadOnlyCellIsRefusedWithASign() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVector<GridColumn> columns = f.columns();
+    columns[2].readOnly = true; // Navn
+    f.grid->setColumns(columns);
+    Statusord status;
+    f.window.installEventFilter(&status);
+    f.setCurrent(0, QStringLiteral("Navn"));
+    QTest::keyClicks(&f.table(), QStringLiteral("Ol"));
+    QVERIFY(!f.editor());
+    QCOMPARE(f.display(0, QStringLiteral("Navn")), QStringLiteral("Kari"));
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Navn"));
+    QCOMPARE(status.ord, QStringList(2, QStringLiteral("Denne kolonnen kan ikke endres her.")));
+    QTest::keyClick(&f.table(), Qt::Key_Tab);
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Født"));
+}
+
+// Up and Down in a one-line editor store its value and move a row in the same column; a value
+// the set refuses keeps the editor open where it is.
+void TestGridView::upAndDownEndALineEditAndMoveARow() {
+    Form f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    f.setCurrent(0, QStringLiteral("Navn"));
+    TestTaster::tast(QStringLiteral("Kaja"));
+    QVERIFY(f.editor());
+    QTest::keyClick(f.editor(), Qt::Key_Down);
+    QTRY_VERIFY(!f.editor());
+    QCOMPARE(f.pupils.valueAt(0, QStringLiteral("Navn")).toString(), QStringLiteral("Kaja"));
+    QCOMPARE(f.pupils.currentRow(), 1);
+    QCOMPARE(f.grid->currentField(), QStringLiteral("Navn"));
+    TestTaster::tast(QStringLiteral("Per"));
+    QTest::keyClick(f.editor(), Qt::Key_Up);
+    QTRY_VERIFY(!f.editor());
+    QCOMPARE(f.pupils.valueAt(1, QStringLiteral("Navn")).toString(), QStringLiteral("Per"));
+    QCOMPARE(f.pupils.currentRow(), 0);
+    // Refused: a date that is none stays typed in its editor.
+    f.setCurrent(0, QStringLiteral("Født"));
+    TestTaster::tast(QStringLiteral("99.99"));
+    QTest::keyClick(f.editor(), Qt::Key_Down);
+    QVERIFY(f.editor());
+    QCOMPARE(f.pupils.currentRow(), 0);
+    QCOMPARE(f.errors.size(), 1);
+}
+
+void TestGridView::lookupWithoutItsRowShowsNothing_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("look-up: a key with its row") << "KlasseId" << QVariant(2) << "1B";
+    QTest::newRow("look-up: a key whose row is gone") << "KlasseId" << QVariant(999) << "";
+    QTest::newRow("look-up: no key") << "KlasseId" << QVariant() << "";
+    QTest::newRow("fixed list: a value not in it") << "Kjonn" << QVariant("X") << "X";
+    QTest::newRow("typed list: a value not in it") << "Karakter" << QVariant("Zz") << "Zz";
+}
+
+void TestGridView::lookupWithoutItsRowShowsNothing() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, shown);
+    Form f;
+    f.grid->setColumns(f.columnsWithChoices());
+    f.pupils.setValue(column, stored);
+    f.pupils.post();
+    QCOMPARE(f.display(0, column), shown);
 }
 
 // A value and Enter, cell after cell along a row: each value lands in its own column and the

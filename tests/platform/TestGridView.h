@@ -14,6 +14,10 @@ private slots:
     void refusedTypedChoiceIsTold();
     void enterAndTabMoveToNextCell_data();
     void enterAndTabMoveToNextCell();
+    void keyOnReadOnlyCellIsRefusedWithASign();
+    void upAndDownEndALineEditAndMoveARow();
+    void lookupWithoutItsRowShowsNothing_data();
+    void lookupWithoutItsRowShowsNothing();
     void valueAndEnterMoveOneCell_data();
     void valueAndEnterMoveOneCell();
     void remarkEndsWithEnterAndBreaksWithShiftEnter();

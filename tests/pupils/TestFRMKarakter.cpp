@@ -14,6 +14,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
+#include "platform/ui/Feltbredde.h"
 #include "pupils/FRMKarakter.h"
 
 #include <QAction>
@@ -546,7 +547,7 @@ void TestFRMKarakter::inntasting() {
     p.grid().editCell(0, QStringLiteral("KarakterGridF9020"));
     auto* combo = p.grid().findChild<QComboBox*>(QStringLiteral("gridEditor"));
     QVERIFY(combo && combo->isEditable());
-    QCOMPARE(combo->lineEdit()->maxLength(), 40);
+    QCOMPARE(Feltbredde::tastegrense(combo->lineEdit()), 40);
     QStringList valg;
     for (int i = 0; i < combo->count(); ++i)
         valg << combo->itemText(i);

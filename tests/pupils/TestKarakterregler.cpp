@@ -73,6 +73,9 @@ void TestKarakterregler::validator_data() {
     r("list without rows takes the cut text", "2010-2011", 70, 0, "x y: z", true, "x y");
     r("no such grade", "2010-2011", 22, 1, "7", false, "");
     r("leading blank kept and rejected", "2010-2011", 22, 1, " 4", false, "");
+    r("trailing blank dropped", "2010-2011", 22, 1, "4 ", true, "4");
+    r("trailing no-break space dropped as a blank", "2010-2011", 22, 1, "4\u00A0", true, "4");
+    r("no-break space before the explanation", "2005-2006", 22, 1, "fu\u00A0: x", true, "FU");
     r("code of another year", "2010-2011", 22, 1, "FU", false, "");
     r("row of another school type", "2024-2025", 60, 15, "Godkjent", false, "");
     r("no row left for the school type", "2018-2019", 60, 15, "Godkjent: x", true, "Godkjent");

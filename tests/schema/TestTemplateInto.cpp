@@ -93,7 +93,7 @@ void TestTemplateInto::copyOfTemplateFileEqualsIt_data() {
 
 // The installer's path: the rows of the carried template file into an empty database.
 void TestTemplateInto::copyOfTemplateFileEqualsIt() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     Malfil mal;
     const QVector<TableRows> rader = Schema::readTemplateRows(mal.db);
     TestDb::Scratch s(engine);
@@ -122,7 +122,7 @@ void TestTemplateInto::nonEmptyRefusedUnchanged_data() {
 }
 
 void TestTemplateInto::nonEmptyRefusedUnchanged() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     QFETCH(bool, skole);
     QFETCH(QString, melding);
     TestDb::Scratch s(engine,
@@ -155,7 +155,7 @@ void TestTemplateInto::failureLeavesItEmpty_data() {
 
 // A row that does not fit comes after every table was made: all of it goes.
 void TestTemplateInto::failureLeavesItEmpty() {
-    QFETCH(ServerKind, engine);
+    QFETCH_ENGINE(engine);
     TestDb::Scratch s(engine);
     fjernTyper(s.db());
     const QStringList for_ = avtrykk(s.db());

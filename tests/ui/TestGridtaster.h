@@ -5,10 +5,17 @@
 // Tab and Enter in every grid a user types into, in every form and page the main window
 // reaches: a value and the key move exactly one cell on inside the same grid, and the value is
 // kept, on a filled and on an empty cell; a value the grid refuses keeps the user in the cell.
+// A whole row typed by keys alone is stored where it was typed, and nothing else changes; a
+// key typed into a cell that takes none is refused with a sign. A text longer than its field
+// or column is stopped at the field, told once, naming the label the user sees.
 class TestGridtaster : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
     void verdiOgTastFlytterEnCelle_data();
     void verdiOgTastFlytterEnCelle();
+    void radenLagresSomSkrevet_data();
+    void radenLagresSomSkrevet();
+    void forLangTekstStoppesIFeltet_data();
+    void forLangTekstStoppesIFeltet();
 };

@@ -5,6 +5,7 @@
 #include "core/shared/Logg.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 
@@ -37,29 +38,12 @@ QString brukertekst(const Beskrivelse& b) {
     return b.egen ? b.grunn : QStringLiteral("Feil: ") + b.grunn;
 }
 
-} // namespace
-
-QString Feiltekst(const std::exception_ptr& feil) {
-    return brukertekst(beskriv(feil));
-}
-
-bool trygt(const std::function<void()>& handling) {
-    try {
-        handling();
-        return true;
-    } catch (...) {
-        const Beskrivelse b = beskriv(std::current_exception());
-        logg("Feil i handling: ", b);
-        // A refusal without a message was already told by whoever refused.
-        if (!b.grunn.isEmpty())
-            VisMeldingBoks(brukertekst(b), ProgNavn, mbStopp);
-        return false;
-    }
-}
-
-bool FangUventet(const std::function<bool()>& levering) {
+// The last net without the program's end, which passes.
+bool fangUventet(const std::function<bool()>& levering) {
     try {
         return levering();
+    } catch (const Dialogs::ProgramEnds&) {
+        throw;
     } catch (...) {
         const Beskrivelse b = beskriv(std::current_exception());
         logg("Uventet feil: ", b);
@@ -72,6 +56,43 @@ bool FangUventet(const std::function<bool()>& levering) {
                        ProgNavn, mbStopp);
         return false;
     }
+}
+
+} // namespace
+
+QString Feiltekst(const std::exception_ptr& feil) {
+    return brukertekst(beskriv(feil));
+}
+
+bool StilleVedSlutt(const std::function<bool()>& steg) {
+    try {
+        return steg();
+    } catch (const Dialogs::ProgramEnds& slutt) {
+        if (!slutt.unshown.isEmpty())
+            SkrivLogg(QStringLiteral("Avslutning, ikke vist: ") + slutt.unshown, 1);
+        return false;
+    }
+}
+
+bool trygt(const std::function<void()>& handling) {
+    try {
+        handling();
+        return true;
+    } catch (const Dialogs::ProgramEnds&) {
+        // No failure: the whole step stops, also where it called this from within.
+        throw;
+    } catch (...) {
+        const Beskrivelse b = beskriv(std::current_exception());
+        logg("Feil i handling: ", b);
+        // A refusal without a message was already told by whoever refused.
+        if (!b.grunn.isEmpty())
+            VisMeldingBoks(brukertekst(b), ProgNavn, mbStopp);
+        return false;
+    }
+}
+
+bool FangUventet(const std::function<bool()>& levering) {
+    return StilleVedSlutt([&] { return fangUventet(levering); });
 }
 
 TSkoleProgram::TSkoleProgram(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -82,7 +82,7 @@ void visPakkeframdrift(int ferdig, int av) {
     FRM_Progress->Info->setText(QStringLiteral("Pakker tabeller: %1 av %2").arg(ferdig).arg(av));
     FRM_Progress->ProgressBar->setValue(av > 0 ? ferdig * 100 / av : 100);
     FRM_Progress->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Dialogs::serveEvents();
 }
 
 const QString kBackupTittel = QStringLiteral("Backup av Orv Skole");
@@ -425,6 +425,9 @@ void TFRM_System::K_HentBackupClick() {
         return;
     }
     DM_Skjema->dbData.close();
+    // Whatever ends the program from here (a signal while the last message waits) posts nothing
+    // of the forms into the data put in place.
+    LagreIkkeVedSlutt();
     QStringList melding;
     if (!innhenting.LasEksklusivt()) {
         melding << iMalform(GjeldendeMalform(), "Det er andre som jobber med Orv Skole,",
@@ -583,8 +586,7 @@ void TFRM_System::btnRyddeDBClick() {
             // user's input waits until the run has ended.
             const Pakkevarsler varsler{[this](const QString& linje) {
                                            memRydd->appendPlainText(linje);
-                                           QCoreApplication::processEvents(
-                                               QEventLoop::ExcludeUserInputEvents);
+                                           Dialogs::serveEvents();
                                        },
                                        [](const QString& tekst) { vis(tekst); },
                                        [](int ferdig, int av) { visPakkeframdrift(ferdig, av); }};

@@ -11,8 +11,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 
-#include <QCoreApplication>
-
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,7 +140,7 @@ void TFRM_ImportFolkeregister::StartImport() {
         BusyCursor opptatt;
         ImporterFregLinjer(DM_Skjema->dbData, linjer, [this](int linje) {
             progress_Import->setValue(linje);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            Dialogs::serveEvents();
         });
         ferdig = true;
     } catch (const FregFeil& e) {

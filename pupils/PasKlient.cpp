@@ -6,6 +6,7 @@
 #include "core/startup/StartOppsett.h"
 #include "platform/text/Encoding.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Malform.h"
 
 #include <QEventLoop>
@@ -238,6 +239,10 @@ PasSvar PasKlient::utfor(Klient klient, const QByteArray& verb, QNetworkRequest 
         QObject::connect(svarObjekt, &QNetworkReply::finished, &vent, &QEventLoop::quit);
         // The user waits for the answer: input is held back, painting and the network go on.
         vent.exec(QEventLoop::ExcludeUserInputEvents);
+        // The program's end ends the wait too: the question goes no further.
+        if (Dialogs::ending())
+            svarObjekt->deleteLater();
+        Dialogs::stopIfEnding();
     }
     PasSvar svar;
     const QVariant kode = svarObjekt->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -10,7 +10,6 @@
 #include "pupils/PasKlient.h"
 #include "pupils/Provekatalog.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -111,7 +110,7 @@ void TSideProvegrupper::OpprettGruppe() {
                            (height() - pnlLasterNed->height()) / 2);
         pnlLasterNed->raise();
         pnlLasterNed->show();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        Dialogs::serveEvents();
         m_velgProve = new TFRM_VelgProve(m_vert.Klient().profil(), m_vert.Vindu());
         pnlLasterNed->hide();
     }

@@ -4,6 +4,7 @@
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
 #include "platform/sys/IniFile.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -273,6 +274,8 @@ void TFRM_Oppdater::vent(QNetworkReply* svar) {
     QEventLoop lokal;
     connect(svar, &QNetworkReply::finished, &lokal, &QEventLoop::quit);
     lokal.exec();
+    // The program's end ends the wait too: the update goes no further.
+    Dialogs::stopIfEnding();
 }
 
 void TFRM_Oppdater::sjekkSvar(QNetworkReply* svar, const QUrl& adresse) {

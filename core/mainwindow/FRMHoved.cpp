@@ -818,7 +818,7 @@ void TFRM_Hoved::LesSkoleArPaaNytt() {
 
 void TFRM_Hoved::closeEvent(QCloseEvent* event) {
     // Program → Avslutt and the window's close button: the docked form is asked first.
-    if (!ProgrammetSlutter && !spor_lukk()) {
+    if (!ProgrammetSlutter() && !spor_lukk()) {
         event->ignore();
         return;
     }
@@ -835,11 +835,19 @@ void TFRM_Hoved::ForberedSlutt(VedSlutt lagre) {
     gridValg->Stopp();
     if (lagre != VedSlutt::Lagre)
         return;
+    // Nobody is asked any more: a question a save would ask is not shown (the gate stops that
+    // save, the text going to the log), and the next form is posted all the same.
     // An open cell editor hands its text to its grid when it loses the focus.
-    if (QWidget* fokus = QApplication::focusWidget())
-        fokus->clearFocus();
+    StilleVedSlutt([] {
+        if (QWidget* fokus = QApplication::focusWidget())
+            fokus->clearFocus();
+        return true;
+    });
     for (const QString& navn : OpprettedeSkjemaer())
-        postVentendeEndringer(Skjema(navn));
+        StilleVedSlutt([&navn] {
+            postVentendeEndringer(Skjema(navn));
+            return true;
+        });
 }
 
 bool TFRM_Hoved::spor_lukk() {

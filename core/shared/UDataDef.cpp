@@ -1,6 +1,7 @@
 #include "core/shared/UDataDef.h"
 
 #include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QSqlQuery>
 
@@ -15,7 +16,9 @@ ServerKind ServerType = ServerKind::Unsettled;
 int LoggNiva = 0;
 
 bool StartOK = false;
-bool ProgrammetSlutter = false;
+bool ProgrammetSlutter() {
+    return Dialogs::ending();
+}
 TBrukerTilgang BrukerTilgang;
 QVector<TTilgangKlasseFag> TilgangKlasseFag;
 bool SorterNorsk = false;
@@ -106,7 +109,7 @@ void NullstillGlobaleData() {
     ServerType = ServerKind::Unsettled;
     LoggNiva = 0;
     StartOK = false;
-    ProgrammetSlutter = false;
+    Dialogs::setEnding(false);
     BrukerTilgang = {};
     TilgangKlasseFag.clear();
     SorterNorsk = false;

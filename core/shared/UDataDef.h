@@ -109,8 +109,9 @@ extern ServerKind ServerType;
 extern int LoggNiva;
 
 extern bool StartOK;
-// The program has begun to end without asking (ProgramSlutt); set once per run.
-extern bool ProgrammetSlutter;
+// The program has begun to end without asking (ProgramSlutt); set once per run. The dialog
+// gate keeps it, since it is the gate that stops a step waiting when the end comes.
+bool ProgrammetSlutter();
 extern TBrukerTilgang BrukerTilgang;
 extern QVector<TTilgangKlasseFag> TilgangKlasseFag;
 extern bool SorterNorsk;

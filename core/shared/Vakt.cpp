@@ -5,12 +5,13 @@
 #include "core/shared/Logg.h"
 #include "core/shared/UDataDef.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 
 struct Beskrivelse {
     QString grunn;     // the reason alone
-    QString detalj{};  // for the log only: the engine's own words
+    QString detalj;    // for the log only: the engine's own words
     bool egen = false; // the reason is a Norwegian message of our own, shown as it is
 };
 
@@ -37,25 +38,12 @@ QString brukertekst(const Beskrivelse& b) {
     return b.egen ? b.grunn : QStringLiteral("Feil: ") + b.grunn;
 }
 
-} // namespace
-
-bool trygt(const std::function<void()>& handling) {
-    try {
-        handling();
-        return true;
-    } catch (...) {
-        const Beskrivelse b = beskriv(std::current_exception());
-        logg("Feil i handling: ", b);
-        // A refusal without a message was already told by whoever refused.
-        if (!b.grunn.isEmpty())
-            VisMeldingBoks(brukertekst(b), ProgNavn, mbStopp);
-        return false;
-    }
-}
-
-bool FangUventet(const std::function<bool()>& levering) {
+// The last net without the program's end, which passes.
+bool fangUventet(const std::function<bool()>& levering) {
     try {
         return levering();
+    } catch (const Dialogs::ProgramEnds&) {
+        throw;
     } catch (...) {
         const Beskrivelse b = beskriv(std::current_exception());
         logg("Uventet feil: ", b);
@@ -68,6 +56,39 @@ bool FangUventet(const std::function<bool()>& levering) {
                        ProgNavn, mbStopp);
         return false;
     }
+}
+
+} // namespace
+
+bool StilleVedSlutt(const std::function<bool()>& steg) {
+    try {
+        return steg();
+    } catch (const Dialogs::ProgramEnds& slutt) {
+        if (!slutt.unshown.isEmpty())
+            SkrivLogg(QStringLiteral("Avslutning, ikke vist: ") + slutt.unshown, 1);
+        return false;
+    }
+}
+
+bool trygt(const std::function<void()>& handling) {
+    try {
+        handling();
+        return true;
+    } catch (const Dialogs::ProgramEnds&) {
+        // No failure: the whole step stops, also where it called this from within.
+        throw;
+    } catch (...) {
+        const Beskrivelse b = beskriv(std::current_exception());
+        logg("Feil i handling: ", b);
+        // A refusal without a message was already told by whoever refused.
+        if (!b.grunn.isEmpty())
+            VisMeldingBoks(brukertekst(b), ProgNavn, mbStopp);
+        return false;
+    }
+}
+
+bool FangUventet(const std::function<bool()>& levering) {
+    return StilleVedSlutt([&] { return fangUventet(levering); });
 }
 
 TSkoleProgram::TSkoleProgram(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -15,8 +15,14 @@
 #include <type_traits>
 #include <utility>
 
-// Runs `handling`; an exception that leaves it is logged, shown with the message box (stop
-// icon) and swallowed. Returns false when the handling failed.
+// Runs `steg`; the program's end reaching it (the dialog gate's ProgramEnds: a wait the end
+// closed, or a question asked while it ends) stops it quietly, with what was not shown in the
+// log. Returns false then, else what `steg` returned. For the end's own steps and the last net.
+bool StilleVedSlutt(const std::function<bool()>& steg);
+
+// Runs `handling`; an exception that leaves it is logged, shown with the message box (stop icon)
+// and swallowed. Returns false when the handling failed. The program's end (ProgramEnds) is no
+// failure and passes on, so that the whole step stops; the event's last net lets it go quietly.
 bool trygt(const std::function<void()>& handling);
 
 // A handler for connect() (or a timer) that runs `f` inside trygt with the signal's arguments:

@@ -18,6 +18,7 @@
 #include "platform/sys/PasswordHash.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CodeCompletion.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -169,7 +170,9 @@ TskjLogon::TskjLogon(const QString& programFil, QSettings* brukerNokkel,
     connect(TimerStoppfil, &QTimer::timeout, this, &TskjLogon::sjekkStoppfil);
 }
 
-TskjLogon::~TskjLogon() = default;
+TskjLogon::~TskjLogon() {
+    frigiOppgradering();
+}
 
 // ---- Layout -------------------------------------------------------------------------------
 
@@ -733,7 +736,7 @@ void TskjLogon::oppstart() {
 void TskjLogon::status(const QString& tekst) {
     lblOppstartInfo->setText(tekst);
     pbFramdrift->setValue(qMin(pbFramdrift->value() + 1, pbFramdrift->maximum()));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Dialogs::serveEvents();
 }
 
 void TskjLogon::opprettSkjemaer() {
@@ -775,7 +778,9 @@ void TskjLogon::sjekkStoppfil() {
         return;
     KlientHjerteslag().touch();
     if (StoppfilFinnes()) {
-        frigiOppgradering();
+        // Only asked for: a step of the logon may be waiting in a box right now, and goes no
+        // further once the box returns; the upgrade's connection goes with the form, after
+        // the logon's loop has returned.
         StartOK = false;
         ProgramSlutt(QStringLiteral("stoppfil ved pålogging"), VedSlutt::LagreIkke);
     }

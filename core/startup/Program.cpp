@@ -40,10 +40,10 @@ int KjorProgram(QApplication& app) {
         skjLogon.exec();
     }
     int resultat = 0;
-    if (StartOK && !ProgrammetSlutter)
+    if (StartOK && !ProgrammetSlutter())
         resultat = app.exec();
     AvsluttProgram();
-    return ProgrammetSlutter ? 0 : resultat;
+    return ProgrammetSlutter() ? 0 : resultat;
 }
 
 void AvsluttProgram() {

@@ -5,6 +5,7 @@
 #include "core/shared/UDataDef.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/data/Dataset.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,9 +26,11 @@ std::function<void()>& sluttHandling() {
     return handling;
 }
 
+bool gDataErstattet = false;
+
 // Ends every message loop of the user-interface thread, the main one and the modal ones
 // inside it; a loop started after this returns at once. Without a running loop (the start
-// step) there is nothing to end: the main block sees ProgrammetSlutter.
+// step) there is nothing to end: the main block sees ProgrammetSlutter().
 void avsluttMeldingslokkene() {
     if (QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(0);
@@ -60,15 +63,16 @@ extern "C" void signalHandler(int) {
 } // namespace
 
 void ProgramSlutt(const QString& grunn, VedSlutt lagre) {
-    if (ProgrammetSlutter)
+    if (ProgrammetSlutter())
         return;
-    ProgrammetSlutter = true;
+    // From here on nothing is shown, and a step whose wait this ends goes no further.
+    Dialogs::setEnding(true);
     SkrivLogg(QStringLiteral("Programmet avsluttes: ") + grunn, 1);
     // Nobody is asked any more: what can't be stored goes to the log.
     DataWidgets::setErrorHandler(
         [](const QString& melding) { SkrivLogg(QStringLiteral("Avslutning: ") + melding, 1); });
     if (TFRM_Hoved* hoved = FRM_Hoved())
-        hoved->ForberedSlutt(lagre);
+        hoved->ForberedSlutt(gDataErstattet ? VedSlutt::LagreIkke : lagre);
     lukkAlleVinduer();
     if (sluttHandling())
         sluttHandling()();
@@ -76,9 +80,14 @@ void ProgramSlutt(const QString& grunn, VedSlutt lagre) {
         avsluttMeldingslokkene();
 }
 
+void LagreIkkeVedSlutt() {
+    gDataErstattet = true;
+}
+
 void SettSluttHandling(std::function<void()> handling) {
     sluttHandling() = std::move(handling);
-    ProgrammetSlutter = false;
+    Dialogs::setEnding(false);
+    gDataErstattet = false;
 }
 
 void FangAvslutningssignaler() {

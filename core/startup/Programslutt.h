@@ -20,6 +20,10 @@ enum class VedSlutt {
 // call of a run does anything; `grunn` goes to the log.
 void ProgramSlutt(const QString& grunn, VedSlutt lagre = VedSlutt::Lagre);
 
+// From now on the end posts nothing, whatever asks for it (a signal while the last message
+// waits): the data under the forms has been replaced. Until the next run (SettSluttHandling).
+void LagreIkkeVedSlutt();
+
 // What ends the message loops once the windows are closed; tests count the end instead. An
 // empty function restores the default, and a new run may end again.
 void SettSluttHandling(std::function<void()> handling);

@@ -1,5 +1,7 @@
 #include "platform/ui/BackgroundWork.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
@@ -16,6 +18,7 @@ int WorkProgress::perMille() const {
 
 bool runInBackground(QWidget* parent, const QString& title, const QString& text,
                      const std::function<bool(WorkProgress&)>& work) {
+    Dialogs::stopIfEnding(text);
     WorkProgress progress;
     bool result = false;
     std::unique_ptr<QThread> thread(QThread::create([&] { result = work(progress); }));
@@ -32,6 +35,9 @@ bool runInBackground(QWidget* parent, const QString& title, const QString& text,
         dialog.setLabelText(QStringLiteral("Avbryter .."));
     });
 
+    // Ended from outside (the program's end closes every dialog): the work is asked to stop.
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, [&progress] { progress.cancel(); });
+
     QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &dialog,
@@ -40,6 +46,10 @@ bool runInBackground(QWidget* parent, const QString& title, const QString& text,
     tick.start(100);
     thread->start();
     loop.exec();
+    // The loop ends with the work, or with the program's end (which ends every loop): then the
+    // work is asked to stop, and once it has, nothing after it runs.
+    progress.cancel();
     thread->wait();
+    Dialogs::stopIfEnding();
     return result;
 }

@@ -31,6 +31,8 @@ private:
 };
 
 // Runs `work` and returns its result when it has ended; meanwhile the dialog (`title`,
-// `text`, a bar and "Avbryt") is shown modal to `parent`'s window and events are served.
+// `text`, a bar and "Avbryt") is shown modal to `parent`'s window and events are served. When
+// the program's end comes meanwhile, the work is asked to stop and, once it has, the gate's
+// Dialogs::ProgramEnds is thrown instead of a result.
 bool runInBackground(QWidget* parent, const QString& title, const QString& text,
                      const std::function<bool(WorkProgress&)>& work);

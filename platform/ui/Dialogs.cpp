@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +17,8 @@ Answerer& installed() {
     static Answerer current;
     return current;
 }
+
+bool gEnding = false;
 
 bool isOrdinaryWindow(const QWidget* w) {
     const Qt::WindowType type = w->windowType();
@@ -67,6 +70,24 @@ void showInFront(QWidget& box, QWidget* parent) {
     });
 }
 
+void setEnding(bool ending) {
+    gEnding = ending;
+}
+
+bool ending() {
+    return gEnding;
+}
+
+void stopIfEnding(const QString& unshown) {
+    if (gEnding)
+        throw ProgramEnds{unshown};
+}
+
+void serveEvents() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    stopIfEnding();
+}
+
 void setAnswerer(Answerer answerer) {
     installed() = std::move(answerer);
 }
@@ -82,12 +103,20 @@ int answer(const Question& question) {
 }
 
 int ask(const Question& question, const std::function<int()>& show) {
-    if (!hasAnswerer())
-        return show();
-    Question asked = question;
-    if (!asked.parent)
-        asked.parent = ownerWindow();
-    return answer(asked);
+    stopIfEnding(question.text);
+    int result = 0;
+    if (!hasAnswerer()) {
+        result = show();
+    } else {
+        Question asked = question;
+        if (!asked.parent)
+            asked.parent = ownerWindow();
+        result = answer(asked);
+    }
+    // The end may have come while the question waited (and closed it): the step goes no
+    // further with an answer nobody gave.
+    stopIfEnding();
+    return result;
 }
 
 int execModal(QDialog& dialog) {

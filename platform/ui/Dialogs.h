@@ -4,6 +4,11 @@
 // them: with an answerer installed nothing is shown; the answerer records the question and
 // returns the button (the platform's modal results: OK 1, Cancel 2, Abort 3, Retry 4,
 // Ignore 5, Yes 6, No 7).
+//
+// The gate is also where the program's end meets the step that waits: once the end is asked
+// for, nothing more is shown, and a step whose box, dialog or progress window the end has
+// closed goes no further (`ProgramEnds`). What the step held is let go only after every wait
+// has returned, by the program's main block.
 
 #include <QString>
 
@@ -35,6 +40,23 @@ QWidget* ownerWindow();
 // its parent does or any other window of ours does (that window would hide it otherwise), and
 // it is raised and activated once shown.
 void showInFront(QWidget& box, QWidget* parent);
+
+// Thrown by the gate while the program ends: a question asked then is not shown, and a step
+// resuming after a wait the end has ended stops there, touching neither a form nor the
+// database. The guard lets it pass quietly. Deliberately no std::exception, so that no handler
+// that reports failures takes it for one.
+struct ProgramEnds {
+    QString unshown; // the text of the question that was not shown, if any
+};
+
+// Set once the program's end is asked for (and cleared by a test that starts a new run).
+void setEnding(bool ending);
+bool ending();
+// Throws ProgramEnds when the program is ending; `unshown` names what is then not shown.
+void stopIfEnding(const QString& unshown = {});
+// Serves what came while long work ran (repaints, timers, the program's end), never the user's
+// input; a work the program's end reached meanwhile goes no further (ProgramEnds).
+void serveEvents();
 
 // Installs (or, with an empty function, removes) the answerer.
 void setAnswerer(Answerer answerer);

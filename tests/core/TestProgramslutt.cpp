@@ -63,6 +63,42 @@ void kolonner() {
     QTest::addColumn<Utlosning>("utlosning");
 }
 
+// A small municipality in `db`, ready for the program; `inaktiv`: the school closes idle
+// clients at once (the steps shorten its check).
+void lagKommune(TestDb::Scratch& db, bool inaktiv) {
+    Gendb::generate(db.db(), Gendb::Options::small());
+    db.db().exec(
+        QStringLiteral("UPDATE Skole SET StartHjelp = FALSE, Inaktiv = ?, InaktivMinutt = 0"),
+        {inaktiv});
+    db.db().close();
+}
+
+// The end state of a run that has ended or is ending: the process gone with 0 and no crash in
+// its log, its heartbeat removed, the database free. Then the database of `db` is open.
+void sjekkSlutt(ServerKind engine, TestDb::Scratch& db, TestKlient& klient,
+                const QString& hjerteslag, const QString& logg) {
+    // The countdown takes ten seconds, the unanswered inactivity question sixteen.
+    QVERIFY2(klient.prosess().state() == QProcess::NotRunning ||
+                 klient.prosess().waitForFinished(40000),
+             "prosessen går fortsatt");
+    QCOMPARE(klient.prosess().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(klient.prosess().exitCode(), 0);
+    QVERIFY(!QFile::exists(hjerteslag));
+    QFile loggfil(logg);
+    if (loggfil.open(QIODevice::ReadOnly))
+        QVERIFY2(!loggfil.readAll().contains("Programfeil"), qPrintable(logg));
+
+    if (engine == ServerKind::Local)
+        QCOMPARE(sqliteHoldes(db.params().sqliteFile()), QString());
+    db.db().open(db.params());
+    if (engine == ServerKind::Remote)
+        QCOMPARE(db.db()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname "
+                                            "= current_database() AND pid <> pg_backend_pid()"))
+                     .toInt(),
+                 0);
+}
+
 // The row's end: starts the program on a small municipality, takes the row's steps, has it end
 // as the row says and checks the end state: the process gone with 0, its heartbeat removed, the
 // database free. What the steps typed is then read with `lagret`, which must give `forventet`.
@@ -71,11 +107,7 @@ void endeTabell(const QString& lagret = {}, const QString& forventet = {}) {
     QFETCH(QString, steg);
     QFETCH(Utlosning, utlosning);
     TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
-    Gendb::generate(db.db(), Gendb::Options::small());
-    db.db().exec(
-        QStringLiteral("UPDATE Skole SET StartHjelp = FALSE, Inaktiv = ?, InaktivMinutt = 0"),
-        {steg.contains(QStringLiteral("timInaktiv"))}); // the steps shorten its check
-    db.db().close();
+    lagKommune(db, steg.contains(QStringLiteral("timInaktiv")));
     QTemporaryDir dir;
     const QString program =
         TestKlient::installer(dir.filePath(QStringLiteral("prog")), db.folder(), db.params());
@@ -93,21 +125,9 @@ void endeTabell(const QString& lagret = {}, const QString& forventet = {}) {
                          "[Info]\r\nBruker=Kari\r\n[Melding]\r\nOppdatering\r\n[EOF]\r\n");
     else if (utlosning == Utlosning::Signal)
         klient.prosess().terminate();
-    // The countdown takes ten seconds, the unanswered inactivity question sixteen.
-    QVERIFY2(klient.prosess().waitForFinished(40000), "prosessen går fortsatt");
-    QCOMPARE(klient.prosess().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(klient.prosess().exitCode(), 0);
-    QVERIFY(!QFile::exists(hjerteslag));
-
-    if (engine == ServerKind::Local)
-        QCOMPARE(sqliteHoldes(db.params().sqliteFile()), QString());
-    db.db().open(db.params());
-    if (engine == ServerKind::Remote)
-        QCOMPARE(db.db()
-                     .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname "
-                                            "= current_database() AND pid <> pg_backend_pid()"))
-                     .toInt(),
-                 0);
+    sjekkSlutt(engine, db, klient, hjerteslag, dir.filePath(QStringLiteral("prog/Skole.log")));
+    if (QTest::currentTestFailed())
+        return;
     if (!lagret.isEmpty())
         QCOMPARE(db.db().scalar(lagret).toString(), forventet);
 }
@@ -165,6 +185,15 @@ void TestProgramslutt::detSomSkrivesLagres_data() {
             << QStringLiteral("SELECT COUNT(*) FROM ElevKarakter WHERE ElevArId = 81 AND "
                               "Karakter = '4'")
             << QStringLiteral("1");
+        // The main window's close (as the window manager's close button sends it) asks the
+        // docked form, and ends at once with the grade stored.
+        rad("karakter i redigering, hovedvinduet lukkes")
+            << QStringLiteral("trykk mnuVisKarakter;celle gridTabell 0 Termin;tast gridTabell 4;"
+                              "klar;lukk FRM_Hoved")
+            << Utlosning::Steg
+            << QStringLiteral("SELECT COUNT(*) FROM ElevKarakter WHERE ElevArId = 81 AND "
+                              "Karakter = '4'")
+            << QStringLiteral("1");
         rad("elevkort med endret felt")
             << QStringLiteral("trykk mnuVisSkolen;trykk K_Vis_Elev;skriv dtxtMobil 99887766")
             << Utlosning::Stoppfil
@@ -202,4 +231,191 @@ void TestProgramslutt::programmetEnderSelv_data() {
 
 void TestProgramslutt::programmetEnderSelv() {
     endeTabell();
+}
+
+namespace {
+
+// A wait of the run, as the steps' module writes it: "VENT <i> <window> <main window up>".
+struct Vent {
+    QString vindu;
+    bool hovedOppe = false;
+};
+
+QList<Vent> venter(const QByteArray& utskrift) {
+    QList<Vent> funnet;
+    for (const QByteArray& linje : utskrift.split('\n'))
+        if (const QList<QByteArray> ord = linje.trimmed().split(' ');
+            ord.size() == 4 && ord[0] == "VENT")
+            funnet.append({QString::fromUtf8(ord[2]), ord[3] == "1"});
+    return funnet;
+}
+
+// How many steps had begun when the end came ("SLUTT <i> <begun>"); -1 without an end.
+int stegVedSlutt(const QByteArray& utskrift) {
+    for (const QByteArray& linje : utskrift.split('\n'))
+        if (const QList<QByteArray> ord = linje.trimmed().split(' ');
+            ord.size() == 3 && ord[0] == "SLUTT")
+            return ord[2].toInt();
+    return -1;
+}
+
+// The run whose waits are enumerated: a logon that meets the warnings of the standard password
+// and of a class on L97, the grade book (it draws behind a progress window) with a grade typed
+// into a cell, the pupil card with a field typed and a pick list open, and a backup from the
+// system form: on a database file its question, the file dialog, the work's progress window
+// and its report; on a server the note that the server keeps the backups.
+QStringList gjennomlop(ServerKind engine, const QString& mappe) {
+    QStringList steg{QStringLiteral("skriv txtBrukernavn Admin"),
+                     QStringLiteral("skriv txtPassord Qøv"),
+                     QStringLiteral("trykk btnBrukerOK"),
+                     QStringLiteral("knapp OK"),
+                     QStringLiteral("knapp OK"),
+                     QStringLiteral("vent FRM_Hoved"),
+                     QStringLiteral("trykk mnuVisKarakter"),
+                     QStringLiteral("celle gridTabell 0 Termin"),
+                     QStringLiteral("tast gridTabell 4"),
+                     QStringLiteral("trykk mnuVisSkolen"),
+                     QStringLiteral("trykk K_Vis_Elev"),
+                     QStringLiteral("skriv dtxtMobil 99887766"),
+                     QStringLiteral("trykk btnTelefonKode"),
+                     QStringLiteral("tast FRM_OppslagRetningsnummer Escape"),
+                     QStringLiteral("trykk mnuVisSystem"),
+                     QStringLiteral("trykk K_LagBackup")};
+    if (engine == ServerKind::Local)
+        steg << QStringLiteral("knapp Ja")
+             << QStringLiteral("skriv fileNameEdit %1/kopi.zip").arg(mappe)
+             << QStringLiteral("tast fileNameEdit Return");
+    steg << QStringLiteral("knapp OK");
+    return steg;
+}
+
+// What the run types, and the step that types it.
+struct Skrevet {
+    const char* steg;
+    const char* lagret; // counts 1 once it is stored
+    const char* angre;  // makes it unstored again
+};
+
+const Skrevet kSkrevet[] = {
+    {"tast gridTabell 4",
+     "SELECT COUNT(*) FROM ElevKarakter WHERE ElevArId = 81 AND Karakter = '4'",
+     "DELETE FROM ElevKarakter WHERE ElevArId = 81 AND Karakter = '4'"},
+    {"skriv dtxtMobil 99887766", "SELECT COUNT(*) FROM Elev WHERE Mobil = '99887766'",
+     "UPDATE Elev SET Mobil = NULL WHERE Mobil = '99887766'"},
+};
+
+// Whether the end can come `hvordan` while the run waits in `vent`: the inactivity close and
+// the main window's close need the main window, and the window manager's close of a window
+// a modal one blocks is not delivered at all (Qt drops it), so that one is tried at the
+// progress window.
+bool kanKomme(const QString& hvordan, const Vent& vent) {
+    if (hvordan == u"inaktivitet")
+        return vent.hovedOppe;
+    if (hvordan == u"lukk")
+        return vent.hovedOppe && vent.vindu == u"FRM_Progress";
+    return true;
+}
+
+// Takes the run once whole to learn its waits, then once for every wait, with the end coming
+// `hvordan` while the run waits there. Each run must end cleanly, with what it typed before
+// the end stored.
+void vedHverVent(const QString& hvordan) {
+    QFETCH(ServerKind, engine);
+    TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
+    lagKommune(db, hvordan == u"inaktivitet");
+    db.db().open(db.params());
+    db.db().exec(QStringLiteral(
+        "UPDATE Klasse SET Læreplan = 'L97' WHERE Id = (SELECT MAX(Id) FROM Klasse WHERE "
+        "SkoleId = 1 AND SkoleAr >= '2008-2009' AND KlasseTrinn >= 8)"));
+    db.db().close();
+    QTemporaryDir dir;
+    const QString program =
+        TestKlient::installer(dir.filePath(QStringLiteral("prog")), db.folder(), db.params());
+    if (program.isEmpty())
+        QSKIP("SKOLE_PROGRAM is not set");
+    const QStringList steg = gjennomlop(engine, dir.path());
+    const QString logg = dir.filePath(QStringLiteral("prog/Skole.log"));
+
+    QList<Vent> alle;
+    for (int n = 0; n <= alle.size(); ++n) {
+        if (n > 0 && !kanKomme(hvordan, alle[n - 1]))
+            continue;
+        QFile::remove(db.folder() + QStringLiteral("/Stoppfil.txt"));
+        QFile::remove(dir.filePath(QStringLiteral("kopi.zip")));
+        QFile::remove(logg);
+        db.db().open(db.params());
+        for (const Skrevet& s : kSkrevet)
+            db.db().exec(QString::fromUtf8(s.angre));
+        db.db().close();
+
+        TestKlient klient(program, dir.filePath(QStringLiteral("config")));
+        // The first run ends nowhere: it tells the waits, and is then ended by SIGTERM.
+        klient.settMiljo(
+            QStringLiteral("SKOLE_SLUTT"),
+            QStringLiteral("%1 %2 %3").arg(n == 0 ? 1000 : n).arg(hvordan, db.folder()));
+        const bool helt = klient.start(steg.join(u';'), {QStringLiteral("1")}, false);
+        const QString hjerteslag = klient.hjerteslag(db.folder());
+        const QByteArray ut = klient.utskrift();
+        if (n == 0) {
+            QVERIFY2(helt, ut.constData());
+            alle = venter(ut);
+            QVERIFY2(alle.size() >= 5, ut.constData());
+            klient.prosess().terminate();
+        } else {
+            QVERIFY2(!helt, qPrintable(QStringLiteral("ingen vent nr. %1: ").arg(n) + ut));
+        }
+        sjekkSlutt(engine, db, klient, hjerteslag, logg);
+        if (QTest::currentTestFailed()) {
+            qWarning("vent %d (%s): %s", n, n > 0 ? qPrintable(alle[n - 1].vindu) : "ingen",
+                     klient.utskrift().constData());
+            return;
+        }
+        const int begynt = n == 0 ? int(steg.size()) + 1 : stegVedSlutt(klient.utskrift());
+        QVERIFY2(begynt >= 0, klient.utskrift().constData());
+        for (const Skrevet& s : kSkrevet) {
+            const bool skrevet = begynt > steg.indexOf(QString::fromUtf8(s.steg));
+            QVERIFY2(db.db().scalar(QString::fromUtf8(s.lagret)).toInt() == int(skrevet),
+                     qPrintable(QStringLiteral("vent %1 (%2): %3 %4")
+                                    .arg(n)
+                                    .arg(n > 0 ? alle[n - 1].vindu : QString(),
+                                         QString::fromUtf8(s.steg),
+                                         skrevet ? QStringLiteral("ikke lagret")
+                                                 : QStringLiteral("lagret uten å være skrevet"))));
+        }
+        db.db().close();
+    }
+}
+
+} // namespace
+
+void TestProgramslutt::vedHverVentStoppfil_data() {
+    TestDb::addEngineRows();
+}
+
+void TestProgramslutt::vedHverVentStoppfil() {
+    vedHverVent(QStringLiteral("stoppfil"));
+}
+
+void TestProgramslutt::vedHverVentSignal_data() {
+    TestDb::addEngineRows();
+}
+
+void TestProgramslutt::vedHverVentSignal() {
+    vedHverVent(QStringLiteral("signal"));
+}
+
+void TestProgramslutt::vedHverVentInaktivitet_data() {
+    TestDb::addEngineRows();
+}
+
+void TestProgramslutt::vedHverVentInaktivitet() {
+    vedHverVent(QStringLiteral("inaktivitet"));
+}
+
+void TestProgramslutt::vedHverVentLukk_data() {
+    TestDb::addEngineRows();
+}
+
+void TestProgramslutt::vedHverVentLukk() {
+    vedHverVent(QStringLiteral("lukk"));
 }

@@ -1,10 +1,13 @@
 #include "TestDialogs.h"
 
+#include "platform/ui/BackgroundWork.h"
 #include "platform/ui/Dialogs.h"
 
 #include "TestMain.h"
 #include <QApplication>
 #include <QDialog>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 
@@ -123,4 +126,87 @@ void TestDialogs::boxInFrontOfWindowOnTop() {
     });
     QCOMPARE(Dialogs::execModal(boks), 1);
     QVERIFY(iFront);
+}
+
+namespace {
+
+// How a step waits: a box through the gate, a dialog, long work on its own thread.
+enum class Wait { Box, Dialog, Work };
+
+// Waits as `wait` says; the program's end comes while it waits (as the end does it: the flag
+// set, the window ended), or has come before when `endedBefore`. True when the step went on.
+bool waitAndGoOn(Wait wait, bool endedBefore, bool* shown) {
+    const auto end = [] {
+        Dialogs::setEnding(true);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            static_cast<QDialog*>(modal)->done(QDialog::Rejected);
+    };
+    if (endedBefore)
+        Dialogs::setEnding(true);
+    QDialog dialog;
+    switch (wait) {
+    case Wait::Box:
+        Dialogs::ask({}, [&] {
+            *shown = true;
+            QTimer::singleShot(0, &dialog, end);
+            return dialog.exec();
+        });
+        break;
+    case Wait::Dialog:
+        QTimer::singleShot(0, &dialog, [&] {
+            *shown = dialog.isVisible();
+            end();
+        });
+        Dialogs::execModal(dialog);
+        break;
+    case Wait::Work:
+        QTimer::singleShot(300, &dialog, [&] {
+            *shown = QApplication::activeModalWidget() != nullptr;
+            end();
+        });
+        // Runs until it is asked to stop (within ten seconds, or the test fails).
+        runInBackground(nullptr, QStringLiteral("Arbeid"), QStringLiteral("Arbeider .."),
+                        [](WorkProgress& p) {
+                            for (int i = 0; i < 1000 && !p.cancelled(); ++i)
+                                QThread::msleep(10);
+                            return p.cancelled();
+                        });
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Wait)
+
+void TestDialogs::theEndStopsTheStepThatWaits_data() {
+    QTest::addColumn<Wait>("wait");
+    QTest::addColumn<bool>("endedBefore");
+    for (const auto& [name, wait] : {std::pair{"box", Wait::Box}, std::pair{"dialog", Wait::Dialog},
+                                     std::pair{"work", Wait::Work}}) {
+        QTest::addRow("%s: the end comes while it waits", name) << wait << false;
+        QTest::addRow("%s: asked while the program ends", name) << wait << true;
+    }
+}
+
+// The program's end ends every wait, and the step that waited goes no further: the gate
+// throws ProgramEnds where the wait returns (long work first asked to stop and waited for).
+// A wait begun while the program ends is not shown at all.
+void TestDialogs::theEndStopsTheStepThatWaits() {
+    QFETCH(Wait, wait);
+    QFETCH(bool, endedBefore);
+    const auto reset = qScopeGuard([] { Dialogs::setEnding(false); });
+    bool shown = false;
+    bool wentOn = false;
+    bool stopped = false;
+    try {
+        wentOn = waitAndGoOn(wait, endedBefore, &shown);
+    } catch (const Dialogs::ProgramEnds&) {
+        stopped = true;
+    }
+    QVERIFY(stopped);
+    QVERIFY(!wentOn);
+    QCOMPARE(shown, !endedBefore);
+    QVERIFY(!QApplication::activeModalWidget());
 }

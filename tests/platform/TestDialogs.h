@@ -10,4 +10,6 @@ private slots:
     void questionBelongsToTheWindowThatIsUp();
     void boxInFrontOfWindowOnTop_data();
     void boxInFrontOfWindowOnTop();
+    void theEndStopsTheStepThatWaits_data();
+    void theEndStopsTheStepThatWaits();
 };

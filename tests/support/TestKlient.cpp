@@ -56,6 +56,7 @@ TestKlient::~TestKlient() {
 
 bool TestKlient::start(const QString& steg, const QStringList& argumenter, bool loggPaa) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(m_miljo);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_konfig);
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SKOLE_STYRING));
@@ -68,14 +69,18 @@ bool TestKlient::start(const QString& steg, const QStringList& argumenter, bool 
     m_prosess.start(m_program, argumenter);
     if (!m_prosess.waitForStarted())
         return false;
-    QByteArray ut;
     const QDeadlineTimer frist(60000);
-    while (!ut.contains("KLAR") && !frist.hasExpired()) {
+    while (!m_ut.contains("KLAR") && !frist.hasExpired()) {
         if (!m_prosess.waitForReadyRead(int(qMax<qint64>(1, frist.remainingTime()))))
             break;
-        ut += m_prosess.readAllStandardOutput();
+        m_ut += m_prosess.readAllStandardOutput();
     }
-    return ut.contains("KLAR");
+    return m_ut.contains("KLAR");
+}
+
+QByteArray TestKlient::utskrift() {
+    m_ut += m_prosess.readAllStandardOutput();
+    return m_ut;
 }
 
 QString TestKlient::hjerteslag(const QString& dataMappe) const {

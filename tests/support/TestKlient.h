@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 class TestKlient {
@@ -21,8 +22,12 @@ public:
     ~TestKlient();
 
     // Starts the program, logs on (unless `loggPaa` is false) and runs `steg`; true once all
-    // have been done.
+    // have been done, false when the program ended (or stood still) before.
     bool start(const QString& steg = {}, const QStringList& argumenter = {}, bool loggPaa = true);
+    // An environment variable for the program started next (SKOLE_SLUTT of the steps' module).
+    void settMiljo(const QString& navn, const QString& verdi) { m_miljo.insert(navn, verdi); }
+    // What the program has written on standard output so far.
+    QByteArray utskrift();
     // The heartbeat file the running client keeps in `dataMappe`.
     QString hjerteslag(const QString& dataMappe) const;
     QProcess& prosess() { return m_prosess; }
@@ -31,4 +36,6 @@ private:
     QString m_program;
     QString m_konfig;
     QProcess m_prosess;
+    QProcessEnvironment m_miljo;
+    QByteArray m_ut;
 };

@@ -10,10 +10,24 @@
 //   celle <navn> <rad> <kol> click that cell of a table or tree; <kol> a number or the heading
 //                            of the first shown column that has it
 //   timer <navn> <ms>       restart a timer with another interval
+//   lukk <navn>             close the window, as the window manager's close button does
 //   vent <navn>             wait until the widget is visible
 //   klar                    write "KLAR" on standard output
 //   vis                     write the visible named widgets on standard error
 // A step that can't be done within 30 seconds is reported on standard error and the rest left.
+//
+// When SKOLE_SLUTT holds "<n> <how> <data folder>", the program is told to end at the n-th
+// wait of the run: the n-th message box, question, dialog or file dialog shown modally, or
+// progress window. Every wait is written on standard output as "VENT <i> <window> <1 when the
+// main window is up>"; at the
+// n-th the steps stop (nobody answers it) and, from the wait's own loop, the end comes as
+// <how> says:
+//   stoppfil     the stop file is written (the checks and the countdown are hurried on)
+//   signal       SIGTERM
+//   inaktivitet  the school's inactivity close (its check and unanswered question hurried on)
+//   lukk         the main window's close, as the window manager sends it
+// and "SLUTT <n> <steps begun>" is written; an end that can't come that way then (no main
+// window yet, or a modal window blocking its close) says "IKKE <how>" and ends by SIGTERM.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -27,6 +41,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QDir>
+#include <QFile>
+#include <QWindow>
+
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -103,6 +122,98 @@ QModelIndex celle(QAbstractItemView* visning, const QStringList& s) {
     return modell->index(s.value(2).toInt(), kolonne);
 }
 
+// Set once the run has reached the wait it is to end at: nobody answers it.
+bool gStegStoppet = false;
+int gStegBegynt = 0; // a step that opens a modal window ends only when it closes
+
+// The timers the end waits for, hurried on: the stop-file checks, the countdown, the
+// inactivity check and its unanswered question.
+void skyndPaa() {
+    for (const char* navn :
+         {"TimerStoppfil", "timerStoppfil", "timNedtelling", "timInaktiv", "timAutoResp"})
+        for (QObject* o : medNavn(QString::fromUtf8(navn)))
+            if (auto* t = qobject_cast<QTimer*>(o); t && t->isActive() && t->interval() > 20)
+                t->start(20);
+}
+
+QWidget* hovedvindu() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"FRM_Hoved" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+class Sluttkrok : public QObject {
+public:
+    Sluttkrok(int ved, const QString& hvordan, const QString& dataMappe)
+        : QObject(qApp), m_ved(ved), m_hvordan(hvordan), m_dataMappe(dataMappe) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* hendelse) override {
+        if (hendelse->type() == QEvent::Show && objekt->isWidgetType() &&
+            erVent(*static_cast<QWidget*>(objekt)))
+            vent(*static_cast<QWidget*>(objekt));
+        return false;
+    }
+
+private:
+    // A window the run waits in: shown modally (a box, a question, a dialog, a file dialog), or
+    // a progress window. Not the logon form itself, and nothing the end brings.
+    static bool erVent(const QWidget& w) {
+        if (!w.isWindow() || w.objectName() == u"skjLogon")
+            return false;
+        return w.isModal() || w.objectName() == u"FRM_Progress";
+    }
+
+    void vent(const QWidget& w) {
+        if (m_naadd)
+            return;
+        ++m_antall;
+        const QString navn = w.objectName().isEmpty()
+                                 ? QString::fromUtf8(w.metaObject()->className())
+                                 : w.objectName();
+        std::fprintf(stdout, "VENT %d %s %d\n", m_antall, qPrintable(navn), hovedvindu() ? 1 : 0);
+        std::fflush(stdout);
+        if (m_antall < m_ved)
+            return;
+        m_naadd = true;
+        gStegStoppet = true;
+        QTimer::singleShot(0, this, [this] { avslutt(); });
+    }
+
+    void avslutt() {
+        std::fprintf(stdout, "SLUTT %d %d\n", m_antall, gStegBegynt);
+        QWidget* hoved = hovedvindu();
+        const bool blokkert = QApplication::activeModalWidget() != nullptr;
+        if ((m_hvordan == u"inaktivitet" && !hoved) ||
+            (m_hvordan == u"lukk" && (!hoved || blokkert))) {
+            std::fprintf(stdout, "IKKE %s\n", qPrintable(m_hvordan));
+            m_hvordan = QStringLiteral("signal");
+        }
+        std::fflush(stdout);
+        if (m_hvordan == u"stoppfil") {
+            QFile fil(QDir(m_dataMappe).filePath(QStringLiteral("Stoppfil.txt")));
+            if (fil.open(QIODevice::WriteOnly))
+                fil.write("[Info]\r\nBruker=Kari\r\n[Melding]\r\nOppdatering\r\n[EOF]\r\n");
+        } else if (m_hvordan == u"signal") {
+            std::raise(SIGTERM);
+        } else if (m_hvordan == u"lukk") {
+            hoved->windowHandle()->close();
+        }
+        auto* pa = new QTimer(this);
+        connect(pa, &QTimer::timeout, pa, skyndPaa);
+        pa->start(10);
+    }
+
+    int m_ved;
+    QString m_hvordan;
+    QString m_dataMappe;
+    int m_antall = 0;
+    bool m_naadd = false;
+};
+
 class Styring : public QObject {
 public:
     explicit Styring(const QString& steg) : QObject(qApp) {
@@ -116,7 +227,7 @@ private:
     // A step is taken off the list before it is done: one that opens a modal dialog returns
     // only when the dialog ends, and the steps after it run from inside that dialog's loop.
     void tikk() {
-        if (m_neste >= m_steg.size()) {
+        if (m_neste >= m_steg.size() || gStegStoppet) {
             m_timer.stop();
             return;
         }
@@ -139,8 +250,10 @@ private:
         QMetaObject::invokeMethod(
             this,
             [steg, mal = QPointer<QObject>(mal)] {
-                if (mal)
+                if (mal && !gStegStoppet) {
+                    ++gStegBegynt;
                     utfor(steg, mal);
+                }
             },
             Qt::QueuedConnection);
     }
@@ -181,6 +294,8 @@ private:
                 knapp->click();
             else
                 QTest::mouseClick(w, Qt::LeftButton);
+        } else if (verb == u"lukk") {
+            w->window()->windowHandle()->close();
         } else if (verb == u"skriv") {
             w->activateWindow();
             w->setFocus(Qt::OtherFocusReason);
@@ -210,6 +325,9 @@ void startStyring() {
     const QString steg = qEnvironmentVariable("SKOLE_STYRING");
     if (!steg.isEmpty())
         new Styring(steg);
+    const QStringList slutt = qEnvironmentVariable("SKOLE_SLUTT").split(u' ');
+    if (slutt.size() == 3)
+        new Sluttkrok(slutt[0].toInt(), slutt[1], slutt[2]);
 }
 
 } // namespace

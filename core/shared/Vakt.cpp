@@ -11,7 +11,7 @@ namespace {
 
 struct Beskrivelse {
     QString grunn;     // the reason alone
-    QString detalj;    // for the log only: the engine's own words
+    QString detalj{};  // for the log only: the engine's own words
     bool egen = false; // the reason is a Norwegian message of our own, shown as it is
 };
 

@@ -193,8 +193,9 @@ void TestKarakterregler::koderFraMalen() {
                         const std::optional<QString> lagres = v.godta(22, r.listeId, kode);
                         QVERIFY2(lagres, qPrintable(sted));
                         // Names are long: as written; codes in either case, and every start.
-                        const QStringList tastet =
-                            navn ? QStringList{kode} : QStringList{kode, kode.toLower()};
+                        QStringList tastet{kode};
+                        if (!navn)
+                            tastet << kode.toLower();
                         for (const QString& t : tastet) {
                             const QString fikk = skriv(t);
                             // the code typed, perhaps in the list's own case, never another code

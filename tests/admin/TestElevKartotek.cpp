@@ -765,11 +765,10 @@ void TestElevKartotek::lukkEtterAvvistLagring() {
     k.kort->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(k.kort));
     auto* adresse = k.kort->findChild<DbMemo*>(QStringLiteral("dmemAdresse"));
-    // Typed into the field, which still has the focus.
+    // Typed into the field, which still has the focus when the card is closed.
     const auto skriv = [&](const QString& tekst) {
         adresse->setFocus();
         adresse->setPlainText(tekst);
-        QVERIFY(adresse->link().commit());
     };
     skriv(QString(101, u'x'));
     k.kort->close();

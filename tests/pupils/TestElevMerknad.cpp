@@ -692,9 +692,9 @@ void TestElevMerknad::prosjekt() {
     QCOMPARE(prosjektRad(p.db(), a), QStringLiteral("-"));
     QVERIFY(s.skriv(2, "ProsjektDeltema", QString()));
     QCOMPARE(prosjektRad(p.db(), c), QStringLiteral("-"));
-    // A theme longer than the column is cut to fit.
-    QVERIFY(s.skriv(2, "ProsjektOverordnet", QString(150, u'x')));
-    QCOMPARE(prosjektRad(p.db(), c), QString(100, u'x') + u'|');
+    // A theme longer than the column is refused, not cut: nothing is stored.
+    QVERIFY(!s.skriv(2, "ProsjektOverordnet", QString(150, u'x')));
+    QCOMPARE(prosjektRad(p.db(), c), QStringLiteral("-"));
 
     // Copy the main theme to all: rows for every pupil, the sub-themes kept.
     QVERIFY(s.skriv(0, "ProsjektOverordnet", QStringLiteral("Energi")));

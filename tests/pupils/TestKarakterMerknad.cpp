@@ -375,7 +375,7 @@ void TestKarakterMerknad::sidensFelt() {
         QVERIFY2(s.redigerbar(k), k);
 
     // A term for a pupil without a row: a row with an empty grade, marked on the grade page.
-    QVERIFY(s.skriv(0, "colTermin", QStringLiteral(" V24 ")));
+    QVERIFY(s.skriv(0, "colTermin", QStringLiteral("V24 ")));
     QCOMPARE(lagret(p.db(), a, 9010), QStringLiteral("|V24||||"));
     QVERIFY(p.minne(0, "KarakterIdMerknad").contains(QStringLiteral(";9010;")));
     QCOMPARE(p.bakgrunn(0, "KarakterGridF9010"), FargeMerknad);

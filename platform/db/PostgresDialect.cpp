@@ -69,23 +69,38 @@ void createShared(Database& db, const QString& statement, const QString& typeNam
     }
 }
 
-// Text columns compare through citext, which folds case by the database's own character type:
-// under the C type "Æ" and "æ" are two letters, and a name looked up in capitals is not found.
-// The type is fixed when the database is made, so such a database is refused, before anything
-// is made in it, with what to do.
-void requireNorwegianCaseFolding(Database& db) {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT lower(CAST(? AS text)) = CAST(? AS text), "
-                                         "current_database(), datctype, "
-                                         "pg_encoding_to_char(encoding) FROM pg_database "
-                                         "WHERE datname = current_database()"),
-                          {QStringLiteral("ÆØÅÉ"), QStringLiteral("æøåé")});
-    if (!q.next() || q.value(0).toBool())
-        return;
-    const QString name = q.value(1).toString();
-    const QString ctype = q.value(2).toString();
-    const QString encoding = q.value(3).toString();
+// What a database has of what the program's text columns need, asked in one statement: whether
+// it folds Æ, Ø and Å (citext folds case by the database's own character type: under the C type
+// "Æ" and "æ" are two letters, and a name looked up in capitals is not found), and which of the
+// shared objects are made already.
+struct TextSupport {
+    bool foldsNorwegian = true;
+    QString name, ctype, encoding;
+    bool citext = false, norsk = false, memo = false;
+};
+
+TextSupport textSupport(Database& db) {
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT lower(CAST(? AS text)) = CAST(? AS text), current_database(), "
+                       "datctype, pg_encoding_to_char(encoding), "
+                       "EXISTS (SELECT 1 FROM pg_type WHERE typname = 'citext'), "
+                       "EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'norsk'), "
+                       "EXISTS (SELECT 1 FROM pg_type WHERE typname = 'memo') "
+                       "FROM pg_database WHERE datname = current_database()"),
+        {QStringLiteral("ÆØÅÉ"), QStringLiteral("æøåé")});
+    TextSupport t;
+    if (q.next())
+        t = {q.value(0).toBool(),   q.value(1).toString(), q.value(2).toString(),
+             q.value(3).toString(), q.value(4).toBool(),   q.value(5).toBool(),
+             q.value(6).toBool()};
+    return t;
+}
+
+// The type is fixed when the database is made, so one that can't fold is refused, before
+// anything is made in it, with what to do.
+[[noreturn]] void refuseWithoutNorwegianFolding(const TextSupport& t) {
     const QString howTo =
-        QStringLiteral("createdb --template=template0 --encoding=UTF8 --locale=C.UTF-8 ") + name;
+        QStringLiteral("createdb --template=template0 --encoding=UTF8 --locale=C.UTF-8 ") + t.name;
     const QString message =
         dbMessagesNynorsk()
             ? QStringLiteral("Databasen «%1» kan ikkje samanlikne norsk tekst: han er laga med "
@@ -96,8 +111,8 @@ void requireNorwegianCaseFolding(Database& db) {
                              "tegntypen «%2» og tegnsettet %3, der «Æ» og «æ» er forskjellige "
                              "bokstaver. Lag databasen på nytt med UTF8 og en tegntype som "
                              "kjenner æ, ø og å (for eksempel «%4»).");
-    throw DbError(message.arg(name, ctype, encoding, howTo), DbError::Kind::Unsuitable,
-                  QStringLiteral("LC_CTYPE=%1 ENCODING=%2").arg(ctype, encoding));
+    throw DbError(message.arg(t.name, t.ctype, t.encoding, howTo), DbError::Kind::Unsuitable,
+                  QStringLiteral("LC_CTYPE=%1 ENCODING=%2").arg(t.ctype, t.encoding));
 }
 
 class PostgresDialect final : public SqlDialect {
@@ -177,15 +192,16 @@ public:
     // the grids use the same rules without that one (NorwegianText), so both engines give one
     // order. One domain per width enforces the width.
     void prepareDatabase(Database& db) const override {
-        requireNorwegianCaseFolding(db);
-        if (!typeExists(db, QStringLiteral("citext")))
+        const TextSupport t = textSupport(db);
+        if (!t.foldsNorwegian)
+            refuseWithoutNorwegianFolding(t);
+        if (!t.citext)
             createShared(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
                          QStringLiteral("citext"));
-        if (db.scalar(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'norsk'"))
-                .isNull())
+        if (!t.norsk)
             createShared(db, QStringLiteral("CREATE COLLATION IF NOT EXISTS norsk "
                                             "(provider = icu, locale = 'kl')"));
-        if (!typeExists(db, QStringLiteral("memo")))
+        if (!t.memo)
             createShared(db, QStringLiteral("CREATE DOMAIN memo AS citext COLLATE norsk"),
                          QStringLiteral("memo"));
     }

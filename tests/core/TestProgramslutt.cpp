@@ -91,12 +91,15 @@ void sjekkSlutt(ServerKind engine, TestDb::Scratch& db, TestKlient& klient,
     if (engine == ServerKind::Local)
         QCOMPARE(sqliteHoldes(db.params().sqliteFile()), QString());
     db.db().open(db.params());
+    // The server's backend of a client that has ended leaves a moment after the client's socket
+    // closed: asked at once, the view may still list it.
     if (engine == ServerKind::Remote)
-        QCOMPARE(db.db()
-                     .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname "
-                                            "= current_database() AND pid <> pg_backend_pid()"))
-                     .toInt(),
-                 0);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            db.db()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname "
+                                       "= current_database() AND pid <> pg_backend_pid()"))
+                .toInt(),
+            0, 5000);
 }
 
 // The row's end: starts the program on a small municipality, takes the row's steps, has it end

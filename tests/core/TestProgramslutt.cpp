@@ -262,50 +262,69 @@ int stegVedSlutt(const QByteArray& utskrift) {
     return -1;
 }
 
-// The run whose waits are enumerated: a logon that meets the warnings of the standard password
-// and of a class on L97, the grade book (it draws behind a progress window) with a grade typed
-// into a cell, the pupil card with a field typed and a pick list open, and a backup from the
-// system form: on a database file its question, the file dialog, the work's progress window
-// and its report; on a server the note that the server keeps the backups.
-QStringList gjennomlop(ServerKind engine, const QString& mappe) {
-    QStringList steg{QStringLiteral("skriv txtBrukernavn Admin"),
-                     QStringLiteral("skriv txtPassord Qøv"),
-                     QStringLiteral("trykk btnBrukerOK"),
-                     QStringLiteral("knapp OK"),
-                     QStringLiteral("knapp OK"),
-                     QStringLiteral("vent FRM_Hoved"),
-                     QStringLiteral("trykk mnuVisKarakter"),
-                     QStringLiteral("celle gridTabell 0 Termin"),
-                     QStringLiteral("tast gridTabell 4"),
-                     QStringLiteral("trykk mnuVisSkolen"),
-                     QStringLiteral("trykk K_Vis_Elev"),
-                     QStringLiteral("skriv dtxtMobil 99887766"),
-                     QStringLiteral("trykk btnTelefonKode"),
-                     QStringLiteral("tast FRM_OppslagRetningsnummer Escape"),
-                     QStringLiteral("trykk mnuVisSystem"),
-                     QStringLiteral("trykk K_LagBackup")};
-    if (engine == ServerKind::Local)
-        steg << QStringLiteral("knapp Ja")
-             << QStringLiteral("skriv fileNameEdit %1/kopi.zip").arg(mappe)
-             << QStringLiteral("tast fileNameEdit Return");
-    steg << QStringLiteral("knapp OK");
-    return steg;
-}
-
-// What the run types, and the step that types it.
+// What a run types, and the step that types it.
 struct Skrevet {
-    const char* steg;
-    const char* lagret; // counts 1 once it is stored
-    const char* angre;  // makes it unstored again
+    QString steg;
+    QString lagret; // counts 1 once it is stored
+    QString angre;  // makes it unstored again
 };
 
-const Skrevet kSkrevet[] = {
-    {"tast gridTabell 4",
-     "SELECT COUNT(*) FROM ElevKarakter WHERE ElevArId = 81 AND Karakter = '4'",
-     "DELETE FROM ElevKarakter WHERE ElevArId = 81 AND Karakter = '4'"},
-    {"skriv dtxtMobil 99887766", "SELECT COUNT(*) FROM Elev WHERE Mobil = '99887766'",
-     "UPDATE Elev SET Mobil = NULL WHERE Mobil = '99887766'"},
+// A run of the program whose waits are enumerated: what is made in the database before it, the
+// steps a person takes (%1 in a step is a folder of the test), what they type, and how many
+// waits it meets at least (a run that stops short is seen).
+struct Gjennomlop {
+    std::function<void(Database&, ServerKind)> forbered;
+    std::function<QStringList(ServerKind)> steg;
+    QList<Skrevet> skrevet;
+    int minstVent = 1;
 };
+
+// The logon with the warnings of the standard password and of a class on L97, the grade book
+// (it draws behind a progress window) with a grade typed into a cell, the pupil card with a
+// field typed and a pick list open, and a backup from the system form: on a database file its
+// question, the file dialog, the work's progress window and its report; on a server the note
+// that the server keeps the backups.
+Gjennomlop skjemaene() {
+    Gjennomlop g;
+    g.forbered = [](Database& db, ServerKind) {
+        db.exec(QStringLiteral(
+            "UPDATE Klasse SET Læreplan = 'L97' WHERE Id = (SELECT MAX(Id) FROM Klasse WHERE "
+            "SkoleId = 1 AND SkoleAr >= '2008-2009' AND KlasseTrinn >= 8)"));
+    };
+    g.steg = [](ServerKind engine) {
+        QStringList steg{QStringLiteral("skriv txtBrukernavn Admin"),
+                         QStringLiteral("skriv txtPassord Qøv"),
+                         QStringLiteral("trykk btnBrukerOK"),
+                         QStringLiteral("knapp OK"),
+                         QStringLiteral("knapp OK"),
+                         QStringLiteral("vent FRM_Hoved"),
+                         QStringLiteral("trykk mnuVisKarakter"),
+                         QStringLiteral("celle gridTabell 0 Termin"),
+                         QStringLiteral("tast gridTabell 4"),
+                         QStringLiteral("trykk mnuVisSkolen"),
+                         QStringLiteral("trykk K_Vis_Elev"),
+                         QStringLiteral("skriv dtxtMobil 99887766"),
+                         QStringLiteral("trykk btnTelefonKode"),
+                         QStringLiteral("tast FRM_OppslagRetningsnummer Escape"),
+                         QStringLiteral("trykk mnuVisSystem"),
+                         QStringLiteral("trykk K_LagBackup")};
+        if (engine == ServerKind::Local)
+            steg << QStringLiteral("knapp Ja") << QStringLiteral("skriv fileNameEdit %1/kopi.zip")
+                 << QStringLiteral("tast fileNameEdit Return");
+        steg << QStringLiteral("knapp OK");
+        return steg;
+    };
+    g.skrevet = {
+        {QStringLiteral("tast gridTabell 4"),
+         QStringLiteral("SELECT COUNT(*) FROM ElevKarakter WHERE ElevArId = 81 AND Karakter = '4'"),
+         QStringLiteral("DELETE FROM ElevKarakter WHERE ElevArId = 81 AND Karakter = '4'")},
+        {QStringLiteral("skriv dtxtMobil 99887766"),
+         QStringLiteral("SELECT COUNT(*) FROM Elev WHERE Mobil = '99887766'"),
+         QStringLiteral("UPDATE Elev SET Mobil = NULL WHERE Mobil = '99887766'")},
+    };
+    g.minstVent = 5;
+    return g;
+}
 
 // Whether the end can come `hvordan` while the run waits in `vent`: the inactivity close and
 // the main window's close need the main window, and the window manager's close of a window
@@ -319,24 +338,36 @@ bool kanKomme(const QString& hvordan, const Vent& vent) {
     return true;
 }
 
+// The ways an end comes, one row each on every engine.
+void hverUtlosning() {
+    QTest::addColumn<ServerKind>("engine");
+    QTest::addColumn<QString>("hvordan");
+    TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
+        for (const char* hvordan : {"stoppfil", "signal", "inaktivitet", "lukk"})
+            rad(hvordan) << QString::fromLatin1(hvordan);
+    });
+}
+
 // Takes the run once whole to learn its waits, then once for every wait, with the end coming
-// `hvordan` while the run waits there. Each run must end cleanly, with what it typed before
-// the end stored.
-void vedHverVent(const QString& hvordan) {
-    QFETCH(ServerKind, engine);
+// as the row says while the run waits there. Each run must end cleanly, with what it typed
+// before the end stored.
+void vedHverVent(const Gjennomlop& lop) {
+    QFETCH_ENGINE(engine);
+    QFETCH(QString, hvordan);
     TestDb::Scratch db(engine, TestDb::Scratch::Content::Template);
     lagKommune(db, hvordan == u"inaktivitet");
     db.db().open(db.params());
-    db.db().exec(QStringLiteral(
-        "UPDATE Klasse SET Læreplan = 'L97' WHERE Id = (SELECT MAX(Id) FROM Klasse WHERE "
-        "SkoleId = 1 AND SkoleAr >= '2008-2009' AND KlasseTrinn >= 8)"));
+    if (lop.forbered)
+        lop.forbered(db.db(), engine);
     db.db().close();
     QTemporaryDir dir;
     const QString program =
         TestKlient::installer(dir.filePath(QStringLiteral("prog")), db.folder(), db.params());
     if (program.isEmpty())
         QSKIP("SKOLE_PROGRAM is not set");
-    const QStringList steg = gjennomlop(engine, dir.path());
+    QStringList steg = lop.steg(engine);
+    for (QString& s : steg)
+        s.replace(QStringLiteral("%1"), dir.path());
     const QString logg = dir.filePath(QStringLiteral("prog/Skole.log"));
 
     QList<Vent> alle;
@@ -347,8 +378,8 @@ void vedHverVent(const QString& hvordan) {
         QFile::remove(dir.filePath(QStringLiteral("kopi.zip")));
         QFile::remove(logg);
         db.db().open(db.params());
-        for (const Skrevet& s : kSkrevet)
-            db.db().exec(QString::fromUtf8(s.angre));
+        for (const Skrevet& s : lop.skrevet)
+            db.db().exec(s.angre);
         db.db().close();
 
         TestKlient klient(program, dir.filePath(QStringLiteral("config")));
@@ -362,7 +393,7 @@ void vedHverVent(const QString& hvordan) {
         if (n == 0) {
             QVERIFY2(helt, ut.constData());
             alle = venter(ut);
-            QVERIFY2(alle.size() >= 5, ut.constData());
+            QVERIFY2(alle.size() >= lop.minstVent, ut.constData());
             klient.prosess().terminate();
         } else {
             QVERIFY2(!helt, qPrintable(QStringLiteral("ingen vent nr. %1: ").arg(n) + ut));
@@ -375,50 +406,26 @@ void vedHverVent(const QString& hvordan) {
         }
         const int begynt = n == 0 ? int(steg.size()) + 1 : stegVedSlutt(klient.utskrift());
         QVERIFY2(begynt >= 0, klient.utskrift().constData());
-        for (const Skrevet& s : kSkrevet) {
-            const bool skrevet = begynt > steg.indexOf(QString::fromUtf8(s.steg));
-            QVERIFY2(db.db().scalar(QString::fromUtf8(s.lagret)).toInt() == int(skrevet),
+        for (const Skrevet& s : lop.skrevet) {
+            const bool skrevet = begynt > steg.indexOf(s.steg);
+            QVERIFY2(db.db().scalar(s.lagret).toInt() == int(skrevet),
                      qPrintable(QStringLiteral("vent %1 (%2): %3 %4")
                                     .arg(n)
-                                    .arg(n > 0 ? alle[n - 1].vindu : QString(),
-                                         QString::fromUtf8(s.steg),
+                                    .arg(n > 0 ? alle[n - 1].vindu : QString(), s.steg,
                                          skrevet ? QStringLiteral("ikke lagret")
                                                  : QStringLiteral("lagret uten å være skrevet"))));
         }
         db.db().close();
     }
+    qInfo("%lld venter", qlonglong(alle.size()));
 }
 
 } // namespace
 
-void TestProgramslutt::vedHverVentStoppfil_data() {
-    TestDb::addEngineRows();
+void TestProgramslutt::vedHverVentISkjemaene_data() {
+    hverUtlosning();
 }
 
-void TestProgramslutt::vedHverVentStoppfil() {
-    vedHverVent(QStringLiteral("stoppfil"));
-}
-
-void TestProgramslutt::vedHverVentSignal_data() {
-    TestDb::addEngineRows();
-}
-
-void TestProgramslutt::vedHverVentSignal() {
-    vedHverVent(QStringLiteral("signal"));
-}
-
-void TestProgramslutt::vedHverVentInaktivitet_data() {
-    TestDb::addEngineRows();
-}
-
-void TestProgramslutt::vedHverVentInaktivitet() {
-    vedHverVent(QStringLiteral("inaktivitet"));
-}
-
-void TestProgramslutt::vedHverVentLukk_data() {
-    TestDb::addEngineRows();
-}
-
-void TestProgramslutt::vedHverVentLukk() {
-    vedHverVent(QStringLiteral("lukk"));
+void TestProgramslutt::vedHverVentISkjemaene() {
+    vedHverVent(skjemaene());
 }

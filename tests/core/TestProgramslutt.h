@@ -15,14 +15,8 @@ private slots:
     void detSomSkrivesLagres();
     void programmetEnderSelv_data();
     void programmetEnderSelv();
-    // Ended at every wait of a run (each box, question, dialog and progress window), one
-    // function for each way the end comes.
-    void vedHverVentStoppfil_data();
-    void vedHverVentStoppfil();
-    void vedHverVentSignal_data();
-    void vedHverVentSignal();
-    void vedHverVentInaktivitet_data();
-    void vedHverVentInaktivitet();
-    void vedHverVentLukk_data();
-    void vedHverVentLukk();
+    // Ended at every wait of a run (each box, question, dialog and progress window), in each way
+    // an end comes: one function for each run.
+    void vedHverVentISkjemaene_data();
+    void vedHverVentISkjemaene();
 };

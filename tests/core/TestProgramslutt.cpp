@@ -344,7 +344,7 @@ void hverUtlosning() {
     QTest::addColumn<QString>("hvordan");
     TestDb::addEngineCases([](const TestDb::EngineRow& rad) {
         for (const char* hvordan : {"stoppfil", "signal", "inaktivitet", "lukk"})
-            rad(hvordan) << QString::fromLatin1(hvordan);
+            rad(hvordan) << QString::fromUtf8(hvordan);
     });
 }
 

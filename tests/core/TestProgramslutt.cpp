@@ -379,6 +379,24 @@ Gjennomlop paaloggingen() {
     return g;
 }
 
+// A database the logon can't bring up to date: a table it must add a column to is a view.
+// The upgrade tells the table it has no access to, and the logon then waits on its page of the
+// database's problem for the OK that ends the program.
+Gjennomlop oppgraderingSomFeiler() {
+    Gjennomlop g;
+    g.forbered = [](Database& db, ServerKind) {
+        db.exec(QStringLiteral("UPDATE System SET Kontrollstempel = NULL"));
+        db.exec(QStringLiteral("ALTER TABLE Rom RENAME TO RomLagret"));
+        db.exec(QStringLiteral("CREATE VIEW Rom AS SELECT Id, Kode, Navn, IkkeBruk, SkoleId, "
+                               "GmlId FROM RomLagret"));
+    };
+    g.steg = [](ServerKind) {
+        return QStringList{QStringLiteral("knapp OK"), QStringLiteral("vent tabsDatabase")};
+    };
+    g.minstVent = 2;
+    return g;
+}
+
 // Whether the end can come `hvordan` while the run waits in `vent`: the inactivity close and
 // the main window's close need the main window, and the window manager's close of a window
 // a modal one blocks is not delivered at all (Qt drops it), so that one is tried at the
@@ -489,4 +507,12 @@ void TestProgramslutt::vedHverVentIPaloggingen_data() {
 
 void TestProgramslutt::vedHverVentIPaloggingen() {
     vedHverVent(paaloggingen());
+}
+
+void TestProgramslutt::vedHverVentIOppgraderingSomFeiler_data() {
+    hverUtlosning();
+}
+
+void TestProgramslutt::vedHverVentIOppgraderingSomFeiler() {
+    vedHverVent(oppgraderingSomFeiler());
 }

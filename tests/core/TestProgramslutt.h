@@ -21,4 +21,6 @@ private slots:
     void vedHverVentISkjemaene();
     void vedHverVentIPaloggingen_data();
     void vedHverVentIPaloggingen();
+    void vedHverVentIOppgraderingSomFeiler_data();
+    void vedHverVentIOppgraderingSomFeiler();
 };

@@ -44,6 +44,9 @@ bool runInBackground(QWidget* parent, const QString& title, const QString& text,
                      [&progress, &dialog] { dialog.setValue(progress.perMille()); });
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     tick.start(100);
+    // Shown at once, as its zero minimum duration asks, and not only once a tick finds the work
+    // still running: a short work shows it as a long one does.
+    dialog.show();
     thread->start();
     loop.exec();
     // The loop ends with the work, or with the program's end (which ends every loop): then the

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "TestKlient.h"
 #include "TestMain.h"
+#include "platform/sys/PasswordHash.h"
 #include "tools/gendb/MunicipalDb.h"
 
 #include <QDir>
@@ -326,6 +327,76 @@ Gjennomlop skjemaene() {
     return g;
 }
 
+// The logon with each of its warnings, on a database older than the program: the standard
+// password, a class of this year still on L97, grades of adult education from spring 2008 that
+// were never converted. The logon first brings the database up to date (the column of the
+// check's stamp and a column of the rooms are missing), which shows nothing when it succeeds.
+// Logged on, the user changes the password: the dialog, and its message once the new one is
+// stored.
+Gjennomlop paaloggingen() {
+    Gjennomlop g;
+    g.forbered = [](Database& db, ServerKind) {
+        db.exec(QStringLiteral("ALTER TABLE System DROP COLUMN Kontrollstempel"));
+        db.exec(QStringLiteral("ALTER TABLE Rom DROP COLUMN Merknad"));
+        db.exec(QStringLiteral(
+            "UPDATE Klasse SET Læreplan = 'L97' WHERE Id = (SELECT MIN(Id) FROM Klasse WHERE "
+            "SkoleId = 1 AND SkoleAr >= '2008-2009' AND KlasseTrinn >= 8)"));
+        const QVariant elevAr = db.scalar(
+            QStringLiteral("SELECT MIN(k.ElevArId) FROM ElevKarakter k JOIN ElevAr a ON a.Id = "
+                           "k.ElevArId WHERE a.SkoleId = 1"));
+        db.exec(QStringLiteral("UPDATE ElevAr SET SkoleAr = '2008-2009' WHERE Id = ?"), {elevAr});
+        db.exec(QStringLiteral("UPDATE ElevKarakter SET KarakterId = 53 WHERE Id = (SELECT "
+                               "MIN(Id) FROM ElevKarakter WHERE ElevArId = ?)"),
+                {elevAr});
+        db.exec(QStringLiteral("UPDATE Skole SET SkoleType = 'VO' WHERE Id = 1"));
+    };
+    g.steg = [](ServerKind) {
+        return QStringList{QStringLiteral("skriv txtBrukernavn Admin"),
+                           QStringLiteral("skriv txtPassord Qøv"),
+                           QStringLiteral("trykk btnBrukerOK"),
+                           QStringLiteral("knapp OK"),
+                           QStringLiteral("knapp OK"),
+                           QStringLiteral("knapp OK"),
+                           QStringLiteral("vent FRM_Hoved"),
+                           QStringLiteral("trykk mnuProgramEndrePassord"),
+                           QStringLiteral("skriv txtPassord Qøv"),
+                           QStringLiteral("skriv txtNyttPassord1 Nytt4321"),
+                           QStringLiteral("skriv txtNyttPassord2 Nytt4321"),
+                           QStringLiteral("trykk BtnOK"),
+                           QStringLiteral("knapp OK")};
+    };
+    // The standard password is stored with a hash the logon keeps (the template's own is made
+    // again at the first logon): any other hash is the new password.
+    static const QString standard = PasswordHash::hash(QStringLiteral("Qøv"));
+    g.skrevet = {{QStringLiteral("trykk BtnOK"),
+                  QStringLiteral("SELECT COUNT(*) FROM Lerer WHERE SkoleId = 1 AND Brukernavn = "
+                                 "'Admin' AND PassordHash <> '%1'")
+                      .arg(standard),
+                  QStringLiteral("UPDATE Lerer SET PassordHash = '%1', Passord = NULL WHERE "
+                                 "SkoleId = 1 AND Brukernavn = 'Admin'")
+                      .arg(standard)}};
+    g.minstVent = 5;
+    return g;
+}
+
+// A database the logon can't bring up to date: a table it must add a column to is a view.
+// The upgrade tells the table it has no access to, and the logon then waits on its page of the
+// database's problem for the OK that ends the program.
+Gjennomlop oppgraderingSomFeiler() {
+    Gjennomlop g;
+    g.forbered = [](Database& db, ServerKind) {
+        db.exec(QStringLiteral("UPDATE System SET Kontrollstempel = NULL"));
+        db.exec(QStringLiteral("ALTER TABLE Rom RENAME TO RomLagret"));
+        db.exec(QStringLiteral("CREATE VIEW Rom AS SELECT Id, Kode, Navn, IkkeBruk, SkoleId, "
+                               "GmlId FROM RomLagret"));
+    };
+    g.steg = [](ServerKind) {
+        return QStringList{QStringLiteral("knapp OK"), QStringLiteral("vent tabsDatabase")};
+    };
+    g.minstVent = 2;
+    return g;
+}
+
 // Whether the end can come `hvordan` while the run waits in `vent`: the inactivity close and
 // the main window's close need the main window, and the window manager's close of a window
 // a modal one blocks is not delivered at all (Qt drops it), so that one is tried at the
@@ -428,4 +499,20 @@ void TestProgramslutt::vedHverVentISkjemaene_data() {
 
 void TestProgramslutt::vedHverVentISkjemaene() {
     vedHverVent(skjemaene());
+}
+
+void TestProgramslutt::vedHverVentIPaloggingen_data() {
+    hverUtlosning();
+}
+
+void TestProgramslutt::vedHverVentIPaloggingen() {
+    vedHverVent(paaloggingen());
+}
+
+void TestProgramslutt::vedHverVentIOppgraderingSomFeiler_data() {
+    hverUtlosning();
+}
+
+void TestProgramslutt::vedHverVentIOppgraderingSomFeiler() {
+    vedHverVent(oppgraderingSomFeiler());
 }

@@ -19,4 +19,8 @@ private slots:
     // an end comes: one function for each run.
     void vedHverVentISkjemaene_data();
     void vedHverVentISkjemaene();
+    void vedHverVentIPaloggingen_data();
+    void vedHverVentIPaloggingen();
+    void vedHverVentIOppgraderingSomFeiler_data();
+    void vedHverVentIOppgraderingSomFeiler();
 };

@@ -210,3 +210,23 @@ void TestDialogs::theEndStopsTheStepThatWaits() {
     QCOMPARE(shown, !endedBefore);
     QVERIFY(!QApplication::activeModalWidget());
 }
+
+// Long work shows its progress dialog at once, also when it ends before the dialog's first
+// update: the user sees what ran, whether it took a moment or a minute.
+void TestDialogs::shortWorkShowsItsProgress() {
+    struct Visninger : QObject {
+        int antall = 0;
+        bool eventFilter(QObject* objekt, QEvent* hendelse) override {
+            if (hendelse->type() == QEvent::Show && objekt->objectName() == u"dlgFramdrift")
+                ++antall;
+            return false;
+        }
+    } visninger;
+    qApp->installEventFilter(&visninger);
+    const bool resultat =
+        runInBackground(nullptr, QStringLiteral("Arbeid"), QStringLiteral("Arbeider .."),
+                        [](WorkProgress&) { return true; });
+    qApp->removeEventFilter(&visninger);
+    QVERIFY(resultat);
+    QCOMPARE(visninger.antall, 1);
+}

@@ -12,4 +12,5 @@ private slots:
     void boxInFrontOfWindowOnTop();
     void theEndStopsTheStepThatWaits_data();
     void theEndStopsTheStepThatWaits();
+    void shortWorkShowsItsProgress();
 };

@@ -17,11 +17,10 @@
 // A step that can't be done within 30 seconds is reported on standard error and the rest left.
 //
 // When SKOLE_SLUTT holds "<n> <how> <data folder>", the program is told to end at the n-th
-// wait of the run: the n-th message box, question, dialog or file dialog shown modally, or
-// progress window. Every wait is written on standard output as "VENT <i> <window> <1 when the
-// main window is up>"; at the
-// n-th the steps stop (nobody answers it) and, from the wait's own loop, the end comes as
-// <how> says:
+// wait of the run: the n-th message box, question, dialog or file dialog shown modally,
+// progress window, or the logon's page of a database it can't use. Every wait is written on
+// standard output as "VENT <i> <window> <1 when the main window is up>"; at the n-th the steps
+// stop (nobody answers it) and, from the wait's own loop, the end comes as <how> says:
 //   stoppfil     the stop file is written (the checks and the countdown are hurried on)
 //   signal       SIGTERM
 //   inaktivitet  the school's inactivity close (its check and unanswered question hurried on)
@@ -160,8 +159,11 @@ protected:
 
 private:
     // A window the run waits in: shown modally (a box, a question, a dialog, a file dialog), or
-    // a progress window. Not the logon form itself, and nothing the end brings.
+    // a progress window; and the logon's page of a database it can't use, which waits for the
+    // OK that ends the program. Not the logon form itself, and nothing the end brings.
     static bool erVent(const QWidget& w) {
+        if (w.objectName() == u"tabsDatabase")
+            return true;
         if (!w.isWindow() || w.objectName() == u"skjLogon")
             return false;
         return w.isModal() || w.objectName() == u"FRM_Progress";

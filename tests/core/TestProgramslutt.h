@@ -19,4 +19,10 @@ private slots:
     // an end comes: one function for each run.
     void vedHverVentISkjemaene_data();
     void vedHverVentISkjemaene();
+    void vedHverVentIImportOgEksport_data();
+    void vedHverVentIImportOgEksport();
+    void vedHverVentIArsskiftet_data();
+    void vedHverVentIArsskiftet();
+    void vedHverVentISystemskjemaet_data();
+    void vedHverVentISystemskjemaet();
 };

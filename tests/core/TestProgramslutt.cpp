@@ -345,9 +345,18 @@ QStringList palogging() {
 }
 
 // The pupil import of a small file through its wizard, the file chosen in its file dialog, with
-// its report; then the export dialog's list saved to a text file through its save dialog.
+// its report; the export dialog's list saved to a text file through its save dialog; the
+// population register's file read in by its wizard, with its report.
 Gjennomlop importOgEksport() {
     Gjennomlop g;
+    // The population register's import is for a user of all schools.
+    g.forbered = [](Database& db, ServerKind) {
+        db.exec(QStringLiteral("UPDATE Lerer SET SkoleId = 0 WHERE Brukernavn = 'Admin'"));
+    };
+    QByteArray freg("Etternavn;Fornavn\r\n");
+    for (int i = 0; i < 2000; ++i)
+        freg += "Sluttprøve" + QByteArray::number(i) + ";Elev\r\n";
+    g.filer[QStringLiteral("freg.txt")] = freg;
     g.filer[QStringLiteral("elever.txt")] =
         QStringLiteral("Klassenavn;Etternavn;Fornavn;Fødselsdato;Personnr\r\n"
                        "8Ø;Sluttprøve;Åse;17052010;12345\r\n"
@@ -355,19 +364,25 @@ Gjennomlop importOgEksport() {
                        "8Ø;Sluttprøve;Kari;03042010;33345\r\n")
             .toUtf8();
     g.steg = [](ServerKind) {
-        return palogging() + QStringList{QStringLiteral("trykk mnuProgramImporter"),
-                                         QStringLiteral("trykk B_Neste"),
-                                         QStringLiteral("trykk K_FinnFil"),
-                                         QStringLiteral("skriv fileNameEdit %1/elever.txt"),
-                                         QStringLiteral("tast fileNameEdit Return"),
-                                         QStringLiteral("trykk B_Neste"),
-                                         QStringLiteral("knapp Fullfør"),
-                                         QStringLiteral("knapp OK"),
-                                         QStringLiteral("trykk mnuProgramEksporter"),
-                                         QStringLiteral("trykk tbtnKopiTilTekstfil"),
-                                         QStringLiteral("skriv fileNameEdit %1/eksport.txt"),
-                                         QStringLiteral("tast fileNameEdit Return"),
-                                         QStringLiteral("tast FRM_Eksport Escape")};
+        return palogging() +
+               QStringList{QStringLiteral("trykk mnuProgramImporter"),
+                           QStringLiteral("trykk B_Neste"),
+                           QStringLiteral("trykk K_FinnFil"),
+                           QStringLiteral("skriv fileNameEdit %1/elever.txt"),
+                           QStringLiteral("tast fileNameEdit Return"),
+                           QStringLiteral("trykk B_Neste"),
+                           QStringLiteral("knapp Fullfør"),
+                           QStringLiteral("knapp OK"),
+                           QStringLiteral("trykk mnuProgramEksporter"),
+                           QStringLiteral("trykk tbtnKopiTilTekstfil"),
+                           QStringLiteral("skriv fileNameEdit %1/eksport.txt"),
+                           QStringLiteral("tast fileNameEdit Return"),
+                           QStringLiteral("tast FRM_Eksport Escape"),
+                           QStringLiteral("trykk mnuProgramImporterFolkeregisterdata"),
+                           QStringLiteral("trykk B_Neste"),
+                           QStringLiteral("skriv F_ImportFil %1/freg.txt"),
+                           QStringLiteral("knapp Neste >"),
+                           QStringLiteral("knapp OK")};
     };
     const QString elever = QStringLiteral("FROM Elev WHERE Etternavn = 'Sluttprøve'");
     g.helt = {{QStringLiteral("knapp Fullfør"),
@@ -377,8 +392,11 @@ Gjennomlop importOgEksport() {
                    QStringLiteral(")) + (SELECT COUNT(*) FROM Klasse WHERE KlasseNavn = '8Ø')"),
                {QStringLiteral("DELETE FROM ElevAr WHERE ElevId IN (SELECT Id ") + elever + u')',
                 QStringLiteral("DELETE ") + elever,
-                QStringLiteral("DELETE FROM Klasse WHERE KlasseNavn = '8Ø'")}}};
-    g.minstVent = 5;
+                QStringLiteral("DELETE FROM Klasse WHERE KlasseNavn = '8Ø'")}},
+              {QStringLiteral("knapp Neste >"),
+               QStringLiteral("SELECT COUNT(*) FROM ImportFreg"),
+               {QStringLiteral("DELETE FROM ImportFreg")}}};
+    g.minstVent = 7;
     return g;
 }
 

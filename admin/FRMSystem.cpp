@@ -76,12 +76,10 @@ QString linjer(const QStringList& deler) {
 }
 
 // The progress window follows the packing table by table.
-void visPakkeframdrift(int ferdig, int av) {
-    if (!FRM_Progress)
-        return;
-    FRM_Progress->Info->setText(QStringLiteral("Pakker tabeller: %1 av %2").arg(ferdig).arg(av));
-    FRM_Progress->ProgressBar->setValue(av > 0 ? ferdig * 100 / av : 100);
-    FRM_Progress->show();
+void visPakkeframdrift(TFRM_Progress& vindu, int ferdig, int av) {
+    vindu.Info->setText(QStringLiteral("Pakker tabeller: %1 av %2").arg(ferdig).arg(av));
+    vindu.ProgressBar->setValue(av > 0 ? ferdig * 100 / av : 100);
+    vindu.show();
     Dialogs::serveEvents();
 }
 
@@ -578,25 +576,26 @@ void TFRM_System::btnRyddeDBClick() {
     bool stoppet = true;
     {
         const BusyCursor opptatt;
+        TFRM_Progress& framdrift = Framdriftsvindu(m_egenFramdrift, this);
         DM_Skjema->dbData.close();
         memRydd->clear();
         try {
             Database& rydd = DM_Skjema->KobleTilRydd();
             // Between tables the window repaints and shows how far the run has come; the
             // user's input waits until the run has ended.
-            const Pakkevarsler varsler{[this](const QString& linje) {
-                                           memRydd->appendPlainText(linje);
-                                           Dialogs::serveEvents();
-                                       },
-                                       [](const QString& tekst) { vis(tekst); },
-                                       [](int ferdig, int av) { visPakkeframdrift(ferdig, av); }};
+            const Pakkevarsler varsler{
+                [this](const QString& linje) {
+                    memRydd->appendPlainText(linje);
+                    Dialogs::serveEvents();
+                },
+                [](const QString& tekst) { vis(tekst); },
+                [&framdrift](int ferdig, int av) { visPakkeframdrift(framdrift, ferdig, av); }};
             stoppet = PakkTabeller(rydd, DataMappeSti, rydd.tables(), varsler).stoppet();
         } catch (const DbError& e) {
             vis(e.message());
         }
         DM_Skjema->dbDataRydd.close();
-        if (FRM_Progress)
-            FRM_Progress->hide();
+        framdrift.hide();
     }
     if (!stoppet)
         vis(QStringLiteral("Re-indeksering komplett!"));

@@ -30,6 +30,7 @@ class QCheckBox;
 class QFileDialog;
 class QStackedWidget;
 class QToolButton;
+class TFRM_Progress;
 class TFRM_SlettSkole;
 struct Innhentingsfeil;
 
@@ -213,4 +214,6 @@ private:
     QLabel* lblItslearningFilnavn = nullptr;
 
     QString m_skoletypeFelt;
+    // The packing's progress window, made at the first packing.
+    TFRM_Progress* m_egenFramdrift = nullptr;
 };

@@ -108,14 +108,6 @@ void malElevceller(GridView* g) {
     }
 }
 
-TFRM_Progress& framdriftsvindu(TFRM_Progress*& egen, QWidget* eier) {
-    if (FRM_Progress)
-        return *FRM_Progress;
-    if (!egen)
-        egen = new TFRM_Progress(eier);
-    return *egen;
-}
-
 // The captions that do not follow the grade fields.
 const CaptionTable& bildetekster() {
     static const CaptionTable tabell{
@@ -435,7 +427,7 @@ void TFRM_Karakter::TegnOppProtokoll() {
     const QString feltsett = ny.feltsett();
     if (m_harFeltsett && feltsett == m_feltsett)
         return;
-    TFRM_Progress& framdrift = framdriftsvindu(m_egenFramdrift, this);
+    TFRM_Progress& framdrift = Framdriftsvindu(m_egenFramdrift, this);
     framdrift.Info->setText(
         iMalform(GjeldendeMalform(), "Tegner opp protokollen ..", "Teiknar opp protokollen .."));
     framdrift.ProgressBar->setRange(0, std::max(1, int(ny.band.size()) - 1));

@@ -53,3 +53,11 @@ void TFRM_Progress::showEvent(QShowEvent* event) {
 void TFRM_Progress::SettSprak(Malform malform) {
     kTekster.apply(this, malform);
 }
+
+TFRM_Progress& Framdriftsvindu(TFRM_Progress*& egen, QWidget* eier) {
+    if (FRM_Progress)
+        return *FRM_Progress;
+    if (!egen)
+        egen = new TFRM_Progress(eier);
+    return *egen;
+}

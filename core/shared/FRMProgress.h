@@ -30,5 +30,9 @@ private:
     QPointer<QWidget> m_hadKeyboard;
 };
 
-// Created by the logon and kept until the program ends; nullptr before that.
+// The program's shared progress window, where one is made; nullptr otherwise.
 extern TFRM_Progress* FRM_Progress;
+
+// The progress window for `eier`'s long work: the shared one when there is one, else `eier`'s
+// own, made at its first use and kept in `egen` (a child of `eier`, it goes with it).
+TFRM_Progress& Framdriftsvindu(TFRM_Progress*& egen, QWidget* eier);

@@ -10,6 +10,7 @@
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
+#include "core/shared/FRMProgress.h"
 #include "core/shared/UDataDef.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/ui/Dialogs.h"
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlDriver>
@@ -124,6 +126,12 @@ void TestTabellpakking::pakkerAlleTabeller() {
         QCOMPARE(k.logg[i].toLower(), forventetLogg[i].toLower());
     QVERIFY(k.logg.contains(QStringLiteral("Pakker tabell: Poststed")));
     QCOMPARE(innhold(inn.db()), for_);
+    // The progress window followed the run to its last table and went with it.
+    const auto* framdrift = Skjema(QStringLiteral("FRM_System"))->findChild<TFRM_Progress*>();
+    QVERIFY(framdrift);
+    QCOMPARE(framdrift->Info->text(),
+             QStringLiteral("Pakker tabeller: %1 av %1").arg(forventetLogg.size()));
+    QVERIFY(!framdrift->isVisible());
 }
 
 void TestTabellpakking::avbrytEndrerIngenting() {

@@ -270,13 +270,24 @@ struct Skrevet {
     QString angre;  // makes it unstored again
 };
 
+// A long write of a run: the rows it writes are either all there or none, never a part; none
+// before its step has begun.
+struct Helt {
+    QString steg;
+    QString antall;    // counts the rows the work writes
+    QStringList angre; // makes them unwritten again
+};
+
 // A run of the program whose waits are enumerated: what is made in the database before it, the
-// steps a person takes (%1 in a step is a folder of the test), what they type, and how many
-// waits it meets at least (a run that stops short is seen).
+// files it reads (by name in the folder of the test), the steps a person takes (%1 in a step is
+// that folder), what they type, the long writes, and how many waits it meets at least (a run
+// that stops short is seen).
 struct Gjennomlop {
     std::function<void(Database&, ServerKind)> forbered;
+    QMap<QString, QByteArray> filer;
     std::function<QStringList(ServerKind)> steg;
     QList<Skrevet> skrevet;
+    QList<Helt> helt;
     int minstVent = 1;
 };
 
@@ -397,6 +408,122 @@ Gjennomlop oppgraderingSomFeiler() {
     return g;
 }
 
+// The logon as Admin with the standard password, its warning answered, up to the main window.
+QStringList palogging() {
+    return {QStringLiteral("skriv txtBrukernavn Admin"), QStringLiteral("skriv txtPassord Qøv"),
+            QStringLiteral("trykk btnBrukerOK"), QStringLiteral("knapp OK"),
+            QStringLiteral("vent FRM_Hoved")};
+}
+
+// The pupil import of a small file through its wizard, the file chosen in its file dialog, with
+// its report; the export dialog's list saved to a text file through its save dialog; the
+// population register's file read in by its wizard, with its report.
+Gjennomlop importOgEksport() {
+    Gjennomlop g;
+    // The population register's import is for a user of all schools.
+    g.forbered = [](Database& db, ServerKind) {
+        db.exec(QStringLiteral("UPDATE Lerer SET SkoleId = 0 WHERE Brukernavn = 'Admin'"));
+    };
+    QByteArray freg("Etternavn;Fornavn\r\n");
+    for (int i = 0; i < 2000; ++i)
+        freg += "Sluttprøve" + QByteArray::number(i) + ";Elev\r\n";
+    g.filer[QStringLiteral("freg.txt")] = freg;
+    g.filer[QStringLiteral("elever.txt")] =
+        QStringLiteral("Klassenavn;Etternavn;Fornavn;Fødselsdato;Personnr\r\n"
+                       "8Ø;Sluttprøve;Åse;17052010;12345\r\n"
+                       "8Ø;Sluttprøve;Ola;01022010;22344\r\n"
+                       "8Ø;Sluttprøve;Kari;03042010;33345\r\n")
+            .toUtf8();
+    g.steg = [](ServerKind) {
+        return palogging() +
+               QStringList{QStringLiteral("trykk mnuProgramImporter"),
+                           QStringLiteral("trykk B_Neste"),
+                           QStringLiteral("trykk K_FinnFil"),
+                           QStringLiteral("skriv fileNameEdit %1/elever.txt"),
+                           QStringLiteral("tast fileNameEdit Return"),
+                           QStringLiteral("trykk B_Neste"),
+                           QStringLiteral("knapp Fullfør"),
+                           QStringLiteral("knapp OK"),
+                           QStringLiteral("trykk mnuProgramEksporter"),
+                           QStringLiteral("trykk tbtnKopiTilTekstfil"),
+                           QStringLiteral("skriv fileNameEdit %1/eksport.txt"),
+                           QStringLiteral("tast fileNameEdit Return"),
+                           QStringLiteral("tast FRM_Eksport Escape"),
+                           QStringLiteral("trykk mnuProgramImporterFolkeregisterdata"),
+                           QStringLiteral("trykk B_Neste"),
+                           QStringLiteral("skriv F_ImportFil %1/freg.txt"),
+                           QStringLiteral("knapp Neste >"),
+                           QStringLiteral("knapp OK")};
+    };
+    const QString elever = QStringLiteral("FROM Elev WHERE Etternavn = 'Sluttprøve'");
+    g.helt = {{QStringLiteral("knapp Fullfør"),
+               QStringLiteral("SELECT (SELECT COUNT(*) ") + elever +
+                   QStringLiteral(") + (SELECT COUNT(*) FROM ElevAr WHERE ElevId IN (SELECT Id ") +
+                   elever +
+                   QStringLiteral(")) + (SELECT COUNT(*) FROM Klasse WHERE KlasseNavn = '8Ø')"),
+               {QStringLiteral("DELETE FROM ElevAr WHERE ElevId IN (SELECT Id ") + elever + u')',
+                QStringLiteral("DELETE ") + elever,
+                QStringLiteral("DELETE FROM Klasse WHERE KlasseNavn = '8Ø'")}},
+              {QStringLiteral("knapp Neste >"),
+               QStringLiteral("SELECT COUNT(*) FROM ImportFreg"),
+               {QStringLiteral("DELETE FROM ImportFreg")}}};
+    g.minstVent = 7;
+    return g;
+}
+
+// The year rollover of every class into a new school year made for it, its question answered
+// and its report read.
+Gjennomlop arsskifte() {
+    Gjennomlop g;
+    g.forbered = [](Database& db, ServerKind) {
+        const int start =
+            db.scalar(QStringLiteral("SELECT MAX(SkoleAr) FROM SkoleAr WHERE SkoleId = 1"))
+                .toString()
+                .left(4)
+                .toInt() +
+            1;
+        db.exec(QStringLiteral("INSERT INTO SkoleAr (SkoleAr, GodkjentTerm1, GodkjentTerm2, "
+                               "SkoleId) VALUES (?, FALSE, FALSE, 1)"),
+                {QStringLiteral("%1-%2").arg(start).arg(start + 1)});
+    };
+    g.steg = [](ServerKind) {
+        return palogging() + QStringList{QStringLiteral("trykk mnuProgramOverforElever"),
+                                         QStringLiteral("tast cboTilSkolear Down"),
+                                         QStringLiteral("trykk btnOverfor"),
+                                         QStringLiteral("knapp Ja"), QStringLiteral("knapp OK")};
+    };
+    const QString nyttAr =
+        QStringLiteral(" WHERE SkoleAr = (SELECT MAX(SkoleAr) FROM SkoleAr WHERE SkoleId = 1)");
+    const QStringList tabeller{QStringLiteral("Klasse"), QStringLiteral("ElevAr"),
+                               QStringLiteral("KontaktLerer"), QStringLiteral("LererAr")};
+    Helt skrevet{QStringLiteral("knapp Ja"),
+                 QStringLiteral("SELECT 0"),
+                 {QStringLiteral("DELETE FROM ElevKarakter WHERE ElevArId IN (SELECT Id FROM "
+                                 "ElevAr") +
+                  nyttAr + u')'}};
+    for (const QString& tabell : tabeller) {
+        skrevet.antall += QStringLiteral(" + (SELECT COUNT(*) FROM ") + tabell + nyttAr + u')';
+        skrevet.angre.append(QStringLiteral("DELETE FROM ") + tabell + nyttAr);
+    }
+    g.helt = {skrevet};
+    g.minstVent = 4;
+    return g;
+}
+
+// The packing of the tables from the system form: its question, its progress window table by
+// table and its report; the packing ends the program itself.
+Gjennomlop systemskjemaet() {
+    Gjennomlop g;
+    g.steg = [](ServerKind) {
+        return palogging() + QStringList{QStringLiteral("trykk mnuVisSystem"),
+                                         QStringLiteral("celle lbSystem 2 0"),
+                                         QStringLiteral("trykk btnRyddeDB"),
+                                         QStringLiteral("knapp OK"), QStringLiteral("knapp OK")};
+    };
+    g.minstVent = 5; // the progress window among them
+    return g;
+}
+
 // Whether the end can come `hvordan` while the run waits in `vent`: the inactivity close and
 // the main window's close need the main window, and the window manager's close of a window
 // a modal one blocks is not delivered at all (Qt drops it), so that one is tried at the
@@ -440,8 +567,11 @@ void vedHverVent(const Gjennomlop& lop) {
     for (QString& s : steg)
         s.replace(QStringLiteral("%1"), dir.path());
     const QString logg = dir.filePath(QStringLiteral("prog/Skole.log"));
+    for (auto fil = lop.filer.cbegin(); fil != lop.filer.cend(); ++fil)
+        TestFiles::write(dir.filePath(fil.key()), fil.value());
 
     QList<Vent> alle;
+    QList<int> alleRader; // what each long write wrote in the whole run
     for (int n = 0; n <= alle.size(); ++n) {
         if (n > 0 && !kanKomme(hvordan, alle[n - 1]))
             continue;
@@ -451,6 +581,9 @@ void vedHverVent(const Gjennomlop& lop) {
         db.db().open(db.params());
         for (const Skrevet& s : lop.skrevet)
             db.db().exec(s.angre);
+        for (const Helt& h : lop.helt)
+            for (const QString& angre : h.angre)
+                db.db().exec(angre);
         db.db().close();
 
         TestKlient klient(program, dir.filePath(QStringLiteral("config")));
@@ -486,9 +619,28 @@ void vedHverVent(const Gjennomlop& lop) {
                                          skrevet ? QStringLiteral("ikke lagret")
                                                  : QStringLiteral("lagret uten å være skrevet"))));
         }
+        for (int i = 0; i < lop.helt.size(); ++i) {
+            const Helt& h = lop.helt[i];
+            const int rader = db.db().scalar(h.antall).toInt();
+            if (n == 0) {
+                QVERIFY2(rader > 0, qPrintable(h.steg));
+                alleRader << rader;
+                continue;
+            }
+            const bool stegBegynt = begynt > steg.indexOf(h.steg);
+            QVERIFY2(rader == 0 || (stegBegynt && rader == alleRader[i]),
+                     qPrintable(QStringLiteral("vent %1 (%2): %3 skrev %4 av %5 rader")
+                                    .arg(n)
+                                    .arg(alle[n - 1].vindu, h.steg)
+                                    .arg(rader)
+                                    .arg(alleRader[i])));
+        }
         db.db().close();
     }
-    qInfo("%lld venter", qlonglong(alle.size()));
+    QStringList vinduer;
+    for (const Vent& v : std::as_const(alle))
+        vinduer << v.vindu;
+    qInfo("%lld venter: %s", qlonglong(alle.size()), qPrintable(vinduer.join(u' ')));
 }
 
 } // namespace
@@ -515,4 +667,28 @@ void TestProgramslutt::vedHverVentIOppgraderingSomFeiler_data() {
 
 void TestProgramslutt::vedHverVentIOppgraderingSomFeiler() {
     vedHverVent(oppgraderingSomFeiler());
+}
+
+void TestProgramslutt::vedHverVentIImportOgEksport_data() {
+    hverUtlosning();
+}
+
+void TestProgramslutt::vedHverVentIImportOgEksport() {
+    vedHverVent(importOgEksport());
+}
+
+void TestProgramslutt::vedHverVentIArsskiftet_data() {
+    hverUtlosning();
+}
+
+void TestProgramslutt::vedHverVentIArsskiftet() {
+    vedHverVent(arsskifte());
+}
+
+void TestProgramslutt::vedHverVentISystemskjemaet_data() {
+    hverUtlosning();
+}
+
+void TestProgramslutt::vedHverVentISystemskjemaet() {
+    vedHverVent(systemskjemaet());
 }

@@ -23,4 +23,10 @@ private slots:
     void vedHverVentIPaloggingen();
     void vedHverVentIOppgraderingSomFeiler_data();
     void vedHverVentIOppgraderingSomFeiler();
+    void vedHverVentIImportOgEksport_data();
+    void vedHverVentIImportOgEksport();
+    void vedHverVentIArsskiftet_data();
+    void vedHverVentIArsskiftet();
+    void vedHverVentISystemskjemaet_data();
+    void vedHverVentISystemskjemaet();
 };

@@ -683,8 +683,9 @@ QString provKolonne(GridView& g, const QModelIndex& celle, int bredde) {
     if (g.isEditing())
         TestTaster::tast({}, Qt::Key_Escape);
     rolig();
-    if (galt.isEmpty() && g.model()->displayText(rad, celle.column()) != for_)
-        galt = QStringLiteral("cellen ble endret");
+    if (const QString na = g.model()->displayText(rad, celle.column());
+        galt.isEmpty() && na != for_)
+        galt = QStringLiteral("cellen viser «%1», ikke «%2»").arg(na, for_);
     return galt;
 }
 
@@ -742,22 +743,8 @@ void TestGridtaster::forLangTekstStoppesIFeltet() {
             }
         }
     });
-    // Still open, each a page's own handler of the same leaving: the school's VIGO id checks
-    // its digits before the width is told, the class page's leaving reads a field its set
-    // lacks, and the users' grid shows another text after Esc. Listed, not hidden.
-    static const QStringList kApne{QStringLiteral("F_VigoId:"),
-                                   QStringLiteral("dtxtKlasseFriTekst2:"),
-                                   QStringLiteral("System - Brukere:")};
-    QStringList apne;
-    for (const QString& f : std::as_const(feil))
-        if (std::any_of(kApne.begin(), kApne.end(),
-                        [&f](const QString& k) { return f.contains(k); }))
-            apne << f;
-    for (const QString& f : apne)
-        feil.removeOne(f);
     QVERIFY2(feil.isEmpty(), qPrintable(u'\n' + feil.join(u'\n')));
-    qInfo().noquote() << felt << "felt," << kolonner << "tekstkolonner; åpne:\n"
-                      << apne.join(u'\n');
+    qInfo().noquote() << felt << "felt," << kolonner << "tekstkolonner";
     QVERIFY(felt >= 20);
     QVERIFY(kolonner >= 5);
 }

@@ -480,6 +480,9 @@ bool TFRM_System::ExtractZipfile(const QString& Mappe, const QString& Filnavn) {
 // ---- Schools page -----------------------------------------------------------------------------
 
 bool TFRM_System::F_VigoIdExit() {
+    // A text longer than the field is refused (and told) by the field itself.
+    if (!F_VigoId->link().commitOnLeaving())
+        return false;
     const QString tekst = F_VigoId->text();
     if (tekst.isEmpty() || tekst.size() == 5)
         return true;

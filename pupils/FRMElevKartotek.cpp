@@ -553,7 +553,7 @@ bool TFRM_ElevKartotek::FeltExit(QWidget* sender) {
         DataLink* link = sender ? linkAv(sender) : nullptr;
         // Our filter runs before the control's own: take its text into the row first. A refused
         // text has been told; the control's own exit handler after ours leaves it unsaid.
-        if (link && !link->commit())
+        if (link && !link->commitOnLeaving())
             return true; // refused and told by the control, which handles its own leaving
         // The control shows what was stored ("1.2.04" as 01.02.2004), so that its own exit
         // handler after ours finds nothing left to write.

@@ -37,7 +37,7 @@ Katalogdialog bildemappeTekster(Malform malform) {
 void bildemappeForlatt(Dataset& ds, DbEdit* felt) {
     if (!ds.isOpen() || ds.isEmpty() || ds.isReadOnly() || felt->link().isReadOnly())
         return;
-    if (!felt->link().commitAndPost())
+    if (!felt->link().commitOnLeaving() || !felt->link().commitAndPost())
         return; // refused (a text too long, told once): the field keeps it for mending
     QString mappe = felt->text();
     if (mappe.isEmpty())

@@ -87,8 +87,9 @@ void DataLink::bind(Dataset* dataset, const QString& field) {
 }
 
 bool DataLink::isReadOnly() const {
+    // A field the set does not have (a column an older database lacks) has nowhere to go.
     return m_forcedReadOnly || !m_dataset || m_dataset->isReadOnly() || !m_dataset->isOpen() ||
-           (m_dataset->hasField(m_field) && m_dataset->field(m_field).calculated);
+           !m_dataset->hasField(m_field) || m_dataset->field(m_field).calculated;
 }
 
 void DataLink::setForcedReadOnly(bool readOnly) {

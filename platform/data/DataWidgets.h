@@ -47,6 +47,11 @@ public:
     bool commit();
     // Commit, then post the dataset's pending edit.
     bool commitAndPost();
+    // For a form's own handler of the control's leaving, which runs beside the control's own
+    // (in either order): commits as the leaving does, so that a text refused is told once in
+    // the leaving, by whichever runs first. False when refused: the form's own checks of the
+    // text have nothing to check, the user is being taken back to mend it.
+    bool commitOnLeaving() { return write(true); }
     // What leaving the control (focus out, Enter, a click on a check box) does: commit and
     // post, or only commit while posting on leave is off. A form that stores its row with its
     // own OK button turns it off, so that its Cancel still drops the whole edit.

@@ -71,6 +71,7 @@ public:
     void setBaseTable(const QString& table);
     // The field that identifies a row of the base table ("Id" unless set).
     void setKeyField(const QString& field) { m_keyField = field; }
+    const QString& keyField() const { return m_keyField; }
     const QString& baseTable() const { return m_baseTable; }
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;

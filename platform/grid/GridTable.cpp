@@ -240,7 +240,13 @@ void GridTable::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const bool editing = state() == EditingState;
     QTableView::keyPressEvent(event);
+    // The view lets a key that opened an editor go on to the parent; the fixed part's parent is
+    // the main part, which would take the same key as the start of an edit of its own, pull the
+    // focus from the editor just opened and store what it held so far.
+    if (m_fixedPart && !editing && state() == EditingState)
+        event->accept();
 }
 
 // A letter, digit or blank typed on a cell that takes none, in a grid the user types into: it

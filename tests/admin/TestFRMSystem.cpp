@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -290,24 +291,36 @@ void TestFRMSystem::varighetNullstilles() {
 void TestFRMSystem::vigoId_data() {
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<bool>("godtatt");
-    QTest::newRow("4 tegn") << "1234" << false;
-    QTest::newRow("6 tegn") << "123456" << false;
-    QTest::newRow("5 tegn") << "12345" << true;
-    QTest::newRow("5 tegn, ikke sifre") << "ab-cd" << true;
-    QTest::newRow("tom") << "" << true;
+    QTest::addColumn<QString>("melding");
+    const QString sifre = QStringLiteral("VIGO-id skal bestå av 5 siffer!");
+    QTest::newRow("4 tegn") << "1234" << false << sifre;
+    // Longer than the field holds: refused by the field itself, naming its label, and only so.
+    QTest::newRow("6 tegn") << "123456" << false
+                            << "Teksten i feltet VIGO-Id er for lang: høyst 5 tegn.";
+    QTest::newRow("5 tegn") << "12345" << true << QString();
+    QTest::newRow("5 tegn, ikke sifre") << "ab-cd" << true << QString();
+    QTest::newRow("tom") << "" << true << QString();
 }
 
 void TestFRMSystem::vigoId() {
     QFETCH(QString, tekst);
     QFETCH(bool, godtatt);
+    QFETCH(QString, melding);
+    const QString sifre = QStringLiteral("VIGO-id skal bestå av 5 siffer!");
     System s(ServerKind::Local);
     Svar svar;
+    // The field's own refusals are told where the main window tells them.
+    QStringList feltet;
+    DataWidgets::setErrorHandler([&feltet](const QString& m) { feltet << m; });
+    const auto ingenHandler = qScopeGuard([] { DataWidgets::setErrorHandler({}); });
     auto* felt = s.finn<QLineEdit>("F_VigoId");
     felt->setText(tekst);
     QCOMPARE(s.skjema->F_VigoIdExit(), godtatt);
-    QCOMPARE(svar.meldinger(),
-             godtatt ? QStringList() : QStringList{"VIGO-id skal bestå av 5 siffer!"});
-    if (!godtatt)
+    QCoreApplication::processEvents();
+    QCOMPARE(svar.meldinger() + feltet, godtatt ? QStringList() : QStringList{melding});
+    // What was typed stays for mending (selected for it when the page is on screen).
+    QCOMPARE(felt->text(), tekst);
+    if (melding == sifre)
         QCOMPARE(felt->selectedText(), tekst);
 }
 

@@ -622,6 +622,8 @@ void TestKlasser::lesemodus() {
         db.exec(QStringLiteral("UPDATE SkoleAr SET GodkjentTerm1 = TRUE "
                                "WHERE SkoleAr = '2010-2011' AND SkoleId = 1"));
         leggInnKlasse(db, "2010-2011", "1A", 1);
+        // As the upgrade leaves it (the template has no FVO column: the box is then read-only).
+        db.exec(QStringLiteral("ALTER TABLE Klasse ADD COLUMN fvo BOOLEAN"));
     });
     TFRM_Grunnlagsdata& f = *d.skjema;
     Database& db = d.inn.db();

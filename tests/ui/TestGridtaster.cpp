@@ -17,12 +17,15 @@
 #include "tools/gendb/MunicipalDb.h"
 #include "tools/tour/Omvisning.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
@@ -265,8 +268,8 @@ Verdi verdiNr(GridView& g, const QModelIndex& celle, int n) {
     case GridEditor::Integer:
         return annen(QString::number(41 + n), QString::number(71 + n));
     case GridEditor::Date:
-        return annen(QStringLiteral("%1.03.2004").arg(10 + n),
-                     QStringLiteral("%1.04.2005").arg(10 + n));
+        return annen(QStringLiteral("%1.03.2004").arg(10 + n % 18),
+                     QStringLiteral("%1.04.2005").arg(10 + n % 18));
     case GridEditor::Combo:
         return verdiFor(g, celle);
     default: {
@@ -312,17 +315,37 @@ public:
                 vrad = v;
         if (vrad < 0)
             return false;
-        const int rad = m.datasetRow(vrad);
-        QVector<QModelIndex> celler;
-        for (int k : m_g.shownColumns())
-            if (m_g.takesInput(m.index(vrad, k)))
-                celler << m.index(vrad, k);
-        QVector<Verdi> verdier;
-        for (int i = 0; i < celler.size(); ++i)
-            verdier << verdiNr(m_g, celler[i], i);
         provLesekolonner(vrad);
-        skrivRaden(rad, celler, verdier);
+        skriv(m.datasetRow(vrad), 0);
         return true;
+    }
+
+    // The same on the row that `ny` (the page's "Ny") makes, pressed by keys, its pick list
+    // answered with its first item; the values differ from those of an existing row typed
+    // before. Why not, when the button gives the grid no new row to type into.
+    QString kjorNy(QAbstractButton& ny) {
+        Dataset& ds = *m_g.dataset();
+        const int for_ = ds.rowCount();
+        QStringList spurt;
+        {
+            const Dialogs::ScopedAnswerer svar([&spurt](const Dialogs::Question& q) {
+                spurt << q.kind + u' ' + q.text.left(60);
+                return q.kind == u"dialog" ? velgForste(q.dialog) : 1;
+            });
+            ny.setFocus();
+            QTest::keyClick(&ny, Qt::Key_Space);
+            rolig();
+        }
+        const QString hva =
+            spurt.isEmpty() ? QString() : QStringLiteral(" (") + spurt.join(u", ") + u')';
+        if (!ds.isOpen() || (ds.rowCount() <= for_ && ds.state() != Dataset::State::Insert))
+            return QStringLiteral("%1 ga ingen ny rad").arg(ny.objectName()) + hva;
+        const int rad = ds.currentRow();
+        const int vrad = m_g.model()->viewRow(rad);
+        if (rad < 0 || vrad < 0 || !forsteInput(vrad).isValid())
+            return QStringLiteral("den nye raden fra %1 tar ikke imot").arg(ny.objectName()) + hva;
+        skriv(rad, 20);
+        return {};
     }
 
     QStringList feil;
@@ -331,6 +354,47 @@ public:
     int lesekolonner = 0;
 
 private:
+    // A pick list answered as a person does who takes the first item: the first item of its
+    // first list ticked by keys (or made current), then its default button (OK) by keys.
+    static int velgForste(QDialog* dialog) {
+        if (!dialog)
+            return 1;
+        for (QAbstractItemView* liste : dialog->findChildren<QAbstractItemView*>()) {
+            QAbstractItemModel* m = liste->model();
+            if (!m || m->rowCount() == 0)
+                continue;
+            QModelIndex forste = m->index(0, 0);
+            for (int k = 0; k < m->columnCount(); ++k)
+                if (m->index(0, k).flags() & Qt::ItemIsUserCheckable) {
+                    forste = m->index(0, k);
+                    break;
+                }
+            liste->setCurrentIndex(forste);
+            if (forste.flags() & Qt::ItemIsUserCheckable)
+                QTest::keyClick(liste, Qt::Key_Space);
+            break;
+        }
+        for (QPushButton* knapp : dialog->findChildren<QPushButton*>())
+            if (knapp->isDefault()) {
+                QTest::keyClick(knapp, Qt::Key_Space);
+                return dialog->result();
+            }
+        return 1;
+    }
+
+    void skriv(int rad, int forskyvning) {
+        GridModel& m = *m_g.model();
+        const int vrad = m.viewRow(rad);
+        QVector<QModelIndex> celler;
+        for (int k : m_g.shownColumns())
+            if (m_g.takesInput(m.index(vrad, k)))
+                celler << m.index(vrad, k);
+        QVector<Verdi> verdier;
+        for (int i = 0; i < celler.size(); ++i)
+            verdier << verdiNr(m_g, celler[i], forskyvning + i);
+        skrivRaden(rad, celler, verdier);
+    }
+
     QModelIndex forsteInput(int vrad) const {
         for (int k : m_g.shownColumns())
             if (m_g.takesInput(m_g.model()->index(vrad, k)))
@@ -455,6 +519,33 @@ private:
     GridView& m_g;
 };
 
+// How far up from `w` its nearest common ancestor with `annen` lies (-1: none).
+int avstand(const QWidget* w, const QWidget* annen) {
+    int opp = 0;
+    for (const QWidget* a = w; a; a = a->parentWidget(), ++opp)
+        if (a == annen || a->isAncestorOf(annen))
+            return opp;
+    return -1;
+}
+
+// The "Ny" of the grid's page: of the window's buttons that say "Ny", the one nearest the grid
+// (its own page's, not its master list's).
+QAbstractButton* nyKnappFor(const GridView& g, QWidget& vindu) {
+    QAbstractButton* best = nullptr;
+    int naermest = std::numeric_limits<int>::max();
+    for (QAbstractButton* b : vindu.findChildren<QAbstractButton*>()) {
+        const QString tekst = b->text().remove(u'&');
+        if (!b->isVisible() || !b->isEnabled() || !tekst.startsWith(QStringLiteral("Ny")))
+            continue;
+        const int opp = avstand(&g, b);
+        if (opp >= 0 && opp < naermest) {
+            naermest = opp;
+            best = b;
+        }
+    }
+    return best;
+}
+
 // Logs on to a small generated municipality as a user with every right and walks every form
 // of the "Vis" menu with each of its pages, calling `ved` with the main window on each.
 template <typename Ved> void besokTabeller(ServerKind engine, Ved ved) {
@@ -471,6 +562,33 @@ template <typename Ved> void besokTabeller(ServerKind engine, Ved ved) {
     valg.dialoger = false;
     valg.ved = [&](const QString& side, QWidget& vindu) { ved(side, vindu); };
     Omvisning::kjor(hoved, valg);
+}
+
+// Every grid a user types into (shown, enabled, editable, on a set), once, as `besokTabeller`
+// finds them: `ved` with the page's name, its window and the grid.
+template <typename Ved> void besokSkrivbare(ServerKind engine, Ved ved) {
+    QSet<const GridView*> provd;
+    besokTabeller(engine, [&](const QString& side, QWidget& vindu) {
+        // Typing into one grid may build a page's other grids anew.
+        QList<QPointer<GridView>> tabellene;
+        for (GridView* g : vindu.findChildren<GridView*>())
+            tabellene << g;
+        for (const QPointer<GridView>& g : tabellene) {
+            if (!g || !g->isVisible() || !g->isEnabled() || !g->isEditable() || !g->dataset() ||
+                provd.contains(g))
+                continue;
+            provd.insert(g);
+            ved(side, vindu, *g);
+        }
+    });
+}
+
+// What a row typed found, each line named by its page.
+void samle(const QString& side, const Radprove& prove, QStringList& feil, QStringList& avvist) {
+    for (const QString& f : prove.feil)
+        feil << side + QStringLiteral(": ") + f;
+    for (const QString& a : prove.avvist)
+        avvist << side + QStringLiteral(": ") + a;
 }
 
 } // namespace
@@ -533,36 +651,174 @@ void TestGridtaster::radenLagresSomSkrevet_data() {
 // value by value where it was typed, and no other row changes.
 void TestGridtaster::radenLagresSomSkrevet() {
     QFETCH_ENGINE(engine);
-    QSet<const GridView*> provd;
     QStringList feil;
     QStringList avvist;
     int tabeller = 0, kolonner = 0, lesekolonner = 0;
-    besokTabeller(engine, [&](const QString& side, QWidget& vindu) {
-        QList<QPointer<GridView>> tabellene;
-        for (GridView* g : vindu.findChildren<GridView*>())
-            tabellene << g;
-        for (const QPointer<GridView>& g : tabellene) {
-            if (!g || !g->isVisible() || !g->isEnabled() || !g->isEditable() || !g->dataset() ||
-                provd.contains(g))
-                continue;
-            provd.insert(g);
-            Radprove prove(*g);
-            if (!prove.kjor())
-                continue;
-            ++tabeller;
-            kolonner += prove.kolonner;
-            lesekolonner += prove.lesekolonner;
-            for (const QString& f : prove.feil)
-                feil << side + QStringLiteral(": ") + f;
-            for (const QString& a : prove.avvist)
-                avvist << side + QStringLiteral(": ") + a;
-        }
+    besokSkrivbare(engine, [&](const QString& side, QWidget&, GridView& g) {
+        Radprove prove(g);
+        if (!prove.kjor())
+            return;
+        ++tabeller;
+        kolonner += prove.kolonner;
+        lesekolonner += prove.lesekolonner;
+        samle(side, prove, feil, avvist);
     });
     QVERIFY2(feil.isEmpty(), qPrintable(u'\n' + feil.join(u'\n')));
     qInfo().noquote() << tabeller << "tabeller," << kolonner << "kolonner skrevet," << lesekolonner
                       << "lesekolonner; avvist av feltets egen sjekk:\n"
                       << avvist.join(u'\n');
     QVERIFY2(tabeller >= 8, qPrintable(QString::number(tabeller)));
+}
+
+void TestGridtaster::nyRadLagresSomSkrevet_data() {
+    TestDb::addEngineRows();
+}
+
+// Every grid of every form and page that takes input, on a new row: its page's "Ny" pressed by
+// keys (a pick list answered with its first item), then the row typed by keys alone is stored
+// value by value where it was typed, and no other row changes. A grid whose "Ny" makes no row
+// to type into is named, with why.
+void TestGridtaster::nyRadLagresSomSkrevet() {
+    QFETCH_ENGINE(engine);
+    QStringList feil, avvist, utenNy, medNy;
+    int tabeller = 0, kolonner = 0;
+    besokSkrivbare(engine, [&](const QString& side, QWidget& vindu, GridView& g) {
+        const QString hvor = side + QStringLiteral(": ") + g.objectName();
+        QAbstractButton* ny = nyKnappFor(g, vindu);
+        if (!ny) {
+            utenNy << hvor + QStringLiteral(": ingen Ny på siden");
+            return;
+        }
+        Radprove prove(g);
+        if (const QString hvorfor = prove.kjorNy(*ny); !hvorfor.isEmpty()) {
+            utenNy << hvor + QStringLiteral(": ") + hvorfor;
+            return;
+        }
+        ++tabeller;
+        medNy << g.objectName();
+        kolonner += prove.kolonner;
+        samle(side, prove, feil, avvist);
+    });
+    QVERIFY2(feil.isEmpty(), qPrintable(u'\n' + feil.join(u'\n')));
+    qInfo().noquote() << tabeller << "tabeller med ny rad (" << medNy.join(u", ") << "),"
+                      << kolonner << "kolonner skrevet; uten ny rad:\n"
+                      << utenNy.join(u'\n') << "\navvist av feltets egen sjekk:\n"
+                      << avvist.join(u'\n');
+    QVERIFY2(tabeller >= 5, qPrintable(QString::number(tabeller)));
+}
+
+namespace {
+
+// A column that shows a text for the key it stores: a look-up of another set's rows, or a fixed
+// list whose items say something else than their keys.
+bool visesForNokkel(const GridView& g, int k) {
+    const GridColumn& kol = g.columns()[k];
+    if (g.model()->editorOf(k) != GridEditor::Combo || kol.freeText)
+        return false;
+    if (kol.lookup)
+        return true;
+    return std::any_of(kol.choices.begin(), kol.choices.end(),
+                       [](const GridChoice& c) { return c.text != c.value.toString(); });
+}
+
+// A stored key no row or item has: a number for a number, a text as wide as the field takes.
+QVariant hengendeNokkel(const Dataset::Field& f) {
+    if (f.type != FieldType::Character && f.type != FieldType::Memo)
+        return 987654;
+    return QStringLiteral("~Q9").left(f.width > 0 ? f.width : 3);
+}
+
+// The look-up column `k` of the grid with the key of its first row's base-table row made one
+// no look-up row has, written with SQL as another client would, and the rows read again: what
+// the cell then shows ("" when no row of the grid could be found again). The stored key is put
+// back after.
+struct Hengende {
+    QString vist;
+    QString hvorfor; // why it could not be tried
+};
+
+Hengende provHengende(GridView& g, int k) {
+    Dataset& ds = *g.dataset();
+    GridModel& m = *g.model();
+    const QString felt = g.columns()[k].field;
+    Database* db = ds.database();
+    if (ds.baseTable().isEmpty() || !db || !db->hasColumn(ds.baseTable(), felt) ||
+        !ds.hasField(ds.keyField()))
+        return {{}, QStringLiteral("rader fra en minnetabell eller en sammenstilling")};
+    int rad = -1;
+    for (int v = 0; v < m.rowCount() && rad < 0; ++v)
+        if (!m.isGroupRow(v))
+            rad = m.datasetRow(v);
+    if (rad < 0)
+        return {{}, QStringLiteral("ingen rad")};
+    const QVariant nokkel = ds.valueAt(rad, ds.fieldIndex(ds.keyField()));
+    const QVariant lagret = ds.valueAt(rad, ds.fieldIndex(felt));
+    const QString skriv = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                              .arg(ds.baseTable(), felt, ds.keyField());
+    db->exec(skriv, {hengendeNokkel(ds.field(felt)), nokkel});
+    Hengende ut;
+    if (!lesPaaNytt(g)) {
+        ut.hvorfor = QStringLiteral("radene kan ikke leses på nytt");
+    } else {
+        rolig();
+        ut.hvorfor = QStringLiteral("raden er ikke lenger i tabellen");
+        for (int r = 0; r < ds.rowCount(); ++r)
+            if (ds.valueAt(r, ds.fieldIndex(ds.keyField())) == nokkel) {
+                ut = {m.displayText(r, k), {}};
+                break;
+            }
+    }
+    db->exec(skriv, {lagret, nokkel});
+    lesPaaNytt(g);
+    rolig();
+    return ut;
+}
+
+} // namespace
+
+void TestGridtaster::hengendeOppslagVisesTomt_data() {
+    TestDb::addEngineRows();
+}
+
+// Every look-up column of every grid of every form and page: a row whose stored key no
+// look-up row has (written as another client would) shows an empty cell, never the key.
+void TestGridtaster::hengendeOppslagVisesTomt() {
+    QFETCH_ENGINE(engine);
+    QSet<QString> provd; // grid and field
+    QStringList feil, utenProve, provde;
+    QSet<QString> tabeller;
+    besokTabeller(engine, [&](const QString& side, QWidget& vindu) {
+        QList<QPointer<GridView>> tabellene;
+        for (GridView* g : vindu.findChildren<GridView*>())
+            tabellene << g;
+        for (const QPointer<GridView>& g : tabellene) {
+            if (!g || !g->isVisible() || !g->dataset() || !g->dataset()->isOpen())
+                continue;
+            for (int k : g->shownColumns()) {
+                const QString hvilken = g->objectName() + u'.' + g->columns()[k].field;
+                if (!g || !visesForNokkel(*g, k) || provd.contains(hvilken))
+                    continue;
+                provd.insert(hvilken);
+                const Hengende h = provHengende(*g, k);
+                const QString hvor = side + QStringLiteral(": ") + hvilken;
+                if (!h.hvorfor.isEmpty()) {
+                    utenProve << hvor + QStringLiteral(": ") + h.hvorfor;
+                    continue;
+                }
+                provde << hvilken;
+                tabeller.insert(g->objectName());
+                if (!h.vist.isEmpty())
+                    feil << hvor + QStringLiteral(": viser «%1»").arg(h.vist);
+            }
+        }
+    });
+    QVERIFY2(feil.isEmpty(), qPrintable(u'\n' + feil.join(u'\n')));
+    qInfo().noquote() << provde.size() << "oppslagskolonner i" << tabeller.size() << "tabeller ("
+                      << provde.join(u", ") << "); ikke prøvd:\n"
+                      << utenProve.join(u'\n');
+    // The look-ups of the small municipality's grids that have a row: a walk that finds fewer
+    // has lost some.
+    QVERIFY2(provde.size() >= 2, qPrintable(provde.join(u", ")));
 }
 
 namespace {
@@ -683,8 +939,9 @@ QString provKolonne(GridView& g, const QModelIndex& celle, int bredde) {
     if (g.isEditing())
         TestTaster::tast({}, Qt::Key_Escape);
     rolig();
-    if (galt.isEmpty() && g.model()->displayText(rad, celle.column()) != for_)
-        galt = QStringLiteral("cellen ble endret");
+    if (const QString na = g.model()->displayText(rad, celle.column());
+        galt.isEmpty() && na != for_)
+        galt = QStringLiteral("cellen viser «%1», ikke «%2»").arg(na, for_);
     return galt;
 }
 
@@ -742,22 +999,8 @@ void TestGridtaster::forLangTekstStoppesIFeltet() {
             }
         }
     });
-    // Still open, each a page's own handler of the same leaving: the school's VIGO id checks
-    // its digits before the width is told, the class page's leaving reads a field its set
-    // lacks, and the users' grid shows another text after Esc. Listed, not hidden.
-    static const QStringList kApne{QStringLiteral("F_VigoId:"),
-                                   QStringLiteral("dtxtKlasseFriTekst2:"),
-                                   QStringLiteral("System - Brukere:")};
-    QStringList apne;
-    for (const QString& f : std::as_const(feil))
-        if (std::any_of(kApne.begin(), kApne.end(),
-                        [&f](const QString& k) { return f.contains(k); }))
-            apne << f;
-    for (const QString& f : apne)
-        feil.removeOne(f);
     QVERIFY2(feil.isEmpty(), qPrintable(u'\n' + feil.join(u'\n')));
-    qInfo().noquote() << felt << "felt," << kolonner << "tekstkolonner; åpne:\n"
-                      << apne.join(u'\n');
+    qInfo().noquote() << felt << "felt," << kolonner << "tekstkolonner";
     QVERIFY(felt >= 20);
     QVERIFY(kolonner >= 5);
 }

@@ -16,6 +16,10 @@ private slots:
     void verdiOgTastFlytterEnCelle();
     void radenLagresSomSkrevet_data();
     void radenLagresSomSkrevet();
+    void nyRadLagresSomSkrevet_data();
+    void nyRadLagresSomSkrevet();
+    void hengendeOppslagVisesTomt_data();
+    void hengendeOppslagVisesTomt();
     void forLangTekstStoppesIFeltet_data();
     void forLangTekstStoppesIFeltet();
 };

@@ -524,6 +524,23 @@ Gjennomlop systemskjemaet() {
     return g;
 }
 
+// A diploma of the school's first class saved as PDF from the printouts: its save dialog and the
+// message that says where it was stored (the diploma is put first in the list of printouts).
+Gjennomlop vitnemalTilPdf() {
+    Gjennomlop g;
+    g.forbered = [](Database& db, ServerKind) {
+        db.exec(QStringLiteral("UPDATE Rapporter SET Sortering = -1 WHERE Id = 74"));
+    };
+    g.steg = [](ServerKind) {
+        return palogging() +
+               QStringList{QStringLiteral("trykk mnuVisUtskrift"), QStringLiteral("trykk sbtnPDF"),
+                           QStringLiteral("skriv fileNameEdit %1/vitnemal.pdf"),
+                           QStringLiteral("tast fileNameEdit Return"), QStringLiteral("knapp OK")};
+    };
+    g.minstVent = 3;
+    return g;
+}
+
 // Whether the end can come `hvordan` while the run waits in `vent`: the inactivity close and
 // the main window's close need the main window, and the window manager's close of a window
 // a modal one blocks is not delivered at all (Qt drops it), so that one is tried at the
@@ -691,4 +708,12 @@ void TestProgramslutt::vedHverVentISystemskjemaet_data() {
 
 void TestProgramslutt::vedHverVentISystemskjemaet() {
     vedHverVent(systemskjemaet());
+}
+
+void TestProgramslutt::vedHverVentIUtskriftTilPdf_data() {
+    hverUtlosning();
+}
+
+void TestProgramslutt::vedHverVentIUtskriftTilPdf() {
+    vedHverVent(vitnemalTilPdf());
 }

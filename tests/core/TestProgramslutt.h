@@ -29,4 +29,6 @@ private slots:
     void vedHverVentIArsskiftet();
     void vedHverVentISystemskjemaet_data();
     void vedHverVentISystemskjemaet();
+    void vedHverVentIUtskriftTilPdf_data();
+    void vedHverVentIUtskriftTilPdf();
 };

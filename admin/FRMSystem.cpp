@@ -34,6 +34,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Sidevakt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -190,8 +191,12 @@ void TFRM_System::lbSystemClick(int indeks) {
 }
 
 void TFRM_System::visSide(int indeks) {
-    if (Sider->currentIndex() == kSideSkoler && indeks != kSideSkoler)
-        SideSkolerExit();
+    if (Sider->currentIndex() == kSideSkoler && indeks != kSideSkoler && !SideSkolerExit()) {
+        // A refused value keeps the user on the page, with the list showing it.
+        const QSignalBlocker stille(lbSystem);
+        lbSystem->setCurrentRow(kSideSkoler);
+        return;
+    }
     Sider->setCurrentIndex(indeks);
     const QSignalBlocker stille(lbSystem);
     lbSystem->setCurrentRow(indeks);
@@ -479,20 +484,11 @@ bool TFRM_System::ExtractZipfile(const QString& Mappe, const QString& Filnavn) {
 
 // ---- Schools page -----------------------------------------------------------------------------
 
-bool TFRM_System::F_VigoIdExit() {
-    // A text longer than the field is refused (and told) by the field itself.
-    if (!F_VigoId->link().commitOnLeaving())
-        return false;
-    const QString tekst = F_VigoId->text();
+bool TFRM_System::F_VigoIdExit(const QString& tekst) {
+    // Only the length is tested; the field takes the keyboard back for mending.
     if (tekst.isEmpty() || tekst.size() == 5)
         return true;
     vis(QStringLiteral("VIGO-id skal bestå av 5 siffer!"));
-    F_VigoId->selectAll();
-    // Back into the field once the focus change that is under way has finished.
-    QTimer::singleShot(0, F_VigoId, [felt = F_VigoId] {
-        felt->setFocus();
-        felt->selectAll();
-    });
     return false;
 }
 
@@ -503,10 +499,14 @@ void TFRM_System::K_EndreSkoleKortNavnClick() {
     txtSkoleKortNavn->setFocus();
 }
 
-void TFRM_System::SideSkolerExit() {
+bool TFRM_System::SideSkolerExit() {
     for (DataLink* lenke : Sider->widget(kSideSkoler)->findChildren<DataLink*>())
-        lenke->commit();
+        if (!lenke->commit())
+            return false;
+    if (!Sidevakt::kanForlates(Sider->widget(kSideSkoler)))
+        return false;
     postHvisEndret(sqlSkoler);
+    return true;
 }
 
 bool TFRM_System::navigerMedTast(QWidget* kontroll, int tast) {
@@ -531,8 +531,6 @@ bool TFRM_System::eventFilter(QObject* objekt, QEvent* hendelse) {
         if (tast->modifiers() == Qt::NoModifier || tast->modifiers() == Qt::KeypadModifier)
             if (navigerMedTast(qobject_cast<QWidget*>(objekt), tast->key()))
                 return true;
-    } else if (hendelse->type() == QEvent::FocusOut && objekt == F_VigoId) {
-        F_VigoIdExit();
     }
     return QWidget::eventFilter(objekt, hendelse);
 }

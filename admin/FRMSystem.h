@@ -84,10 +84,12 @@ public:
     bool ExtractZipfile(const QString& Mappe, const QString& Filnavn);
 
     // Schools page.
-    // Leaving the VIGO-id: a text that is neither empty nor 5 characters long is refused.
-    bool F_VigoIdExit();
+    // Leaving the VIGO-id: a text that is neither empty nor 5 characters long is refused before
+    // it reaches the school row (the field's own check).
+    bool F_VigoIdExit(const QString& tekst);
     void K_EndreSkoleKortNavnClick();
-    void SideSkolerExit();
+    // Stores what the schools page holds; false (the user kept there) when a value is refused.
+    bool SideSkolerExit();
     // "Ny skole": asks for the name and makes the school with its administrator and defaults.
     void btnNySkoleClick();
     // "Importer skole": takes the merge lock in the data folder and starts the merge.

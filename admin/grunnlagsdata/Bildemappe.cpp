@@ -34,6 +34,14 @@ Katalogdialog bildemappeTekster(Malform malform) {
             iMalform(malform, "Stasjoner", "Stasjonar")};
 }
 
+void lagreMedSkilletegn(DbEdit* felt) {
+    felt->link().setCheck([](QString& mappe) {
+        if (!mappe.isEmpty() && !harSkilletegn(mappe))
+            mappe += u'/';
+        return true;
+    });
+}
+
 void bildemappeForlatt(Dataset& ds, DbEdit* felt) {
     if (!ds.isOpen() || ds.isEmpty() || ds.isReadOnly() || felt->link().isReadOnly())
         return;

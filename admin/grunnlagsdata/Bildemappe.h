@@ -24,6 +24,9 @@ struct Katalogdialog {
 // The picture-folder dialog's texts in `malform`.
 Katalogdialog bildemappeTekster(Malform malform);
 
+// A folder typed into `felt` without a trailing separator is stored with "/" at its end, in
+// one write when the field is left.
+void lagreMedSkilletegn(DbEdit* felt);
 // After the folder edit `felt` (bound to `ds`) was left: its text is stored; a non-empty folder
 // without a trailing separator gets "/" and is stored again; a folder that does not exist is
 // reported (and kept).

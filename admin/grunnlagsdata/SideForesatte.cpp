@@ -330,6 +330,11 @@ void TSideForesatte::koble() {
     dtxtForesattePersnr->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9,.]*")), dtxtForesattePersnr));
     connect(&sqlVelgForesatte, &Dataset::currentRowChanged, this, [this] { ForesatteFeltExit(); });
+    // The pair's other half stored, however it came there.
+    connect(&sqlVelgForesatte, &Dataset::valueChanged, this, [this](const QString& felt) {
+        if (felt.compare(QStringLiteral("Født"), Qt::CaseInsensitive) == 0)
+            ForesatteFeltExit();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget*) {
         if (fra && m_felt->isAncestorOf(fra))
             ForesatteFeltExit();

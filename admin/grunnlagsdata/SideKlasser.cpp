@@ -348,6 +348,7 @@ QWidget* TSideKlasser::byggKlassefelt() {
     DBCB_KlasseBildeType->link().refresh();
     auto* lblBildemappe = lagEtikett(felt, "lblKlasseBildemappe");
     dtxtKlasseBildeMappe = edit("dtxtKlasseBildeMappe", "BildeMappe", 88);
+    lagreMedSkilletegn(dtxtKlasseBildeMappe);
     K_VelgKlasseBildeMappe = lagKnapp(felt, "K_VelgKlasseBildeMappe");
     // The free fields' titles come from the school row when the page is shown.
     lblKlasseFriTekst1 = lagEtikett(felt, "lblKlasseFriTekst1");

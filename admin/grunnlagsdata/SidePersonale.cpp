@@ -97,9 +97,10 @@ QString bildeSti(const QString& mappe, const QString& fil) {
     return QDir(mappe).filePath(fil.trimmed());
 }
 
-// The one cell of the list that is edited in place: ticking it marks the staff member as
-// left. The row is written as the detail fields are: when the row or the page is left, or the
-// leavers box is clicked.
+// The names are typed in the list as in the fields beside it (a new member's last name first,
+// where "Ny" leaves the keyboard); ticking "Sluttet" marks the staff member as left. The row is
+// written as the detail fields are: when the row or the page is left, or the leavers box is
+// clicked.
 GridColumn sluttet() {
     GridColumn k = kolonne("Sluttet");
     k.editor = GridEditor::Check;
@@ -129,9 +130,9 @@ QWidget* TSidePersonale::byggListe() {
     auto* venstre = lag<QWidget>(this, "pnlPersonaleliste");
     K_Ny_Lerer = lagKnapp(venstre, "K_Ny_Lerer", true);
     K_Slett_Lerer = lagKnapp(venstre, "K_Slett_Lerer", true);
-    DBG_PersonaleView = lagTabell(
-        venstre, "DBG_PersonaleView", lerer(),
-        {skjultKolonne("Id"), lesbarKolonne("Etternavn"), lesbarKolonne("Fornavn"), sluttet()}, 8);
+    DBG_PersonaleView =
+        lagTabell(venstre, "DBG_PersonaleView", lerer(),
+                  {skjultKolonne("Id"), kolonne("Etternavn"), kolonne("Fornavn"), sluttet()}, 8);
     SettNorskSortering(DBG_PersonaleView);
     lblAntallPersonale = lagEtikett(venstre, "lblAntallPersonale");
     settAntallPersonale();
@@ -322,12 +323,20 @@ void TSidePersonale::koble() {
     // Only digits and the separators a personal number may be typed with.
     dtxtPersonnr->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9,.]*")), dtxtPersonnr));
+    dtxtPersonnr->link().setCheck([this](QString& tekst) { return PersonaleFeltExit(tekst); });
     connect(dtxtPersonnr, &QLineEdit::textChanged, this,
             [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
+    // The pair's other half: the stored birth date, of this row or another.
+    if (Dataset* ds = lerer()) {
+        connect(ds, &Dataset::valueChanged, this, [this](const QString& felt) {
+            if (felt.compare(QStringLiteral("Født"), Qt::CaseInsensitive) == 0)
+                trygt([this] { SjekkPersonnrPersonale(); });
+        });
+        connect(ds, &Dataset::currentRowChanged, this,
+                [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
+    }
     ramme().Listetaster(DBG_PersonaleView, [this] { K_Ny_LererClick(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
-        if (fra && m_felt->isAncestorOf(fra))
-            trygt([&] { PersonaleFeltExit(fra); });
         if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
             trygt([this] { SidePersonaleExit(); });
     });
@@ -476,21 +485,11 @@ void TSidePersonale::SjekkPersonnrPersonale() {
     dtxtPersonnr->setPalette(p);
 }
 
-bool TSidePersonale::PersonaleFeltExit(QWidget* felt) {
-    Dataset* ds = lerer();
-    if (!ds || !ds->isEditing())
+bool TSidePersonale::PersonaleFeltExit(const QString& personnr) {
+    if (BareSiffer(personnr))
         return true;
-    if (felt == dtxtPersonnr && !BareSiffer(dtxtPersonnr->text())) {
-        VisMeldingBoks(QStringLiteral("Personnummer kan kun inneholde nummer!"), ProgNavn,
-                       mbAdvarsel);
-        dtxtPersonnr->setFocus();
-        return false;
-    }
-    if (!ds->postUnlessRefused())
-        return true;
-    if (felt == dtxtFodt)
-        SjekkPersonnrPersonale();
-    return true;
+    VisMeldingBoks(QStringLiteral("Personnummer kan kun inneholde nummer!"), ProgNavn, mbAdvarsel);
+    return false;
 }
 
 void TSidePersonale::SidePersonaleExit() {

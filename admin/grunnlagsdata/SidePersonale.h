@@ -33,11 +33,11 @@ public:
     void SlettPersonale();
     void chkVisSluttetClick();
     // Paints the personal number white when birth date and number form a valid identity
-    // number, in the error colour otherwise.
+    // number, in the error colour otherwise; again whenever either of them changes.
     void SjekkPersonnrPersonale();
-    // Leaving a staff field: false (and the focus back) while the personal number holds
-    // anything but digits.
-    bool PersonaleFeltExit(QWidget* felt);
+    // The personal number's own check when it is left: anything but digits is refused (told,
+    // the keyboard back in the field) before it reaches the staff row.
+    bool PersonaleFeltExit(const QString& personnr);
     void SidePersonaleExit();
     void VisPersonaleBilde();
     void mnuBildeFilClick();

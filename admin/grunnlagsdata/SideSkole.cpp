@@ -131,6 +131,7 @@ void TSideSkole::bygg() {
     g->addWidget(CB_Rektor, r, 1);
     nyRad();
     F_BildeMappe = edit("F_BildeMappe", "BildeMappe");
+    lagreMedSkilletegn(F_BildeMappe);
     plasser("lblBildeMappe", F_BildeMappe, 111);
     K_VelgPersonaleBildeMappe = lagKnapp(felt, "K_VelgPersonaleBildeMappe", true);
     g->addWidget(K_VelgPersonaleBildeMappe, r, 2);

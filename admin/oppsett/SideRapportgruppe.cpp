@@ -170,10 +170,17 @@ void TSideRapportgruppe::btnNyRapportgruppeClick() {
         return;
     const BusyCursor venter;
     sideRapportgruppeExit();
-    NyRapportgruppe(*sqlRapportGruppe.database(), BrukerTilgang.SkoleId,
-                    QStringLiteral("<Angi gruppenavn>"));
+    const qint64 id = NyRapportgruppe(*sqlRapportGruppe.database(), BrukerTilgang.SkoleId,
+                                      QStringLiteral("<Angi gruppenavn>"));
     sqlRapportGruppe.refresh();
     OppdaterRapportGruppeRad();
+    skrivNavnPaa(id);
+}
+
+// The new group's name is typed next: the keyboard on its name, which the first key replaces.
+void TSideRapportgruppe::skrivNavnPaa(qint64 id) {
+    if (sqlRapportGruppe.locateId(id))
+        dbgRapportGruppe->focusFirstInputCell(sqlRapportGruppe.currentRow());
 }
 
 void TSideRapportgruppe::btnKopierRapportgruppeClick() {
@@ -181,13 +188,14 @@ void TSideRapportgruppe::btnKopierRapportgruppeClick() {
         return;
     const BusyCursor venter;
     sideRapportgruppeExit(); // the copy takes the name and export setting as shown
-    KopierRapportgruppe(*sqlRapportGruppe.database(), BrukerTilgang.SkoleId,
-                        sqlRapportGruppe.value(QStringLiteral("Id")),
-                        sqlRapportGruppe.text(QStringLiteral("Navn")).trimmed() +
-                            QStringLiteral(" - kopi"),
-                        sqlRapportGruppe.asBool(QStringLiteral("TillatEksport")));
+    const qint64 id = KopierRapportgruppe(*sqlRapportGruppe.database(), BrukerTilgang.SkoleId,
+                                          sqlRapportGruppe.value(QStringLiteral("Id")),
+                                          sqlRapportGruppe.text(QStringLiteral("Navn")).trimmed() +
+                                              QStringLiteral(" - kopi"),
+                                          sqlRapportGruppe.asBool(QStringLiteral("TillatEksport")));
     sqlRapportGruppe.refresh();
     OppdaterRapportGruppeRad();
+    skrivNavnPaa(id);
 }
 
 void TSideRapportgruppe::btnSlettRapportgruppeClick() {

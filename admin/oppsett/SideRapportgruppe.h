@@ -34,6 +34,7 @@ public:
     void btnSlettRapportgruppeClick();
     // Leaving the page writes a pending edit of the group list.
     void sideRapportgruppeExit();
+    void skrivNavnPaa(qint64 id);
 
     GridView* dbgRapportGruppe = nullptr;
     GridView* dbgRapportGruppeRad = nullptr;

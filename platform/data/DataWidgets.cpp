@@ -4,6 +4,7 @@
 #include "platform/text/LineBreaks.h"
 #include "platform/text/NorDate.h"
 #include "platform/ui/Feltbredde.h"
+#include "platform/ui/Sidevakt.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -67,6 +68,7 @@ DataLink::DataLink(QWidget* control, Show show, Read read, bool asText)
     : QObject(control), m_control(control), m_controlClass(control->metaObject()),
       m_show(std::move(show)), m_read(std::move(read)), m_asText(asText) {
     control->installEventFilter(this);
+    Sidevakt::vakt(); // a page holding a refused text is not left for another
 }
 
 void DataLink::bind(Dataset* dataset, const QString& field) {
@@ -149,8 +151,10 @@ bool DataLink::write(bool quietWhenTold) {
         return true;
     const QScopedValueRollback<bool> committing(m_committing, true);
     const QVariant now = m_read();
-    if (quietWhenTold && m_refusedRow >= 0 && now.toString() == m_refusedText)
-        return false; // refused and told already, and not changed since
+    if (quietWhenTold && m_refusedRow >= 0 && now.toString() == m_refusedText) {
+        holdFocus(); // refused and told already, and not changed since: back to mend it
+        return false;
+    }
     const QVariant stored = m_dataset->value(m_field);
     const bool same = m_asText ? now.toString() == m_dataset->value(m_field).toString() ||
                                      (stored.metaType().id() == QMetaType::QDate &&
@@ -160,34 +164,54 @@ bool DataLink::write(bool quietWhenTold) {
         endRefusal(); // the stored value back is no refusal
         return true;
     }
+    QString text = now.toString();
     try {
+        if (m_asText && !passesCheck(text)) {
+            holdRefused(now.toString(), stored, QString()); // the check has told the user
+            return false;
+        }
         if (m_asText)
-            requireFits(now.toString());
-        if (m_asText)
-            m_dataset->setText(m_field, now.toString());
+            m_dataset->setText(m_field, text);
         else
             m_dataset->setValue(m_field, now);
         endRefusal();
-        // A date shows as stored ("1.2.04" becomes "01.02.2004").
-        if (isDate())
+        // A date shows as stored ("1.2.04" becomes "01.02.2004"), a text as the check put it.
+        if (isDate() || text != now.toString())
             refresh();
         return true;
     } catch (const DbError& e) {
         DataWidgets::reportError(e.message());
         // A refused text stays as typed, for the user to correct, and the user stays in the
         // control; a refused tick or choice gives way to the stored one.
-        if (m_asText) {
-            m_refusedText = now.toString();
-            m_refusedStored = stored;
-            m_refusedRow = m_dataset->currentRow();
-            // The row can't be stored or left while the field holds what it refused.
-            m_dataset->holdRefusal(m_field, e.message());
-            holdFocus();
-        } else {
+        if (m_asText)
+            holdRefused(now.toString(), stored, e.message());
+        else
             refresh();
-        }
         return false;
     }
+}
+
+// A text too long for its column is refused first, by the field; then the form's own check,
+// which may put the text in its stored form (that must fit too).
+bool DataLink::passesCheck(QString& text) const {
+    requireFits(text);
+    if (!m_check)
+        return true;
+    const QString typed = text;
+    if (!m_check(text))
+        return false;
+    if (text != typed)
+        requireFits(text);
+    return true;
+}
+
+// The row can't be stored or left while the field holds what it refused.
+void DataLink::holdRefused(const QString& text, const QVariant& stored, const QString& message) {
+    m_refusedText = text;
+    m_refusedStored = stored;
+    m_refusedRow = m_dataset->currentRow();
+    m_dataset->holdRefusal(m_field, message);
+    holdFocus();
 }
 
 // A text longer than its column (pasted: typing stops at the width) is refused here, naming the

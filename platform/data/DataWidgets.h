@@ -32,6 +32,12 @@ class DataLink : public QObject {
 public:
     using Show = std::function<void(const QVariant&)>;
     using Read = std::function<QVariant()>;
+    // A form's own check of a text typed into the control, run when the control is left (or
+    // its text committed) and the text differs from the stored one, before anything reaches
+    // the row. It may put the text in its stored form (a folder's separator); to refuse, it
+    // tells the user itself and returns false: the text stays, the row is held, and the
+    // keyboard comes back to the control, as for any refused text.
+    using Check = std::function<bool(QString& text)>;
 
     DataLink(QWidget* control, Show show, Read read, bool asText);
     void bind(Dataset* dataset, const QString& field);
@@ -60,6 +66,8 @@ public:
     // For a form whose own handler of this same leaving has failed to store and told the user
     // so: the control's own leaving that follows does not try again behind the message.
     void passOverThisLeave() { m_passOver = true; }
+    void setCheck(Check check) { m_check = std::move(check); }
+    bool hasCheck() const { return bool(m_check); }
     void refresh();
     void setForcedReadOnly(bool readOnly);
     bool isReadOnly() const;
@@ -75,7 +83,9 @@ private:
     bool post(bool onLeaving);
     bool leaveAs(bool quietWhenTold);
     bool keepsRefusedText(const QVariant& value) const;
+    void holdRefused(const QString& text, const QVariant& stored, const QString& message);
     void requireFits(const QString& text) const;
+    bool passesCheck(QString& text) const;
     void endRefusal();
     void giveUpRefusal();
     void holdFocus();
@@ -84,6 +94,7 @@ private:
     const QMetaObject* m_controlClass;
     Show m_show;
     Read m_read;
+    Check m_check;
     bool m_asText;
     QPointer<Dataset> m_dataset;
     QString m_field;

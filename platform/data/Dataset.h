@@ -206,6 +206,10 @@ public:
     void setReload(ReloadHook hook) { m_reload = std::move(hook); }
     void setSetTextHook(const QString& field, SetTextHook hook);
     void setValidateHook(const QString& field, ValidateHook hook);
+    // Whether a value of the field passes a check of the set's before it is taken.
+    bool checksField(const QString& field) const {
+        return m_validate.contains(field.toLower()) || m_setText.contains(field.toLower());
+    }
     // While loading, hooks are not run (a memory table being filled by code).
     void setLoading(bool loading) { m_loading = loading; }
 

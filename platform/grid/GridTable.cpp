@@ -14,6 +14,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 constexpr int kGroupIndent = 16;
 }
@@ -130,7 +132,53 @@ bool GridTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
         m_partner->setFocus();
         return m_partner->edit(index, trigger, event);
     }
+    const EditTrigger last = std::exchange(m_lastTrigger, trigger);
+    if (trigger == SelectedClicked)
+        return last != DoubleClicked && editAfterClick(index, event);
+    if (trigger != NoEditTriggers)
+        dropEditAfterClick();
     return QTableView::edit(index, trigger, event);
+}
+
+// A click on a cell of the selected row. The view would wait out the double-click time before
+// it opens the editor, and refuse every key typed meanwhile: the first letters of a word typed
+// at once were lost, and the late editor took the cell's stored text. Here the wait is ours:
+// a key typed during it opens the editor with that key (and ends the wait), a double-click
+// opens it as always, and only a click left alone opens it when the time has passed.
+bool GridTable::editAfterClick(const QModelIndex& index, QEvent* event) {
+    // The release still goes to the delegate first (a tick box takes the click itself).
+    if (QTableView::edit(index, NoEditTriggers, event))
+        return true;
+    if (state() == EditingState || !(editTriggers() & SelectedClicked) ||
+        !(index.flags() & Qt::ItemIsEditable))
+        return false;
+    m_clickedCell = index;
+    m_clickEdit.start(QApplication::doubleClickInterval(), this);
+    return true;
+}
+
+void GridTable::dropEditAfterClick() {
+    m_clickEdit.stop();
+    m_clickedCell = QPersistentModelIndex();
+    if (m_partner && m_partner->m_clickEdit.isActive())
+        m_partner->dropEditAfterClick();
+}
+
+void GridTable::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_clickEdit.timerId()) {
+        QTableView::timerEvent(event);
+        return;
+    }
+    const QModelIndex cell = m_clickedCell;
+    dropEditAfterClick();
+    // Only where the click left the user: the same cell, the keyboard still here.
+    if (cell.isValid() && cell == currentIndex() && hasFocus() && state() != EditingState)
+        QTableView::edit(cell, EditKeyPressed, nullptr);
+}
+
+void GridTable::focusOutEvent(QFocusEvent* event) {
+    dropEditAfterClick();
+    QTableView::focusOutEvent(event);
 }
 
 // ---- Moving -------------------------------------------------------------------------------
@@ -200,6 +248,8 @@ void GridTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
 // ---- Keys and mouse -----------------------------------------------------------------------
 
 void GridTable::keyPressEvent(QKeyEvent* event) {
+    // A key after a click is the user's next step: the click's late editor would replace it.
+    dropEditAfterClick();
     if (m_grid->keyHook() && m_grid->keyHook()(event)) {
         event->accept();
         return;
@@ -280,6 +330,7 @@ void GridTable::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    dropEditAfterClick();
     const int previousColumn = currentIndex().column();
     QTableView::mousePressEvent(event);
     if (!at.isValid() || m_model->isGroupRow(at.row()) || m_grid->isFocusableColumn(at.column()))

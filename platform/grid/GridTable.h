@@ -4,6 +4,8 @@
 // with columns fixed at the left has two: the main table and, laid over its left edge, a
 // second one showing only the fixed columns; both share the model and the selection.
 
+#include <QBasicTimer>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 
@@ -41,6 +43,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -54,6 +58,8 @@ private:
     void endEditInGrid(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
     void keepKeyboard();
     bool typesIntoCellWithoutInput(const QKeyEvent* event) const;
+    bool editAfterClick(const QModelIndex& index, QEvent* event);
+    void dropEditAfterClick();
 
     GridView* m_grid;
     GridModel* m_model;
@@ -62,4 +68,9 @@ private:
     GridTable* m_partner = nullptr;
     bool m_reporting = false;
     QPointer<QWidget> m_closed; // the editor whose edit has ended
+    // A click on a cell of the selected row opens its editor once the double-click time has
+    // passed; a key typed before that opens it at once, with the key.
+    QBasicTimer m_clickEdit;
+    QPersistentModelIndex m_clickedCell;
+    EditTrigger m_lastTrigger = NoEditTriggers;
 };

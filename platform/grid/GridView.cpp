@@ -8,6 +8,7 @@
 #include "platform/grid/GridParts.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridTekster.h"
+#include "platform/ui/Sidevakt.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -43,6 +44,7 @@ GridView::~GridView() {
 }
 
 void GridView::buildParts() {
+    Sidevakt::vakt(); // a page whose cell holds a refused value is not left for another
     m_groupBox = new GroupByBox(m_model, this);
     m_groupBox->hide();
     m_table = new GridTable(this, m_model, m_delegate, false, this);

@@ -1,5 +1,6 @@
 #include "platform/ui/Feltbredde.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
@@ -7,12 +8,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusTipEvent>
+#include <QValidator>
 
 namespace Feltbredde {
 
 namespace {
 
 constexpr const char* kGrense = "tastegrense";
+constexpr const char* kMalform = "skjemaMalform";
 
 // One filter for every limited line: a printable key that would make the text longer than the
 // limit is swallowed (what it would replace, the selection, counts as gone).
@@ -32,9 +36,57 @@ protected:
         const int width = line ? tastegrense(line) : 0;
         const QString typed = key->text();
         if (width <= 0 || typed.isEmpty() || !typed.front().isPrint() ||
-            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ||
+            line->isReadOnly())
             return false;
-        return line->text().size() - line->selectedText().size() + typed.size() > width;
+        if (line->text().size() - line->selectedText().size() + typed.size() > width) {
+            giTegn(line, iMalform(malformFor(line), "Feltet%1 er fullt: det tar høyst %2 tegn.",
+                                  "Feltet%1 er fullt: det tek høgst %2 teikn.")
+                             .arg(navnFor(line))
+                             .arg(width));
+            return true;
+        }
+        if (!validatorTar(line, typed)) {
+            giTegn(line, iMalform(malformFor(line), "Feltet%1 tar ikke imot «%2».",
+                                  "Feltet%1 tek ikkje imot «%2».")
+                             .arg(navnFor(line), typed));
+            return true;
+        }
+        return false;
+    }
+
+private:
+    // Whether the line's own rule of what may be typed takes the key where it would go.
+    static bool validatorTar(const QLineEdit* line, const QString& typed) {
+        const QValidator* rule = line->validator();
+        if (!rule || !line->inputMask().isEmpty())
+            return true;
+        QString text = line->text();
+        const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        text.replace(at, line->selectedText().size(), typed);
+        int cursor = at + int(typed.size());
+        return rule->validate(text, cursor) != QValidator::Invalid;
+    }
+
+    static Malform malformFor(const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (const QVariant m = w->property(kMalform); m.isValid())
+                return Malform(m.toInt());
+        return Malform::Bokmal;
+    }
+
+    // " Personnr." for the field labelled so, "" for one without a label.
+    static QString navnFor(const QLineEdit* line) {
+        const QString label = etikettFor(line);
+        return label.isEmpty() ? QString() : u' ' + label;
+    }
+
+    // A key the field drops: a beep, and a word in the window's status line (the same sign a
+    // key gets in a grid's cell that takes none).
+    static void giTegn(QLineEdit* line, const QString& text) {
+        QApplication::beep();
+        QStatusTipEvent tip(text);
+        QApplication::sendEvent(line, &tip);
     }
 };
 
@@ -104,6 +156,10 @@ void begrensTasting(QLineEdit* line, int width) {
         if (width > 0)
             target->installEventFilter(&filter());
     }
+}
+
+void settMalform(QWidget* rot, Malform malform) {
+    rot->setProperty(kMalform, int(malform));
 }
 
 int tastegrense(const QLineEdit* line) {

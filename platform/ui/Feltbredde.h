@@ -5,6 +5,8 @@
 // check to refuse with a word (a paste cut to the width would lose its end without one); and
 // the label the user sees beside a field, for the messages that name it.
 
+#include "platform/ui/Malform.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -12,8 +14,12 @@ class QWidget;
 
 namespace Feltbredde {
 
-// Typing into `line` stops at `width` characters; 0 lifts the limit. Pasting is not cut.
+// Typing into `line` stops at `width` characters; 0 lifts the limit. Pasting is not cut. A key
+// the field drops (the field full, or a character its rule of what may be typed refuses) gives
+// a sign: a beep and a word in the window's status line, in the written form of the nearest
+// form `settMalform` was told of.
 void begrensTasting(QLineEdit* line, int width);
+void settMalform(QWidget* rot, Malform malform);
 int tastegrense(const QLineEdit* line);
 
 // The text of the label that names `field` in its window, without its mnemonic and colon

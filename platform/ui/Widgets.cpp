@@ -1,5 +1,7 @@
 #include "platform/ui/Widgets.h"
 
+#include "platform/ui/Feltbredde.h"
+
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
 
@@ -117,6 +119,7 @@ QScrollArea* rullefelt(QWidget* eier, const char* navn, QWidget* felt) {
 QStringList brukTekster(QWidget* rot, const CaptionTable& tabell, Malform malform,
                         QStringView variant) {
     const QStringList mangler = tabell.apply(rot, malform, variant);
+    Feltbredde::settMalform(rot, malform); // the signs its fields give are in its written form
     // The grids' own menus and hints follow the form's written form.
     if (auto* grid = qobject_cast<GridView*>(rot))
         grid->setMalform(malform);

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -308,20 +309,47 @@ void TestFRMSystem::vigoId() {
     QFETCH(QString, melding);
     const QString sifre = QStringLiteral("VIGO-id skal bestå av 5 siffer!");
     System s(ServerKind::Local);
+    s.skjema->show();
+    QVERIFY(QTest::qWaitForWindowActive(s.skjema));
+    s.skjema->lbSystemClick(TFRM_System::kSideSkoler);
+    const QVariant skole = s.skjema->sqlSkoler.value(QStringLiteral("Id"));
+    const auto iDatabasen = [&] {
+        return s.db()
+            .scalar(QStringLiteral("SELECT VigoId FROM Skole WHERE Id = ?"), {skole})
+            .toString();
+    };
+    const QString lagret = iDatabasen();
     Svar svar;
     // The field's own refusals are told where the main window tells them.
     QStringList feltet;
     DataWidgets::setErrorHandler([&feltet](const QString& m) { feltet << m; });
     const auto ingenHandler = qScopeGuard([] { DataWidgets::setErrorHandler({}); });
     auto* felt = s.finn<QLineEdit>("F_VigoId");
-    felt->setText(tekst);
-    QCOMPARE(s.skjema->F_VigoIdExit(), godtatt);
+    // Put in as a person does: pasted over what the field held (a longer text than typing
+    // takes), then Tab.
+    felt->setFocus();
+    QGuiApplication::clipboard()->setText(tekst);
+    QTest::keyClick(felt, Qt::Key_A, Qt::ControlModifier);
+    if (tekst.isEmpty())
+        QTest::keyClick(felt, Qt::Key_Delete);
+    else
+        QTest::keyClick(felt, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(felt, Qt::Key_Tab);
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCOMPARE(svar.meldinger() + feltet, godtatt ? QStringList() : QStringList{melding});
-    // What was typed stays for mending (selected for it when the page is on screen).
+    // What is refused never reaches the school row; what is taken is stored.
+    QCOMPARE(iDatabasen(), godtatt ? tekst : lagret);
+    // What was typed stays for mending, selected, with the keyboard in it.
     QCOMPARE(felt->text(), tekst);
-    if (melding == sifre)
+    if (!godtatt) {
+        QCOMPARE(QApplication::focusWidget(), felt);
         QCOMPARE(felt->selectedText(), tekst);
+        // Left again unchanged: not told again, still not stored.
+        QTest::keyClick(felt, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(svar.meldinger() + feltet, QStringList{melding});
+    }
 }
 
 void TestFRMSystem::kortnavnEtterEndre() {

@@ -151,7 +151,8 @@ void TestPersonaleRom::sluttet() {
     const auto celle = [&](const char* kol) {
         return v->model()->index(rad, v->columnIndex(QString::fromUtf8(kol)));
     };
-    QVERIFY(!(v->model()->flags(celle("Etternavn")) & Qt::ItemIsEditable));
+    // The names are typed in the list too (a new member's, where "Ny" leaves the keyboard).
+    QVERIFY(v->model()->flags(celle("Etternavn")) & Qt::ItemIsEditable);
     QVERIFY(v->model()->flags(celle("Sluttet")) & Qt::ItemIsUserCheckable);
     QVERIFY(v->model()->setData(celle("Sluttet"), Qt::Checked, Qt::CheckStateRole));
 
@@ -282,42 +283,68 @@ void TestPersonaleRom::personnr() {
 void TestPersonaleRom::epostOgDato() {
     Dokket d(ServerKind::Local);
     TFRM_Grunnlagsdata& f = *d.skjema;
+    QVERIFY(QTest::qWaitForWindowActive(d.hoved));
     visSide(f, TFRM_Grunnlagsdata::Personale);
     Dataset& ds = DM_Skjema->TLerer;
     QVERIFY(ds.locate(QStringLiteral("Id"), 1));
+    const auto lagret = [&d](const char* kolonne) {
+        return d.inn.db().scalar(
+            QStringLiteral("SELECT %1 FROM Lerer WHERE Id = 1").arg(QString::fromUtf8(kolonne)));
+    };
+    // Typed over what the field shows, then Tab, as a person does.
+    const auto skriv = [](QWidget* felt, const QString& tekst) {
+        felt->setFocus();
+        QTest::keyClick(felt, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(felt, tekst);
+        QTest::keyClick(felt, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    QLineEdit* personnr = f.personale->dtxtPersonnr;
+    const QVariant forPersonnr = lagret("PersonNr");
 
-    // Only digits pass the personal number; the row waits until it is put right.
-    ds.edit();
-    ds.setValue(QStringLiteral("PersonNr"), QStringLiteral("12.45"));
-    {
+    // Only digits pass the personal number: told once, never stored, the keyboard back; a
+    // click elsewhere keeps it so, silently. Put right, it is stored.
+    for (const QString& galt : {QStringLiteral("12.45"), QStringLiteral("1,2")}) {
         Sporsmal svar(1);
-        QVERIFY(!f.personale->PersonaleFeltExit(f.personale->dtxtPersonnr));
+        skriv(personnr, galt);
         QCOMPARE(svar.tekster(), QStringList{"Personnummer kan kun inneholde nummer!"});
+        QCOMPARE(QApplication::focusWidget(), personnr);
+        QCOMPARE(personnr->text(), galt);
+        auto* epost = f.findChild<QLineEdit*>(QStringLiteral("dtxtEpost"));
+        QTest::mouseClick(epost, Qt::LeftButton, {}, epost->rect().center());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(svar.tekster().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), personnr);
+        QCOMPARE(lagret("PersonNr"), forPersonnr);
     }
-    QVERIFY(ds.isEditing());
-    ds.setValue(QStringLiteral("PersonNr"), QStringLiteral("12345"));
-    QVERIFY(f.personale->PersonaleFeltExit(f.personale->dtxtPersonnr));
+    skriv(personnr, QStringLiteral("12345"));
     QVERIFY(!ds.isEditing());
+    QCOMPARE(lagret("PersonNr").toString(), QStringLiteral("12345"));
 
     // A bad address is reported when the field is left, and kept.
-    ds.edit();
-    ds.setValue(QStringLiteral("Epost"), QStringLiteral("ikke en adresse"));
     {
         Sporsmal svar(1);
-        QVERIFY(f.personale->PersonaleFeltExit(f.findChild<QWidget*>(QStringLiteral("dtxtEpost"))));
+        skriv(f.findChild<QWidget*>(QStringLiteral("dtxtEpost")),
+              QStringLiteral("ikke en adresse"));
         QCOMPARE(svar.stilt.size(), 1);
         QVERIFY(svar.stilt.constFirst().text.contains(QStringLiteral("Ugyldig epostadresse!")));
     }
-    QCOMPARE(d.inn.db().scalar(QStringLiteral("SELECT Epost FROM Lerer WHERE Id = 1")).toString(),
-             QStringLiteral("ikke en adresse"));
+    QCOMPARE(lagret("Epost").toString(), QStringLiteral("ikke en adresse"));
 
-    // A birth date typed in the edit is read leniently and stored (the address is told again).
+    // A birth date typed in the edit is read leniently and stored; the personal number's colour
+    // follows the new pair at once.
     Sporsmal svar(1);
-    ds.edit();
-    ds.setText(QStringLiteral("Født"), QStringLiteral("01.01.1980"));
-    QVERIFY(f.personale->PersonaleFeltExit(f.personale->dtxtFodt));
-    QCOMPARE(d.inn.db().scalar(QStringLiteral("SELECT Født FROM Lerer WHERE Id = 1")).toDate(),
-             QDate(1980, 1, 1));
+    skriv(f.personale->dtxtFodt, QStringLiteral("01.01.1980"));
+    QCOMPARE(lagret("Født").toDate(), QDate(1980, 1, 1));
+    const auto farge = [personnr] { return personnr->palette().color(QPalette::Base); };
+    skriv(personnr, QStringLiteral("10018"));
+    QCOMPARE(farge(), QColor(Qt::white));
+    skriv(f.personale->dtxtFodt, QStringLiteral("02.01.1980"));
+    QCOMPARE(farge(), FargeFeil);
+    skriv(f.personale->dtxtFodt, QStringLiteral("01.01.1980"));
+    QCOMPARE(farge(), QColor(Qt::white));
 }
 
 void TestPersonaleRom::bilde() {

@@ -22,13 +22,19 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+
+#include <optional>
+#include <vector>
 
 SKOLE_TEST(TestGridtaster);
 
@@ -298,6 +304,25 @@ QString statuslinje(QWidget& g) {
     return hoved && hoved->statusBar() ? hoved->statusBar()->currentMessage() : QString();
 }
 
+// The column as stored in the database for the set's current row ("" for null), or nothing
+// when the set's rows are no table's.
+std::optional<QString> iDatabasen(const DataLink& lenke) {
+    Dataset& ds = *lenke.dataset();
+    Database* db = ds.database();
+    if (!db || ds.baseTable().isEmpty() || !ds.hasField(ds.keyField()) ||
+        !db->hasColumn(ds.baseTable(), lenke.fieldName()))
+        return std::nullopt;
+    const QVariant nokkel = ds.value(ds.keyField());
+    const QVariant v = db->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(lenke.fieldName(), ds.baseTable(), ds.keyField()),
+                                  {nokkel});
+    // A date as the field shows it, whichever way the engine gives it back.
+    if (ds.field(lenke.fieldName()).type == FieldType::Date && !v.isNull())
+        return QDate::fromString(v.toString().left(10), Qt::ISODate)
+            .toString(QStringLiteral("dd.MM.yyyy"));
+    return v.toString();
+}
+
 // Types a row of the grid by keys alone: from its first cell that takes input, a value of its
 // own into each such cell, Tab between them and Enter at the end; then reads the rows again
 // and finds the values each in its own column of one row, and every other row as before. A
@@ -340,11 +365,33 @@ public:
             spurt.isEmpty() ? QString() : QStringLiteral(" (") + spurt.join(u", ") + u')';
         if (!ds.isOpen() || (ds.rowCount() <= for_ && ds.state() != Dataset::State::Insert))
             return QStringLiteral("%1 ga ingen ny rad").arg(ny.objectName()) + hva;
+        // What is typed next goes where "Ny" left the keyboard: a field of the new row (its
+        // name, selected to be typed over), or the new row's first cell.
+        QWidget* fokus = QApplication::focusWidget();
+        if (DataLink* lenke =
+                fokus ? fokus->findChild<DataLink*>(QString(), Qt::FindDirectChildrenOnly)
+                      : nullptr;
+            lenke && lenke->dataset() == &ds) {
+            skrivIFeltet(*fokus, *lenke, ny.objectName());
+            return {};
+        }
         const int rad = ds.currentRow();
         const int vrad = m_g.model()->viewRow(rad);
         if (rad < 0 || vrad < 0 || !forsteInput(vrad).isValid())
             return QStringLiteral("den nye raden fra %1 tar ikke imot").arg(ny.objectName()) + hva;
-        skriv(rad, 20);
+        const QModelIndex forste = forsteInput(vrad);
+        const QModelIndex her = m_g.table()->currentIndex();
+        if (!fokus || !m_g.isAncestorOf(fokus) || her.row() != forste.row() ||
+            her.column() != forste.column()) {
+            feil << navn(forste.column()) +
+                        QStringLiteral(": etter %1 står tastaturet i %2, %3 rad %4")
+                            .arg(ny.objectName(),
+                                 fokus ? fokus->objectName() : QStringLiteral("ingenting"),
+                                 navnPaa(m_g, her.column()))
+                            .arg(her.isValid() ? m_g.model()->datasetRow(her.row()) : -1);
+            return {};
+        }
+        skriv(rad, 20, false);
         return {};
     }
 
@@ -352,8 +399,31 @@ public:
     QStringList avvist; // values the grid's own checks refused (not the walk's fault)
     int kolonner = 0;
     int lesekolonner = 0;
+    int felt = 0; // new rows typed into a field "Ny" gave the keyboard
 
 private:
+    // A name typed at once into the field "Ny" left the keyboard in, then Tab: stored in the
+    // new row, which the set stays on.
+    void skrivIFeltet(QWidget& fokus, DataLink& lenke, const QString& ny) {
+        Dataset& ds = *lenke.dataset();
+        const int rad = ds.currentRow();
+        const QVariant nokkel = ds.hasField(ds.keyField()) ? ds.value(ds.keyField()) : QVariant();
+        const int bredde = ds.hasField(lenke.fieldName()) ? ds.field(lenke.fieldName()).width : 0;
+        const QString verdi = QStringLiteral("Nyrad Q").left(bredde > 0 ? bredde : 7);
+        TestTaster::tast(verdi, Qt::Key_Tab);
+        rolig();
+        rolig();
+        const QString hvor = ny + QStringLiteral(" → ") + fokus.objectName();
+        ++felt;
+        if (ds.currentRow() != rad || (!nokkel.isNull() && ds.value(ds.keyField()) != nokkel))
+            feil << hvor + QStringLiteral(": settet gikk til en annen rad");
+        else if (ds.text(lenke.fieldName()) != verdi)
+            feil << hvor + QStringLiteral(": raden har «%1», skrevet «%2»")
+                               .arg(ds.text(lenke.fieldName()), verdi);
+        else if (const auto lagret = iDatabasen(lenke); lagret && *lagret != verdi)
+            feil << hvor + QStringLiteral(": lagret «%1»").arg(*lagret);
+    }
+
     // A pick list answered as a person does who takes the first item: the first item of its
     // first list ticked by keys (or made current), then its default button (OK) by keys.
     static int velgForste(QDialog* dialog) {
@@ -382,7 +452,8 @@ private:
         return 1;
     }
 
-    void skriv(int rad, int forskyvning) {
+    // From the row's first input cell, made current first unless the keyboard is there.
+    void skriv(int rad, int forskyvning, bool tilForsteCelle = true) {
         GridModel& m = *m_g.model();
         const int vrad = m.viewRow(rad);
         QVector<QModelIndex> celler;
@@ -392,7 +463,7 @@ private:
         QVector<Verdi> verdier;
         for (int i = 0; i < celler.size(); ++i)
             verdier << verdiNr(m_g, celler[i], forskyvning + i);
-        skrivRaden(rad, celler, verdier);
+        skrivRaden(rad, celler, verdier, tilForsteCelle);
     }
 
     QModelIndex forsteInput(int vrad) const {
@@ -428,7 +499,8 @@ private:
         }
     }
 
-    void skrivRaden(int rad, const QVector<QModelIndex>& celler, const QVector<Verdi>& verdier) {
+    void skrivRaden(int rad, const QVector<QModelIndex>& celler, const QVector<Verdi>& verdier,
+                    bool tilForsteCelle) {
         const QString radFor = radtekst(m_g, rad);
         QStringList andreFor = radtekster(m_g);
         andreFor.removeOne(radFor);
@@ -441,7 +513,8 @@ private:
                 meldinger << q.text.left(80);
                 return q.kind == u"melding" ? 1 : q.kind == u"dialog" ? 0 : 2;
             });
-            m_g.focusFirstInputCell(rad);
+            if (tilForsteCelle)
+                m_g.focusFirstInputCell(rad);
             rolig();
             QVector<Verdi> tatt = verdier;
             for (int i = 0; i < kolonnene.size(); ++i) {
@@ -859,9 +932,16 @@ QString provFelt(DbEdit& felt, int bredde, const QSet<QString>& etikettene) {
     felt.setFocus();
     rolig();
     QTest::keyClick(&felt, Qt::Key_A, Qt::ControlModifier);
+    if (auto* hoved = qobject_cast<QMainWindow*>(felt.window()); hoved && hoved->statusBar())
+        hoved->statusBar()->clearMessage();
     QTest::keyClicks(&felt, QString(bredde + 1, u'7'));
     if (felt.text().size() != bredde)
         return QStringLiteral("tok %1 tegn av %2").arg(felt.text().size()).arg(bredde + 1);
+    // The key the full field dropped gave a sign, naming the field and what it holds.
+    if (const QString tegn = statuslinje(felt);
+        qobject_cast<QMainWindow*>(felt.window()) &&
+        !tegn.contains(QStringLiteral("er fullt: det tar høyst %1 tegn").arg(bredde)))
+        return QStringLiteral("tasten ga ikke tegn: «%1»").arg(tegn);
     QStringList meldinger;
     {
         const Dialogs::ScopedAnswerer svar([&meldinger](const Dialogs::Question& q) {
@@ -1003,4 +1083,489 @@ void TestGridtaster::forLangTekstStoppesIFeltet() {
     qInfo().noquote() << felt << "felt," << kolonner << "tekstkolonner";
     QVERIFY(felt >= 20);
     QVERIFY(kolonner >= 5);
+}
+
+namespace {
+
+// A row of the grid found again after its set is read anew: by its key where the set has one.
+struct Radnokkel {
+    QVariant nokkel;
+    int rad = -1;
+};
+
+Radnokkel nokkelFor(GridView& g, int rad) {
+    Dataset& ds = *g.dataset();
+    const int k = ds.keyField().isEmpty() ? -1 : ds.fieldIndex(ds.keyField());
+    return {k >= 0 ? ds.valueAt(rad, k) : QVariant(), rad};
+}
+
+int radFor(GridView& g, const Radnokkel& n) {
+    Dataset& ds = *g.dataset();
+    const int k = ds.keyField().isEmpty() ? -1 : ds.fieldIndex(ds.keyField());
+    if (k < 0 || n.nokkel.isNull())
+        return n.rad;
+    for (int r = 0; r < ds.rowCount(); ++r)
+        if (ds.valueAt(r, k) == n.nokkel)
+            return r;
+    return -1;
+}
+
+// A cell whose value is typed as text: a line, a number, a date, or a list that takes what is
+// typed (a grade).
+bool tasteskrevet(GridView& g, const QModelIndex& celle) {
+    const GridEditor e = g.model()->editorOf(celle.column());
+    return g.takesInput(celle) &&
+           (e == GridEditor::Text || e == GridEditor::Integer || e == GridEditor::Date ||
+            (e == GridEditor::Combo && g.columns().value(celle.column()).freeText));
+}
+
+// A press and a release of the left button on the cell, as a person clicks it.
+void klikk(GridView& g, const QModelIndex& celle) {
+    GridTable* del =
+        g.fixedTable() && celle.column() < g.fixedColumnCount() ? g.fixedTable() : g.table();
+    del->scrollTo(celle);
+    QTest::mouseClick(del->viewport(), Qt::LeftButton, {}, del->visualRect(celle).center());
+}
+
+// How long a click waits to be a double-click: a click after it is a click of its own, and an
+// editor the click opens late has opened.
+void forbiKlikktiden() {
+    QTest::qWait(QApplication::doubleClickInterval() + 150);
+}
+
+// The three clicks a person gives before typing (the current cell, another cell of the current
+// row, a cell of another row), each followed by a value of its own typed 0, 100 and 300 ms
+// after the click and Enter; then the rows read again, each value whole in its own cell.
+class Klikkprove {
+public:
+    explicit Klikkprove(GridView& g) : m_g(g) {}
+
+    // False when the grid has no two rows with two cells typed as text.
+    bool kjor() {
+        GridModel& m = *m_g.model();
+        QVector<QModelIndex> celler; // two cells of one row, then one of another row
+        for (int v = 0; v < m.rowCount() && celler.size() < 3; ++v) {
+            if (m.isGroupRow(v) || m.datasetRow(v) < 0)
+                continue;
+            QVector<QModelIndex> iRaden;
+            for (int k : m_g.shownColumns())
+                if (tasteskrevet(m_g, m.index(v, k)))
+                    iRaden << m.index(v, k);
+            if (celler.isEmpty() && iRaden.size() >= 2)
+                celler << iRaden[0] << iRaden[1];
+            else if (!celler.isEmpty() && !iRaden.isEmpty())
+                celler << iRaden[0];
+        }
+        if (celler.size() < 3)
+            return false;
+        for (const QModelIndex& c : celler)
+            m_steder.push_back({nokkelFor(m_g, m.datasetRow(c.row())), c.column()});
+        struct Mal {
+            Radnokkel rad;
+            int kolonne;
+            QString verdi;
+            QString hvor;
+        };
+        QVector<Mal> maal;
+        int n = 0;
+        for (const int etter : {0, 100, 300}) {
+            const char* hvilke[] = {"cellen som er valgt", "en annen celle i raden",
+                                    "en celle i en annen rad"};
+            for (int i = 0; i < 3; ++i) {
+                // The first cell current, its row selected, before each click.
+                const QModelIndex forst = gjenfinn(0);
+                const QModelIndex celle = gjenfinn(i);
+                if (!forst.isValid() || !celle.isValid()) {
+                    feil << m_g.objectName() + QStringLiteral(": raden ble borte");
+                    return true;
+                }
+                // A list's value is one of its items, read off its editor before the clicks.
+                const Verdi v = verdiNr(m_g, celle, 30 + n++);
+                if (v.tastes.isEmpty())
+                    continue;
+                klikk(m_g, forst);
+                forbiKlikktiden();
+                if (m_g.isEditing())
+                    TestTaster::tast({}, Qt::Key_Escape);
+                QStringList meldinger;
+                {
+                    const Dialogs::ScopedAnswerer svar([&meldinger](const Dialogs::Question& q) {
+                        meldinger << q.text.left(80);
+                        return q.kind == u"melding" ? 1 : q.kind == u"dialog" ? 0 : 2;
+                    });
+                    klikk(m_g, celle);
+                    if (etter > 0)
+                        QTest::qWait(etter);
+                    TestTaster::tast(v.tastes, Qt::Key_Return);
+                    forbiKlikktiden();
+                    if (m_g.isEditing())
+                        TestTaster::tast({}, Qt::Key_Return);
+                    rolig();
+                }
+                const QString hvor = QStringLiteral("%1.%2, %3, %4 ms")
+                                         .arg(m_g.objectName(), navnPaa(m_g, celle.column()),
+                                              QString::fromUtf8(hvilke[i]))
+                                         .arg(etter);
+                if (!meldinger.isEmpty())
+                    feil << hvor + QStringLiteral(": melding ") + meldinger.join(u" / ");
+                maal << Mal{nokkelFor(m_g, m.datasetRow(celle.row())), celle.column(), v.vises,
+                            hvor};
+                ++celler_;
+                // What was typed is stored now: the rows as another look at them reads them.
+                if (!lesPaaNytt(m_g)) {
+                    feil << hvor + QStringLiteral(": radene kan ikke leses på nytt");
+                    return true;
+                }
+                rolig();
+                const Mal& mal = maal.last();
+                const int rad = radFor(m_g, mal.rad);
+                const QString lagret =
+                    rad < 0 ? QStringLiteral("(raden er borte)") : m.displayText(rad, mal.kolonne);
+                if (lagret.compare(mal.verdi, Qt::CaseInsensitive) != 0)
+                    feil << mal.hvor + QStringLiteral(": lagret «%1», skrevet «%2»")
+                                           .arg(lagret, mal.verdi);
+            }
+        }
+        return true;
+    }
+
+    QStringList feil;
+    int celler_ = 0;
+
+private:
+    // The i-th cell, at the same row (by its key) and column after the rows were read again.
+    QModelIndex gjenfinn(int i) {
+        GridModel& m = *m_g.model();
+        const int rad = radFor(m_g, m_steder[i].first);
+        return rad < 0 ? QModelIndex() : m.index(m.viewRow(rad), m_steder[i].second);
+    }
+
+    GridView& m_g;
+    std::vector<std::pair<Radnokkel, int>> m_steder;
+};
+
+} // namespace
+
+void TestGridtaster::klikkOgSkrivLandeHelt_data() {
+    TestDb::addEngineRows();
+}
+
+// Every grid of every form and page that takes typed values: a click on a cell followed by a
+// value typed at once (0, 100 and 300 ms after it, within the double-click time) stores the
+// whole value in the clicked cell, whichever cell the click was on.
+void TestGridtaster::klikkOgSkrivLandeHelt() {
+    QFETCH_ENGINE(engine);
+    QStringList feil, navn;
+    int celler = 0;
+    besokSkrivbare(engine, [&](const QString& side, QWidget&, GridView& g) {
+        Klikkprove prove(g);
+        if (!prove.kjor())
+            return;
+        navn << g.objectName();
+        celler += prove.celler_;
+        for (const QString& f : prove.feil)
+            feil << side + QStringLiteral(": ") + f;
+    });
+    QVERIFY2(feil.isEmpty(), qPrintable(u'\n' + feil.join(u'\n')));
+    qInfo().noquote() << navn.size() << "tabeller (" << navn.join(u", ") << ")," << celler
+                      << "klikk fulgt av tastene";
+    QVERIFY2(navn.size() >= 5, qPrintable(navn.join(u", ")));
+}
+
+namespace {
+
+// What a field's check is tried with: a value it refuses and the message that says so (none:
+// the check refuses nothing, it puts the value in its stored form), a value it takes, and that
+// value as stored.
+struct Sjekkprove {
+    QString avvises;
+    QString melding; // the start of the message
+    QString godtas;
+    QString lagres;
+};
+
+// The checks the program makes of a field's value before it is stored, by the field: the form's
+// own (the field's link has a check) and the set's (a check of the column's value); a check the
+// table does not know is a fault of the table, and is named.
+std::optional<Sjekkprove> proveFor(QWidget& felt, DataLink& lenke) {
+    const QString navn = felt.objectName();
+    const QString mappe = QDir::tempPath();
+    if (lenke.hasCheck()) {
+        if (navn == u"F_VigoId")
+            return Sjekkprove{QStringLiteral("1234"),
+                              QStringLiteral("VIGO-id skal bestå av 5 siffer!"),
+                              QStringLiteral("54321"), QStringLiteral("54321")};
+        if (navn == u"dtxtPersonnr")
+            return Sjekkprove{QStringLiteral("1,2"),
+                              QStringLiteral("Personnummer kan kun inneholde nummer!"),
+                              QStringLiteral("12345"), QStringLiteral("12345")};
+        if (navn == u"F_BildeMappe" || navn == u"dtxtKlasseBildeMappe")
+            return Sjekkprove{{}, {}, mappe, mappe + u'/'};
+        return std::nullopt;
+    }
+    Dataset& ds = *lenke.dataset();
+    const Dataset::Field& f = ds.field(lenke.fieldName());
+    if (f.type == FieldType::Date)
+        return Sjekkprove{QStringLiteral("3x.1y"), QStringLiteral("Ugyldig dato"),
+                          QStringLiteral("02.03.2004"), QStringLiteral("02.03.2004")};
+    if (lenke.fieldName().contains(QStringLiteral("post"), Qt::CaseInsensitive))
+        return Sjekkprove{QStringLiteral("a b@c"), QStringLiteral("a b@c: Ugyldig epostadresse"),
+                          QStringLiteral("ola.n@skole.no"), QStringLiteral("ola.n@skole.no")};
+    return std::nullopt;
+}
+
+void klikkPaa(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// Puts `tekst` in place of the field's text by keys, as a person does.
+void skrivOver(QWidget* felt, const QString& tekst) {
+    QTest::keyClick(felt, Qt::Key_A, Qt::ControlModifier);
+    if (tekst.isEmpty())
+        QTest::keyClick(felt, Qt::Key_Delete);
+    else
+        QTest::keyClicks(felt, tekst);
+}
+
+// Another field of the same window a click can go to.
+QWidget* annetFelt(QWidget& vindu, const QWidget* felt) {
+    for (DbEdit* e : vindu.findChildren<DbEdit*>())
+        if (e != felt && e->isVisible() && e->isEnabled() && !e->isReadOnly() &&
+            !e->link().hasCheck() && e->window() == felt->window())
+            return e;
+    return nullptr;
+}
+
+// The refused value typed by keys, then Tab, then a click on another field: told once, the
+// keyboard back in the field each time, nothing stored. Then the value the check takes: stored
+// as it should be. Then the value the field held, back. What went wrong, or "".
+QString provSjekk(QWidget& vindu, QWidget* felt, DataLink& lenke, const Sjekkprove& p) {
+    const std::optional<QString> for_ = iDatabasen(lenke);
+    if (!for_)
+        return {};
+    const QString vistFor = lenke.dataset()->text(lenke.fieldName());
+    QWidget* annet = annetFelt(vindu, felt);
+    QStringList meldinger;
+    const Dialogs::ScopedAnswerer svar([&meldinger](const Dialogs::Question& q) {
+        meldinger << q.text;
+        return 1;
+    });
+    QString galt;
+    const auto feil = [&galt](const QString& hva) {
+        if (galt.isEmpty())
+            galt = hva;
+    };
+    klikkPaa(felt);
+    rolig();
+    if (!p.avvises.isEmpty()) {
+        skrivOver(felt, p.avvises);
+        QTest::keyClick(felt, Qt::Key_Tab);
+        rolig();
+        rolig();
+        if (QApplication::focusWidget() != felt)
+            feil(QStringLiteral("Tab: tastaturet kom ikke tilbake"));
+        if (annet) {
+            klikkPaa(annet);
+            rolig();
+            rolig();
+            if (QApplication::focusWidget() != felt)
+                feil(QStringLiteral("klikk: tastaturet kom ikke tilbake"));
+        }
+        if (meldinger.size() != 1 || !meldinger.front().startsWith(p.melding))
+            feil(QStringLiteral("%1 meldinger: %2")
+                     .arg(meldinger.size())
+                     .arg(meldinger.join(u" / ")));
+        if (const auto na = iDatabasen(lenke); na != for_)
+            feil(QStringLiteral("«%1» ble lagret").arg(na.value_or(QString())));
+        meldinger.clear();
+    }
+    skrivOver(felt, p.godtas);
+    QTest::keyClick(felt, Qt::Key_Tab);
+    rolig();
+    rolig();
+    if (!meldinger.isEmpty())
+        feil(QStringLiteral("rettet verdi: ") + meldinger.join(u" / "));
+    if (const auto na = iDatabasen(lenke); na != p.lagres)
+        feil(QStringLiteral("rettet verdi lagret som «%1»").arg(na.value_or(QString())));
+    // The field's own value back, as the user would type it.
+    klikkPaa(felt);
+    skrivOver(felt, vistFor);
+    QTest::keyClick(felt, Qt::Key_Tab);
+    rolig();
+    return galt;
+}
+
+} // namespace
+
+void TestGridtaster::feltetsSjekkForLagring_data() {
+    TestDb::addEngineRows();
+}
+
+// Every field of every form and page whose value is checked before it is stored (by the form
+// or by its set), as the tour finds them: a refused value typed by keys, then Tab and a click
+// elsewhere, is told once and never stored, the keyboard back in the field; put right, it is
+// stored.
+void TestGridtaster::feltetsSjekkForLagring() {
+    QFETCH_ENGINE(engine);
+    QSet<const QObject*> provd;
+    QStringList feil, ukjente, provde;
+    besokTabeller(engine, [&](const QString& side, QWidget& vindu) {
+        for (DataLink* lenke : vindu.findChildren<DataLink*>()) {
+            auto* felt = qobject_cast<QWidget*>(lenke->parent());
+            Dataset* ds = lenke->dataset();
+            if (!felt || provd.contains(felt) || !felt->isVisible() || !felt->isEnabled() ||
+                lenke->isReadOnly() || !ds || ds->currentRow() < 0 ||
+                !(qobject_cast<QLineEdit*>(felt)))
+                continue;
+            if (!lenke->hasCheck() && !ds->checksField(lenke->fieldName()))
+                continue;
+            provd.insert(felt);
+            const QString hvor = side + QStringLiteral(": ") + felt->objectName();
+            const std::optional<Sjekkprove> p = proveFor(*felt, *lenke);
+            if (!p && lenke->hasCheck()) {
+                feil << hvor + QStringLiteral(": en sjekk tabellen ikke kjenner");
+                continue;
+            }
+            if (!p) { // a check of the set's that refuses no usual junk of its kind
+                ukjente << hvor + u' ' + lenke->fieldName();
+                continue;
+            }
+            provde << felt->objectName();
+            if (const QString galt = provSjekk(vindu, felt, *lenke, *p); !galt.isEmpty())
+                feil << hvor + QStringLiteral(": ") + galt;
+        }
+    });
+    QVERIFY2(feil.isEmpty(), qPrintable(u'\n' + feil.join(u'\n')));
+    qInfo().noquote() << provde.size() << "felt med sjekk (" << provde.join(u", ")
+                      << "); uten kjent avvisning:\n"
+                      << ukjente.join(u'\n');
+    // The form's own checks of the small municipality's pages are all among them.
+    for (const char* navn : {"F_VigoId", "dtxtPersonnr", "F_BildeMappe", "dtxtKlasseBildeMappe"})
+        QVERIFY2(provde.contains(QString::fromUtf8(navn)), navn);
+}
+
+namespace {
+
+// A value the page refuses, typed by keys: a text longer than its column pasted into the first
+// cell of a grid that takes one, or else into a field. The widget that holds it (its editor or
+// the field), or nothing when the page has neither.
+QWidget* skrivAvvistPaaSiden(QWidget& side) {
+    for (GridView* g : side.findChildren<GridView*>()) {
+        if (!g->isVisible() || !g->isEnabled() || !g->isEditable() || !g->dataset())
+            continue;
+        GridModel& m = *g->model();
+        for (int k : g->shownColumns()) {
+            if (m.editorOf(k) != GridEditor::Text || m.maxLengthOf(k) <= 0)
+                continue;
+            for (int v = 0; v < m.rowCount(); ++v) {
+                const QModelIndex celle = m.index(v, k);
+                if (!g->takesInput(celle))
+                    continue;
+                GridTable* del =
+                    g->fixedTable() && k < g->fixedColumnCount() ? g->fixedTable() : g->table();
+                del->setFocus();
+                del->selectionModel()->setCurrentIndex(celle, QItemSelectionModel::ClearAndSelect);
+                TestTaster::tast(QStringLiteral("7"));
+                auto* linje = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (!linje)
+                    return nullptr;
+                lim(linje, QString(m.maxLengthOf(k) + 20, u'8'));
+                return linje;
+            }
+        }
+    }
+    for (DbEdit* e : side.findChildren<DbEdit*>()) {
+        Dataset* ds = e->link().dataset();
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly() || !ds || !ds->isOpen() ||
+            ds->currentRow() < 0 || !ds->hasField(e->link().fieldName()) ||
+            ds->field(e->link().fieldName()).width <= 0 || e->link().hasCheck())
+            continue;
+        e->setFocus();
+        rolig();
+        lim(e, QString(ds->field(e->link().fieldName()).width + 20, u'8'));
+        return e;
+    }
+    return nullptr;
+}
+
+// A click on the first other tab that can be clicked; false when there is none.
+bool klikkAnnenFane(QTabWidget& faner) {
+    QTabBar* bar = faner.tabBar();
+    for (int i = 0; i < faner.count(); ++i) {
+        if (i == faner.currentIndex() || !faner.isTabEnabled(i) || !faner.isTabVisible(i))
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestGridtaster::avvistVerdiHolderSiden_data() {
+    TestDb::addEngineRows();
+}
+
+// Every tabbed form and page the tour shows: with a refused value on the current page (a cell
+// or a field), a click on another tab tells the refusal once and keeps the page, the value
+// there to mend; dropped with Esc, the click changes the page.
+void TestGridtaster::avvistVerdiHolderSiden() {
+    QFETCH_ENGINE(engine);
+    QSet<const QTabWidget*> provd;
+    QStringList feil, provde, utenVerdi;
+    besokTabeller(engine, [&](const QString& side, QWidget& vindu) {
+        for (QTabWidget* faner : vindu.findChildren<QTabWidget*>()) {
+            if (provd.contains(faner) || !faner->isVisible() || faner->count() < 2)
+                continue;
+            provd.insert(faner);
+            const QString hvor = side + QStringLiteral(": ") + faner->objectName();
+            QWidget* siden = faner->currentWidget();
+            const int her = faner->currentIndex();
+            QStringList meldinger;
+            const Dialogs::ScopedAnswerer svar([&meldinger](const Dialogs::Question& q) {
+                meldinger << q.text.left(80);
+                return 1;
+            });
+            QWidget* avvist = skrivAvvistPaaSiden(*siden);
+            if (!avvist) {
+                utenVerdi << hvor;
+                continue;
+            }
+            const QString skrevet = qobject_cast<QLineEdit*>(avvist)->text();
+            if (!klikkAnnenFane(*faner)) {
+                utenVerdi << hvor;
+                continue;
+            }
+            rolig();
+            rolig();
+            provde << faner->objectName();
+            QString galt;
+            if (faner->currentIndex() != her)
+                galt = QStringLiteral("siden ble byttet");
+            else if (meldinger.size() != 1)
+                galt = QStringLiteral("%1 meldinger: %2")
+                           .arg(meldinger.size())
+                           .arg(meldinger.join(u" / "));
+            else if (QApplication::focusWidget() != avvist ||
+                     qobject_cast<QLineEdit*>(avvist)->text() != skrevet)
+                galt = QStringLiteral("det skrevne er ikke der å rette");
+            if (!galt.isEmpty())
+                feil << hvor + QStringLiteral(": ") + galt;
+            // Dropped, the page can be left.
+            if (QWidget* fokus = QApplication::focusWidget())
+                QTest::keyClick(fokus, Qt::Key_Escape);
+            rolig();
+            klikkAnnenFane(*faner);
+            rolig();
+            if (faner->currentIndex() == her)
+                feil << hvor + QStringLiteral(": siden kan ikke forlates etter Esc");
+            faner->setCurrentIndex(her);
+            rolig();
+        }
+    });
+    QVERIFY2(feil.isEmpty(), qPrintable(u'\n' + feil.join(u'\n')));
+    qInfo().noquote() << provde.size() << "sidesett (" << provde.join(u", ")
+                      << "); uten en verdi å avvise:\n"
+                      << utenVerdi.join(u'\n');
+    QVERIFY2(provde.size() >= 3, qPrintable(provde.join(u", ")));
 }

@@ -7,7 +7,9 @@
 // kept, on a filled and on an empty cell; a value the grid refuses keeps the user in the cell.
 // A whole row typed by keys alone is stored where it was typed, and nothing else changes; a
 // key typed into a cell that takes none is refused with a sign. A text longer than its field
-// or column is stopped at the field, told once, naming the label the user sees.
+// or column is stopped at the field, told once, naming the label the user sees. Keys typed at
+// once after a click on a cell land whole in the clicked cell. A value a field's own check
+// refuses is never stored, and is told once; while a page holds one, its form stays on it.
 class TestGridtaster : public QObject {
     Q_OBJECT
 private slots:
@@ -22,4 +24,10 @@ private slots:
     void hengendeOppslagVisesTomt();
     void forLangTekstStoppesIFeltet_data();
     void forLangTekstStoppesIFeltet();
+    void klikkOgSkrivLandeHelt_data();
+    void klikkOgSkrivLandeHelt();
+    void feltetsSjekkForLagring_data();
+    void feltetsSjekkForLagring();
+    void avvistVerdiHolderSiden_data();
+    void avvistVerdiHolderSiden();
 };

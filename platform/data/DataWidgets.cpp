@@ -109,6 +109,11 @@ void DataLink::applyReadOnly() {
         t->setReadOnly(ro);
     else if (!qobject_cast<QLabel*>(m_control)) // an image stays bright
         m_control->setEnabled(!ro);
+    // Painted when the state changes only: a colour the form gives the field (an invalid
+    // personal number) stays through every refresh and post.
+    if (m_paintedReadOnly == ro)
+        return;
+    m_paintedReadOnly = ro;
     QPalette pal = m_control->palette();
     pal.setColor(QPalette::Base, ro ? DataWidgets::readOnlyColour()
                                     : QApplication::palette().color(QPalette::Base));

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <optional>
 
 class Dataset;
 
@@ -99,6 +100,7 @@ private:
     QPointer<Dataset> m_dataset;
     QString m_field;
     bool m_forcedReadOnly = false;
+    std::optional<bool> m_paintedReadOnly;
     bool m_showing = false;
     bool m_committing = false;
     bool m_postOnLeave = true;

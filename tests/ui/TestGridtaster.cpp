@@ -1140,26 +1140,33 @@ class Klikkprove {
 public:
     explicit Klikkprove(GridView& g) : m_g(g) {}
 
-    // False when the grid has no two rows with two cells typed as text.
+    // False when the grid has no cell typed as text. A grid with one such column or one row
+    // has the cases it can have.
     bool kjor() {
         GridModel& m = *m_g.model();
-        QVector<QModelIndex> celler; // two cells of one row, then one of another row
-        for (int v = 0; v < m.rowCount() && celler.size() < 3; ++v) {
+        // A cell of one row, another cell of that row, a cell of another row.
+        QVector<QModelIndex> celler(3);
+        for (int v = 0; v < m.rowCount() && !celler[2].isValid(); ++v) {
             if (m.isGroupRow(v) || m.datasetRow(v) < 0)
                 continue;
             QVector<QModelIndex> iRaden;
             for (int k : m_g.shownColumns())
                 if (tasteskrevet(m_g, m.index(v, k)))
                     iRaden << m.index(v, k);
-            if (celler.isEmpty() && iRaden.size() >= 2)
-                celler << iRaden[0] << iRaden[1];
-            else if (!celler.isEmpty() && !iRaden.isEmpty())
-                celler << iRaden[0];
+            if (iRaden.isEmpty())
+                continue;
+            if (celler[0].isValid()) {
+                celler[2] = iRaden[0];
+            } else {
+                celler[0] = iRaden[0];
+                celler[1] = iRaden.value(1);
+            }
         }
-        if (celler.size() < 3)
+        if (!celler[0].isValid())
             return false;
         for (const QModelIndex& c : celler)
-            m_steder.push_back({nokkelFor(m_g, m.datasetRow(c.row())), c.column()});
+            m_steder.push_back(
+                {c.isValid() ? nokkelFor(m_g, m.datasetRow(c.row())) : Radnokkel{}, c.column()});
         struct Mal {
             Radnokkel rad;
             int kolonne;
@@ -1172,6 +1179,8 @@ public:
             const char* hvilke[] = {"cellen som er valgt", "en annen celle i raden",
                                     "en celle i en annen rad"};
             for (int i = 0; i < 3; ++i) {
+                if (m_steder[i].second < 0)
+                    continue; // no such cell in this grid
                 // The first cell current, its row selected, before each click.
                 const QModelIndex forst = gjenfinn(0);
                 const QModelIndex celle = gjenfinn(i);
@@ -1236,7 +1245,7 @@ private:
     // The i-th cell, at the same row (by its key) and column after the rows were read again.
     QModelIndex gjenfinn(int i) {
         GridModel& m = *m_g.model();
-        const int rad = radFor(m_g, m_steder[i].first);
+        const int rad = m_steder[i].second < 0 ? -1 : radFor(m_g, m_steder[i].first);
         return rad < 0 ? QModelIndex() : m.index(m.viewRow(rad), m_steder[i].second);
     }
 
@@ -1269,7 +1278,7 @@ void TestGridtaster::klikkOgSkrivLandeHelt() {
     QVERIFY2(feil.isEmpty(), qPrintable(u'\n' + feil.join(u'\n')));
     qInfo().noquote() << navn.size() << "tabeller (" << navn.join(u", ") << ")," << celler
                       << "klikk fulgt av tastene";
-    QVERIFY2(navn.size() >= 5, qPrintable(navn.join(u", ")));
+    QVERIFY2(navn.size() >= 8, qPrintable(navn.join(u", ")));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "Ventetak.h"
 #include "core/help/FRMHjelp.h"
 #include "core/help/Hjelp.h"
 #include "core/help/Webhjelp.h"
@@ -516,7 +517,8 @@ void TestFRMHoved::hjelpOgPassord() {
     DM_Skjema->TSkole.setValue(QStringLiteral("StartHjelp"), true);
     DM_Skjema->TSkole.post();
     TFRM_Hoved& hoved = inn.hovedvindu();
-    QTRY_VERIFY_WITH_TIMEOUT(Hjelp::Hjelpevindu() && Hjelp::Hjelpevindu()->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Hjelp::Hjelpevindu() && Hjelp::Hjelpevindu()->isVisible(),
+                             Ventetak::kMs);
     Hjelp::FrigiHjelpevinduer();
 
     QList<Dialogs::Question> sporsmal;

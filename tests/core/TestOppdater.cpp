@@ -1,6 +1,7 @@
 #include "TestOppdater.h"
 
 #include "TestMain.h"
+#include "Ventetak.h"
 #include "core/help/FRMOppdater.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/UDataDef.h"
@@ -243,7 +244,7 @@ void TestOppdater::update() {
     }
     QCOMPARE(stolpe->maximum(), int(installer.size()));
     QCOMPARE(stolpe->value(), int(installer.size()));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(merke) && QFileInfo(merke).size() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(merke) && QFileInfo(merke).size() > 0, Ventetak::kMs);
     QFile logg(merke);
     QVERIFY(logg.open(QIODevice::ReadOnly));
     const QString kjort = QString::fromUtf8(logg.readAll()).trimmed();

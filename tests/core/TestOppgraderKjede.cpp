@@ -4,6 +4,7 @@
 #include "TestDb.h"
 #include "TestMain.h"
 #include "TestOppgraderHjelp.h"
+#include "Ventetak.h"
 #include "core/upgrade/FRMOppgraderDb.h"
 #include "core/upgrade/OppgraderLas.h"
 #include "core/upgrade/OppgraderSteg.h"
@@ -15,6 +16,8 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
+
+#include <atomic>
 
 SKOLE_TEST(TestOppgraderKjede);
 
@@ -431,8 +434,8 @@ void TestOppgraderKjede::enKlientOmGangen() {
     QElapsedTimer klokke;
     klokke.start();
     qint64 aFerdig = 0;
-    qint64 bStartet = 0;
-    qint64 bFerdig = 0;
+    std::atomic<qint64> bStartet = -1; // B has connected
+    std::atomic<qint64> bFerdig = -1;
     QStringList bSteg{"ikke kjørt"};
     QString bFeil;
     const ConnectionParams parametre = s.params();
@@ -452,6 +455,9 @@ void TestOppgraderKjede::enKlientOmGangen() {
     {
         OppgraderingsTransaksjon las(a.dbSystem);
         b->start();
+        // B has connected (however long its thread took to come) and asks for the lock next:
+        // the half second lets it get there while A holds it.
+        QTRY_VERIFY_WITH_TIMEOUT(bStartet >= 0 || bFerdig >= 0, Ventetak::kMs);
         QThread::msleep(500);
         a.Oppgrader(a.LagretVersjon());
         QCOMPARE(a.OppgraderData(), QString());

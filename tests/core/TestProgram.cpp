@@ -1,10 +1,11 @@
 #include "TestProgram.h"
 
 #include "TestFiles.h"
-#include "core/startup/Logon.h"
 #include "core/shared/UDataDef.h"
+#include "core/startup/Logon.h"
 
 #include "TestMain.h"
+#include "Ventetak.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -33,7 +34,7 @@ void TestProgram::endsAtOnceOnStopFile() {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     p.setProcessEnvironment(env);
     p.start(exe, {});
-    QVERIFY(p.waitForFinished(30000));
+    QVERIFY(p.waitForFinished(Ventetak::kMs));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     // The start step wrote the folders back to the per-user key.

@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 #include "TestKlient.h"
 #include "TestMain.h"
+#include "Ventetak.h"
 #include "platform/sys/PasswordHash.h"
 #include "tools/gendb/MunicipalDb.h"
 
@@ -74,14 +75,12 @@ void lagKommune(TestDb::Scratch& db, bool inaktiv) {
     db.db().close();
 }
 
-// The end state of a run that has ended or is ending: the process gone with 0 and no crash in
-// its log, its heartbeat removed, the database free. Then the database of `db` is open.
+// The end state of a run that has ended or is ending (`hva`: how, named when it hangs): the
+// process gone with 0 and no crash in its log, its heartbeat removed, the database free. Then
+// the database of `db` is open.
 void sjekkSlutt(ServerKind engine, TestDb::Scratch& db, TestKlient& klient,
-                const QString& hjerteslag, const QString& logg) {
-    // The countdown takes ten seconds, the unanswered inactivity question sixteen.
-    QVERIFY2(klient.prosess().state() == QProcess::NotRunning ||
-                 klient.prosess().waitForFinished(40000),
-             "prosessen går fortsatt");
+                const QString& hjerteslag, const QString& logg, const QString& hva) {
+    QVERIFY2(klient.ventPaaSlutt(hva), qPrintable(klient.grunn()));
     QCOMPARE(klient.prosess().exitStatus(), QProcess::NormalExit);
     QCOMPARE(klient.prosess().exitCode(), 0);
     QVERIFY(!QFile::exists(hjerteslag));
@@ -100,7 +99,7 @@ void sjekkSlutt(ServerKind engine, TestDb::Scratch& db, TestKlient& klient,
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname "
                                        "= current_database() AND pid <> pg_backend_pid()"))
                 .toInt(),
-            0, 5000);
+            0, Ventetak::kMs);
 }
 
 // The row's end: starts the program on a small municipality, takes the row's steps, has it end
@@ -120,8 +119,13 @@ void endeTabell(const QString& lagret = {}, const QString& forventet = {}) {
 
     TestKlient klient(program, dir.filePath(QStringLiteral("config")));
     const bool paaLogget = utlosning != Utlosning::VedPalogging;
-    QVERIFY(klient.start(steg.replace(QStringLiteral("%1"), dir.path()), {QStringLiteral("1")},
-                         paaLogget));
+    steg.replace(QStringLiteral("%1"), dir.path());
+    // Once the steps are done, the checks for the end and its countdowns are hurried on: the
+    // countdown still counts every tick, but the run does not sit out its clock.
+    if (utlosning == Utlosning::Stoppfil || utlosning == Utlosning::VedPalogging ||
+        utlosning == Utlosning::Inaktivitet)
+        steg += QStringLiteral(";klar;skynd");
+    QVERIFY2(klient.start(steg, {QStringLiteral("1")}, paaLogget), qPrintable(klient.grunn()));
     const QString hjerteslag = klient.hjerteslag(db.folder());
     QVERIFY(QFile::exists(hjerteslag));
     if (utlosning == Utlosning::Stoppfil || utlosning == Utlosning::VedPalogging)
@@ -129,7 +133,8 @@ void endeTabell(const QString& lagret = {}, const QString& forventet = {}) {
                          "[Info]\r\nBruker=Kari\r\n[Melding]\r\nOppdatering\r\n[EOF]\r\n");
     else if (utlosning == Utlosning::Signal)
         klient.prosess().terminate();
-    sjekkSlutt(engine, db, klient, hjerteslag, dir.filePath(QStringLiteral("prog/Skole.log")));
+    sjekkSlutt(engine, db, klient, hjerteslag, dir.filePath(QStringLiteral("prog/Skole.log")),
+               QString::fromUtf8(QTest::currentDataTag()));
     if (QTest::currentTestFailed())
         return;
     if (!lagret.isEmpty())
@@ -612,14 +617,21 @@ void vedHverVent(const Gjennomlop& lop) {
         const QString hjerteslag = klient.hjerteslag(db.folder());
         const QByteArray ut = klient.utskrift();
         if (n == 0) {
-            QVERIFY2(helt, ut.constData());
+            QVERIFY2(helt, qPrintable(klient.grunn()));
             alle = venter(ut);
             QVERIFY2(alle.size() >= lop.minstVent, ut.constData());
             klient.prosess().terminate();
         } else {
             QVERIFY2(!helt, qPrintable(QStringLiteral("ingen vent nr. %1: ").arg(n) + ut));
+            QVERIFY2(!klient.hengte(),
+                     qPrintable(QStringLiteral("vent %1 (%2): ").arg(n).arg(alle[n - 1].vindu) +
+                                klient.grunn()));
         }
-        sjekkSlutt(engine, db, klient, hjerteslag, logg);
+        sjekkSlutt(
+            engine, db, klient, hjerteslag, logg,
+            n == 0
+                ? QStringLiteral("SIGTERM etter hele kjøringen")
+                : QStringLiteral("%1 ved vent %2 (%3)").arg(hvordan).arg(n).arg(alle[n - 1].vindu));
         if (QTest::currentTestFailed()) {
             qWarning("vent %d (%s): %s", n, n > 0 ? qPrintable(alle[n - 1].vindu) : "ingen",
                      klient.utskrift().constData());

@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "Ventetak.h"
 #include "core/mainwindow/Startside.h"
 #include "core/shared/UDataDef.h"
 
@@ -91,7 +92,7 @@ void TestStartside::lasting() {
     side.Last(status ? tjener.adresse() : QUrl(QStringLiteral("http://127.0.0.1:1/startside")));
     // The local copy is there at once, before the server has answered.
     QVERIFY(side.toPlainText().contains(QStringLiteral("Lokal startside")));
-    QVERIFY(lastet.wait(TStartside::kTidsavbruddMs + 2000));
+    QVERIFY(lastet.wait(TStartside::kTidsavbruddMs + Ventetak::kMs));
     QCOMPARE(lastet.first().first().toBool(), fraServer);
     QCOMPARE(side.toPlainText().contains(QStringLiteral("Fra tjeneren")), fraServer);
     QCOMPARE(side.toPlainText().contains(QStringLiteral("Lokal startside")), !fraServer);

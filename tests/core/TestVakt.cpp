@@ -2,6 +2,7 @@
 
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "Ventetak.h"
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Filer.h"
 #include "core/shared/UDataDef.h"
@@ -94,7 +95,7 @@ void TestVakt::tidtakerGarVidere() {
 void TestVakt::sisteNettIProgrammet() {
     QProcess p;
     p.start(QStringLiteral(SKOLE_NETTPROVE), {});
-    QVERIFY(p.waitForFinished(30000));
+    QVERIFY(p.waitForFinished(Ventetak::kMs));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     const QStringList skrevet =

@@ -3,6 +3,7 @@
 #include "TestInstallerHjelp.h"
 #include "TestKlient.h"
 #include "TestMain.h"
+#include "Ventetak.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/sys/Heartbeat.h"
 #include "platform/sys/IniFile.h"
@@ -247,7 +248,7 @@ void TestInstaller::finishStartsProgram() {
     QVERIFY(!frm.isVisible());
     QVERIFY(s.sporsmal.isEmpty());
     if (kjor)
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.mappe() + "startet"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.mappe() + "startet"), Ventetak::kMs);
     else {
         QTest::qWait(300);
         QVERIFY(!QFile::exists(s.mappe() + "startet"));
@@ -346,8 +347,8 @@ void TestInstaller::backupFailureAsks() {
         QVERIFY(!QFile::exists(data + "Stoppfil.txt"));
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(frm.tbpMain->currentWidget() == frm.tabFinish, 60000);
-    QTRY_VERIFY(!frm.btnPathStart->OwnedThread);
+    QTRY_VERIFY_WITH_TIMEOUT(frm.tbpMain->currentWidget() == frm.tabFinish, Ventetak::kMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!frm.btnPathStart->OwnedThread, Ventetak::kMs);
     QCOMPARE(TestFiles::read(s.mappe() + "Skole"), TestFiles::read(KildeMappe + "Skole"));
 }
 
@@ -409,21 +410,24 @@ void TestInstaller::updateWaitsForRealClient() {
     if (program.isEmpty())
         QSKIP("SKOLE_PROGRAM is not set");
     TestKlient klient(program, s.sti("klientoppsett"));
-    QVERIFY(klient.start());
+    QVERIFY2(klient.start(), qPrintable(klient.grunn()));
     const QString hjerteslag = klient.hjerteslag(data);
     QVERIFY(QFile::exists(hjerteslag));
 
     QList<bool> kjorte; // whether the client still ran at each question
+    QString hang;       // the client's end, when it did not come
     s.svar = [&](const Dialogs::Question& q) {
         if (q.caption != "Oppdateringsfeil - skrivebeskyttet installasjon")
             return 6;
         kjorte << (klient.prosess().state() == QProcess::Running);
-        if (kjorte.size() > 1) // the user waits for the client's countdown
-            klient.prosess().waitForFinished(40000);
+        // The user waits for the client's countdown.
+        if (kjorte.size() > 1 && !klient.ventPaaSlutt(QStringLiteral("stoppfila")))
+            hang = klient.grunn();
         return 4; // Retry
     };
     TfrmMain frm;
     s.kjor(frm, s.mappe());
+    QVERIFY2(hang.isEmpty(), qPrintable(hang));
     QCOMPARE(kjorte, (QList<bool>{true, true}));
     QCOMPARE(klient.prosess().exitStatus(), QProcess::NormalExit);
     QCOMPARE(klient.prosess().exitCode(), 0);

@@ -10,6 +10,7 @@
 
 #include "TestDb.h"
 #include "TestFiles.h"
+#include "Ventetak.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -77,8 +78,8 @@ public:
         QPointer<TfrmMain> vakt(&frm);
         QTest::mouseClick(frm.btnPathStart, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!frm.isVisible() || frm.tbpMain->currentWidget() == frm.tabFinish,
-                                 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!frm.btnPathStart->OwnedThread, 10000);
+                                 Ventetak::kMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!frm.btnPathStart->OwnedThread, Ventetak::kMs);
     }
 
     QStringList logg(const TfrmMain& frm) const {

@@ -3,6 +3,7 @@
 
 #include "TestDb.h"
 #include "TestMain.h"
+#include "Ventetak.h"
 #include "platform/db/BulkInsert.h"
 #include "platform/db/BulkUpdate.h"
 #include "platform/db/ColumnTools.h"
@@ -501,7 +502,7 @@ void TestDatabase::statisticsOfOwnTablesOnly() {
     QVERIFY(ok);
     QCOMPARE(kjort.filter(QStringLiteral("ANALYZE"), Qt::CaseInsensitive),
              QStringList{"ANALYZE person"});
-    QTRY_VERIFY(analysert("pg_stat_user_tables", "person").isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(analysert("pg_stat_user_tables", "person").isValid(), Ventetak::kMs);
     QCOMPARE(analysert("pg_stat_sys_tables", "pg_class"), katalogFor);
 }
 

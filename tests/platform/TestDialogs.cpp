@@ -4,11 +4,13 @@
 #include "platform/ui/Dialogs.h"
 
 #include "TestMain.h"
+#include "Ventetak.h"
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QScopeGuard>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <optional>
@@ -164,10 +166,11 @@ bool waitAndGoOn(Wait wait, bool endedBefore, bool* shown) {
             *shown = QApplication::activeModalWidget() != nullptr;
             end();
         });
-        // Runs until it is asked to stop (within ten seconds, or the test fails).
+        // Runs until it is asked to stop (within the ceiling of a wait, or the test fails).
         runInBackground(nullptr, QStringLiteral("Arbeid"), QStringLiteral("Arbeider .."),
                         [](WorkProgress& p) {
-                            for (int i = 0; i < 1000 && !p.cancelled(); ++i)
+                            const QDeadlineTimer tak(Ventetak::kMs);
+                            while (!p.cancelled() && !tak.hasExpired())
                                 QThread::msleep(10);
                             return p.cancelled();
                         });

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "TestTaster.h"
+#include "Ventetak.h"
 #include "platform/data/DataWidgets.h"
 #include "platform/data/Dataset.h"
 #include "platform/db/DbError.h"
@@ -1225,7 +1226,7 @@ void TestGridView::xlsxReadByAnotherProgram() {
                                             "print(json.dumps([openpyxl.load_workbook(f)"
                                             ".active['B2'].value for f in sys.argv[1:]]))")} +
                      files);
-    QVERIFY(reader.waitForFinished(60000));
+    QVERIFY(reader.waitForFinished(Ventetak::kMs));
     QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
     const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
     QStringList back;

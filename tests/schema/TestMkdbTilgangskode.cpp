@@ -1,6 +1,7 @@
 #include "TestMkdbTilgangskode.h"
 
 #include "TestMain.h"
+#include "Ventetak.h"
 #include "platform/sys/IniFile.h"
 #include "platform/sys/PasswordHash.h"
 
@@ -35,7 +36,7 @@ void TestMkdbTilgangskode::tilgangskode() {
     QVERIFY(mkdb.waitForStarted());
     mkdb.write(inn.toUtf8());
     mkdb.closeWriteChannel();
-    QVERIFY(mkdb.waitForFinished(60000));
+    QVERIFY(mkdb.waitForFinished(Ventetak::kMs));
     const QString ut = QString::fromUtf8(mkdb.readAllStandardOutput());
     if (kode.isEmpty()) {
         QCOMPARE(mkdb.exitCode(), 1);

@@ -1,5 +1,6 @@
 #include "EgenTjener.h"
 
+#include "Ventetak.h"
 #include "schema/TemplateData.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ bool kjor(const QString& program, const QStringList& argumenter) {
                     argumenter);
     else
         p.start(programmappe() + u'/' + program, argumenter);
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(Ventetak::kMs))
         return false;
     if (p.exitCode() != 0)
         qWarning("%s: %s", qPrintable(program), p.readAllStandardError().constData());

@@ -1,5 +1,7 @@
 #include "LitenDisk.h"
 
+#include "Ventetak.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,7 +13,8 @@ constexpr auto kFyll = "fyll";
 bool kjor(const QString& program, const QStringList& argumenter) {
     QProcess p;
     p.start(program, argumenter);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(Ventetak::kMs) && p.exitStatus() == QProcess::NormalExit &&
+           p.exitCode() == 0;
 }
 
 } // namespace

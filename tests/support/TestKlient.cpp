@@ -2,9 +2,9 @@
 
 #include "TestDb.h"
 #include "TestFiles.h"
+#include "Ventetak.h"
 #include "platform/sys/Heartbeat.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
@@ -14,6 +14,15 @@ namespace {
 
 const char* const kLoggPaa =
     "skriv txtBrukernavn Admin;skriv txtPassord Qøv;trykk btnBrukerOK;knapp OK;vent FRM_Hoved";
+
+// The last lines the program wrote, for the message of a wait that hung.
+QString sisteLinjer(const QByteArray& ut) {
+    QList<QByteArray> linjer = ut.trimmed().split('\n');
+    QStringList siste;
+    for (qsizetype i = qMax<qsizetype>(0, linjer.size() - 6); i < linjer.size(); ++i)
+        siste << QString::fromUtf8(linjer[i].trimmed());
+    return siste.join(QStringLiteral(" | "));
+}
 
 } // namespace
 
@@ -50,7 +59,7 @@ TestKlient::TestKlient(const QString& program, const QString& konfigMappe)
 TestKlient::~TestKlient() {
     if (m_prosess.state() != QProcess::NotRunning) {
         m_prosess.kill();
-        m_prosess.waitForFinished(5000);
+        m_prosess.waitForFinished(Ventetak::kMs);
     }
 }
 
@@ -66,16 +75,60 @@ bool TestKlient::start(const QString& steg, const QStringList& argumenter, bool 
                    (steg.contains(QStringLiteral("klar")) ? QString() : QStringLiteral(";klar")));
     m_prosess.setProcessEnvironment(env);
     m_prosess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_hengte = false;
+    m_grunn.clear();
     m_prosess.start(m_program, argumenter);
-    if (!m_prosess.waitForStarted())
+    if (!m_prosess.waitForStarted(Ventetak::kMs)) {
+        m_grunn = QStringLiteral("startet ikke: ") + m_prosess.errorString();
         return false;
-    const QDeadlineTimer frist(60000);
-    while (!m_ut.contains("KLAR") && !frist.hasExpired()) {
-        if (!m_prosess.waitForReadyRead(int(qMax<qint64>(1, frist.remainingTime()))))
-            break;
-        m_ut += m_prosess.readAllStandardOutput();
     }
-    return m_ut.contains("KLAR");
+    // The program writes each step as it begins it: the wait is for its next line, until it
+    // says it is ready, its steps' module says where it stands still, or it ends.
+    while (!harLinje("KLAR")) {
+        if (harLinje("STÅR FAST")) {
+            m_hengte = true;
+            m_grunn = QStringLiteral("steget står fast: ") + sisteLinjer(m_ut);
+            return false;
+        }
+        const bool mer = m_prosess.waitForReadyRead(Ventetak::kStilleMs);
+        m_ut += m_prosess.readAllStandardOutput();
+        if (mer)
+            continue;
+        // A run told to end has written its "SLUTT": what it waits for then is its end.
+        if (m_prosess.state() != QProcess::NotRunning)
+            hang(harLinje("SLUTT") ? QStringLiteral("slutten; prosessen går fortsatt")
+                                   : QStringLiteral("neste steg"),
+                 Ventetak::kStilleMs);
+        else
+            m_grunn = QStringLiteral("programmet endte før KLAR: ") + sisteLinjer(m_ut);
+        return harLinje("KLAR");
+    }
+    return true;
+}
+
+bool TestKlient::ventPaaSlutt(const QString& hva) {
+    m_hengte = false;
+    m_grunn.clear();
+    const bool endt =
+        m_prosess.state() == QProcess::NotRunning || m_prosess.waitForFinished(Ventetak::kMs);
+    m_ut += m_prosess.readAllStandardOutput();
+    if (!endt)
+        hang(QStringLiteral("slutten (%1); prosessen går fortsatt").arg(hva), Ventetak::kMs);
+    return endt;
+}
+
+bool TestKlient::harLinje(QByteArrayView begynnelse) const {
+    for (const QByteArray& linje : m_ut.split('\n'))
+        if (linje.trimmed().startsWith(begynnelse))
+            return true;
+    return false;
+}
+
+void TestKlient::hang(const QString& vent, int ms) {
+    m_hengte = true;
+    m_grunn = QStringLiteral("ventet %1 s på %2; sist skrevet: %3")
+                  .arg(ms / 1000)
+                  .arg(vent, sisteLinjer(m_ut));
 }
 
 QByteArray TestKlient::utskrift() {

@@ -13,20 +13,27 @@
 //   lukk <navn>             close the window, as the window manager's close button does
 //   vent <navn>             wait until the widget is visible
 //   klar                    write "KLAR" on standard output
+//   skynd                   hurry on the timers the end waits for, from now on (as below)
 //   vis                     write the visible named widgets on standard error
-// A step that can't be done within 30 seconds is reported on standard error and the rest left.
+// Each step is written on standard output as "STEG <i> <step>" as it is begun, so that a test
+// can tell where a run stood. A step whose widget doesn't come within the ceiling of a wait
+// (tests/support/Ventetak.h) is written as "STÅR FAST <step>" on standard output, the named
+// widgets on standard error, and the rest is left.
 //
 // When SKOLE_SLUTT holds "<n> <how> <data folder>", the program is told to end at the n-th
 // wait of the run: the n-th message box, question, dialog or file dialog shown modally,
 // progress window, or the logon's page of a database it can't use. Every wait is written on
 // standard output as "VENT <i> <window> <1 when the main window is up>"; at the n-th the steps
 // stop (nobody answers it) and, from the wait's own loop, the end comes as <how> says:
-//   stoppfil     the stop file is written (the checks and the countdown are hurried on)
+//   stoppfil     the stop file is written (the checks are hurried on, the countdown ticks
+//                without waiting between its ticks)
 //   signal       SIGTERM
 //   inaktivitet  the school's inactivity close (its check and unanswered question hurried on)
 //   lukk         the main window's close, as the window manager sends it
 // and "SLUTT <n> <steps begun>" is written; an end that can't come that way then (no main
 // window yet, or a modal window blocking its close) says "IKKE <how>" and ends by SIGTERM.
+
+#include "Ventetak.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -125,14 +132,29 @@ QModelIndex celle(QAbstractItemView* visning, const QStringList& s) {
 bool gStegStoppet = false;
 int gStegBegynt = 0; // a step that opens a modal window ends only when it closes
 
-// The timers the end waits for, hurried on: the stop-file checks, the countdown, the
-// inactivity check and its unanswered question.
+// Restarts the active timers named `navn` with `intervall` when theirs is longer.
+void korterTimer(const char* navn, int intervall) {
+    for (QObject* o : medNavn(QString::fromUtf8(navn)))
+        if (auto* t = qobject_cast<QTimer*>(o); t && t->isActive() && t->interval() > intervall)
+            t->start(intervall);
+}
+
+// The timers the end waits for, hurried on: the checks for the stop file and for inactivity
+// come every 20 ms; the countdowns (the stop file's, the unanswered inactivity question's)
+// tick without waiting between ticks, so that each still counts all its ticks and ends as it
+// would, but the run does not sit out ten seconds of a clock.
 void skyndPaa() {
-    for (const char* navn :
-         {"TimerStoppfil", "timerStoppfil", "timNedtelling", "timInaktiv", "timAutoResp"})
-        for (QObject* o : medNavn(QString::fromUtf8(navn)))
-            if (auto* t = qobject_cast<QTimer*>(o); t && t->isActive() && t->interval() > 20)
-                t->start(20);
+    for (const char* sjekk : {"TimerStoppfil", "timerStoppfil", "timInaktiv"})
+        korterTimer(sjekk, 20);
+    for (const char* nedtelling : {"timNedtelling", "timAutoResp"})
+        korterTimer(nedtelling, 0);
+}
+
+// Hurries the end's timers on from now until the program ends.
+void startSkyndPaa(QObject* eier) {
+    auto* pa = new QTimer(eier);
+    QObject::connect(pa, &QTimer::timeout, pa, skyndPaa);
+    pa->start(10);
 }
 
 QWidget* hovedvindu() {
@@ -204,9 +226,7 @@ private:
         } else if (m_hvordan == u"lukk") {
             hoved->windowHandle()->close();
         }
-        auto* pa = new QTimer(this);
-        connect(pa, &QTimer::timeout, pa, skyndPaa);
-        pa->start(10);
+        startSkyndPaa(this);
     }
 
     int m_ved;
@@ -238,8 +258,9 @@ private:
         const QStringList steg = m_steg[m_neste];
         QObject* mal = finn(steg);
         if (!mal) {
-            if (m_ventet.elapsed() > 30000) {
-                std::fprintf(stderr, "STYRING står fast: %s\n", qPrintable(steg.join(u' ')));
+            if (m_ventet.elapsed() > Ventetak::kMs) {
+                std::fprintf(stdout, "STÅR FAST %s\n", qPrintable(steg.join(u' ')));
+                std::fflush(stdout);
                 visNavn();
                 m_timer.stop();
             }
@@ -254,6 +275,8 @@ private:
             [steg, mal = QPointer<QObject>(mal)] {
                 if (mal && !gStegStoppet) {
                     ++gStegBegynt;
+                    std::fprintf(stdout, "STEG %d %s\n", gStegBegynt, qPrintable(steg.join(u' ')));
+                    std::fflush(stdout);
                     utfor(steg, mal);
                 }
             },
@@ -285,6 +308,8 @@ private:
         if (verb == u"klar") {
             std::fprintf(stdout, "KLAR\n");
             std::fflush(stdout);
+        } else if (verb == u"skynd") {
+            startSkyndPaa(qApp);
         } else if (verb == u"vis") {
             visNavn();
         } else if (auto* a = qobject_cast<QAction*>(mal)) {

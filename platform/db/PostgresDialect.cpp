@@ -1,8 +1,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/PostgresCopy.h"
 
 #include <QAtomicInt>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -125,6 +127,16 @@ public:
         return error.nativeErrorCode() == QString::fromUtf8(kUniqueViolation);
     }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
+
+    std::unique_ptr<BulkCopy> bulkCopy(Database& db, const QString& table,
+                                       const QStringList& columns) const override {
+        const QVariant handle = db.connection().driver()->handle();
+        // Qt names the type by libpq's struct or by its typedef, by version.
+        const QByteArray type = handle.typeName();
+        if (type != "PGconn*" && type != "pg_conn*")
+            return nullptr;
+        return postgresBulkCopy(*static_cast<pg_conn* const*>(handle.constData()), table, columns);
+    }
 
     QString typedPlaceholder(const FieldDef& field) const override {
         const QString type =

@@ -288,9 +288,9 @@ public:
         return {QStringLiteral("SET LOCAL default_statistics_target = 10"),
                 QStringLiteral("ANALYZE ") + stale.join(QStringLiteral(", "))};
     }
+    // VACUUM FULL writes the table anew and builds each of its indexes anew with it.
     QStringList tablePackStatements(const QString& table) const override {
-        return {QStringLiteral("VACUUM FULL %1").arg(table),
-                QStringLiteral("REINDEX TABLE %1").arg(table)};
+        return {QStringLiteral("VACUUM FULL %1").arg(table)};
     }
 
     // Transaction-level: the engine releases it at commit or rollback, also when the client dies.

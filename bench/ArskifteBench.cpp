@@ -226,7 +226,7 @@ void kjor(const QString& motor, ServerKind kind, int klasserPrTrinn, int runder,
                                                 : QStringLiteral("no statistics")),
                          motor,
                          kommune.isEmpty() ? QStringLiteral("template") : QStringLiteral("large"),
-                         p, Benchtall::faktorMaal(p, 2));
+                         p, Benchtall::faktorMaal(p));
     }
 }
 

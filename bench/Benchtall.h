@@ -160,8 +160,13 @@ inline QString maalTekst(const QString& maal, bool naadd) {
     return naadd ? maal : maal + QStringLiteral("   ** OVER GOAL **");
 }
 
+// Every path's goal: at most this many times its floor.
+inline constexpr double kFaktor = 1.5;
+// The memory a path may add, in KiB a row it handles.
+inline constexpr double kKiBEnRad = 2;
+
 // A goal of at most `faktor` times the floor named `gulv`.
-inline QString faktorMaal(const Par& p, double faktor,
+inline QString faktorMaal(const Par& p, double faktor = kFaktor,
                           const QString& gulv = QStringLiteral("plain SQL")) {
     return maalTekst(QStringLiteral("goal <= %1x %2").arg(faktor).arg(gulv),
                      p.grunnlinje <= 0 || p.program <= faktor * p.grunnlinje);
@@ -170,6 +175,17 @@ inline QString faktorMaal(const Par& p, double faktor,
 // A goal of at most `grense` of a unit ("ms", "MB"): the figure against it.
 inline QString grenseMaal(double tall, double grense, const QString& enhet) {
     return maalTekst(QStringLiteral("goal <= %1 %2").arg(grense).arg(enhet), tall <= grense);
+}
+
+// The memory row of a path that added `toppMiB` at its peak while handling `rader` rows: the
+// KiB a row against kKiBEnRad, printed under the path's own row.
+inline void skrivMinne(const QString& hva, const QString& motor, const QString& database,
+                       double toppMiB, qint64 rader) {
+    const double radKiB = rader > 0 ? toppMiB * 1024 / double(rader) : 0;
+    std::printf("%-44s %-10s %-9s %10.0f MiB peak, %.1f KiB a row %22s %s\n", qPrintable(hva),
+                qPrintable(motor), qPrintable(database), toppMiB, radKiB, "",
+                qPrintable(grenseMaal(radKiB, kKiBEnRad, QStringLiteral("KiB a row"))));
+    std::fflush(stdout);
 }
 
 // One line: "what  engine  db  program ms  floor ms  ratio  load  goal"; the floor is named by

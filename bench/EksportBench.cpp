@@ -158,7 +158,7 @@ void mal(Database& db, const QString& motor, const QString& database, int hoyst,
     }
     Benchtall::skriv(
         QStringLiteral("export files, %1 schools, %2 pupils").arg(liste.size()).arg(program), motor,
-        database, p, Benchtall::faktorMaal(p, 2, QStringLiteral("the SELECTs")));
+        database, p, Benchtall::faktorMaal(p, Benchtall::kFaktor, QStringLiteral("the SELECTs")));
 }
 
 // The dialog as the user meets it: opened, the pupil grid painted, the pupil page written as
@@ -189,10 +189,11 @@ void dialog(Database& db, const QString& motor, const QString& database, int run
                      static_cast<long long>(program), static_cast<long long>(grunnlinje));
         std::exit(1);
     }
-    Benchtall::skriv(QStringLiteral("export dialog, open + paint + file, %1 pupils").arg(program),
-                     motor, database, p,
-                     program > 0 ? Benchtall::faktorMaal(p, 2, QStringLiteral("the SELECT"))
-                                 : Benchtall::grenseMaal(p.program, 150, QStringLiteral("ms")));
+    Benchtall::skriv(
+        QStringLiteral("export dialog, open + paint + file, %1 pupils").arg(program), motor,
+        database, p,
+        program > 0 ? Benchtall::faktorMaal(p, Benchtall::kFaktor, QStringLiteral("the SELECT"))
+                    : Benchtall::grenseMaal(p.program, 150, QStringLiteral("ms")));
 }
 
 void mal(ServerKind kind, const QString& motor, int runder) {

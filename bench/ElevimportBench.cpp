@@ -15,6 +15,7 @@
 
 #include "Benchtall.h"
 #include "Kommunedb.h"
+#include "Pgkopi.h"
 #include "TestDb.h"
 #include "TestPaalogget.h"
 #include "core/shared/UDataDef.h"
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -35,7 +35,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include <libpq-fe.h>
 #include <malloc.h>
 
 using namespace Elevimport;
@@ -112,71 +111,6 @@ const char* const kInnKolonner =
     "Rad, SkoleAr, Trinn, Klasse, Nr, Etternavn, Fornavn, Fodt, PersonNr, Adresse, PostNr, "
     "Merknad, F1Fornavn, F1Etternavn, F1Mobil, F2Fornavn, F2Etternavn, F2Mobil";
 
-// One value as a field of COPY's text format: \N for null, dates as ISO dates, and the format's
-// own characters escaped.
-QByteArray copyFelt(const QVariant& v) {
-    if (v.isNull())
-        return QByteArrayLiteral("\\N");
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate).toUtf8()
-                                    : QByteArrayLiteral("\\N");
-    if (v.typeId() == QMetaType::Double)
-        return QByteArray::number(v.toDouble(), 'g', 17);
-    QByteArray ut;
-    for (const char c : v.toString().normalized(QString::NormalizationForm_C).toUtf8()) {
-        switch (c) {
-        case '\\':
-            ut += "\\\\";
-            break;
-        case '\t':
-            ut += "\\t";
-            break;
-        case '\n':
-            ut += "\\n";
-            break;
-        case '\r':
-            ut += "\\r";
-            break;
-        default:
-            ut += c;
-        }
-    }
-    return ut;
-}
-
-// The rows copied into `tabell` as a plain loader does on PostgreSQL: one COPY, the rows
-// streamed in COPY's text format.
-void kopierInn(Database& db, const QString& tabell, const QString& kolonner,
-               const QVector<QVariantList>& rader) {
-    const QVariant handle = db.connection().driver()->handle();
-    // Qt names the type by libpq's struct ("pg_conn*") or its typedef, by version.
-    const QByteArray typ = handle.typeName();
-    if (typ != "PGconn*" && typ != "pg_conn*")
-        qFatal("elevimport_bench: no libpq connection (%s)", typ.constData());
-    PGconn* pg = *static_cast<PGconn* const*>(handle.constData());
-    PGresult* start = PQexec(
-        pg, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(tabell, kolonner).toUtf8().constData());
-    if (PQresultStatus(start) != PGRES_COPY_IN)
-        qFatal("elevimport_bench: COPY: %s", PQerrorMessage(pg));
-    PQclear(start);
-    QByteArray data;
-    for (const QVariantList& rad : rader) {
-        for (qsizetype i = 0; i < rad.size(); ++i)
-            data += (i ? "\t" : "") + copyFelt(rad[i]);
-        data += '\n';
-    }
-    if (PQputCopyData(pg, data.constData(), int(data.size())) != 1 ||
-        PQputCopyEnd(pg, nullptr) != 1)
-        qFatal("elevimport_bench: COPY: %s", PQerrorMessage(pg));
-    bool ok = true;
-    while (PGresult* r = PQgetResult(pg)) {
-        ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-    }
-    if (!ok)
-        qFatal("elevimport_bench: COPY: %s", PQerrorMessage(pg));
-}
-
 void lastInn(Database& db, const QString& filnavn) {
     QFile f(filnavn);
     if (!f.open(QIODevice::ReadOnly))
@@ -212,7 +146,7 @@ void lastInn(Database& db, const QString& filnavn) {
     }
     const QString kolonner = QString::fromUtf8(kInnKolonner);
     if (db.kind() == ServerKind::Remote) {
-        kopierInn(db, QStringLiteral("Inn"), kolonner, rader);
+        Benchtall::kopierInn(db, QStringLiteral("Inn"), kolonner, rader);
         return;
     }
     db.execMany(QStringLiteral("INSERT INTO Inn (%1) VALUES (%2)")
@@ -367,7 +301,7 @@ Benchtall::Par maal(const Mal& mal, int antall, int runder, const Benchtall::Par
                      qPrintable(telling(grunn)));
         std::exit(1);
     }
-    QString maltekst = Benchtall::faktorMaal(p, 2);
+    QString maltekst = Benchtall::faktorMaal(p);
     if (tusen && tusen->program > 0)
         maltekst += Benchtall::maalTekst(QStringLiteral(", x%1 the 1,000 rows (goal <= 11x)")
                                              .arg(p.program / tusen->program, 0, 'f', 1),
@@ -453,12 +387,9 @@ void veiviser(const Mal& mal, int antall, int runder) {
         std::exit(1);
     }
     Benchtall::skriv(QStringLiteral("import wizard, %1 rows: read, preview, transfer").arg(antall),
-                     mal.motor, mal.database, p, Benchtall::faktorMaal(p, 2));
-    const double radKiB = topp * 1024 / antall;
-    std::printf("%-44s %-10s %-9s %10.0f MiB peak, %.1f KiB a row %22s %s\n",
-                "  memory the wizard's run adds", qPrintable(mal.motor), qPrintable(mal.database),
-                topp, radKiB, "",
-                qPrintable(Benchtall::grenseMaal(radKiB, 3, QStringLiteral("KB a row"))));
+                     mal.motor, mal.database, p, Benchtall::faktorMaal(p));
+    Benchtall::skrivMinne(QStringLiteral("  memory the wizard's run adds"), mal.motor, mal.database,
+                          topp, antall);
 }
 
 // The import of 1,000 and (unless `bare1000`) of 10,000 rows into `mal`.

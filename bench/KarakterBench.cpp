@@ -251,7 +251,7 @@ public:
             std::printf("!! %s: the grade book read %d grades, plain SQL %d\n", qPrintable(m_hvor),
                         programRader, sqlRader);
         Benchtall::skriv(QStringLiteral("grade book, read a class (%1 grades)").arg(programRader),
-                         motor(), m_hvor, p, Benchtall::faktorMaal(p, 3));
+                         motor(), m_hvor, p, Benchtall::faktorMaal(p));
     }
 
     // The open book shown again on the class (as after a school, year or term change) until it

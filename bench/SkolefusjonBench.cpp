@@ -2,7 +2,7 @@
 // (1,000 with --quick) with two guardians each, 40 classes, 50 staff and 20 grades per pupil is
 // merged from an unpacked SQLite copy into a template database, beside a plain-SQL copy of the
 // same rows written set-based in one transaction (SQLite: the source attached, one INSERT …
-// SELECT a table; PostgreSQL: multi-row INSERTs), the ids moved by one offset a table so that
+// SELECT a table; PostgreSQL: one COPY a table), the ids moved by one offset a table so that
 // references turn by addition. Medians of alternating runs; the merged rows are removed
 // between runs. Also into a copy of the generated municipality: the SQLite file given by
 // --stor, and PostgreSQL's when start_bench has made it. Run with the template database (and
@@ -12,6 +12,7 @@
 
 #include "Benchtall.h"
 #include "Kommunedb.h"
+#include "Pgkopi.h"
 #include "TestDb.h"
 #include "exchange/Skolefusjon.h"
 #include "schema/Catalogue.h"
@@ -159,45 +160,33 @@ QString utvalg(const QStringList& k, const Kopi& kopi, const Forskyvning& flytt,
     return (ut << QString::number(nySkole)).join(u',');
 }
 
-// The same rows read from the file and sent in multi-row INSERTs, the ids moved in memory.
-qint64 sendRader(Database& kilde, Database& maal, const QString& inn, const Kopi& kopi,
-                 const Forskyvning& flytt, qint64 nySkole, int skole) {
+// The same rows read from the file and copied in by one COPY a table, the ids moved in memory.
+qint64 kopierRader(Database& kilde, Database& maal, const Kopi& kopi, const Forskyvning& flytt,
+                   qint64 nySkole, int skole) {
     const QString tabell = QString::fromUtf8(kopi.tabell);
     const QVector<FieldDef> felter = kolonner(kilde, tabell);
     const QStringList k = navn(felter);
     QVector<qint64> flyttes;
     for (const QString& felt : k)
         flyttes << flyttAv(felt, kopi, flytt);
-    const QString ledd =
-        u'(' + QStringList(int(k.size()) + 2, QStringLiteral("?")).join(u',') + u')';
-    const int perBit = std::max(1, 900 / (int(k.size()) + 2));
     QSqlQuery les = kilde.exec(
         QStringLiteral("SELECT Id,%1 FROM %2 WHERE SkoleId = ?").arg(k.join(u','), tabell),
         {skole});
-    qint64 rader = 0;
-    QVariantList verdier;
-    int iBit = 0;
-    const auto send = [&] {
-        if (iBit)
-            maal.exec(inn + QStringLiteral("VALUES ") + QStringList(iBit, ledd).join(u','),
-                      verdier);
-        rader += iBit;
-        verdier.clear();
-        iBit = 0;
-    };
+    QVector<QVariantList> rader;
     while (les.next()) {
-        verdier << les.value(0).toLongLong() + flytt.value(tabell);
+        QVariantList rad{les.value(0).toLongLong() + flytt.value(tabell)};
         for (int i = 0; i < k.size(); ++i) {
             const QVariant v = les.value(i + 1);
-            verdier << (flyttes[i] && !v.isNull() ? QVariant(v.toLongLong() + flyttes[i])
-                                                  : somType(felter[i], v));
+            rad << (flyttes[i] && !v.isNull() ? QVariant(v.toLongLong() + flyttes[i])
+                                              : somType(felter[i], v));
         }
-        verdier << nySkole;
-        if (++iBit == perBit)
-            send();
+        rad << nySkole;
+        rader << rad;
     }
-    send();
-    return rader;
+    if (!rader.isEmpty())
+        Benchtall::kopierInn(maal, tabell, QStringLiteral("Id,%1,SkoleId").arg(k.join(u',')),
+                             rader);
+    return rader.size();
 }
 
 // The school's own row; its new id.
@@ -222,9 +211,9 @@ qint64 skoleRad(Database& kilde, Database& maal, int skole, bool lokal) {
 }
 
 // The plain-SQL copy, set-based: on SQLite the source attached and each table one INSERT …
-// SELECT; on PostgreSQL (which can't read the file) each table's rows sent in multi-row
-// INSERTs. The ids of a table move by one offset, so a reference turns by adding the offset
-// of the table it points into. All in one transaction; returns the rows written.
+// SELECT; on PostgreSQL (which can't read the file) each table's rows copied in by one COPY. The
+// ids of a table move by one offset, so a reference turns by adding the offset of the table it
+// points into. All in one transaction; returns the rows written.
 qint64 grunnlinje(const QString& arbeid, int skole, Database& maal) {
     Database kilde;
     ConnectionParams p;
@@ -250,7 +239,7 @@ qint64 grunnlinje(const QString& arbeid, int skole, Database& maal) {
                                    {skole})
                              .numRowsAffected();
             else
-                rader += sendRader(kilde, maal, inn, kopi, flytt, nySkole, skole);
+                rader += kopierRader(kilde, maal, kopi, flytt, nySkole, skole);
         }
         t.commit();
     }
@@ -332,7 +321,7 @@ void mal(const char* motor, ServerKind kind, const QString& kildefil, int skole,
         QStringLiteral("school merge, %1 pupils (%2 rows)").arg(s.elever).arg(programRader),
         QString::fromUtf8(motor),
         kommune.isEmpty() ? QStringLiteral("template") : QStringLiteral("large"), p,
-        Benchtall::faktorMaal(p, 2));
+        Benchtall::faktorMaal(p));
 }
 
 } // namespace

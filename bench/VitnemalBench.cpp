@@ -221,9 +221,10 @@ void vitnemal(TestInnlogging::Innlogget& inn, qint64 klasse, const QString& ar,
     Benchtall::skriv(
         QStringLiteral("diplomas to PDF, first print, %1 pupils (%2 pages)").arg(elever).arg(sider),
         motor(inn), database, p,
-        Benchtall::maalTekst(
-            QStringLiteral("floor: numbers, one read, the pages drawn; goal <= 2x, 120 in <= 3 s"),
-            p.program <= 2 * p.grunnlinje && iTide));
+        Benchtall::maalTekst(QStringLiteral("floor: numbers, one read, the pages drawn; goal <= "
+                                            "%1x, 120 in <= 3 s")
+                                 .arg(Benchtall::kFaktor),
+                             p.program <= Benchtall::kFaktor * p.grunnlinje && iTide));
     const double topp = Benchtall::toppMiB();
     std::printf("%-44s %-10s %-9s %10.0f MiB peak                                  %s\n",
                 "  memory while making and drawing them", qPrintable(motor(inn)),

@@ -73,7 +73,8 @@ private:
 void SjekkFregOppsett(const QStringList& linjer);
 
 // Replaces ImportFreg with one row per line after the header and returns the number of rows.
-// `fremdrift` (may be empty) is told the index of each line as it is stored. Throws FregFeil
+// `fremdrift` (may be empty) is told the index of the last line stored after each part of the
+// lines (a thousand) is stored, the last time that of the last line. Throws FregFeil
 // for lines SjekkFregOppsett refuses (before anything is written) or a value the table can't hold
 // (naming its line); the table is then as before.
 int ImporterFregLinjer(Database& db, const QStringList& linjer,

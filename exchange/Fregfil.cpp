@@ -82,9 +82,14 @@ QVariant dato(const QString& tekst) {
 } // namespace
 
 QVariantList FregVerdier(const QString& linje, const QVector<tData>& felt) {
+    // The line is split once; each field is then what HentFelt gives for its number.
+    const QStringList deler = linje.split(kSkille);
     QString v[kAntallFelt];
-    for (int i = 0; i < kAntallFelt; ++i)
-        v[i] = HentFelt(linje, felt[i].Nr);
+    for (int i = 0; i < kAntallFelt; ++i) {
+        const int nr = felt[i].Nr;
+        if (nr > 0 && nr <= deler.size())
+            v[i] = deler.at(nr - 1).trimmed();
+    }
     return {v[kEtternavn],
             v[kFornavn],
             dato(v[kFodt]),

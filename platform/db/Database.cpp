@@ -546,6 +546,38 @@ qint64 Database::runRepeated(RepeatedStatement& statement, const QString& sql, q
     return changed;
 }
 
+qint64 Database::copyRows(const QString& table, const QStringList& columns, qsizetype runs,
+                          const RunValues& values) {
+    SqlDialect::requireValidName(table);
+    for (const QString& c : columns)
+        SqlDialect::requireValidName(c);
+    // All or none: a copy the engine refused half-way leaves what stood before it.
+    Transaction t(*this);
+    const auto copy = dialect().bulkCopy(*this, table, columns);
+    if (!copy) {
+        const qint64 written = execMany(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, columns.join(QStringLiteral(", ")),
+                     QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            runs, values);
+        t.commit();
+        return written;
+    }
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(u','));
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = !copy->error().isValid();
+    for (qsizetype run = 0; ok && run < runs; ++run)
+        ok = copy->add(composedRow(values(run)));
+    ok = ok && copy->finish();
+    if (traceHook())
+        traceHook()(sql, clock.nsecsElapsed());
+    if (!ok)
+        fail(copy->error(), sql);
+    t.commit();
+    return runs;
+}
+
 void Database::runScript(const QString& script) {
     forgetTableInfo();
     for (const QString& statement : splitSqlScript(script))

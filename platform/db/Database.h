@@ -80,6 +80,12 @@ public:
     using RunValues = std::function<QVariantList(qsizetype run)>;
     qint64 execMany(const QString& sql, qsizetype runs, const RunValues& values,
                     const ResultReader& read = {});
+    // Writes `runs` new rows into `columns` of `table` in one bulk write, each run's values made
+    // by `values` as its turn comes: COPY on PostgreSQL, one INSERT prepared once on SQLite. The
+    // rows are stored as exec would store the same values, all or none; a failure throws as
+    // exec does without telling which row it was. The rows written.
+    qint64 copyRows(const QString& table, const QStringList& columns, qsizetype runs,
+                    const RunValues& values);
     // Runs every statement of a script, separated by ';', in order. Statements before a
     // failing one keep their effect.
     void runScript(const QString& script);

@@ -44,6 +44,20 @@ public:
     virtual qint64 rowsChanged() const = 0;
 };
 
+// Rows streamed into one table in one bulk write on an engine's own interface (PostgreSQL's
+// COPY): no statement a row, no round trip a row. Nothing is stored unless finish() succeeds.
+class BulkCopy {
+public:
+    virtual ~BulkCopy() = default;
+    // The failure of starting it, of a row or of the end; invalid when there was none.
+    virtual QSqlError error() const = 0;
+    // One row's values, in the columns' order, as Qt's driver would bind them. False when it
+    // failed (error()).
+    virtual bool add(const QVariantList& values) = 0;
+    // Ends the copy; false when the engine refused a row (error()).
+    virtual bool finish() = 0;
+};
+
 class SqlDialect {
 public:
     virtual ~SqlDialect() = default;
@@ -62,6 +76,12 @@ public:
     // `sql` prepared for Database::execMany on the engine's own interface, with error() telling
     // a failure to prepare it; nullptr where the engine runs every statement through Qt.
     virtual std::unique_ptr<RepeatedStatement> repeatedStatement(Database&, const QString&) const {
+        return nullptr;
+    }
+    // A bulk write of new rows into `columns` of `table` for Database::copyRows; nullptr where
+    // the engine writes them through one INSERT prepared once.
+    virtual std::unique_ptr<BulkCopy> bulkCopy(Database&, const QString& /*table*/,
+                                               const QStringList& /*columns*/) const {
         return nullptr;
     }
 

@@ -1,8 +1,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/PostgresCopy.h"
 
 #include <QAtomicInt>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -125,6 +127,16 @@ public:
         return error.nativeErrorCode() == QString::fromUtf8(kUniqueViolation);
     }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
+
+    std::unique_ptr<BulkCopy> bulkCopy(Database& db, const QString& table,
+                                       const QStringList& columns) const override {
+        const QVariant handle = db.connection().driver()->handle();
+        // Qt names the type by libpq's struct or by its typedef, by version.
+        const QByteArray type = handle.typeName();
+        if (type != "PGconn*" && type != "pg_conn*")
+            return nullptr;
+        return postgresBulkCopy(*static_cast<pg_conn* const*>(handle.constData()), table, columns);
+    }
 
     QString typedPlaceholder(const FieldDef& field) const override {
         const QString type =
@@ -276,9 +288,9 @@ public:
         return {QStringLiteral("SET LOCAL default_statistics_target = 10"),
                 QStringLiteral("ANALYZE ") + stale.join(QStringLiteral(", "))};
     }
+    // VACUUM FULL writes the table anew and builds each of its indexes anew with it.
     QStringList tablePackStatements(const QString& table) const override {
-        return {QStringLiteral("VACUUM FULL %1").arg(table),
-                QStringLiteral("REINDEX TABLE %1").arg(table)};
+        return {QStringLiteral("VACUUM FULL %1").arg(table)};
     }
 
     // Transaction-level: the engine releases it at commit or rollback, also when the client dies.

@@ -83,6 +83,34 @@ QFont unitFont(const QFont& font) {
     return scaled;
 }
 
+// Text measured once per font and text: the fitting of a value, its drawing, and the next
+// page's same label or value all ask for the same widths. Each cache starts again past
+// kMeasuredTexts texts, so a long run holds no more than that.
+constexpr qsizetype kMeasuredTexts = 20000;
+
+template <typename Key, typename Value, typename Measure>
+Value measuredOnce(QHash<QFont, QHash<Key, Value>>& cache, qsizetype& count, const QFont& font,
+                   const Key& key, Measure measure) {
+    if (const auto f = cache.constFind(font); f != cache.cend())
+        if (const auto it = f->constFind(key); it != f->cend())
+            return *it;
+    if (++count > kMeasuredTexts) {
+        cache.clear();
+        count = 1;
+    }
+    const Value v = measure();
+    cache[font].insert(key, v);
+    return v;
+}
+
+// The width of one line of `text` in `font` as drawn (drawing units).
+double advanceOf(const QFont& font, const QString& text) {
+    thread_local QHash<QFont, QHash<QString, double>> cache;
+    thread_local qsizetype count = 0;
+    return measuredOnce(cache, count, font, text,
+                        [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+}
+
 // An item while it is laid out: what will be placed (its rect relative to its slab until the
 // slab is placed on a page) and what the layout needs besides.
 struct Element : PlacedItem {
@@ -183,8 +211,7 @@ bool fitsIn(const Element& e, const QFont& font) {
     const QSizeF box = turned ? e.rect.size().transposed() : e.rect.size();
     constexpr double slack = 0.5 / Unit;
     if (!e.wordWrap)
-        return QFontMetricsF(unitFont(font)).horizontalAdvance(e.text) / Unit <=
-               box.width() + slack;
+        return advanceOf(unitFont(font), e.text) / Unit <= box.width() + slack;
     const QSizeF needed = measureWrappedText(e.text, font, box.width());
     return needed.width() <= box.width() + slack && needed.height() <= box.height() + slack;
 }
@@ -217,10 +244,12 @@ QFont fittedFont(Element& e, double floor) {
 
 // The widest of the text's lines, in millimetres.
 double widestLine(const QString& text, const QFont& font) {
-    const QFontMetricsF metrics(unitFont(font));
+    const QFont drawn = unitFont(font);
+    if (!text.contains(u'\n'))
+        return advanceOf(drawn, text) / Unit;
     double widest = 0;
     for (const QString& line : text.split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line) / Unit);
+        widest = std::max(widest, advanceOf(drawn, line) / Unit);
     return widest;
 }
 
@@ -1087,7 +1116,7 @@ void drawText(QPainter& p, const PlacedItem& e) {
     if (e.wordWrap)
         flags |= Qt::TextWordWrap;
     if (e.rotation == 0 && !e.wordWrap && !e.text.contains(u'\n') &&
-        QFontMetricsF(font).horizontalAdvance(e.text) > units(e.rect).width()) {
+        advanceOf(font, e.text) > units(e.rect).width()) {
         const VisibleRun run = visibleRun(e, font);
         QRect r = units(e.rect);
         p.save();
@@ -1421,9 +1450,13 @@ ReportDocument ReportEngine::generate(Report& report) {
 }
 
 QSizeF measureWrappedText(const QString& text, const QFont& font, double lineLength) {
-    const QFontMetricsF metrics(unitFont(font));
-    const QRectF needed =
-        metrics.boundingRect(QRectF(0, 0, lineLength * Unit, 1e9),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    return needed.size() / Unit;
+    thread_local QHash<QFont, QHash<std::pair<double, QString>, QSizeF>> cache;
+    thread_local qsizetype count = 0;
+    return measuredOnce(cache, count, font, std::pair{lineLength, text}, [&] {
+        const QFontMetricsF metrics(unitFont(font));
+        const QRectF needed =
+            metrics.boundingRect(QRectF(0, 0, lineLength * Unit, 1e9),
+                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        return needed.size() / Unit;
+    });
 }

@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include <cstring>
 #include <vector>
 
 namespace NorwegianText {
@@ -140,6 +141,11 @@ int compare(QStringView a, QStringView b) {
 }
 
 int compareUtf8(const char* a, qsizetype na, const char* b, qsizetype nb) {
+    // The same bytes are the same text: most comparisons of an index's keys over a code column
+    // (a term, a grade) meet the same few values, and need neither the collator nor the
+    // lower-case forms.
+    if (na == nb && (na == 0 || std::memcmp(a, b, size_t(na)) == 0))
+        return 0;
     UErrorCode e = U_ZERO_ERROR;
     const UCollationResult r =
         ucol_strcollUTF8(collators().accents, a, int32_t(na), b, int32_t(nb), &e);

@@ -264,3 +264,42 @@ void TestTabellpakking::pakkerFilenEnGang() {
     QCOMPARE(framdrift.last(), std::make_pair(int(tabeller.size()), int(tabeller.size())));
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Poststed")).toInt(), 0);
 }
+
+namespace {
+
+// The files of a table's indexes on the server: a rebuilt index gets a new one.
+QStringList indeksfiler(Database& db, const QString& tabell) {
+    return TestDb::rowTexts(db,
+                            QStringLiteral("SELECT c.relname, c.relfilenode FROM pg_index i JOIN "
+                                           "pg_class c ON c.oid = i.indexrelid WHERE i.indrelid "
+                                           "= to_regclass(?) ORDER BY c.relname"),
+                            {tabell});
+}
+
+} // namespace
+
+// The server writes each table anew once, and its indexes with it: no second rebuild of them
+// after (52 s on the grades of a municipality).
+void TestTabellpakking::tjenerenByggerHverTabellEnGang() {
+    if (!TestDb::postgresConfigured())
+        QSKIP("PostgreSQL er ikke satt opp");
+    TestDb::Scratch s(ServerKind::Remote, TestDb::Scratch::Content::Template);
+    Database& db = s.db();
+    db.exec(QStringLiteral("DELETE FROM Poststed"));
+    const QStringList for_ = indeksfiler(db, QStringLiteral("poststed"));
+    QVERIFY(!for_.isEmpty());
+    QStringList setninger;
+    Database::setTraceHook(
+        [&](const QString& sql, qint64) { setninger << sql.section(u' ', 0, 1); });
+    const QStringList tabeller = db.tables();
+    const Pakkeresultat r = PakkTabeller(db, s.folder(), tabeller, {});
+    Database::setTraceHook({});
+    QVERIFY(!r.stoppet());
+    QCOMPARE(setninger.count(QStringLiteral("VACUUM FULL")), tabeller.size());
+    QCOMPARE(setninger.filter(QStringLiteral("REINDEX")), QStringList());
+    const QStringList etter = indeksfiler(db, QStringLiteral("poststed"));
+    QCOMPARE(etter.size(), for_.size());
+    for (qsizetype i = 0; i < etter.size(); ++i)
+        QVERIFY2(etter[i] != for_[i], qPrintable(etter[i]));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Poststed")).toInt(), 0);
+}

@@ -14,4 +14,5 @@ private slots:
     void laastTabellStopperKjoringen();
     void tomDatabase();
     void pakkerFilenEnGang();
+    void tjenerenByggerHverTabellEnGang();
 };

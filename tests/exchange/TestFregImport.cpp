@@ -5,12 +5,17 @@
 #include "TestInnlogging.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "core/shared/Navn.h"
+#include "core/upgrade/OppgraderTabeller.h"
 #include "exchange/FRMImportFolkeregister.h"
 #include "exchange/FregImport.h"
 #include "platform/text/Encoding.h"
+#include "platform/text/NorDate.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStackedWidget>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -181,6 +186,115 @@ void TestFregImport::familie() {
         "|45678|Dahl|Dag|||Nord||||Dahl|||||||||||",
     };
     QCOMPARE(rader(inn.db()), ventet);
+}
+
+namespace {
+
+// The rows of ImportFreg as stored, each value with its type and whether it is null, so that an
+// empty text and a missing one, or a date and its text, differ.
+QStringList lagret(Database& db) {
+    QStringList ut;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ImportFreg ORDER BY Id"));
+    while (q.next()) {
+        QStringList rad;
+        for (int i = 1; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            rad << (v.isNull() ? QStringLiteral("NULL")
+                               : QString::fromUtf8(v.typeName()) + u':' + v.toString());
+        }
+        ut << rad.join(QStringLiteral(" | "));
+    }
+    return ut;
+}
+
+// How the import stored a line before it wrote them in bulk: every field found by splitting the
+// line anew, one INSERT a line.
+void linjeForLinje(Database& db, const QStringList& linjer) {
+    QVector<tData> felt = InitDataArray();
+    LesKolonner(linjer.front(), felt);
+    const auto f = [&](int i, const QString& linje) { return HentFelt(linje, felt[i].Nr); };
+    const auto dato = [](const QString& t) {
+        const QDate d = parseNorwegianDate(LagDato(t));
+        return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+    };
+    Transaction t(db);
+    db.exec(QStringLiteral("DROP TABLE ImportFreg"));
+    db.forgetTableInfo();
+    LagImportFregTabell(db);
+    for (const QString& l : linjer.mid(1))
+        db.exec(QStringLiteral(
+                    "INSERT INTO ImportFreg (Etternavn, Fornavn, Fødselsdato, Personnummer, "
+                    "Adresse, Postnummer, Krets, Status, Foresatt1Født, Foresatt1Personnr, "
+                    "Foresatt1Etternavn, Foresatt1Fornavn, Foresatt1Adresse, Foresatt1Postnr, "
+                    "Foresatt1Telefon, Foresatt2Født, Foresatt2Personnr, Foresatt2Etternavn, "
+                    "Foresatt2Fornavn, Foresatt2Adresse, Foresatt2Postnr, Foresatt2Telefon) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {f(0, l),
+                 f(1, l),
+                 dato(f(2, l)),
+                 f(3, l),
+                 f(4, l),
+                 f(5, l),
+                 f(6, l),
+                 f(7, l),
+                 dato(f(8, l)),
+                 f(9, l),
+                 HentEtternavn(f(10, l)),
+                 HentFornavn(f(10, l)),
+                 f(11, l),
+                 f(12, l),
+                 f(18, l),
+                 dato(f(13, l)),
+                 f(14, l),
+                 HentEtternavn(f(15, l)),
+                 HentFornavn(f(15, l)),
+                 f(16, l),
+                 f(17, l),
+                 f(19, l)});
+    t.commit();
+}
+
+} // namespace
+
+void TestFregImport::somLinjeForLinje_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<QStringList>("linjer");
+    // What a bulk write could read otherwise than a statement: COPY's own characters (a
+    // backslash, "\N", a tab inside a field), blanks and empty fields, a line short of fields
+    // and one with more, a decomposed letter, dates in every form and none.
+    const QStringList vanskelige{
+        kHode,
+        QStringLiteral("C:\\Bråten\\;\\N;31129999;\\N;Vei\tmed tabulator;;\"\";x;"
+                       "1.1.1980;;Ås, Per\\ Kåre;;;32132000"),
+        QStringLiteral("\t Bl\u00E5 \t;A\u030Ase;2019-06-15; ; ;0150"),
+        QStringLiteral(";;;;;;;;;;;;;;;;;;;;;;;;"),
+        QStringLiteral("Én;To;01022018;1;2;3;4;5;01.02.1980;6;Ola;7;8;03041982;9;Ærlig, Åse "
+                       "Marie;10;11;12;13;14;15"),
+        QStringLiteral("Kun etternavn"),
+        QString(),
+    };
+    // More lines than one bulk write takes: every line in its place across the writes.
+    QStringList mange{kHode};
+    for (int i = 0; i < 2345; ++i)
+        mange << vanskelige.at(1 + i % (vanskelige.size() - 1)) + QString::number(i);
+    TestDb::addEngineCases([&](const TestDb::EngineRow& row) {
+        row("vanskelige linjer") << vanskelige;
+        row("familien") << kFamilie;
+        row("mange linjer") << mange;
+    });
+}
+
+// Every line stored in bulk exactly as the import stored it one line at a time.
+void TestFregImport::somLinjeForLinje() {
+    QFETCH_ENGINE(engine);
+    QFETCH(QStringList, linjer);
+    TestDb::Scratch s(engine, TestDb::Scratch::Content::Template);
+    ImporterFregLinjer(s.db(), {kHode});
+    linjeForLinje(s.db(), linjer);
+    const QStringList ventet = lagret(s.db());
+    QCOMPARE(ventet.size(), linjer.size() - 1);
+    QCOMPARE(ImporterFregLinjer(s.db(), linjer), int(linjer.size() - 1));
+    QCOMPARE(lagret(s.db()), ventet);
 }
 
 void TestFregImport::nyFilErstatter_data() {

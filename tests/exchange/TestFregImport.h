@@ -10,6 +10,8 @@ private slots:
     void datoerOgNavn();
     void familie_data();
     void familie();
+    void somLinjeForLinje_data();
+    void somLinjeForLinje();
     void nyFilErstatter_data();
     void nyFilErstatter();
     void feilRorIngenting_data();

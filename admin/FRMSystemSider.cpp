@@ -13,6 +13,7 @@
 #include "core/shared/UDataDef.h"
 #include "core/shared/Vakt.h"
 #include "platform/data/DataWidgets.h"
+#include "platform/grid/GridNavigator.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/CaptionTable.h"
 #include "platform/ui/Widgets.h"
@@ -372,4 +373,5 @@ void TFRM_System::byggORVys() {
     sideLag(side)->addWidget(memSQL, 1);
     sideLag(side)->addLayout(knapper);
     sideLag(side)->addWidget(dbgKjorSQL, 2);
+    sideLag(side)->addWidget(new GridNavigator(dbgKjorSQL, side));
 }

@@ -1,4 +1,5 @@
 #include "admin/Sikkerhetskopi.h"
+#include "platform/sys/Systemtekst.h"
 
 #include "admin/Tabellpakking.h"
 #include "core/shared/Skjema.h"
@@ -81,8 +82,11 @@ bool pakkOgTest(const QString& kopi, const QString& entry, const QString& arkiv,
     }
     ZipReader leser;
     if (!testArkiv(leser, arkiv) || !leser.entries().contains(entry)) {
-        settFeil(feil,
-                 arkiv + QStringLiteral(": arkivet besto ikke testen ") + leser.errorString());
+        Systemtekst::logg(arkiv, leser.errorString());
+        settFeil(feil, QDir::toNativeSeparators(arkiv) +
+                           (dbMessagesNynorsk()
+                                ? QStringLiteral(": arkivet stod ikkje testen (sjå loggen).")
+                                : QStringLiteral(": arkivet besto ikke testen (se loggen).")));
         leser.close();
         // An archive that can't be read back is no backup; it must not be taken for one.
         QFile::remove(arkiv);
@@ -484,8 +488,7 @@ bool Innhenting::Erstatt(QString* feil) {
     const int feilkode = errno;
     d->las.reset(); // the lock on the old file goes with it
     if (!flyttet) {
-        settFeil(feil,
-                 gjeldende + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(feilkode)));
+        settFeil(feil, fileWriteFailure(gjeldende, QString::fromLocal8Bit(strerror(feilkode))));
         return false;
     }
     d->klar = false;

@@ -1,4 +1,5 @@
 #include "exchange/Elevimport.h"
+#include "platform/sys/Systemtekst.h"
 
 #include "platform/text/Encoding.h"
 
@@ -422,7 +423,7 @@ bool LesTekstfil(const QString& fil, QString& tekst, QString* feil) {
     QFile f(fil);
     if (!f.open(QIODevice::ReadOnly)) {
         if (feil)
-            *feil = QStringLiteral("Kan ikke lese filen %1:\n%2").arg(fil, f.errorString());
+            *feil = Systemtekst::kanIkkeLese(fil, f);
         return false;
     }
     tekst = decodeTextFile(f.readAll());

@@ -1,6 +1,7 @@
 // The register file itself: its encoding, lines, columns and values, without the database.
 
 #include "exchange/FregImport.h"
+#include "platform/sys/Systemtekst.h"
 
 #include "core/shared/Navn.h"
 #include "exchange/Elevimport.h"
@@ -189,8 +190,7 @@ QStringList FregLinjer(const QByteArray& innhold) {
 QStringList LesFregFil(const QString& filnavn) {
     QFile fil(filnavn);
     if (!fil.open(QIODevice::ReadOnly))
-        throw FregFeil(
-            QStringLiteral("Får ikke lest filen %1: %2").arg(filnavn, fil.errorString()));
+        throw FregFeil(Systemtekst::kanIkkeLese(filnavn, fil));
     return FregLinjer(fil.readAll());
 }
 

@@ -1,4 +1,5 @@
 #include "exchange/OfflineKarakterfil.h"
+#include "platform/sys/Systemtekst.h"
 
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Filer.h"
@@ -668,8 +669,7 @@ QStringList LumoFil(const QString& modus, const QString& filnavn) {
         throw FilFeil(
             QStringLiteral("Finner ikke filen %1.").arg(QDir::toNativeSeparators(filnavn)));
     if (!fil.open(QIODevice::ReadOnly))
-        throw FilFeil(QStringLiteral("Kan ikke lese filen %1: %2")
-                          .arg(QDir::toNativeSeparators(filnavn), fil.errorString()));
+        throw FilFeil(Systemtekst::kanIkkeLese(filnavn, fil));
     const QStringList linjer = LumoLinjer(fil.readAll());
     const QString grunn = LumoIkkeHel(linjer);
     if (!grunn.isEmpty())

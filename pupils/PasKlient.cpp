@@ -1,4 +1,5 @@
 #include "pupils/PasKlient.h"
+#include "platform/sys/Systemtekst.h"
 
 #include "core/shared/FRMMelding.h"
 #include "core/shared/Skjema.h"
@@ -64,26 +65,6 @@ bool sammeOpphav(const QUrl& a, const QUrl& b) {
 
 const char* klientnavn(bool api) {
     return api ? "webRes" : "webOauth";
-}
-
-QString transportfeiltekst(QNetworkReply::NetworkError feil, const QString& qtTekst) {
-    const Malform m = GjeldendeMalform();
-    QString tekst;
-    switch (feil) {
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        tekst = iMalform(m, "Tjenesten svarte ikke innen tidsfristen.",
-                         "Tenesta svara ikkje innan tidsfristen.");
-        break;
-    case QNetworkReply::SslHandshakeFailedError:
-        tekst = iMalform(m, "Sikker forbindelse til tjenesten kunne ikke opprettes.",
-                         "Trygt samband til tenesta kunne ikkje opprettast.");
-        break;
-    default:
-        tekst = iMalform(m, "Fikk ikke kontakt med tjenesten.", "Fekk ikkje kontakt med tenesta.");
-        break;
-    }
-    return tekst + u'\n' + qtTekst;
 }
 
 } // namespace
@@ -257,7 +238,7 @@ PasSvar PasKlient::utfor(Klient klient, const QByteArray& verb, QNetworkRequest 
         svar.hoder = svarObjekt->rawHeaderPairs();
     } else {
         svar.feilkode = svarObjekt->error();
-        svar.feil = transportfeiltekst(svarObjekt->error(), svarObjekt->errorString());
+        svar.feil = Systemtekst::nettgrunn(svarObjekt->error(), svarObjekt->errorString());
     }
     svarObjekt->deleteLater();
     loggSvar(klient, svar);

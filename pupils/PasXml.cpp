@@ -1,4 +1,5 @@
 #include "pupils/PasXml.h"
+#include "platform/sys/Systemtekst.h"
 
 #include <QXmlStreamReader>
 
@@ -52,7 +53,8 @@ std::optional<PasXmlNode> LesPasXml(const QByteArray& tekst, QString* feil) {
     }
     if (les.hasError() || !rot) {
         if (feil)
-            *feil = les.hasError() ? les.errorString() : QStringLiteral("Tomt svar");
+            *feil = les.hasError() ? QStringLiteral("Ugyldig svar") : QStringLiteral("Tomt svar");
+        Systemtekst::logg(QStringLiteral("Svar fra tjenesten"), les.errorString());
         return std::nullopt;
     }
     return rot;

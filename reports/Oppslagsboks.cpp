@@ -16,8 +16,19 @@ void TOppslagsboks::settListe(Dataset* liste, const QString& nokkelfelt,
     if (m_liste) {
         connect(m_liste, &Dataset::rowsChanged, this, &TOppslagsboks::fyll);
         connect(m_liste, &Dataset::closed, this, &TOppslagsboks::fyll);
+        connect(m_liste, &Dataset::currentRowChanged, this, &TOppslagsboks::visGjeldende);
     }
     fyll();
+}
+
+void TOppslagsboks::visListensRad() {
+    m_folgerRaden = true;
+    visGjeldende();
+}
+
+void TOppslagsboks::visGjeldende() {
+    if (m_folgerRaden && m_liste && m_liste->isOpen())
+        setCurrentIndex(m_liste->currentRow());
 }
 
 QVariant TOppslagsboks::keyValue() const {
@@ -38,7 +49,10 @@ void TOppslagsboks::fyll() {
                 addItem(m_liste->valueAt(rad, m_visningsfelt).toString(),
                         m_liste->valueAt(rad, m_nokkelfelt));
         }
-        setCurrentIndex(valgt.isNull() ? -1 : findData(valgt));
+        if (m_folgerRaden && m_liste && m_liste->isOpen())
+            setCurrentIndex(m_liste->currentRow());
+        else
+            setCurrentIndex(valgt.isNull() ? -1 : findData(valgt));
     }
     if (keyValue() != valgt)
         emit keyValueChanged();

@@ -19,6 +19,10 @@ public:
     void settListe(Dataset* liste, const QString& nokkelfelt, const QString& visningsfelt);
     Dataset* liste() const { return m_liste; }
 
+    // The box shows the list's current row and follows it as it moves: a box that offers no
+    // choice of its own but names the row a report will take.
+    void visListensRad();
+
     // The key of the chosen row; null when none is chosen.
     QVariant keyValue() const;
     void setKeyValue(const QVariant& nokkel);
@@ -28,8 +32,10 @@ signals:
 
 private:
     void fyll();
+    void visGjeldende();
 
     QPointer<Dataset> m_liste;
     QString m_nokkelfelt;
     QString m_visningsfelt;
+    bool m_folgerRaden = false;
 };

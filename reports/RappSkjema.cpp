@@ -148,8 +148,13 @@ QString NorskNavnenokkel(const QString& tabell) {
 QString Navnenokkel(const QString& etternavn, const QString& fornavn, bool norsk) {
     if (!norsk)
         return QStringLiteral("%1 COLLATE norsk, %2 COLLATE norsk").arg(etternavn, fornavn);
-    return AaSomAaNokkel(QStringLiteral("rtrim(COALESCE(%1, ''))").arg(etternavn)) +
-           QStringLiteral(", ") + AaSomAaNokkel(QStringLiteral("COALESCE(%1, '')").arg(fornavn));
+    const QString e = QStringLiteral("rtrim(COALESCE(%1, ''))").arg(etternavn);
+    const QString f = QStringLiteral("COALESCE(%1, '')").arg(fornavn);
+    // Names alike once "aa" reads as "å" stand as a Norwegian collator puts them: the written
+    // "å" before "aa" (Bårdsen before Baardsen), so that every engine and the grids agree.
+    const QString skrevetAaForst = QStringLiteral("lower(%1) COLLATE norsk DESC");
+    return AaSomAaNokkel(e) + QStringLiteral(", ") + skrevetAaForst.arg(e) + QStringLiteral(", ") +
+           AaSomAaNokkel(f) + QStringLiteral(", ") + skrevetAaForst.arg(f);
 }
 
 QString AaSomAaNokkel(const QString& uttrykk) {

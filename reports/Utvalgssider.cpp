@@ -604,10 +604,11 @@ void tilFil(Side& s) {
 
 void gsi(Side& s) {
     mappevalg(s, "txtGSIMappe", "btnGSIVelgMappe", nullptr);
-    // Bound to the school list and offering no choice of its own: the report takes the list's
-    // current row.
+    // Bound to the school list and offering no choice of its own: it names the list's current
+    // row, the school (or "< alle >") the report takes.
     auto* skole = s.oppslag("dcmbGSIVelgSkole", QStringLiteral("Velg skole:"), s.data().skoler,
                             QStringLiteral("SkoleNavnNytt"));
+    skole->visListensRad();
     skole->setEnabled(false);
 }
 

@@ -1,4 +1,5 @@
 #include "schema/ReferenceRegisters.h"
+#include "platform/sys/Systemtekst.h"
 
 #include "platform/text/Csv.h"
 #include "schema/Catalogue.h"
@@ -155,7 +156,7 @@ bool RegisterReader::load(CsvData& data, QString& error) const {
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Kan ikke lese filen %1: %2").arg(path, file.errorString());
+        error = Systemtekst::kanIkkeLese(path, file);
         return false;
     }
     QString csvError;

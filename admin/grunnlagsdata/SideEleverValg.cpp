@@ -301,7 +301,7 @@ void TSideElever::EndreNokkelInfo(const QString& felt) {
         bool ok = false;
         verdi = TolkDato(*svar, ok);
         if (!ok) {
-            VisMeldingBoks(QStringLiteral("Ugyldig datoformat!"), ProgNavn, mbAdvarsel);
+            VisMeldingBoks(QStringLiteral("Ugyldig datoformat!"), ProgNavn, mbStopp);
             return;
         }
     }

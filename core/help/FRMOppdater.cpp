@@ -1,4 +1,5 @@
 #include "core/help/FRMOppdater.h"
+#include "platform/sys/Systemtekst.h"
 
 #include "core/help/Hjelp.h"
 #include "core/shared/FRMMelding.h"
@@ -285,8 +286,10 @@ void TFRM_Oppdater::sjekkSvar(QNetworkReply* svar, const QUrl& adresse) {
             QStringLiteral("%1 sendte videre til en adresse uten sikker forbindelse: %2")
                 .arg(adresse.toDisplayString(), videre.toUrl().toDisplayString()));
     if (svar->error() != QNetworkReply::NoError)
-        throw OppdateringsFeil(QStringLiteral("Fikk ikke hentet %1: %2")
-                                   .arg(adresse.toDisplayString(), svar->errorString()));
+        throw OppdateringsFeil(
+            QStringLiteral("Fikk ikke hentet %1: %2")
+                .arg(adresse.toDisplayString(),
+                     Systemtekst::nettgrunn(svar->error(), svar->errorString())));
 }
 
 // ---- The system dialog's page -------------------------------------------------------------

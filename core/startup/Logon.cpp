@@ -289,6 +289,10 @@ QWidget* TskjLogon::byggBruker() {
     setTabOrder(chkHuskSkolevalg, btnBrukerOK);
     setTabOrder(btnBrukerOK, btnBrukerAvbryt);
     connect(btnBrukerOK, &QPushButton::clicked, this, &TskjLogon::Logg_Inn);
+    // A refusal stands until the user types again: it tells of the last try only.
+    for (QLineEdit* felt : {txtBrukernavn, txtPassord})
+        connect(felt, &QLineEdit::textEdited, lblBrukerProblem, &QLabel::clear);
+    connect(cbSkole, &QComboBox::activated, lblBrukerProblem, &QLabel::clear);
     connect(btnBrukerAvbryt, &QPushButton::clicked, this, &TskjLogon::Avbryt);
     return side;
 }
@@ -526,6 +530,7 @@ void TskjLogon::Logg_Inn() {
         txtPassord->selectAll();
         return;
     }
+    lblBrukerProblem->clear();
     fase("paalogging");
     if (cbSkole->isVisibleTo(this))
         huskSkolevalg();

@@ -1,7 +1,9 @@
 #include "core/startup/Program.h"
+#include "platform/sys/Systemtekst.h"
 
 #include "core/mainwindow/Skjemaregister.h"
 #include "core/shared/DMSkjema.h"
+#include "core/shared/Logg.h"
 #include "core/shared/UDataDef.h"
 #include "core/startup/Logon.h"
 #include "core/startup/Programslutt.h"
@@ -24,6 +26,8 @@ void ForberedProgram(QApplication& app) {
     LastQtNorsk(app); // the file dialog and the standard buttons in Norwegian
     BrukProgramskrift();
     Helvisning::installer(app); // whole titles and whole drop-down entries
+    // The system's own words about a failure go to the log; the user reads Norwegian.
+    Systemtekst::settLogg([](const QString& tekst) { SkrivLogg(tekst, 1); });
 
     ProgNavn = QString::fromUtf8(kProgNavn);
     ProgVersjon = QString::fromUtf8(kProgVersjon);

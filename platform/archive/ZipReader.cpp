@@ -221,7 +221,7 @@ ZipRefusal checkZipEntries(const QVector<ZipEntryInfo>& entries, qint64 freeByte
             e.size / std::max<qint64>(e.compressedSize, 1) > kZipMaxRatio)
             return ZipRefusal::Ratio;
         total += e.size;
-        if (freeBytes >= 0 && total > freeBytes - kZipSpaceMargin)
+        if (freeBytes >= 0 && zipSpaceNeeded(total) > freeBytes)
             return ZipRefusal::NoSpace;
     }
     return ZipRefusal::Ok;

@@ -68,10 +68,17 @@ private:
 enum class ZipRefusal { Ok, UnsafeName, NoSpace, Ratio };
 
 // Rules every archive the programs read must pass before anything is unpacked: every name
-// stays inside its folder; the declared sizes together leave kZipSpaceMargin of `freeBytes`;
-// an entry above kZipRatioFloor declares no more than kZipMaxRatio times its packed size
-// (deflate of a real database stays far below; a crafted "bomb" far above).
-inline constexpr qint64 kZipSpaceMargin = 64ll << 20;
+// stays inside its folder; `freeBytes` holds what the entries need (zipSpaceNeeded); an entry
+// above kZipRatioFloor declares no more than kZipMaxRatio times its packed size (deflate of a
+// real database stays far below; a crafted "bomb" far above).
+// The room asked for besides the unpacked bytes: a share of them for the work on the unpacked
+// database (its journal while a restore upgrades it or a merge reads it), and a small floor.
+inline constexpr qint64 kZipWorkShare = 2; // half of the unpacked size
+inline constexpr qint64 kZipSpaceFloor = 4ll << 20;
+// The free space an archive declaring `unpacked` bytes needs: proportional to the backup.
+constexpr qint64 zipSpaceNeeded(qint64 unpacked) {
+    return unpacked + unpacked / kZipWorkShare + kZipSpaceFloor;
+}
 inline constexpr qint64 kZipRatioFloor = 1ll << 20;
 inline constexpr qint64 kZipMaxRatio = 200;
 // A negative `freeBytes` means the free space is not known: then only the space rule is left

@@ -1,4 +1,5 @@
 #include "platform/db/Dialect.h"
+#include "platform/sys/Systemtekst.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -156,7 +157,7 @@ constexpr EngineFailureText kEngineFailures[] = {
     {DbError::Kind::NoSuchDatabase, "Finner ikke databasen.", "Finn ikkje databasen.",
      "Mappen finnes ikke.", "Mappa finst ikkje."},
     {DbError::Kind::General, "Feil fra databasen.", "Feil frå databasen.",
-     "Feil fra filsystemet: %1", "Feil frå filsystemet: %1"},
+     "Feil fra filsystemet (se loggen).", "Feil frå filsystemet (sjå loggen)."},
 };
 
 const EngineFailureText& failureText(DbError::Kind kind) {
@@ -185,9 +186,9 @@ DbError SqlDialect::engineFailureError(DbError::Kind kind, const QString& detail
 QString fileFailureText(const QString& path, DbError::Kind kind, const QString& systemText) {
     const EngineFailureText& t = failureText(kind);
     const bool nynorsk = dbMessagesNynorsk();
-    QString reason = QString::fromUtf8(nynorsk ? t.fileNynorsk : t.fileBokmal);
-    if (reason.contains(QStringLiteral("%1")))
-        reason = reason.arg(systemText);
+    const QString reason = QString::fromUtf8(nynorsk ? t.fileNynorsk : t.fileBokmal);
+    // The system's own words are for the log; the user reads the reason in Norwegian.
+    Systemtekst::logg(QDir::toNativeSeparators(path), systemText);
     return (nynorsk ? QStringLiteral("Fila %1 kunne ikkje lagrast.")
                     : QStringLiteral("Filen %1 kunne ikke lagres."))
                .arg(QDir::toNativeSeparators(path)) +
@@ -230,8 +231,8 @@ DbError SqlDialect::translateError(const QSqlError& error, const QString& statem
         text.contains(QStringLiteral("lock timeout"), Qt::CaseInsensitive))
         return DbError(QStringLiteral("Databasen er opptatt av en annen bruker. Prøv igjen."),
                        DbError::Kind::Busy, detail);
-    return DbError(QStringLiteral("Feil fra databasen: %1").arg(error.databaseText()),
-                   DbError::Kind::General, detail);
+    // The engine's own words stay in the detail, for the log.
+    return engineFailureError(DbError::Kind::General, detail);
 }
 
 namespace {

@@ -329,7 +329,8 @@ QVector<GridModel::SortKey> GridModel::keysOf(int column, const QVector<int>& ro
                                          editor == GridEditor::Button
                                      ? v.toString()
                                      : displayText(rows[i], column);
-            k.text = NorwegianText::sortKey(m_aaAsAa ? NorwegianText::aaAsAring(text) : text);
+            k.text =
+                m_aaAsAa ? NorwegianText::sortKeyAaAsAring(text) : NorwegianText::sortKey(text);
             continue;
         }
         k.kind = SortKey::Number;
@@ -634,7 +635,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 }
 
 // A text longer than the column holds (pasted: typing stops at the width) is refused before it
-// reaches the row, naming the column by its caption.
+// reaches the row, naming the column as the user knows it.
 QString GridModel::widthRefusal(int c, const QVariant& value) const {
     const int width = maxLengthOf(c);
     const bool text = editorOf(c) != GridEditor::Integer && editorOf(c) != GridEditor::Date &&
@@ -643,8 +644,11 @@ QString GridModel::widthRefusal(int c, const QVariant& value) const {
     if (!text || width <= 0 || value.metaType().id() != QMetaType::QString ||
         Dataset::withoutTrailingBlanks(value.toString()).size() <= width)
         return {};
-    return Dataset::tooLongError(headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), width)
-        .message();
+    return Dataset::tooLongError(columnName(c), width).message();
+}
+
+QString GridModel::columnName(int c) const {
+    return headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -63,6 +63,10 @@ constexpr double Unit = ReportDocument::UnitsPerMm;
 // Stretching text is laid out by QTextDocument on a device of this resolution.
 constexpr int DocDpi = 600;
 constexpr double DocPxPerMm = DocDpi / 25.4;
+// A tab in a text moves on to the next stop of this spacing, as a word processor's would; the
+// signing places of a closing text stand apart by tabs.
+constexpr double TabStopMm = 12.5;
+constexpr int TabStopUnits = int(TabStopMm * Unit);
 
 QPaintDevice* docDevice() {
     static QImage device = [] {
@@ -103,12 +107,15 @@ Value measuredOnce(QHash<QFont, QHash<Key, Value>>& cache, qsizetype& count, con
     return v;
 }
 
-// The width of one line of `text` in `font` as drawn (drawing units).
+double lineAdvance(const QFontMetricsF& metrics, const QString& line);
+
+// The width of one line of `text` in `font` as drawn (drawing units), its tabs taken to their
+// stops.
 double advanceOf(const QFont& font, const QString& text) {
     thread_local QHash<QFont, QHash<QString, double>> cache;
     thread_local qsizetype count = 0;
     return measuredOnce(cache, count, font, text,
-                        [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+                        [&] { return lineAdvance(QFontMetricsF(font), text); });
 }
 
 // An item while it is laid out: what will be placed (its rect relative to its slab until the
@@ -173,6 +180,27 @@ void measureLines(QTextDocument& doc, QVector<double>* tops, QVector<double>* bo
     std::sort(bottoms->begin(), bottoms->end());
 }
 
+// How far a document on the 600-dpi device moves a tab per unit of tab-stop distance: the
+// layout scales the distance by the device's resolution over the screen's, so it is measured
+// once rather than assumed.
+double docTabScale() {
+    static const double scale = [] {
+        QTextDocument probe;
+        probe.documentLayout()->setPaintDevice(docDevice());
+        probe.setDocumentMargin(0);
+        QTextOption option;
+        option.setTabStopDistance(1000);
+        probe.setDefaultTextOption(option);
+        probe.setPlainText(QStringLiteral("\tx"));
+        probe.setTextWidth(1e6);
+        probe.size(); // lays the probe out
+        const QTextLayout* layout = probe.begin().layout();
+        const double x = layout && layout->lineCount() > 0 ? layout->lineAt(0).cursorToX(1) : 0;
+        return x > 0 ? x / 1000 : 1.0;
+    }();
+    return scale;
+}
+
 std::shared_ptr<QTextDocument> makeDocument(const ReportItem& item, double widthMm) {
     auto doc = std::make_shared<QTextDocument>();
     doc->documentLayout()->setPaintDevice(docDevice());
@@ -183,6 +211,7 @@ std::shared_ptr<QTextDocument> makeDocument(const ReportItem& item, double width
     option.setWrapMode(item.wordWrap() || item.kind() == ItemKind::RichText
                            ? QTextOption::WrapAtWordBoundaryOrAnywhere
                            : QTextOption::NoWrap);
+    option.setTabStopDistance(TabStopMm * DocPxPerMm / docTabScale());
     doc->setDefaultTextOption(option);
     if (item.kind() == ItemKind::RichText)
         doc->setHtml(item.text());
@@ -192,6 +221,15 @@ std::shared_ptr<QTextDocument> makeDocument(const ReportItem& item, double width
     return doc;
 }
 
+// The width of one line of text in drawing units, its tabs taken to their stops.
+double lineAdvance(const QFontMetricsF& metrics, const QString& line) {
+    if (!line.contains(u'\t'))
+        return metrics.horizontalAdvance(line);
+    return metrics
+        .boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft | Qt::AlignTop, line, TabStopUnits)
+        .width();
+}
+
 // Whether a plain text fits its designed rectangle, so it needs no document to grow.
 bool fitsAsIs(const Element& e) {
     if (e.text.isEmpty())
@@ -199,7 +237,8 @@ bool fitsAsIs(const Element& e) {
     const QFontMetricsF metrics(unitFont(e.font));
     const QRectF box(0, 0, e.rect.width() * Unit, 1e9);
     const QRectF needed = metrics.boundingRect(
-        box, Qt::AlignLeft | Qt::AlignTop | (e.wordWrap ? Qt::TextWordWrap : 0), e.text);
+        box, Qt::AlignLeft | Qt::AlignTop | (e.wordWrap ? Qt::TextWordWrap : 0), e.text,
+        TabStopUnits);
     return needed.height() <= e.rect.height() * Unit + 0.5 &&
            (e.wordWrap || needed.width() <= e.rect.width() * Unit + 0.5);
 }
@@ -1083,7 +1122,7 @@ struct VisibleRun {
 VisibleRun visibleRun(const PlacedItem& e, const QFont& font) {
     const QFontMetricsF metrics(font);
     const QRectF box = QRectF(units(e.rect));
-    const double width = metrics.horizontalAdvance(e.text);
+    const double width = lineAdvance(metrics, e.text);
     double x = box.left();
     if (e.alignment & Qt::AlignRight)
         x = box.right() - width;
@@ -1093,8 +1132,8 @@ VisibleRun visibleRun(const PlacedItem& e, const QFont& font) {
     int end = 0;
     double firstLeft = x;
     for (int i = 0; i < e.text.size(); ++i) {
-        const double from = x + metrics.horizontalAdvance(e.text.left(i));
-        const double to = x + metrics.horizontalAdvance(e.text.left(i + 1));
+        const double from = x + lineAdvance(metrics, e.text.left(i));
+        const double to = x + lineAdvance(metrics, e.text.left(i + 1));
         if (to <= box.left() || from >= box.right())
             continue;
         if (first < 0) {
@@ -1106,6 +1145,44 @@ VisibleRun visibleRun(const PlacedItem& e, const QFont& font) {
     if (first < 0)
         return {};
     return {e.text.mid(first, end - first), firstLeft};
+}
+
+// How far text drawn on `device` moves a tab per unit of tab-stop distance: Qt scales the
+// distance by the device's resolution over the screen's, so it is measured per resolution.
+double paintTabScale(QPaintDevice* device, const QFont& font) {
+    static QHash<int, double> scales;
+    const int dpi = device ? device->logicalDpiY() : 0;
+    if (const auto known = scales.constFind(dpi); known != scales.cend())
+        return known.value();
+    QTextLayout probe(QStringLiteral("\tx"), font, device);
+    QTextOption option;
+    option.setTabStopDistance(1000);
+    probe.setTextOption(option);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(1e9);
+    probe.endLayout();
+    const double x = line.isValid() ? line.cursorToX(1) : 0;
+    return scales[dpi] = x > 0 ? x / 1000 : 1.0;
+}
+
+// Draws as QPainter::drawText with `flags`; a text with tabs takes them to their stops.
+void paintText(QPainter& p, const QRect& r, int flags, const QString& text) {
+    if (!text.contains(u'\t')) {
+        p.drawText(r, flags, text);
+        return;
+    }
+    QTextOption option(Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setTabStopDistance(TabStopUnits / paintTabScale(p.device(), p.font()));
+    if (flags & Qt::TextDontClip) {
+        p.drawText(QRectF(r), text, option);
+        return;
+    }
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.drawText(QRectF(r), text, option);
+    p.restore();
 }
 
 void drawText(QPainter& p, const PlacedItem& e) {
@@ -1123,13 +1200,13 @@ void drawText(QPainter& p, const PlacedItem& e) {
         p.setClipRect(r, Qt::IntersectClip);
         r.setLeft(int(run.left));
         r.setWidth(int(units(e.rect).right() - run.left) + 1000);
-        p.drawText(r, (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft | Qt::TextDontClip,
-                   run.text);
+        paintText(p, r, (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft | Qt::TextDontClip,
+                  run.text);
         p.restore();
         return;
     }
     if (e.rotation == 0) {
-        p.drawText(units(e.rect), flags, e.text);
+        paintText(p, units(e.rect), flags, e.text);
         return;
     }
     const QRect r = units(e.rect);
@@ -1137,7 +1214,7 @@ void drawText(QPainter& p, const PlacedItem& e) {
     p.translate(r.center());
     p.rotate(-e.rotation);
     const QSize turned = r.size().transposed();
-    p.drawText(QRect(QPoint(-turned.width() / 2, -turned.height() / 2), turned), flags, e.text);
+    paintText(p, QRect(QPoint(-turned.width() / 2, -turned.height() / 2), turned), flags, e.text);
     p.restore();
 }
 
@@ -1454,9 +1531,9 @@ QSizeF measureWrappedText(const QString& text, const QFont& font, double lineLen
     thread_local qsizetype count = 0;
     return measuredOnce(cache, count, font, std::pair{lineLength, text}, [&] {
         const QFontMetricsF metrics(unitFont(font));
-        const QRectF needed =
-            metrics.boundingRect(QRectF(0, 0, lineLength * Unit, 1e9),
-                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, lineLength * Unit, 1e9),
+                                                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                                   text, TabStopUnits);
         return needed.size() / Unit;
     });
 }

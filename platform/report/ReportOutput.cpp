@@ -78,12 +78,12 @@ bool writePdfPages(const ReportDocument& document, const QString& path, const QS
                    const QString& title, int from, int to, QString* error) {
     auto fail = [&](const QString& why) {
         if (error)
-            *error = fileWriteFailure(path, why);
+            *error = why;
         return false;
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fail(fileWriteFailure(path, file.errorString()));
     bool painted = false;
     {
         QPdfWriter writer(&file);
@@ -103,7 +103,7 @@ bool writePdfPages(const ReportDocument& document, const QString& path, const QS
         return false;
     }
     if (!painted || !commitWhole(file))
-        return fail(file.errorString());
+        return fail(fileWriteFailure(path, file.errorString()));
     return true;
 }
 

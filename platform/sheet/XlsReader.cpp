@@ -1,4 +1,5 @@
 #include "platform/sheet/XlsReader.h"
+#include "platform/sys/Systemtekst.h"
 
 #include <QDate>
 #include <QFile>
@@ -497,7 +498,7 @@ bool readXlsFirstSheet(const QString& file, QVector<QStringList>& cells, QString
     if (!f.open(QIODevice::ReadOnly)) {
         cells.clear();
         if (error)
-            *error = f.errorString();
+            *error = Systemtekst::kanIkkeLese(file, f);
         return false;
     }
     return readXlsFirstSheet(f.readAll(), cells, error);

@@ -201,6 +201,22 @@ QString aaAsAring(const QString& s) {
     return out;
 }
 
+QByteArray sortKeyAaAsAring(const QString& s) {
+    QByteArray key = sortKey(aaAsAring(s));
+    // After the key, one mark for each "å" of the read text: 0 for a written one, 1 for "aa".
+    key += '\x01';
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i].toLower();
+        if (c == u'a' && i + 1 < s.size() && s[i + 1].toLower() == u'a') {
+            key += '1';
+            ++i;
+        } else if (c == u'å') {
+            key += '0';
+        }
+    }
+    return key;
+}
+
 bool like(QStringView pattern, QStringView text, QChar escape) {
     const QString p = pattern.toString().toLower();
     const QString t = text.toString().toLower();

@@ -28,6 +28,10 @@ quint32 orderVersion();
 
 // "aa" in any case read as the one letter å, as SQL's replace(lower(…), 'aa', 'å') reads it.
 QString aaAsAring(const QString& s);
+// The sort key of `s` with "aa" read as "å"; texts alike that way order as a Norwegian collator
+// orders them, the written "å" before "aa" (Bårdsen before Baardsen), as the name order's SQL
+// breaks the tie with lower(…) descending.
+QByteArray sortKeyAaAsAring(const QString& s);
 
 // SQL LIKE with '%' and '_', case-insensitive for every letter (not only A-Z). `escape`, when
 // not null, makes the next pattern character literal.

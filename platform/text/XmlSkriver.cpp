@@ -1,4 +1,5 @@
 #include "platform/text/XmlSkriver.h"
+#include "platform/sys/Systemtekst.h"
 
 #include <QXmlStreamReader>
 
@@ -78,7 +79,8 @@ bool XmlSkriver::velformet(const QByteArray& xml, QString* feil) {
         leser.readNext();
     if (!leser.hasError())
         return true;
+    Systemtekst::logg(QStringLiteral("XML"), leser.errorString());
     if (feil)
-        *feil = QStringLiteral("linje %1: %2").arg(leser.lineNumber()).arg(leser.errorString());
+        *feil = QStringLiteral("linje %1").arg(leser.lineNumber());
     return false;
 }

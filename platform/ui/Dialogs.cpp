@@ -92,6 +92,15 @@ void setAnswerer(Answerer answerer) {
     installed() = std::move(answerer);
 }
 
+static std::function<void(const Question&)>& watcher() {
+    static std::function<void(const Question&)> w;
+    return w;
+}
+
+void setWatcher(std::function<void(const Question&)> w) {
+    watcher() = std::move(w);
+}
+
 bool hasAnswerer() {
     return static_cast<bool>(installed());
 }
@@ -104,6 +113,8 @@ int answer(const Question& question) {
 
 int ask(const Question& question, const std::function<int()>& show) {
     stopIfEnding(question.text);
+    if (watcher())
+        watcher()(question);
     int result = 0;
     if (!hasAnswerer()) {
         result = show();

@@ -61,6 +61,9 @@ void serveEvents();
 // Installs (or, with an empty function, removes) the answerer.
 void setAnswerer(Answerer answerer);
 bool hasAnswerer();
+// Told of every question the gate passes, shown or answered (the tests check each message's
+// words); an empty function removes it.
+void setWatcher(std::function<void(const Question&)> watcher);
 // Asks the answerer; only to be called when hasAnswerer() (returns 0 otherwise).
 int answer(const Question& question);
 

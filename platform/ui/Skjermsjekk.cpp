@@ -307,6 +307,7 @@ private:
             faner(*t);
         else if (auto* h = qobject_cast<const QHeaderView*>(&w))
             overskrifter(*h);
+
         else if (auto* c = qobject_cast<const QComboBox*>(&w))
             valgliste(*c);
         else if (auto* m = qobject_cast<const QMenuBar*>(&w))
@@ -594,6 +595,76 @@ QList<Funn> sjekk(const QWidget& vindu, Malform malform) {
 
 QString engelskOrd(const QString& tekst) {
     return engelskeOrd().match(tekst).captured(1);
+}
+
+QString systemOrd(const QString& tekst) {
+    static const QRegularExpression re = [] {
+        const QStringList ord{"No such file",
+                              "Permission denied",
+                              "not found",
+                              "Not found",
+                              "Connection refused",
+                              "Connection closed",
+                              "timed out",
+                              "Timed out",
+                              "Unknown error",
+                              "unknown error",
+                              "Host",
+                              "Network",
+                              "network",
+                              "unreachable",
+                              "denied",
+                              "failed",
+                              "Failed",
+                              "Error",
+                              "error",
+                              "Cannot",
+                              "cannot",
+                              "Could not",
+                              "could not",
+                              "Invalid",
+                              "invalid",
+                              "Unable",
+                              "unable",
+                              "already exists",
+                              "does not exist",
+                              "No space",
+                              "Read-only",
+                              "read-only",
+                              "Broken pipe",
+                              "Is a directory",
+                              "Not a directory",
+                              "SSL",
+                              "Premature",
+                              "Unexpected",
+                              "unexpected",
+                              "Expected",
+                              "expected",
+                              "Opening and ending tag",
+                              "Extra content",
+                              "Operation",
+                              "operation",
+                              "Socket",
+                              "socket",
+                              "Server",
+                              "server",
+                              "Protocol",
+                              "protocol",
+                              "Disk full",
+                              "Input/output",
+                              "Bad file",
+                              "Resource"};
+        QStringList vern;
+        for (const QString& o : ord)
+            vern << QRegularExpression::escape(o);
+        return QRegularExpression(
+            QStringLiteral("(?<![\\p{L}\\d])(%1)(?![\\p{L}\\d])").arg(vern.join(u'|')));
+    }();
+    // A path, file name or address is the user's own: its words are not the message's.
+    static const QRegularExpression sti(QStringLiteral("\\S*[/\\\\]\\S*|\\S+[.:]\\S+"));
+    QString uten = tekst;
+    uten.replace(sti, QStringLiteral(" "));
+    return re.match(uten).captured(1);
 }
 
 QString beskriv(const Funn& funn) {

@@ -38,6 +38,10 @@ QList<Funn> sjekk(const QWidget& vindu, Malform malform);
 // The English word or phrase `tekst` holds, or an empty string. Whole words, case as written,
 // from a list of the words Qt's own dialogs and common UI texts use.
 QString engelskOrd(const QString& tekst);
+// The first words of a system's own failure text in `tekst` ("No such file or directory",
+// "Host … not found", "Permission denied", ...), empty when none: what a message must leave to
+// the log. Paths and addresses in the text are passed over.
+QString systemOrd(const QString& tekst);
 
 // Shows every page of `vindu` in turn and calls `ved` with the page's path ("Sider/Personale")
 // while it is shown, the window as it stands first (path ""): each tab of its tab widgets, nested

@@ -857,6 +857,9 @@ void TestElever::nokkelinfo() {
     QCOMPARE(sporsmal.dialoger(), QStringList({"dlgFyllInn"}));
     QVERIFY(!ledetekst.isEmpty());
     QCOMPARE(sporsmal.meldinger(), meldinger);
+    // A date refused says so with the stop icon, as every date refusal does.
+    if (felt == u"StartDato" && !meldinger.isEmpty())
+        QCOMPARE(sporsmal.ikoner(), QList<int>(meldinger.size(), int(mbStopp)));
     for (const qint64 ar : {k.hansen, k.nordmann}) {
         const QVariant v = ::felt(db, "Elev", qPrintable(felt), ::felt(db, "ElevAr", "ElevId", ar));
         if (lagret.metaType().id() == QMetaType::QDate)

@@ -3,6 +3,7 @@
 #include "SystemFixtur.h"
 #include "TestMain.h"
 #include "TestSvar.h"
+#include "TestTaster.h"
 #include "admin/Registrering.h"
 #include "core/shared/DMSkjema.h"
 #include "core/shared/FRMMelding.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
 
 SKOLE_TEST(TestService);
 
@@ -157,6 +160,47 @@ void TestService::redigering() {
     const QString logg = loggen();
     QVERIFY(logg.contains(QStringLiteral("rad lagret i Testrader (Id 1)"), Qt::CaseInsensitive));
     QVERIFY(!logg.contains(QStringLiteral("Hemmelig")));
+}
+
+void TestService::navigatorOgNyRad_data() {
+    TestDb::addEngineRows();
+}
+
+// The bar under the result walks its rows, and a row appended there and typed in by keys is
+// stored; a result that can't be stored takes no new row.
+void TestService::navigatorOgNyRad() {
+    QFETCH_ENGINE(engine);
+    Service s(engine);
+    s.skjema->findChild<QStackedWidget*>(QStringLiteral("Sider"))
+        ->setCurrentIndex(TFRM_System::kSideORVys); // behind its access code
+    s.skjema->resize(900, 600);
+    s.skjema->show();
+    QVERIFY(QTest::qWaitForWindowActive(s.skjema));
+    QCOMPARE(s.kjor(QStringLiteral("SELECT * FROM Testrader ORDER BY Id")), QStringList());
+    Dataset& ds = s.skjema->sqlKjor;
+    const auto knapp = [&](const char* navn) { return s.finn<QToolButton>(navn); };
+    QVERIFY(knapp("navNy") && knapp("navNy")->isVisible());
+    QCOMPARE(ds.currentRow(), 0);
+    QVERIFY(!knapp("navForste")->isEnabled() && !knapp("navLagre")->isEnabled());
+    QTest::mouseClick(knapp("navSiste"), Qt::LeftButton);
+    QCOMPARE(ds.currentRow(), 2);
+    QVERIFY(!knapp("navNeste")->isEnabled());
+    QTest::mouseClick(knapp("navForrige"), Qt::LeftButton);
+    QCOMPARE(ds.currentRow(), 1);
+
+    QTest::mouseClick(knapp("navNy"), Qt::LeftButton);
+    QCOMPARE(ds.rowCount(), 4);
+    QCOMPARE(ds.currentRow(), 3);
+    TestTaster::tast(QStringLiteral("4"), Qt::Key_Tab);
+    TestTaster::tast(QStringLiteral("Per"), Qt::Key_Tab);
+    TestTaster::tast(QStringLiteral("40"));
+    QTest::mouseClick(knapp("navLagre"), Qt::LeftButton);
+    QCOMPARE(s.db().scalar(QStringLiteral("SELECT Navn FROM Testrader WHERE Id = 4")).toString(),
+             QStringLiteral("Per"));
+    QCOMPARE(s.tall(QStringLiteral("SELECT Tall FROM Testrader WHERE Id = 4")), 40);
+
+    QCOMPARE(s.kjor(QStringLiteral("SELECT Navn FROM Testrader")), QStringList());
+    QVERIFY(!knapp("navNy")->isEnabled());
 }
 
 void TestService::filter_data() {

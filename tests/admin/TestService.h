@@ -9,6 +9,8 @@ private slots:
     void kjorSql();
     void redigering_data();
     void redigering();
+    void navigatorOgNyRad_data();
+    void navigatorOgNyRad();
     void filter_data();
     void filter();
     void filterUtenResultat();

@@ -422,14 +422,18 @@ void TestSikkerhetskopi::andreKlienterHindrerInnhenting() {
 }
 
 void TestSikkerhetskopi::ledigPlass_data() {
-    QTest::addColumn<qint64>("ledig"); // what the disk is said to have free; -1: unknown
+    QTest::addColumn<qint64>("ledig");   // what the disk is said to have free; -1: unknown
+    QTest::addColumn<bool>("avBehovet"); // `ledig` is added to what the backup needs
     QTest::addColumn<bool>("diskenFull");
     QTest::addColumn<QString>("melding");
     const QString forLite =
         QStringLiteral("Det er ikke nok ledig plass i datamappen til å pakke ut backupen.");
-    QTest::newRow("kjent og for lite") << qint64(1) << false << avvist(forLite);
-    QTest::newRow("ukjent") << qint64(-1) << false << kHentetInn;
-    QTest::newRow("ukjent, disken blir full") << qint64(-1) << true << avvist(forLite);
+    QTest::newRow("kjent og for lite") << qint64(1) << false << false << avvist(forLite);
+    QTest::newRow("ukjent") << qint64(-1) << false << false << kHentetInn;
+    QTest::newRow("ukjent, disken blir full") << qint64(-1) << false << true << avvist(forLite);
+    // The room asked for is in proportion to the backup: a small one needs no fixed 64 MB.
+    QTest::newRow("det backupen trenger") << qint64(0) << true << false << kHentetInn;
+    QTest::newRow("en byte mindre") << qint64(-1) << true << false << avvist(forLite);
 }
 
 // Where the free space is known and too small, nothing is unpacked; where it can't be read
@@ -437,11 +441,21 @@ void TestSikkerhetskopi::ledigPlass_data() {
 // database as it was.
 void TestSikkerhetskopi::ledigPlass() {
     QFETCH(qint64, ledig);
+    QFETCH(bool, avBehovet);
     QFETCH(bool, diskenFull);
     QFETCH(QString, melding);
     Backup b;
     QTemporaryDir ut;
     const QString arkiv = b.lagOgEndre(ut);
+    if (avBehovet) {
+        ZipReader leser;
+        QVERIFY(leser.open(arkiv, true));
+        qint64 utpakket = 0;
+        for (const ZipEntryInfo& e : leser.entryInfos())
+            utpakket += e.size;
+        QCOMPARE_LT(zipSpaceNeeded(utpakket), utpakket + (64 << 20)); // a fixed margin refused
+        ledig += zipSpaceNeeded(utpakket);
+    }
     const QByteArray foer = fingeravtrykk(b.inn.mappe());
     b.inn.db().close(); // the test's own connection would count as another client
 

@@ -201,6 +201,48 @@ void TestLogon::schoolChoice() {
     }
 }
 
+void TestLogon::refusalGoesWhenTypingAgain_data() {
+    QTest::addColumn<QString>("felt");
+    QTest::newRow("user name") << "txtBrukernavn";
+    QTest::newRow("password") << "txtPassord";
+}
+
+// The red refusal tells of the last try: it goes as the user types again, and the standard
+// password's warning after a logon that then succeeds has no refusal behind it.
+void TestLogon::refusalGoesWhenTypingAgain() {
+    QFETCH(QString, felt);
+    Oppsett o;
+    QString bakAdvarselen = QStringLiteral("ingen advarsel");
+    std::unique_ptr<TskjLogon> l;
+    Dialogs::ScopedAnswerer svar([&](const Dialogs::Question& q) {
+        if (q.text.startsWith(QStringLiteral("ADVARSEL")))
+            bakAdvarselen = problem(*l);
+        return 1;
+    });
+    l = o.logon();
+    l->show();
+    QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+    auto* bruker = finn<QLineEdit>(*l, "txtBrukernavn");
+    bruker->clear();
+    auto* passord = finn<QLineEdit>(*l, "txtPassord");
+    QTest::keyClicks(bruker, QStringLiteral("Admin"));
+    QTest::keyClicks(passord, QStringLiteral("feil"));
+    QTest::mouseClick(finn<QPushButton>(*l, "btnBrukerOK"), Qt::LeftButton);
+    QVERIFY2(problem(*l) == u"Feil brukernavn/passord!",
+             qPrintable(bruker->text() + u'|' + problem(*l)));
+    auto* skrevet = finn<QLineEdit>(*l, qPrintable(felt));
+    skrevet->selectAll();
+    QTest::keyClicks(skrevet, felt == u"txtPassord" ? QStringLiteral("Q") : QStringLiteral("A"));
+    QCOMPARE(problem(*l), QString());
+    if (felt == u"txtBrukernavn")
+        QTest::keyClicks(bruker, QStringLiteral("dmin"));
+    passord->selectAll();
+    QTest::keyClicks(passord, QStringLiteral("Qøv"));
+    QTest::mouseClick(finn<QPushButton>(*l, "btnBrukerOK"), Qt::LeftButton);
+    QVERIFY(StartOK);
+    QCOMPARE(bakAdvarselen, QString());
+}
+
 void TestLogon::userLookup_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");

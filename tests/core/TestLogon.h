@@ -11,6 +11,8 @@ private slots:
     void schoolChoice();
     void userLookup_data();
     void userLookup();
+    void refusalGoesWhenTypingAgain_data();
+    void refusalGoesWhenTypingAgain();
     void clearPasswordIsHashedOnce();
     void readOnlyDatabaseRefused_data();
     void readOnlyDatabaseRefused();

@@ -460,8 +460,10 @@ void TestElevimport::tegnsett() {
         QCOMPARE(f.rader[1][5] + u'|' + f.rader[1][6], QStringLiteral("Bø|Kåre"));
     QCOMPARE(f.hoppetOver.sum(), 0);
 
-    QVERIFY(!LesTekstfil(mappe.filePath(QStringLiteral("finnes.ikke")), tekst, &feil));
-    QVERIFY2(feil.startsWith(QStringLiteral("Kan ikke lese filen")), qPrintable(feil));
+    const QString mangler = mappe.filePath(QStringLiteral("finnes.ikke"));
+    QVERIFY(!LesTekstfil(mangler, tekst, &feil));
+    QCOMPARE(feil, QStringLiteral("Kan ikke lese filen %1: filen finnes ikke.")
+                       .arg(QDir::toNativeSeparators(mangler)));
 }
 
 void TestElevimport::klasseliste() {

@@ -686,6 +686,67 @@ void TestKildeRegler::handlersReachTheWorkInsideTheGuard() {
 
 namespace {
 
+// The system's own words about a failure: a file's, a reply's or a parser's errorString(), the
+// engine's databaseText(), the C library's and the archive and sheet libraries' strerror.
+const QRegularExpression
+    kSystemtekst(QStringLiteral(R"(\berrorString\(\)|\bdatabaseText\(\)|\b\w*strerror\()"));
+
+// Where those words may go: the log, or a function that gives the user a Norwegian reason and
+// the system's words to the log (fileWriteFailure and the backup's helpers built on it take
+// them for the cause they name and log them).
+const QRegularExpression kTilLoggen(QStringLiteral(
+    R"(\b(Systemtekst::\w+|SkrivLogg|fileWriteFailure|fileFailureKind|kopiFeil|skrivefeil)\()"));
+
+// Files that hold such words for a caller, which passes them on to one of the above: the
+// archive and spreadsheet writers' and readers' errorString(), the engine's classification of
+// its own errors, and the working folders' errorString().
+const QStringList kHolderForKaller{
+    QStringLiteral("platform/archive/"), QStringLiteral("platform/grid/GridExport.cpp"),
+    QStringLiteral("platform/db/SqliteDialect.cpp"), QStringLiteral("platform/sys/Systemtekst.cpp"),
+    QStringLiteral("core/startup/Arbeidsmapper.cpp")};
+
+// The statement around `pos`: from the end of the one before to its own semicolon.
+QString setningVed(const QString& tekst, int pos) {
+    int fra = pos;
+    while (fra > 0 && !QStringLiteral(";{}").contains(tekst.at(fra - 1)))
+        --fra;
+    const int til = tekst.indexOf(u';', pos);
+    return tekst.mid(fra, (til < 0 ? tekst.size() : til) - fra);
+}
+
+} // namespace
+
+// Every place the program takes a system's own failure text hands it to the log or to a
+// function that tells the user in Norwegian: none appends it to a message the user reads.
+void TestKildeRegler::systemTextGoesOnlyToTheLog() {
+    QStringList funn;
+    int steder = 0;
+    for (const auto& [sti, tekst] :
+         kildefiler({"platform", "schema", "core", "admin", "pupils", "reports", "exchange",
+                     "installer", "app", "tools"})) {
+        if (std::any_of(kHolderForKaller.begin(), kHolderForKaller.end(),
+                        [&](const QString& u) { return sti.startsWith(u); }))
+            continue;
+        const QString kode = blankTekst(tekst);
+        for (auto m = kSystemtekst.globalMatch(kode); m.hasNext();) {
+            const QRegularExpressionMatch treff = m.next();
+            const QString setning = setningVed(kode, int(treff.capturedStart()));
+            if (setning.contains(QStringLiteral("errorString() const")))
+                continue; // a declaration
+            ++steder;
+            if (!kTilLoggen.match(setning).hasMatch())
+                funn << QStringLiteral("%1:%2: %3")
+                            .arg(sti)
+                            .arg(linjeAv(kode, int(treff.capturedStart())))
+                            .arg(setning.simplified());
+        }
+    }
+    QVERIFY(steder > 10); // the reading finds the program's uses
+    QVERIFY2(funn.isEmpty(), qPrintable(funn.join(u'\n')));
+}
+
+namespace {
+
 // A written-form value (a name holding "malform": AktivMalform, u.Malform, skoleMalform, ...,
 // perhaps trimmed or cased) compared with the code "BM" or "NN" as text, either way round.
 bool sammenlignerMalformkode(const QString& linje) {

@@ -9,6 +9,7 @@ private slots:
     void noLatin1OutsideCodePageConverter();
     void userRowsChangedOnlyThroughTheCheck();
     void handlersReachTheWorkInsideTheGuard();
+    void systemTextGoesOnlyToTheLog();
     void writtenFormDecidedOnItsType();
     void captionsStandInTheFormsTable();
     void includesOnlyOfTheLibrarysDeps();

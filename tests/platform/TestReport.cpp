@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "Papirkontroll.h"
+#include "PdfOrd.h"
 #include "ReferenceFile.h"
 #include "TestMain.h"
 #include <QDialog>
@@ -22,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 SKOLE_TEST(TestReport);
 
@@ -667,6 +670,44 @@ void TestReport::pdfHasPagesAndMetadata() {
     QCOMPARE(pdfPageCount(pdf), 3);
     QVERIFY(pdf.contains("Orv Skole"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"rapport.pdf"});
+}
+
+void TestReport::tabsReachTheirStopsOnPaper_data() {
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("stretch");
+    QTest::newRow("stretching text") << true << true;
+    QTest::newRow("wrapped in its box") << true << false;
+    QTest::newRow("one line") << false << false;
+}
+
+// A tab on paper moves on to the next 12.5 mm stop, however the text is laid out: the two
+// signing places of a closing text stand apart as the user typed them.
+void TestReport::tabsReachTheirStopsOnPaper() {
+    QFETCH(bool, wrap);
+    QFETCH(bool, stretch);
+    Report report;
+    ReportItem* text = report.band(BandKind::Title, 10)
+                           ->addText("mmoBunn", {0, 0, 170, 5},
+                                     QStringLiteral("Skolekontor.\t\t\t\tUnderskrift."));
+    text->setFontSize(10);
+    text->setWordWrap(wrap);
+    text->setStretch(stretch);
+    const ReportDocument doc = ReportEngine::generate(report);
+    QVERIFY(Papirkontroll::funn(doc).isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rapport.pdf");
+    QVERIFY(ReportOutput::writePdf(doc, path, "Orv Skole", "Faner"));
+    const QVector<PdfOrd> words = OrdIPdf(path);
+    const QRectF first = OrdPaSide(words, 1, QStringLiteral("Skolekontor."));
+    const QRectF second = OrdPaSide(words, 1, QStringLiteral("Underskrift."));
+    QStringList all;
+    for (const PdfOrd& w : words)
+        all << QStringLiteral("%1@%2").arg(w.tekst).arg(w.mm.left());
+    QVERIFY2(!first.isNull() && !second.isNull(), qPrintable(all.join(u' ')));
+    QCOMPARE_LT(qAbs(first.top() - second.top()), 0.3);
+    // From the first word's end the first tab reaches the next stop, each further tab 12.5 mm.
+    const double stop = (std::floor(first.width() / 12.5) + 1) * 12.5;
+    QCOMPARE_LT(qAbs(second.left() - first.left() - (stop + 3 * 12.5)), 0.5);
 }
 
 void TestReport::pdfFailureLeavesNoFile() {

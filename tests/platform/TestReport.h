@@ -30,6 +30,8 @@ private slots:
     void imageKeepsAspect();
     void pdfHasPagesAndMetadata();
     void pdfFailureLeavesNoFile();
+    void tabsReachTheirStopsOnPaper_data();
+    void tabsReachTheirStopsOnPaper();
     void printGoesThroughDialog();
     void twoSidedPrinting();
     void previewPagingAndZoom();

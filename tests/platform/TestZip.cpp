@@ -150,13 +150,17 @@ void TestZip::entryLimits_data() {
                               << int(ZipRefusal::Ok);
     QTest::newRow("unsafe name") << mb << mb << "../Skole.db" << 10 * gb
                                  << int(ZipRefusal::UnsafeName);
-    QTest::newRow("fits only without the margin")
-        << 300 * mb << 60 * mb << "Skole.db" << 300 * mb + kZipSpaceMargin / 2
-        << int(ZipRefusal::NoSpace);
+    QTest::newRow("fits only without room for the work")
+        << 300 * mb << 60 * mb << "Skole.db" << 300 * mb + 100 * mb << int(ZipRefusal::NoSpace);
     QTest::newRow("free space unknown")
         << 300 * mb << 60 * mb << "Skole.db" << qint64(-1) << int(ZipRefusal::Ok);
-    QTest::newRow("just fits with the margin")
-        << 300 * mb << 60 * mb << "Skole.db" << 300 * mb + kZipSpaceMargin << int(ZipRefusal::Ok);
+    QTest::newRow("just fits with room for the work")
+        << 300 * mb << 60 * mb << "Skole.db" << 450 * mb + kZipSpaceFloor << int(ZipRefusal::Ok);
+    QTest::newRow("one byte short") << 300 * mb << 60 * mb << "Skole.db"
+                                    << 450 * mb + kZipSpaceFloor - 1 << int(ZipRefusal::NoSpace);
+    // The room asked for grows with the backup: a small one fits where a fixed margin refused it.
+    QTest::newRow("small backup, little room")
+        << 12 * mb << 2 * mb + 400 * 1024 << "Skole.db" << qint64(62.9 * mb) << int(ZipRefusal::Ok);
     // 1.5 MB declaring 1.5 GB: the archive that once took 1.5 GB of memory and disk.
     QTest::newRow("absurd ratio") << 1536 * mb << qint64(1536) * 1024 << "Skole.db" << 10 * gb
                                   << int(ZipRefusal::Ratio);

@@ -18,6 +18,8 @@
 #include "pupils/FRMKarakter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -560,6 +562,25 @@ void TestFRMKarakter::inntasting() {
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     QTRY_COMPARE(karakterer(p.db()).first(), rad(a, "H", 9020, "F")); // committed queued
     QCOMPARE(p.minne(0, "F9020"), QStringLiteral("F"));
+
+    // A paste too long for the cell names the subject, not the caption every grade column has.
+    p.grid().editCell(1, QStringLiteral("KarakterGridF9020"));
+    combo = p.grid().findChild<QComboBox*>(QStringLiteral("gridEditor"));
+    QVERIFY(combo && combo->isEditable());
+    QGuiApplication::clipboard()->setText(QString(60, u'x'));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    const int kolonne = p.grid().columnIndex(QStringLiteral("KarakterGridF9020"));
+    const QString navn = p.grid().model()->columnName(kolonne);
+    // The column's full name, as its header's tooltip shows it (the subject's and the field's).
+    QCOMPARE(navn,
+             p.grid().model()->headerData(kolonne, Qt::Horizontal, Qt::ToolTipRole).toString());
+    QTRY_COMPARE(svar.meldinger().last(),
+                 QStringLiteral("Teksten i feltet %1 er for lang: høyst 40 tegn.").arg(navn));
+    QCOMPARE(karakterer(p.db()).size(), 3);
+    if (p.grid().isEditing())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 void TestFRMKarakter::tasterPaCelle_data() {

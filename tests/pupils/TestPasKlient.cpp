@@ -232,8 +232,9 @@ void TestPasKlient::transportfeil() {
                      {ingen, ingen, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QVERIFY(!prover.LogonPAS2OK());
     QCOMPARE(meldinger.meldinger().size(), 1);
-    QVERIFY(meldinger.meldinger().first().startsWith(
-        QStringLiteral("Fikk ikke kontakt med tjenesten.")));
+    // The reason in Norwegian; the system's own words go to the log only.
+    QCOMPARE(meldinger.meldinger().first(),
+             QStringLiteral("Fikk ikke kontakt med tjenesten: tjeneren avviste forbindelsen."));
     QCOMPARE(prover.logg().last(),
              QStringLiteral("Feil: %1").arg(int(QNetworkReply::ConnectionRefusedError)));
 
@@ -244,7 +245,8 @@ void TestPasKlient::transportfeil() {
     QVERIFY(!eksamen.LogonPAS2OauthOK(&tekst));
     QCOMPARE(tekst, QStringLiteral("PAS pålogging feilet med kode: "));
     QCOMPARE(meldinger.meldinger().size(), 2);
-    QVERIFY(meldinger.meldinger().last().startsWith(QStringLiteral("Tjenesten svarte ikke")));
+    QCOMPARE(meldinger.meldinger().last(),
+             QStringLiteral("Tjenesten svarte ikke innen tidsfristen."));
     QVERIFY(eksamen.logg().last().startsWith(QStringLiteral("Feil: ")));
 }
 

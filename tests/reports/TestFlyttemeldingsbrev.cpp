@@ -1,5 +1,6 @@
 #include "TestFlyttemeldingsbrev.h"
 
+#include "PdfOrd.h"
 #include "ReferenceFile.h"
 #include "TestDb.h"
 #include "TestDbGlobal.h"
@@ -11,12 +12,16 @@
 #include "core/shared/Oppslagslister.h"
 #include "core/shared/UDataDef.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/Flyttemeldingsbrev.h"
 #include "reports/RappSkjema.h"
 #include "reports/Rapportskjema.h"
 #include "reports/Registrering.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -145,6 +150,35 @@ void TestFlyttemeldingsbrev::onePagePerCopyWithTheSamePupilBlock() {
     QCOMPARE(tekster(d, QStringLiteral("txtMalform")).first(), QStringLiteral("NN"));
     QCOMPARE(tekster(d, QStringLiteral("txtRektorNavn")).first(), QStringLiteral("Rolf Rektorsen"));
     SKOLE_COMPARE_REFERENCE(d, QStringLiteral("tests/reports/referanse/Flyttemelding.txt"));
+}
+
+// The shipped closing texts part their two signing places by tabs: on paper each pair stands
+// well apart, on the same line, on every copy that holds it.
+void TestFlyttemeldingsbrev::signingPlacesStandApartOnPaper() {
+    QFETCH_GLOBAL_ENGINE(engine);
+    Skole s(engine);
+    const ReportDocument dok = s.lag(QStringLiteral("TRapp_004"));
+    QTemporaryDir mappe;
+    const QString pdf = mappe.filePath(QStringLiteral("flyttemelding.pdf"));
+    QVERIFY(ReportOutput::writePdf(dok, pdf, QStringLiteral("Skole"), QStringLiteral("Flytting")));
+    if (const QString vis = qEnvironmentVariable("SKOLE_PDF_DIR"); !vis.isEmpty())
+        QFile::copy(pdf, QDir(vis).filePath(QStringLiteral("Flyttemelding.pdf"))); // to look at
+    const QVector<PdfOrd> ord = OrdIPdf(pdf);
+    int par = 0;
+    for (int side = 1; side <= dok.pageCount(); ++side) {
+        for (const auto& [venstre, hoyre] :
+             {std::pair{"Skolekontor.", "Underskrift."}, std::pair{"Helsesøster.", "Lege."}}) {
+            const QRectF v = OrdPaSide(ord, side, QString::fromUtf8(venstre));
+            const QRectF h = OrdPaSide(ord, side, QString::fromUtf8(hoyre));
+            if (v.isNull() && h.isNull())
+                continue;
+            ++par;
+            QVERIFY2(!v.isNull() && !h.isNull(), venstre);
+            QCOMPARE_LT(qAbs(v.top() - h.top()), 0.3);
+            QCOMPARE_GE(h.left() - v.left(), 40.0);
+        }
+    }
+    QCOMPARE(par, 2);
 }
 
 void TestFlyttemeldingsbrev::nynorskTitlesAndSwitches() {

@@ -10,6 +10,7 @@ private slots:
     void placeholders_data();
     void placeholders();
     void onePagePerCopyWithTheSamePupilBlock();
+    void signingPlacesStandApartOnPaper();
     void nynorskTitlesAndSwitches();
     void unknownNoticeStillPrintsTheCopies();
     void printEntryShowsThePreview();

@@ -87,36 +87,39 @@ const QList<std::pair<QString, QString>> kNavneliste{
     {"Trandum", "Jon"},     {"Ærø", "Nils"},       {"Thorsen", "Ida"},      {"Abel", "Bo"},
     {"Duun", "Olav"},       {"Straus", "Ole"},     {"Øvrebø", "Siri"},      {"Thomassen", "Rolf"},
     {"Obe", "Kim"},         {"Åsen", "Liv"},       {"K'Naan", "Kim"},       {"Quist", "Per"},
-    {"Kaur", "Jas"}};
+    {"Kaur", "Jas"},        {"Baardsen", "Per"},   {"Bårdsen", "Per"}};
 
 // Their order by last name and then first name, "aa" two letters. The names are stored composed:
 // "Åmot", and the two "Åsen" are one last name.
 const QStringList kAaToBokstaver{
-    "Aasen, Ada",      "Abel, Bo",          "Aŋŋel, Inga",      "Árdna, Biret",  "Aune, Eva",
-    "Berg, Ola",       "Berg Hansen, Anne", "Berg-Olsen, Kari", "Bergan, Per",   "Dahl, Ola",
-    "DAHL, Per",       "Đặng, Linh",        "Duun, Olav",       "Ǥuttorm, Elle", "Haaland, Erling",
-    "Hansen, Aasmund", "Hansen, Åse",       "K'Naan, Kim",      "Kaur, Jas",     "Nguyễn, An",
-    "Nguyet, Mai",     "Ŋuorra, Máret",     "O-Brien, Liam",    "O'Brien, Sean", "Obe, Kim",
-    "Phạm, Minh",      "Phan, Lan",         "Quist, Per",       "Straus, Ole",   "Strauss, Ina",
-    "Strauß, Jonas",   "Thomassen, Rolf",   "Þórsdóttir, Eva",  "Thorsen, Ida",  "Trần, Hoa",
-    "Trandum, Jon",    "Ŧuolja, Ánte",      "Yıldız, Ayşe",     "Young, Emma",   "Zahl, Tor",
-    "Ærø, Nils",       "Øvrebø, Siri",      "Åmot, Kari",       "Åsen, Liv",     "Åsen, Ola"};
+    "Aasen, Ada",    "Abel, Bo",        "Aŋŋel, Inga",       "Árdna, Biret",     "Aune, Eva",
+    "Baardsen, Per", "Berg, Ola",       "Berg Hansen, Anne", "Berg-Olsen, Kari", "Bergan, Per",
+    "Bårdsen, Per",  "Dahl, Ola",       "DAHL, Per",         "Đặng, Linh",       "Duun, Olav",
+    "Ǥuttorm, Elle", "Haaland, Erling", "Hansen, Aasmund",   "Hansen, Åse",      "K'Naan, Kim",
+    "Kaur, Jas",     "Nguyễn, An",      "Nguyet, Mai",       "Ŋuorra, Máret",    "O-Brien, Liam",
+    "O'Brien, Sean", "Obe, Kim",        "Phạm, Minh",        "Phan, Lan",        "Quist, Per",
+    "Straus, Ole",   "Strauss, Ina",    "Strauß, Jonas",     "Thomassen, Rolf",  "Þórsdóttir, Eva",
+    "Thorsen, Ida",  "Trần, Hoa",       "Trandum, Jon",      "Ŧuolja, Ánte",     "Yıldız, Ayşe",
+    "Young, Emma",   "Zahl, Tor",       "Ærø, Nils",         "Øvrebø, Siri",     "Åmot, Kari",
+    "Åsen, Liv",     "Åsen, Ola"};
 
 // The same with "aa" read as "å".
 const QStringList kAaSomAa{
-    "Abel, Bo",          "Aŋŋel, Inga",      "Árdna, Biret",  "Aune, Eva",    "Berg, Ola",
-    "Berg Hansen, Anne", "Berg-Olsen, Kari", "Bergan, Per",   "Dahl, Ola",    "DAHL, Per",
-    "Đặng, Linh",        "Duun, Olav",       "Ǥuttorm, Elle", "Hansen, Åse",  "Hansen, Aasmund",
-    "Haaland, Erling",   "K'Naan, Kim",      "Kaur, Jas",     "Nguyễn, An",   "Nguyet, Mai",
-    "Ŋuorra, Máret",     "O-Brien, Liam",    "O'Brien, Sean", "Obe, Kim",     "Phạm, Minh",
-    "Phan, Lan",         "Quist, Per",       "Straus, Ole",   "Strauss, Ina", "Strauß, Jonas",
-    "Thomassen, Rolf",   "Þórsdóttir, Eva",  "Thorsen, Ida",  "Trần, Hoa",    "Trandum, Jon",
-    "Ŧuolja, Ánte",      "Yıldız, Ayşe",     "Young, Emma",   "Zahl, Tor",    "Ærø, Nils",
-    "Øvrebø, Siri",      "Åmot, Kari",       "Aasen, Ada",    "Åsen, Liv",    "Åsen, Ola"};
+    "Abel, Bo",          "Aŋŋel, Inga",      "Árdna, Biret",    "Aune, Eva",       "Berg, Ola",
+    "Berg Hansen, Anne", "Berg-Olsen, Kari", "Bergan, Per",     "Bårdsen, Per",    "Baardsen, Per",
+    "Dahl, Ola",         "DAHL, Per",        "Đặng, Linh",      "Duun, Olav",      "Ǥuttorm, Elle",
+    "Hansen, Åse",       "Hansen, Aasmund",  "Haaland, Erling", "K'Naan, Kim",     "Kaur, Jas",
+    "Nguyễn, An",        "Nguyet, Mai",      "Ŋuorra, Máret",   "O-Brien, Liam",   "O'Brien, Sean",
+    "Obe, Kim",          "Phạm, Minh",       "Phan, Lan",       "Quist, Per",      "Straus, Ole",
+    "Strauss, Ina",      "Strauß, Jonas",    "Thomassen, Rolf", "Þórsdóttir, Eva", "Thorsen, Ida",
+    "Trần, Hoa",         "Trandum, Jon",     "Ŧuolja, Ánte",    "Yıldız, Ayşe",    "Young, Emma",
+    "Zahl, Tor",         "Ærø, Nils",        "Øvrebø, Siri",    "Åmot, Kari",      "Åsen, Liv",
+    "Åsen, Ola",         "Aasen, Ada"};
 
 // The list in the order of the platform's Norwegian Bokmål collation, by last name and then first
 // name, each lower-cased. Bokmål reads "aa" as "å" by itself; a zero-width space, which the
-// collation ignores, keeps the two a's apart when they are two letters.
+// collation ignores, keeps the two a's apart when they are two letters. Names alike with "aa"
+// read as "å" then stand as Bokmål puts them by itself: the written "å" first.
 QStringList bokmalsorden(bool aaSomAa) {
     QCollator bokmal(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
     const auto nokkel = [aaSomAa](const QString& s) {
@@ -127,7 +130,11 @@ QStringList bokmalsorden(bool aaSomAa) {
     std::stable_sort(navn.begin(), navn.end(), [&](const auto& a, const auto& b) {
         if (const int c = bokmal.compare(nokkel(a.first), nokkel(b.first)))
             return c < 0;
-        return bokmal.compare(nokkel(a.second), nokkel(b.second)) < 0;
+        if (const int c = bokmal.compare(a.first.toLower(), b.first.toLower()); c && aaSomAa)
+            return c < 0;
+        if (const int c = bokmal.compare(nokkel(a.second), nokkel(b.second)))
+            return c < 0;
+        return aaSomAa && bokmal.compare(a.second.toLower(), b.second.toLower()) < 0;
     });
     QStringList ut;
     for (const auto& [etternavn, fornavn] : navn)

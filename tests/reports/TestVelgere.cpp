@@ -204,6 +204,33 @@ void TestVelgere::grupperFolgerSkolen() {
     QCOMPARE(combo(dialog, "cbVelgGruppe")->count(), 1);
 }
 
+void TestVelgere::gsiSkoleboksNavnerSkolen_data() {
+    TestDb::addEngineColumn();
+    QTest::addColumn<int>("brukersSkole");
+    QTest::addColumn<QString>("navn");
+    TestDb::addEngineCases([](const TestDb::EngineRow& row) {
+        row("bundet til en skole") << 2 << QStringLiteral("Nordby skole");
+        row("alle skoler") << 0 << QStringLiteral("< alle >");
+    });
+}
+
+// The school box of the statistics file names the school (or every school) the file will
+// hold: the user's own school, "< alle >" for a user bound to none.
+void TestVelgere::gsiSkoleboksNavnerSkolen() {
+    QFETCH_ENGINE(engine);
+    QFETCH(int, brukersSkole);
+    QFETCH(QString, navn);
+    Innlogget inn(engine);
+    inn.db().exec(QStringLiteral("INSERT INTO Skole (Id, SkoleNavn, SkoleNavnNytt, Malform) "
+                                 "VALUES (2, 'Nordby', 'Nordby skole', 'BM')"));
+    TFRM_Utskrifter& dialog = vist(inn);
+    BrukerTilgang.SkoleId = brukersSkole;
+    dialog.FormShow();
+    QComboBox* boks = combo(dialog, "dcmbGSIVelgSkole");
+    QCOMPARE(boks->currentText(), navn);
+    QCOMPARE(qobject_cast<TOppslagsboks*>(boks)->keyValue().toInt(), brukersSkole);
+}
+
 void TestVelgere::ansattKodeKontaktlererOgEksamen_data() {
     TestDb::addEngineRows();
 }

@@ -11,6 +11,8 @@ private slots:
     void trinnFiltrererKlasseOgValg();
     void grupperFolgerSkolen_data();
     void grupperFolgerSkolen();
+    void gsiSkoleboksNavnerSkolen_data();
+    void gsiSkoleboksNavnerSkolen();
     void ansattKodeKontaktlererOgEksamen_data();
     void ansattKodeKontaktlererOgEksamen();
     void sidebytteBegrenserKlasser_data();

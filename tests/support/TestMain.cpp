@@ -1,7 +1,9 @@
 #include "TestMain.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Helvisning.h"
 #include "platform/ui/Programskrift.h"
+#include "platform/ui/Skjermsjekk.h"
 
 #include <QApplication>
 #include <QMetaMethod>
@@ -91,6 +93,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     BrukProgramskrift();        // the program's font: the tests count on its metrics
     Helvisning::installer(app); // as the program: whole titles and drop-down entries
+    // Every message a test brings up is Norwegian: a system's own failure text in one (a
+    // file's, the network's, the database engine's) fails the test that showed it.
+    Dialogs::setWatcher([](const Dialogs::Question& q) {
+        if (q.kind == u"dialog")
+            return;
+        for (const QString& tekst : {q.caption, q.text}) {
+            const QString ord = Skjermsjekk::systemOrd(tekst);
+            if (!ord.isEmpty() && QTest::currentTestFunction())
+                QTest::qFail(
+                    qPrintable(QStringLiteral("Systemtekst «%1» i meldingen: %2").arg(ord, tekst)),
+                    __FILE__, __LINE__);
+        }
+    });
     const QStringList args = QCoreApplication::arguments();
     int failed = 0;
     for (const auto& [name, entry] : TestRegistry::registry()) {

@@ -973,8 +973,8 @@ QString provFelt(DbEdit& felt, int bredde, const QSet<QString>& etikettene) {
     return galt;
 }
 
-// A text column of `bredde`: the same in its cell editor, the message naming the column's
-// caption, the editor left open for mending.
+// A text column of `bredde`: the same in its cell editor, the message naming the column as the
+// user knows it (a grade column by its subject), the editor left open for mending.
 QString provKolonne(GridView& g, const QModelIndex& celle, int bredde) {
     const int rad = stedFor(g, celle).rad;
     const QString for_ = g.model()->displayText(rad, celle.column());
@@ -1006,8 +1006,7 @@ QString provKolonne(GridView& g, const QModelIndex& celle, int bredde) {
         TestTaster::tast({}, Qt::Key_Return);
         rolig();
     }
-    const QString kolonne =
-        g.model()->headerData(celle.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString kolonne = g.model()->columnName(celle.column());
     if (!galt.isEmpty()) {
     } else if (meldinger.size() != 1) {
         galt = QStringLiteral("%1 meldinger: %2").arg(meldinger.size()).arg(meldinger.join(u'/'));

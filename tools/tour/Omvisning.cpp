@@ -212,7 +212,9 @@ private:
     void melding(const Dialogs::Question& q) {
         Vindu v{QStringLiteral("Melding ved %1: %2").arg(m_hvor, ren(q.text).left(80)), {}};
         for (const QString& tekst : {q.caption, q.text}) {
-            const QString ord = Skjermsjekk::engelskOrd(ren(tekst));
+            QString ord = Skjermsjekk::engelskOrd(ren(tekst));
+            if (ord.isEmpty())
+                ord = Skjermsjekk::systemOrd(ren(tekst));
             if (!ord.isEmpty())
                 v.funn.append({Skjermsjekk::Slag::Engelsk, QStringLiteral("melding"), ren(tekst),
                                QStringLiteral("«%1»").arg(ord)});

@@ -377,6 +377,17 @@ QString nyttEllerGammelt(const QString& nytt, const QString& gammelt) {
     return !nytt.isEmpty() && nytt != gammelt ? nytt : gammelt;
 }
 
+// The spring term, compared case-sensitively. SQLite is kept off the term's index (half the
+// grades are spring grades) by comparing `Termin || ''`; PostgreSQL has no statistics for that
+// expression, guesses one grade in two hundred, and with the grades estimated at a row it joined
+// them to the codes in a loop (every grade against every code). The cast to text compares the
+// same way and leaves it the column's statistics, so it hashes the codes.
+QString varTermin(const Database& db) {
+    return db.kind() == ServerKind::Remote
+               ? QStringLiteral("CAST(ElevKarakter.Termin AS TEXT) = 'V'")
+               : QStringLiteral("ElevKarakter.Termin || '' = 'V'");
+}
+
 // Pupil years per statement of a grade read: a class is read in one.
 constexpr int kElevarPerSetning = 250;
 
@@ -406,6 +417,7 @@ void lesVarkarakterer(Database& db, const QStringList& navn, int antall,
     QStringList kolonner{QStringLiteral("Valg.column2 AS Plass")};
     for (int i = 0; i < navn.size(); ++i)
         kolonner << QStringLiteral("Valg.column%1 AS %2").arg(i + 3).arg(navn[i]);
+    const QString var = varTermin(db);
     for (int fra = 0; fra < antall; fra += kElevarPerSetning) {
         const int til = std::min(antall, fra + kElevarPerSetning);
         QVariantList alle;
@@ -422,8 +434,10 @@ void lesVarkarakterer(Database& db, const QStringList& navn, int antall,
             QStringList(til - fra, enRad).join(u',') +
             QStringLiteral(") AS Valg CROSS JOIN ElevKarakter JOIN ElevAr ON ElevAr.Id = "
                            "ElevKarakter.ElevArId WHERE Valg.column1 = ElevKarakter.ElevArId "
-                           "AND ElevKarakter.Termin || '' = 'V' AND ElevAr.SkoleAr = ? AND "
-                           "ElevAr.SkoleId = ?), Koder AS MATERIALIZED (") +
+                           "AND ") +
+            var +
+            QStringLiteral(" AND ElevAr.SkoleAr = ? AND ElevAr.SkoleId = ?), Koder AS "
+                           "MATERIALIZED (") +
             koder + QStringLiteral(") ") + sporring;
         QSqlQuery q = db.exec(sql, alle + QVariantList{k.skoleAr, k.skoleId} + koderVerdier);
         const int plass = q.record().count() - 1;

@@ -380,6 +380,29 @@ void TestVitnemal::oralExamForms() {
              qPrintable(rader(t.fellesfag(), 9301).join(QStringLiteral("; "))));
 }
 
+// The term is compared as stored, on both engines: a lower-case "v" or an autumn grade is not a
+// spring grade, though the server compares the column's texts without case elsewhere.
+void TestVitnemal::onlyGradesOfTheSpringTermAsStoredArePrinted_data() {
+    QTest::addColumn<QString>("termin");
+    QTest::addColumn<QStringList>("rader");
+    QTest::newRow("spring") << "V" << QStringList{"MAT0015 ------ 5 fem MP V22"};
+    QTest::newRow("lower case") << "v" << QStringList{};
+    QTest::newRow("autumn") << "H" << QStringList{};
+}
+
+void TestVitnemal::onlyGradesOfTheSpringTermAsStoredArePrinted() {
+    QFETCH_GLOBAL_ENGINE(engine);
+    QFETCH(QString, termin);
+    QFETCH(QStringList, rader);
+    QStringList sql = elevMedKarakterer(QStringLiteral("2021-2022"), {{101, "Fransk"}});
+    sql << QStringLiteral("INSERT INTO ElevKarakter (ElevArId, SkoleId, Termin, KarakterId, "
+                          "Karakter) VALUES (9301, 1, '%1', 11, '5')")
+               .arg(termin);
+    Skole s(engine, sql);
+    const Karaktertabell t = fyllFor(QStringLiteral("2021-2022"));
+    QCOMPARE(::rader(t.fellesfag(), 9301), rader);
+}
+
 void TestVitnemal::sameElectiveUnderOldAndNewNamePrintsOnce() {
     QFETCH_GLOBAL_ENGINE(engine);
     QStringList sql = elevMedKarakterer(QStringLiteral("2020-2021"),

@@ -19,6 +19,8 @@ private slots:
     void oralExamForms_data();
     void oralExamForms();
     void sameElectiveUnderOldAndNewNamePrintsOnce();
+    void onlyGradesOfTheSpringTermAsStoredArePrinted_data();
+    void onlyGradesOfTheSpringTermAsStoredArePrinted();
     void programmeSubjectsOncePerCodeWithAttachmentNote();
     void completionLineByYearLawAndForm_data();
     void completionLineByYearLawAndForm();

@@ -484,12 +484,11 @@ bool TFRM_System::ExtractZipfile(const QString& Mappe, const QString& Filnavn) {
 
 // ---- Schools page -----------------------------------------------------------------------------
 
-bool TFRM_System::F_VigoIdExit(const QString& tekst) {
+QString TFRM_System::F_VigoIdExit(const QString& tekst) {
     // Only the length is tested; the field takes the keyboard back for mending.
     if (tekst.isEmpty() || tekst.size() == 5)
-        return true;
-    vis(QStringLiteral("VIGO-id skal bestå av 5 siffer!"));
-    return false;
+        return {};
+    return QStringLiteral("VIGO-id skal bestå av 5 siffer!");
 }
 
 void TFRM_System::K_EndreSkoleKortNavnClick() {

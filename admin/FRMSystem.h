@@ -85,8 +85,8 @@ public:
 
     // Schools page.
     // Leaving the VIGO-id: a text that is neither empty nor 5 characters long is refused before
-    // it reaches the school row (the field's own check).
-    bool F_VigoIdExit(const QString& tekst);
+    // it reaches the school row (the field's own check); the words of the refusal, or nothing.
+    QString F_VigoIdExit(const QString& tekst);
     void K_EndreSkoleKortNavnClick();
     // Stores what the schools page holds; false (the user kept there) when a value is refused.
     bool SideSkolerExit();

@@ -240,7 +240,8 @@ QWidget* TFRM_System::byggSkolefelt() {
     edit("F_OrgNr", "OrgNr");
     edit("F_GsiId", "GSIId");
     F_VigoId = edit("F_VigoId", "VigoId");
-    F_VigoId->link().setCheck([this](QString& tekst) { return F_VigoIdExit(tekst); });
+    F_VigoId->link().setCheck([this](QString& tekst) { return F_VigoIdExit(tekst); },
+                              [](const QString& melding) { VisMeldingBoks(melding, ProgNavn); });
     edit("F_KommuneNr", "KommNr");
     edit("F_KommuneNavn", "KommNavn", lblKommuneNavn);
     edit("dtxtKommPrefix", "KommPrefix");

@@ -38,7 +38,7 @@ void lagreMedSkilletegn(DbEdit* felt) {
     felt->link().setCheck([](QString& mappe) {
         if (!mappe.isEmpty() && !harSkilletegn(mappe))
             mappe += u'/';
-        return true;
+        return QString();
     });
 }
 

@@ -323,23 +323,26 @@ void TSidePersonale::koble() {
     // Only digits and the separators a personal number may be typed with.
     dtxtPersonnr->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9,.]*")), dtxtPersonnr));
-    dtxtPersonnr->link().setCheck([this](QString& tekst) { return PersonaleFeltExit(tekst); });
-    connect(dtxtPersonnr, &QLineEdit::textChanged, this,
-            [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
-    // The pair's other half: the stored birth date, of this row or another.
-    if (Dataset* ds = lerer()) {
-        connect(ds, &Dataset::valueChanged, this, [this](const QString& felt) {
-            if (felt.compare(QStringLiteral("Født"), Qt::CaseInsensitive) == 0)
-                trygt([this] { SjekkPersonnrPersonale(); });
-        });
-        connect(ds, &Dataset::currentRowChanged, this,
-                [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
-    }
-    ramme().Listetaster(DBG_PersonaleView, [this] { K_Ny_LererClick(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
-        if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
-            trygt([this] { SidePersonaleExit(); });
+    dtxtPersonnr->link().setCheck(
+        [this](QString& tekst) { return PersonaleFeltExit(tekst); },
+        [](const QString& melding) { VisMeldingBoks(melding, ProgNavn, mbAdvarsel); });
+});
+connect(dtxtPersonnr, &QLineEdit::textChanged, this,
+        [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
+// The pair's other half: the stored birth date, of this row or another.
+if (Dataset* ds = lerer()) {
+    connect(ds, &Dataset::valueChanged, this, [this](const QString& felt) {
+        if (felt.compare(QStringLiteral("Født"), Qt::CaseInsensitive) == 0)
+            trygt([this] { SjekkPersonnrPersonale(); });
     });
+    connect(ds, &Dataset::currentRowChanged, this,
+            [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
+}
+ramme().Listetaster(DBG_PersonaleView, [this] { K_Ny_LererClick(); });
+connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
+    if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
+        trygt([this] { SidePersonaleExit(); });
+});
 }
 
 // ---- Captions and read-only ---------------------------------------------------------------------
@@ -485,11 +488,10 @@ void TSidePersonale::SjekkPersonnrPersonale() {
     dtxtPersonnr->setPalette(p);
 }
 
-bool TSidePersonale::PersonaleFeltExit(const QString& personnr) {
+QString TSidePersonale::PersonaleFeltExit(const QString& personnr) {
     if (BareSiffer(personnr))
-        return true;
-    VisMeldingBoks(QStringLiteral("Personnummer kan kun inneholde nummer!"), ProgNavn, mbAdvarsel);
-    return false;
+        return {};
+    return QStringLiteral("Personnummer kan kun inneholde nummer!");
 }
 
 void TSidePersonale::SidePersonaleExit() {

@@ -36,8 +36,8 @@ public:
     // number, in the error colour otherwise; again whenever either of them changes.
     void SjekkPersonnrPersonale();
     // The personal number's own check when it is left: anything but digits is refused (told,
-    // the keyboard back in the field) before it reaches the staff row.
-    bool PersonaleFeltExit(const QString& personnr);
+    // the keyboard back in the field) before it reaches the staff row; the words, or nothing.
+    QString PersonaleFeltExit(const QString& personnr);
     void SidePersonaleExit();
     void VisPersonaleBilde();
     void mnuBildeFilClick();

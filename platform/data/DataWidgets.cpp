@@ -170,44 +170,57 @@ bool DataLink::write(bool quietWhenTold) {
         return true;
     }
     QString text = now.toString();
+    bool refused = false;
+    bool byCheck = false;
+    QString refusal;
     try {
-        if (m_asText && !passesCheck(text)) {
-            holdRefused(now.toString(), stored, QString()); // the check has told the user
-            return false;
+        if (m_asText) {
+            refusal = checkRefusal(text);
+            refused = byCheck = !refusal.isEmpty();
         }
-        if (m_asText)
-            m_dataset->setText(m_field, text);
-        else
-            m_dataset->setValue(m_field, now);
-        endRefusal();
-        // A date shows as stored ("1.2.04" becomes "01.02.2004"), a text as the check put it.
-        if (isDate() || text != now.toString())
-            refresh();
-        return true;
+        if (!refused) {
+            if (m_asText)
+                m_dataset->setText(m_field, text);
+            else
+                m_dataset->setValue(m_field, now);
+            endRefusal();
+            // A date shows as stored ("1.2.04" becomes "01.02.2004"), a text as the check put
+            // it.
+            if (isDate() || text != now.toString())
+                refresh();
+            return true;
+        }
     } catch (const DbError& e) {
-        DataWidgets::reportError(e.message());
-        // A refused text stays as typed, for the user to correct, and the user stays in the
-        // control; a refused tick or choice gives way to the stored one.
-        if (m_asText)
-            holdRefused(now.toString(), stored, e.message());
-        else
-            refresh();
-        return false;
+        refused = true;
+        refusal = e.message();
     }
+    // A refused text stays as typed, for the user to correct, and the user stays in the
+    // control; a refused tick or choice gives way to the stored one. The text is held before
+    // the refusal is told: while its message is on screen, a refresh of the control shows the
+    // text still, and the keyboard comes back to it after.
+    if (m_asText)
+        holdRefused(now.toString(), stored, refusal);
+    if (byCheck && m_tell)
+        m_tell(refusal);
+    else
+        DataWidgets::reportError(refusal);
+    if (!m_asText)
+        refresh();
+    return false;
 }
 
-// A text too long for its column is refused first, by the field; then the form's own check,
-// which may put the text in its stored form (that must fit too).
-bool DataLink::passesCheck(QString& text) const {
+// A text too long for its column is refused first, by the field (it throws); then the form's
+// own check, which may put the text in its stored form (that must fit too). The check's words
+// of refusal, or nothing when the text is taken.
+QString DataLink::checkRefusal(QString& text) const {
     requireFits(text);
     if (!m_check)
-        return true;
+        return {};
     const QString typed = text;
-    if (!m_check(text))
-        return false;
-    if (text != typed)
+    const QString refusal = m_check(text);
+    if (refusal.isEmpty() && text != typed)
         requireFits(text);
-    return true;
+    return refusal;
 }
 
 // The row can't be stored or left while the field holds what it refused.

@@ -36,9 +36,11 @@ public:
     // A form's own check of a text typed into the control, run when the control is left (or
     // its text committed) and the text differs from the stored one, before anything reaches
     // the row. It may put the text in its stored form (a folder's separator); to refuse, it
-    // tells the user itself and returns false: the text stays, the row is held, and the
-    // keyboard comes back to the control, as for any refused text.
-    using Check = std::function<bool(QString& text)>;
+    // gives the words of the refusal (empty: taken): the text stays, the row is held, the
+    // refusal is told (by `Tell`, or as every refusal is) and the keyboard comes back to the
+    // control, as for any refused text.
+    using Check = std::function<QString(QString& text)>;
+    using Tell = std::function<void(const QString& message)>;
 
     DataLink(QWidget* control, Show show, Read read, bool asText);
     void bind(Dataset* dataset, const QString& field);
@@ -67,7 +69,10 @@ public:
     // For a form whose own handler of this same leaving has failed to store and told the user
     // so: the control's own leaving that follows does not try again behind the message.
     void passOverThisLeave() { m_passOver = true; }
-    void setCheck(Check check) { m_check = std::move(check); }
+    void setCheck(Check check, Tell tell = {}) {
+        m_check = std::move(check);
+        m_tell = std::move(tell);
+    }
     bool hasCheck() const { return bool(m_check); }
     void refresh();
     void setForcedReadOnly(bool readOnly);
@@ -86,7 +91,7 @@ private:
     bool keepsRefusedText(const QVariant& value) const;
     void holdRefused(const QString& text, const QVariant& stored, const QString& message);
     void requireFits(const QString& text) const;
-    bool passesCheck(QString& text) const;
+    QString checkRefusal(QString& text) const;
     void endRefusal();
     void giveUpRefusal();
     void holdFocus();
@@ -96,6 +101,7 @@ private:
     Show m_show;
     Read m_read;
     Check m_check;
+    Tell m_tell;
     bool m_asText;
     QPointer<Dataset> m_dataset;
     QString m_field;

@@ -1372,6 +1372,8 @@ QString provSjekk(QWidget& vindu, QWidget* felt, DataLink& lenke, const Sjekkpro
         rolig();
         if (QApplication::focusWidget() != felt)
             feil(QStringLiteral("Tab: tastaturet kom ikke tilbake"));
+        if (const auto* linje = qobject_cast<QLineEdit*>(felt); linje && linje->text() != p.avvises)
+            feil(QStringLiteral("det skrevne er borte: «%1»").arg(linje->text()));
         if (annet) {
             klikkPaa(annet);
             rolig();

@@ -326,23 +326,22 @@ void TSidePersonale::koble() {
     dtxtPersonnr->link().setCheck(
         [this](QString& tekst) { return PersonaleFeltExit(tekst); },
         [](const QString& melding) { VisMeldingBoks(melding, ProgNavn, mbAdvarsel); });
-});
-connect(dtxtPersonnr, &QLineEdit::textChanged, this,
-        [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
-// The pair's other half: the stored birth date, of this row or another.
-if (Dataset* ds = lerer()) {
-    connect(ds, &Dataset::valueChanged, this, [this](const QString& felt) {
-        if (felt.compare(QStringLiteral("Født"), Qt::CaseInsensitive) == 0)
-            trygt([this] { SjekkPersonnrPersonale(); });
-    });
-    connect(ds, &Dataset::currentRowChanged, this,
+    connect(dtxtPersonnr, &QLineEdit::textChanged, this,
             [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
-}
-ramme().Listetaster(DBG_PersonaleView, [this] { K_Ny_LererClick(); });
-connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
-    if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
-        trygt([this] { SidePersonaleExit(); });
-});
+    // The pair's other half: the stored birth date, of this row or another.
+    if (Dataset* ds = lerer()) {
+        connect(ds, &Dataset::valueChanged, this, [this](const QString& felt) {
+            if (felt.compare(QStringLiteral("Født"), Qt::CaseInsensitive) == 0)
+                trygt([this] { SjekkPersonnrPersonale(); });
+        });
+        connect(ds, &Dataset::currentRowChanged, this,
+                [this] { trygt([this] { SjekkPersonnrPersonale(); }); });
+    }
+    ramme().Listetaster(DBG_PersonaleView, [this] { K_Ny_LererClick(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* fra, QWidget* til) {
+        if (fra && isAncestorOf(fra) && !(til && isAncestorOf(til)))
+            trygt([this] { SidePersonaleExit(); });
+    });
 }
 
 // ---- Captions and read-only ---------------------------------------------------------------------

@@ -91,8 +91,10 @@ QSqlError copyError(pg_conn* connection, const PGresult* result) {
     const char* text = result ? PQresultErrorMessage(result) : nullptr;
     if (!text || !*text)
         text = PQerrorMessage(connection);
-    return QSqlError(QStringLiteral("Unable to copy rows"), QString::fromUtf8(text).trimmed(),
-                     QSqlError::StatementError, state ? QString::fromLatin1(state) : QString());
+    // The state is five ASCII characters; the server's text goes to the detail, as Qt's driver
+    // gives it.
+    return QSqlError(QStringLiteral("Kunne ikke kopiere radene"), QString::fromUtf8(text).trimmed(),
+                     QSqlError::StatementError, state ? QString::fromUtf8(state) : QString());
 }
 
 class PostgresCopy final : public BulkCopy {
@@ -151,8 +153,8 @@ public:
 private:
     bool fail(const QString& why) {
         if (!m_error.isValid())
-            m_error =
-                QSqlError(QStringLiteral("Unable to copy rows"), why, QSqlError::StatementError);
+            m_error = QSqlError(QStringLiteral("Kunne ikke kopiere radene"), why,
+                                QSqlError::StatementError);
         return false;
     }
 

@@ -437,3 +437,17 @@ void GridTable::resizeEvent(QResizeEvent* event) {
     if (!m_fixedPart)
         m_grid->layoutFixedPart();
 }
+
+// The room the columns may take is the viewport's: it changes with the window and when a
+// scroll bar comes or goes.
+bool GridTable::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize && !m_fixedPart)
+        m_grid->fitColumnsSoon();
+    return QTableView::viewportEvent(event);
+}
+
+void GridTable::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (!m_fixedPart)
+        m_grid->fitColumnsSoon();
+}

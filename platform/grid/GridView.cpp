@@ -56,6 +56,11 @@ void GridView::buildParts() {
     m_footer = new GridFooter(m_model, m_header, this);
     m_footer->hide();
     setFocusProxy(m_table);
+    m_fitTimer = new QTimer(this);
+    m_fitTimer->setSingleShot(true);
+    m_fitTimer->setInterval(0);
+    connect(m_fitTimer, &QTimer::timeout, this, &GridView::fitColumnsToRoom);
+    m_header->setResizeContentsPrecision(kRowsMeasured);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +75,12 @@ void GridView::buildParts() {
     connect(selection, &QItemSelectionModel::currentChanged, this, &GridView::viewCurrentChanged);
     connect(selection, &QItemSelectionModel::selectionChanged, this, &GridView::trackSelection);
     connect(m_model, &GridModel::arranged, this, &GridView::rowsArranged);
+    // A lookup read anew changes the texts of every row.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (from.row() == 0 && to.row() == m_model->rowCount() - 1)
+                    fitColumnsSoon();
+            });
     connect(m_model, &GridModel::editFailed, this, [this](const QString& message) {
         if (!m_delegate->isCommitting()) // an editor's refusal is reported as it stays open
             reportEditError(message);
@@ -111,6 +122,7 @@ void GridView::connectTable(GridTable* table) {
         // columns it doesn't show); that size must not reach the other part.
         if (size == 0)
             return;
+        noteUserSized(column);
         for (GridTable* part : {m_table, m_fixed})
             if (part && part->columnWidth(column) != size)
                 part->setColumnWidth(column, size);
@@ -157,6 +169,8 @@ void GridView::setColumns(const QVector<GridColumn>& columns, const QVector<Grid
     m_bands = bands;
     m_clickOrder.clear();
     m_clicked.clear();
+    m_fittedRoom.clear();
+    m_userSized.clear();
     m_model->setColumns(ordered);
     // A new set of columns starts in its own order and widths.
     for (int c = 0; c < m_model->columnCount(); ++c) {
@@ -348,6 +362,7 @@ void GridView::applyColumnLayout() {
         heldBack().insert(this);
         return;
     }
+    takeBackFittedRoom();
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_table->setColumnHidden(c, !isColumnShown(c));
     applyBandWidths();
@@ -366,6 +381,67 @@ void GridView::applyColumnLayout() {
     if (m_fixed)
         m_fixed->doItemsLayout();
     layoutFixedPart();
+    fitColumnsSoon();
+}
+
+// ---- The room for texts -----------------------------------------------------------------
+
+void GridView::fitColumnsSoon() {
+    m_fitTimer->start();
+}
+
+// A section resized while the left button is down is the user's drag (or double-click) on a
+// header edge: that column keeps what he gave it.
+void GridView::noteUserSized(int column) {
+    if (m_fitting || !(QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    m_userSized.insert(column);
+    m_fittedRoom.remove(column);
+}
+
+void GridView::takeBackFittedRoom() {
+    const QScopedValueRollback fitting(m_fitting, true);
+    for (auto given = m_fittedRoom.cbegin(); given != m_fittedRoom.cend(); ++given)
+        if (given.key() < m_model->columnCount())
+            m_table->setColumnWidth(given.key(),
+                                    std::max(1, m_table->columnWidth(given.key()) - given.value()));
+    m_fittedRoom.clear();
+}
+
+// The room is what the table's viewport has beyond its shown columns. Each cut column asks for
+// what its widest measured value lacks; the smallest lacks are met first, so that as many
+// columns as the room allows show their values whole, and the next one asked gets what is left.
+void GridView::fitColumnsToRoom() {
+    if (!m_table->isVisible() || m_layoutChanges > 0)
+        return;
+    takeBackFittedRoom();
+    int room = m_table->viewport()->width() - m_header->length();
+    if (room <= 0)
+        return;
+    struct Lack {
+        int column;
+        int pixels;
+    };
+    QVector<Lack> lacks;
+    const QAbstractItemView& table = *m_table;
+    for (const int c : shownColumns()) {
+        if (m_userSized.contains(c))
+            continue;
+        const int lack = table.sizeHintForColumn(c) - m_table->columnWidth(c);
+        if (lack > 0)
+            lacks.append({c, lack});
+    }
+    std::sort(lacks.begin(), lacks.end(),
+              [](const Lack& a, const Lack& b) { return a.pixels < b.pixels; });
+    const QScopedValueRollback fitting(m_fitting, true);
+    for (const Lack& lack : std::as_const(lacks)) {
+        const int given = std::min(lack.pixels, room);
+        m_table->setColumnWidth(lack.column, m_table->columnWidth(lack.column) + given);
+        m_fittedRoom.insert(lack.column, given);
+        room -= given;
+        if (room == 0)
+            break;
+    }
 }
 
 // Columns fixed at the left are shown by a second table laid over the main one's left edge.
@@ -896,6 +972,7 @@ void GridView::rowsArranged(bool sameRows) {
         m_clicked.clear();
     }
     showDatasetCurrent();
+    fitColumnsSoon();
     m_groupBox->refresh();
     m_filterBar->refresh();
     m_footer->update();

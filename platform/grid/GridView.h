@@ -7,10 +7,17 @@
 // Rows are named by their dataset row (Dataset::currentRow() numbering) everywhere in this
 // interface; the grid's own order (sorted, filtered, grouped) is only how they are shown.
 // Columns are named by their GridColumn::name, else their field.
+//
+// A column's width is the form's (GridColumn::width), widened for its caption. Where the grid
+// has room beyond its columns, a column whose values are cut takes of that room what its
+// longest value among the rows measured needs (the shown rows and up to kRowsMeasured more);
+// when the room is too small for all, the smaller lacks are met first. A column the user has
+// sized by hand keeps his width.
 
 #include "platform/grid/GridTypes.h"
 #include "platform/ui/Malform.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
@@ -30,6 +37,7 @@ class QItemSelection;
 class QKeyEvent;
 class QMenu;
 class QModelIndex;
+class QTimer;
 
 class GridView : public QWidget {
     Q_OBJECT
@@ -189,6 +197,11 @@ public:
     // Tells about an edit the dataset refused (editFailed and the data layer's error handler).
     void reportEditError(const QString& message);
     void layoutFixedPart();
+    // Gives the columns whose values are cut the room the grid has, once the events waiting
+    // now are done (called when the table is shown or resized and when rows or columns change).
+    void fitColumnsSoon();
+    // The rows a column's values are measured on, besides the shown ones.
+    static constexpr int kRowsMeasured = 250;
 
 signals:
     void cellClicked(int row, const QString& field);
@@ -203,6 +216,9 @@ private:
     void applyColumnLayout();
     void applyBandWidths();
     void fitHeaderCaptions();
+    void fitColumnsToRoom();
+    void takeBackFittedRoom();
+    void noteUserSized(int column);
     int lastShownColumn(int band) const; // -1 when the band shows none
     void setupFixedPart();
     void viewCurrentChanged(const QModelIndex& current);
@@ -250,4 +266,8 @@ private:
     int m_headerLines = 0;
     bool m_syncing = false;
     bool m_restoring = false;
+    QTimer* m_fitTimer = nullptr;
+    QHash<int, int> m_fittedRoom; // column -> pixels given beyond its own width
+    QSet<int> m_userSized;        // columns the user has sized by hand
+    bool m_fitting = false;
 };

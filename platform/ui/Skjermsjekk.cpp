@@ -307,6 +307,8 @@ private:
             faner(*t);
         else if (auto* h = qobject_cast<const QHeaderView*>(&w))
             overskrifter(*h);
+        else if (auto* v = qobject_cast<const QTableView*>(&w))
+            celler(*v);
 
         else if (auto* c = qobject_cast<const QComboBox*>(&w))
             valgliste(*c);
@@ -422,6 +424,46 @@ private:
                          .arg(breddePaa(fm, tekst, linjer) + marg)
                          .arg(linjer)
                          .arg(h.sectionSize(i)));
+        }
+    }
+
+    // The values a table shows in its visible rows: a value cut in its column while the table
+    // has room beyond its columns that the column could have taken. One finding per column.
+    void celler(const QTableView& v) {
+        const QAbstractItemModel* m = v.model();
+        const int tilOvers = v.viewport()->width() - v.horizontalHeader()->length();
+        if (!m || tilOvers <= 0 || m->rowCount() == 0)
+            return;
+        const int marg =
+            2 * (v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1) +
+            (v.showGrid() ? 1 : 0);
+        const int forste = std::max(0, v.rowAt(0));
+        const int nederst = v.rowAt(v.viewport()->height() - 1);
+        const int siste = nederst < 0 ? m->rowCount() - 1 : nederst;
+        for (int k = 0; k < m->columnCount(); ++k) {
+            if (v.isColumnHidden(k) || v.columnWidth(k) <= 0)
+                continue;
+            for (int r = forste; r <= siste; ++r) {
+                const QModelIndex i = m->index(r, k);
+                const QString tekst = i.data(Qt::DisplayRole).toString().section(u'\n', 0, 0);
+                if (v.isRowHidden(r) || v.columnSpan(r, k) > 1 || tekst.isEmpty())
+                    continue;
+                const QVariant skrift = i.data(Qt::FontRole);
+                const QFontMetrics fm(skrift.canConvert<QFont>() ? skrift.value<QFont>()
+                                                                 : v.font());
+                const int trenger = fm.horizontalAdvance(tekst) + marg;
+                if (trenger <= v.columnWidth(k))
+                    continue;
+                legg(
+                    Slag::Klippet, v, tekst,
+                    QStringLiteral("kolonnen «%1» trenger %2 px, har %3, og tabellen har %4 px til "
+                                   "overs")
+                        .arg(m->headerData(k, Qt::Horizontal).toString())
+                        .arg(trenger)
+                        .arg(v.columnWidth(k))
+                        .arg(tilOvers));
+                break;
+            }
         }
     }
 

@@ -14,6 +14,7 @@
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Feltbredde.h"
+#include "platform/ui/Skjermsjekk.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -782,6 +783,102 @@ void TestGridView::bandsRebuiltAtRunTime() {
     QCOMPARE(f.table().columnWidth(f.grid->columnIndex(QStringLiteral("Nr"))), 80);
     f.grid->setColumnVisible(QStringLiteral("Navn"), true);
     QCOMPARE(f.grid->bandWidth(1), 40 + 120);
+}
+
+namespace {
+
+// A list of names and addresses in narrow columns, in a window as wide as asked.
+struct NameList {
+    Dataset people{QStringLiteral("memPerson")};
+    QWidget window;
+    GridView* grid = new GridView(&window);
+
+    explicit NameList(int width) {
+        people.defineFields({{QStringLiteral("Nr"), FieldType::Integer, 0, {}},
+                             {QStringLiteral("Navn"), FieldType::Character, 60, {}},
+                             {QStringLiteral("Adresse"), FieldType::Character, 60, {}}});
+        people.open();
+        addRow(people, {1, QStringLiteral("Kristoffersen-Haugeland, Anne-Marthe"),
+                        QStringLiteral("Storgata 1")});
+        addRow(people, {2, QStringLiteral("Li, Bo"),
+                        QStringLiteral("Øvre Kristoffersens gate 112 B, 3. etasje, leil. 4")});
+        (new QVBoxLayout(&window))->addWidget(grid);
+        grid->setDataset(&people);
+        grid->setColumns({{QStringLiteral("Nr"), QStringLiteral("Nr"), 40},
+                          {QStringLiteral("Navn"), QStringLiteral("Navn"), 80},
+                          {QStringLiteral("Adresse"), QStringLiteral("Adresse"), 80}});
+        window.resize(width, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    int width(int column) const { return grid->table()->columnWidth(column); }
+    // What the column's widest value needs, as the table measures it.
+    int need(int column) const {
+        return static_cast<const QAbstractItemView*>(grid->table())->sizeHintForColumn(column);
+    }
+    int room() const {
+        return grid->table()->viewport()->width() - grid->table()->horizontalHeader()->length();
+    }
+    // The grid has laid its columns out after the last change (it does so once the events
+    // waiting are done).
+    static void settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// A value cut in its column takes the room the grid has beyond its columns (the smaller lack
+// first); with no room the form's widths stay; a column the user has sized keeps his width
+// when the window grows. The screen check finds no value cut while the grid has room.
+void TestGridView::cutValuesTakeTheRoomTheGridHas() {
+    {
+        NameList wide(900);
+        QTRY_VERIFY_WITH_TIMEOUT(wide.width(1) >= wide.need(1) && wide.width(2) >= wide.need(2),
+                                 Ventetak::kMs);
+        QCOMPARE(wide.width(0), 40);
+        QVERIFY(wide.room() > 0);
+        QCOMPARE(Skjermsjekk::sjekk(wide.window, Malform::Bokmal).size(), 0);
+    }
+    {
+        NameList narrow(300);
+        narrow.settle();
+        const int lackName = narrow.need(1) - 80;
+        QVERIFY(lackName + 40 < narrow.need(2) - 80);
+        // Room for the name's lack and 40 px more: the name is whole, the address gets the rest.
+        const int chrome = narrow.window.width() - narrow.grid->table()->viewport()->width();
+        narrow.window.resize(chrome + 40 + 80 + 80 + lackName + 40, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(narrow.width(1), narrow.need(1), Ventetak::kMs);
+        narrow.settle();
+        QCOMPARE(narrow.room(), 0);
+        QCOMPARE(narrow.width(2), 80 + 40);
+        QCOMPARE(Skjermsjekk::sjekk(narrow.window, Malform::Bokmal).size(), 0);
+    }
+    {
+        NameList none(150);
+        none.settle();
+        QCOMPARE(none.width(1), 80);
+        QCOMPARE(none.width(2), 80);
+    }
+    {
+        NameList sized(500);
+        QHeaderView& header = *sized.grid->table()->horizontalHeader();
+        QTRY_VERIFY_WITH_TIMEOUT(sized.width(1) > 80, Ventetak::kMs);
+        // The user drags the name column's right edge to 60 px.
+        const int edge = header.sectionViewportPosition(1) + header.sectionSize(1) - 1;
+        const int y = header.height() / 2;
+        QTest::mousePress(header.viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QTest::mouseMove(header.viewport(), QPoint(edge - sized.width(1) / 2, y));
+        QTest::mouseMove(header.viewport(), QPoint(header.sectionViewportPosition(1) + 60, y));
+        QTest::mouseRelease(header.viewport(), Qt::LeftButton, {},
+                            QPoint(header.sectionViewportPosition(1) + 60, y));
+        QTRY_VERIFY_WITH_TIMEOUT(sized.width(1) < 80, Ventetak::kMs);
+        const int usersWidth = sized.width(1);
+        sized.window.resize(1000, 200);
+        QTRY_VERIFY_WITH_TIMEOUT(sized.width(2) >= sized.need(2), Ventetak::kMs);
+        QCOMPARE(sized.width(1), usersWidth);
+    }
 }
 
 // Captions too long for their columns break at word boundaries; a column narrower than a word

@@ -26,6 +26,7 @@ private slots:
     void newRowStartsAtFirstCell();
     void columnsAtRunTime();
     void bandsRebuiltAtRunTime();
+    void cutValuesTakeTheRoomTheGridHas();
     void wrappedHeaderCaptions();
     void multiSelectKeepsClickOrder();
     void cellsPaintedByRuleAndStyle();

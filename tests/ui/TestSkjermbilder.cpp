@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtNorsk.h"
 #include "platform/ui/Skjermsjekk.h"
+#include "tools/gendb/MunicipalDb.h"
 #include "tools/tour/Omvisning.h"
 
 #include <QAbstractItemView>
@@ -35,6 +36,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -125,6 +127,14 @@ void TestSkjermbilder::sjekkenFinner_data() {
     QTest::newRow("avkrysning uten tekst") << avkrysning << "" << 60 << bm << QList<int>{};
     QTest::newRow("pil") << "pil"
                          << "" << 60 << bm << QList<int>{};
+    // A table's column 60 px wide.
+    const QString tabell = QStringLiteral("tabell");
+    QTest::newRow("kuttet verdi, tabellen har plass")
+        << tabell << "Kristoffersen-Haugeland, Anne-Marthe" << 300 << bm
+        << QList<int>{int(Slag::Klippet)};
+    QTest::newRow("kuttet verdi, tabellen har ikke plass")
+        << tabell << "Kristoffersen-Haugeland, Anne-Marthe" << 60 << bm << QList<int>{};
+    QTest::newRow("hel verdi") << tabell << "Li, Bo" << 300 << bm << QList<int>{};
 }
 
 void TestSkjermbilder::sjekkenFinner() {
@@ -140,6 +150,12 @@ void TestSkjermbilder::sjekkenFinner() {
         w = new QLabel(tekst, &vindu);
     } else if (kontroll == u"avkrysning") {
         w = new QCheckBox(tekst, &vindu);
+    } else if (kontroll == u"tabell") {
+        auto* t = new QTableWidget(1, 1, &vindu);
+        t->verticalHeader()->hide();
+        t->setItem(0, 0, new QTableWidgetItem(tekst));
+        t->setColumnWidth(0, 60);
+        w = t;
     } else {
         auto* knapp = new QToolButton(&vindu);
         knapp->setText(tekst);
@@ -218,6 +234,34 @@ void TestSkjermbilder::alleVinduer() {
                 .size() != 1)
             utenTekst << QStringLiteral("%1 (%2)").arg(t.key()).arg(t.value());
     QVERIFY2(utenTekst.isEmpty(), qPrintable(u'\n' + utenTekst.join(u'\n')));
+}
+
+// Every form, page and dialog the main window reaches, on a small generated municipality, as
+// a user with every right sees them: no value a list shows is cut where the list has room.
+void TestSkjermbilder::listeverdierHele() {
+    TestInnlogging::Innlogget innlogget(ServerKind::Local);
+    Gendb::generate(innlogget.db(), Gendb::Options::small());
+    innlogget.db().exec(
+        QStringLiteral("UPDATE Lerer SET SkoleId = 0, Utskrifter = TRUE, Karakter = TRUE, "
+                       "Grunnlagsdata = TRUE, Oppsett = TRUE, System = TRUE, Eksamen = TRUE, "
+                       "Personale = TRUE, GrunnlagsdataRediger = TRUE WHERE Id = 1"));
+    innlogget.loggPaa();
+    TFRM_Hoved& hoved = innlogget.hovedvindu();
+    QStringList kuttet;
+    int tabeller = 0;
+    Omvisning::Valg valg;
+    valg.ved = [&](const QString&, QWidget& vindu) {
+        for (const QTableView* t : vindu.findChildren<QTableView*>())
+            if (t->isVisible() && t->model() && t->model()->rowCount() > 0)
+                ++tabeller;
+    };
+    for (const Omvisning::Vindu& v : Omvisning::kjor(hoved, valg))
+        for (const Skjermsjekk::Funn& f : v.funn)
+            if (f.slag == Slag::Klippet && f.detalj.startsWith(QStringLiteral("kolonnen")))
+                kuttet << v.navn + QStringLiteral(": ") + Skjermsjekk::beskriv(f);
+    QVERIFY2(tabeller > 20, qPrintable(QString::number(tabeller)));
+    kuttet.removeDuplicates();
+    QVERIFY2(kuttet.isEmpty(), qPrintable(u'\n' + kuttet.join(u'\n')));
 }
 
 namespace {

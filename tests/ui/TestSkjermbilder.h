@@ -13,6 +13,7 @@ private slots:
     void sjekkenFinner();
     void alleVinduer_data();
     void alleVinduer();
+    void listeverdierHele();
     void sprakOgLesemodusFoerForsteVisning_data();
     void sprakOgLesemodusFoerForsteVisning();
 };

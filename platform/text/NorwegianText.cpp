@@ -3,6 +3,9 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -124,6 +127,67 @@ int compareLowered(const Buffer& a, const Buffer& b) {
     return (c > 0) - (c < 0);
 }
 
+// Printable ASCII orders by one weight a character: in this tailoring none of these characters
+// expands or contracts, so two texts of them compare as their characters' primary weights do, a
+// text before every longer one it begins. The weights are the ranks the collator itself gives
+// the characters (a letter and its capital share one); 0 marks a byte outside the fast path.
+using AsciiWeights = std::array<quint8, 128>;
+
+AsciiWeights makeAsciiWeights() {
+    UCollator* c = collators().accents;
+    const auto order = [c](const char16_t& a, const char16_t& b) {
+        return ucol_strcoll(c, reinterpret_cast<const UChar*>(&a), 1,
+                            reinterpret_cast<const UChar*>(&b), 1);
+    };
+    std::vector<char16_t> chars;
+    for (char16_t ch = 0x20; ch < 0x7F; ++ch)
+        chars.push_back(ch);
+    std::stable_sort(chars.begin(), chars.end(), [&](const char16_t& a, const char16_t& b) {
+        return order(a, b) == UCOL_LESS;
+    });
+    AsciiWeights w{};
+    quint8 rank = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (i == 0 || order(chars[i - 1], chars[i]) != UCOL_EQUAL)
+            ++rank;
+        w[chars[i]] = rank;
+    }
+    return w;
+}
+
+const AsciiWeights& asciiWeights() {
+    static const AsciiWeights w = makeAsciiWeights();
+    return w;
+}
+
+bool printableAscii(const char* s, qsizetype n, const AsciiWeights& w) {
+    for (qsizetype i = 0; i < n; ++i)
+        if (uchar(s[i]) >= 0x80 || w[uchar(s[i])] == 0)
+            return false;
+    return true;
+}
+
+constexpr int kAsciiCantTell = 2;
+
+// The order of two printable ASCII texts, or kAsciiCantTell for any other text (and for two
+// different characters of one weight that are no letter and its capital, should there be any).
+int compareAscii(const char* a, qsizetype na, const char* b, qsizetype nb) {
+    const AsciiWeights& w = asciiWeights();
+    if (!printableAscii(a, na, w) || !printableAscii(b, nb, w))
+        return kAsciiCantTell;
+    const qsizetype n = std::min(na, nb);
+    bool sameLetters = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar ca = uchar(a[i]), cb = uchar(b[i]);
+        if (w[ca] != w[cb])
+            return w[ca] < w[cb] ? -1 : 1;
+        sameLetters = sameLetters && std::tolower(ca) == std::tolower(cb);
+    }
+    if (na != nb)
+        return na < nb ? -1 : 1;
+    return sameLetters ? 0 : kAsciiCantTell;
+}
+
 } // namespace
 
 // Case is a tertiary difference only: where letters or accents differ, the text as it is
@@ -146,6 +210,9 @@ int compareUtf8(const char* a, qsizetype na, const char* b, qsizetype nb) {
     // lower-case forms.
     if (na == nb && (na == 0 || std::memcmp(a, b, size_t(na)) == 0))
         return 0;
+    // Codes, numbers and most names are plain ASCII: ordered by a table, without the collator.
+    if (const int ascii = compareAscii(a, na, b, nb); ascii != kAsciiCantTell)
+        return ascii;
     UErrorCode e = U_ZERO_ERROR;
     const UCollationResult r =
         ucol_strcollUTF8(collators().accents, a, int32_t(na), b, int32_t(nb), &e);

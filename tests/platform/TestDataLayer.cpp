@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QPasswordDigestor>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,6 +210,40 @@ void TestDataLayer::collationIsBokmalWithoutAa() {
             QVERIFY2(sign(NorwegianText::sortKey(a).compare(NorwegianText::sortKey(b))) == c,
                      qPrintable(par));
         }
+}
+
+// Plain ASCII is ordered by a table made from the collator's weights, without the collator:
+// every pair of texts of up to two characters over blanks, punctuation, digits and letters of
+// both cases, and of random longer texts over every printable character, orders as the
+// collator orders the same texts.
+void TestDataLayer::asciiOrderIsTheCollators() {
+    const QString tegn = QStringLiteral(" !\"&'(+-./09:@AKQTZ_`abhkqtyz~");
+    QStringList tekster{QString()};
+    for (const QChar a : tegn) {
+        tekster << QString(a);
+        for (const QChar b : tegn)
+            tekster << QString(a) + b;
+    }
+    QRandomGenerator tilfeldig(91);
+    for (int i = 0; i < 1000; ++i) {
+        QString t;
+        for (int n = int(tilfeldig.bounded(9)); n > 0; --n)
+            t += QChar(char16_t(0x20 + tilfeldig.bounded(95)));
+        tekster << t;
+    }
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    QStringList ulike;
+    for (const QString& a : std::as_const(tekster)) {
+        const QByteArray ua = a.toUtf8();
+        for (const QString& b : std::as_const(tekster)) {
+            const QByteArray ub = b.toUtf8();
+            if (sign(NorwegianText::compareUtf8(ua.constData(), ua.size(), ub.constData(),
+                                                ub.size())) != sign(NorwegianText::compare(a, b)) &&
+                ulike.size() < 10)
+                ulike << QStringLiteral("«%1» / «%2»").arg(a, b);
+        }
+    }
+    QVERIFY2(ulike.isEmpty(), qPrintable(ulike.join(u'\n')));
 }
 
 void TestDataLayer::collationOrder() {

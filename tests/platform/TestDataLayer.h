@@ -12,6 +12,7 @@ private slots:
     void collationOrder_data();
     void collationOrder();
     void collationIsBokmalWithoutAa();
+    void asciiOrderIsTheCollators();
     void indexesOfAnOlderOrderRebuiltAtOpen();
     void roundHalfEvenInSql_data();
     void roundHalfEvenInSql();

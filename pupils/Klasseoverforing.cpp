@@ -178,14 +178,23 @@ namespace {
 // left or not, they keep it). A pupil in more than one of the classes goes by the first class in
 // the run's order and the first row in it: a row is passed over where the pupil has one of the
 // run before it. Both are asked in one look at the pupil's own rows, found by the pupil, so
-// nothing is numbered or sorted over all the run's rows but the order they are written in. The
-// bound values: those of %2, the school, the school and the to-year.
+// nothing is numbered or sorted over all the run's rows but the order they are written in. Of the
+// rows that belong to no pupil, which no to-year row holds back, the first goes over. The bound
+// values: those of %2, the school, the school and the to-year, then kForan's.
 const QString kNyeElevAr = QStringLiteral(
     "INSERT INTO ElevAr (%1) SELECT %2 FROM Klassekart m JOIN ElevAr e ON e.KlasseId = m.Gammel "
     "WHERE e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE) AND NOT EXISTS (SELECT "
     "1 FROM ElevAr n LEFT JOIN Klassekart f ON f.Gammel = n.KlasseId WHERE n.ElevId = e.ElevId AND "
     "n.SkoleId + 0 = ? AND (n.SkoleAr || '' = ? OR (n.Sluttet IS NULL OR n.Sluttet = FALSE) AND "
-    "(f.Plass < m.Plass OR f.Plass = m.Plass AND n.Id < e.Id))) ORDER BY m.Plass, e.Id");
+    "(f.Plass < m.Plass OR f.Plass = m.Plass AND n.Id < e.Id))) AND (e.ElevId IS NOT NULL OR NOT "
+    "EXISTS (SELECT 1 FROM Klassekart fm JOIN ElevAr f ON f.KlasseId = fm.Gammel WHERE f.ElevId IS "
+    "NULL AND %3)) ORDER BY m.Plass, e.Id");
+
+// A row f of the run's class fm that comes before e of class m, of the school and not left. The
+// bound value: the school.
+const QString kForan = QStringLiteral(
+    "f.SkoleId + 0 = ? AND (f.Sluttet IS NULL OR f.Sluttet = FALSE) AND (fm.Plass < m.Plass OR "
+    "fm.Plass = m.Plass AND f.Id < e.Id)");
 
 // The school attended in year 7 is kept once it is known: only an empty name is filled, in the
 // pupils who get their successor row out of a level-7 class of Klassekart. The run takes the
@@ -255,9 +264,9 @@ void TKlasseoverforing::KopierElever(const QList<Flytting>& flyttinger) {
                                        "PRECISION), e.") +
                         kKopierteFelt.join(QStringLiteral(", e.")) + QStringLiteral(", ") +
                         fravaersfelt(m_db.dialect());
-    QSqlQuery q = m_db.exec(
-        kNyeElevAr.arg(til.join(QStringLiteral(", ")), fra),
-        {m_valg.tilSkoleAr, m_valg.skoleId, m_valg.skoleId, m_valg.skoleId, m_valg.tilSkoleAr});
+    QSqlQuery q = m_db.exec(kNyeElevAr.arg(til.join(QStringLiteral(", ")), fra, kForan),
+                            {m_valg.tilSkoleAr, m_valg.skoleId, m_valg.skoleId, m_valg.skoleId,
+                             m_valg.tilSkoleAr, m_valg.skoleId});
     m_resultat.nyeElever += q.numRowsAffected();
     m_skrevet[QStringLiteral("ElevAr")] += q.numRowsAffected();
 }
@@ -296,16 +305,17 @@ QString heimkunnskapI(const char* k) {
 
 // The run's home-economics grade rows of level 9 as Heimkunnskap: Plass and ElevAr the class's
 // place and the pupil year (the order the rows are taken in), Fra the grade row, NyttElevAr the
-// pupil's row in the successor class (the first by id), Til that row's grade as the run begins
-// (null: none), Rad the row's turn among those that go to one pupil year, and the fields of both
-// grades trimmed. Only pupils who have not left; level 10's rows whoever they are. The level-9
-// rows are gathered first (MATERIALIZED: each pupil's successor row is looked up once). The bound
-// values: the school and the to-year, the school, heimkunnskapI()'s, blanke() six times, then
-// heimkunnskapI()'s again.
+// pupil's row in the successor class (the first by id; a row of no pupil finds one of no pupil),
+// Til that row's grade as the run begins (null: none), Rad the row's turn among those that go to
+// one pupil year, and the fields of both grades trimmed. Only pupils who have not left; level 10's
+// rows whoever they are. The level-9 rows are gathered first (MATERIALIZED: each pupil's successor
+// row is looked up once). The bound values: the school and the to-year, the school,
+// heimkunnskapI()'s, blanke() six times, then heimkunnskapI()'s again.
 QString heimkunnskapsrader() {
     return QStringLiteral(
                "WITH p AS MATERIALIZED (SELECT m.Plass, e.Id AS ElevAr, k.Id AS Fra, %5, (SELECT "
-               "MIN(n.Id) FROM ElevAr n WHERE n.KlasseId = m.Ny AND n.ElevId = e.ElevId AND "
+               "MIN(n.Id) FROM ElevAr n WHERE n.KlasseId = m.Ny AND (n.ElevId = e.ElevId OR "
+               "n.ElevId IS NULL AND e.ElevId IS NULL) AND "
                "n.SkoleId + 0 = ? AND n.SkoleAr || '' = ?) AS NyttElevAr FROM Klassekart m JOIN "
                "ElevAr e ON e.KlasseId = m.Gammel JOIN ElevKarakter k ON k.ElevArId = e.Id WHERE "
                "m.Trinn = 9 AND e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE) AND "

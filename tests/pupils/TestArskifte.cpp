@@ -100,7 +100,8 @@ int niende(Database& db, const char* navn, int fra, const QStringList& karakter,
 // begun: classes found by exact name (the first of two), a name that differs only in case,
 // classes that lead to one successor, pupils who left, are in two classes or already have a
 // to-year row, and home-economics grades that level 10 has none of, has blank, equal,
-// differing or in another case of term, or that come from two rows of one pupil.
+// differing or in another case of term, or that come from two rows of one pupil; two pupil
+// years of level 9 belong to no pupil.
 void fyll(Database& db) {
     const int en = lerer(db, "En", false);
     const int to = lerer(db, "To", false);
@@ -173,6 +174,11 @@ void fyll(Database& db) {
     heimkunnskap(db, xavier, {"H", "5"});
     heimkunnskap(db, xavier, bra, 2);
     elevAr(db, elev(db, "Wenche"), kFra, a9, {{"Sluttet", true}});
+    for (const QStringList& karakter : {QStringList{"V", "2"}, QStringList{"V", "3"}})
+        heimkunnskap(
+            db,
+            ny(db, QStringLiteral("ElevAr"), {{"SkoleAr", kFra}, {"KlasseId", a9}, {"SkoleId", 1}}),
+            karakter);
 
     niende(db, "Nils", b9, bra, nyB10, {"V", "", "", " \t\n"});
     niende(db, "Ola", b9, bra, nyB10, {"V", "6"});

@@ -1,12 +1,10 @@
 #include "pupils/Klasseoverforing.h"
 
 #include "platform/db/BulkInsert.h"
-#include "platform/db/CheckedUpdate.h"
 #include "platform/db/Database.h"
 #include "platform/db/WrittenRows.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <cmath>
@@ -22,22 +20,6 @@ constexpr int kHoyesteTrinn = 10;
 // What the home-economics grade takes with it into level 10.
 const QStringList kHeimkunnskapFelt{QStringLiteral("Karakter"), QStringLiteral("Merknad"),
                                     QStringLiteral("LererMerknad")};
-
-QStringList tekster(const QSqlRecord& r) {
-    QStringList ut;
-    for (const QString& f : kHeimkunnskapFelt)
-        ut << r.value(f).toString().trimmed();
-    return ut;
-}
-
-QVariantList feltverdier(const QSqlRecord& r) {
-    QVariantList ut;
-    for (const QString& f : kHeimkunnskapFelt)
-        ut << r.value(f);
-    return ut;
-}
-
-const QString kIkkeSluttet = QStringLiteral("(Sluttet IS NULL OR Sluttet = FALSE)");
 
 // The fields a successor row takes over unchanged.
 const QStringList kKopierteFelt{QStringLiteral("Nr"),
@@ -58,20 +40,6 @@ const QStringList kFravaerTrinn8{QStringLiteral("FravDagerTrinn8"),
 const QStringList kFravaerTrinn9{QStringLiteral("FravDagerTrinn9"),
                                  QStringLiteral("FravTimerTrinn9"),
                                  QStringLiteral("PermisjonTrinn9")};
-
-QString plasser(qsizetype antall) {
-    return QStringList(antall, QStringLiteral("?")).join(QStringLiteral(", "));
-}
-
-// The classes one statement takes at most, each a row of its map.
-constexpr qsizetype kKlasserPerSetning = 500;
-
-template <typename T> QList<QList<T>> deler(const QList<T>& alle) {
-    QList<QList<T>> ut;
-    for (qsizetype fra = 0; fra < alle.size(); fra += kKlasserPerSetning)
-        ut << alle.mid(fra, kKlasserPerSetning);
-    return ut;
-}
 
 int trinnAv(const QVariant& verdi) {
     return int(std::lround(verdi.toDouble()));
@@ -112,6 +80,7 @@ TKlasseoverforing::TKlasseoverforing(Database& db, TKlassevalg valg)
 
 TKlasseresultat TKlasseoverforing::OverforKlasser() {
     m_resultat = {};
+    m_skrevet.clear();
     const int aar = m_valg.tilSkoleAr.left(4).toInt() - m_valg.fraSkoleAr.left(4).toInt();
     Transaction t(m_db);
     const WrittenRows vedStart = rowsWritten(m_db);
@@ -121,20 +90,20 @@ TKlasseresultat TKlasseoverforing::OverforKlasser() {
         const int nyttTrinn = klasse.trinn + aar;
         if (nyttTrinn < kLavesteTrinn || nyttTrinn > kHoyesteTrinn)
             continue;
-        flyttinger.append(Flytting{klasse, nyttTrinn, FinnNyKlasse(klasse, nyttTrinn)});
+        flyttinger.append(
+            Flytting{klasse, nyttTrinn, FinnKlasseNavn(klasse.navn, klasse.trinn, nyttTrinn)});
     }
+    FinnNyeKlasser(flyttinger);
     lagKart(flyttinger);
     KopierElever(flyttinger);
-    QList<Flytting> heimkunnskap;
-    for (const Flytting& f : std::as_const(flyttinger))
-        if (f.gammel.trinn == 9 && f.nyttTrinn == 10)
-            heimkunnskap.append(f);
-    for (const QList<Flytting>& del : deler(heimkunnskap))
-        KopierHeimkunnskap(del);
-    SkrivHeimkunnskap();
+    if (std::any_of(flyttinger.cbegin(), flyttinger.cend(),
+                    [](const Flytting& f) { return f.gammel.trinn == 9 && f.nyttTrinn == 10; }))
+        KopierHeimkunnskap();
     KopierLerere(flyttinger);
     m_db.exec(QStringLiteral("DROP TABLE Klassekart"));
-    const WrittenRows skrevet = rowsWritten(m_db, vedStart);
+    WrittenRows skrevet = rowsWritten(m_db, vedStart);
+    if (skrevet.isEmpty()) // the engine counts no writes: the tables written, as the run knows
+        skrevet = m_skrevet;
     t.commit();
     updateStatistics(m_db, skrevet); // a new year's rows: the planner should know them
     return m_resultat;
@@ -168,7 +137,6 @@ QList<TKlasseoverforing::Klasse> TKlasseoverforing::lesKlasser() {
 
 void TKlasseoverforing::lesNyttAr() {
     m_nyeKlasser.clear();
-    m_nyHeimkunnskap.clear();
     QSqlQuery k = m_db.exec(QStringLiteral("SELECT Id, KlasseNavn FROM Klasse "
                                            "WHERE SkoleId = ? AND SkoleAr = ? ORDER BY Id"),
                             {m_valg.skoleId, m_valg.tilSkoleAr});
@@ -177,35 +145,56 @@ void TKlasseoverforing::lesNyttAr() {
             m_nyeKlasser.insert(k.value(1).toString(), k.value(0).toInt());
 }
 
-int TKlasseoverforing::FinnNyKlasse(const Klasse& gammel, int nyttTrinn) {
-    const QString navn = FinnKlasseNavn(gammel.navn, gammel.trinn, nyttTrinn);
-    const auto funnet = m_nyeKlasser.constFind(navn);
-    if (funnet != m_nyeKlasser.constEnd())
-        return *funnet;
-    const int id = int(m_db.insertReturningId(
-        QStringLiteral("INSERT INTO Klasse (SkoleAr, KlasseTrinn, KlasseNavn, KlasseStyrerId1, "
-                       "KlasseStyrerId2, SkoleId, Læreplan) VALUES (?, ?, ?, ?, ?, ?, ?) "
-                       "RETURNING Id"),
-        {m_valg.tilSkoleAr, nyttTrinn, navn, gammel.styrer1, gammel.styrer2, m_valg.skoleId,
-         gammel.lereplan}));
-    m_nyeKlasser.insert(navn, id);
-    ++m_resultat.nyeKlasser;
-    return id;
+void TKlasseoverforing::FinnNyeKlasser(QList<Flytting>& flyttinger) {
+    QList<qsizetype> lages; // the classes that make a successor, in the run's order
+    for (qsizetype i = 0; i < flyttinger.size(); ++i)
+        if (!m_nyeKlasser.contains(flyttinger[i].nyttNavn)) {
+            m_nyeKlasser.insert(flyttinger[i].nyttNavn, 0);
+            lages << i;
+        }
+    const QVector<qint64> ider = insertReturningIds(
+        m_db, QStringLiteral("Klasse"),
+        {QStringLiteral("SkoleAr"), QStringLiteral("KlasseTrinn"), QStringLiteral("KlasseNavn"),
+         QStringLiteral("KlasseStyrerId1"), QStringLiteral("KlasseStyrerId2"),
+         QStringLiteral("SkoleId"), QStringLiteral("Læreplan")},
+        lages.size(), [&](qsizetype n) {
+            const Flytting& f = flyttinger[lages[n]];
+            return QVariantList{m_valg.tilSkoleAr, f.nyttTrinn,      f.nyttNavn,
+                                f.gammel.styrer1,  f.gammel.styrer2, m_valg.skoleId,
+                                f.gammel.lereplan};
+        });
+    for (qsizetype n = 0; n < lages.size(); ++n)
+        m_nyeKlasser.insert(flyttinger[lages[n]].nyttNavn, int(ider[n]));
+    m_resultat.nyeKlasser += int(lages.size());
+    m_skrevet[QStringLiteral("Klasse")] += lages.size();
+    for (Flytting& f : flyttinger)
+        f.nyKlasseId = m_nyeKlasser.value(f.nyttNavn);
 }
 
 namespace {
 
-// The pupil years of the classes of Klassekart that get a successor row, as Valgt (Plass, Ny,
-// Trinn, Id, ElevId, the columns %1, Rad): those who have not left and have no row in the to-year
-// at the school (in any class, left or not, they keep it). A pupil in more than one of the classes
-// goes by the first class in the run's order and the first row in it: Rad 1. The bound values:
-// the school twice and the to-year.
-const QString kValgt = QStringLiteral(
-    "WITH Valgt AS (SELECT m.Plass, m.Ny, m.Trinn, e.Id, e.ElevId%1, ROW_NUMBER() OVER (PARTITION "
-    "BY e.ElevId ORDER BY m.Plass, e.Id) AS Rad FROM Klassekart m JOIN ElevAr e ON e.KlasseId = "
-    "m.Gammel WHERE e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE) AND NOT EXISTS "
-    "(SELECT 1 FROM ElevAr n WHERE n.ElevId = e.ElevId AND n.SkoleId + 0 = ? AND n.SkoleAr || '' = "
-    "?)) ");
+// The pupil years of the classes of Klassekart that get a successor row, each by the columns %1
+// taking %2: those who have not left and have no row in the to-year at the school (in any class,
+// left or not, they keep it). A pupil in more than one of the classes goes by the first class in
+// the run's order and the first row in it: a row is passed over where the pupil has one of the
+// run before it. Both are asked in one look at the pupil's own rows, found by the pupil, so
+// nothing is numbered or sorted over all the run's rows but the order they are written in. Of the
+// rows that belong to no pupil, which no to-year row holds back, the first goes over. The bound
+// values: those of %2, the school, the school and the to-year, then kForan's.
+const QString kNyeElevAr = QStringLiteral(
+    "INSERT INTO ElevAr (%1) SELECT %2 FROM Klassekart m JOIN ElevAr e ON e.KlasseId = m.Gammel "
+    "WHERE e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE) AND NOT EXISTS (SELECT "
+    "1 FROM ElevAr n LEFT JOIN Klassekart f ON f.Gammel = n.KlasseId WHERE n.ElevId = e.ElevId AND "
+    "n.SkoleId + 0 = ? AND (n.SkoleAr || '' = ? OR (n.Sluttet IS NULL OR n.Sluttet = FALSE) AND "
+    "(f.Plass < m.Plass OR f.Plass = m.Plass AND n.Id < e.Id))) AND (e.ElevId IS NOT NULL OR NOT "
+    "EXISTS (SELECT 1 FROM Klassekart fm JOIN ElevAr f ON f.KlasseId = fm.Gammel WHERE f.ElevId IS "
+    "NULL AND %3)) ORDER BY m.Plass, e.Id");
+
+// A row f of the run's class fm that comes before e of class m, of the school and not left. The
+// bound value: the school.
+const QString kForan = QStringLiteral(
+    "f.SkoleId + 0 = ? AND (f.Sluttet IS NULL OR f.Sluttet = FALSE) AND (fm.Plass < m.Plass OR "
+    "fm.Plass = m.Plass AND f.Id < e.Id)");
 
 // The school attended in year 7 is kept once it is known: only an empty name is filled, in the
 // pupils who get their successor row out of a level-7 class of Klassekart. The run takes the
@@ -248,9 +237,10 @@ QString fravaersfelt(const SqlDialect& d) {
 } // namespace
 
 void TKlasseoverforing::lagKart(const QList<Flytting>& flyttinger) {
-    // Rolled back with the run should it fail; dropped before it commits.
+    // Rolled back with the run should it fail; dropped before it commits. A class is looked up
+    // by Gammel for each of the pupil rows the run asks about, hence its index.
     m_db.exec(QStringLiteral("CREATE TEMP TABLE Klassekart (Plass INTEGER, Gammel DOUBLE "
-                             "PRECISION, Ny DOUBLE PRECISION, Trinn INTEGER)"));
+                             "PRECISION UNIQUE, Ny DOUBLE PRECISION, Trinn INTEGER)"));
     BulkInsert kart(m_db, QStringLiteral("Klassekart"),
                     {QStringLiteral("Plass"), QStringLiteral("Gammel"), QStringLiteral("Ny"),
                      QStringLiteral("Trinn")});
@@ -263,118 +253,150 @@ void TKlasseoverforing::lagKart(const QList<Flytting>& flyttinger) {
 void TKlasseoverforing::KopierElever(const QList<Flytting>& flyttinger) {
     if (std::any_of(flyttinger.cbegin(), flyttinger.cend(),
                     [](const Flytting& f) { return f.gammel.trinn == 7; }))
-        m_db.exec(kAvgivere, {m_valg.skolenavn, m_valg.orgNr, m_valg.skoleId, m_valg.skoleId,
-                              m_valg.tilSkoleAr, m_valg.skoleId});
+        m_skrevet[QStringLiteral("Elev")] +=
+            m_db.exec(kAvgivere, {m_valg.skolenavn, m_valg.orgNr, m_valg.skoleId, m_valg.skoleId,
+                                  m_valg.tilSkoleAr, m_valg.skoleId})
+                .numRowsAffected();
     const QStringList til = QStringList{QStringLiteral("ElevId"), QStringLiteral("SkoleAr"),
                                         QStringLiteral("KlasseId"), QStringLiteral("SkoleId")} +
                             kKopierteFelt + kFravaerTrinn8 + kFravaerTrinn9;
-    const QStringList fra =
-        QStringList{QStringLiteral("ElevId"), QStringLiteral("CAST(? AS VARCHAR(9))"),
-                    QStringLiteral("Ny"), QStringLiteral("CAST(? AS DOUBLE PRECISION)")} +
-        kKopierteFelt + kFravaerTrinn8 + kFravaerTrinn9;
-    const QString lest = QStringLiteral(", e.") + kKopierteFelt.join(QStringLiteral(", e.")) +
-                         QStringLiteral(", ") + fravaersfelt(m_db.dialect());
-    QSqlQuery q = m_db.exec(
-        kValgt.arg(lest) + QStringLiteral("INSERT INTO ElevAr (%1) SELECT %2 FROM Valgt WHERE "
-                                          "Rad = 1 ORDER BY Plass, Id")
-                               .arg(til.join(QStringLiteral(", ")), fra.join(QStringLiteral(", "))),
-        {m_valg.skoleId, m_valg.skoleId, m_valg.tilSkoleAr, m_valg.tilSkoleAr, m_valg.skoleId});
+    const QString fra = QStringLiteral("e.ElevId, CAST(? AS VARCHAR(9)), m.Ny, CAST(? AS DOUBLE "
+                                       "PRECISION), e.") +
+                        kKopierteFelt.join(QStringLiteral(", e.")) + QStringLiteral(", ") +
+                        fravaersfelt(m_db.dialect());
+    QSqlQuery q = m_db.exec(kNyeElevAr.arg(til.join(QStringLiteral(", ")), fra, kForan),
+                            {m_valg.tilSkoleAr, m_valg.skoleId, m_valg.skoleId, m_valg.skoleId,
+                             m_valg.tilSkoleAr, m_valg.skoleId});
     m_resultat.nyeElever += q.numRowsAffected();
+    m_skrevet[QStringLiteral("ElevAr")] += q.numRowsAffected();
 }
 
-void TKlasseoverforing::KopierHeimkunnskap(const QList<Flytting>& del) {
-    QVariantList gamle, nye;
-    for (const Flytting& f : del) {
-        gamle << f.gammel.id;
-        nye << f.nyKlasseId;
-    }
-    // Read by the classes' pupil years, never by the field, term or school that most grade rows
-    // share: the grade row of the spring term by pupil year, first by id.
-    QSqlQuery g = m_db.exec(
-        QStringLiteral("SELECT k.Id, k.ElevArId, k.%1 FROM ElevAr e JOIN ElevKarakter k ON "
-                       "k.ElevArId = e.Id WHERE e.KlasseId IN (%2) AND k.SkoleId + 0 = ? AND "
-                       "k.KarakterId + 0 = ? AND k.Termin || '' = ? ORDER BY k.Id")
-            .arg(kHeimkunnskapFelt.join(QStringLiteral(", k.")), plasser(2 * del.size())),
-        gamle + nye + QVariantList{m_valg.skoleId, kHeimkunnskap, kVar});
-    QHash<qint64, QSqlRecord> karakterer;
-    while (g.next())
-        if (!karakterer.contains(g.value(1).toLongLong()))
-            karakterer.insert(g.value(1).toLongLong(), g.record());
-    // The pupils' rows in each new class, first by id.
-    QHash<int, QHash<qint64, int>> nyeRader;
-    QSqlQuery n = m_db.exec(QStringLiteral("SELECT Id, ElevId, KlasseId FROM ElevAr WHERE KlasseId "
-                                           "IN (%1) AND SkoleId + 0 = ? AND SkoleAr || '' = ? "
-                                           "ORDER BY Id")
-                                .arg(plasser(nye.size())),
-                            nye + QVariantList{m_valg.skoleId, m_valg.tilSkoleAr});
-    while (n.next()) {
-        QHash<qint64, int>& rader = nyeRader[n.value(2).toInt()];
-        if (!rader.contains(n.value(1).toLongLong()))
-            rader.insert(n.value(1).toLongLong(), n.value(0).toInt());
-    }
-    QHash<int, QList<std::pair<qint64, qint64>>> elever; // class → (pupil year, pupil)
-    QSqlQuery e = m_db.exec(QStringLiteral("SELECT Id, ElevId, KlasseId FROM ElevAr WHERE KlasseId "
-                                           "IN (%1) AND SkoleId + 0 = ? AND %2 ORDER BY Id")
-                                .arg(plasser(gamle.size()), kIkkeSluttet),
-                            gamle + QVariantList{m_valg.skoleId});
-    while (e.next())
-        elever[e.value(2).toInt()].emplaceBack(e.value(0).toLongLong(), e.value(1).toLongLong());
-    e.finish();
-    for (const Flytting& f : del)
-        kopierHeimkunnskap(elever.value(f.gammel.id), nyeRader.value(f.nyKlasseId), karakterer);
+namespace {
+
+// Every character QString::trimmed() takes off (QChar is one UTF-16 unit), for SQL's TRIM: a
+// field blank to the program is blank to the statements, and two fields alike are alike.
+const QString& blanke() {
+    static const QString tegn = [] {
+        QString ut;
+        for (char32_t c = 0; c <= 0xFFFF; ++c)
+            if (QChar::isSpace(c))
+                ut += QChar(char16_t(c));
+        return ut;
+    }();
+    return tegn;
 }
 
-void TKlasseoverforing::kopierHeimkunnskap(const QList<std::pair<qint64, qint64>>& elever,
-                                           const QHash<qint64, int>& nyeRader,
-                                           QHash<qint64, QSqlRecord>& karakterer) {
-    for (const auto& [elevAr, elev] : elever) {
-        const auto gammel = karakterer.constFind(elevAr);
-        const auto nyRad = nyeRader.constFind(elev);
-        if (gammel == karakterer.constEnd() || nyRad == nyeRader.constEnd())
-            continue;
-        const auto ny = karakterer.find(*nyRad);
-        if (!kopierHeimkunnskap(*gammel, ny == karakterer.end() ? nullptr : &*ny, *nyRad))
-            ++m_resultat.beholdtHeimkunnskap;
-    }
+// `monster` for each home-economics field, %1 the field's name, joined by `skille`. In SQL a field
+// as QString::trimmed() leaves it, null as empty, is COALESCE(TRIM(x, ?), ''), bound to blanke().
+QString hvertFelt(const QString& monster, const QString& skille = QStringLiteral(", ")) {
+    QStringList ut;
+    for (const QString& felt : kHeimkunnskapFelt)
+        ut << monster.arg(felt);
+    return ut.join(skille);
 }
 
-bool TKlasseoverforing::kopierHeimkunnskap(const QSqlRecord& fra, QSqlRecord* til, int nyElevArId) {
-    // A row made meanwhile on another workstation stays as it is.
-    if (!til) {
-        m_nyHeimkunnskap << feltverdier(fra) +
-                                QVariantList{m_valg.skoleId, nyElevArId, kVar, kHeimkunnskap};
-        return true;
-    }
-    // Level 10 takes what it has nothing of; a value of its own that differs was set there
-    // after an earlier run copied the grade, or while this run works, and keeps the row as it is.
-    const QStringList mine = tekster(*til);
-    const QStringList niende = tekster(fra);
-    QVector<ColumnChange> endringer;
-    for (int i = 0; i < kHeimkunnskapFelt.size(); ++i) {
-        if (mine[i] == niende[i])
-            continue;
-        if (!mine[i].isEmpty())
-            return false;
-        const QString& f = kHeimkunnskapFelt[i];
-        endringer << ColumnChange{f, til->value(f), fra.value(f)};
-    }
-    if (!updateIfUnchanged(m_db, QStringLiteral("ElevKarakter"), QStringLiteral("Id"),
-                           til->value(QStringLiteral("Id")), endringer))
-        return false;
-    // The row as it is now, should another class of the run come to it.
-    for (const ColumnChange& c : std::as_const(endringer))
-        til->setValue(c.column, c.written);
-    return true;
+// The grade rows of `k` the rollover carries: home economics, spring term, of the school, read
+// by the pupil year, never by the field, term or school that most grade rows share, and the term
+// as written. The bound values: the school, the field and the term.
+QString heimkunnskapI(const char* k) {
+    return QStringLiteral("%1.SkoleId + 0 = ? AND %1.KarakterId + 0 = ? AND %1.Termin || '' = ?")
+        .arg(QString::fromUtf8(k));
 }
 
-void TKlasseoverforing::SkrivHeimkunnskap() {
-    const int skrevet = insertAllIfAbsent(
-        m_db, QStringLiteral("ElevKarakter"),
-        kHeimkunnskapFelt + QStringList{QStringLiteral("SkoleId"), QStringLiteral("ElevArId"),
-                                        QStringLiteral("Termin"), QStringLiteral("KarakterId")},
-        m_nyHeimkunnskap);
-    m_resultat.beholdtHeimkunnskap += int(m_nyHeimkunnskap.size()) - skrevet;
-    m_nyHeimkunnskap.clear();
+// The run's home-economics grade rows of level 9 as Heimkunnskap: Plass and ElevAr the class's
+// place and the pupil year (the order the rows are taken in), Fra the grade row, NyttElevAr the
+// pupil's row in the successor class (the first by id; a row of no pupil finds one of no pupil),
+// Til that row's grade as the run begins (null: none), Rad the row's turn among those that go to
+// one pupil year, and the fields of both grades trimmed. Only pupils who have not left; level 10's
+// rows whoever they are. The level-9 rows are gathered first (MATERIALIZED: each pupil's successor
+// row is looked up once). The bound values: the school and the to-year, the school,
+// heimkunnskapI()'s, blanke() six times, then heimkunnskapI()'s again.
+QString heimkunnskapsrader() {
+    return QStringLiteral(
+               "WITH p AS MATERIALIZED (SELECT m.Plass, e.Id AS ElevAr, k.Id AS Fra, %5, (SELECT "
+               "MIN(n.Id) FROM ElevAr n WHERE n.KlasseId = m.Ny AND (n.ElevId = e.ElevId OR "
+               "n.ElevId IS NULL AND e.ElevId IS NULL) AND "
+               "n.SkoleId + 0 = ? AND n.SkoleAr || '' = ?) AS NyttElevAr FROM Klassekart m JOIN "
+               "ElevAr e ON e.KlasseId = m.Gammel JOIN ElevKarakter k ON k.ElevArId = e.Id WHERE "
+               "m.Trinn = 9 AND e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE) AND "
+               "%6) INSERT INTO Heimkunnskap (Plass, ElevAr, Fra, NyttElevAr, Til, Rad, %1, %2) "
+               "SELECT p.Plass, p.ElevAr, p.Fra, p.NyttElevAr, t.Id, ROW_NUMBER() OVER (PARTITION "
+               "BY p.NyttElevAr ORDER BY p.Plass, p.ElevAr), %3, %4 FROM p LEFT JOIN ElevKarakter "
+               "t ON t.ElevArId = p.NyttElevAr AND %7 WHERE p.NyttElevAr IS NOT NULL")
+        .arg(hvertFelt("Fra%1"), hvertFelt("Til%1"), hvertFelt("COALESCE(TRIM(p.%1, ?), '')"),
+             hvertFelt("COALESCE(TRIM(t.%1, ?), '')"), hvertFelt("k.%1"), heimkunnskapI("k"),
+             heimkunnskapI("t"));
+}
+
+// Level 10 has a value of its own in a field, and it differs from level 9's.
+QString egenVerdi() {
+    return u'(' + hvertFelt("h.Til%1 <> '' AND h.Til%1 <> h.Fra%1", " OR ") + u')';
+}
+
+// Level 10's field is blank and level 9's is not.
+const QString kFylles = QStringLiteral("h.Til%1 = '' AND h.Fra%1 <> ''");
+
+} // namespace
+
+void TKlasseoverforing::KopierHeimkunnskap() {
+    m_db.exec(QStringLiteral("CREATE TEMP TABLE Heimkunnskap (Plass INTEGER, ElevAr INTEGER, Fra "
+                             "INTEGER, NyttElevAr INTEGER, Til INTEGER, Rad INTEGER, %1, %2)")
+                  .arg(hvertFelt("Fra%1 TEXT"), hvertFelt("Til%1 TEXT")));
+    const QVariantList heimkunnskap{m_valg.skoleId, kHeimkunnskap, kVar};
+    m_db.exec(heimkunnskapsrader(),
+              QVariantList{m_valg.skoleId, m_valg.tilSkoleAr, m_valg.skoleId} + heimkunnskap +
+                  QVariantList(6, blanke()) + heimkunnskap);
+    QSqlQuery antall = m_db.exec(QStringLiteral("SELECT MAX(CASE WHEN Til IS NOT NULL THEN Rad "
+                                                "END), COUNT(*) - COUNT(Til) FROM Heimkunnskap"));
+    antall.next();
+    const int turer = antall.value(0).toInt();
+    const int nye = antall.value(1).toInt();
+    antall.finish();
+    // Level 10's own grades take their level-9 rows one turn after the other, as copying row by
+    // row did: what an earlier turn filled is level 10's own to a later one.
+    for (int rad = 1; rad <= turer; ++rad)
+        fyllHeimkunnskap(rad);
+    // Where level 10 has none the first turn makes one; a row stored meanwhile (or whose term is
+    // written in another case) keeps its place, and a later turn finds one there.
+    const QSqlQuery skrevet = m_db.exec(
+        QStringLiteral("INSERT INTO ElevKarakter (%1, SkoleId, KarakterId, Termin, ElevArId) "
+                       "SELECT %2, CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), "
+                       "CAST(? AS VARCHAR(1)), h.NyttElevAr FROM Heimkunnskap h JOIN "
+                       "ElevKarakter f ON f.Id = h.Fra WHERE h.Til IS NULL AND h.Rad = 1 ORDER BY "
+                       "h.Plass, h.ElevAr ON CONFLICT DO NOTHING")
+            .arg(hvertFelt("%1"), hvertFelt("f.%1")),
+        heimkunnskap);
+    m_resultat.beholdtHeimkunnskap += nye - skrevet.numRowsAffected();
+    m_skrevet[QStringLiteral("ElevKarakter")] += skrevet.numRowsAffected();
+    m_db.exec(QStringLiteral("DROP TABLE Heimkunnskap"));
+}
+
+void TKlasseoverforing::fyllHeimkunnskap(int rad) {
+    if (rad > 1) // level 10's grade as the turns before left it
+        m_db.exec(QStringLiteral("UPDATE Heimkunnskap SET %1 WHERE Til IS NOT NULL AND Rad = ?")
+                      .arg(hvertFelt("Til%1 = (SELECT COALESCE(TRIM(t.%1, ?), '') FROM "
+                                     "ElevKarakter t WHERE t.Id = Heimkunnskap.Til)")),
+                  QVariantList(kHeimkunnskapFelt.size(), blanke()) + QVariantList{rad});
+    // A value of level 10's own that differs was set there after an earlier run copied the
+    // grade, and keeps the row as it is.
+    m_resultat.beholdtHeimkunnskap +=
+        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Heimkunnskap h WHERE h.Til IS NOT NULL "
+                                   "AND h.Rad = ? AND ") +
+                        egenVerdi(),
+                    {rad})
+            .toInt();
+    // unchecked: level 10's fields are read and written by this one statement, each only while
+    // blank, so nothing another user set meanwhile is written over
+    m_skrevet[QStringLiteral("ElevKarakter")] +=
+        m_db.exec(QStringLiteral(
+                      "UPDATE ElevKarakter SET %1 FROM Heimkunnskap h JOIN ElevKarakter f "
+                      "ON f.Id = h.Fra WHERE h.Til = ElevKarakter.Id AND h.Rad = ? AND NOT "
+                      "%2 AND (%3)")
+                      .arg(hvertFelt(QStringLiteral("%1 = CASE WHEN ") + kFylles +
+                                     QStringLiteral(" THEN f.%1 ELSE ElevKarakter.%1 END")),
+                           egenVerdi(), hvertFelt(kFylles, " OR ")),
+                  {rad})
+            .numRowsAffected();
 }
 
 namespace {
@@ -385,6 +407,7 @@ namespace {
 // the run's order, as one statement per class in that order would: the rows are numbered by
 // successor and teacher, since a statement does not see the rows it inserts itself. %1: a
 // condition on the class's place m.Plass, or nothing.
+const QString kKontaktLererTabell = QStringLiteral("KontaktLerer");
 const QString kKontaktLerer = QStringLiteral(
     "INSERT INTO KontaktLerer (SkoleAr, KlasseId, LererId, SkoleId) SELECT CAST(? AS "
     "VARCHAR(9)), Ny, LererId, SkoleId FROM (SELECT m.Plass, m.Ny, k.Id, k.LererId, k.SkoleId, "
@@ -392,6 +415,7 @@ const QString kKontaktLerer = QStringLiteral(
     "Klassekart m JOIN KontaktLerer k ON k.KlasseId = m.Gammel WHERE %1k.SkoleAr || '' = ? AND "
     "NOT EXISTS (SELECT 1 FROM KontaktLerer n WHERE n.SkoleAr || '' = ? AND n.KlasseId = m.Ny AND "
     "n.LererId + 0 = k.LererId)) v WHERE Rad = 1 ORDER BY Plass, Id");
+const QString kFagLererTabell = QStringLiteral("LererAr");
 const QString kFagLerer = QStringLiteral(
     "INSERT INTO LererAr (SkoleAr, KlasseId, LererId, FagId, SkoleId) SELECT CAST(? AS "
     "VARCHAR(9)), Ny, LererId, FagId, CAST(? AS DOUBLE PRECISION) FROM (SELECT m.Plass, m.Ny, "
@@ -407,22 +431,24 @@ const QString kFagLerer = QStringLiteral(
 void TKlasseoverforing::KopierLerere(const QList<Flytting>& flyttinger) {
     // All classes by one statement a table; should one fail, each class's own statement is run
     // so that only the class that fails is passed over and told.
-    const bool kontakt = !lerersetning(kKontaktLerer.arg(QString()), kontaktverdier({}));
-    const bool fag = !m_valg.fagLerere || !lerersetning(kFagLerer.arg(QString()), fagverdier({}));
+    const bool kontakt =
+        !lerersetning(kKontaktLererTabell, kKontaktLerer.arg(QString()), kontaktverdier({}));
+    const bool fag = !m_valg.fagLerere ||
+                     !lerersetning(kFagLererTabell, kFagLerer.arg(QString()), fagverdier({}));
     if (kontakt && fag)
         return;
     const QString enKlasse = QStringLiteral("m.Plass = ? AND ");
     for (int plass = 0; plass < flyttinger.size(); ++plass) {
         const auto fortell = [&](bool fagLerere, const DbError& feil) {
             const Flytting& f = flyttinger[plass];
-            m_resultat.lererFeil.append(TLererfeil{
-                f.gammel.navn, FinnKlasseNavn(f.gammel.navn, f.gammel.trinn, f.nyttTrinn),
-                fagLerere, feil});
+            m_resultat.lererFeil.append(TLererfeil{f.gammel.navn, f.nyttNavn, fagLerere, feil});
         };
-        if (const auto feil = lerersetning(kKontaktLerer.arg(enKlasse), kontaktverdier({plass})))
+        if (const auto feil = lerersetning(kKontaktLererTabell, kKontaktLerer.arg(enKlasse),
+                                           kontaktverdier({plass})))
             fortell(false, *feil);
         if (m_valg.fagLerere)
-            if (const auto feil = lerersetning(kFagLerer.arg(enKlasse), fagverdier({plass})))
+            if (const auto feil =
+                    lerersetning(kFagLererTabell, kFagLerer.arg(enKlasse), fagverdier({plass})))
                 fortell(true, *feil);
     }
 }
@@ -437,14 +463,15 @@ QVariantList TKlasseoverforing::fagverdier(const QVariantList& plass) const {
            QVariantList{m_valg.fraSkoleAr, m_valg.tilSkoleAr};
 }
 
-std::optional<DbError> TKlasseoverforing::lerersetning(const QString& sql,
+std::optional<DbError> TKlasseoverforing::lerersetning(const QString& tabell, const QString& sql,
                                                        const QVariantList& verdier) {
     // The teachers are a convenience: a class without them is still worth having, so their
     // failure undoes only this statement and is told after the run.
     try {
         Transaction t(m_db);
-        m_db.exec(sql, verdier);
+        const qint64 rader = m_db.exec(sql, verdier).numRowsAffected();
         t.commit();
+        m_skrevet[tabell] += rader;
         return std::nullopt;
     } catch (const DbError& feil) {
         return feil;

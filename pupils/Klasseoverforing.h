@@ -11,13 +11,10 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <QVector>
 
 #include <optional>
-#include <utility>
 
 class Database;
-class QSqlRecord;
 
 // What the user chose on the classes page.
 struct TKlassevalg {
@@ -89,31 +86,30 @@ private:
     struct Flytting {
         Klasse gammel;
         int nyttTrinn = 0;
+        QString nyttNavn;
         int nyKlasseId = 0;
     };
 
     QList<Klasse> lesKlasser();
     void lesNyttAr();
-    int FinnNyKlasse(const Klasse& gammel, int nyttTrinn);
+    // Gives each class of the run its successor: the to-year's class of that name (exactly as
+    // written, the first by id), else one made for it, at its new level with its leaders and
+    // curriculum. Classes that lead to one name share the successor the first of them made;
+    // all are made by one statement a hundred, in the run's order.
+    void FinnNyeKlasser(QList<Flytting>& flyttinger);
     // The run's classes, their successors and levels as the temporary table Klassekart
     // (Plass, Gammel, Ny, Trinn), Plass their place in the run's order.
     void lagKart(const QList<Flytting>& flyttinger);
     // Gives the pupils of the run's classes their rows in the successor classes, and those
     // leaving level 7 the school as their giving school; one statement each.
     void KopierElever(const QList<Flytting>& flyttinger);
-    // The home-economics grades of the level-9 classes `del` into their level-10 successors:
-    // new rows go to m_nyHeimkunnskap, which SkrivHeimkunnskap writes.
-    void KopierHeimkunnskap(const QList<Flytting>& del);
-    // One class: `elever` its pupils (pupil year, pupil) in id order, `nyeRader` the pupil
-    // years of its successor by pupil, `karakterer` the grades read by pupil year.
-    void kopierHeimkunnskap(const QList<std::pair<qint64, qint64>>& elever,
-                            const QHash<qint64, int>& nyeRader,
-                            QHash<qint64, QSqlRecord>& karakterer);
-    // Copies the grade row `fra` of level 9 into `til` of level 10 (when null, a row for pupil
-    // year `nyElevArId` goes to m_nyHeimkunnskap); false when level 10's grade was left as it
-    // was. `til` is kept as the row now is.
-    bool kopierHeimkunnskap(const QSqlRecord& fra, QSqlRecord* til, int nyElevArId);
-    void SkrivHeimkunnskap();
+    // The home-economics grades of the run's level-9 classes into the pupils' rows of level 10,
+    // all classes at once: a grade where level 10 has none, the fields level 10 has blank where
+    // it has one.
+    void KopierHeimkunnskap();
+    // Level 10's grades that turn `rad` of their level-9 rows fills, and those it keeps as they
+    // are (counted).
+    void fyllHeimkunnskap(int rad);
     // The contact teachers and, when chosen, the subject teachers of the run's classes, each
     // table by one statement in its own savepoint; should one fail, each class's own statements
     // are run and the classes that fail are told.
@@ -121,13 +117,15 @@ private:
     // The bound values of the statements, `plass` the class's place when one class is copied.
     QVariantList kontaktverdier(const QVariantList& plass) const;
     QVariantList fagverdier(const QVariantList& plass) const;
-    std::optional<DbError> lerersetning(const QString& sql, const QVariantList& verdier);
+    std::optional<DbError> lerersetning(const QString& tabell, const QString& sql,
+                                        const QVariantList& verdier);
 
     Database& m_db;
     TKlassevalg m_valg;
     TKlasseresultat m_resultat;
-    QHash<QString, int> m_nyeKlasser;       // name → id, the school's classes of the to-year
-    QVector<QVariantList> m_nyHeimkunnskap; // level 10's new home-economics rows
+    QHash<QString, int> m_nyeKlasser; // name → id, the school's classes of the to-year
+    // The rows the run wrote per table, for the statistics where the engine counts none.
+    QHash<QString, qint64> m_skrevet;
 };
 
 // Gives pupil `elevId` a row in school year `skoleAr`, class `klasseId`, with class number `nr`

@@ -330,6 +330,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto [stor, quick] = Benchtall::lesValg(argc, argv);
     const Storrelse s = quick ? Storrelse{1000, 3} : Storrelse{10000, 5};
+    Benchtall::sporSakte();
     TestDb::Scratch kilde(ServerKind::Local, TestDb::Scratch::Content::Template);
     const int skole = static_cast<int>(kilde.db().insertReturningId(
         QStringLiteral("INSERT INTO Skole (SkoleNavnNytt) VALUES (?) RETURNING Id"),

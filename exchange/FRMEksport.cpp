@@ -90,12 +90,36 @@ Database& db() {
     return DM_Skjema->dbData;
 }
 
+// The captions changed in the grids while it lives are laid out once, when it goes: a change of
+// written form captions most of the pupil grid's 80 columns.
+class Utlegging {
+public:
+    explicit Utlegging(std::initializer_list<GridView*> grider) {
+        for (GridView* g : grider)
+            if (g) {
+                g->beginLayoutChange();
+                m_grider << g;
+            }
+    }
+    ~Utlegging() {
+        for (GridView* g : std::as_const(m_grider))
+            g->endLayoutChange();
+    }
+    Utlegging(const Utlegging&) = delete;
+    Utlegging& operator=(const Utlegging&) = delete;
+
+private:
+    QVector<GridView*> m_grider;
+};
+
 } // namespace
 
 TFRM_Eksport::TFRM_Eksport(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FRM_Eksport"));
     resize(732, 513);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The grids are made with their captions in the written form in use.
+    m_malform = malformFraKode(AktivMalform);
     auto* lay = new QVBoxLayout(this);
     verktoylinje = navngi(new QToolBar(this), "verktoylinje");
     m_verktoy = new Eksportverktoy(verktoylinje, true, foreslattNavn);
@@ -165,7 +189,7 @@ GridView* TFRM_Eksport::lagGrid(QWidget* eier, const char* navn, Dataset& ds,
     grid->setDataset(&ds);
     ds.defineFields(Felter(kolonner));
     ds.open();
-    grid->setColumns(Gridkolonner(kolonner, Malform::Bokmal));
+    grid->setColumns(Gridkolonner(kolonner, m_malform));
     grid->setEditable(false);
     grid->setEmptyText(QStringLiteral("ingen eksportdata funnet"));
     SettNorskSortering(grid);
@@ -297,7 +321,10 @@ void TFRM_Eksport::byggKorreksjonsside(QWidget* side) {
 
 void TFRM_Eksport::FormShow() {
     Sider->setTabVisible(1, BrukerTilgang.Personale);
-    SettSprak(malformFraKode(AktivMalform));
+    // The constructor has captioned the dialog in the written form in use (and read the
+    // school's titles of the free fields); only another written form is applied again.
+    if (const Malform malform = malformFraKode(AktivMalform); malform != m_malform)
+        SettSprak(malform);
     DBGEksportElevDataView->setFocus();
 }
 
@@ -310,6 +337,8 @@ void TFRM_Eksport::settKolonnetekster(GridView* grid, const QVector<Kolonne>& ko
 
 void TFRM_Eksport::SettSprak(Malform malform) {
     m_malform = malform;
+    const Utlegging utlegging{DBGEksportElevDataView, DBGEksportPersonalDataView,
+                              DBGEksportFotofirmaDataView};
     kTekster.apply(this, malform);
     m_verktoy->SettSprak(malform);
     settKolonnetekster(DBGEksportElevDataView, Elevkolonner());

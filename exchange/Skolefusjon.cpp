@@ -94,8 +94,9 @@ struct Utsatt {
     qint64 gammel;
 };
 
-// Rows written per batch.
-constexpr int kBunke = 500;
+// Rows of a table written per bulk write: a few round trips for a school, and what is held
+// waiting stays small.
+constexpr int kBunke = 5000;
 
 // The name of the unpacked database where it is attached to the target's connection.
 const QString kVedlagt = QStringLiteral("fusjonskilde");
@@ -154,9 +155,14 @@ public:
         const bool trengerId = medId && (t.husk || !t.senere.isEmpty());
         const QSet<qint64> fantes = trengerId ? skolensIder(tabell) : QSet<qint64>();
         QVector<Utsatt> utsatt;
-        const QVector<qint64> gamle = medId && t.senere.isEmpty() && lagretSomSkrevet(tabell, k)
-                                          ? kopierSamlet(tabell, k)
-                                          : kopierRadvis(t, tabell, k, medId, utsatt);
+        QVector<qint64> gamle;
+        qsizetype antall = 0;
+        if (medId && t.senere.isEmpty() && lagretSomSkrevet(tabell, k)) {
+            antall = kopierSamlet(tabell, k, trengerId ? &gamle : nullptr);
+        } else {
+            gamle = kopierRadvis(t, tabell, k, medId, utsatt);
+            antall = gamle.size();
+        }
         if (trengerId) {
             const QVector<qint64> nye = nyeIder(tabell, fantes, gamle.size());
             leggTilUtsatt(utsatt, nye);
@@ -166,7 +172,7 @@ public:
                     kart.insert(gamle[i], nye[i]);
             }
         }
-        return static_cast<int>(gamle.size());
+        return static_cast<int>(antall);
     }
 
     // Drops the maps' work tables (inside the transaction: a rollback drops them as well).
@@ -201,20 +207,24 @@ public:
     }
 
 private:
-    // The rows read and written one by one, each value converted to the target's field and the
-    // references turned through the maps; returns the old ids in the order written.
+    // The rows read one by one, each value converted to the target's field and the references
+    // turned through the maps, and written in bulk writes of kBunke rows (COPY where the engine
+    // has it); returns the old ids in the order written.
     QVector<qint64> kopierRadvis(const Tabell& t, const QString& tabell, const QVector<Kolonne>& k,
                                  bool medId, QVector<Utsatt>& utsatt) {
-        const QString innsett = QStringLiteral("INSERT INTO %1 (%2, SkoleId) VALUES (%3)")
-                                    .arg(tabell, navn(k), plasser(k.size() + 1));
+        const QStringList kolonner = feltnavn(k) << QStringLiteral("SkoleId");
         QSqlQuery q = m_kilde.exec(
             QStringLiteral("SELECT %1, %2 FROM %3 WHERE SkoleId = ? "
                            "ORDER BY %1")
                 .arg(medId ? QStringLiteral("Id") : QStringLiteral("NULL"), utvalg(k), tabell),
             {m_skoleId});
-        // The rows go in batches through one prepared statement; the new ids are read back
-        // afterwards, in the order the rows were written.
+        // The new ids are read back afterwards, in the order the rows were written.
         QVector<QVariantList> bunke;
+        const auto skriv = [&] {
+            m_maal.copyRows(tabell, kolonner, bunke.size(),
+                            [&bunke](qsizetype rad) { return bunke[rad]; });
+            bunke.clear();
+        };
         QVector<qint64> gamle;
         while (q.next()) {
             const qsizetype forUtsatt = utsatt.size();
@@ -224,19 +234,19 @@ private:
                 utsatt[i].nyId = gamle.size(); // the row's place until its id is known
             gamle << somId(q.value(0));
             bunke.append(rad);
-            if (bunke.size() >= kBunke) {
-                m_maal.execMany(innsett, bunke);
-                bunke.clear();
-            }
+            if (bunke.size() >= kBunke)
+                skriv();
         }
         if (!bunke.isEmpty())
-            m_maal.execMany(innsett, bunke);
+            skriv();
         return gamle;
     }
 
     // The rows copied by one INSERT … SELECT from the attached database, the references turned
-    // through the maps' work tables; returns the old ids in the order written, as kopierRadvis.
-    QVector<qint64> kopierSamlet(const QString& tabell, const QVector<Kolonne>& k) {
+    // through the maps' work tables; returns how many. `gamle` (when given) gets the old ids in
+    // the order written, as kopierRadvis gives them.
+    qsizetype kopierSamlet(const QString& tabell, const QVector<Kolonne>& k,
+                           QVector<qint64>* gamle) {
         QStringList utvalg;
         for (const Kolonne& c : k)
             utvalg << (c.naa && !c.kart.isEmpty()
@@ -244,13 +254,14 @@ private:
                                             "s.%2), s.%2)")
                                  .arg(kartTabell(c.via, c.kart), c.felt.name)
                            : QStringLiteral("s.") + c.felt.name);
-        QVector<qint64> gamle;
-        QSqlQuery q =
-            m_maal.exec(QStringLiteral("SELECT Id FROM %1.%2 WHERE SkoleId = ? ORDER BY Id")
-                            .arg(kVedlagt, tabell),
-                        {m_skoleId});
-        while (q.next())
-            gamle << somId(q.value(0));
+        if (gamle) {
+            QSqlQuery q =
+                m_maal.exec(QStringLiteral("SELECT Id FROM %1.%2 WHERE SkoleId = ? ORDER BY Id")
+                                .arg(kVedlagt, tabell),
+                            {m_skoleId});
+            while (q.next())
+                *gamle << somId(q.value(0));
+        }
         const int skrevet =
             m_maal
                 .exec(QStringLiteral("INSERT INTO %1 (%2, SkoleId) SELECT %3, ? FROM %4.%1 s "
@@ -258,9 +269,9 @@ private:
                           .arg(tabell, navn(k), utvalg.join(QStringLiteral(", ")), kVedlagt),
                       {m_nySkole, m_skoleId})
                 .numRowsAffected();
-        if (skrevet != gamle.size())
+        if (gamle && skrevet != gamle->size())
             throw DbError(QStringLiteral("Ny rad fikk ingen id."), DbError::Kind::General, tabell);
-        return gamle;
+        return skrevet;
     }
 
     // The map of table `via` as a work table of the connection, made at its first use.
@@ -368,11 +379,15 @@ private:
         return ut;
     }
 
-    static QString navn(const QVector<Kolonne>& k) {
+    static QStringList feltnavn(const QVector<Kolonne>& k) {
         QStringList ut;
         for (const Kolonne& c : k)
             ut << c.felt.name;
-        return ut.join(QStringLiteral(", "));
+        return ut;
+    }
+
+    static QString navn(const QVector<Kolonne>& k) {
+        return feltnavn(k).join(QStringLiteral(", "));
     }
 
     // The columns as the source is read: a stored text that is no valid UTF-8 as its bytes,

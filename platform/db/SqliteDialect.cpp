@@ -5,11 +5,11 @@
 #include "platform/sys/WholeFile.h"
 #include "platform/text/NorwegianText.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
-#include <QStringDecoder>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -105,12 +105,11 @@ void notNfcFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 // gyldig_utf8(x): 1 when the stored bytes of text x are valid UTF-8. A file written elsewhere
-// may hold others; read through the driver they come out replaced.
+// may hold others; read through the driver they come out replaced. The bytes are checked where
+// they lie (the merge asks it of every text of a school), by the rules Qt's decoder refuses by.
 void validUtf8Function(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(QByteArrayView(bytes, sqlite3_value_bytes(argv[0])));
-    sqlite3_result_int(ctx, !decoder.hasError());
+    sqlite3_result_int(ctx, QByteArrayView(bytes, sqlite3_value_bytes(argv[0])).isValidUtf8());
 }
 
 sqlite3* handleOf(Database& db) {

@@ -10,6 +10,7 @@
 #include "exchange/FRMImportSkole.h"
 #include "exchange/Skolefusjon.h"
 #include "schema/Catalogue.h"
+#include "schema/TemplateWriter.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -473,6 +474,125 @@ void TestSkolefusjon::verdierSomOmregnes() {
                              {r.nySkoleId})
                      .toString(),
                  QStringLiteral("4D6F72EFBFBD"));
+}
+
+namespace {
+
+// A value of the source school's rows that a bulk write could store otherwise than one INSERT a
+// row: COPY's own characters, an empty text beside a null, a decomposed letter, a name the copy
+// trims, fractions, dates and yes/no. Each is the only value of a row marked by `merke`.
+struct Verdi {
+    const char* tabell;
+    const char* felt;
+    QVariant verdi;
+};
+
+const char* merke(const QString& tabell) {
+    return tabell == u"Foresatt" ? "Fornavn" : "Term2Merknad";
+}
+
+QVector<Verdi> vanskeligeVerdier() {
+    return {{"Foresatt", "Notat", QStringLiteral("C:\\Bråten\\\tfane\r\nlinje\n\\N")},
+            {"Foresatt", "Notat", QStringLiteral("")},
+            {"Foresatt", "Notat", QVariant()},
+            {"Foresatt", "Etternavn", QStringLiteral("A\u030Ase  ")},
+            {"Foresatt", "Født", QDate(1975, 12, 31)},
+            {"Foresatt", "Type", 2},
+            {"ElevAr", "Term1FravTimer", 0.1},
+            {"ElevAr", "Term1FravDager", -12345678.25},
+            {"ElevAr", "Nr", 7.0},
+            {"ElevAr", "SFOStart", QDate(2024, 8, 19)},
+            {"ElevAr", "Sluttet", true},
+            {"ElevAr", "SFOKost", false}};
+}
+
+// A value as a database holds it: its type and text, so that an empty text and a null, or a
+// date and its text, differ.
+QString lagret(Database& db, const QString& sql, const QVariantList& verdier) {
+    QSqlQuery q = db.exec(sql, verdier);
+    if (!q.next())
+        return QStringLiteral("ingen rad");
+    const QVariant v = q.value(0);
+    return v.isNull() ? QStringLiteral("NULL")
+                      : QString::fromUtf8(v.typeName()) + u':' + v.toString();
+}
+
+// More guardians and pupils than one bulk write takes, pupil n with guardian n.
+constexpr int kMange = 5003;
+
+} // namespace
+
+void TestSkolefusjon::somEnRadOmGangen_data() {
+    TestDb::addEngineRows();
+}
+
+// The merged rows hold every value as one INSERT of the converted value stored it, on both
+// engines; the pupils of many bulk writes keep their own guardians.
+void TestSkolefusjon::somEnRadOmGangen() {
+    QFETCH_ENGINE(engine);
+    const QVector<Verdi> verdier = vanskeligeVerdier();
+    Backup b([&verdier](Database& kilde) {
+        settGjeldendeVersjon(kilde);
+        const qint64 s = kilde
+                             .scalar(QStringLiteral("SELECT Id FROM Skole WHERE SkoleNavn = "
+                                                    "'Ås skole'"))
+                             .toLongLong();
+        for (int i = 0; i < verdier.size(); ++i) {
+            const QString tabell = QString::fromUtf8(verdier[i].tabell);
+            kilde.exec(QStringLiteral("INSERT INTO %1 (%2, %3, SkoleId) VALUES (?, ?, ?)")
+                           .arg(tabell, QString::fromUtf8(verdier[i].felt),
+                                QString::fromUtf8(merke(tabell))),
+                       {verdier[i].verdi, QStringLiteral("Verdi %1").arg(i), s});
+        }
+        const qint64 forste =
+            kilde.scalar(QStringLiteral("SELECT MAX(Id) FROM Foresatt")).toLongLong() + 1;
+        QVector<QVariantList> foresatte, elever;
+        for (int n = 0; n < kMange; ++n) {
+            foresatte.append({forste + n, QStringLiteral("F%1").arg(n), s});
+            elever.append({QStringLiteral("E%1").arg(n), forste + n, s});
+        }
+        kilde.execMany(QStringLiteral("INSERT INTO Foresatt (Id, Etternavn, SkoleId) VALUES "
+                                      "(?, ?, ?)"),
+                       foresatte);
+        kilde.execMany(QStringLiteral("INSERT INTO Elev (Etternavn, Foresatt1Id, SkoleId) "
+                                      "VALUES (?, ?, ?)"),
+                       elever);
+    });
+    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
+    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
+    fyllMaal(maal.db());
+    const auto r = fusjonerBackup(b, maal);
+    QVERIFY2(r.ok, qPrintable(r.feil));
+    // Each value as the merge read it from the work copy, converted, stored by one INSERT in
+    // another school of the target.
+    Database kilde;
+    ConnectionParams p;
+    p.dataFolder = Skolefusjon::Arbeidsmappe(maal.folder());
+    kilde.open(p);
+    Database& db = maal.db();
+    constexpr int kEnRad = -7;
+    for (int i = 0; i < verdier.size(); ++i) {
+        const QString tabell = QString::fromUtf8(verdier[i].tabell);
+        const QString felt = QString::fromUtf8(verdier[i].felt);
+        const QString navn = QStringLiteral("Verdi %1").arg(i);
+        const QString hent = QStringLiteral("SELECT %1 FROM %2 WHERE SkoleId = ? AND %3 = ?")
+                                 .arg(felt, tabell, QString::fromUtf8(merke(tabell)));
+        QVariant omregnet;
+        QString hvorfor;
+        QVERIFY2(Schema::convertValue(*db.tableInfo(tabell).field(felt),
+                                      kilde.scalar(hent, {b.skoleId, navn}), &omregnet, &hvorfor),
+                 qPrintable(hvorfor));
+        db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, SkoleId) VALUES (?, ?, ?)")
+                    .arg(tabell, felt, QString::fromUtf8(merke(tabell))),
+                {omregnet, navn, kEnRad});
+        QCOMPARE(lagret(db, hent, {r.nySkoleId, navn}), lagret(db, hent, {kEnRad, navn}));
+    }
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Elev e JOIN Foresatt f ON f.Id = "
+                                      "e.Foresatt1Id WHERE e.SkoleId = ? AND f.SkoleId = ? AND "
+                                      "'F' || substr(e.Etternavn, 2) = f.Etternavn"),
+                       {r.nySkoleId, r.nySkoleId})
+                 .toInt(),
+             kMange);
 }
 
 // Texts of another installation whose stored bytes are no UTF-8 (a lone continuation byte, a

@@ -10,6 +10,8 @@ private slots:
     void feilRullerTilbake();
     void verdierSomOmregnes_data();
     void verdierSomOmregnes();
+    void somEnRadOmGangen_data();
+    void somEnRadOmGangen();
     void ugyldigeBytes_data();
     void ugyldigeBytes();
     void veiviser_data();

@@ -1,7 +1,10 @@
 // How long packing the tables takes (System → Rydd) on a copy of the generated municipality:
 // the SQLite file given by --stor and, when start_bench has made it on the server, PostgreSQL's.
-// Beside it the floor of the engine's own packing: SQLite's VACUUM of the file, PostgreSQL's
-// VACUUM FULL of each table (which writes the table and its indexes anew). Medians of
+// Beside it the floor of the same work by the engine's own statements: PostgreSQL's VACUUM FULL
+// of each table (which writes the table and its indexes anew); on SQLite, whose VACUUM copies
+// each index as it stands, one VACUUM of the file and one REINDEX of every index. (VACUUM alone
+// takes 4 s of the municipality's 11: building the grades' seven indexes anew is 6.5 s of the
+// engine's own scanning and sorting, the collation a few per cent of it.) Medians of
 // alternating runs on the same copy; every table is counted after each run, untimed, and must
 // hold the rows it held. Run:
 //   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/pakking_bench --stor <Skole.db> [--quick]
@@ -30,6 +33,7 @@ QString telling(Database& db) {
 void gulv(Database& db) {
     if (db.kind() == ServerKind::Local) {
         db.exec(QStringLiteral("VACUUM"));
+        db.exec(QStringLiteral("REINDEX"));
         return;
     }
     for (const QString& t : db.tables())
@@ -59,7 +63,7 @@ void maal(const char* motor, std::unique_ptr<TestDb::Scratch> kopi, int runder) 
         std::exit(1);
     }
     const QString grunn =
-        db.kind() == ServerKind::Local ? QStringLiteral("VACUUM") : QStringLiteral("VAC. FULL");
+        db.kind() == ServerKind::Local ? QStringLiteral("VAC+REIDX") : QStringLiteral("VAC. FULL");
     Benchtall::skriv(QStringLiteral("packing the tables (%1 tables)").arg(db.tables().size()),
                      QString::fromUtf8(motor), QStringLiteral("large"), p,
                      Benchtall::faktorMaal(p, Benchtall::kFaktor, grunn), grunn);

@@ -310,14 +310,15 @@ QString ElevdataSql(const Elevutvalg& utvalg, QVariantList& verdier) {
 }
 
 QHash<qint64, QString> ElevGrupper(Database& db, int skoleId, const QString& skoleAr) {
-    // From the school's groups of the year to their members: the pupil years' year is compared
-    // as an expression, so that no planner walks the year's pupil years of every school.
+    // The school's groups of the year and their members. Only the year's pupil years are looked
+    // up in it (the pupil rows are of the same school and year), so a member's pupil year needs
+    // no join: joined, its id of another type than the pupil years' key made the server read
+    // every pupil year of every school.
     QSqlQuery q = db.exec(QStringLiteral("SELECT eg.ElevArId, g.Navn FROM Gruppe g "
                                          "JOIN ElevGruppe eg ON eg.GruppeId = g.Id "
-                                         "JOIN ElevAr ea ON ea.Id = eg.ElevArId "
-                                         "WHERE g.SkoleId = ? AND g.SkoleAr = ? AND "
-                                         "ea.SkoleAr || '' = ? ORDER BY eg.ElevArId, g.Navn"),
-                          {skoleId, skoleAr, skoleAr});
+                                         "WHERE g.SkoleId = ? AND g.SkoleAr = ? "
+                                         "ORDER BY eg.ElevArId, g.Navn"),
+                          {skoleId, skoleAr});
     QHash<qint64, QString> ut;
     while (q.next()) {
         QString& grupper = ut[q.value(0).toLongLong()];
@@ -337,15 +338,21 @@ Rad::Rad(const QSqlQuery& q) : m_q(q) {
     for (int i = 0; i < kolonner.count(); ++i)
         if (const QString navn = kolonner.fieldName(i); !m_plass.contains(navn))
             m_plass.insert(navn, m_plass.value(navn.toLower()));
+    m_verdier.resize(kolonner.count());
 }
 
-QVariant Rad::value(int kolonne) const {
-    return m_q.value(kolonne);
+void Rad::les() {
+    for (int i = 0; i < m_verdier.size(); ++i)
+        m_verdier[i] = m_q.value(i);
+}
+
+const QVariant& Rad::value(int kolonne) const {
+    static const QVariant ingen;
+    return kolonne >= 0 && kolonne < m_verdier.size() ? m_verdier[kolonne] : ingen;
 }
 
 QVariant Rad::value(const QString& navn) const {
-    const int i = indexOf(navn);
-    return i < 0 ? QVariant() : m_q.value(i);
+    return value(indexOf(navn));
 }
 
 int Rad::indexOf(const QString& navn) const {
@@ -372,7 +379,7 @@ void FyllMinnetabell(Dataset& mem, const QVector<FieldDef>& felter, Database& db
     mem.defineFields(felter);
     mem.open();
     QSqlQuery q = db.exec(sql, verdier);
-    const Rad rad(q);
+    Rad rad(q);
     // Each field's column in the query and its place in the memory table, found once.
     QVector<QPair<int, int>> plass;
     for (const FieldDef& f : felter)
@@ -381,9 +388,10 @@ void FyllMinnetabell(Dataset& mem, const QVector<FieldDef>& felter, Database& db
     const qsizetype antall = mem.fields().size();
     mem.disableControls();
     while (q.next()) {
+        rad.les();
         QVector<QVariant> ny(antall);
         for (const auto& [kolonne, felt] : std::as_const(plass))
-            ny[felt] = q.value(kolonne);
+            ny[felt] = rad.value(kolonne);
         if (beregn) {
             Minnerad minnerad(mem, ny);
             beregn(minnerad, rad);

@@ -69,7 +69,8 @@ QDate Dato(const QVariant& verdi);
 // The statement of the pupil rows and its bound values.
 QString ElevdataSql(const Elevutvalg& utvalg, QVariantList& verdier);
 
-// The names of each pupil year's groups in the school's year, joined with "," (by ElevAr.Id).
+// The names of each pupil year's groups in the school's year, joined with "," (by ElevAr.Id): the
+// members of the school's groups of that year, to be looked up by the pupil years of that year.
 QHash<qint64, QString> ElevGrupper(Database& db, int skoleId, const QString& skoleAr);
 
 // Reads the pupil rows into `mem` (made a memory table of the pupil columns), with the derived
@@ -78,11 +79,14 @@ void LesElevdata(Database& db, const Elevutvalg& utvalg, const QHash<qint64, QSt
                  Dataset& mem);
 
 // The current row of a query being read, its columns found by name once per query (a
-// record's own look-up by name runs through every column, at every row).
+// record's own look-up by name runs through every column, at every row) and each of its values
+// read once (a driver may convert a value again at every asking).
 class Rad {
 public:
     explicit Rad(const QSqlQuery& q);
-    QVariant value(int kolonne) const;
+    // Reads the query's current row.
+    void les();
+    const QVariant& value(int kolonne) const;
     // Null when the query has no column of that name (compared without regard to case; of two
     // of the same name, the first).
     QVariant value(const QString& navn) const;
@@ -91,6 +95,7 @@ public:
 private:
     const QSqlQuery& m_q;
     QHash<QString, int> m_plass; // name in lower case and as spelled → column
+    QVector<QVariant> m_verdier;
 };
 
 // A row of a memory table being filled, before it is added: its values set by field.

@@ -173,6 +173,17 @@ void TKlasseoverforing::FinnNyeKlasser(QList<Flytting>& flyttinger) {
 
 namespace {
 
+// The run's pupil years are found by their classes (Klassekart). Whether one has left is
+// compared as an expression: the index on Sluttet holds the pupil years of every year and
+// school, and a planner without statistics would walk them all by it.
+#define E_IKKE_SLUTTET "COALESCE(e.Sluttet, FALSE) = FALSE"
+// The run's pupil years e in their classes m, the classes first: a planner that knows nothing of
+// the run's few classes (a table of the run) would read every pupil year, or every grade, and
+// look its class up. SQLite takes the tables of a CROSS JOIN in the order written; PostgreSQL
+// plans it as any join.
+#define FRA_KLASSENE "Klassekart m CROSS JOIN ElevAr e"
+#define I_KLASSEN "e.KlasseId = m.Gammel"
+
 // The pupil years of the classes of Klassekart that get a successor row, each by the columns %1
 // taking %2: those who have not left and have no row in the to-year at the school (in any class,
 // left or not, they keep it). A pupil in more than one of the classes goes by the first class in
@@ -182,13 +193,13 @@ namespace {
 // rows that belong to no pupil, which no to-year row holds back, the first goes over. The bound
 // values: those of %2, the school, the school and the to-year, then kForan's.
 const QString kNyeElevAr = QStringLiteral(
-    "INSERT INTO ElevAr (%1) SELECT %2 FROM Klassekart m JOIN ElevAr e ON e.KlasseId = m.Gammel "
-    "WHERE e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE) AND NOT EXISTS (SELECT "
-    "1 FROM ElevAr n LEFT JOIN Klassekart f ON f.Gammel = n.KlasseId WHERE n.ElevId = e.ElevId AND "
-    "n.SkoleId + 0 = ? AND (n.SkoleAr || '' = ? OR (n.Sluttet IS NULL OR n.Sluttet = FALSE) AND "
-    "(f.Plass < m.Plass OR f.Plass = m.Plass AND n.Id < e.Id))) AND (e.ElevId IS NOT NULL OR NOT "
-    "EXISTS (SELECT 1 FROM Klassekart fm JOIN ElevAr f ON f.KlasseId = fm.Gammel WHERE f.ElevId IS "
-    "NULL AND %3)) ORDER BY m.Plass, e.Id");
+    "INSERT INTO ElevAr (%1) SELECT %2 FROM " FRA_KLASSENE " WHERE " I_KLASSEN " AND "
+    "e.SkoleId + 0 = ? AND " E_IKKE_SLUTTET " AND NOT EXISTS (SELECT 1 FROM ElevAr n LEFT JOIN "
+    "Klassekart f ON f.Gammel = n.KlasseId WHERE n.ElevId = e.ElevId AND n.SkoleId + 0 = ? AND "
+    "(n.SkoleAr || '' = ? OR (n.Sluttet IS NULL OR n.Sluttet = FALSE) AND (f.Plass < m.Plass OR "
+    "f.Plass = m.Plass AND n.Id < e.Id))) AND (e.ElevId IS NOT NULL OR NOT EXISTS (SELECT 1 FROM "
+    "Klassekart fm JOIN ElevAr f ON f.KlasseId = fm.Gammel WHERE f.ElevId IS NULL AND %3)) "
+    "ORDER BY m.Plass, e.Id");
 
 // A row f of the run's class fm that comes before e of class m, of the school and not left. The
 // bound value: the school.
@@ -203,12 +214,11 @@ const QString kForan = QStringLiteral(
 // the school's name and number, the school twice, the to-year and the school.
 const QString kAvgivere = QStringLiteral(
     "UPDATE Elev SET AvgiverskoleNavn = ?, AvgiverskoleOrgnr = ? " // unchecked: if empty
-    "WHERE Id IN (SELECT e.ElevId FROM Klassekart m JOIN ElevAr e ON e.KlasseId = m.Gammel WHERE "
-    "m.Trinn = 7 AND e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE)) AND "
-    "(AvgiverskoleNavn IS NULL OR AvgiverskoleNavn = '') AND NOT EXISTS (SELECT 1 FROM ElevAr f "
-    "WHERE f.ElevId = Elev.Id AND (f.SkoleId + 0 = ? AND f.SkoleAr || '' = ? OR f.KlasseId IN "
-    "(SELECT Gammel FROM Klassekart WHERE Trinn < 7) AND f.SkoleId + 0 = ? AND "
-    "(f.Sluttet IS NULL OR f.Sluttet = FALSE)))");
+    "WHERE Id IN (SELECT e.ElevId FROM " FRA_KLASSENE " WHERE " I_KLASSEN " AND m.Trinn = 7 AND "
+    "e.SkoleId + 0 = ? AND " E_IKKE_SLUTTET ") AND (AvgiverskoleNavn IS NULL OR "
+    "AvgiverskoleNavn = '') AND NOT EXISTS (SELECT 1 FROM ElevAr f WHERE f.ElevId = Elev.Id AND "
+    "(f.SkoleId + 0 = ? AND f.SkoleAr || '' = ? OR f.KlasseId IN (SELECT Gammel FROM Klassekart "
+    "WHERE Trinn < 7) AND f.SkoleId + 0 = ? AND (f.Sluttet IS NULL OR f.Sluttet = FALSE)))");
 
 QString summert(const char* termin1, const char* termin2) {
     return QStringLiteral("COALESCE(e.%1, 0) + COALESCE(e.%2, 0)")
@@ -238,9 +248,12 @@ QString fravaersfelt(const SqlDialect& d) {
 
 void TKlasseoverforing::lagKart(const QList<Flytting>& flyttinger) {
     // Rolled back with the run should it fail; dropped before it commits. A class is looked up
-    // by Gammel for each of the pupil rows the run asks about, hence its index.
-    m_db.exec(QStringLiteral("CREATE TEMP TABLE Klassekart (Plass INTEGER, Gammel DOUBLE "
-                             "PRECISION UNIQUE, Ny DOUBLE PRECISION, Trinn INTEGER)"));
+    // by Gammel for each of the pupil rows the run asks about, hence its index; its place is its
+    // key, so that the classes read in that order give their pupil years (found by class, each
+    // class's by id) in the order they are written in, with nothing to sort.
+    m_db.exec(
+        QStringLiteral("CREATE TEMP TABLE Klassekart (Plass INTEGER PRIMARY KEY, Gammel DOUBLE "
+                       "PRECISION UNIQUE, Ny DOUBLE PRECISION, Trinn INTEGER)"));
     BulkInsert kart(m_db, QStringLiteral("Klassekart"),
                     {QStringLiteral("Plass"), QStringLiteral("Gammel"), QStringLiteral("Ny"),
                      QStringLiteral("Trinn")});
@@ -315,14 +328,14 @@ QString heimkunnskapsrader() {
     return QStringLiteral(
                "WITH p AS MATERIALIZED (SELECT m.Plass, e.Id AS ElevAr, k.Id AS Fra, %5, (SELECT "
                "MIN(n.Id) FROM ElevAr n WHERE n.KlasseId = m.Ny AND (n.ElevId = e.ElevId OR "
-               "n.ElevId IS NULL AND e.ElevId IS NULL) AND "
-               "n.SkoleId + 0 = ? AND n.SkoleAr || '' = ?) AS NyttElevAr FROM Klassekart m JOIN "
-               "ElevAr e ON e.KlasseId = m.Gammel JOIN ElevKarakter k ON k.ElevArId = e.Id WHERE "
-               "m.Trinn = 9 AND e.SkoleId + 0 = ? AND (e.Sluttet IS NULL OR e.Sluttet = FALSE) AND "
-               "%6) INSERT INTO Heimkunnskap (Plass, ElevAr, Fra, NyttElevAr, Til, Rad, %1, %2) "
-               "SELECT p.Plass, p.ElevAr, p.Fra, p.NyttElevAr, t.Id, ROW_NUMBER() OVER (PARTITION "
-               "BY p.NyttElevAr ORDER BY p.Plass, p.ElevAr), %3, %4 FROM p LEFT JOIN ElevKarakter "
-               "t ON t.ElevArId = p.NyttElevAr AND %7 WHERE p.NyttElevAr IS NOT NULL")
+               "n.ElevId IS NULL AND e.ElevId IS NULL) AND n.SkoleId + 0 = ? AND "
+               "n.SkoleAr || '' = ?) AS NyttElevAr FROM " FRA_KLASSENE " CROSS JOIN ElevKarakter "
+               "k WHERE " I_KLASSEN " AND k.ElevArId = e.Id AND m.Trinn = 9 AND "
+               "e.SkoleId + 0 = ? AND " E_IKKE_SLUTTET " AND %6) INSERT INTO Heimkunnskap (Plass, "
+               "ElevAr, Fra, NyttElevAr, Til, Rad, %1, %2) SELECT p.Plass, p.ElevAr, p.Fra, "
+               "p.NyttElevAr, t.Id, ROW_NUMBER() OVER (PARTITION BY p.NyttElevAr ORDER BY "
+               "p.Plass, p.ElevAr), %3, %4 FROM p LEFT JOIN ElevKarakter t ON t.ElevArId = "
+               "p.NyttElevAr AND %7 WHERE p.NyttElevAr IS NOT NULL")
         .arg(hvertFelt("Fra%1"), hvertFelt("Til%1"), hvertFelt("COALESCE(TRIM(p.%1, ?), '')"),
              hvertFelt("COALESCE(TRIM(t.%1, ?), '')"), hvertFelt("k.%1"), heimkunnskapI("k"),
              heimkunnskapI("t"));

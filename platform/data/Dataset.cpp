@@ -40,6 +40,32 @@ QVariant normalised(FieldType type, const QVariant& v) {
     return v;
 }
 
+// True when a value not null already has the type its field keeps (as most values read have).
+bool isNormal(FieldType type, const QVariant& v) {
+    const int id = v.metaType().id();
+    switch (type) {
+    case FieldType::Logical:
+        return id == QMetaType::Bool;
+    case FieldType::Date:
+        return id == QMetaType::QDate;
+    case FieldType::Time:
+        return id == QMetaType::QTime;
+    case FieldType::Double:
+        return id == QMetaType::Double;
+    case FieldType::AutoInc:
+    case FieldType::Integer:
+    case FieldType::ShortInt:
+        return id == QMetaType::Int;
+    case FieldType::Character:
+    case FieldType::CiString:
+    case FieldType::Memo:
+        return id == QMetaType::QString;
+    case FieldType::Binary:
+        return id == QMetaType::QByteArray;
+    }
+    return true;
+}
+
 FieldType typeFromMeta(const QMetaType& t) {
     switch (t.id()) {
     case QMetaType::Bool:
@@ -582,7 +608,7 @@ void Dataset::appendRead(QVector<QVariant> values) {
         throw validationError(QStringLiteral("En rad er under endring."));
     values.resize(m_fields.size());
     for (int c = 0; c < values.size(); ++c)
-        if (!values[c].isNull())
+        if (!values[c].isNull() && !isNormal(m_fields[c].type, values[c]))
             values[c] = normalised(m_fields[c].type, values[c]);
     const int raw = int(m_rows.size());
     m_rows << std::move(values);

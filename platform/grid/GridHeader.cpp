@@ -26,7 +26,7 @@ struct Wrap {
 
 // `text` broken at word boundaries into lines of at most `width` pixels; a word wider than
 // that stands on a line of its own.
-Wrap wordWrap(const QString& text, const QFont& font, QPaintDevice* device, int width) {
+Wrap layOut(const QString& text, const QFont& font, QPaintDevice* device, int width) {
     QTextLayout layout(text, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
@@ -43,6 +43,69 @@ Wrap wordWrap(const QString& text, const QFont& font, QPaintDevice* device, int 
         wrap.lines << QString();
     return wrap;
 }
+
+// The same captions are measured at every layout of a grid and again in every grid made anew
+// (a dialog opened once more), each measure a text shaped several times: what a text gives in a
+// font on a screen is kept (a text's layout depends on nothing else), up to a bound.
+struct Measure {
+    QString font;
+    int dpiX = 0;
+    int dpiY = 0;
+    QString text;
+    int limit = 0; // the width, or the most lines
+    friend bool operator==(const Measure&, const Measure&) = default;
+};
+
+size_t qHash(const Measure& m, size_t seed = 0) {
+    return qHashMulti(seed, m.font, m.dpiX, m.dpiY, m.text, m.limit);
+}
+
+constexpr qsizetype kMeasuresKept = 4096;
+
+template <typename T, typename Make>
+const T& remembered(QHash<Measure, T>& kept, const Measure& key, Make make) {
+    if (const auto it = kept.constFind(key); it != kept.constEnd())
+        return *it;
+    if (kept.size() >= kMeasuresKept)
+        kept.clear();
+    return *kept.insert(key, make());
+}
+
+// A font and the device it is measured on; the font's key is asked once (it costs as much as
+// looking the measure up).
+struct Lettering {
+    const QFont& font;
+    const QString& key;
+    QPaintDevice* device;
+
+    Measure of(const QString& text, int limit) const {
+        return {key, device->logicalDpiX(), device->logicalDpiY(), text, limit};
+    }
+};
+
+const Wrap& wordWrap(const QString& text, const Lettering& in, int width) {
+    static QHash<Measure, Wrap> kept;
+    return remembered(kept, in.of(text, width),
+                      [&] { return layOut(text, in.font, in.device, width); });
+}
+
+// Between the longest word and the whole text on one line, the least width that keeps the
+// text on `maxLines` lines (more width never gives more lines).
+int leastWidth(const QString& text, const Lettering& in, int maxLines) {
+    static QHash<Measure, int> kept;
+    return remembered(kept, in.of(text, maxLines), [&] {
+        int low = wordWrap(text, in, 0).width;
+        int high = std::max(low, wordWrap(text, in, QWIDGETSIZE_MAX).width);
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (wordWrap(text, in, middle).lines.size() <= maxLines)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    });
+}
 } // namespace
 
 GridHeader::GridHeader(GridModel* model, const QVector<GridBand>* bands, QWidget* parent)
@@ -51,6 +114,22 @@ GridHeader::GridHeader(GridModel* model, const QVector<GridBand>* bands, QWidget
     setSectionsClickable(true);
     setHighlightSections(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+// A new font or style reaches the viewport before the header itself, and the header's size is
+// measured again at once there: what was kept is forgotten at the first of the two.
+void GridHeader::forgetMeasures(const QEvent* event) const {
+    if (event->type() != QEvent::FontChange && event->type() != QEvent::StyleChange)
+        return;
+    m_padding = -1;
+    m_fontKey.clear();
+    m_lineHeights.clear();
+    m_sectionSizes.clear();
+}
+
+void GridHeader::changeEvent(QEvent* event) {
+    forgetMeasures(event);
+    QHeaderView::changeEvent(event);
 }
 
 void GridHeader::setFilterButtons(bool on) {
@@ -95,47 +174,51 @@ void GridHeader::setWrapCaptions(bool on, int columnLines, int bandLines) {
 }
 
 int GridHeader::padding(bool filterButton) const {
-    QStyleOptionHeader option;
-    initStyleOption(&option);
-    option.fontMetrics = fontMetrics();
-    option.text = QStringLiteral("X");
-    const QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
-    return size.width() - fontMetrics().horizontalAdvance(option.text) +
-           (filterButton ? kFilterButtonWidth + 2 : 0);
+    if (m_padding < 0) {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.fontMetrics = fontMetrics();
+        option.text = QStringLiteral("X");
+        const QSize size =
+            style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+        m_padding = size.width() - fontMetrics().horizontalAdvance(option.text);
+    }
+    return m_padding + (filterButton ? kFilterButtonWidth + 2 : 0);
 }
 
 int GridHeader::heightOfLines(int lines) const {
+    lines = std::max(lines, 1);
+    if (const auto it = m_lineHeights.constFind(lines); it != m_lineHeights.constEnd())
+        return *it;
     QStyleOptionHeader option;
     initStyleOption(&option);
     option.fontMetrics = fontMetrics();
-    option.text = QStringList(std::max(lines, 1), QStringLiteral("Åg")).join(u'\n');
-    return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).height();
+    option.text = QStringList(lines, QStringLiteral("Åg")).join(u'\n');
+    const int height =
+        style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).height();
+    m_lineHeights.insert(lines, height);
+    return height;
+}
+
+const QString& GridHeader::fontKey() const {
+    if (m_fontKey.isEmpty())
+        m_fontKey = font().key();
+    return m_fontKey;
 }
 
 int GridHeader::widthFor(const QString& text, int maxLines, bool filterButton) const {
-    QPaintDevice* device = viewport();
-    // Between the longest word and the whole text on one line, the least width that keeps
-    // the text on `maxLines` lines (more width never gives more lines).
-    int low = wordWrap(text, font(), device, 0).width;
-    int high = std::max(low, wordWrap(text, font(), device, QWIDGETSIZE_MAX).width);
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (wordWrap(text, font(), device, middle).lines.size() <= maxLines)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low + padding(filterButton);
+    return leastWidth(text, Lettering{font(), fontKey(), viewport()}, maxLines) +
+           padding(filterButton);
 }
 
 int GridHeader::linesIn(const QString& text, int width, bool filterButton) const {
     const int room = width - padding(filterButton);
-    return int(wordWrap(text, font(), viewport(), room).lines.size());
+    return int(wordWrap(text, Lettering{font(), fontKey(), viewport()}, room).lines.size());
 }
 
 QString GridHeader::wrapped(const QString& text, int width, bool filterButton) const {
     const int room = width - padding(filterButton);
-    return wordWrap(text, font(), viewport(), room).lines.join(u'\n');
+    return wordWrap(text, Lettering{font(), fontKey(), viewport()}, room).lines.join(u'\n');
 }
 
 int GridHeader::sectionWidthFor(const QString& text, int maxLines) const {
@@ -154,9 +237,22 @@ int GridHeader::bandLinesIn(const QString& text, int width) const {
     return linesIn(text, width, false);
 }
 
+// The header's size is asked again at every new set of columns or rows and every layout, and
+// Qt's own answer measures every caption each time: a caption's size is kept until the font or
+// style changes (the model gives no font, icon or size of its own).
 QSize GridHeader::sectionSizeFromContents(int logical) const {
-    if (!m_wrap)
-        return QHeaderView::sectionSizeFromContents(logical);
+    if (!m_wrap) {
+        if (isSortIndicatorShown() != m_sizedWithSortIndicator) {
+            m_sectionSizes.clear();
+            m_sizedWithSortIndicator = isSortIndicatorShown();
+        }
+        const QString text = m_model->headerData(logical, Qt::Horizontal).toString();
+        if (const auto it = m_sectionSizes.constFind(text); it != m_sectionSizes.constEnd())
+            return *it;
+        const QSize size = QHeaderView::sectionSizeFromContents(logical);
+        m_sectionSizes.insert(text, size);
+        return size;
+    }
     const QString text = m_model->headerData(logical, Qt::Horizontal).toString();
     const int width = sectionWidthFor(text, m_columnLines);
     return {width, heightOfLines(linesIn(text, width))};
@@ -189,6 +285,7 @@ QString GridHeader::toolTipAt(const QPoint& pos) const {
 }
 
 bool GridHeader::viewportEvent(QEvent* event) {
+    forgetMeasures(event);
     if (event->type() != QEvent::ToolTip)
         return QHeaderView::viewportEvent(event);
     auto* help = static_cast<QHelpEvent*>(event);

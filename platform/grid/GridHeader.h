@@ -5,6 +5,7 @@
 // dragging a caption out of the header to group by its column. Captions may wrap at word
 // boundaries; a tooltip names what a caption or band strip stands for in full.
 
+#include <QHash>
 #include <QHeaderView>
 #include <QVector>
 
@@ -64,6 +65,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void paintBands(QPainter& painter) const;
@@ -89,4 +91,12 @@ private:
     int m_bandLines = 1;
     int m_pressed = -1;
     QPoint m_pressPos;
+    // Measures of this header's font and style, forgotten when either changes.
+    void forgetMeasures(const QEvent* event) const;
+    const QString& fontKey() const;
+    mutable QString m_fontKey;
+    mutable int m_padding = -1;
+    mutable QHash<int, int> m_lineHeights;
+    mutable QHash<QString, QSize> m_sectionSizes;
+    mutable bool m_sizedWithSortIndicator = false;
 };

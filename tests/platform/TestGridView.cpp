@@ -881,6 +881,65 @@ void TestGridView::cutValuesTakeTheRoomTheGridHas() {
     }
 }
 
+// A header keeps what it has measured of its captions (they are asked again at every layout):
+// after a change of font, and with the sort indicator on and off, each measure is what a header
+// made afresh in that state gives, on one line and wrapped.
+void TestGridView::keptCaptionMeasuresFollowTheHeader() {
+    QVector<GridColumn> columns{GridColumn(QStringLiteral("Nr")),
+                                GridColumn(QStringLiteral("Navn"))};
+    columns[0].caption = QStringLiteral("Skriftlig eksamen");
+    columns[1].caption = QStringLiteral("Standpunktkarakter i faget");
+    struct Measures {
+        QVector<QSize> sections;
+        int oneLine, twoLines, height, wrappedHeight;
+        bool operator==(const Measures&) const = default;
+    };
+    const auto measure = [&](GridView& grid) {
+        GridHeader* h = grid.header();
+        Measures m{{},
+                   h->sectionWidthFor(columns[1].caption, 1),
+                   h->sectionWidthFor(columns[1].caption, 2),
+                   h->sizeHint().height(),
+                   0};
+        for (int c = 0; c < columns.size(); ++c)
+            m.sections << h->sectionSizeFromContents(c);
+        grid.setHeaderLines(2);
+        m.wrappedHeight = h->sizeHint().height();
+        m.sections << h->sectionSizeFromContents(1);
+        grid.setHeaderLines(0);
+        return m;
+    };
+    QFont big = QApplication::font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    const struct {
+        const char* state;
+        QFont font;
+        bool sortIndicator;
+    } states[]{{"the program's font", QApplication::font(), false},
+               {"twice as large", big, false},
+               {"twice as large, sort indicator", big, true},
+               {"back to the program's font", QApplication::font(), false}};
+    GridView kept;
+    kept.setColumns(columns);
+    measure(kept);
+    QVector<Measures> seen;
+    for (const auto& s : states) {
+        kept.header()->setFont(s.font);
+        kept.header()->setSortIndicatorShown(s.sortIndicator);
+        GridView fresh; // the grid sets the indicator with its columns
+        fresh.header()->setFont(s.font);
+        fresh.setColumns(columns);
+        fresh.header()->setSortIndicatorShown(s.sortIndicator);
+        const Measures m = measure(kept);
+        QVERIFY2(m == measure(fresh), s.state);
+        seen << m;
+    }
+    QVERIFY(seen[1].oneLine > seen[0].oneLine);
+    QVERIFY(seen[1].height > seen[0].height);
+    QVERIFY(seen[2].sections[0].width() > seen[1].sections[0].width());
+    QVERIFY(seen[3] == seen[0]);
+}
+
 // Captions too long for their columns break at word boundaries; a column narrower than a word
 // of its caption, or than what two lines need, is widened, and so is a band's last column for
 // the band's caption. Both parts of the grid get the one header height; the tooltips name

@@ -27,6 +27,7 @@ private slots:
     void columnsAtRunTime();
     void bandsRebuiltAtRunTime();
     void cutValuesTakeTheRoomTheGridHas();
+    void keptCaptionMeasuresFollowTheHeader();
     void wrappedHeaderCaptions();
     void multiSelectKeepsClickOrder();
     void cellsPaintedByRuleAndStyle();

@@ -6,8 +6,10 @@
 // statistics and, on SQLite, without them (the statistics are removed before every run of the
 // program; the baseline always has them). Rows are counted after each run, untimed. Run with
 // the template database (and SKOLE_TEST_PG for PostgreSQL as well; there also on a copy of the
-// generated municipality when start_bench has made it on the server):
-//   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/arskifte_bench [--quick]
+// generated municipality when start_bench has made it on the server, and on a copy of the SQLite
+// one given by --stor), where the school's earlier years are many times the run's rows:
+//   SKOLE_TEMPLATE=build/Tabellmal/Skole.db build/bench/arskifte_bench [--stor <Skole.db>]
+//   [--quick]
 
 #include "Benchtall.h"
 #include "Kommunedb.h"
@@ -187,12 +189,15 @@ void tilbake(Database& db, bool statistikk) {
     }
 }
 
-// On the template, or (`kommune` named) on a copy of the server's generated municipality.
+// On the template, or (`kommune` named) on a copy of the generated municipality: the server's
+// database of that name, or the SQLite file of that path.
 void kjor(const QString& motor, ServerKind kind, int klasserPrTrinn, int runder,
           const QString& kommune = QString()) {
     const auto scratch =
         kommune.isEmpty()
             ? std::make_unique<TestDb::Scratch>(kind, TestDb::Scratch::Content::Template)
+        : kind == ServerKind::Local
+            ? std::make_unique<TestDb::Scratch>(kommune)
             : std::make_unique<TestDb::Scratch>(TestDb::Scratch::ServerCopy{kommune});
     Database& db = scratch->db();
     fyll(db, klasserPrTrinn);
@@ -240,6 +245,8 @@ int main(int argc, char** argv) {
     const int runder = v.rask ? 3 : 5;
     try {
         kjor(QStringLiteral("sqlite"), ServerKind::Local, klasser, runder);
+        if (!v.stor.isEmpty())
+            kjor(QStringLiteral("sqlite"), ServerKind::Local, klasser, runder, v.stor);
         if (TestDb::postgresConfigured())
             kjor(QStringLiteral("postgresql"), ServerKind::Remote, klasser, runder);
         if (const QString kommune = Benchtall::pgKommune(v.rask); !kommune.isEmpty())

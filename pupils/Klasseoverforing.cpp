@@ -261,6 +261,9 @@ void TKlasseoverforing::lagKart(const QList<Flytting>& flyttinger) {
         kart.add({int(i), flyttinger[i].gammel.id, flyttinger[i].nyKlasseId,
                   flyttinger[i].gammel.trinn});
     kart.flush();
+    // The planner is told how few the classes are: guessing, it would weigh each lookup of a
+    // class's pupil years and grades against reading the whole table once first.
+    m_db.exec(QStringLiteral("ANALYZE Klassekart"));
 }
 
 void TKlasseoverforing::KopierElever(const QList<Flytting>& flyttinger) {

@@ -148,6 +148,7 @@ void Dataset::defineFields(const QVector<FieldDef>& fields) {
     close();
     m_memory = true;
     m_fields.clear();
+    m_fieldIndex.clear();
     for (const FieldDef& f : fields)
         m_fields << Field{f.name, f.type, f.width, false, false};
 }
@@ -209,6 +210,7 @@ void Dataset::loadFields(const QSqlRecord& record) {
             calculated << m_fields[i];
         }
     m_fields.clear();
+    m_fieldIndex.clear();
     const TableDef* base = m_baseTable.isEmpty() ? nullptr : &m_db->tableInfo(m_baseTable);
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField sf = record.field(i);
@@ -323,11 +325,13 @@ bool Dataset::locate(const QString& name, const QVariant& wanted) {
 
 // ---- Fields ---------------------------------------------------------------------------------
 
+// Asked by name for every value a report or an export reads: the fields' places are kept by
+// name (compared without regard to case; of two alike, the first) until the fields change.
 int Dataset::fieldIndex(const QString& name) const {
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    if (m_fieldIndex.isEmpty())
+        for (int i = int(m_fields.size()) - 1; i >= 0; --i)
+            m_fieldIndex.insert(m_fields[i].name.toCaseFolded(), i);
+    return m_fieldIndex.value(name.toCaseFolded(), -1);
 }
 
 const Dataset::Field& Dataset::field(const QString& name) const {
@@ -530,6 +534,7 @@ void Dataset::addCalculatedField(const QString& name, Calculation calc) {
     if (column < 0) {
         column = int(m_fields.size());
         m_fields << Field{name, FieldType::Memo, 0, false, true};
+        m_fieldIndex.clear();
         for (auto& row : m_rows)
             row.resize(m_fields.size());
     }

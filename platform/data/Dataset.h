@@ -272,6 +272,7 @@ private:
     State m_state = State::Inactive;
 
     QVector<Field> m_fields;
+    mutable QHash<QString, int> m_fieldIndex; // case-folded name → field, made when first asked
     QVector<QVector<QVariant>> m_rows;
     // Live sets: each row's stored columns as the database gave them (before the conversion to
     // the field's type), for the check that nobody changed them before a post writes.

@@ -74,6 +74,8 @@ ReportItem* ReportBand::add(std::unique_ptr<ReportItem> item) {
     item->m_band = this;
     if (item->m_subReport)
         item->m_subReport->m_parent = m_report;
+    if (m_report)
+        m_report->forgetFoundItems();
     m_items.append(item.release());
     return m_items.last();
 }
@@ -140,6 +142,8 @@ ReportItem* ReportBand::addSubReport(const QString& name, const QRectF& rectMm) 
 bool ReportBand::removeItem(const QString& name) {
     for (int i = 0; i < m_items.size(); ++i) {
         if (m_items.at(i)->name() == name) {
+            if (m_report)
+                m_report->forgetFoundItems();
             delete m_items.takeAt(i);
             return true;
         }
@@ -180,6 +184,7 @@ ReportBand* Report::band(BandKind kind, double heightMm) {
             existing->setHeight(heightMm);
         return existing;
     }
+    forgetFoundItems();
     m_owned.push_back(std::make_unique<ReportBand>(this, kind, heightMm));
     m_bands.append(m_owned.back().get());
     return m_bands.last();
@@ -195,6 +200,7 @@ ReportBand* Report::findBand(BandKind kind) const {
 
 ReportGroup& Report::addGroup(const QString& name, const QString& keyField, double headerMm,
                               double footerMm) {
+    forgetFoundItems();
     auto group = std::make_unique<ReportGroup>();
     group->name = name;
     group->keyField = keyField;
@@ -243,7 +249,25 @@ QVector<ReportBand*> Report::bands() const {
     return result;
 }
 
+// A report's code asks for its items by name at every band it prints: what was found is kept
+// (by the name as compared, without regard to case) until an item, band or group is added or an
+// item removed here or in a report printed within this one.
 ReportItem* Report::findItem(const QString& name) const {
+    const QString key = name.toCaseFolded();
+    if (const auto it = m_found.constFind(key); it != m_found.cend())
+        return *it;
+    ReportItem* found = searchItem(name);
+    if (found)
+        m_found.insert(key, found);
+    return found;
+}
+
+void Report::forgetFoundItems() {
+    for (Report* r = this; r; r = r->m_parent)
+        r->m_found.clear();
+}
+
+ReportItem* Report::searchItem(const QString& name) const {
     const QVector<ReportBand*> all = bands();
     for (ReportBand* band : all) {
         if (ReportItem* item = band->item(name))

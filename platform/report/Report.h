@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QMarginsF>
 #include <QObject>
@@ -353,6 +354,8 @@ public:
     QVector<ReportBand*> bands() const;
     // The first item of this name in any band, sub-reports included; nullptr when none.
     ReportItem* findItem(const QString& name) const;
+    // Drops the items findItem has kept, here and in the reports this one prints within.
+    void forgetFoundItems();
 
     // Runs once before generation (each pass); may change anything in the model.
     void setBeforePrint(Callback callback) { m_beforePrint = std::move(callback); }
@@ -396,6 +399,8 @@ private:
     bool m_twoPass = false;
     ReportContext m_context;
     Report* m_parent = nullptr;
+    mutable QHash<QString, ReportItem*> m_found; // by findItem, the name case-folded
+    ReportItem* searchItem(const QString& name) const;
     QString m_author;
     QString m_docTitle;
     QDateTime m_printTime;

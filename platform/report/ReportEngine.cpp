@@ -230,15 +230,26 @@ double lineAdvance(const QFontMetricsF& metrics, const QString& line) {
         .width();
 }
 
+// The room a plain text takes in a box `widthMm` wide, wrapped there or on its own lines, in
+// drawing units. The same labels and values come back on every record.
+QSizeF roomTaken(const QString& text, const QFont& font, double widthMm, bool wordWrap) {
+    thread_local QHash<QFont, QHash<std::pair<std::pair<double, bool>, QString>, QSizeF>> cache;
+    thread_local qsizetype count = 0;
+    return measuredOnce(cache, count, font, std::pair{std::pair{widthMm, wordWrap}, text}, [&] {
+        const QFontMetricsF metrics(unitFont(font));
+        const QRectF box(0, 0, widthMm * Unit, 1e9);
+        return metrics
+            .boundingRect(box, Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0),
+                          text, TabStopUnits)
+            .size();
+    });
+}
+
 // Whether a plain text fits its designed rectangle, so it needs no document to grow.
 bool fitsAsIs(const Element& e) {
     if (e.text.isEmpty())
         return true;
-    const QFontMetricsF metrics(unitFont(e.font));
-    const QRectF box(0, 0, e.rect.width() * Unit, 1e9);
-    const QRectF needed = metrics.boundingRect(
-        box, Qt::AlignLeft | Qt::AlignTop | (e.wordWrap ? Qt::TextWordWrap : 0), e.text,
-        TabStopUnits);
+    const QSizeF needed = roomTaken(e.text, e.font, e.rect.width(), e.wordWrap);
     return needed.height() <= e.rect.height() * Unit + 0.5 &&
            (e.wordWrap || needed.width() <= e.rect.width() * Unit + 0.5);
 }

@@ -146,12 +146,9 @@ QString trimEnd(const QString& s) {
 }
 
 // "Etternavn, Fornavn" of a guardian; empty when the row has none.
-QString foresattNavn(const Rad& r, int n) {
-    static const QString kolonne[2][2] = {
-        {QStringLiteral("F1Etternavn"), QStringLiteral("F1Fornavn")},
-        {QStringLiteral("F2Etternavn"), QStringLiteral("F2Fornavn")}};
-    const QString etternavn = trimEnd(r.value(kolonne[n - 1][0]).toString());
-    const QString fornavn = r.value(kolonne[n - 1][1]).toString();
+QString foresattNavn(const QVariant& etternavnet, const QVariant& fornavnet) {
+    const QString etternavn = trimEnd(etternavnet.toString());
+    const QString fornavn = fornavnet.toString();
     if (etternavn.isEmpty() && fornavn.isEmpty())
         return {};
     return etternavn + QStringLiteral(", ") + fornavn;
@@ -411,27 +408,43 @@ void LesElevdata(Database& db, const Elevutvalg& utvalg, const QHash<qint64, QSt
     // Guardian n's name and birth number, and the query's columns they are made of.
     struct Foresatt {
         Felt navn, fodselsNr;
-        QString fodt, personNr;
+        QString etternavn, fornavn, fodt, personNr;
+        int kolonne[4] = {-1, -1, -1, -1}; // of the four names before
     };
     Foresatt foresatt[2];
     for (int n = 1; n <= 2; ++n) {
         const QString f = QStringLiteral("Foresatt%1").arg(n);
-        foresatt[n - 1] = {Felt(f + QStringLiteral("Navn")), Felt(f + QStringLiteral("FødselsNr")),
-                           f + QStringLiteral("Født"), f + QStringLiteral("Personnr")};
+        const QString kort = QStringLiteral("F%1").arg(n);
+        foresatt[n - 1] = {
+            Felt(f + QStringLiteral("Navn")),   Felt(f + QStringLiteral("FødselsNr")),
+            kort + QStringLiteral("Etternavn"), kort + QStringLiteral("Fornavn"),
+            f + QStringLiteral("Født"),         f + QStringLiteral("Personnr")};
     }
+    // The pupil's columns the derived fields are made of, found at the first row.
+    enum { Fornavn, Etternavn, Fodt, PersonNr, Id };
+    int kolonne[5] = {-2};
     FyllMinnetabell(mem, Felter(Elevkolonner()), db, sql, verdier, [&](Minnerad& ds, const Rad& r) {
-        const QString fornavn = r.value(QStringLiteral("Fornavn")).toString();
-        const QString etternavn = r.value(QStringLiteral("Etternavn")).toString();
-        navn.sett(ds, fornavn.trimmed() + u' ' + etternavn.trimmed());
-        navnSnudd.sett(ds, etternavn.trimmed() + QStringLiteral(", ") + fornavn.trimmed());
-        fodselsNr.sett(ds, Fodselsnummer(Dato(r.value(QStringLiteral("Født"))),
-                                         r.value(QStringLiteral("PersonNr")).toString()));
-        grupperFelt.sett(ds, grupper.value(r.value(QStringLiteral("Id")).toLongLong()));
-        for (int n = 1; n <= 2; ++n) {
-            Foresatt& f = foresatt[n - 1];
-            f.navn.sett(ds, foresattNavn(r, n));
-            f.fodselsNr.sett(ds, FodselsnummerMedPersonNr(Dato(r.value(f.fodt)),
-                                                          r.value(f.personNr).toString()));
+        if (kolonne[0] == -2) {
+            const char* navnene[] = {"Fornavn", "Etternavn", "Født", "PersonNr", "Id"};
+            for (int i = 0; i < 5; ++i)
+                kolonne[i] = r.indexOf(QString::fromUtf8(navnene[i]));
+            for (Foresatt& f : foresatt) {
+                const QString* navnene[] = {&f.etternavn, &f.fornavn, &f.fodt, &f.personNr};
+                for (int i = 0; i < 4; ++i)
+                    f.kolonne[i] = r.indexOf(*navnene[i]);
+            }
+        }
+        const QString fornavn = r.value(kolonne[Fornavn]).toString().trimmed();
+        const QString etternavn = r.value(kolonne[Etternavn]).toString().trimmed();
+        navn.sett(ds, fornavn + u' ' + etternavn);
+        navnSnudd.sett(ds, etternavn + QStringLiteral(", ") + fornavn);
+        fodselsNr.sett(
+            ds, Fodselsnummer(Dato(r.value(kolonne[Fodt])), r.value(kolonne[PersonNr]).toString()));
+        grupperFelt.sett(ds, grupper.value(r.value(kolonne[Id]).toLongLong()));
+        for (Foresatt& f : foresatt) {
+            f.navn.sett(ds, foresattNavn(r.value(f.kolonne[0]), r.value(f.kolonne[1])));
+            f.fodselsNr.sett(ds, FodselsnummerMedPersonNr(Dato(r.value(f.kolonne[2])),
+                                                          r.value(f.kolonne[3]).toString()));
         }
     });
 }

@@ -309,8 +309,8 @@ private:
     // of it, and how the file engine stores that: an integer in the range of int, a number, 0
     // or 1 for yes/no, a valid date as yyyy-mm-dd, a text without trailing spaces within the
     // width in UTF-16 units (no character outside the BMP), its bytes valid UTF-8 (the copy
-    // replaces others). A reference turned through a map
-    // must be a whole number, as the map's keys are. A time is always converted.
+    // replaces others) and in composed form (as every text is written). A reference turned through
+    // a map must be a whole number, as the map's keys are. A time is always converted.
     static QString somSkrevet(const Kolonne& c, const QString& v) {
         QString vilkar;
         switch (c.felt.type) {
@@ -334,13 +334,14 @@ private:
             return QStringLiteral("FALSE");
         case FieldType::Character:
         case FieldType::CiString:
-            vilkar = QStringLiteral("typeof(@) = 'text' AND gyldig_utf8(@) AND substr(@, -1) <> "
-                                    "' ' AND length(@) <= %1 AND NOT @ GLOB '*[%2-%3]*'")
+            vilkar = QStringLiteral("typeof(@) = 'text' AND gyldig_utf8(@) AND NOT ikke_nfc(@) "
+                                    "AND substr(@, -1) <> ' ' AND length(@) <= %1 AND NOT @ GLOB "
+                                    "'*[%2-%3]*'")
                          .arg(c.felt.width)
                          .arg(QString::fromUcs4(U"\U00010000"), QString::fromUcs4(U"\U0010FFFF"));
             break;
         case FieldType::Memo:
-            vilkar = QStringLiteral("typeof(@) = 'text' AND gyldig_utf8(@)");
+            vilkar = QStringLiteral("typeof(@) = 'text' AND gyldig_utf8(@) AND NOT ikke_nfc(@)");
             break;
         case FieldType::Binary:
             vilkar = QStringLiteral("typeof(@) = 'blob'");

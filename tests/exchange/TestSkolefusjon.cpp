@@ -476,6 +476,35 @@ void TestSkolefusjon::verdierSomOmregnes() {
                  QStringLiteral("4D6F72EFBFBD"));
 }
 
+void TestSkolefusjon::sammensatteBokstaver_data() {
+    TestDb::addEngineRows();
+}
+
+// A letter another program stored decomposed (A and a ring above) is merged composed, as every
+// text the program writes, also in a table whose other values are all as the copy writes them
+// (which the file engine copies table by table as they lie).
+void TestSkolefusjon::sammensatteBokstaver() {
+    QFETCH_ENGINE(engine);
+    Backup b([](Database& kilde) {
+        settGjeldendeVersjon(kilde);
+        kilde.exec(QStringLiteral("UPDATE Elev SET Fornavn = CAST(X'41CC8A7365' AS TEXT) WHERE "
+                                  "Etternavn = 'Ærø'"));
+        kilde.exec(QStringLiteral("UPDATE Foresatt SET Notat = CAST(X'41CC8A7365' AS TEXT) WHERE "
+                                  "Etternavn = 'Far'"));
+    });
+    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
+    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
+    const auto r = fusjonerBackup(b, maal);
+    QVERIFY2(r.ok, qPrintable(r.feil));
+    QCOMPARE(TestDb::rowTexts(maal.db(),
+                              QStringLiteral("SELECT e.Fornavn, f.Notat FROM Elev e JOIN Foresatt "
+                                             "f ON f.Id = e.Foresatt1Id AND f.SkoleId = "
+                                             "e.SkoleId WHERE e.SkoleId = ? AND e.Etternavn = "
+                                             "'Ærø'"),
+                              {r.nySkoleId}),
+             QStringList{QStringLiteral("\u00C5se|\u00C5se")});
+}
+
 namespace {
 
 // A value of the source school's rows that a bulk write could store otherwise than one INSERT a

@@ -444,65 +444,57 @@ void TestSkolefusjon::verdierSomOmregnes_data() {
     TestDb::addEngineRows();
 }
 
-// Pupils whose stored values the copy converts (a name with trailing spaces, a yes/no kept as
-// text) are merged as converted, their guardians turned through the map as any others; a
-// guardian's name whose stored bytes are no valid UTF-8 is written with the bad byte replaced.
+// Values the copy converts are merged as converted, each case in a source of its own:
+// - pupils with a name with trailing spaces and a yes/no kept as text, their guardians turned
+//   through the map as any others; a guardian's name whose stored bytes are no valid UTF-8
+//   written with the bad byte replaced;
+// - a letter another program stored decomposed (A and a ring above) is merged composed, as
+//   every text the program writes, also in tables whose other values are all as the copy
+//   writes them (which the file engine copies table by table as they lie).
 void TestSkolefusjon::verdierSomOmregnes() {
     QFETCH_ENGINE(engine);
-    Backup b([](Database& kilde) {
-        settGjeldendeVersjon(kilde);
-        kilde.exec(QStringLiteral("UPDATE Elev SET Etternavn = Etternavn || '   ', FriJaNei1 = "
-                                  "'true' WHERE Etternavn = 'Ærø'"));
-        kilde.exec(QStringLiteral("UPDATE Foresatt SET Etternavn = CAST(X'4D6F72FF' AS TEXT) "
-                                  "WHERE Etternavn = 'Mor'"));
-    });
-    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
-    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
-    const auto r = fusjonerBackup(b, maal);
-    QVERIFY2(r.ok, qPrintable(r.feil));
-    QCOMPARE(TestDb::rowTexts(maal.db(),
-                              QStringLiteral("SELECT e.Etternavn, CASE WHEN e.FriJaNei1 THEN 'J' "
-                                             "ELSE 'N' END, f.Etternavn FROM Elev e JOIN "
-                                             "Foresatt f ON f.Id = e.Foresatt1Id AND f.SkoleId = "
-                                             "e.SkoleId WHERE e.SkoleId = ? ORDER BY e.Id"),
-                              {r.nySkoleId}),
-             (QStringList{QStringLiteral("Øvreås|J|Mor\uFFFD"), "Ærø|J|Far"}));
-    if (engine == ServerKind::Local)
-        QCOMPARE(maal.db()
-                     .scalar(QStringLiteral("SELECT hex(Etternavn) FROM Foresatt WHERE SkoleId = "
-                                            "? AND Etternavn LIKE 'Mor%'"),
-                             {r.nySkoleId})
-                     .toString(),
-                 QStringLiteral("4D6F72EFBFBD"));
-}
-
-void TestSkolefusjon::sammensatteBokstaver_data() {
-    TestDb::addEngineRows();
-}
-
-// A letter another program stored decomposed (A and a ring above) is merged composed, as every
-// text the program writes, also in a table whose other values are all as the copy writes them
-// (which the file engine copies table by table as they lie).
-void TestSkolefusjon::sammensatteBokstaver() {
-    QFETCH_ENGINE(engine);
-    Backup b([](Database& kilde) {
-        settGjeldendeVersjon(kilde);
-        kilde.exec(QStringLiteral("UPDATE Elev SET Fornavn = CAST(X'41CC8A7365' AS TEXT) WHERE "
-                                  "Etternavn = 'Ærø'"));
-        kilde.exec(QStringLiteral("UPDATE Foresatt SET Notat = CAST(X'41CC8A7365' AS TEXT) WHERE "
-                                  "Etternavn = 'Far'"));
-    });
-    QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
-    TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
-    const auto r = fusjonerBackup(b, maal);
-    QVERIFY2(r.ok, qPrintable(r.feil));
-    QCOMPARE(TestDb::rowTexts(maal.db(),
-                              QStringLiteral("SELECT e.Fornavn, f.Notat FROM Elev e JOIN Foresatt "
-                                             "f ON f.Id = e.Foresatt1Id AND f.SkoleId = "
-                                             "e.SkoleId WHERE e.SkoleId = ? AND e.Etternavn = "
-                                             "'Ærø'"),
-                              {r.nySkoleId}),
-             QStringList{QStringLiteral("\u00C5se|\u00C5se")});
+    const struct {
+        QStringList endringer;
+        QString sporring; // its ? the new school
+        QStringList ventet;
+        QString iFilen; // the file engine's bytes of the same, its ? the new school
+        QString iFilenVentet;
+    } tilfeller[]{
+        {{QStringLiteral("UPDATE Elev SET Etternavn = Etternavn || '   ', FriJaNei1 = 'true' "
+                         "WHERE Etternavn = 'Ærø'"),
+          QStringLiteral("UPDATE Foresatt SET Etternavn = CAST(X'4D6F72FF' AS TEXT) WHERE "
+                         "Etternavn = 'Mor'")},
+         QStringLiteral("SELECT e.Etternavn, CASE WHEN e.FriJaNei1 THEN 'J' ELSE 'N' END, "
+                        "f.Etternavn FROM Elev e JOIN Foresatt f ON f.Id = e.Foresatt1Id AND "
+                        "f.SkoleId = e.SkoleId WHERE e.SkoleId = ? ORDER BY e.Id"),
+         {QStringLiteral("Øvreås|J|Mor\uFFFD"), QStringLiteral("Ærø|J|Far")},
+         QStringLiteral("SELECT hex(Etternavn) FROM Foresatt WHERE SkoleId = ? AND Etternavn "
+                        "LIKE 'Mor%'"),
+         QStringLiteral("4D6F72EFBFBD")},
+        {{QStringLiteral("UPDATE Elev SET Fornavn = CAST(X'41CC8A7365' AS TEXT) WHERE "
+                         "Etternavn = 'Ærø'"),
+          QStringLiteral("UPDATE Foresatt SET Notat = CAST(X'41CC8A7365' AS TEXT) WHERE "
+                         "Etternavn = 'Far'")},
+         QStringLiteral("SELECT e.Fornavn, f.Notat FROM Elev e JOIN Foresatt f ON f.Id = "
+                        "e.Foresatt1Id AND f.SkoleId = e.SkoleId WHERE e.SkoleId = ? AND "
+                        "e.Etternavn = 'Ærø'"),
+         {QStringLiteral("\u00C5se|\u00C5se")},
+         QStringLiteral("SELECT hex(Fornavn) FROM Elev WHERE SkoleId = ? AND Etternavn = 'Ærø'"),
+         QStringLiteral("C3857365")}};
+    for (const auto& t : tilfeller) {
+        Backup b([&t](Database& kilde) {
+            settGjeldendeVersjon(kilde);
+            for (const QString& endring : t.endringer)
+                kilde.exec(endring);
+        });
+        QVERIFY2(b.feil.isEmpty(), qPrintable(b.feil));
+        TestDb::Scratch maal(engine, TestDb::Scratch::Content::Template);
+        const auto r = fusjonerBackup(b, maal);
+        QVERIFY2(r.ok, qPrintable(r.feil));
+        QCOMPARE(TestDb::rowTexts(maal.db(), t.sporring, {r.nySkoleId}), t.ventet);
+        if (engine == ServerKind::Local)
+            QCOMPARE(maal.db().scalar(t.iFilen, {r.nySkoleId}).toString(), t.iFilenVentet);
+    }
 }
 
 namespace {

@@ -10,8 +10,6 @@ private slots:
     void feilRullerTilbake();
     void verdierSomOmregnes_data();
     void verdierSomOmregnes();
-    void sammensatteBokstaver_data();
-    void sammensatteBokstaver();
     void somEnRadOmGangen_data();
     void somEnRadOmGangen();
     void ugyldigeBytes_data();
